@@ -1,0 +1,36 @@
+# Helpers that keep every folder's build file to one line.
+
+set(QM_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# qm_library(<target> [PUBLIC deps...]): a static library of every .cpp below the calling folder.
+function(qm_library target)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${QM_WARNINGS})
+  target_link_libraries(${target} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY QM_LIBRARIES ${target})
+endfunction()
+
+# qm_tests(<target> deps...): one GoogleTest executable of every .cpp below the calling folder.
+function(qm_tests target)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE ${QM_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARGN} qm_test_support GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE QM_CONTENT_DIR="${QM_CONTENT_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# Adds every direct subfolder of the calling folder that has a CMakeLists.txt, in name order.
+function(qm_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
