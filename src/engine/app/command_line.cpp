@@ -1,0 +1,83 @@
+#include "engine/app/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace quillmoor::engine {
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out, T minimum) {
+  T value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < minimum) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view value;
+    bool has_inline_value = false;
+    if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      has_inline_value = true;
+    }
+    auto take_value = [&]() -> bool {
+      if (has_inline_value) return true;
+      if (i + 1 >= argc) {
+        line.errors.push_back(std::string(arg) + " needs a value");
+        return false;
+      }
+      value = argv[++i];
+      return true;
+    };
+    if (arg == "--headless") {
+      line.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
+    } else if (arg == "--frames") {
+      if (!take_value()) continue;
+      long long frames = 0;
+      if (ParseNumber(value, frames, 0LL))
+        line.frames = frames;
+      else
+        line.errors.push_back("--frames needs a whole number >= 0, not '" + std::string(value) + "'");
+    } else if (arg == "--data-dir") {
+      if (take_value()) line.dataDir = std::string(value);
+    } else if (arg == "--content-dir") {
+      if (take_value()) line.contentDir = std::string(value);
+    } else if (arg == "--width" || arg == "--height") {
+      if (!take_value()) continue;
+      int size = 0;
+      if (ParseNumber(value, size, 64))
+        (arg == "--width" ? line.width : line.height) = size;
+      else
+        line.errors.push_back(std::string(arg) + " needs a whole number >= 64, not '" + std::string(value) + "'");
+    } else {
+      line.errors.push_back("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  return line;
+}
+
+std::string CommandLineHelp(const std::string& program) {
+  return "Usage: " + program +
+         " [options]\n"
+         "  --headless           run without a window (no drawing, no sound)\n"
+         "  --frames N           quit after N frames\n"
+         "  --data-dir DIR       folder of the saved state (default: $XDG_DATA_HOME/quillmoor)\n"
+         "  --content-dir DIR    folder of the game's data files\n"
+         "  --width W --height H window size\n"
+         "  --version            print the version and exit\n"
+         "  --help               print this text and exit\n";
+}
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,25 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillmoor::engine {
+
+struct CommandLine {
+  bool headless = false;
+  std::optional<long long> frames;  // quit after this many frames
+  std::string dataDir;              // saved state; empty: the XDG data folder
+  std::string contentDir;           // data files; empty: the built-in default
+  int width = 1280;
+  int height = 720;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> errors;  // unknown options and bad values
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+std::string CommandLineHelp(const std::string& program);
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,46 @@
+// The game binary: reads the command line, starts the engine and the start-up queue, and
+// runs frames until the window is closed (or --frames runs out).
+
+#include <cstdio>
+#include <string>
+
+#include "engine/app/application.h"
+#include "engine/app/command_line.h"
+#include "engine/core/log.h"
+
+#ifndef QM_DEFAULT_CONTENT_DIR
+#define QM_DEFAULT_CONTENT_DIR "content"
+#endif
+
+using namespace quillmoor;
+
+int main(int argc, char** argv) {
+  const engine::CommandLine line = engine::ParseCommandLine(argc, argv);
+  const std::string program = argc > 0 ? argv[0] : "quillmoor";
+  if (!line.errors.empty()) {
+    for (const auto& error : line.errors) std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
+    std::fputs(engine::CommandLineHelp(program).c_str(), stderr);
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(engine::CommandLineHelp(program).c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("quillmoor %s\n", engine::Application::Version());
+    return 0;
+  }
+
+  auto& app = engine::Application::Instance();
+  engine::ApplicationOptions options;
+  options.headless = line.headless;
+  options.maxFrames = line.frames.value_or(-1);
+  options.width = line.width;
+  options.height = line.height;
+  if (!app.Start(options)) return 1;
+  engine::LogInfo(std::string("quillmoor ") + engine::Application::Version() + (app.IsHeadless() ? " (headless)" : ""));
+
+  const int code = app.Run();
+  app.Shutdown();
+  return code;
+}
