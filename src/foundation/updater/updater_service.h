@@ -1,0 +1,97 @@
+#pragma once
+// The game's own per-frame dispatcher. The entry component drives it (frame, physics step,
+// late) once start-up has finished and while the game is not paused; registered objects get
+// the calls of every listener interface they implement.
+//
+// Listeners are held weakly: one that is released without unregistering is skipped and
+// dropped, never called through a dangling pointer. Each pass works on a snapshot, so
+// registering or unregistering during a pass is safe. Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "foundation/updater/updatable.h"
+
+namespace quillmoor::foundation {
+
+class IUpdaterService {
+ public:
+  virtual ~IUpdaterService() = default;
+
+  template <class T>
+  void Register(const std::shared_ptr<T>& listener) {
+    if (listener) RegisterListener(ListenerOf(listener));
+  }
+  template <class T>
+  void Unregister(const std::shared_ptr<T>& listener) {
+    if (listener) UnregisterListener(ListenerOf(listener));
+  }
+
+  struct Listener {
+    std::weak_ptr<const void> life;
+    IUpdatable* update = nullptr;
+    IFixedUpdatable* fixed = nullptr;
+    ILateUpdatable* late = nullptr;
+    IOneSecondUpdatable* second = nullptr;
+  };
+
+ protected:
+  virtual void RegisterListener(const Listener& listener) = 0;
+  virtual void UnregisterListener(const Listener& listener) = 0;
+
+ private:
+  template <class T>
+  static Listener ListenerOf(const std::shared_ptr<T>& object) {
+    Listener listener;
+    listener.life = std::shared_ptr<const void>(object, static_cast<const void*>(object.get()));
+    T* raw = object.get();
+    if constexpr (std::is_polymorphic_v<T>) {
+      listener.update = dynamic_cast<IUpdatable*>(raw);
+      listener.fixed = dynamic_cast<IFixedUpdatable*>(raw);
+      listener.late = dynamic_cast<ILateUpdatable*>(raw);
+      listener.second = dynamic_cast<IOneSecondUpdatable*>(raw);
+    }
+    return listener;
+  }
+};
+
+class UpdaterService : public engine::Object,
+                       public IUpdaterService,
+                       public IUpdatable,
+                       public IFixedUpdatable,
+                       public ILateUpdatable {
+ public:
+  static constexpr float OneSecond = 1.0f;
+
+  void CustomUpdate(float deltaTime) override;
+  void CustomFixedUpdate(float fixedDeltaTime) override;
+  void CustomLateUpdate(float deltaTime) override;
+
+  // Listener counts per kind (live or not yet dropped).
+  std::size_t UpdateListenerCount() const noexcept { return update_.size(); }
+  std::size_t OneSecondListenerCount() const noexcept { return second_.size(); }
+
+ protected:
+  void RegisterListener(const Listener& listener) override;
+  void UnregisterListener(const Listener& listener) override;
+
+ private:
+  template <class I>
+  struct Entry {
+    std::weak_ptr<const void> life;
+    I* target;
+  };
+  template <class I, class Call>
+  void Dispatch(std::vector<Entry<I>>& list, std::vector<Entry<I>>& scratch, Call&& call);
+  void OneSecondTick(float deltaTime);
+
+  std::vector<Entry<IUpdatable>> update_, update_scratch_;
+  std::vector<Entry<IFixedUpdatable>> fixed_, fixed_scratch_;
+  std::vector<Entry<ILateUpdatable>> late_, late_scratch_;
+  std::vector<Entry<IOneSecondUpdatable>> second_, second_scratch_;
+  float seconds_counter_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace quillmoor::foundation

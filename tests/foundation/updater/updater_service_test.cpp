@@ -1,0 +1,126 @@
+#include "foundation/updater/updater_service.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace quillmoor::foundation {
+namespace {
+
+struct Recorder : IUpdatable, IFixedUpdatable, ILateUpdatable, IOneSecondUpdatable {
+  std::vector<std::string>* log;
+  std::string name;
+  std::function<void()> on_update;
+  Recorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+  void CustomUpdate(float) override {
+    log->push_back(name + ".update");
+    if (on_update) on_update();
+  }
+  void CustomFixedUpdate(float) override { log->push_back(name + ".fixed"); }
+  void CustomLateUpdate(float) override { log->push_back(name + ".late"); }
+  void OneSecondUpdate(float dt) override { log->push_back(name + ".second " + std::to_string(dt).substr(0, 3)); }
+};
+
+struct SecondsOnly : IOneSecondUpdatable {
+  std::vector<float> ticks;
+  void OneSecondUpdate(float dt) override { ticks.push_back(dt); }
+};
+
+TEST(UpdaterServiceTest, OneSecondTickFiresAfterAccumulatedTimePassesOneSecond) {
+  UpdaterService updater;
+  auto seconds = std::make_shared<SecondsOnly>();
+  updater.Register(seconds);
+  std::vector<int> fired_on;
+  for (int frame = 1; frame <= 8; ++frame) {
+    auto before = seconds->ticks.size();
+    updater.CustomUpdate(0.4f);
+    if (seconds->ticks.size() != before) fired_on.push_back(frame);
+  }
+  EXPECT_EQ(fired_on, (std::vector<int>{4, 8}));
+  EXPECT_NEAR(seconds->ticks.at(0), 1.2f, 1e-5);
+
+  // Exactly 1.0 accumulated does not fire; the frame after adds and fires one frame later.
+  UpdaterService exact;
+  auto other = std::make_shared<SecondsOnly>();
+  exact.Register(other);
+  exact.CustomUpdate(0.5f);
+  exact.CustomUpdate(0.5f);
+  exact.CustomUpdate(0.5f);
+  EXPECT_TRUE(other->ticks.empty());
+  exact.CustomUpdate(0.5f);
+  ASSERT_EQ(other->ticks.size(), 1u);
+  EXPECT_FLOAT_EQ(other->ticks[0], 1.5f);
+}
+
+TEST(UpdaterServiceTest, RegistrationCoversEveryInterfaceAndCountsTwice) {
+  std::vector<std::string> log;
+  UpdaterService updater;
+  auto a = std::make_shared<Recorder>(&log, "a");
+  updater.Register(a);
+  updater.Register(a);
+  updater.CustomUpdate(0.1f);
+  updater.CustomFixedUpdate(0.02f);
+  updater.CustomLateUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.update", "a.fixed", "a.fixed", "a.late", "a.late"}));
+  log.clear();
+  updater.Unregister(a);
+  updater.CustomUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update"}));
+  log.clear();
+  updater.Unregister(a);
+  updater.Unregister(a);  // nothing left: no change, no error
+  updater.CustomUpdate(0.1f);
+  updater.CustomLateUpdate(0.1f);
+  EXPECT_TRUE(log.empty());
+  updater.Register(std::make_shared<int>(3));  // implements nothing: ignored
+  EXPECT_EQ(updater.UpdateListenerCount(), 0u);
+}
+
+TEST(UpdaterServiceTest, ChangesDuringAPassApplyFromTheNextPass) {
+  std::vector<std::string> log;
+  UpdaterService updater;
+  auto a = std::make_shared<Recorder>(&log, "a");
+  auto b = std::make_shared<Recorder>(&log, "b");
+  auto c = std::make_shared<Recorder>(&log, "c");
+  a->on_update = [&] {
+    updater.Register(c);
+    updater.Unregister(b);
+  };
+  updater.Register(a);
+  updater.Register(b);
+  updater.CustomUpdate(0.1f);
+  // b was unregistered during the pass but still called in it; c only from the next pass.
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update"}));
+  log.clear();
+  a->on_update = nullptr;
+  updater.CustomUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "c.update"}));
+}
+
+TEST(UpdaterServiceTest, ReleasedListenerIsSkippedAndThrowingListenerEndsOnlyThatPass) {
+  std::vector<std::string> log;
+  UpdaterService updater;
+  auto a = std::make_shared<Recorder>(&log, "a");
+  auto b = std::make_shared<Recorder>(&log, "b");
+  updater.Register(a);
+  updater.Register(b);
+  b.reset();
+  updater.CustomUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update"}));
+  EXPECT_EQ(updater.UpdateListenerCount(), 1u);
+
+  auto c = std::make_shared<Recorder>(&log, "c");
+  updater.Register(c);
+  a->on_update = [] { throw std::runtime_error("boom"); };
+  log.clear();
+  EXPECT_THROW(updater.CustomUpdate(0.1f), std::runtime_error);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update"}));
+  a->on_update = nullptr;
+  log.clear();
+  updater.CustomUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "c.update"}));
+}
+
+}  // namespace
+}  // namespace quillmoor::foundation
