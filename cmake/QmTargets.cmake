@@ -5,6 +5,12 @@ set(QM_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # qm_library(<target> [PUBLIC deps...]): a static library of every .cpp below the calling folder.
 function(qm_library target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # A folder whose sources are not written yet still configures.
+    set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(WRITE ${placeholder} "// no sources yet\n")
+    set(sources ${placeholder})
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
