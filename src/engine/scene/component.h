@@ -1,0 +1,98 @@
+#pragma once
+// A behaviour attached to a GameObject.
+//
+// Life-cycle, called by the engine on the main thread:
+// - Awake: once, when the component is first on an object that is in a scene and active in
+//   the hierarchy (at AddComponent, at Instantiate, at scene load, or later at activation).
+//   Called whether or not the component is enabled.
+// - OnEnable / OnDisable: each time the component starts / stops being enabled on an object
+//   that is active in the hierarchy of a scene (OnEnable follows Awake directly).
+// - Start: once, before the component's first Update, FixedUpdate or LateUpdate, and only
+//   while it is enabled.
+// - Update / FixedUpdate / LateUpdate: every frame (FixedUpdate every fixed step) for
+//   started, enabled components on active objects, in the frame loop's phases.
+// - OnDestroy: once, when the component or its object is destroyed, after OnDisable; only
+//   for components that were awoken.
+// Objects outside every scene (templates) never get these calls. An exception thrown by one
+// of them is logged and the engine goes on with the next component.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace quillmoor::engine {
+
+class GameObject;
+class Transform;
+class CloneContext;
+struct SceneAccess;
+
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+  Component& operator=(const Component&) = delete;
+
+  // The object the component is on. Throws std::logic_error when the component was removed
+  // from its object (destroyed) and the object is gone.
+  GameObject& GetGameObject() const;
+  std::shared_ptr<GameObject> GetGameObjectPtr() const;
+  Transform& GetTransform() const;
+  // Null once the component is off its object.
+  GameObject* TryGetGameObject() const noexcept { return game_object_; }
+
+  bool IsEnabled() const noexcept { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, awoken and on an object active in the hierarchy of a scene (OnEnable was called).
+  bool IsActiveAndEnabled() const noexcept { return live_enabled_; }
+
+  // Lookups on the component's own object (see GameObject).
+  template <class T>
+  std::shared_ptr<T> GetComponent() const;
+  template <class T>
+  std::shared_ptr<T> GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::shared_ptr<T> GetComponentInParent(bool includeInactive = false) const;
+
+  // Cloning for Instantiate. The default uses the component registry: a new instance of the
+  // registered type with every registered field copied. A type that is not registered
+  // overrides Clone, typically as `return std::make_shared<Mine>(*this);` (the protected copy
+  // constructor below copies the enabled flag and the name).
+  virtual std::shared_ptr<Component> Clone() const;
+  // Called on each clone once the whole cloned tree exists: references to objects and
+  // components of the original tree are to be redirected to their clones. The default does
+  // it for registered reference fields.
+  virtual void RemapReferences(const CloneContext& context);
+
+ protected:
+  Component(const Component& other);
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend struct SceneAccess;
+
+  GameObject* game_object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool start_queued_ = false;
+  bool live_enabled_ = false;
+  bool destroying_ = false;
+  bool ticks_ = true;  // false for Transform: it has no per-frame work
+  int tick_slot_ = -1;
+};
+
+}  // namespace quillmoor::engine
+
+// Component's lookup templates need the complete GameObject.
+#include "engine/scene/game_object.h"

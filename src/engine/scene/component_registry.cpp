@@ -1,0 +1,225 @@
+#include "engine/scene/component_registry.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/serialization.h"
+
+namespace quillmoor::engine {
+
+void from_json(const nlohmann::json& json, Vector2& v) {
+  if (!json.is_array() || json.size() != 2) throw std::invalid_argument("expected [x, y]");
+  v = {json[0].get<float>(), json[1].get<float>()};
+}
+
+void from_json(const nlohmann::json& json, Vector3& v) {
+  if (!json.is_array() || json.size() < 2 || json.size() > 3)
+    throw std::invalid_argument("expected [x, y] or [x, y, z]");
+  v = {json[0].get<float>(), json[1].get<float>(), json.size() == 3 ? json[2].get<float>() : 0.0f};
+}
+
+// --- clone context ------------------------------------------------------------------------
+
+void CloneContext::Add(const Object& original, std::shared_ptr<Object> copy) { map_[&original] = std::move(copy); }
+
+std::shared_ptr<Object> CloneContext::MapObject(const std::shared_ptr<Object>& original) const {
+  if (!original) return nullptr;
+  auto found = map_.find(original.get());
+  return found == map_.end() ? original : found->second;
+}
+
+// --- reading ------------------------------------------------------------------------------
+
+void ReadContext::Fail(std::string_view message) const {
+  std::string text = location_.empty() ? std::string(message) : location_ + ": " + std::string(message);
+  throw SceneFileError(source_, text);
+}
+
+void ReadContext::RunDeferred() {
+  for (std::size_t i = 0; i < deferred_.size(); ++i) {
+    auto step = std::move(deferred_[i]);
+    step();
+  }
+  deferred_.clear();
+}
+
+GameObject* ReadContext::FindObject(std::string_view path) const {
+  if (!scene_file_) {
+    if (roots_.empty()) return nullptr;
+    if (path.empty() || path == ".") return roots_.front();
+    Transform* found = roots_.front()->GetTransform().Find(path);
+    return found != nullptr ? &found->GetGameObject() : nullptr;
+  }
+  const auto slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  for (GameObject* root : roots_) {
+    if (root->GetName() != rootName) continue;
+    if (rest.empty()) return root;
+    if (Transform* found = root->GetTransform().Find(rest)) return &found->GetGameObject();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Object> ReadContext::ResolveReference(const nlohmann::json& value,
+                                                      const std::function<bool(const Object&)>& accepts) const {
+  if (value.is_null()) return nullptr;
+  if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
+    Fail(R"(expected a reference {"ref": "path"} or null)");
+  const std::string path = value["ref"].get<std::string>();
+  GameObject* object = FindObject(path);
+  if (object == nullptr) Fail("no object at path '" + path + "'");
+  const ComponentTypeInfo* type = nullptr;
+  if (value.contains("component")) {
+    if (!value["component"].is_string()) Fail("\"component\" must be a type name");
+    const std::string typeName = value["component"].get<std::string>();
+    type = ComponentRegistry::Find(typeName);
+    if (type == nullptr) Fail("unknown component type '" + typeName + "' in a reference");
+  }
+  int index = 0;
+  if (value.contains("index")) {
+    if (!value["index"].is_number_integer() || value["index"].get<int>() < 0)
+      Fail("\"index\" must be a non-negative integer");
+    index = value["index"].get<int>();
+  }
+  if (type == nullptr && accepts(*object)) return object->GetPtr();
+  int seen = 0;
+  for (const auto& component : object->GetAllComponents()) {
+    if (type != nullptr && !type->is_instance(*component)) continue;
+    if (!accepts(*component)) continue;
+    if (seen++ == index) return component;
+  }
+  Fail("object '" + path + "' has no " + (type != nullptr ? "component '" + type->name + "'" : "matching component") +
+       " for this reference");
+}
+
+// --- writing ------------------------------------------------------------------------------
+
+std::string WriteContext::PathOf(const GameObject& object) const {
+  std::vector<const GameObject*> chain;
+  for (const GameObject* current = &object; current != nullptr; current = current->GetParent()) {
+    chain.push_back(current);
+    if (std::find(roots_.begin(), roots_.end(), current) != roots_.end()) {
+      std::string path;
+      // Template paths leave out the top object; scene paths start with a root's name.
+      const std::size_t first = scene_file_ ? chain.size() : chain.size() - 1;
+      for (std::size_t i = first; i-- > 0;) {
+        if (!path.empty()) path += '/';
+        path += chain[i]->GetName();
+      }
+      return path;
+    }
+  }
+  return "\x01";  // outside the written tree
+}
+
+nlohmann::json WriteContext::Reference(const Object* target) const {
+  if (target == nullptr) return nullptr;
+  const GameObject* object = dynamic_cast<const GameObject*>(target);
+  const auto* component = dynamic_cast<const Component*>(target);
+  if (object == nullptr && component != nullptr) object = component->TryGetGameObject();
+  if (object == nullptr) return nullptr;
+  const std::string path = PathOf(*object);
+  if (path == "\x01") {
+    LogWarning("a reference outside the written objects is written as null: " + object->GetName());
+    return nullptr;
+  }
+  nlohmann::json reference = {{"ref", path}};
+  if (component == nullptr || dynamic_cast<const Transform*>(component) != nullptr) return reference;
+  const ComponentTypeInfo* type = ComponentRegistry::FindFor(*component);
+  if (type == nullptr) {
+    LogWarning("a reference to an unregistered component type is written as null: " + object->GetName());
+    return nullptr;
+  }
+  reference["component"] = type->name;
+  int index = 0;
+  for (const auto& entry : object->GetAllComponents()) {
+    if (entry.get() == component) break;
+    if (type->is_instance(*entry)) ++index;
+  }
+  if (index > 0) reference["index"] = index;
+  return reference;
+}
+
+// --- registry -----------------------------------------------------------------------------
+
+const FieldInfo* ComponentTypeInfo::FindField(std::string_view field) const {
+  for (const auto& entry : fields)
+    if (entry.name == field) return &entry;
+  return nullptr;
+}
+
+const OperationInfo* ComponentTypeInfo::FindOperation(std::string_view operation) const {
+  for (const auto& entry : operations)
+    if (entry.name == operation) return &entry;
+  return nullptr;
+}
+
+namespace {
+
+struct Registry {
+  std::vector<std::unique_ptr<ComponentTypeInfo>> types;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+ComponentTypeInfo& ComponentRegistry::Add(std::string name, std::type_index type,
+                                          std::function<std::shared_ptr<Component>()> create,
+                                          std::function<bool(const Component&)> isInstance) {
+  auto& types = TheRegistry().types;
+  for (auto& entry : types) {
+    if (entry->name == name && entry->type != type)
+      throw std::logic_error("component type name already registered for another type: " + name);
+    if (entry->type == type && entry->name != name)
+      throw std::logic_error("component type already registered as '" + entry->name + "', not '" + name + "'");
+  }
+  auto info = std::make_unique<ComponentTypeInfo>(
+      ComponentTypeInfo{std::move(name), type, std::move(create), std::move(isInstance), {}, {}});
+  for (auto& entry : types)
+    if (entry->type == type) {
+      entry = std::move(info);
+      return *entry;
+    }
+  types.push_back(std::move(info));
+  return *types.back();
+}
+
+const ComponentTypeInfo* ComponentRegistry::Find(std::string_view name) {
+  for (const auto& entry : TheRegistry().types)
+    if (entry->name == name) return entry.get();
+  return nullptr;
+}
+
+const ComponentTypeInfo* ComponentRegistry::Find(std::type_index type) {
+  for (const auto& entry : TheRegistry().types)
+    if (entry->type == type) return entry.get();
+  return nullptr;
+}
+
+const ComponentTypeInfo* ComponentRegistry::FindFor(const Component& component) {
+  return Find(std::type_index(typeid(component)));
+}
+
+std::shared_ptr<Component> ComponentRegistry::Create(std::string_view name) {
+  const ComponentTypeInfo* info = Find(name);
+  return info != nullptr ? info->create() : nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::GetTypeNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : TheRegistry().types) names.push_back(entry->name);
+  return names;
+}
+
+void ComponentRegistry::Unregister(std::string_view name) {
+  std::erase_if(TheRegistry().types, [name](const auto& entry) { return entry->name == name; });
+}
+
+}  // namespace quillmoor::engine

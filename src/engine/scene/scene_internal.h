@@ -1,0 +1,101 @@
+#pragma once
+// Module-private state and the operations that reach into GameObject, Component, Transform
+// and Scene internals.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+
+namespace quillmoor::engine {
+
+class CloneContext;
+
+struct SceneState {
+  SceneState();
+
+  std::vector<std::shared_ptr<Scene>> scenes;  // loaded, persistent excluded, in load order
+  std::shared_ptr<Scene> persistent;
+  Scene* active = nullptr;
+  int next_handle = 1;
+
+  // Components enabled on live objects; removals leave null holes compacted between phases.
+  std::vector<Component*> ticking;
+  int holes = 0;
+  int iterating = 0;
+  std::vector<std::weak_ptr<Component>> pending_start;
+
+  struct PendingDestroy {
+    std::shared_ptr<Object> object;
+    double due = 0;
+  };
+  std::vector<PendingDestroy> pending_destroy;
+
+  int next_listener = 1;
+  std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> loaded_listeners;
+  std::vector<std::pair<int, std::function<void(Scene&)>>> unloaded_listeners;
+};
+
+struct SceneAccess {
+  static SceneState& State();
+
+  // In a scene, active in the hierarchy and not being destroyed.
+  static bool IsLive(const GameObject& object) noexcept {
+    return object.scene_ != nullptr && object.active_in_hierarchy_ && !object.destroying_;
+  }
+
+  // Life-cycle passes over a subtree.
+  static void ActivateTree(GameObject& object);
+  static void DeactivateTree(GameObject& object);
+  static void EnableComponent(Component& component);
+  static void DisableComponent(Component& component);
+  static void AwakeComponent(Component& component);
+  static void Call(Component& component, void (Component::*step)(), const char* stepName);
+
+  static void UpdateActiveFlags(GameObject& object, bool parentActive);
+  static void SetScene(GameObject& object, Scene* scene);
+  // Takes the object out of its parent's children or its scene's roots (caller holds it).
+  static void RemoveFromContainer(GameObject& object);
+  // Puts a detached object under `parent` or at the root of `scene`, no life-cycle calls.
+  static void Place(const std::shared_ptr<GameObject>& object, Transform* parent, Scene* scene);
+  // Runs the life-cycle when the object is now live.
+  static void ActivateIfLive(GameObject& object) {
+    if (IsLive(object)) ActivateTree(object);
+  }
+
+  static void DestroyObjectNow(GameObject& object);
+  static void DestroyComponentNow(Component& component);
+
+  // A detached deep copy (no "(Clone)" suffix, references remapped, no life-cycle).
+  static std::shared_ptr<GameObject> CloneDetached(const GameObject& original);
+
+  // Frame phases.
+  static void CompactTicking(SceneState& state);
+  static void FlushStarts();
+  static void RunComponents(void (Component::*step)(), const char* stepName);
+  static void RunDestroys();
+  static void QueueDestroy(Object& object, double delaySeconds);
+
+  static Scene& NewScene(std::string name, bool persistent);
+  static void SetPath(Scene& scene, std::filesystem::path path) { scene.path_ = std::move(path); }
+  static std::vector<std::shared_ptr<GameObject>>& Roots(Scene& scene) { return scene.roots_; }
+  static void UnloadNow(Scene& scene);
+
+  static std::vector<std::shared_ptr<Component>>& Components(GameObject& object) { return object.components_; }
+  static std::vector<std::shared_ptr<GameObject>>& Children(Transform& transform) { return transform.children_; }
+  static void SetTicks(Component& component, bool ticks) { component.ticks_ = ticks; }
+  static void SetOwner(Component& component, GameObject* object) { component.game_object_ = object; }
+  static bool IsDestroying(const GameObject& object) { return object.destroying_; }
+  static bool IsDestroying(const Component& component) { return component.destroying_; }
+  static void SetEnabledFlag(Component& component, bool enabled) { component.enabled_ = enabled; }
+  static void SetActiveFlag(GameObject& object, bool active) { object.active_self_ = active; }
+};
+
+// Reads a scene file into detached root objects (serialization.cpp). Throws SceneFileError.
+std::vector<std::shared_ptr<GameObject>> ReadSceneFile(const std::filesystem::path& file, std::string& sceneName);
+
+}  // namespace quillmoor::engine

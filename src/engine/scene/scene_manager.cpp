@@ -1,0 +1,446 @@
+#include "engine/scene/scene_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine/core/format.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/scene/scene_internal.h"
+#include "engine/scene/serialization.h"
+
+namespace quillmoor::engine {
+void SceneAccess::CompactTicking(SceneState& state) {
+  if (state.iterating != 0 || state.holes == 0) return;
+  std::size_t write = 0;
+  for (Component* component : state.ticking) {
+    if (component == nullptr) continue;
+    component->tick_slot_ = static_cast<int>(write);
+    state.ticking[write] = component;
+    ++write;
+  }
+  state.ticking.resize(write);
+  state.holes = 0;
+}
+
+// --- life-cycle ---------------------------------------------------------------------------
+
+void SceneAccess::Call(Component& component, void (Component::*step)(), const char* stepName) {
+  try {
+    (component.*step)();
+  } catch (...) {
+    const GameObject* object = component.game_object_;
+    LogCurrentException(Format("{0} of a component on '{1}'", stepName, object ? object->GetName() : std::string()));
+  }
+}
+
+void SceneAccess::AwakeComponent(Component& component) {
+  if (component.awoken_) return;
+  component.awoken_ = true;
+  Call(component, &Component::Awake, "Awake");
+}
+
+void SceneAccess::EnableComponent(Component& component) {
+  auto& state = State();
+  component.live_enabled_ = true;
+  if (component.ticks_) {
+    component.tick_slot_ = static_cast<int>(state.ticking.size());
+    state.ticking.push_back(&component);
+  }
+  if (!component.started_ && !component.start_queued_ && component.ticks_) {
+    component.start_queued_ = true;
+    state.pending_start.push_back(std::static_pointer_cast<Component>(component.shared_from_this()));
+  }
+  Call(component, &Component::OnEnable, "OnEnable");
+}
+
+void SceneAccess::DisableComponent(Component& component) {
+  auto& state = State();
+  component.live_enabled_ = false;
+  if (component.tick_slot_ >= 0) {
+    state.ticking[component.tick_slot_] = nullptr;
+    component.tick_slot_ = -1;
+    ++state.holes;
+  }
+  Call(component, &Component::OnDisable, "OnDisable");
+}
+
+void SceneAccess::ActivateTree(GameObject& object) {
+  if (!IsLive(object)) return;
+  auto hold = object.GetPtr();
+  // By index: a callback may add components or children.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    auto component = object.components_[i];
+    if (!IsLive(object)) return;
+    if (component->destroying_ || component->game_object_ != &object) continue;
+    AwakeComponent(*component);
+    if (IsLive(object) && component->enabled_ && !component->live_enabled_ && !component->destroying_ &&
+        component->game_object_ == &object)
+      EnableComponent(*component);
+  }
+  auto& children = object.transform_->children_;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    auto child = children[i];
+    if (!IsLive(object)) return;
+    ActivateTree(*child);
+  }
+}
+
+void SceneAccess::DeactivateTree(GameObject& object) {
+  auto hold = object.GetPtr();
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    auto component = object.components_[i];
+    if (component->live_enabled_) DisableComponent(*component);
+  }
+  auto& children = object.transform_->children_;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    auto child = children[i];
+    DeactivateTree(*child);
+  }
+}
+
+void SceneAccess::UpdateActiveFlags(GameObject& object, bool parentActive) {
+  object.active_in_hierarchy_ = parentActive && object.active_self_;
+  for (auto& child : object.transform_->children_) UpdateActiveFlags(*child, object.active_in_hierarchy_);
+}
+
+void SceneAccess::SetScene(GameObject& object, Scene* scene) {
+  object.scene_ = scene;
+  for (auto& child : object.transform_->children_) SetScene(*child, scene);
+}
+
+void SceneAccess::RemoveFromContainer(GameObject& object) {
+  Transform& transform = *object.transform_;
+  if (transform.parent_ != nullptr) {
+    auto& siblings = transform.parent_->children_;
+    std::erase_if(siblings, [&](const auto& child) { return child.get() == &object; });
+    transform.parent_ = nullptr;
+  } else if (object.scene_ != nullptr) {
+    std::erase_if(object.scene_->roots_, [&](const auto& root) { return root.get() == &object; });
+  }
+}
+
+void SceneAccess::Place(const std::shared_ptr<GameObject>& object, Transform* parent, Scene* scene) {
+  if (parent != nullptr) {
+    parent->children_.push_back(object);
+    object->transform_->parent_ = parent;
+    SetScene(*object, parent->GetGameObject().scene_);
+    UpdateActiveFlags(*object, parent->GetGameObject().active_in_hierarchy_);
+  } else {
+    if (scene != nullptr) scene->roots_.push_back(object);
+    SetScene(*object, scene);
+    UpdateActiveFlags(*object, true);
+  }
+  object->transform_->has_changed_ = true;
+}
+
+void SceneAccess::DestroyObjectNow(GameObject& root) {
+  if (root.IsDestroyed() || root.destroying_) return;
+  auto hold = root.GetPtr();
+  std::vector<GameObject*> tree;
+  std::function<void(GameObject&)> collect = [&](GameObject& object) {
+    tree.push_back(&object);
+    for (auto& child : object.transform_->children_) collect(*child);
+  };
+  collect(root);
+  std::vector<std::shared_ptr<Component>> components;
+  for (GameObject* object : tree) {
+    object->destroying_ = true;
+    for (auto& component : object->components_) {
+      if (component->destroying_) continue;  // already being destroyed on its own
+      component->destroying_ = true;
+      components.push_back(component);
+    }
+  }
+  for (auto& component : components)
+    if (component->live_enabled_) DisableComponent(*component);
+  for (auto& component : components)
+    if (component->awoken_) Call(*component, &Component::OnDestroy, "OnDestroy");
+  RemoveFromContainer(root);
+  for (GameObject* object : tree) object->scene_ = nullptr;
+  for (auto& component : components) component->MarkDestroyed();
+  for (GameObject* object : tree) object->MarkDestroyed();
+}
+
+void SceneAccess::DestroyComponentNow(Component& component) {
+  if (component.IsDestroyed() || component.destroying_) return;
+  auto hold = component.shared_from_this();
+  component.destroying_ = true;
+  if (component.live_enabled_) DisableComponent(component);
+  if (component.awoken_) Call(component, &Component::OnDestroy, "OnDestroy");
+  if (GameObject* object = component.game_object_) {
+    std::erase_if(object->components_, [&](const auto& entry) { return entry.get() == &component; });
+    component.game_object_ = nullptr;
+  }
+  component.MarkDestroyed();
+}
+
+// --- state and frame hooks ----------------------------------------------------------------
+
+SceneState::SceneState() {
+  auto untitled = std::make_shared<Scene>("Untitled", next_handle++, false);
+  scenes.push_back(untitled);
+  active = untitled.get();
+  persistent = std::make_shared<Scene>("DontDestroyOnLoad", next_handle++, true);
+}
+
+SceneState& SceneAccess::State() {
+  static SceneState* state = [] {
+    auto* created = new SceneState();  // lives for the run: hooks refer to it
+    FrameLoop::AddHook(FramePhase::Update, SceneManager::kFrameHookOrder,
+                       [] { SceneAccess::RunComponents(&Component::Update, "Update"); });
+    FrameLoop::AddHook(FramePhase::FixedUpdate, SceneManager::kFrameHookOrder,
+                       [] { SceneAccess::RunComponents(&Component::FixedUpdate, "FixedUpdate"); });
+    FrameLoop::AddHook(FramePhase::LateUpdate, SceneManager::kFrameHookOrder,
+                       [] { SceneAccess::RunComponents(&Component::LateUpdate, "LateUpdate"); });
+    FrameLoop::AddHook(FramePhase::EndOfFrame, SceneManager::kDestroyHookOrder, [] { SceneAccess::RunDestroys(); });
+    return created;
+  }();
+  return *state;
+}
+
+void SceneAccess::FlushStarts() {
+  auto& state = State();
+  // By index: a Start may create components whose Start then runs in the same pass.
+  for (std::size_t i = 0; i < state.pending_start.size(); ++i) {
+    auto component = state.pending_start[i].lock();
+    if (!component) continue;
+    component->start_queued_ = false;
+    if (component->live_enabled_ && !component->started_ && !component->destroying_) {
+      component->started_ = true;
+      Call(*component, &Component::Start, "Start");
+    }
+  }
+  state.pending_start.clear();
+}
+
+void SceneAccess::RunComponents(void (Component::*step)(), const char* stepName) {
+  auto& state = State();
+  CompactTicking(state);
+  FlushStarts();
+  ++state.iterating;
+  // Components enabled during the pass wait for the next one.
+  const std::size_t count = state.ticking.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = state.ticking[i];
+    if (component == nullptr || !component->started_ || !component->live_enabled_) continue;
+    // The step may destroy its own object.
+    auto hold = component->shared_from_this();
+    auto holdObject = component->game_object_ != nullptr ? component->game_object_->GetPtr() : nullptr;
+    Call(*component, step, stepName);
+  }
+  --state.iterating;
+  CompactTicking(state);
+}
+
+void SceneAccess::QueueDestroy(Object& object, double delaySeconds) {
+  if (object.IsDestroyed()) return;
+  if (dynamic_cast<Transform*>(&object) != nullptr) {
+    LogError("A Transform cannot be destroyed on its own; destroy its GameObject instead");
+    return;
+  }
+  State().pending_destroy.push_back({object.shared_from_this(), Time::GetTime() + std::max(0.0, delaySeconds)});
+}
+
+void SceneAccess::RunDestroys() {
+  auto& pending = State().pending_destroy;
+  const double now = Time::GetTime();
+  std::size_t keep = 0;
+  // By index: OnDestroy may queue more destroys; those due run in this pass too.
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (pending[i].due > now + 1e-9) {
+      if (keep != i) pending[keep] = std::move(pending[i]);
+      ++keep;
+      continue;
+    }
+    auto object = std::move(pending[i].object);
+    if (object) DestroyImmediate(*object);
+  }
+  pending.resize(keep);
+}
+
+// --- scenes -------------------------------------------------------------------------------
+
+Scene& SceneAccess::NewScene(std::string name, bool persistent) {
+  auto& state = State();
+  auto scene = std::make_shared<Scene>(std::move(name), state.next_handle++, persistent);
+  state.scenes.push_back(scene);
+  return *scene;
+}
+
+void SceneAccess::UnloadNow(Scene& scene) {
+  auto& state = State();
+  auto hold = std::shared_ptr<Scene>();
+  for (auto& entry : state.scenes)
+    if (entry.get() == &scene) hold = entry;
+  auto roots = scene.roots_;  // destroying edits the list
+  for (auto& root : roots) DestroyObjectNow(*root);
+  scene.roots_.clear();
+  scene.loaded_ = false;
+  std::erase_if(state.scenes, [&](const auto& entry) { return entry.get() == &scene; });
+  if (state.active == &scene) state.active = state.scenes.empty() ? nullptr : state.scenes.front().get();
+  auto listeners = state.unloaded_listeners;
+  for (auto& [id, listener] : listeners) {
+    try {
+      listener(scene);
+    } catch (...) {
+      LogCurrentException("scene unloaded listener");
+    }
+  }
+}
+
+Scene& SceneManager::GetActiveScene() { return *SceneAccess::State().active; }
+
+bool SceneManager::SetActiveScene(Scene& scene) {
+  if (!scene.IsLoaded() || scene.IsPersistent()) return false;
+  SceneAccess::State().active = &scene;
+  return true;
+}
+
+Scene& SceneManager::GetPersistentScene() { return *SceneAccess::State().persistent; }
+
+int SceneManager::GetSceneCount() { return static_cast<int>(SceneAccess::State().scenes.size()); }
+
+Scene& SceneManager::GetSceneAt(int index) {
+  auto& scenes = SceneAccess::State().scenes;
+  if (index < 0 || index >= static_cast<int>(scenes.size())) throw std::out_of_range("scene index out of range");
+  return *scenes[index];
+}
+
+std::shared_ptr<Scene> SceneManager::GetSceneByName(std::string_view name) {
+  for (auto& scene : SceneAccess::State().scenes)
+    if (scene->GetName() == name) return scene;
+  return nullptr;
+}
+
+std::shared_ptr<Scene> SceneManager::CreateScene(std::string name) {
+  SceneAccess::NewScene(std::move(name), false);
+  return SceneAccess::State().scenes.back();
+}
+
+std::shared_ptr<Scene> SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+  return LoadSceneFromFile(ResolveContentFile("scenes", name), mode);
+}
+
+std::shared_ptr<Scene> SceneManager::LoadSceneFromFile(const std::filesystem::path& file, LoadSceneMode mode) {
+  auto& state = SceneAccess::State();
+  std::string name;
+  // Everything is read before anything changes, so a faulty file leaves the scenes alone.
+  auto roots = ReadSceneFile(file, name);
+  Scene& scene = SceneAccess::NewScene(name, false);
+  SceneAccess::SetPath(scene, file);
+  std::shared_ptr<Scene> result = state.scenes.back();
+  if (mode == LoadSceneMode::Single) {
+    auto others = state.scenes;
+    for (auto& other : others)
+      if (other.get() != &scene) SceneAccess::UnloadNow(*other);
+    state.active = &scene;
+  }
+  for (auto& root : roots) SceneAccess::Place(root, nullptr, &scene);
+  for (auto& root : roots) SceneAccess::ActivateIfLive(*root);
+  auto listeners = state.loaded_listeners;
+  for (auto& [id, listener] : listeners) {
+    try {
+      listener(scene, mode);
+    } catch (...) {
+      LogCurrentException("scene loaded listener");
+    }
+  }
+  return result;
+}
+
+bool SceneManager::UnloadScene(Scene& scene) {
+  auto& state = SceneAccess::State();
+  if (scene.IsPersistent() || !scene.IsLoaded() || state.scenes.size() <= 1) return false;
+  SceneAccess::UnloadNow(scene);
+  return true;
+}
+
+void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
+  if (!IsAlive(&object) || !scene.IsLoaded()) return;
+  if (object.GetParent() != nullptr) {
+    LogWarning("Only root objects can move to another scene: " + object.GetName());
+    return;
+  }
+  if (object.GetScene() == &scene) return;
+  auto hold = object.GetPtr();
+  const bool wasLive = SceneAccess::IsLive(object);
+  SceneAccess::RemoveFromContainer(object);
+  SceneAccess::Place(hold, nullptr, &scene);
+  if (!wasLive) SceneAccess::ActivateIfLive(object);
+}
+
+int SceneManager::AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener) {
+  auto& state = SceneAccess::State();
+  const int id = state.next_listener++;
+  state.loaded_listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+int SceneManager::AddSceneUnloadedListener(std::function<void(Scene&)> listener) {
+  auto& state = SceneAccess::State();
+  const int id = state.next_listener++;
+  state.unloaded_listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void SceneManager::RemoveListener(int id) {
+  auto& state = SceneAccess::State();
+  std::erase_if(state.loaded_listeners, [id](const auto& entry) { return entry.first == id; });
+  std::erase_if(state.unloaded_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void SceneManager::Reset() {
+  auto& state = SceneAccess::State();
+  state.loaded_listeners.clear();
+  state.unloaded_listeners.clear();
+  state.pending_destroy.clear();
+  auto scenes = state.scenes;
+  scenes.push_back(state.persistent);
+  for (auto& scene : scenes) {
+    auto roots = SceneAccess::Roots(*scene);
+    for (auto& root : roots) SceneAccess::DestroyObjectNow(*root);
+  }
+  for (auto& scene : state.scenes) {
+    SceneAccess::Roots(*scene).clear();
+  }
+  state.scenes.clear();
+  state.pending_start.clear();
+  state.pending_destroy.clear();
+  auto untitled = std::make_shared<Scene>("Untitled", state.next_handle++, false);
+  state.scenes.push_back(untitled);
+  state.active = untitled.get();
+  state.persistent = std::make_shared<Scene>("DontDestroyOnLoad", state.next_handle++, true);
+}
+
+// --- free functions -----------------------------------------------------------------------
+
+void Destroy(Object& object) { SceneAccess::QueueDestroy(object, 0); }
+void Destroy(Object& object, double delaySeconds) { SceneAccess::QueueDestroy(object, delaySeconds); }
+
+void DestroyImmediate(Object& object) {
+  if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+    SceneAccess::DestroyObjectNow(*gameObject);
+  } else if (auto* component = dynamic_cast<Component*>(&object)) {
+    if (dynamic_cast<Transform*>(component) != nullptr) {
+      LogError("A Transform cannot be destroyed on its own; destroy its GameObject instead");
+      return;
+    }
+    SceneAccess::DestroyComponentNow(*component);
+  } else {
+    object.MarkDestroyed();
+  }
+}
+
+void DontDestroyOnLoad(GameObject& object) {
+  if (!IsAlive(&object)) return;
+  if (object.GetParent() != nullptr) {
+    LogWarning("DontDestroyOnLoad only works for root objects: " + object.GetName());
+    return;
+  }
+  SceneManager::MoveGameObjectToScene(object, SceneManager::GetPersistentScene());
+}
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,95 @@
+#pragma once
+// Scenes: named sets of root objects. One scene is active (new objects go there); the
+// persistent scene holds objects kept across loads (DontDestroyOnLoad) and is never
+// unloaded. At start an empty active scene "Untitled" exists.
+//
+// Scene files are content/scenes/<name>.json (see serialization.h). Loads and unloads happen at
+// once (synchronously), also when called from a component's Update. A single-mode load
+// unloads every other non-persistent scene and makes the new one active; an additive load
+// keeps them. Loading builds the whole scene first, so a faulty file throws SceneFileError
+// and changes nothing. Life-cycle calls of the new objects run once all of them are in the
+// scene (Awake of one object can find another).
+//
+// The module runs components in the frame loop's phases: Update, FixedUpdate and LateUpdate
+// at order kFrameHookOrder, deferred destroys at EndOfFrame order kDestroyHookOrder (after
+// other end-of-frame work). Main thread only.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmoor::engine {
+
+class GameObject;
+struct SceneAccess;
+
+enum class LoadSceneMode { Single, Additive };
+
+class Scene {
+ public:
+  const std::string& GetName() const noexcept { return name_; }
+  // The file it was loaded from; empty for scenes made in code.
+  const std::filesystem::path& GetPath() const noexcept { return path_; }
+  // False once unloaded.
+  bool IsLoaded() const noexcept { return loaded_; }
+  bool IsPersistent() const noexcept { return persistent_; }
+  // Unique per scene made during the run.
+  int GetHandle() const noexcept { return handle_; }
+
+  const std::vector<std::shared_ptr<GameObject>>& GetRootGameObjects() const noexcept { return roots_; }
+  int GetRootCount() const noexcept { return static_cast<int>(roots_.size()); }
+
+  Scene(std::string name, int handle, bool persistent)
+      : name_(std::move(name)), handle_(handle), persistent_(persistent) {}
+
+ private:
+  friend struct SceneAccess;
+  std::string name_;
+  std::filesystem::path path_;
+  int handle_;
+  bool persistent_;
+  bool loaded_ = true;
+  std::vector<std::shared_ptr<GameObject>> roots_;
+};
+
+class SceneManager {
+ public:
+  static constexpr int kFrameHookOrder = 0;
+  static constexpr int kDestroyHookOrder = 1000;
+
+  static Scene& GetActiveScene();
+  // False (nothing changes) for an unloaded or the persistent scene.
+  static bool SetActiveScene(Scene& scene);
+  static Scene& GetPersistentScene();
+
+  // Loaded scenes other than the persistent one, in load order.
+  static int GetSceneCount();
+  static Scene& GetSceneAt(int index);
+  static std::shared_ptr<Scene> GetSceneByName(std::string_view name);
+
+  // A new empty scene, loaded additively (not made active).
+  static std::shared_ptr<Scene> CreateScene(std::string name);
+  // Loads content/scenes/<name>.json. Throws SceneFileError (file missing or faulty, name
+  // not a plain relative content name).
+  static std::shared_ptr<Scene> LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<Scene> LoadSceneFromFile(const std::filesystem::path& file, LoadSceneMode mode);
+  // Destroys the scene's objects at once and drops it; the first remaining scene becomes
+  // active when it was. False for the persistent scene, an unloaded one, or the last scene.
+  static bool UnloadScene(Scene& scene);
+  // Moves a root object to the root of another loaded scene.
+  static void MoveGameObjectToScene(GameObject& object, Scene& scene);
+
+  // Listeners run after a load finished (objects awoken) and after an unload.
+  static int AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener);
+  static int AddSceneUnloadedListener(std::function<void(Scene&)> listener);
+  static void RemoveListener(int id);
+
+  // Tests: destroys every object of every scene (persistent included), drops pending
+  // destroys and listeners and starts again with one empty active scene.
+  static void Reset();
+};
+
+}  // namespace quillmoor::engine

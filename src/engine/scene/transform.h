@@ -1,0 +1,95 @@
+#pragma once
+// Placement of a GameObject: position (x, y, and z for depth), rotation about z in degrees
+// and scale, relative to the parent; parent and children in order. Every GameObject has
+// exactly one, as its first component; it cannot be added or destroyed on its own.
+//
+// World values are the parent chain applied to the local ones (translation, rotation, scale
+// in that order per level). Rotations are returned in [0, 360).
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/vector.h"
+
+namespace quillmoor::engine {
+
+class Transform final : public Component {
+ public:
+  Transform();
+  ~Transform() override;
+
+  // --- hierarchy ---
+  Transform* GetParent() const noexcept { return parent_; }
+  // Moves the object under `parent` (null: to the root of its scene) at the end of the
+  // children. With `worldPositionStays` the world position, rotation and scale are kept,
+  // otherwise the local ones. Refused (logged error) for a parent inside the object's own
+  // subtree or a destroyed parent. Changes of scene or of activity run the life-cycle calls.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int GetChildCount() const noexcept { return static_cast<int>(children_.size()); }
+  // Throws std::out_of_range for a bad index.
+  Transform& GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  Transform& GetRoot();
+  // True for the transform itself and for every descendant of `ancestor`.
+  bool IsChildOf(const Transform& ancestor) const;
+  // A descendant by name path "Child/Grandchild" (direct children first), or null.
+  Transform* Find(std::string_view path) const;
+  // Root of the object's scene for every child (world placement kept).
+  void DetachChildren();
+
+  // --- local placement ---
+  Vector3 GetLocalPosition() const noexcept { return local_position_; }
+  void SetLocalPosition(Vector3 position) noexcept;
+  float GetLocalRotation() const noexcept { return local_rotation_; }
+  void SetLocalRotation(float degrees) noexcept;
+  Vector3 GetLocalScale() const noexcept { return local_scale_; }
+  void SetLocalScale(Vector3 scale) noexcept;
+  void SetLocalPositionAndRotation(Vector3 position, float degrees) noexcept;
+
+  // --- world placement ---
+  Vector3 GetPosition() const noexcept;
+  void SetPosition(Vector3 position) noexcept;
+  float GetRotation() const noexcept;
+  void SetRotation(float degrees) noexcept;
+  void SetPositionAndRotation(Vector3 position, float degrees) noexcept;
+  // The world scale as far as a scale can express it (skew from rotated non-uniform
+  // parents is dropped).
+  Vector3 GetLossyScale() const noexcept;
+
+  // Local point / direction / vector to world and back. Directions ignore scale.
+  Vector3 TransformPoint(Vector3 point) const noexcept;
+  Vector3 InverseTransformPoint(Vector3 point) const noexcept;
+  Vector3 TransformDirection(Vector3 direction) const noexcept;
+  Vector3 InverseTransformDirection(Vector3 direction) const noexcept;
+  Vector3 TransformVector(Vector3 vector) const noexcept;
+  Vector3 InverseTransformVector(Vector3 vector) const noexcept;
+  // The object's x and y axes in world space (unit length).
+  Vector3 GetRight() const noexcept;
+  Vector3 GetUp() const noexcept;
+
+  // Set on every change of this transform's local values or parent; observers clear it.
+  bool HasChanged() const noexcept { return has_changed_; }
+  void SetHasChanged(bool value) noexcept { has_changed_ = value; }
+
+  std::shared_ptr<Component> Clone() const override;
+
+ private:
+  friend struct SceneAccess;
+  struct Affine;
+  Affine LocalToWorld() const noexcept;
+
+  Transform* parent_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;  // owns the child objects
+  Vector3 local_position_;
+  float local_rotation_ = 0;
+  Vector3 local_scale_ = Vector3::One();
+  bool has_changed_ = true;
+};
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,242 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "scene_fixture.h"
+#include "support/log_capture.h"
+
+namespace quillmoor::engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class SceneLifeCycleTest : public SceneTest {};
+
+TEST_F(SceneLifeCycleTest, AwakeAndEnableAtCreationStartBeforeFirstUpdateThenPhasesInOrder) {
+  auto object = GameObject::Create("A");
+  object->AddComponent<Recorder>();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.Awake", "A.OnEnable"));
+
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.Start", "A.Update", "A.FixedUpdate", "A.LateUpdate"));
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.Update", "A.FixedUpdate", "A.LateUpdate"));
+}
+
+TEST_F(SceneLifeCycleTest, DisableAndEnableCallOnceEachAndStartNeverRepeats) {
+  auto object = GameObject::Create("A");
+  auto recorder = object->AddComponent<Recorder>();
+  Frame();
+  TakeJournal();
+
+  recorder->SetEnabled(false);
+  recorder->SetEnabled(false);
+  EXPECT_FALSE(recorder->IsActiveAndEnabled());
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.OnDisable"));
+
+  recorder->SetEnabled(true);
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.OnEnable", "A.Update", "A.FixedUpdate", "A.LateUpdate"));
+}
+
+TEST_F(SceneLifeCycleTest, DisabledComponentIsAwokenButNotStartedUntilEnabled) {
+  auto object = GameObject::Create("A");
+  auto recorder = std::make_shared<Recorder>();
+  recorder->SetEnabled(false);
+  object->AttachComponent(recorder);
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.Awake"));
+
+  recorder->SetEnabled(true);
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.OnEnable", "A.Start", "A.Update", "A.FixedUpdate", "A.LateUpdate"));
+}
+
+TEST_F(SceneLifeCycleTest, InactiveObjectIsAwokenOnFirstActivation) {
+  auto parent = GameObject::Create("P");
+  parent->SetActive(false);
+  auto child = GameObject::Create("C", &parent->GetTransform());
+  child->AddComponent<Recorder>();
+  Frame();
+  EXPECT_THAT(TakeJournal(), IsEmpty());
+
+  parent->SetActive(true);
+  EXPECT_THAT(TakeJournal(), ElementsAre("C.Awake", "C.OnEnable"));
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_THAT(TakeJournal(), ElementsAre("C.OnDisable", "C.OnEnable"));
+}
+
+TEST_F(SceneLifeCycleTest, DestroyIsDeferredToEndOfFrameAndRunsDisableThenDestroyOverTheTree) {
+  auto parent = GameObject::Create("P");
+  parent->AddComponent<Recorder>();
+  auto child = GameObject::Create("C", &parent->GetTransform());
+  auto childRecorder = child->AddComponent<Recorder>();
+  Frame();
+  TakeJournal();
+  Handle<GameObject> handle(child);
+  Handle<Recorder> componentHandle(childRecorder);
+
+  Destroy(*parent);
+  EXPECT_TRUE(IsAlive(parent));
+  EXPECT_THAT(TakeJournal(), IsEmpty());
+
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("P.Update", "C.Update", "P.FixedUpdate", "C.FixedUpdate", "P.LateUpdate",
+                                         "C.LateUpdate", "P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"));
+  EXPECT_FALSE(IsAlive(parent));
+  EXPECT_FALSE(IsAlive(child));
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(componentHandle);
+  EXPECT_EQ(SceneManager::GetActiveScene().GetRootCount(), 0);
+
+  Frame();
+  EXPECT_THAT(TakeJournal(), IsEmpty());
+}
+
+TEST_F(SceneLifeCycleTest, DestroyOfInactiveObjectSkipsDisableAndNeverAwokenSkipsDestroy) {
+  auto awoken = GameObject::Create("Awoken");
+  awoken->AddComponent<Recorder>();
+  awoken->SetActive(false);
+  auto template_object = GameObject::CreateDetached("Template");
+  template_object->AddComponent<Recorder>();
+  TakeJournal();
+
+  DestroyImmediate(*awoken);
+  DestroyImmediate(*template_object);
+  EXPECT_THAT(TakeJournal(), ElementsAre("Awoken.OnDestroy"));
+  EXPECT_FALSE(IsAlive(template_object));
+}
+
+TEST_F(SceneLifeCycleTest, DestroyDuringUpdateKeepsTheFrameGoing) {
+  auto first = GameObject::Create("First");
+  auto second = GameObject::Create("Second");
+  auto third = GameObject::Create("Third");
+  auto firstRecorder = first->AddComponent<Recorder>();
+  second->AddComponent<Recorder>();
+  third->AddComponent<Recorder>();
+  Frame();
+  TakeJournal();
+
+  // Deferred destroy of itself, and an immediate destroy of an object later in the pass.
+  firstRecorder->on_update = [&](Recorder& self) {
+    Destroy(self.GetGameObject());
+    DestroyImmediate(*third);
+  };
+  FrameLoop::RunPhase(FramePhase::Update);
+  EXPECT_THAT(TakeJournal(), ElementsAre("First.Update", "Third.OnDisable", "Third.OnDestroy", "Second.Update"));
+  EXPECT_TRUE(IsAlive(first));
+  FrameLoop::RunPhase(FramePhase::EndOfFrame);
+  EXPECT_THAT(TakeJournal(), ElementsAre("First.OnDisable", "First.OnDestroy"));
+
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("Second.Update", "Second.FixedUpdate", "Second.LateUpdate"));
+}
+
+TEST_F(SceneLifeCycleTest, ImmediateDestroyOfOwnObjectInsideUpdateIsSafe) {
+  auto object = GameObject::Create("Self");
+  auto recorder = object->AddComponent<Recorder>();
+  Frame();
+  recorder->on_update = [](Recorder& self) { DestroyImmediate(self.GetGameObject()); };
+  Handle<Recorder> handle(recorder);
+  object.reset();
+  recorder.reset();
+  TakeJournal();
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("Self.Update", "Self.OnDisable", "Self.OnDestroy"));
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(SceneLifeCycleTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstUpdate) {
+  auto spawner = GameObject::Create("Spawner");
+  auto recorder = spawner->AddComponent<Recorder>();
+  Frame();
+  recorder->on_update = [](Recorder& self) {
+    auto spawned = GameObject::Create("Spawned");
+    spawned->AddComponent<Recorder>();
+    self.on_update = nullptr;
+  };
+  TakeJournal();
+  FrameLoop::RunPhase(FramePhase::Update);
+  EXPECT_THAT(TakeJournal(), ElementsAre("Spawner.Update", "Spawned.Awake", "Spawned.OnEnable"));
+  FrameLoop::RunPhase(FramePhase::LateUpdate);
+  EXPECT_THAT(TakeJournal(), ElementsAre("Spawned.Start", "Spawner.LateUpdate", "Spawned.LateUpdate"));
+  FrameLoop::RunPhase(FramePhase::Update);
+  EXPECT_THAT(TakeJournal(), ElementsAre("Spawner.Update", "Spawned.Update"));
+}
+
+TEST_F(SceneLifeCycleTest, DestroyingAComponentLeavesTheObject) {
+  auto object = GameObject::Create("A");
+  auto recorder = object->AddComponent<Recorder>();
+  Frame();
+  TakeJournal();
+  Destroy(*recorder);
+  EXPECT_NE(object->GetComponent<Recorder>(), nullptr);
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.Update", "A.FixedUpdate", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"));
+  EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+  EXPECT_TRUE(IsAlive(object));
+  EXPECT_FALSE(IsAlive(recorder));
+  EXPECT_EQ(recorder->TryGetGameObject(), nullptr);
+}
+
+TEST_F(SceneLifeCycleTest, DelayedDestroyWaitsForScaledTime) {
+  auto object = GameObject::Create("A");
+  Destroy(*object, 0.05);
+  Frame();
+  Frame();
+  EXPECT_TRUE(IsAlive(object));
+  Frame();
+  Frame();
+  EXPECT_FALSE(IsAlive(object));
+}
+
+TEST_F(SceneLifeCycleTest, TransformCannotBeDestroyedOrAdded) {
+  ::quillmoor::testing::LogCapture log;
+  auto object = GameObject::Create("A");
+  DestroyImmediate(object->GetTransform());
+  Destroy(object->GetTransform());
+  Frame();
+  EXPECT_TRUE(IsAlive(&object->GetTransform()));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_THROW(object->AddComponent<Transform>(), std::logic_error);
+}
+
+TEST_F(SceneLifeCycleTest, ExceptionInOneComponentIsLoggedAndOthersRun) {
+  ::quillmoor::testing::LogCapture log;
+  auto bad = GameObject::Create("Bad");
+  auto good = GameObject::Create("Good");
+  bad->AddComponent<Recorder>()->on_update = [](Recorder&) { throw std::runtime_error("boom"); };
+  good->AddComponent<Recorder>();
+  Frame();
+  Frame();
+  EXPECT_EQ(good->GetComponent<Recorder>()->updates, 2);
+  EXPECT_TRUE(log.Contains("boom"));
+  EXPECT_TRUE(log.Contains("Update of a component on 'Bad'"));
+}
+
+TEST_F(SceneLifeCycleTest, ComponentAddedInAwakeIsAwokenToo) {
+  auto object = GameObject::Create("A");
+  auto recorder = std::make_shared<Recorder>();
+  recorder->on_awake = [](Recorder& self) {
+    if (self.GetGameObject().GetComponents<Recorder>().size() == 1) self.GetGameObject().AddComponent<Recorder>();
+  };
+  object->AttachComponent(recorder);
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.Awake", "A.Awake", "A.OnEnable", "A.OnEnable"));
+}
+
+TEST_F(SceneLifeCycleTest, OnlyComponentsOfActiveObjectsAreTicked) {
+  std::vector<std::shared_ptr<GameObject>> objects;
+  for (int i = 0; i < 20; ++i) objects.emplace_back(GameObject::Create("O"))->AddComponent<Recorder>();
+  for (int i = 0; i < 10; ++i) objects[i]->SetActive(false);
+  Frame();
+  Journal().clear();
+  Frame();
+  EXPECT_EQ(Journal().size(), 30u);  // ten live objects, three phases
+}
+
+}  // namespace
+}  // namespace quillmoor::engine::testing

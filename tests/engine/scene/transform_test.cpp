@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "scene_fixture.h"
+#include "support/log_capture.h"
+
+namespace quillmoor::engine::testing {
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4) << "x";
+  EXPECT_NEAR(actual.y, expected.y, 1e-4) << "y";
+  EXPECT_NEAR(actual.z, expected.z, 1e-4) << "z";
+}
+
+class SceneTransformTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    parent_ = GameObject::Create("Parent");
+    child_ = GameObject::Create("Child", &parent_->GetTransform());
+    Parent().SetLocalPosition({10, 0, 1});
+    Parent().SetLocalRotation(90);
+    Parent().SetLocalScale({2, 2, 1});
+  }
+  Transform& Parent() { return parent_->GetTransform(); }
+  Transform& Child() { return child_->GetTransform(); }
+
+  std::shared_ptr<GameObject> parent_;
+  std::shared_ptr<GameObject> child_;
+};
+
+TEST_F(SceneTransformTest, WorldValuesApplyTheParentChain) {
+  Child().SetLocalPosition({1, 0, 0.5f});
+  Child().SetLocalRotation(30);
+  ExpectNear(Child().GetPosition(), {10, 2, 1.5f});
+  EXPECT_NEAR(Child().GetRotation(), 120, 1e-4);
+  ExpectNear(Child().GetLossyScale(), {2, 2, 1});
+  ExpectNear(Child().GetRight(), {-0.5f, 0.8660254f, 0});
+
+  auto grandchild = GameObject::Create("Grandchild", &Child());
+  grandchild->GetTransform().SetLocalPosition({0, 1, 0});
+  // Child axes: rotation 120, scale 2 → local y (0, 1) is 2 · (-sin 120, cos 120).
+  ExpectNear(grandchild->GetTransform().GetPosition(), {10 - 1.7320508f, 2 - 1, 1.5f});
+}
+
+TEST_F(SceneTransformTest, SettingWorldValuesSolvesForLocalOnes) {
+  Child().SetPosition({4, 6, 3});
+  EXPECT_NEAR(Child().GetLocalPosition().x, 3, 1e-4);  // (6 - 0) / 2 along the parent's x (world up)
+  EXPECT_NEAR(Child().GetLocalPosition().y, 3, 1e-4);  // (10 - 4) / 2 along the parent's y (world -x)
+  EXPECT_NEAR(Child().GetLocalPosition().z, 2, 1e-4);
+  ExpectNear(Child().GetPosition(), {4, 6, 3});
+  Child().SetRotation(45);
+  EXPECT_NEAR(Child().GetLocalRotation(), 315, 1e-4);
+  const Vector3 point{3, -7, 2};
+  ExpectNear(Child().InverseTransformPoint(Child().TransformPoint(point)), point);
+  ExpectNear(Child().InverseTransformDirection(Child().TransformDirection(point)), point);
+}
+
+TEST_F(SceneTransformTest, RotationsAreNormalized) {
+  Child().SetLocalRotation(-90);
+  EXPECT_FLOAT_EQ(Child().GetLocalRotation(), 270);
+  Child().SetLocalRotation(720 + 15);
+  EXPECT_FLOAT_EQ(Child().GetLocalRotation(), 15);
+  Child().SetLocalRotation(300);
+  EXPECT_NEAR(Child().GetRotation(), 30, 1e-4);
+}
+
+TEST_F(SceneTransformTest, LossyScaleUnderARotatedNonUniformParent) {
+  Parent().SetLocalScale({2, 1, 4});
+  Child().SetLocalRotation(-90);
+  ExpectNear(Child().GetLossyScale(), {1, 2, 4});
+}
+
+TEST_F(SceneTransformTest, SetParentKeepsWorldOrLocalPlacement) {
+  auto other = GameObject::Create("Other");
+  other->GetTransform().SetLocalPosition({1, 1, 1});
+  other->GetTransform().SetLocalRotation(10);
+  other->GetTransform().SetLocalScale({4, 4, 4});
+
+  other->GetTransform().SetParent(&Parent(), true);
+  ExpectNear(other->GetTransform().GetPosition(), {1, 1, 1});
+  EXPECT_NEAR(other->GetTransform().GetRotation(), 10, 1e-4);
+  ExpectNear(other->GetTransform().GetLossyScale(), {4, 4, 4});
+  EXPECT_EQ(other->GetParent(), parent_.get());
+  EXPECT_EQ(SceneManager::GetActiveScene().GetRootCount(), 1);
+
+  other->GetTransform().SetParent(nullptr, false);
+  ExpectNear(other->GetTransform().GetLocalScale(), {2, 2, 4});
+  ExpectNear(other->GetTransform().GetPosition(), other->GetTransform().GetLocalPosition());
+  EXPECT_EQ(SceneManager::GetActiveScene().GetRootCount(), 2);
+}
+
+TEST_F(SceneTransformTest, ParentCyclesAreRefused) {
+  ::quillmoor::testing::LogCapture log;
+  Parent().SetParent(&Child());
+  Parent().SetParent(&Parent());
+  EXPECT_EQ(Parent().GetParent(), nullptr);
+  EXPECT_EQ(Child().GetParent(), &Parent());
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+TEST_F(SceneTransformTest, ChildrenKeepTheirOrderAndFindFollowsPaths) {
+  auto second = GameObject::Create("Second", &Parent());
+  auto third = GameObject::Create("Third", &Parent());
+  auto leaf = GameObject::Create("Leaf", &second->GetTransform());
+  ASSERT_EQ(Parent().GetChildCount(), 3);
+  EXPECT_EQ(&Parent().GetChild(0), &Child());
+  EXPECT_EQ(&Parent().GetChild(2), &third->GetTransform());
+
+  third->GetTransform().SetAsFirstSibling();
+  EXPECT_EQ(third->GetTransform().GetSiblingIndex(), 0);
+  EXPECT_EQ(Child().GetSiblingIndex(), 1);
+  EXPECT_EQ(Parent().Find("Second/Leaf"), &leaf->GetTransform());
+  EXPECT_EQ(Parent().Find("Leaf"), nullptr);
+  EXPECT_EQ(&leaf->GetTransform().GetRoot(), &Parent());
+  EXPECT_TRUE(leaf->GetTransform().IsChildOf(Parent()));
+  EXPECT_FALSE(Parent().IsChildOf(leaf->GetTransform()));
+  EXPECT_THROW(Parent().GetChild(3), std::out_of_range);
+
+  Parent().DetachChildren();
+  EXPECT_EQ(Parent().GetChildCount(), 0);
+  EXPECT_EQ(SceneManager::GetActiveScene().GetRootCount(), 4);
+}
+
+}  // namespace
+}  // namespace quillmoor::engine::testing
