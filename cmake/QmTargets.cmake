@@ -21,6 +21,9 @@ endfunction()
 # qm_tests(<target> deps...): one GoogleTest executable of every .cpp below the calling folder.
 function(qm_tests target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()  # tests not written yet
+  endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})

@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/app/command_line.h"
 #include "engine/core/log.h"
+#include "game/startup/game_startup.h"
 
 #ifndef QM_DEFAULT_CONTENT_DIR
 #define QM_DEFAULT_CONTENT_DIR "content"
@@ -40,7 +41,20 @@ int main(int argc, char** argv) {
   if (!app.Start(options)) return 1;
   engine::LogInfo(std::string("quillmoor ") + engine::Application::Version() + (app.IsHeadless() ? " (headless)" : ""));
 
-  const int code = app.Run();
+  int code = 0;
+  try {
+    game::GameStartup startup({line.contentDir.empty() ? QM_DEFAULT_CONTENT_DIR : line.contentDir, line.dataDir});
+    startup.Start(framework::InitializationQueue::Instance(), [&](bool ok, const std::string& message) {
+      if (!ok) {
+        std::fprintf(stderr, "quillmoor: start-up failed: %s\n", message.c_str());
+        app.Quit(1);
+      }
+    });
+    code = app.Run();
+  } catch (...) {
+    engine::LogCurrentException("start-up");
+    code = 1;
+  }
   app.Shutdown();
   return code;
 }

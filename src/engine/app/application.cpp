@@ -62,16 +62,6 @@ Application::Handlers& Application::GetHandlers() {
 
 const char* Application::Version() { return QM_VERSION; }
 
-std::string Application::DefaultDataPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-    return std::string(xdg) + "/quillmoor";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    return std::string(home) + "/.local/share/quillmoor";
-  }
-  return "./quillmoor-data";
-}
-
 bool Application::Start(const ApplicationOptions& options) {
   MarkMainThread();
   headless_ = options.headless;

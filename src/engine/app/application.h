@@ -28,9 +28,6 @@ class Application {
 
   static const char* Version();
 
-  // The data folder for saved state: $XDG_DATA_HOME/quillmoor, else ~/.local/share/quillmoor.
-  static std::string DefaultDataPath();
-
   // Opens the window (falls back to headless with a warning when no window can be made).
   // False only when a window was asked for and SDL itself cannot start.
   bool Start(const ApplicationOptions& options);

@@ -234,8 +234,7 @@ std::optional<DateTime> BuildDate(const ParsedFields& f) {
   if (f.year < 1 || f.year > 9999 || f.month < 1 || f.month > 12) return std::nullopt;
   if (f.day < 1 || f.day > DateTime::DaysInMonth(f.year, f.month)) return std::nullopt;
   if (f.hour > 23 || f.minute > 59 || f.second > 59) return std::nullopt;
-  const std::int64_t ticks =
-      DateToTicks(f.year, f.month, f.day) + TimeToTicks(f.hour, f.minute, f.second) + f.fraction;
+  const std::int64_t ticks = DateToTicks(f.year, f.month, f.day) + TimeToTicks(f.hour, f.minute, f.second) + f.fraction;
   switch (f.zone) {
     case ParsedFields::Zone::None: return DateTime(ticks, DateTimeKind::Unspecified);
     case ParsedFields::Zone::Utc: return DateTime(ticks, DateTimeKind::Utc);
@@ -268,7 +267,8 @@ bool ReadFraction(TextReader& reader, int minDigits, int maxDigits, std::int64_t
 // ---- TimeSpan ----
 
 TimeSpan::TimeSpan(int hours, int minutes, int seconds) {
-  const std::int64_t total = static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60 + seconds;
+  const std::int64_t total =
+      static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60 + seconds;
   if (total > INT64_MAX / kTicksPerSecond || total < INT64_MIN / kTicksPerSecond) {
     throw std::out_of_range("TimeSpan overflowed because the duration is too long.");
   }
@@ -298,7 +298,8 @@ TimeSpan TimeSpan::Duration() const {
 }
 
 TimeSpan TimeSpan::Negate() const {
-  if (ticks_ == INT64_MIN) throw std::overflow_error("Negating the minimum value of a twos complement number is invalid.");
+  if (ticks_ == INT64_MIN)
+    throw std::overflow_error("Negating the minimum value of a twos complement number is invalid.");
   return TimeSpan(-ticks_);
 }
 
@@ -410,16 +411,13 @@ DateTime::DateTime(int year, int month, int day, DateTimeKind kind)
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : ticks_(DateToTicks(year, month, day) + TimeToTicks(hour, minute, second)), kind_(kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, kind) {
   if (millisecond < 0 || millisecond > 999) throw std::out_of_range("Millisecond must be between 0 and 999.");
   ticks_ += millisecond * kTicksPerMillisecond;
 }
 
-DateTime DateTime::UtcNow() {
-  return DateTime(ClampTicks(GetDateSource()->GetUtcNowTicks()), DateTimeKind::Utc);
-}
+DateTime DateTime::UtcNow() { return DateTime(ClampTicks(GetDateSource()->GetUtcNowTicks()), DateTimeKind::Utc); }
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 
@@ -649,9 +647,15 @@ std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::stri
     bool ok = true;
     switch (c) {
       case 'y': ok = count >= 3 ? reader.Digits(count < 4 ? 4 : count, f.year) : false; break;
-      case 'M': ok = count == 2 ? reader.Digits(2, f.month) : count == 1 && reader.DigitsBetween(1, 2, f.month, read); break;
-      case 'd': ok = count == 2 ? reader.Digits(2, f.day) : count == 1 && reader.DigitsBetween(1, 2, f.day, read); break;
-      case 'H': ok = count == 2 ? reader.Digits(2, f.hour) : count == 1 && reader.DigitsBetween(1, 2, f.hour, read); break;
+      case 'M':
+        ok = count == 2 ? reader.Digits(2, f.month) : count == 1 && reader.DigitsBetween(1, 2, f.month, read);
+        break;
+      case 'd':
+        ok = count == 2 ? reader.Digits(2, f.day) : count == 1 && reader.DigitsBetween(1, 2, f.day, read);
+        break;
+      case 'H':
+        ok = count == 2 ? reader.Digits(2, f.hour) : count == 1 && reader.DigitsBetween(1, 2, f.hour, read);
+        break;
       case 'm':
         ok = count == 2 ? reader.Digits(2, f.minute) : count == 1 && reader.DigitsBetween(1, 2, f.minute, read);
         break;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/type_id.h"
 #include "foundation/updater/updatable.h"
+#include "framework/startup/init_queue_service_attribute.h"
 
 namespace quillmoor::foundation {
 
@@ -62,6 +64,7 @@ class UpdaterService : public engine::Object,
                        public IFixedUpdatable,
                        public ILateUpdatable {
  public:
+  QM_INIT_QUEUE_SERVICE(0, IUpdaterService);
   static constexpr float OneSecond = 1.0f;
 
   void CustomUpdate(float deltaTime) override;
@@ -95,3 +98,6 @@ class UpdaterService : public engine::Object,
 };
 
 }  // namespace quillmoor::foundation
+
+QM_REGISTER_TYPE(quillmoor::foundation::IUpdaterService, "Quillmoor.Foundation", "IUpdaterService");
+QM_REGISTER_TYPE(quillmoor::foundation::UpdaterService, "Quillmoor.Foundation", "UpdaterService");

@@ -3,11 +3,14 @@
 
 #include <functional>
 
+#include "engine/core/type_enum.h"
+
 namespace quillmoor::framework {
 
 class IServiceContainer;
 
 enum class InitializationStatus { None = 0, Success = 1, Failed = 2, Warning = 3, Skipped = 4 };
+QM_ENUM_NAMES(InitializationStatus, None, Success, Failed, Warning, Skipped);
 
 class IInitializableService {
  public:

@@ -212,8 +212,9 @@ TEST_F(DateTimeTest, JsonDateFormReadsBackWithItsKind) {
     EXPECT_EQ(back, date);
     EXPECT_EQ(back.Kind(), date.Kind());
   }
-  for (const char* bad : {"", "2024-01-02", "2024-13-02T00:00:00", "2023-02-29T00:00:00", "2024-01-02T24:00:00",
-                          "2024-01-02T03:04:05.", "2024-01-02T03:04:05Zx", "2024-01-02 03:04:05", "2024-01-02T03:04:05+1"}) {
+  for (const char* bad :
+       {"", "2024-01-02", "2024-13-02T00:00:00", "2023-02-29T00:00:00", "2024-01-02T24:00:00", "2024-01-02T03:04:05.",
+        "2024-01-02T03:04:05Zx", "2024-01-02 03:04:05", "2024-01-02T03:04:05+1"}) {
     EXPECT_FALSE(DateTime::TryParseJsonText(bad)) << bad;
   }
   EXPECT_THROW(DateTime::ParseJsonText("nope"), FormatError);

@@ -1,0 +1,114 @@
+#include "game/startup/game_startup.h"
+
+#include "engine/app/application.h"
+#include "engine/core/format.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/type_enum.h"
+#include "engine/core/type_id.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/serialization.h"
+#include "engine/storage/preferences_store.h"
+#include "foundation/services/cached_services.h"
+#include "foundation/updater/updater_service.h"
+#include "framework/datastate/data_state_service.h"
+#include "framework/prefs/custom_player_prefs.h"
+#include "framework/scheduler/scheduler.h"
+
+namespace quillmoor::game {
+
+void RegisterGameComponents() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");
+}
+
+GameStartup::GameStartup(StartupOptions options) {
+  engine::PreferencesStore::Instance().Open(engine::ResolveDataDirectory(options.dataDir.string()));
+  engine::SetContentRoot(options.contentDir);
+  RegisterGameComponents();
+}
+
+GameStartup::~GameStartup() {
+  for (int id : frame_hooks_) engine::FrameLoop::RemoveHook(id);
+  for (int id : app_handlers_) engine::Application::Instance().RemoveHandler(id);
+}
+
+void GameStartup::FillQueue(framework::InitializationQueue& queue) {
+  // Common external services, then the common game services, as the configurator adds them.
+  queue.AddService<framework::DataStateService>()
+      .AddService<framework::Scheduler>(engine::LoadTemplate("services/scheduler"))
+      .AddService<foundation::UpdaterService>();
+}
+
+void GameStartup::FlushSavedState() { framework::CustomPlayerPrefs::Save(); }
+
+void GameStartup::Start(framework::InitializationQueue& queue,
+                        std::function<void(bool ok, const std::string& message)> onDone) {
+  auto& app = engine::Application::Instance();
+  app_handlers_.push_back(app.OnFocusChanged([](bool focused) {
+    if (!focused) FlushSavedState();
+  }));
+  app_handlers_.push_back(app.OnPauseChanged([](bool paused) {
+    if (paused) FlushSavedState();
+  }));
+  app_handlers_.push_back(app.OnQuitting([] { FlushSavedState(); }));
+  app_handlers_.push_back(app.OnLowMemory([] { FlushSavedState(); }));
+
+  int pre = queue.AddOnServicePreInit([](const std::shared_ptr<engine::Object>& service) {
+    if (service) engine::LogInfo(engine::GetTypeDisplayName(service.get(), false) + " - init start");
+  });
+  queue.SetOnComplete([this, &queue, pre, onDone] {
+    queue.RemoveOnServicePreInit(pre);
+    engine::LogInfo("Services init done");
+    started_ = true;
+    InstallFrameHooks();
+    if (onDone) onDone(true, "Services init done");
+  });
+  queue.SetOnError([&queue, pre, onDone](framework::IInitializableService* service,
+                                          framework::InitializationStatus status) {
+    auto* object = dynamic_cast<engine::Object*>(service);
+    const std::string name = object != nullptr ? engine::GetTypeDisplayName(object, false) : "unknown";
+    const std::string message =
+        engine::Format("Service {0} initialization failed with status {1}", name, engine::EnumToString(status));
+    if (status == framework::InitializationStatus::Warning) {
+      engine::LogWarning(message);
+      return;
+    }
+    queue.RemoveOnServicePreInit(pre);
+    engine::LogError("Services init queue error: " + message);
+    if (onDone) onDone(false, message);
+  });
+  FillQueue(queue);
+  queue.Apply();
+}
+
+void GameStartup::InstallFrameHooks() {
+  // The updater is driven through its own listener interfaces, after the engine's per-frame
+  // work of the same phase, and not while the game is paused.
+  auto driven = [](auto* listener_tag, auto call) {
+    using Listener = std::remove_pointer_t<decltype(listener_tag)>;
+    return [call] {
+      auto game = foundation::CachedServices::Game();
+      if (game && game->IsGamePaused()) return;
+      auto updater = foundation::CachedServices::Updater();
+      if (auto* listener = dynamic_cast<Listener*>(updater.get())) call(*listener);
+    };
+  };
+  frame_hooks_.push_back(engine::FrameLoop::AddHook(
+      engine::FramePhase::Update, 500, driven(static_cast<foundation::IUpdatable*>(nullptr), [](auto& l) {
+        l.CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
+      })));
+  frame_hooks_.push_back(engine::FrameLoop::AddHook(
+      engine::FramePhase::FixedUpdate, 500, driven(static_cast<foundation::IFixedUpdatable*>(nullptr), [](auto& l) {
+        l.CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
+      })));
+  frame_hooks_.push_back(engine::FrameLoop::AddHook(
+      engine::FramePhase::LateUpdate, 500, driven(static_cast<foundation::ILateUpdatable*>(nullptr), [](auto& l) {
+        l.CustomLateUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
+      })));
+}
+
+}  // namespace quillmoor::game

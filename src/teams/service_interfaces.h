@@ -1,0 +1,78 @@
+#pragma once
+// The garage and battle-team services that the game-service facade hands out. Each is registered
+// under its interface by the start-up queue; the subsystem that implements one adds its operations.
+
+#include "engine/core/type_id.h"
+
+namespace quillmoor::teams {
+
+class IGameService {
+ public:
+  virtual ~IGameService() = default;
+  // True while the game is paused: the entry component then stops driving the updater.
+  virtual bool IsGamePaused() const = 0;
+};
+class ITanksService {
+ public:
+  virtual ~ITanksService() = default;
+};
+class ICustomVehiclesService {
+ public:
+  virtual ~ICustomVehiclesService() = default;
+};
+class IWeaponsService {
+ public:
+  virtual ~IWeaponsService() = default;
+};
+class IPowerService {
+ public:
+  virtual ~IPowerService() = default;
+};
+class ITanksUpgradeService {
+ public:
+  virtual ~ITanksUpgradeService() = default;
+};
+class IWeaponsUpgradeService {
+ public:
+  virtual ~IWeaponsUpgradeService() = default;
+};
+class IEquipmentsUpgradeService {
+ public:
+  virtual ~IEquipmentsUpgradeService() = default;
+};
+class ICommandersService {
+ public:
+  virtual ~ICommandersService() = default;
+};
+class ICommandersUpgradeService {
+ public:
+  virtual ~ICommandersUpgradeService() = default;
+};
+class IInventoryService {
+ public:
+  virtual ~IInventoryService() = default;
+};
+class IEquipmentService {
+ public:
+  virtual ~IEquipmentService() = default;
+};
+class IBonusesService {
+ public:
+  virtual ~IBonusesService() = default;
+};
+
+}  // namespace quillmoor::teams
+
+QM_REGISTER_TYPE(quillmoor::teams::IGameService, "Quillmoor.Teams", "IGameService");
+QM_REGISTER_TYPE(quillmoor::teams::ITanksService, "Quillmoor.Teams", "ITanksService");
+QM_REGISTER_TYPE(quillmoor::teams::ICustomVehiclesService, "Quillmoor.Teams", "ICustomVehiclesService");
+QM_REGISTER_TYPE(quillmoor::teams::IWeaponsService, "Quillmoor.Teams", "IWeaponsService");
+QM_REGISTER_TYPE(quillmoor::teams::IPowerService, "Quillmoor.Teams", "IPowerService");
+QM_REGISTER_TYPE(quillmoor::teams::ITanksUpgradeService, "Quillmoor.Teams", "ITanksUpgradeService");
+QM_REGISTER_TYPE(quillmoor::teams::IWeaponsUpgradeService, "Quillmoor.Teams", "IWeaponsUpgradeService");
+QM_REGISTER_TYPE(quillmoor::teams::IEquipmentsUpgradeService, "Quillmoor.Teams", "IEquipmentsUpgradeService");
+QM_REGISTER_TYPE(quillmoor::teams::ICommandersService, "Quillmoor.Teams", "ICommandersService");
+QM_REGISTER_TYPE(quillmoor::teams::ICommandersUpgradeService, "Quillmoor.Teams", "ICommandersUpgradeService");
+QM_REGISTER_TYPE(quillmoor::teams::IInventoryService, "Quillmoor.Teams", "IInventoryService");
+QM_REGISTER_TYPE(quillmoor::teams::IEquipmentService, "Quillmoor.Teams", "IEquipmentService");
+QM_REGISTER_TYPE(quillmoor::teams::IBonusesService, "Quillmoor.Teams", "IBonusesService");

@@ -1,0 +1,67 @@
+#include "game/startup/game_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/application.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/time.h"
+#include "foundation/services/cached_services.h"
+#include "framework/container/services.h"
+#include "framework/datastate/data_state_service.h"
+#include "framework/scheduler/scheduler.h"
+#include "support/log_capture.h"
+
+namespace quillmoor::game {
+namespace {
+
+struct Listener : foundation::IUpdatable,
+                  foundation::IFixedUpdatable,
+                  foundation::ILateUpdatable,
+                  foundation::IOneSecondUpdatable {
+  int updates = 0, fixed = 0, late = 0, seconds = 0;
+  void CustomUpdate(float) override { ++updates; }
+  void CustomFixedUpdate(float) override { ++fixed; }
+  void CustomLateUpdate(float) override { ++late; }
+  void OneSecondUpdate(float) override { ++seconds; }
+};
+
+// The game's real start-up, headless, as the binary runs it.
+TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
+  testing::LogCapture log;
+  const auto data = std::filesystem::temp_directory_path() / ("qm_startup_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  engine::Time::Reset();
+  engine::Time::SetTargetFrameRate(60);
+  auto& app = engine::Application::Instance();
+  ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 130}));
+
+  GameStartup startup({QM_CONTENT_DIR, data});
+  bool done = false, ok = false;
+  startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string&) {
+    done = true;
+    ok = success;
+  });
+  ASSERT_TRUE(done);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(log.Contains("Scheduler - init start"));
+  EXPECT_TRUE(log.Contains("Services init done"));
+  EXPECT_NE(framework::Services::GetService<framework::IDataStateService>(), nullptr);
+  EXPECT_NE(framework::Services::GetService<framework::IScheduler>(), nullptr);
+
+  auto updater = foundation::CachedServices::Updater();
+  ASSERT_NE(updater, nullptr);
+  auto listener = std::make_shared<Listener>();
+  updater->Register(listener);
+  EXPECT_EQ(app.Run(), 0);  // 130 frames of 1/60 s
+  EXPECT_EQ(listener->updates, 130);
+  EXPECT_EQ(listener->late, 130);
+  EXPECT_NEAR(listener->fixed, 108, 1);  // 130/60 s of 0.02 s steps
+  EXPECT_EQ(listener->seconds, 2);
+  app.Shutdown();
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace quillmoor::game
