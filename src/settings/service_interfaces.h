@@ -22,5 +22,6 @@ class IRemoteLoadingService {
 }  // namespace quillmoor::settings
 
 QM_REGISTER_TYPE(quillmoor::settings::IPlayerPrefsService, "Quillmoor.Settings", "IPlayerPrefsService");
-QM_REGISTER_TYPE(quillmoor::settings::IExternalGameSettingsService, "Quillmoor.Settings", "IExternalGameSettingsService");
+QM_REGISTER_TYPE(quillmoor::settings::IExternalGameSettingsService, "Quillmoor.Settings",
+                 "IExternalGameSettingsService");
 QM_REGISTER_TYPE(quillmoor::settings::IRemoteLoadingService, "Quillmoor.Settings", "IRemoteLoadingService");

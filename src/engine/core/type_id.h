@@ -211,8 +211,9 @@ struct TypeFactory {
     if constexpr (HasTypeRegistration<T>) {
       auto naming = QmTypeRegistration(TypeTag<T>{});
       if constexpr (std::is_same_v<decltype(naming), GenericNaming>) {
-        return RegisterConstructedCppType(
-            typeid(T), MakeGenericType(GenericDefinition(naming), TemplateArguments<T>::Get()), &ImplicitConstructors<T>);
+        return RegisterConstructedCppType(typeid(T),
+                                          MakeGenericType(GenericDefinition(naming), TemplateArguments<T>::Get()),
+                                          &ImplicitConstructors<T>);
       } else {
         return RegisterNamedType(typeid(T), naming, &ImplicitConstructors<T>);
       }
@@ -348,29 +349,29 @@ std::vector<ConstructorInfo> ImplicitConstructors() {
 }  // namespace quillmoor::engine::detail
 
 // Registers a class, interface or enumeration: its C++ type, its dotted namespace and name.
-#define QM_REGISTER_TYPE(CppType, Namespace, Name)                                      \
+#define QM_REGISTER_TYPE(CppType, Namespace, Name)                                    \
   [[maybe_unused]] inline ::quillmoor::engine::detail::TypeNaming QmTypeRegistration( \
-      ::quillmoor::engine::detail::TypeTag<CppType>) {                                  \
-    return {Namespace, Name, nullptr};                                                  \
-  }                                                                                     \
-  [[maybe_unused]] static const bool QM_PP_CAT(qm_type_registered_, __COUNTER__) =      \
+      ::quillmoor::engine::detail::TypeTag<CppType>) {                                \
+    return {Namespace, Name, nullptr};                                                \
+  }                                                                                   \
+  [[maybe_unused]] static const bool QM_PP_CAT(qm_type_registered_, __COUNTER__) =    \
       ::quillmoor::engine::detail::EnsureRegistered<CppType>()
 
 // Registers a type nested in another registered type; its display is "Ns.Outer+Name".
-#define QM_REGISTER_NESTED_TYPE(CppType, OuterCppType, Name)                            \
+#define QM_REGISTER_NESTED_TYPE(CppType, OuterCppType, Name)                          \
   [[maybe_unused]] inline ::quillmoor::engine::detail::TypeNaming QmTypeRegistration( \
-      ::quillmoor::engine::detail::TypeTag<CppType>) {                                  \
-    return {"", Name, &::quillmoor::engine::TypeOf<OuterCppType>};                      \
-  }                                                                                     \
-  [[maybe_unused]] static const bool QM_PP_CAT(qm_type_registered_, __COUNTER__) =      \
+      ::quillmoor::engine::detail::TypeTag<CppType>) {                                \
+    return {"", Name, &::quillmoor::engine::TypeOf<OuterCppType>};                    \
+  }                                                                                   \
+  [[maybe_unused]] static const bool QM_PP_CAT(qm_type_registered_, __COUNTER__) =    \
       ::quillmoor::engine::detail::EnsureRegistered<CppType>()
 
 // Registers a class template with type parameters; the names after Name are its parameters'
 // names ("T"). An arity mark is added to Name when it has none.
-#define QM_REGISTER_GENERIC_TYPE(CppTemplate, Namespace, Name, ...)                        \
-  template <class... QmTemplateArgs>                                                       \
+#define QM_REGISTER_GENERIC_TYPE(CppTemplate, Namespace, Name, ...)                      \
+  template <class... QmTemplateArgs>                                                     \
   [[maybe_unused]] inline ::quillmoor::engine::detail::GenericNaming QmTypeRegistration( \
-      ::quillmoor::engine::detail::TypeTag<CppTemplate<QmTemplateArgs...>>) {              \
-    return {Namespace, Name, {__VA_ARGS__}};                                               \
-  }                                                                                        \
+      ::quillmoor::engine::detail::TypeTag<CppTemplate<QmTemplateArgs...>>) {            \
+    return {Namespace, Name, {__VA_ARGS__}};                                             \
+  }                                                                                      \
   static_assert(true)

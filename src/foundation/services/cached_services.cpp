@@ -14,10 +14,10 @@ std::shared_ptr<IServicesContainer>& Slot() {
 
 }  // namespace
 
-#define QM_DEFINE_SLOT(Name, Interface)                                            \
-  std::shared_ptr<Interface> CachedServicesContainer::Name() {                     \
-    if (!Name##_) Name##_ = framework::Services::GetService<Interface>();          \
-    return Name##_;                                                                \
+#define QM_DEFINE_SLOT(Name, Interface)                                   \
+  std::shared_ptr<Interface> CachedServicesContainer::Name() {            \
+    if (!Name##_) Name##_ = framework::Services::GetService<Interface>(); \
+    return Name##_;                                                       \
   }
 QM_CACHED_SERVICES(QM_DEFINE_SLOT)
 #undef QM_DEFINE_SLOT

@@ -67,20 +67,20 @@ void GameStartup::Start(framework::InitializationQueue& queue,
     InstallFrameHooks();
     if (onDone) onDone(true, "Services init done");
   });
-  queue.SetOnError([&queue, pre, onDone](framework::IInitializableService* service,
-                                          framework::InitializationStatus status) {
-    auto* object = dynamic_cast<engine::Object*>(service);
-    const std::string name = object != nullptr ? engine::GetTypeDisplayName(object, false) : "unknown";
-    const std::string message =
-        engine::Format("Service {0} initialization failed with status {1}", name, engine::EnumToString(status));
-    if (status == framework::InitializationStatus::Warning) {
-      engine::LogWarning(message);
-      return;
-    }
-    queue.RemoveOnServicePreInit(pre);
-    engine::LogError("Services init queue error: " + message);
-    if (onDone) onDone(false, message);
-  });
+  queue.SetOnError(
+      [&queue, pre, onDone](framework::IInitializableService* service, framework::InitializationStatus status) {
+        auto* object = dynamic_cast<engine::Object*>(service);
+        const std::string name = object != nullptr ? engine::GetTypeDisplayName(object, false) : "unknown";
+        const std::string message =
+            engine::Format("Service {0} initialization failed with status {1}", name, engine::EnumToString(status));
+        if (status == framework::InitializationStatus::Warning) {
+          engine::LogWarning(message);
+          return;
+        }
+        queue.RemoveOnServicePreInit(pre);
+        engine::LogError("Services init queue error: " + message);
+        if (onDone) onDone(false, message);
+      });
   FillQueue(queue);
   queue.Apply();
 }
@@ -97,10 +97,10 @@ void GameStartup::InstallFrameHooks() {
       if (auto* listener = dynamic_cast<Listener*>(updater.get())) call(*listener);
     };
   };
-  frame_hooks_.push_back(engine::FrameLoop::AddHook(
-      engine::FramePhase::Update, 500, driven(static_cast<foundation::IUpdatable*>(nullptr), [](auto& l) {
-        l.CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
-      })));
+  frame_hooks_.push_back(engine::FrameLoop::AddHook(engine::FramePhase::Update, 500,
+                                                    driven(static_cast<foundation::IUpdatable*>(nullptr), [](auto& l) {
+                                                      l.CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
+                                                    })));
   frame_hooks_.push_back(engine::FrameLoop::AddHook(
       engine::FramePhase::FixedUpdate, 500, driven(static_cast<foundation::IFixedUpdatable*>(nullptr), [](auto& l) {
         l.CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
