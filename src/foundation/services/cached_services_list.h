@@ -4,6 +4,7 @@
 #include "analytics/game_service_interfaces.h"
 #include "device/game_service_interfaces.h"
 #include "flow/service_interfaces.h"
+#include "foundation/creation/cross_scene_ui_service.h"
 #include "foundation/service_interfaces.h"
 #include "foundation/updater/updater_service.h"
 #include "framework/container/statistics_manager_interface.h"
@@ -29,6 +30,7 @@
   X(Updater, foundation::IUpdaterService)                                \
   X(Content, meta::IContentService)                                      \
   X(CrossFade, flow::ICrossFadeService)                                  \
+  X(CrossSceneUI, foundation::ICrossSceneUIService)                       \
   X(SoundManager, device::ISoundManager)                                 \
   X(MusicManager, device::IMusicManager)                                 \
   X(StoreService, meta::IStoreService)                                   \

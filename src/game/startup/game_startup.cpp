@@ -10,6 +10,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
+#include "foundation/creation/cross_scene_ui_service.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/updater/updater_service.h"
 #include "framework/datastate/data_state_service.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
   if (registered) return;
   registered = true;
   engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");
+  foundation::CrossSceneUIService::Register();
 }
 
 GameStartup::GameStartup(StartupOptions options) {
@@ -40,7 +42,8 @@ void GameStartup::FillQueue(framework::InitializationQueue& queue) {
   // Common external services, then the common game services, as the configurator adds them.
   queue.AddService<framework::DataStateService>()
       .AddService<framework::Scheduler>(engine::LoadTemplate("services/scheduler"))
-      .AddService<foundation::UpdaterService>();
+      .AddService<foundation::UpdaterService>()
+      .AddService<foundation::CrossSceneUIService>(engine::LoadTemplate("cross_scene_ui"));
 }
 
 void GameStartup::FlushSavedState() { framework::CustomPlayerPrefs::Save(); }

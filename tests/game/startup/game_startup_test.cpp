@@ -49,6 +49,9 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   EXPECT_TRUE(log.Contains("Services init done"));
   EXPECT_NE(framework::Services::GetService<framework::IDataStateService>(), nullptr);
   EXPECT_NE(framework::Services::GetService<framework::IScheduler>(), nullptr);
+  auto crossSceneUi = foundation::CachedServices::CrossSceneUI();
+  ASSERT_NE(crossSceneUi, nullptr);
+  EXPECT_NE(crossSceneUi->Root(), nullptr);
 
   auto updater = foundation::CachedServices::Updater();
   ASSERT_NE(updater, nullptr);

@@ -1,0 +1,32 @@
+#include "framework/pools/pool_unit.h"
+
+#include "engine/scene/game_object.h"
+
+namespace quillmoor::framework {
+
+std::shared_ptr<PoolUnit> PoolUnit::ForSceneCopy(const std::shared_ptr<engine::Object>& copy) {
+  auto unit = std::shared_ptr<PoolUnit>(new PoolUnit());
+  unit->identity_ = pools_detail::IdentityOf(copy.get());
+  unit->scene_target_ = engine::Handle<engine::Object>(copy);
+  return unit;
+}
+
+bool PoolUnit::IsAlive() const noexcept {
+  if (plain_target_ != nullptr) return plain_engine_object_ == nullptr || !plain_engine_object_->IsDestroyed();
+  auto target = scene_target_.Lock();
+  if (!target) return false;
+  // A component taken off its object counts as gone with it.
+  if (auto* component = dynamic_cast<const engine::Component*>(target.get()))
+    return engine::IsAlive(component->TryGetGameObject());
+  return true;
+}
+
+std::shared_ptr<engine::GameObject> PoolUnit::GetSceneObject() const {
+  if (plain_target_ != nullptr || !IsAlive()) return nullptr;
+  auto target = scene_target_.Lock();
+  if (auto object = std::dynamic_pointer_cast<engine::GameObject>(target)) return object;
+  if (auto* component = dynamic_cast<const engine::Component*>(target.get())) return component->GetGameObjectPtr();
+  return nullptr;
+}
+
+}  // namespace quillmoor::framework
