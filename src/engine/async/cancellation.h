@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
 #include <string>
+#include "engine/core/errors.h"
 
 namespace quillmoor::engine {
 
@@ -19,18 +21,6 @@ class OperationCanceledError : public std::runtime_error {
  public:
   OperationCanceledError() : std::runtime_error("The operation was canceled.") {}
   explicit OperationCanceledError(const std::string& message) : std::runtime_error(message) {}
-};
-
-// Use of a disposed object.
-class ObjectDisposedError : public std::logic_error {
- public:
-  explicit ObjectDisposedError(const std::string& objectName)
-      : std::logic_error("Cannot access a disposed object. Object name: '" + objectName + "'."),
-        object_name_(objectName) {}
-  const std::string& GetObjectName() const noexcept { return object_name_; }
-
- private:
-  std::string object_name_;
 };
 
 namespace detail {
