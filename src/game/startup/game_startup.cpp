@@ -10,6 +10,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
+#include "foundation/components/register_components.h"
 #include "foundation/creation/cross_scene_ui_service.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/updater/updater_service.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
   registered = true;
   engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");
   foundation::CrossSceneUIService::Register();
+  foundation::RegisterFoundationComponents();
 }
 
 GameStartup::GameStartup(StartupOptions options) {

@@ -1,0 +1,52 @@
+#pragma once
+// An authored curve: keys of (time, value, in tangent, out tangent) joined by cubic Hermite
+// segments, held flat before the first key and after the last. Used as an easing by tweens.
+//
+// JSON form (settings assets and component fields): an array of keys,
+//   [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 2}, {"time": 1, "value": 1}]
+// where the tangents are optional (0). Keys are kept sorted by time.
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/tween/ease.h"
+
+namespace quillmoor::foundation {
+
+struct Keyframe {
+  float time = 0;
+  float value = 0;
+  float in_tangent = 0;
+  float out_tangent = 0;
+
+  friend bool operator==(const Keyframe&, const Keyframe&) = default;
+};
+
+class AnimationCurve {
+ public:
+  AnimationCurve() = default;
+  explicit AnimationCurve(std::vector<Keyframe> keys);
+
+  // A straight line between two keys.
+  static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+
+  const std::vector<Keyframe>& Keys() const noexcept { return keys_; }
+  bool Empty() const noexcept { return keys_.empty(); }
+  // 0 for an empty curve; a single key's value everywhere.
+  float Evaluate(float time) const;
+
+  // Easing over the curve: normalized tween time t is read at t × the last key's time.
+  engine::EaseFunction AsEase() const;
+
+  friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
+
+ private:
+  std::vector<Keyframe> keys_;
+};
+
+void to_json(nlohmann::json& json, const AnimationCurve& curve);
+// Throws std::invalid_argument for a malformed key.
+void from_json(const nlohmann::json& json, AnimationCurve& curve);
+
+}  // namespace quillmoor::foundation
