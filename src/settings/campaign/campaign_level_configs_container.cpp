@@ -1,0 +1,74 @@
+#include "settings/campaign/campaign_level_configs_container.h"
+
+#include "engine/core/format.h"
+
+namespace quillmoor::settings {
+
+void LocationPreset::ReadJson(const SettingsReader& reader) {
+  reader.Member("Terrain", TerrainJson);
+  reader.Member("ColorScheme", ColorSchemeJson);
+  reader.Member(kHasWindProperty, HasWindJson);
+}
+
+void EnemyTankPreset::ReadJson(const SettingsReader& reader) {
+  reader.Member("TankId", IdJson);
+  reader.Member("TankSkinId", SkinIdJson);
+  reader.Member("Count", CountJson);
+  reader.Member("Star", PromotionJson);
+  reader.Member("Level", LevelJson);
+  reader.Member("AiLevel", AiLevelJson);
+  reader.Member("CommanderLevel", CommanderLevelJson);
+  reader.Member("Rank", RankJson);
+  reader.Member("HpMultiplier", HealthMultiplierJson);
+  reader.Member("DamageMultiplier", DamageMultiplierJson);
+  reader.Member("ArmorMultiplier", ArmorMultiplierJson);
+}
+
+int CampaignLevelConfig::TryGetMedals(LevelResultType result) const {
+  if (!MedalsJson) throw ExternalSettingsException("rewardByResult is null");
+  const int* count = MedalsJson->Find(result);
+  return count ? *count : 0;
+}
+
+void CampaignLevelConfig::ReadJson(const SettingsReader& reader) {
+  reader.Member("Medals", MedalsJson);
+  reader.Member("Location", LocationJson);
+  reader.Member("Rewards", RewardsJson);
+  reader.Member("Tanks", EnemiesJson);
+  reader.Member("HasDrones", HasDronesJson);
+}
+
+const CampaignLevelConfig& CampaignLevelConfigsContainer::GetLevelConfig(int stage) const {
+  const auto& configs = LevelConfigs();
+  const auto found = configs.find(stage);
+  if (found == configs.end()) {
+    throw ExternalSettingsException(engine::Format("Level config for stage {0} not found", stage));
+  }
+  return found->second;
+}
+
+int CampaignLevelConfigsContainer::MaxLevelIndex() const {
+  const auto& configs = LevelConfigs();
+  if (configs.empty()) throw ExternalSettingsException("No campaign level configs found");
+  return configs.rbegin()->first;
+}
+
+void CampaignLevelConfigsContainer::ReadJson(const SettingsReader& reader) {
+  BaseExternalSettingsContainer::ReadJson(reader);
+  reader.Member("Configs", LevelConfigsJson);
+}
+
+void CompetitionLevelConfig::ReadJson(const SettingsReader& reader) { reader.Member("Rewards", RewardsJson); }
+
+const CompetitionLevelConfig* CompetitionLevelConfigsContainer::TryGetLevelConfig(int stage) const {
+  const auto& configs = LevelConfigs();
+  const auto found = configs.find(stage);
+  return found == configs.end() ? nullptr : &found->second;
+}
+
+void CompetitionLevelConfigsContainer::ReadJson(const SettingsReader& reader) {
+  BaseExternalSettingsContainer::ReadJson(reader);
+  reader.Member("Configs", LevelConfigsJson);
+}
+
+}  // namespace quillmoor::settings

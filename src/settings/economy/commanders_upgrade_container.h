@@ -1,0 +1,47 @@
+#pragma once
+// Commander upgrade prices by commander level.
+
+#include <map>
+#include <optional>
+
+#include "settings/conventions/settings_conventions.h"
+
+namespace quillmoor::settings {
+
+class CommanderUpgradeConfig {
+ public:
+  std::optional<int> CardsCountJson;  // "CardsCount"
+  std::optional<int> CoinsCountJson;  // "CoinsCount"
+
+  int CardsCount() const { return RequireMember(CardsCountJson, "CardsCountJson", kClass); }
+  int CoinsCount() const { return RequireMember(CoinsCountJson, "CoinsCountJson", kClass); }
+
+  void ReadJson(const SettingsReader& reader) {
+    reader.Member("CardsCount", CardsCountJson);
+    reader.Member("CoinsCount", CoinsCountJson);
+  }
+
+ private:
+  static constexpr std::string_view kClass = "CommanderUpgradeConfig";
+};
+
+class CommandersUpgradeContainer : public BaseExternalSettingsContainer {
+ public:
+  std::optional<std::map<int, CommanderUpgradeConfig>> ConfigsJson;  // "Configs"
+
+  std::string_view TypeName() const override { return "CommandersUpgradeContainer"; }
+
+  const std::map<int, CommanderUpgradeConfig>& Configs() const {
+    return RequireMember(ConfigsJson, "ConfigsJson", "CommandersUpgradeContainer");
+  }
+
+  // Throws "Can not get config for commander level {0}" for an absent level.
+  const CommanderUpgradeConfig& GetConfigByCommanderLevel(int commanderLevel) const;
+
+  void ReadJson(const SettingsReader& reader) override {
+    BaseExternalSettingsContainer::ReadJson(reader);
+    reader.Member("Configs", ConfigsJson);
+  }
+};
+
+}  // namespace quillmoor::settings

@@ -1,0 +1,66 @@
+#pragma once
+// Each weapon's level cap, cooldowns, motion kind and rarity bonuses, by weapon id.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/conventions/settings_conventions.h"
+#include "settings/economy/bonus_data.h"
+
+namespace quillmoor::settings {
+
+class ExternalWeaponConfig : public IdSettingsRecord {
+ public:
+  std::optional<int> MaxLevelJson;                                // "MaxLevel"
+  std::optional<int> CommonStartCooldownJson;                     // "StartCooldown"
+  std::optional<int> CommonShotCooldownJson;                      // "ShotCooldown"
+  std::optional<int> RandomInsanityStartCooldownJson;             // "StartCooldownMadness"
+  std::optional<int> RandomInsanityShotCooldownJson;              // "ShotCooldownMadness"
+  std::optional<std::string> MotionTypeJson;                      // "MotionType"
+  std::optional<std::vector<RarityBonusData>> RarityBonusesJson;  // "RarityBonuses", optional
+
+  int MaxLevel() const { return RequireParameter(MaxLevelJson, "MaxLevel"); }
+  int CommonStartCooldown() const { return RequireParameter(CommonStartCooldownJson, "CommonStartCooldown"); }
+  int CommonShotCooldown() const { return RequireParameter(CommonShotCooldownJson, "CommonShotCooldown"); }
+  int RandomInsanityStartCooldown() const {
+    return RequireParameter(RandomInsanityStartCooldownJson, "RandomInsanityStartCooldown");
+  }
+  int RandomInsanityShotCooldown() const {
+    return RequireParameter(RandomInsanityShotCooldownJson, "RandomInsanityShotCooldown");
+  }
+  const std::string& MotionType() const { return RequireParameter(MotionTypeJson, "MotionType"); }
+  // Optional: absent means none.
+  const std::optional<std::vector<RarityBonusData>>& RarityBonuses() const { return RarityBonusesJson; }
+
+  void ReadJson(const SettingsReader& reader) {
+    reader.Member("MaxLevel", MaxLevelJson);
+    reader.Member("StartCooldown", CommonStartCooldownJson);
+    reader.Member("ShotCooldown", CommonShotCooldownJson);
+    reader.Member("StartCooldownMadness", RandomInsanityStartCooldownJson);
+    reader.Member("ShotCooldownMadness", RandomInsanityShotCooldownJson);
+    reader.Member("MotionType", MotionTypeJson);
+    reader.Member("RarityBonuses", RarityBonusesJson);
+  }
+};
+
+class WeaponConfigsContainer : public BaseExternalSettingsContainer {
+ public:
+  using Map = std::map<std::string, ExternalWeaponConfig>;
+
+  std::optional<Map> ConfigsJson;  // "Configs"
+
+  std::string_view TypeName() const override { return "WeaponConfigsContainer"; }
+
+  // Read as it is, without a check.
+  const std::optional<Map>& Configs() const { return ConfigsJson; }
+  std::optional<Map>& Configs() { return ConfigsJson; }
+
+  void ReadJson(const SettingsReader& reader) override {
+    BaseExternalSettingsContainer::ReadJson(reader);
+    reader.Member("Configs", ConfigsJson);
+  }
+};
+
+}  // namespace quillmoor::settings

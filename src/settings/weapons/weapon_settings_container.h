@@ -1,0 +1,98 @@
+#pragma once
+// Each weapon's flight, blast and effect numbers, by weapon settings id.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "settings/conventions/settings_conventions.h"
+
+namespace quillmoor::settings {
+
+// Members by level map a weapon level to its value; a level missing from a map is the reader's
+// concern.
+class ExternalWeaponSettings : public IdSettingsRecord {
+ public:
+  using ByLevel = std::map<int, float>;
+  using CountByLevel = std::map<int, int>;
+
+  std::optional<float> GravityJson;                      // "Gravity"
+  std::optional<float> MaxSpeedJson;                     // "MaxSpeed"
+  std::optional<float> ActivationDistanceJson;           // "ActivationDistance"
+  std::optional<float> SpeedJson;                        // "Speed"
+  std::optional<float> AngleSpreadJson;                  // "AngleSpread"
+  std::optional<float> StrengthSpreadJson;               // "StrengthSpread"
+  std::optional<float> BorderPercentJson;                // "BorderPercent"
+  std::optional<float> PowerFactorJson;                  // "PowerFactor"
+  std::optional<ByLevel> CutoutRadiusJson;               // "CutoutRadius"
+  std::optional<ByLevel> SplashRadiusJson;               // "SplashRadius"
+  std::optional<ByLevel> PushForceJson;                  // "PushForce"
+  std::optional<CountByLevel> CountJson;                 // "Count"
+  std::optional<ByLevel> AffectRadiusJson;               // "AffectRadius"
+  std::optional<CountByLevel> AffectLifetimeRoundsJson;  // "AffectLifetimeRounds"
+  std::optional<ByLevel> AffectSpeedMultiplierJson;      // "AffectSpeedMultiplier"
+  std::optional<CountByLevel> AffectDamageJson;          // "AffectDamage"
+  std::optional<float> BaseDamageMultiplierJson;         // "DamageMultiplier"
+
+  float Gravity() const { return RequireParameter(GravityJson, "Gravity"); }
+  float MaxSpeed() const { return RequireParameter(MaxSpeedJson, "MaxSpeed"); }
+  float ActivationDistance() const { return RequireParameter(ActivationDistanceJson, "ActivationDistance"); }
+  float Speed() const { return RequireParameter(SpeedJson, "Speed"); }
+  float AngleSpread() const { return RequireParameter(AngleSpreadJson, "AngleSpread"); }
+  float StrengthSpread() const { return RequireParameter(StrengthSpreadJson, "StrengthSpread"); }
+  float BorderPercent() const { return RequireParameter(BorderPercentJson, "BorderPercent"); }
+  float PowerFactor() const { return RequireParameter(PowerFactorJson, "PowerFactor"); }
+  const ByLevel& CutoutRadius() const { return RequireParameter(CutoutRadiusJson, "CutoutRadius"); }
+  const ByLevel& SplashRadius() const { return RequireParameter(SplashRadiusJson, "SplashRadius"); }
+  const ByLevel& PushForce() const { return RequireParameter(PushForceJson, "PushForce"); }
+  const CountByLevel& Count() const { return RequireParameter(CountJson, "Count"); }
+  const ByLevel& AffectRadius() const { return RequireParameter(AffectRadiusJson, "AffectRadius"); }
+  const CountByLevel& AffectLifetimeRounds() const {
+    return RequireParameter(AffectLifetimeRoundsJson, "AffectLifetimeRounds");
+  }
+  const ByLevel& AffectSpeedMultiplier() const {
+    return RequireParameter(AffectSpeedMultiplierJson, "AffectSpeedMultiplier");
+  }
+  const CountByLevel& AffectDamage() const { return RequireParameter(AffectDamageJson, "AffectDamage"); }
+  float BaseDamageMultiplier() const { return RequireParameter(BaseDamageMultiplierJson, "BaseDamageMultiplier"); }
+
+  void ReadJson(const SettingsReader& reader) {
+    reader.Member("Gravity", GravityJson);
+    reader.Member("MaxSpeed", MaxSpeedJson);
+    reader.Member("ActivationDistance", ActivationDistanceJson);
+    reader.Member("Speed", SpeedJson);
+    reader.Member("AngleSpread", AngleSpreadJson);
+    reader.Member("StrengthSpread", StrengthSpreadJson);
+    reader.Member("BorderPercent", BorderPercentJson);
+    reader.Member("PowerFactor", PowerFactorJson);
+    reader.Member("CutoutRadius", CutoutRadiusJson);
+    reader.Member("SplashRadius", SplashRadiusJson);
+    reader.Member("PushForce", PushForceJson);
+    reader.Member("Count", CountJson);
+    reader.Member("AffectRadius", AffectRadiusJson);
+    reader.Member("AffectLifetimeRounds", AffectLifetimeRoundsJson);
+    reader.Member("AffectSpeedMultiplier", AffectSpeedMultiplierJson);
+    reader.Member("AffectDamage", AffectDamageJson);
+    reader.Member("DamageMultiplier", BaseDamageMultiplierJson);
+  }
+};
+
+class WeaponSettingsContainer : public BaseExternalSettingsContainer {
+ public:
+  using Map = std::map<std::string, ExternalWeaponSettings>;
+
+  std::optional<Map> ConfigsJson;  // "Configs"
+
+  std::string_view TypeName() const override { return "WeaponSettingsContainer"; }
+
+  // Read as it is, without a check; the settings service sets the ids of the records it hands out.
+  const std::optional<Map>& Configs() const { return ConfigsJson; }
+  std::optional<Map>& Configs() { return ConfigsJson; }
+
+  void ReadJson(const SettingsReader& reader) override {
+    BaseExternalSettingsContainer::ReadJson(reader);
+    reader.Member("Configs", ConfigsJson);
+  }
+};
+
+}  // namespace quillmoor::settings
