@@ -10,7 +10,7 @@
 #include "engine/core/random.h"
 #include "foundation/random/random_utility.h"
 #include "settings/bonus_boxes/bonus_box_settings_containers.h"
-#include "test_text.h"
+#include "settings/settings_content.h"
 
 namespace quillmoor::settings {
 namespace {
@@ -221,7 +221,7 @@ TEST_F(SpawnPositionTest, OnTankConfigAndOffsetHelperLifetime) {
 
 TEST(BonusBoxSettingsContentTest, BuiltInTextsLoad) {
   auto general = DeserializeSettings<BonusBoxGeneralSettingsContainer>(
-      testing::ReadContentText("settings/Common/BonusBoxGeneralSettings.json"));
+      ::quillmoor::testing::ReadSettingsContent("Common/BonusBoxGeneralSettings.json"));
   ASSERT_TRUE(general);
   EXPECT_EQ(general->Version(), "bonus_box_general_settings : 1");
   EXPECT_FALSE(general->GetFirstDropTurnWeights().empty());
@@ -238,7 +238,7 @@ TEST(BonusBoxSettingsContentTest, BuiltInTextsLoad) {
   EXPECT_GE(general->SpawnBlockExtentsX(), 0);
 
   auto spawn = DeserializeSettings<BonusBoxSpawnSettingsContainer>(
-      testing::ReadContentText("settings/Common/BonusBoxSpawnSettings.json"));
+      ::quillmoor::testing::ReadSettingsContent("Common/BonusBoxSpawnSettings.json"));
   ASSERT_TRUE(spawn);
   ASSERT_FALSE(spawn->AllConfigs().empty());
   BonusBoxTargetTankOffsetHelper helper;

@@ -5,7 +5,7 @@
 
 #include "settings/matchmaking/matchmaking_intro_presets_container.h"
 #include "settings/matchmaking/matchmaking_level_overrides_container.h"
-#include "test_text.h"
+#include "settings/settings_content.h"
 
 namespace quillmoor::settings {
 namespace {
@@ -101,7 +101,7 @@ TEST(MatchmakingLevelOverridesTest, FailedMapBuildKeepsNothingAndIsRetried) {
 
 TEST(MatchmakingContainersTest, BuiltInTextsLoad) {
   auto intro = DeserializeSettings<MatchmakingIntroPresetsContainer>(
-      testing::ReadContentText("settings/Common/MatchmakingIntroPresets.json"));
+      ::quillmoor::testing::ReadSettingsContent("Common/MatchmakingIntroPresets.json"));
   ASSERT_TRUE(intro);
   ASSERT_FALSE(intro->Presets().empty());
   for (const auto& preset : intro->Presets()) {
@@ -114,7 +114,7 @@ TEST(MatchmakingContainersTest, BuiltInTextsLoad) {
   EXPECT_EQ(intro->Version(), "matchmaking_intro_presets : 1");
 
   auto overrides = DeserializeSettings<MatchmakingLevelOverridesContainer>(
-      testing::ReadContentText("settings/Common/MatchmakingLevelOverrides.json"));
+      ::quillmoor::testing::ReadSettingsContent("Common/MatchmakingLevelOverrides.json"));
   ASSERT_TRUE(overrides);
   for (const auto& config : overrides->Configs()) {
     EXPECT_TRUE(overrides->OverrideExists(config.Level()));

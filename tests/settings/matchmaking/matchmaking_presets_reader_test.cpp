@@ -5,7 +5,7 @@
 
 #include "settings/matchmaking/json_token_reader.h"
 #include "settings/matchmaking/matchmaking_presets_deserializer.h"
-#include "test_text.h"
+#include "settings/settings_content.h"
 
 namespace quillmoor::settings {
 namespace {
@@ -174,7 +174,7 @@ TEST(JsonTokenReaderTest, TokensAndDecodedStrings) {
 }
 
 TEST(MatchmakingPresetsReaderTest, BuiltInTextLoadsSortedByPower) {
-  const auto container = Read(testing::ReadContentText("settings/Common/MatchmakingPresets.json"));
+  const auto container = Read(::quillmoor::testing::ReadSettingsContent("Common/MatchmakingPresets.json"));
   const auto& presets = container->Presets();
   ASSERT_GT(presets.size(), 1000u);
   EXPECT_EQ(container->VersionJson(), "1");

@@ -9,7 +9,7 @@
 
 #include "engine/core/random.h"
 #include "settings/rewards/pool_items_container.h"
-#include "test_text.h"
+#include "settings/settings_content.h"
 
 namespace quillmoor::settings {
 namespace {
@@ -139,7 +139,7 @@ TEST(PoolItemsContainerTest, OverrideReplacesOnlyKnownPools) {
 }
 
 TEST(PoolItemsContainerTest, BuiltInTextLoadsAndValidates) {
-  auto container = Read(testing::ReadContentText("settings/Economic/ContentRewards.json"));
+  auto container = Read(::quillmoor::testing::ReadSettingsContent("Economic/ContentRewards.json"));
   ASSERT_TRUE(container);
   EXPECT_EQ(container->Version(), "pool_items : 1");
   for (auto& [id, list] : container->Lists()) {

@@ -6,7 +6,7 @@
 #include "settings/rewards/external_reward_config.h"
 #include "settings/rewards/game_mode_rewards_container.h"
 #include "settings/rewards/pool_config_records.h"
-#include "test_text.h"
+#include "settings/settings_content.h"
 
 namespace quillmoor::settings {
 namespace {
@@ -51,7 +51,7 @@ TEST(GameModeRewardsContainerTest, UnknownModeKeyFailsTheText) {
 
 TEST(GameModeRewardsContainerTest, BuiltInTextLoads) {
   auto rewards =
-      DeserializeSettings<GameModeRewardsContainer>(testing::ReadContentText("settings/Modes/GameModeRewards.json"));
+      DeserializeSettings<GameModeRewardsContainer>(::quillmoor::testing::ReadSettingsContent("Modes/GameModeRewards.json"));
   ASSERT_TRUE(rewards);
   EXPECT_EQ(rewards->Version(), "game_mode_rewards : 1");
   EXPECT_GT(rewards->TryGetMedals(GameMode::Common, LevelResultType::Success),
