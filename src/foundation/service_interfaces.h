@@ -3,13 +3,11 @@
 // out; each implementation adds its operations here.
 
 #include "engine/core/type_id.h"
+#include "foundation/localization/i_localization_service.h"
+#include "foundation/touch/i_touch_service.h"
 
 namespace quillmoor::foundation {
 
-class ITouchService {
- public:
-  virtual ~ITouchService() = default;
-};
 class IParticleSystemsManager {
  public:
   virtual ~IParticleSystemsManager() = default;
@@ -18,14 +16,8 @@ class IAssetsLoader {
  public:
   virtual ~IAssetsLoader() = default;
 };
-class ILocalizationService {
- public:
-  virtual ~ILocalizationService() = default;
-};
 
 }  // namespace quillmoor::foundation
 
-QM_REGISTER_TYPE(quillmoor::foundation::ITouchService, "Quillmoor.Foundation", "ITouchService");
 QM_REGISTER_TYPE(quillmoor::foundation::IParticleSystemsManager, "Quillmoor.Foundation", "IParticleSystemsManager");
 QM_REGISTER_TYPE(quillmoor::foundation::IAssetsLoader, "Quillmoor.Foundation", "IAssetsLoader");
-QM_REGISTER_TYPE(quillmoor::foundation::ILocalizationService, "Quillmoor.Foundation", "ILocalizationService");

@@ -3,6 +3,8 @@
 // implementations add the operations.
 
 #include "engine/core/type_id.h"
+#include "settings/remote/remote_loading_service.h"
+#include "settings/service/external_game_settings_service_interface.h"
 
 namespace quillmoor::settings {
 
@@ -10,18 +12,7 @@ class IPlayerPrefsService {
  public:
   virtual ~IPlayerPrefsService() = default;
 };
-class IExternalGameSettingsService {
- public:
-  virtual ~IExternalGameSettingsService() = default;
-};
-class IRemoteLoadingService {
- public:
-  virtual ~IRemoteLoadingService() = default;
-};
 
 }  // namespace quillmoor::settings
 
 QM_REGISTER_TYPE(quillmoor::settings::IPlayerPrefsService, "Quillmoor.Settings", "IPlayerPrefsService");
-QM_REGISTER_TYPE(quillmoor::settings::IExternalGameSettingsService, "Quillmoor.Settings",
-                 "IExternalGameSettingsService");
-QM_REGISTER_TYPE(quillmoor::settings::IRemoteLoadingService, "Quillmoor.Settings", "IRemoteLoadingService");

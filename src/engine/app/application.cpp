@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/graphics.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "0.0.0"
@@ -83,9 +85,8 @@ bool Application::Start(const ApplicationOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                          height_, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
     if (context == nullptr) {
       LogWarning(std::string("No window could be opened (") + SDL_GetError() + "); running headless");
@@ -98,7 +99,8 @@ bool Application::Start(const ApplicationOptions& options) {
       SDL_GL_SetSwapInterval(1);
       SDL_DisableScreenSaver();  // the screen never sleeps while the game runs
       SDL_DisplayMode mode;
-      if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) Time::SetTargetFrameRate(mode.refresh_rate);
+      if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        Time::SetTargetFrameRate(mode.refresh_rate);
       last_counter_ = SDL_GetPerformanceCounter();
     }
   }
@@ -110,6 +112,7 @@ void Application::PollWindowEvents() {
   if (window_ == nullptr) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    Input::HandleSdlEvent(event);
     switch (event.type) {
       case SDL_QUIT: Quit(0); break;
       case SDL_APP_LOWMEMORY: RaiseLowMemory(); break;
@@ -135,9 +138,7 @@ void Application::Present() {
   if (window_ == nullptr) return;
   int drawable_w = 0, drawable_h = 0;
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &drawable_w, &drawable_h);
-  glViewport(0, 0, drawable_w, drawable_h);
-  glClearColor(0.45f, 0.66f, 0.86f, 1.0f);  // sky until the renderer draws scenes
-  glClear(GL_COLOR_BUFFER_BIT);
+  Graphics::DrawFrame(drawable_w, drawable_h);
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
@@ -174,6 +175,8 @@ void Application::Quit(int exitCode) {
 }
 
 void Application::Shutdown() {
+  // GL objects die with the context; a later context must not reuse their names.
+  if (gl_context_ != nullptr) Graphics::ReleaseGpuResources();
   if (gl_context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_context_));
   if (window_ != nullptr) {
     SDL_DestroyWindow(static_cast<SDL_Window*>(window_));

@@ -7,16 +7,24 @@
 #include "engine/core/time.h"
 #include "engine/core/type_enum.h"
 #include "engine/core/type_id.h"
+#include "engine/input/input.h"
+#include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
 #include "foundation/components/register_components.h"
 #include "foundation/creation/cross_scene_ui_service.h"
+#include "foundation/localization/localization_service.h"
 #include "foundation/services/cached_services.h"
+#include "foundation/touch/touch_service.h"
 #include "foundation/updater/updater_service.h"
 #include "framework/datastate/data_state_service.h"
 #include "framework/prefs/custom_player_prefs.h"
 #include "framework/scheduler/scheduler.h"
+#include "settings/remote/remote_loading_path.h"
+#include "settings/remote/remote_loading_service.h"
+#include "settings/service/external_game_settings_service.h"
 
 namespace quillmoor::game {
 
@@ -24,14 +32,20 @@ void RegisterGameComponents() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  engine::RegisterRenderComponents();
   engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");
   foundation::CrossSceneUIService::Register();
   foundation::RegisterFoundationComponents();
+  foundation::LocalizationService::Register();
+  foundation::LocalizationLanguageSwitcher::Register();
+  foundation::TouchService::Register();
+  foundation::TouchesHandler::SetTouchSource(&engine::Input::GetTouches);
 }
 
 GameStartup::GameStartup(StartupOptions options) {
   engine::PreferencesStore::Instance().Open(engine::ResolveDataDirectory(options.dataDir.string()));
   engine::SetContentRoot(options.contentDir);
+  settings::RemoteLoadingPath::SetAppVersion(engine::Application::Version());
   RegisterGameComponents();
 }
 
@@ -44,8 +58,13 @@ void GameStartup::FillQueue(framework::InitializationQueue& queue) {
   // Common external services, then the common game services, as the configurator adds them.
   queue.AddService<framework::DataStateService>()
       .AddService<framework::Scheduler>(engine::LoadTemplate("services/scheduler"))
+      .AddService<foundation::LocalizationService>(engine::LoadTemplate("services/localization"))
       .AddService<foundation::UpdaterService>()
-      .AddService<foundation::CrossSceneUIService>(engine::LoadTemplate("cross_scene_ui"));
+      .AddService<foundation::TouchService>(engine::LoadTemplate("services/touch"))
+      .AddService<foundation::CrossSceneUIService>(engine::LoadTemplate("cross_scene_ui"))
+      .AddService<settings::RemoteLoadingService>()
+      // Game mechanics.
+      .AddService<settings::ExternalGameSettingsService>();
 }
 
 void GameStartup::FlushSavedState() { framework::CustomPlayerPrefs::Save(); }
@@ -70,6 +89,12 @@ void GameStartup::Start(framework::InitializationQueue& queue,
     engine::LogInfo("Services init done");
     started_ = true;
     InstallFrameHooks();
+    // Until the game flow shows its screens, the window shows the demo scene.
+    try {
+      engine::SceneManager::LoadScene("demo", engine::LoadSceneMode::Single);
+    } catch (...) {
+      engine::LogCurrentException("demo scene");
+    }
     if (onDone) onDone(true, "Services init done");
   });
   queue.SetOnError(

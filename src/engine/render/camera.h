@@ -1,0 +1,68 @@
+#pragma once
+// An orthographic camera: it looks along +z from its transform's position, showing
+// `orthographicSize` world units above and below its centre and as much sideways as the
+// screen's aspect gives. Rotation about z turns the view; scale is ignored.
+//
+// Cameras draw in ascending `depth`; each clears to its background colour first unless its
+// clear mode is Nothing. A renderer is drawn by a camera when its object's layer bit is set in
+// the camera's culling mask. Screen positions are pixels with (0, 0) at the bottom-left.
+//
+// Scene file type "Camera", fields: "orthographicSize", "backgroundColor", "clear"
+// (0 solid colour, 1 nothing), "depth", "cullingMask". Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace quillmoor::engine {
+
+enum class CameraClear { SolidColor = 0, Nothing = 1 };
+
+class Camera : public Component {
+ public:
+  Camera();
+  ~Camera() override;
+
+  float GetOrthographicSize() const noexcept { return orthographic_size_; }
+  void SetOrthographicSize(float size) noexcept { orthographic_size_ = size; }
+  Color GetBackgroundColor() const noexcept { return background_; }
+  void SetBackgroundColor(Color color) noexcept { background_ = color; }
+  CameraClear GetClear() const noexcept { return clear_; }
+  void SetClear(CameraClear clear) noexcept { clear_ = clear; }
+  float GetDepth() const noexcept { return depth_; }
+  void SetDepth(float depth) noexcept { depth_ = depth; }
+  std::uint32_t GetCullingMask() const noexcept { return culling_mask_; }
+  void SetCullingMask(std::uint32_t mask) noexcept { culling_mask_ = mask; }
+  bool Sees(int layer) const noexcept { return layer >= 0 && layer < 32 && (culling_mask_ >> layer) & 1u; }
+
+  // Conversions for a screen of `width` × `height` pixels; z of a world point is dropped.
+  Vector2 WorldToScreenPoint(Vector3 world, int width, int height) const;
+  Vector3 ScreenToWorldPoint(Vector2 screen, int width, int height) const;
+  // Column-major 4×4 world → clip matrix for a screen of that aspect.
+  void GetViewProjection(int width, int height, float out[16]) const;
+
+  // The draw list of this camera: its visible renderers, sorted back to front.
+  void BuildDrawList(DrawList& list) const;
+
+  // Cameras enabled on active objects, by ascending depth (equal depths in enabling order).
+  static std::vector<Camera*> GetActiveCameras();
+  // The first active camera tagged "MainCamera", else the first active camera; null if none.
+  static Camera* GetMain();
+
+  static void Describe(ComponentType<Camera>& type);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float orthographic_size_ = 5.0f;
+  Color background_{0.19f, 0.30f, 0.47f, 1.0f};
+  CameraClear clear_ = CameraClear::SolidColor;
+  float depth_ = 0.0f;
+  std::uint32_t culling_mask_ = 0xFFFFFFFFu;
+  bool registered_ = false;
+};
+
+}  // namespace quillmoor::engine

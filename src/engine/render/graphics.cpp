@@ -1,0 +1,317 @@
+#include "engine/render/graphics.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_backend.h"
+
+namespace quillmoor::engine {
+namespace render_detail {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view_projection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_view_projection * vec4(a_position.xy, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform vec4 u_tint;
+out vec4 o_color;
+void main() {
+  o_color = texture(u_texture, v_uv) * v_color * u_tint;
+}
+)";
+
+struct GlState {
+  SDL_GLContext context = nullptr;
+  bool tried = false;
+  bool ok = false;
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
+  GLuint samplers[2][2] = {};  // [repeat][bilinear]
+  GLint u_view_projection = -1, u_tint = -1, u_texture = -1;
+};
+
+GlState& State() {
+  static GlState state;
+  return state;
+}
+
+int& Generation() {
+  static int generation = 0;
+  return generation;
+}
+
+GLuint Compile(GLenum kind, const char* source) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint done = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
+  if (!done) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    LogError(std::string("Shader compile failed: ") + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+bool Build(GlState& state) {
+  if (epoxy_gl_version() < 33) {
+    LogError("The renderer needs OpenGL 3.3; the context offers " + std::to_string(epoxy_gl_version()));
+    return false;
+  }
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (vs == 0 || fs == 0) return false;
+  state.program = glCreateProgram();
+  glAttachShader(state.program, vs);
+  glAttachShader(state.program, fs);
+  glLinkProgram(state.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(state.program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    LogError("Shader link failed");
+    return false;
+  }
+  state.u_view_projection = glGetUniformLocation(state.program, "u_view_projection");
+  state.u_tint = glGetUniformLocation(state.program, "u_tint");
+  state.u_texture = glGetUniformLocation(state.program, "u_texture");
+
+  glGenVertexArrays(1, &state.vao);
+  glGenBuffers(1, &state.vbo);
+  glGenBuffers(1, &state.ibo);
+  glBindVertexArray(state.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, state.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.ibo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glBindVertexArray(0);
+
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &state.white);
+  glBindTexture(GL_TEXTURE_2D, state.white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+  for (int repeat = 0; repeat < 2; ++repeat)
+    for (int bilinear = 0; bilinear < 2; ++bilinear) {
+      GLuint& sampler = state.samplers[repeat][bilinear];
+      glGenSamplers(1, &sampler);
+      const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      const GLint filter = bilinear ? GL_LINEAR : GL_NEAREST;
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+      glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    }
+  return true;
+}
+
+GLuint Upload(const Texture& texture) {
+  Texture::GpuState& gpu = texture.GetGpuState();
+  if (gpu.generation != Generation()) {
+    gpu.id = 0;
+    gpu.generation = Generation();
+    gpu.dirty = true;
+  }
+  if (gpu.id == 0) glGenTextures(1, &gpu.id);
+  glBindTexture(GL_TEXTURE_2D, gpu.id);
+  if (gpu.dirty) {
+    const Image& image = texture.GetImage();
+    // Rows bottom first, so texture coordinate (0, 0) is the image's bottom-left.
+    std::vector<std::uint8_t> rows(image.rgba.size());
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+      std::copy_n(image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * stride, stride,
+                  rows.data() + static_cast<std::size_t>(y) * stride);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    gpu.dirty = false;
+  }
+  return gpu.id;
+}
+
+void DrawItems(const GlState& state, const engine::DrawList& list, const float view_projection[16]) {
+  if (list.items.empty()) return;
+  glUseProgram(state.program);
+  glBindVertexArray(state.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, state.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)), list.vertices.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+               list.indices.data(), GL_STREAM_DRAW);
+  glUniformMatrix4fv(state.u_view_projection, 1, GL_FALSE, view_projection);
+  glUniform1i(state.u_texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  for (const DrawItem& item : list.items) {
+    if (item.index_count == 0) continue;
+    if (item.texture && !item.texture->GetImage().IsEmpty())
+      Upload(*item.texture);
+    else
+      glBindTexture(GL_TEXTURE_2D, state.white);
+    glBindSampler(0, state.samplers[item.repeat ? 1 : 0][item.filter == FilterMode::Bilinear ? 1 : 0]);
+    if (item.blend == BlendMode::Additive)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform4f(state.u_tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.first_index) * sizeof(std::uint32_t)));
+  }
+  glBindSampler(0, 0);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+}  // namespace
+
+bool HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+bool EnsureGl() {
+  GlState& state = State();
+  SDL_GLContext current = SDL_GL_GetCurrentContext();
+  if (current == nullptr) return false;
+  if (state.context != current) {
+    // A new context: objects of the old one are gone with it.
+    state = GlState{};
+    state.context = current;
+    ++Generation();
+  }
+  if (!state.tried) {
+    state.tried = true;
+    state.ok = Build(state);
+  }
+  return state.ok;
+}
+
+void ReleaseGl() {
+  GlState& state = State();
+  if (state.context != nullptr && state.context == SDL_GL_GetCurrentContext() && state.ok) {
+    glDeleteProgram(state.program);
+    glDeleteVertexArrays(1, &state.vao);
+    glDeleteBuffers(1, &state.vbo);
+    glDeleteBuffers(1, &state.ibo);
+    glDeleteTextures(1, &state.white);
+    for (auto& row : state.samplers) glDeleteSamplers(2, row);
+  }
+  state = GlState{};
+  ++Generation();  // texture ids of the old generation are dropped, not deleted
+}
+
+void ReleaseTexture(Texture::GpuState& gpu) {
+  if (gpu.id != 0 && gpu.generation == Generation() && State().context != nullptr &&
+      State().context == SDL_GL_GetCurrentContext())
+    glDeleteTextures(1, &gpu.id);
+  gpu = Texture::GpuState{};
+}
+
+void DrawCameras(int width, int height) {
+  const GlState& state = State();
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  const std::vector<Camera*> cameras = Camera::GetActiveCameras();
+  if (cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  engine::DrawList list;
+  for (const Camera* camera : cameras) {
+    if (camera->GetClear() == CameraClear::SolidColor) {
+      const Color bg = camera->GetBackgroundColor();
+      glClearColor(bg.r, bg.g, bg.b, bg.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    camera->BuildDrawList(list);
+    float view_projection[16];
+    camera->GetViewProjection(width, height, view_projection);
+    DrawItems(state, list, view_projection);
+  }
+}
+
+}  // namespace render_detail
+
+bool Graphics::DrawFrame(int width, int height) {
+  if (width <= 0 || height <= 0 || !render_detail::EnsureGl()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  render_detail::DrawCameras(width, height);
+  return true;
+}
+
+std::optional<Image> Graphics::CaptureScreenshot(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    LogError("A screenshot needs a positive size");
+    return std::nullopt;
+  }
+  if (!render_detail::EnsureGl()) {
+    LogError("A screenshot needs a current OpenGL 3.3 context");
+    return std::nullopt;
+  }
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint framebuffer = 0, colour = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  std::optional<Image> result;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    render_detail::DrawCameras(width, height);
+    Image bottom_up(width, height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.rgba.data());
+    Image image(width, height);
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+      std::copy_n(bottom_up.rgba.data() + static_cast<std::size_t>(height - 1 - y) * stride, stride,
+                  image.rgba.data() + static_cast<std::size_t>(y) * stride);
+    result = std::move(image);
+  } else {
+    LogError("The offscreen framebuffer for a screenshot is incomplete");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(1, &colour);
+  return result;
+}
+
+bool Graphics::SaveScreenshot(const std::filesystem::path& file, int width, int height) {
+  auto image = CaptureScreenshot(width, height);
+  return image && image->SavePng(file);
+}
+
+bool Graphics::IsGpuAvailable() { return render_detail::EnsureGl(); }
+
+void Graphics::ReleaseGpuResources() { render_detail::ReleaseGl(); }
+
+}  // namespace quillmoor::engine

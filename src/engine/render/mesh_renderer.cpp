@@ -1,0 +1,45 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/scene/transform.h"
+
+namespace quillmoor::engine {
+
+void MeshRenderer::Clear() {
+  vertices_.clear();
+  uvs_.clear();
+  colors_.clear();
+  indices_.clear();
+}
+
+void MeshRenderer::CollectDraws(DrawList& list) const {
+  if (vertices_.empty() || indices_.size() < 3) return;
+  const Transform& transform = GetTransform();
+  DrawItem item = MakeItem(texture_);
+  item.repeat = wrap_ == TextureWrapMode::Repeat;
+  list.Begin(std::move(item));
+  for (std::size_t i = 0; i < vertices_.size(); ++i) {
+    const Vector3 world = transform.TransformPoint(vertices_[i]);
+    const Vector2 uv = i < uvs_.size() ? uvs_[i] : Vector2{};
+    const Color c = (i < colors_.size() ? colors_[i] : Color::White()) * color_;
+    list.AddVertex({world.x, world.y, world.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+  }
+  const auto count = static_cast<int>(vertices_.size());
+  for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    const int a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    list.AddTriangle(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(c));
+  }
+}
+
+void MeshRenderer::Describe(ComponentType<MeshRenderer>& type) {
+  DescribeRenderer(type);
+  type.Field("vertices", &MeshRenderer::vertices_)
+      .Field("uvs", &MeshRenderer::uvs_)
+      .Field("colors", &MeshRenderer::colors_)
+      .Field("indices", &MeshRenderer::indices_)
+      .Field("texture", &MeshRenderer::texture_)
+      .Field("color", &MeshRenderer::color_)
+      .Field("wrap", &MeshRenderer::wrap_);
+}
+
+}  // namespace quillmoor::engine

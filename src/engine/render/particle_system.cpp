@@ -1,0 +1,474 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+
+namespace quillmoor::engine {
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+// Whole particles owed by the rate: sums of steps land a hair under whole numbers.
+constexpr double kOwedTolerance = 1e-6;
+// Burst times and durations are floats; the clock sums doubles.
+constexpr double kTimeTolerance = 1e-5;
+
+// --- module file forms: every key optional, unknown keys are errors ---
+
+struct JsonReader {
+  const nlohmann::json& json;
+  std::set<std::string> known;
+
+  template <class F>
+  JsonReader& operator()(const char* key, F& field) {
+    known.insert(key);
+    if (auto found = json.find(key); found != json.end()) {
+      if constexpr (requires {
+                      typename F::value_type;
+                      field.has_value();
+                    }) {
+        if (found->is_null())
+          field.reset();
+        else
+          field = found->template get<typename F::value_type>();
+      } else {
+        found->get_to(field);
+      }
+    }
+    return *this;
+  }
+  void Finish() const {
+    if (!json.is_object()) throw std::invalid_argument("expected an object");
+    for (const auto& [key, value] : json.items())
+      if (!known.contains(key)) throw std::invalid_argument("unknown field '" + key + "'");
+  }
+};
+
+struct JsonWriter {
+  nlohmann::json& json;
+  template <class F>
+  JsonWriter& operator()(const char* key, const F& field) {
+    if constexpr (requires { field.has_value(); }) {
+      if (field.has_value())
+        json[key] = *field;
+      else
+        json[key] = nullptr;
+    } else {
+      json[key] = field;
+    }
+    return *this;
+  }
+};
+
+template <class V, class M>
+void VisitMain(V&& v, M& m) {
+  v("duration", m.duration)("looping", m.looping)("startDelay", m.startDelay)("startLifetime", m.startLifetime)(
+      "startSpeed", m.startSpeed)("startSize", m.startSize)("startRotation", m.startRotation)(
+      "startColor", m.startColor)("startColorMax", m.startColorMax)("gravityModifier", m.gravityModifier)(
+      "simulationSpeed", m.simulationSpeed)("maxParticles", m.maxParticles)("playOnAwake", m.playOnAwake)(
+      "simulationSpace", m.simulationSpace)("scalingMode", m.scalingMode)("useAutoRandomSeed", m.useAutoRandomSeed)(
+      "randomSeed", m.randomSeed);
+}
+template <class V, class M>
+void VisitBurst(V&& v, M& m) {
+  v("time", m.time)("count", m.count)("cycleCount", m.cycleCount)("repeatInterval", m.repeatInterval)("probability",
+                                                                                                      m.probability);
+}
+template <class V, class M>
+void VisitEmission(V&& v, M& m) {
+  v("enabled", m.enabled)("rateOverTime", m.rateOverTime)("rateOverTimeMultiplier", m.rateOverTimeMultiplier)(
+      "rateOverDistanceMultiplier", m.rateOverDistanceMultiplier)("bursts", m.bursts);
+}
+template <class V, class M>
+void VisitShape(V&& v, M& m) {
+  v("enabled", m.enabled)("shapeType", m.shapeType)("angle", m.angle)("radius", m.radius);
+}
+template <class V, class M>
+void VisitColorOverLifetime(V&& v, M& m) {
+  v("enabled", m.enabled)("color", m.color);
+}
+
+template <class M, class Visit>
+void ReadModule(const nlohmann::json& json, M& module, Visit visit) {
+  JsonReader reader{json, {}};
+  if (!json.is_object()) throw std::invalid_argument("expected an object");
+  visit(reader, module);
+  reader.Finish();
+}
+
+Vector2 Rotate(Vector2 v, float degrees) {
+  const float a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace
+
+void to_json(nlohmann::json& json, const ParticleMainModule& value) {
+  json = nlohmann::json::object();
+  VisitMain(JsonWriter{json}, value);
+}
+void from_json(const nlohmann::json& json, ParticleMainModule& value) {
+  ReadModule(json, value, [](auto& v, auto& m) { VisitMain(v, m); });
+}
+void to_json(nlohmann::json& json, const ParticleBurst& value) {
+  json = nlohmann::json::object();
+  VisitBurst(JsonWriter{json}, value);
+}
+void from_json(const nlohmann::json& json, ParticleBurst& value) {
+  ReadModule(json, value, [](auto& v, auto& m) { VisitBurst(v, m); });
+}
+void to_json(nlohmann::json& json, const ParticleEmissionModule& value) {
+  json = nlohmann::json::object();
+  VisitEmission(JsonWriter{json}, value);
+}
+void from_json(const nlohmann::json& json, ParticleEmissionModule& value) {
+  ReadModule(json, value, [](auto& v, auto& m) { VisitEmission(v, m); });
+}
+void to_json(nlohmann::json& json, const ParticleShapeModule& value) {
+  json = nlohmann::json::object();
+  VisitShape(JsonWriter{json}, value);
+}
+void from_json(const nlohmann::json& json, ParticleShapeModule& value) {
+  ReadModule(json, value, [](auto& v, auto& m) { VisitShape(v, m); });
+}
+void to_json(nlohmann::json& json, const ParticleColorOverLifetimeModule& value) {
+  json = nlohmann::json::object();
+  VisitColorOverLifetime(JsonWriter{json}, value);
+}
+void from_json(const nlohmann::json& json, ParticleColorOverLifetimeModule& value) {
+  ReadModule(json, value, [](auto& v, auto& m) { VisitColorOverLifetime(v, m); });
+}
+
+// --- ParticleSystem ---
+
+ParticleSystem::ParticleSystem() : rng_(0u) {}
+
+void ParticleSystem::Awake() {
+  auto& object = GetGameObject();
+  if (!object.GetComponent<ParticleSystemRenderer>()) object.AddComponent<ParticleSystemRenderer>();
+}
+
+void ParticleSystem::OnEnable() {
+  if (main_.playOnAwake) PlaySelf();
+}
+
+void ParticleSystem::OnDisable() {
+  // An inactive effect shows nothing; playing again starts afresh.
+  particles_.clear();
+  playing_ = emitting_ = paused_ = false;
+  finish_pending_ = false;
+}
+
+void ParticleSystem::FixedUpdate() { Simulate(Time::GetFixedDeltaTime()); }
+
+std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
+  if (!withChildren) return {this};
+  std::vector<ParticleSystem*> family;
+  for (const auto& system : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
+    family.push_back(system.get());
+  if (std::find(family.begin(), family.end(), this) == family.end()) family.insert(family.begin(), this);
+  return family;
+}
+
+std::vector<const ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
+  std::vector<const ParticleSystem*> family;
+  for (ParticleSystem* system : const_cast<ParticleSystem*>(this)->Family(withChildren)) family.push_back(system);
+  return family;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  for (ParticleSystem* system : Family(withChildren)) system->PlaySelf();
+}
+
+void ParticleSystem::PlaySelf() {
+  if (paused_) {
+    paused_ = false;
+    return;
+  }
+  if (playing_) return;
+  playing_ = true;
+  emitting_ = true;
+  finish_pending_ = true;
+  time_ = 0.0;
+  delay_left_ = std::max(0.0f, main_.startDelay);
+  rate_owed_ = 0.0;
+  burst_cycles_fired_.assign(emission_.bursts.size(), 0);
+  if (particles_.empty()) {
+    const std::uint32_t seed = main_.useAutoRandomSeed
+                                   ? static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<int>::max()))
+                                   : main_.randomSeed;
+    rng_.seed(seed);
+  }
+}
+
+void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
+  for (ParticleSystem* system : Family(withChildren)) system->StopSelf(behavior);
+}
+
+void ParticleSystem::StopSelf(StopBehavior behavior) {
+  playing_ = false;
+  emitting_ = false;
+  paused_ = false;
+  if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  for (ParticleSystem* system : Family(withChildren)) system->particles_.clear();
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  for (ParticleSystem* system : Family(withChildren))
+    if (system->IsAliveSelf()) system->paused_ = true;
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  for (const ParticleSystem* system : Family(withChildren))
+    if (system->IsAliveSelf()) return true;
+  return false;
+}
+
+float ParticleSystem::Random01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) EmitOne(nullptr);
+}
+
+void ParticleSystem::Emit(const EmitParams& params, int count) {
+  for (int i = 0; i < count; ++i) EmitOne(&params);
+}
+
+void ParticleSystem::EmitOne(const EmitParams* params) {
+  if (static_cast<int>(particles_.size()) >= main_.maxParticles) return;
+  Particle particle;
+  // Shape: start offset and direction in the system's own frame.
+  Vector2 offset, direction{0, 1};
+  if (shape_.enabled) {
+    switch (shape_.shapeType) {
+      case ParticleShapeType::Cone: {
+        offset = {(Random01() * 2.0f - 1.0f) * shape_.radius, 0};
+        direction = Rotate({0, 1}, (Random01() * 2.0f - 1.0f) * shape_.angle);
+        break;
+      }
+      case ParticleShapeType::Circle: {
+        const float turn = Random01() * 360.0f;
+        direction = Rotate({0, 1}, turn);
+        offset = direction * (shape_.radius * std::sqrt(Random01()));
+        break;
+      }
+      case ParticleShapeType::Point: break;
+    }
+  }
+  const float speed = main_.startSpeed.Evaluate(Random01());
+  Vector3 position(offset.x, offset.y, 0);
+  Vector3 velocity(direction.x * speed, direction.y * speed, 0);
+  Vector3 origin;  // the emitter's centre in the simulation space
+  if (main_.simulationSpace != ParticleSimulationSpace::Local) {
+    // World and custom spaces keep particles where they started as the emitter moves on.
+    const Transform& transform = GetTransform();
+    position = FromWorld(transform.TransformPoint(position));
+    origin = FromWorld(transform.GetPosition());
+    const Vector3 world_velocity = transform.TransformDirection(velocity);
+    Transform* custom = main_.simulationSpace == ParticleSimulationSpace::Custom ? custom_space_.Get() : nullptr;
+    velocity = custom != nullptr ? custom->InverseTransformDirection(world_velocity) : world_velocity;
+  }
+  particle.position = position;
+  particle.velocity = velocity;
+  particle.startSize = main_.startSize.Evaluate(Random01());
+  particle.startLifetime = main_.startLifetime.Evaluate(Random01());
+  particle.rotation = main_.startRotation.Evaluate(Random01());
+  particle.startColor =
+      main_.startColorMax ? Lerp(main_.startColor, *main_.startColorMax, Random01()) : main_.startColor;
+  particle.randomSeed = static_cast<std::uint32_t>(rng_());
+
+  if (params != nullptr) {
+    if (params->position)
+      particle.position = params->applyShapeToPosition ? *params->position + (position - origin) : *params->position;
+    if (params->velocity) particle.velocity = *params->velocity;
+    if (params->startSize3D) particle.startSize = params->startSize3D->x;
+    if (params->startSize) particle.startSize = *params->startSize;
+    if (params->startLifetime) particle.startLifetime = *params->startLifetime;
+    if (params->startColor) particle.startColor = *params->startColor;
+    if (params->rotation3D) particle.rotation = params->rotation3D->z;
+    if (params->rotation) particle.rotation = *params->rotation;
+    if (params->angularVelocity3D) particle.angularVelocity = params->angularVelocity3D->z;
+    if (params->angularVelocity) particle.angularVelocity = *params->angularVelocity;
+    if (params->randomSeed) particle.randomSeed = *params->randomSeed;
+  }
+  particles_.push_back(particle);
+}
+
+void ParticleSystem::Simulate(double seconds) {
+  if (paused_ || seconds <= 0) return;
+  const double step = seconds * std::max(0.0f, main_.simulationSpeed);
+
+  // Existing particles first; the ones emitted below start at age 0.
+  Vector3 gravity(0, -kGravity * main_.gravityModifier, 0);
+  if (main_.simulationSpace == ParticleSimulationSpace::Local && TryGetGameObject() != nullptr)
+    gravity = GetTransform().InverseTransformDirection(gravity);
+  else if (main_.simulationSpace == ParticleSimulationSpace::Custom && custom_space_)
+    gravity = custom_space_->InverseTransformDirection(gravity);
+  const auto dt = static_cast<float>(step);
+  std::erase_if(particles_, [&](Particle& p) {
+    p.age += dt;
+    if (p.age >= p.startLifetime - 1e-5f) return true;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    p.rotation += p.angularVelocity * dt;
+    return false;
+  });
+
+  if (emitting_) {
+    double left = step;
+    if (delay_left_ > 0) {
+      const double used = std::min(delay_left_, left);
+      delay_left_ -= used;
+      left -= used;
+    }
+    if (left > 0 || delay_left_ <= 0) {
+      time_ += left;
+      const double duration = std::max(0.0001f, main_.duration);
+      if (emission_.enabled) {
+        if (burst_cycles_fired_.size() != emission_.bursts.size())
+          burst_cycles_fired_.resize(emission_.bursts.size(), 0);
+        for (std::size_t i = 0; i < emission_.bursts.size(); ++i) {
+          const ParticleBurst& burst = emission_.bursts[i];
+          const double interval = std::max(0.01f, burst.repeatInterval);
+          int& fired = burst_cycles_fired_[i];
+          while (burst.cycleCount <= 0 || fired < burst.cycleCount) {
+            const double at = burst.time + fired * interval;
+            if (at > time_ + kTimeTolerance || (at > 0 && at >= duration - kTimeTolerance)) break;
+            ++fired;
+            if (burst.probability >= 1.0f || Random01() < burst.probability) Emit(burst.count);
+          }
+        }
+        const MinMax& over_time = emission_.rateOverTime;
+        const float rate = (over_time.IsConstant() ? over_time.min : over_time.Evaluate(Random01())) *
+                           emission_.rateOverTimeMultiplier;
+        rate_owed_ += std::max(0.0f, rate) * left;
+        const auto whole = static_cast<int>(std::floor(rate_owed_ + kOwedTolerance));
+        if (whole > 0) {
+          rate_owed_ = std::max(0.0, rate_owed_ - whole);
+          Emit(whole);
+        }
+      }
+      if (time_ >= duration - kTimeTolerance) {
+        if (main_.looping) {
+          time_ = std::max(0.0, time_ - duration);
+          std::fill(burst_cycles_fired_.begin(), burst_cycles_fired_.end(), 0);
+        } else {
+          time_ = duration;
+          emitting_ = false;
+        }
+      }
+    }
+  }
+  FinishIfDone();
+}
+
+void ParticleSystem::FinishIfDone() {
+  if (!finish_pending_ || emitting_ || !particles_.empty()) return;
+  finish_pending_ = false;
+  playing_ = false;
+  auto listeners = stopped_listeners_;
+  for (auto& [id, listener] : listeners) {
+    try {
+      listener(*this);
+    } catch (...) {
+      LogCurrentException("particle system stopped listener");
+    }
+  }
+  on_stopped_.Invoke();
+}
+
+int ParticleSystem::AddStoppedListener(std::function<void(ParticleSystem&)> listener) {
+  const int id = next_listener_id_++;
+  stopped_listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void ParticleSystem::RemoveStoppedListener(int id) {
+  std::erase_if(stopped_listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+Color ParticleSystem::GetParticleColor(const Particle& particle) const {
+  if (!color_over_lifetime_.enabled) return particle.startColor;
+  return particle.startColor * color_over_lifetime_.color.Evaluate(particle.GetNormalizedAge());
+}
+
+Vector3 ParticleSystem::ToWorld(Vector3 point) const {
+  switch (main_.simulationSpace) {
+    case ParticleSimulationSpace::World: return point;
+    case ParticleSimulationSpace::Custom:
+      if (Transform* custom = custom_space_.Get()) return custom->TransformPoint(point);
+      [[fallthrough]];
+    case ParticleSimulationSpace::Local: break;
+  }
+  return GetTransform().TransformPoint(point);
+}
+
+Vector3 ParticleSystem::FromWorld(Vector3 point) const {
+  switch (main_.simulationSpace) {
+    case ParticleSimulationSpace::World: return point;
+    case ParticleSimulationSpace::Custom:
+      if (Transform* custom = custom_space_.Get()) return custom->InverseTransformPoint(point);
+      [[fallthrough]];
+    case ParticleSimulationSpace::Local: break;
+  }
+  return GetTransform().InverseTransformPoint(point);
+}
+
+void ParticleSystem::Describe(ComponentType<ParticleSystem>& type) {
+  type.Field("main", &ParticleSystem::main_)
+      .Field("emission", &ParticleSystem::emission_)
+      .Field("shape", &ParticleSystem::shape_)
+      .Field("colorOverLifetime", &ParticleSystem::color_over_lifetime_)
+      .Field("customSimulationSpace", &ParticleSystem::custom_space_)
+      .Field("onStopped", &ParticleSystem::on_stopped_)
+      .Operation("Play", &ParticleSystem::PlayAll)
+      .Operation("Stop", &ParticleSystem::StopAll)
+      .Operation("Clear", &ParticleSystem::ClearAll);
+}
+
+// --- ParticleSystemRenderer ---
+
+ParticleSystemRenderer::ParticleSystemRenderer() = default;
+
+void ParticleSystemRenderer::CollectDraws(DrawList& list) const {
+  auto system = GetGameObject().GetComponent<ParticleSystem>();
+  if (!system || system->GetParticleCount() == 0) return;
+  std::shared_ptr<Texture> texture = texture_;
+  if (!texture) texture = Texture::Get("shape:circle");
+  list.Begin(MakeItem(texture));
+  const ParticleMainModule& main = system->GetMain();
+  const float scale = main.scalingMode == ParticleScalingMode::Shape ? 1.0f : GetTransform().GetLossyScale().x;
+  for (const Particle& particle : system->GetParticles()) {
+    const Vector3 centre = system->ToWorld(particle.position);
+    const float half = 0.5f * particle.startSize * size_multiplier_ * std::fabs(scale);
+    const Color c = system->GetParticleColor(particle);
+    const Vector2 right = Rotate({half, 0}, particle.rotation), up = Rotate({0, half}, particle.rotation);
+    auto corner = [&](float sx, float sy, float u, float v) {
+      return Vertex{
+          centre.x + right.x * sx + up.x * sy, centre.y + right.y * sx + up.y * sy, centre.z, u, v, c.r, c.g, c.b, c.a};
+    };
+    list.AddQuad(corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(1, 1, 1, 1), corner(-1, 1, 0, 1));
+  }
+}
+
+void ParticleSystemRenderer::Describe(ComponentType<ParticleSystemRenderer>& type) {
+  DescribeRenderer(type);
+  type.Field("texture", &ParticleSystemRenderer::texture_)
+      .Field("sizeMultiplier", &ParticleSystemRenderer::size_multiplier_);
+}
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,264 @@
+#pragma once
+// Particle systems: emitters simulated on the fixed game clock (one step per FixedUpdate of
+// Time::GetFixedDeltaTime()), so a headless run and a window give the same particles for the
+// same seed and the same steps. A ParticleSystemRenderer on the same object draws them
+// (ParticleSystem adds one at Awake when the object has none).
+//
+// Each step: existing particles age, die at the end of their lifetime, fall with the gravity
+// modifier (× 9.81 units/s² downwards in world space) and move; then, while emitting, bursts
+// due by the system's time fire (each burst `cycleCount` times, `repeatInterval` apart; 0
+// cycles repeat for the whole duration) and the rate over time emits its whole particles (the
+// fraction carries over). At the end of `duration` a looping system starts its next cycle
+// (bursts fire again); otherwise emission ends. Emission never goes past `maxParticles` live
+// particles.
+//
+// States: Play starts emission (after `startDelay`) or resumes a paused system; Stop ends
+// emission (live particles run out, or are removed with StopBehavior::StopEmittingAndClear);
+// Clear removes the live particles; Pause freezes the simulation. A system is alive while it
+// plays or has particles. When a played system has stopped emitting and its last particle is
+// gone, its stopped listeners run once (the finish callback).
+//
+// Play, Stop, Clear, Pause and IsAlive take `withChildren` (default true): the same for every
+// ParticleSystem below the object (inactive ones included).
+//
+// Scene file type "ParticleSystem", fields "main", "emission", "shape", "colorOverLifetime"
+// (objects with the fields of the modules below, each optional), "onStopped" (wired event).
+// "ParticleSystemRenderer": "texture" (default "shape:circle"), "sizeMultiplier", and the
+// renderer fields. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <span>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/renderer.h"
+#include "engine/scene/wired_event.h"
+
+namespace quillmoor::engine {
+
+class Transform;
+
+enum class ParticleSimulationSpace { Local = 0, World = 1, Custom = 2 };
+enum class ParticleScalingMode { Hierarchy = 0, Local = 1, Shape = 2 };
+enum class ParticleShapeType { Cone = 0, Circle = 1, Point = 2 };
+enum class StopBehavior { StopEmitting = 0, StopEmittingAndClear = 1 };
+
+struct ParticleMainModule {
+  float duration = 5.0f;
+  bool looping = true;
+  float startDelay = 0.0f;
+  MinMax startLifetime{5.0f};
+  MinMax startSpeed{5.0f};
+  MinMax startSize{1.0f};
+  MinMax startRotation{0.0f};  // degrees
+  Color startColor = Color::White();
+  // With a second colour, each particle's start colour is random between the two.
+  std::optional<Color> startColorMax;
+  float gravityModifier = 0.0f;
+  float simulationSpeed = 1.0f;
+  int maxParticles = 1000;
+  bool playOnAwake = true;
+  ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+  ParticleScalingMode scalingMode = ParticleScalingMode::Local;
+  bool useAutoRandomSeed = true;  // seed from engine::Random at each play from stopped
+  std::uint32_t randomSeed = 0;
+};
+
+struct ParticleBurst {
+  float time = 0.0f;
+  int count = 30;
+  int cycleCount = 1;  // 0: every interval for the whole duration
+  float repeatInterval = 0.01f;
+  float probability = 1.0f;
+};
+
+struct ParticleEmissionModule {
+  bool enabled = true;
+  MinMax rateOverTime{10.0f};
+  float rateOverTimeMultiplier = 1.0f;
+  float rateOverDistanceMultiplier = 1.0f;  // kept for effect scaling; distance emission is not simulated
+  std::vector<ParticleBurst> bursts;
+};
+
+// Where particles start and which way they fly (2D, in the system's space): a cone opens
+// around +y by ±`angle` degrees from a line `radius` wide; a circle starts them inside a disc
+// flying outwards; a point starts them at the centre flying along +y.
+struct ParticleShapeModule {
+  bool enabled = true;
+  ParticleShapeType shapeType = ParticleShapeType::Cone;
+  float angle = 25.0f;
+  float radius = 0.0f;
+};
+
+struct ParticleColorOverLifetimeModule {
+  bool enabled = false;
+  Gradient color;
+};
+
+// Gravity-modifier-style multipliers the effect tools scale; the simulation does not use them.
+struct ParticleAuxiliaryModule {
+  float noiseStrengthMultiplier = 1.0f;
+  float noiseFrequency = 0.5f;
+  float velocityLimitMultiplier = 1.0f;
+};
+
+struct Particle {
+  Vector3 position;  // in the simulation space
+  Vector3 velocity;
+  float rotation = 0.0f;  // degrees
+  float angularVelocity = 0.0f;
+  float startSize = 1.0f;
+  Color startColor = Color::White();
+  float startLifetime = 1.0f;
+  float age = 0.0f;
+  std::uint32_t randomSeed = 0;
+
+  float GetNormalizedAge() const noexcept { return startLifetime > 0 ? age / startLifetime : 1.0f; }
+};
+
+// Overrides for Emit; each one left empty keeps the system's own value.
+struct EmitParams {
+  std::optional<Vector3> position;    // in the simulation space
+  bool applyShapeToPosition = false;  // with a position: the shape's offset is added to it
+  std::optional<Vector3> velocity;
+  std::optional<float> startSize;
+  std::optional<Vector3> startSize3D;  // x is used
+  std::optional<float> startLifetime;
+  std::optional<Color> startColor;
+  std::optional<float> rotation;
+  std::optional<Vector3> rotation3D;  // z is used
+  std::optional<float> angularVelocity;
+  std::optional<Vector3> angularVelocity3D;  // z is used
+  std::optional<Vector3> axisOfRotation;     // kept for callers; 2D particles turn about z
+  std::optional<std::uint32_t> randomSeed;
+};
+
+class ParticleSystem : public Component {
+ public:
+  ParticleSystem();
+
+  ParticleMainModule& GetMain() noexcept { return main_; }
+  const ParticleMainModule& GetMain() const noexcept { return main_; }
+  ParticleEmissionModule& GetEmission() noexcept { return emission_; }
+  const ParticleEmissionModule& GetEmission() const noexcept { return emission_; }
+  ParticleShapeModule& GetShape() noexcept { return shape_; }
+  ParticleColorOverLifetimeModule& GetColorOverLifetime() noexcept { return color_over_lifetime_; }
+  const ParticleColorOverLifetimeModule& GetColorOverLifetime() const noexcept { return color_over_lifetime_; }
+  ParticleAuxiliaryModule& GetAuxiliary() noexcept { return auxiliary_; }
+  // The transform of ParticleSimulationSpace::Custom (Local when it is missing).
+  void SetCustomSimulationSpace(const std::shared_ptr<Transform>& space) { custom_space_ = space; }
+  Transform* GetCustomSimulationSpace() const { return custom_space_.Get(); }
+
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
+  void Clear(bool withChildren = true);
+  void Pause(bool withChildren = true);
+  bool IsAlive(bool withChildren = true) const;
+
+  bool IsPlaying() const noexcept { return playing_; }
+  bool IsEmitting() const noexcept { return emitting_; }
+  bool IsPaused() const noexcept { return paused_; }
+  bool IsStopped() const noexcept { return !playing_ && !paused_ && particles_.empty(); }
+  // Seconds into the current cycle.
+  double GetTime() const noexcept { return time_; }
+  int GetParticleCount() const noexcept { return static_cast<int>(particles_.size()); }
+  std::span<const Particle> GetParticles() const noexcept { return particles_; }
+
+  // Emits now, whether or not the system plays (within maxParticles).
+  void Emit(int count);
+  void Emit(const EmitParams& params, int count);
+
+  // Advances the simulation by `seconds` of game time (FixedUpdate calls this with the fixed
+  // step); does nothing while paused.
+  void Simulate(double seconds);
+
+  // The finish callback (see the top of this file). Returns an id for RemoveStoppedListener.
+  int AddStoppedListener(std::function<void(ParticleSystem&)> listener);
+  void RemoveStoppedListener(int id);
+  WiredEvent& GetOnStopped() noexcept { return on_stopped_; }
+
+  // The colour a particle shows now (start colour × colour over lifetime).
+  Color GetParticleColor(const Particle& particle) const;
+  // Simulation space → world, and back.
+  Vector3 ToWorld(Vector3 point) const;
+  Vector3 FromWorld(Vector3 point) const;
+
+  static void Describe(ComponentType<ParticleSystem>& type);
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+ private:
+  void PlayAll() { Play(); }
+  void StopAll() { Stop(); }
+  void ClearAll() { Clear(); }
+  std::vector<ParticleSystem*> Family(bool withChildren);
+  std::vector<const ParticleSystem*> Family(bool withChildren) const;
+  void PlaySelf();
+  void StopSelf(StopBehavior behavior);
+  bool IsAliveSelf() const noexcept { return playing_ || emitting_ || !particles_.empty(); }
+  void EmitOne(const EmitParams* params);
+  float Random01();
+  void FinishIfDone();
+
+  ParticleMainModule main_;
+  ParticleEmissionModule emission_;
+  ParticleShapeModule shape_;
+  ParticleColorOverLifetimeModule color_over_lifetime_;
+  ParticleAuxiliaryModule auxiliary_;
+  Handle<Transform> custom_space_;
+  WiredEvent on_stopped_;
+
+  std::vector<Particle> particles_;
+  std::vector<std::pair<int, std::function<void(ParticleSystem&)>>> stopped_listeners_;
+  int next_listener_id_ = 1;
+  std::mt19937 rng_;
+  double time_ = 0.0;
+  double delay_left_ = 0.0;
+  double rate_owed_ = 0.0;
+  std::vector<int> burst_cycles_fired_;
+  bool playing_ = false;
+  bool emitting_ = false;
+  bool paused_ = false;
+  bool finish_pending_ = false;
+};
+
+// Draws the particles of the ParticleSystem on its object as textured quads, each of the
+// particle's size (× sizeMultiplier, × the transform's x scale in Hierarchy and Local scaling)
+// and colour, turned by its rotation.
+class ParticleSystemRenderer : public Renderer {
+ public:
+  ParticleSystemRenderer();
+  const std::shared_ptr<Texture>& GetTexture() const noexcept { return texture_; }
+  void SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+  float GetSizeMultiplier() const noexcept { return size_multiplier_; }
+  void SetSizeMultiplier(float multiplier) noexcept { size_multiplier_ = multiplier; }
+
+  void CollectDraws(DrawList& list) const override;
+
+  static void Describe(ComponentType<ParticleSystemRenderer>& type);
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  float size_multiplier_ = 1.0f;
+};
+
+void to_json(nlohmann::json& json, const ParticleMainModule& value);
+void from_json(const nlohmann::json& json, ParticleMainModule& value);
+void to_json(nlohmann::json& json, const ParticleBurst& value);
+void from_json(const nlohmann::json& json, ParticleBurst& value);
+void to_json(nlohmann::json& json, const ParticleEmissionModule& value);
+void from_json(const nlohmann::json& json, ParticleEmissionModule& value);
+void to_json(nlohmann::json& json, const ParticleShapeModule& value);
+void from_json(const nlohmann::json& json, ParticleShapeModule& value);
+void to_json(nlohmann::json& json, const ParticleColorOverLifetimeModule& value);
+void from_json(const nlohmann::json& json, ParticleColorOverLifetimeModule& value);
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,20 @@
+#include "engine/render/register_render_components.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
+
+namespace quillmoor::engine {
+
+void RegisterRenderComponents() {
+  ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+  ComponentRegistry::Register<TextRenderer>("TextRenderer");
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+  ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+}
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,171 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_backend.h"
+#include "engine/scene/serialization.h"
+
+namespace quillmoor::engine {
+namespace {
+
+void EnsureImageLibrary() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) LogWarning(std::string("PNG support: ") + IMG_GetError());
+}
+
+std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
+  return cache;
+}
+
+constexpr std::string_view kShapePrefix = "shape:";
+constexpr int kShapeSize = 64;
+
+}  // namespace
+
+Image::Image(int w, int h, Color32 fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
+  rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = fill.r;
+    rgba[i + 1] = fill.g;
+    rgba[i + 2] = fill.b;
+    rgba[i + 3] = fill.a;
+  }
+}
+
+Color32 Image::GetPixel(int x, int y) const noexcept {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+void Image::SetPixel(int x, int y, Color32 color) noexcept {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+  rgba[i] = color.r;
+  rgba[i + 1] = color.g;
+  rgba[i + 2] = color.b;
+  rgba[i + 3] = color.a;
+}
+
+bool Image::SavePng(const std::filesystem::path& file) const {
+  EnsureImageLibrary();
+  if (IsEmpty()) {
+    LogError("An empty image cannot be saved: " + file.string());
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    LogError(std::string("Image surface: ") + SDL_GetError());
+    return false;
+  }
+  const bool saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
+  if (!saved) LogError("Could not write " + file.string() + ": " + IMG_GetError());
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+Image Image::LoadPng(const std::filesystem::path& file) {
+  EnsureImageLibrary();
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (loaded == nullptr) throw std::runtime_error("Could not read image " + file.string() + ": " + IMG_GetError());
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (converted == nullptr) throw std::runtime_error("Could not convert image " + file.string());
+  Image image(converted->w, converted->h);
+  SDL_LockSurface(converted);
+  for (int y = 0; y < converted->h; ++y)
+    std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4,
+                static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(y) * converted->pitch,
+                static_cast<std::size_t>(image.width) * 4);
+  SDL_UnlockSurface(converted);
+  SDL_FreeSurface(converted);
+  return image;
+}
+
+Texture::Texture(Image image, std::string name) : Object(std::move(name)), image_(std::move(image)) {}
+
+Texture::~Texture() { render_detail::ReleaseTexture(gpu_); }
+
+void Texture::SetImage(Image image) {
+  image_ = std::move(image);
+  gpu_.dirty = true;
+}
+
+std::shared_ptr<Texture> Texture::CreateSolid(int width, int height, Color color) {
+  return std::make_shared<Texture>(Image(width, height, color.ToColor32()), "Solid");
+}
+
+std::shared_ptr<Texture> Texture::CreateChecker(int width, int height, int cellSize, Color a, Color b) {
+  Image image(width, height);
+  const int cell = std::max(cellSize, 1);
+  const Color32 first = a.ToColor32(), second = b.ToColor32();
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.SetPixel(x, y, ((x / cell + y / cell) % 2 == 0) ? first : second);
+  return std::make_shared<Texture>(std::move(image), "Checker");
+}
+
+std::shared_ptr<Texture> Texture::CreateCircle(int diameter, Color color, float softness) {
+  Image image(diameter, diameter);
+  const float radius = static_cast<float>(diameter) * 0.5f;
+  const float edge = std::max(softness, 0.001f);
+  Color32 pixel = color.ToColor32();
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - radius, dy = static_cast<float>(y) + 0.5f - radius;
+      const float coverage = std::clamp((radius - std::sqrt(dx * dx + dy * dy)) / edge, 0.0f, 1.0f);
+      pixel.a = static_cast<std::uint8_t>(std::lround(coverage * color.a * 255.0f));
+      image.SetPixel(x, y, pixel);
+    }
+  return std::make_shared<Texture>(std::move(image), "Circle");
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
+  auto texture = std::make_shared<Texture>(Image::LoadPng(file), file.stem().string());
+  texture->SetWrapMode(TextureWrapMode::Repeat);
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::Get(std::string_view name) {
+  auto& cache = Cache();
+  if (auto found = cache.find(name); found != cache.end()) return found->second;
+  std::shared_ptr<Texture> texture;
+  if (name.starts_with(kShapePrefix)) {
+    const std::string_view shape = name.substr(kShapePrefix.size());
+    if (shape == "solid")
+      texture = CreateSolid(kShapeSize, kShapeSize, Color::White());
+    else if (shape == "circle")
+      texture = CreateCircle(kShapeSize, Color::White());
+    else if (shape == "checker")
+      texture = CreateChecker(kShapeSize, kShapeSize, 8, Color::White(), Color(0.8f, 0.8f, 0.8f));
+    else
+      throw std::runtime_error("Unknown texture shape: " + std::string(name));
+  } else {
+    std::filesystem::path file;
+    try {
+      file = ResolveContentFile("textures", name);
+    } catch (const SceneFileError& error) {
+      throw std::runtime_error(std::string("Bad texture name '") + std::string(name) + "': " + error.what());
+    }
+    file.replace_extension(".png");
+    texture = LoadFile(file);
+  }
+  texture->SetSource(std::string(name));
+  cache.emplace(std::string(name), texture);
+  return texture;
+}
+
+void Texture::ClearCache() { Cache().clear(); }
+
+}  // namespace quillmoor::engine

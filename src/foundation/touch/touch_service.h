@@ -1,0 +1,123 @@
+#pragma once
+// The touch service and the handler on its touch canvas. The handler turns the engine's
+// per-frame touches into pointer down / drag / up events; the service keeps one track per
+// finger down and raises its events. Created from its template by the start-up queue.
+// Main thread only.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/type_id.h"
+#include "engine/input/input.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
+#include "foundation/touch/i_touch_service.h"
+#include "framework/events/multicast_event.h"
+#include "framework/startup/init_queue_service_attribute.h"
+#include "framework/startup/initializable_service.h"
+
+namespace quillmoor::foundation {
+
+class TouchesHandler final : public engine::Component {
+ public:
+  // Where the handler reads the frame's touches; the game sets engine::Input::GetTouches.
+  using TouchSource = const std::vector<engine::Touch>& (*)();
+  static void SetTouchSource(TouchSource source) noexcept;
+  static TouchSource GetTouchSource() noexcept;
+
+  static void Describe(engine::ComponentType<TouchesHandler>&) {}
+  static void Register();
+
+  framework::MulticastEvent<int, engine::Vector2> OnPointerDownFired;
+  framework::MulticastEvent<int, engine::Vector2> OnDragFired;
+  framework::MulticastEvent<int> OnPointerUpFired;
+
+  void OnPointerDown(int pointerId, engine::Vector2 position);
+  void OnDrag(int pointerId, engine::Vector2 position);
+  void OnPointerUp(int pointerId);
+  // Accepted so that drags reach this handler; nothing to do.
+  void OnBeginDrag(int, engine::Vector2) {}
+
+  // While input is off no pointer goes down or moves, but a pointer that went down before still
+  // gets its pointer-up, so its track is not left behind.
+  void SetInputEnabled(bool enabled) noexcept { input_enabled_ = enabled; }
+  bool IsInputEnabled() const noexcept { return input_enabled_; }
+
+  // Forwards these touches as pointer events (what Update does with the source's touches).
+  void Dispatch(const std::vector<engine::Touch>& touches);
+  void Update() override;
+
+ private:
+  std::set<int> pointers_down_;
+  bool input_enabled_ = true;
+};
+
+class TouchService final : public engine::Component, public ITouchService, public framework::IInitializableService {
+ public:
+  QM_INIT_QUEUE_SERVICE(25, ITouchService);
+
+  // The longest track kept; beyond it the oldest positions after the first are dropped, so a
+  // long drag cannot grow a track without end.
+  static constexpr int kDefaultMaxTrackLength = 256;
+
+  static void Describe(engine::ComponentType<TouchService>& type);
+  // Registers "TouchService" and "TouchesHandler".
+  static void Register();
+
+  int AddOnTouchBegan(TouchHandler handler) override { return on_touch_began_.Add(std::move(handler)); }
+  void RemoveOnTouchBegan(int token) override { on_touch_began_.Remove(token); }
+  int AddOnTouchEnded(TouchHandler handler) override { return on_touch_ended_.Add(std::move(handler)); }
+  void RemoveOnTouchEnded(int token) override { on_touch_ended_.Remove(token); }
+  int AddOnTouchMove(TouchHandler handler) override { return on_touch_move_.Add(std::move(handler)); }
+  void RemoveOnTouchMove(int token) override { on_touch_move_.Remove(token); }
+  int AddOnTouchesLocked(LockHandler handler) override { return on_touches_locked_.Add(std::move(handler)); }
+  void RemoveOnTouchesLocked(int token) override { on_touches_locked_.Remove(token); }
+  int AddOnTouchesUnlocked(LockHandler handler) override { return on_touches_unlocked_.Add(std::move(handler)); }
+  void RemoveOnTouchesUnlocked(int token) override { on_touches_unlocked_.Remove(token); }
+
+  int TouchesCount() const override { return static_cast<int>(touch_info_.size()); }
+  std::vector<TouchInfo> TouchInfos() const override;
+  bool IsTouchesLocked() const override { return is_touches_locked_; }
+
+  void TouchBegan(int fingerId, engine::Vector2 screenPosition) override;
+  void TouchMoved(int fingerId, engine::Vector2 screenPosition) override;
+  void TouchEnded(int fingerId) override;
+  void LockTouches() override;
+  void UnlockTouches() override;
+
+  void EmulateDragBegan(int fingerId, engine::Vector2 position) { TouchBegan(fingerId, position); }
+  void EmulateDrag(int fingerId, engine::Vector2 position) { TouchMoved(fingerId, position); }
+  void EmulateDragEnd(int fingerId) { TouchEnded(fingerId); }
+
+  void InitializeService(framework::IServiceContainer& container, CompleteCallback onCompleteCallback,
+                         ErrorCallback onErrorCallback) override;
+
+  // Template-wired; the event system is optional (when set it is switched off while locked).
+  std::shared_ptr<TouchesHandler> touchesHandler;
+  engine::Handle<engine::GameObject> defaultTouchCanvas;
+  engine::Handle<engine::GameObject> eventSystem;
+  int maxTrackLength = kDefaultMaxTrackLength;
+
+ private:
+  void SetTouchesLocked(bool locked);
+  void ApplyInputEnabled(bool enabled);
+
+  framework::MulticastEvent<int, const TouchInfo&> on_touch_began_;
+  framework::MulticastEvent<int, const TouchInfo&> on_touch_ended_;
+  framework::MulticastEvent<int, const TouchInfo&> on_touch_move_;
+  framework::MulticastEvent<> on_touches_locked_;
+  framework::MulticastEvent<> on_touches_unlocked_;
+  // Ordered by finger id, so the snapshot's order holds while no finger goes down or up.
+  std::map<int, TouchInfo> touch_info_;
+  bool is_touches_locked_ = false;
+  bool initialized_ = false;
+};
+
+}  // namespace quillmoor::foundation
+
+QM_REGISTER_TYPE(quillmoor::foundation::TouchService, "Quillmoor.Foundation", "TouchService");
+QM_REGISTER_TYPE(quillmoor::foundation::TouchesHandler, "Quillmoor.Foundation", "TouchesHandler");

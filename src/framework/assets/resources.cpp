@@ -1,0 +1,87 @@
+#include "framework/assets/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/serialization.h"
+#include "framework/logging/custom_debug.h"
+
+namespace quillmoor::framework {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReadText(const fs::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+// Only plain relative segments, so a link can never reach outside the folder.
+bool IsPlainRelative(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  for (const auto& part : fs::path(path)) {
+    if (part == ".." || part == "." || part.empty()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path Resources::GetResourcesFolder() { return engine::GetContentRoot() / "resources"; }
+fs::path Resources::GetStreamingAssetsFolder() { return engine::GetContentRoot() / "streaming"; }
+
+fs::path Resources::FindResourceFile(std::string_view resourcePath) {
+  if (!IsPlainRelative(resourcePath)) return {};
+  fs::path wanted = GetResourcesFolder() / fs::path(resourcePath);
+  std::error_code error;
+  std::vector<fs::path> matches;
+  for (fs::directory_iterator it(wanted.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const fs::path& file = it->path();
+    if (file.extension() == ".meta" || !it->is_regular_file(error)) continue;
+    if (file.stem() == wanted.filename()) matches.push_back(file);
+  }
+  if (matches.empty()) return {};
+  std::sort(matches.begin(), matches.end());
+  return matches.front();
+}
+
+std::shared_ptr<engine::Object> Resources::Load(std::string_view resourcePath) {
+  fs::path file = FindResourceFile(resourcePath);
+  if (file.empty()) return nullptr;
+  std::string text;
+  if (!ReadText(file, text)) {
+    CustomDebug::LogError("Resource can't be read: " + file.generic_string());
+    return nullptr;
+  }
+  if (file.extension() == ".json") {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_object() && (json.contains("components") || json.contains("children"))) {
+      try {
+        return engine::DeserializeObject(json, file.generic_string());
+      } catch (const std::exception& error) {
+        CustomDebug::LogError(error.what());
+        return nullptr;
+      }
+    }
+  }
+  return std::make_shared<TextAsset>(file.stem().string(), std::move(text), file);
+}
+
+WwwDownload Resources::Download(std::string_view url) {
+  std::string_view path = url;
+  if (path.starts_with("jar:")) path.remove_prefix(4);
+  if (path.starts_with("file://")) path.remove_prefix(7);
+  WwwDownload result;
+  if (!ReadText(fs::path(path), result.text)) result.error = "Cannot read " + std::string(url);
+  return result;
+}
+
+}  // namespace quillmoor::framework

@@ -1,0 +1,136 @@
+#pragma once
+// The key roots of the player's saved state. A root is never stored alone: the saved key is
+// PlayerPrefsHelper::GetFinalKey(root) ("quillmoor_2_" + root), optionally followed by "_" + id or
+// "_" + level type name; the developer overrides are "quillmoor_2_override_dev_content__" + root;
+// "are_notifications_enabled" and "application_version" are stored bare.
+
+#include <string_view>
+
+namespace quillmoor::settings {
+
+struct PlayerPrefsKeys {
+  static constexpr std::string_view IsFirstLaunch = "is_first_launch";
+  static constexpr std::string_view LastBattleCompletedDate = "last_battle_completed_date";
+  static constexpr std::string_view CurrentLoaderIndex = "current_loader_index";
+  static constexpr std::string_view IsVibrationEnabled = "is_vibration_enabled";
+  static constexpr std::string_view IsMusicEnabled = "is_music_enabled";
+  static constexpr std::string_view IsSoundEnabled = "is_sound_enabled";
+  static constexpr std::string_view SoftCurrencyCount = "soft_currency_count";
+  static constexpr std::string_view IncomeSoftCurrencyCount = "income_soft_currency_count";
+  static constexpr std::string_view HardCurrencyCount = "hard_currency_count";
+  static constexpr std::string_view TimerKeyPrefix = "timer";
+  static constexpr std::string_view CanShowDebugTanks = "can_show_debug_tanks";
+  static constexpr std::string_view IsAdsDisabled = "is_ads_disabled";
+  static constexpr std::string_view IsCampaignFortLevelsOverride = "is_campaign_fort_levels_override";
+  static constexpr std::string_view IsUnlimitedFuel = "is_unlimited_fuel";
+  static constexpr std::string_view IsAllWeaponsUnlocked = "is_all_weapons_unlocked";
+  static constexpr std::string_view IsAllModesAvailableCheat = "is_all_modes_available_cheat";
+  static constexpr std::string_view CurrentTankId = "current_tank_id";
+  static constexpr std::string_view UnlockedTanks = "unlocked_tanks";
+  static constexpr std::string_view TankLevelKeyPrefix = "tank_level";
+  static constexpr std::string_view TankCardsKeyPrefix = "tank_cards";
+  static constexpr std::string_view TankPromotionKeyPrefix = "tank_promotion";
+  static constexpr std::string_view TanksAvailableSkins = "tanks_available_skins";
+  static constexpr std::string_view TanksSelectedSkins = "tanks_selected_skins";
+  static constexpr std::string_view TankWeaponSlotsKeyPrefix = "tank_weapon_slots";
+  static constexpr std::string_view TankEquipmentSlotsKeyPrefix = "tank_equipment_slots";
+  static constexpr std::string_view WeaponsEnableFriendlyFireKey = "weapons_enable_friendly_fire";
+  static constexpr std::string_view WeaponDroppedOncePrefix = "weapon_dropped_once";
+  static constexpr std::string_view BattleStatisticTotalBattlesCount = "battle_statistic_total_battles_count";
+  static constexpr std::string_view BattleStatisticCompletedBattlesCount = "battle_statistic_completed_battles_count";
+  static constexpr std::string_view BattleStatisticTotalBattlesWon = "battle_statistic_total_battles_won";
+  static constexpr std::string_view BattleStatisticWinStreak = "battle_statistic_win_streak";
+  static constexpr std::string_view BattleStatisticLoseStreak = "battle_statistic_lose_streak";
+  static constexpr std::string_view BattleStatisticTanksData = "battle_statistic_by_tank";
+  static constexpr std::string_view ProgressionMedalsCount = "progression_medals_count";
+  static constexpr std::string_view ProgressionRank = "progression_rank";
+  static constexpr std::string_view ProgressionRewards = "progression_rewards";
+  static constexpr std::string_view ProgressionEndlessMedalsCount = "progression_endless_medals_count";
+  static constexpr std::string_view ProgressionEndlessLevelCounter = "progression_endless_counter";
+  static constexpr std::string_view ProgressionEndlessRewardsCollected = "progression_endless_rewards_collected";
+  static constexpr std::string_view LastAdProgressionRewardTimeKey = "last_ad_progression_reward_time";
+  static constexpr std::string_view LastRewardsRefreshDate = "last_rewards_refresh_date";
+  static constexpr std::string_view LastAllRewardsTakenDate = "last_all_rewards_taken_date";
+  static constexpr std::string_view ReceivedRewardsCount = "received_rewards_count";
+  static constexpr std::string_view LastRewardsRefreshPlayerRank = "last_rewards_refresh_player_rank";
+  static constexpr std::string_view LastDateTimerSkipped = "last_date_timer_skipped";
+  static constexpr std::string_view RvWatcher = "rv_watcher";
+  static constexpr std::string_view RvWatchesCount = "rv_watches_count";
+  static constexpr std::string_view LastRvWatchesExpirationDate = "last_rv_watches_expiration_date";
+  static constexpr std::string_view RewardProbabilities = "reward_probabilities";
+  static constexpr std::string_view NewTankMarkPrefix = "new_tank_mark";
+  static constexpr std::string_view TutorialsCompleted = "tutorial_completed_tutorials";
+  static constexpr std::string_view IntroduceTutorialWasCompleted = "introduce_tutorial_was_completed";
+  static constexpr std::string_view IntroduceTutorialWasStarted = "introduce_tutorial_was_started";
+  static constexpr std::string_view MatchmakingLastSelectedTankConfig = "last_selected_tank_config";
+  static constexpr std::string_view MatchmakingUnlockTankModeKeyPrefix = "matchmaking_unlock_tank_mode";
+  static constexpr std::string_view CurrentSessionKey = "current_session_key";
+  static constexpr std::string_view StoreLastSelectedDailyItemsKey = "store_last_selected_daily_items";
+  static constexpr std::string_view StoreDailyDealsRegisteredDateKey = "store_daily_deals_registered_date";
+  static constexpr std::string_view StoreCooldownUsagesPerDayPrefix = "store_cooldown_usages_per_day";
+  static constexpr std::string_view StoreLastCooldownUsageDatePrefix = "store_last_cooldown_usage_date";
+  static constexpr std::string_view StoreViewedItemPrefix = "store_viewed_item";
+  static constexpr std::string_view StorePurchasedItemPrefix = "store_purchased_item";
+  static constexpr std::string_view StoreOfferDeactivateSessionPrefix = "store_offer_deactivate_session";
+  static constexpr std::string_view StoreOfferActivePrefix = "store_offer_active";
+  static constexpr std::string_view StoreOfferWidgetActivePrefix = "store_offer_widget_active";
+  static constexpr std::string_view StoreOfferRegisteredDatePrefix = "store_offer_registered_date";
+  static constexpr std::string_view StoreOfferAvailabilityPrefix = "store_offer_available";
+  static constexpr std::string_view StoreLastPurchaseDateKey = "store_last_purchase_date";
+  static constexpr std::string_view ExperienceBookCount = "experience_book_count";
+  static constexpr std::string_view RandomInsanityTankBattleDataKeyPrefix = "random_insanity_tanks_battle_data";
+  static constexpr std::string_view CampaignCurrentStage = "campaign_current_stage";
+  static constexpr std::string_view CommonCurrentStage = "common_current_stage";
+  static constexpr std::string_view CompetitionCurrentStage = "competition_current_stage";
+  static constexpr std::string_view VersusFriendModeBattleDataKey = "versus_friend_mode_battle_data";
+  static constexpr std::string_view BoosterCountPrefix = "booster_count";
+  static constexpr std::string_view ChargesCount = "charges_count";
+  static constexpr std::string_view LastTimeChargesChanged = "last_time_charges_changed";
+  static constexpr std::string_view InfiniteChargesExpirationDate = "infinite_charges_expiration_date";
+  static constexpr std::string_view QuestsTimerFinishTime = "quests_timer_finish_time";
+  static constexpr std::string_view QuestsData = "quests_data";
+  static constexpr std::string_view GeneratedQuestsCount = "generated_quests_count";
+  static constexpr std::string_view CompletedQuestsCount = "completed_quests_count";
+  static constexpr std::string_view AcceptedQuestsCount = "accepted_quests_count";
+  static constexpr std::string_view IsAdQuestCompletionAvailableKey = "is_ad_quest_completion_available_key";
+  static constexpr std::string_view CommanderCardsCountKey = "commander_cards_count";
+  static constexpr std::string_view CommanderLevelKeyPrefix = "commander_level";
+  static constexpr std::string_view WeaponsInventory = "weapons_inventory";
+  static constexpr std::string_view EquipmentsInventory = "equipments_inventory";
+  static constexpr std::string_view IsDefaultEquipmentsAdded = "is_default_equipments_added";
+  static constexpr std::string_view TournamentPointsCount = "tournament_points_count";
+  static constexpr std::string_view TournamentContestants = "tournament_contestants";
+  static constexpr std::string_view TournamentTimerFinishTime = "tournament_finish_time";
+  static constexpr std::string_view TournamentAdGivenRewardsCount = "tournament_ad_rewards_count";
+  static constexpr std::string_view TournamentPendingRewardsCount = "tournament_pending_rewards_count";
+  static constexpr std::string_view TournamentPendingRewardsPlaceKey = "tournament_pending_rewards_place";
+  static constexpr std::string_view TournamentMaxPlace = "tournament_max_place";
+  static constexpr std::string_view PlayerProfileUsername = "player_profile_username";
+  static constexpr std::string_view PlayerProfileUserGuid = "player_profile_user_guid";
+  static constexpr std::string_view ChestRegisteredAdViews = "chest_registered_ad_views";
+  static constexpr std::string_view AdViewsChestGivenRewardsCount = "ad_views_chest_given_rewards_count";
+  static constexpr std::string_view AdChestGivenRewardsCount = "ad_chest_given_rewards_count";
+  static constexpr std::string_view DailyRewardDataIndexKey = "daily_reward_data_index";
+  static constexpr std::string_view AreNotificationsEnabledKey = "are_notifications_enabled";
+  static constexpr std::string_view LevelColorSchemesDataKey = "level_color_schemes_data";
+  static constexpr std::string_view AdTicketsCount = "ad_tickets_count";
+  static constexpr std::string_view PiggyBankCurrencyCountKey = "piggy_bank_currency_count";
+  static constexpr std::string_view PiggyBankCompletedBattlesCountKey = "piggy_bank_completed_battles_count";
+  static constexpr std::string_view PiggyBankWasViewShownKey = "piggy_bank_was_view_shown";
+  static constexpr std::string_view IsFirstPiggyBankViewShowKey = "is_first_piggy_view_show";
+  static constexpr std::string_view ApplicationVersion = "application_version";
+  static constexpr std::string_view FavoriteTanks = "favorite_tanks";
+  static constexpr std::string_view CurrentGameModeKey = "current_game_mode_key";
+  static constexpr std::string_view RemoteLoadingVersions = "remote_loading_versions";
+  static constexpr std::string_view RemoteLoadingManifests = "remote_loading_manifests";
+  static constexpr std::string_view ExternalSettingsForceBuiltIn = "external_settings_force_builtin";
+  static constexpr std::string_view AdChestCooldownTimerId = "ad_chest_cooldown";
+  static constexpr std::string_view AdViewsChestCooldownTimerId = "ad_views_chest_cooldown";
+  static constexpr std::string_view TournamentAdCooldown = "tournament_ad_cooldown";
+  static constexpr std::string_view PiggyBankDurationKey = "piggy_bank_duration";
+  static constexpr std::string_view DailyRewardCooldownKey = "daily_reward_cooldown";
+  static constexpr std::string_view CheatsKeyPrefix = "override_dev_content_";
+  static constexpr std::string_view ApplicationPrefix = "quillmoor_2";
+};
+
+}  // namespace quillmoor::settings

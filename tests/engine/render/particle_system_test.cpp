@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include "render_fixture.h"
+
+namespace quillmoor::engine::testing {
+namespace {
+
+using ParticleTest = RenderTest;
+
+TEST_F(ParticleTest, RateOverTimeEmitsWholeParticlesAndCarriesTheFraction) {
+  auto system = MakeSystem("Rate");
+  system->GetEmission().rateOverTime = 10.0f;  // one particle every 5 steps
+  Frames(4);
+  EXPECT_EQ(system->GetParticleCount(), 0);
+  Frames(1);
+  EXPECT_EQ(system->GetParticleCount(), 1);
+  Frames(45);
+  EXPECT_EQ(system->GetParticleCount(), 10);
+  Frames(50);
+  EXPECT_EQ(system->GetParticleCount(), 20);
+}
+
+TEST_F(ParticleTest, ParticlesDieAtTheEndOfTheirLifetime) {
+  auto system = MakeSystem("Life");
+  system->GetMain().startLifetime = 0.5f;
+  system->GetEmission().bursts = {{.time = 0, .count = 5}};
+  Frames(1);
+  EXPECT_EQ(system->GetParticleCount(), 5);
+  Frames(24);  // age 0.48
+  EXPECT_EQ(system->GetParticleCount(), 5);
+  Frames(1);  // age 0.5
+  EXPECT_EQ(system->GetParticleCount(), 0);
+}
+
+struct BurstCase {
+  const char* name;
+  ParticleBurst burst;
+  float duration;
+  bool looping;
+  int frames;
+  int expected;
+  friend void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ParticleBurstTest : public RenderTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(ParticleBurstTest, FiresItsCycles) {
+  const BurstCase& c = GetParam();
+  auto system = MakeSystem("Burst");
+  system->GetMain().duration = c.duration;
+  system->GetMain().looping = c.looping;
+  system->GetEmission().bursts = {c.burst};
+  Frames(c.frames);
+  EXPECT_EQ(system->GetParticleCount(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParticleBurstTest,
+    ::testing::Values(
+        BurstCase{"OneCycleAtStart", {.time = 0, .count = 5}, 1, false, 1, 5},
+        BurstCase{"ThreeCycles", {.time = 0, .count = 5, .cycleCount = 3, .repeatInterval = 0.1f}, 1, false, 50, 15},
+        BurstCase{"SecondCycleAfterItsInterval",
+                  {.time = 0, .count = 5, .cycleCount = 3, .repeatInterval = 0.1f},
+                  1,
+                  false,
+                  5,
+                  10},
+        BurstCase{"LaterBurstWaitsForItsTime", {.time = 0.3f, .count = 4}, 1, false, 14, 0},
+        BurstCase{"LaterBurstAtItsTime", {.time = 0.3f, .count = 4}, 1, false, 15, 4},
+        BurstCase{"EndlessCyclesFillTheDuration",
+                  {.time = 0, .count = 1, .cycleCount = 0, .repeatInterval = 0.1f},
+                  1,
+                  false,
+                  60,
+                  10},
+        BurstCase{"LoopingRefiresEachCycle", {.time = 0, .count = 4}, 0.5f, true, 50, 8},
+        BurstCase{"BurstPastTheDurationNeverFires", {.time = 2, .count = 4}, 1, true, 150, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ParticleTest, MaxParticlesCapsEmissionAndBursts) {
+  auto system = MakeSystem("Cap");
+  system->GetMain().maxParticles = 7;
+  system->GetEmission().rateOverTime = 1000.0f;
+  system->GetEmission().bursts = {{.time = 0, .count = 50}};
+  Frames(10);
+  EXPECT_EQ(system->GetParticleCount(), 7);
+  system->Emit(3);
+  EXPECT_EQ(system->GetParticleCount(), 7);
+}
+
+TEST_F(ParticleTest, FinishCallbackRunsOnceWhenEmissionEndedAndTheLastParticleDied) {
+  auto system = MakeSystem("Finish");
+  system->GetMain().duration = 0.2f;
+  system->GetMain().looping = false;
+  system->GetMain().startLifetime = 0.1f;
+  system->GetEmission().bursts = {{.time = 0, .count = 3}};
+  int finished = 0;
+  system->AddStoppedListener([&](ParticleSystem& stopped) {
+    EXPECT_EQ(&stopped, system.get());
+    ++finished;
+  });
+  Frames(7);  // particles gone (age 0.1 at frame 6), emission still running
+  EXPECT_EQ(system->GetParticleCount(), 0);
+  EXPECT_TRUE(system->IsAlive());
+  EXPECT_EQ(finished, 0);
+  Frames(3);  // the duration ends at frame 10
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(system->IsAlive());
+  EXPECT_TRUE(system->IsStopped());
+  Frames(30);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(ParticleTest, StopLetsParticlesRunOutAndStopWithClearEndsAtOnce) {
+  auto system = MakeSystem("Stop");
+  system->GetMain().startLifetime = 0.2f;
+  system->GetEmission().rateOverTime = 50.0f;  // one a step
+  int finished = 0;
+  system->AddStoppedListener([&](ParticleSystem&) { ++finished; });
+  Frames(20);
+  ASSERT_EQ(system->GetParticleCount(), 10);
+
+  system->Stop();
+  EXPECT_FALSE(system->IsEmitting());
+  EXPECT_FALSE(system->IsPlaying());
+  EXPECT_TRUE(system->IsAlive());  // particles still fly
+  Frames(5);
+  EXPECT_EQ(system->GetParticleCount(), 5);
+  EXPECT_EQ(finished, 0);
+  Frames(5);
+  EXPECT_EQ(system->GetParticleCount(), 0);
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(system->IsAlive());
+
+  system->Play();
+  Frames(5);
+  EXPECT_EQ(system->GetParticleCount(), 5);
+  system->Stop(true, StopBehavior::StopEmittingAndClear);
+  EXPECT_EQ(system->GetParticleCount(), 0);
+  EXPECT_FALSE(system->IsAlive());
+  Frames(1);
+  EXPECT_EQ(finished, 2);
+}
+
+TEST_F(ParticleTest, PauseFreezesAndPlayResumes) {
+  auto system = MakeSystem("Pause");
+  system->GetMain().startSpeed = 1.0f;
+  system->GetEmission().rateOverTime = 50.0f;
+  Frames(10);
+  ASSERT_EQ(system->GetParticleCount(), 10);
+  const Vector3 first = system->GetParticles()[0].position;
+  system->Pause();
+  EXPECT_TRUE(system->IsPaused());
+  Frames(10);
+  EXPECT_EQ(system->GetParticleCount(), 10);
+  EXPECT_EQ(system->GetParticles()[0].position, first);
+  EXPECT_TRUE(system->IsAlive());
+  system->Play();
+  Frames(10);
+  EXPECT_EQ(system->GetParticleCount(), 20);
+  EXPECT_GT(system->GetParticles()[0].position.y, first.y);
+}
+
+TEST_F(ParticleTest, ClearRemovesParticlesButKeepsPlaying) {
+  auto system = MakeSystem("Clear");
+  system->GetEmission().rateOverTime = 50.0f;
+  Frames(10);
+  system->Clear();
+  EXPECT_EQ(system->GetParticleCount(), 0);
+  EXPECT_TRUE(system->IsPlaying());
+  Frames(1);
+  EXPECT_EQ(system->GetParticleCount(), 1);
+}
+
+TEST_F(ParticleTest, ChildrenFollowTheRootUnlessAskedNotTo) {
+  auto root = MakeSystem("Root");
+  auto child = MakeSystem("Child", &root->GetTransform());
+  root->GetMain().looping = child->GetMain().looping = false;
+  root->GetMain().duration = 0.1f;
+  child->GetMain().duration = 1.0f;
+  Frames(10);  // the root's emission is over, the child's is not
+  EXPECT_FALSE(root->IsAlive(false));
+  EXPECT_TRUE(root->IsAlive(true));
+  EXPECT_TRUE(root->IsAlive());
+
+  root->Stop(false);
+  EXPECT_TRUE(child->IsPlaying());
+  root->Stop();
+  EXPECT_FALSE(child->IsPlaying());
+  EXPECT_FALSE(root->IsAlive());
+
+  root->Play(false);
+  EXPECT_TRUE(root->IsPlaying());
+  EXPECT_FALSE(child->IsPlaying());
+  root->Play();
+  EXPECT_TRUE(child->IsPlaying());
+  root->Pause();
+  EXPECT_TRUE(child->IsPaused());
+}
+
+TEST_F(ParticleTest, SameSeedAndStepsGiveTheSameParticles) {
+  auto make = [&](const std::string& name) {
+    auto system = MakeSystem(name);
+    system->GetMain().startSpeed = MinMax(1.0f, 3.0f);
+    system->GetMain().startSize = MinMax(0.1f, 0.4f);
+    system->GetShape().enabled = true;
+    system->GetShape().radius = 0.5f;
+    system->GetEmission().rateOverTime = 30.0f;
+    return system;
+  };
+  auto a = make("A"), b = make("B");
+  Frames(40);
+  ASSERT_EQ(a->GetParticleCount(), b->GetParticleCount());
+  ASSERT_GT(a->GetParticleCount(), 10);
+  for (int i = 0; i < a->GetParticleCount(); ++i) {
+    EXPECT_EQ(a->GetParticles()[i].position, b->GetParticles()[i].position);
+    EXPECT_EQ(a->GetParticles()[i].startSize, b->GetParticles()[i].startSize);
+  }
+  EXPECT_NE(a->GetParticles()[0].velocity, a->GetParticles()[1].velocity);  // the values do vary
+}
+
+TEST_F(ParticleTest, GravityModifierPullsDownInWorldSpace) {
+  auto system = MakeSystem("Fall");
+  system->GetMain().gravityModifier = 2.0f;
+  system->GetMain().simulationSpace = ParticleSimulationSpace::World;
+  system->GetTransform().SetPosition({3, 4, 0});
+  system->GetTransform().SetRotation(90);  // gravity stays world-down
+  system->GetEmission().bursts = {{.time = 0, .count = 1}};
+  Frames(51);  // one second after the burst
+  ASSERT_EQ(system->GetParticleCount(), 1);
+  const Particle& particle = system->GetParticles()[0];
+  EXPECT_NEAR(particle.velocity.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(particle.velocity.y, -2.0f * 9.81f, 1e-3f);
+  EXPECT_NEAR(particle.position.x, 3.0f, 1e-4f);
+  EXPECT_LT(particle.position.y, 4.0f - 9.0f);
+}
+
+TEST_F(ParticleTest, SimulationFollowsTheFixedStepsNotTheFrames) {
+  auto system = MakeSystem("Fixed");
+  system->GetEmission().rateOverTime = 50.0f;
+  // Ten frames of a tenth of a step each: one fixed step in all.
+  for (int i = 0; i < 10; ++i) FrameLoop::Step(kStep / 10.0);
+  EXPECT_LE(system->GetParticleCount(), 1);
+  // One long frame runs its fixed steps.
+  FrameLoop::Step(kStep * 5);
+  EXPECT_GE(system->GetParticleCount(), 5);
+}
+
+TEST_F(ParticleTest, EmitParamsOverrideTheSystemsValues) {
+  auto system = MakeSystem("Emit");
+  system->Stop();
+  EmitParams params;
+  params.position = Vector3(1, 2, 0);
+  params.velocity = Vector3(0, 0, 0);
+  params.startSize = 0.75f;
+  params.startColor = Color::Red();
+  params.startLifetime = 0.1f;
+  system->Emit(params, 2);
+  ASSERT_EQ(system->GetParticleCount(), 2);
+  EXPECT_EQ(system->GetParticles()[1].position, Vector3(1, 2, 0));
+  EXPECT_FLOAT_EQ(system->GetParticles()[1].startSize, 0.75f);
+  EXPECT_EQ(system->GetParticles()[1].startColor, Color::Red());
+  EXPECT_FALSE(system->IsPlaying());
+  EXPECT_TRUE(system->IsAlive());
+  Frames(6);
+  EXPECT_EQ(system->GetParticleCount(), 0);
+}
+
+TEST_F(ParticleTest, RendererDrawsEachParticleWithItsColourOverLifetime) {
+  auto system = MakeSystem("Fade");
+  system->GetMain().startLifetime = 1.0f;
+  system->GetMain().startColor = Color(1, 0, 0, 1);
+  system->GetColorOverLifetime().enabled = true;
+  system->GetColorOverLifetime().color = Gradient({{0, Color(1, 1, 1, 1)}, {1, Color(1, 1, 1, 0)}});
+  system->GetEmission().bursts = {{.time = 0, .count = 2}};
+  auto camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  ASSERT_NE(system->GetGameObject().GetComponent<ParticleSystemRenderer>(), nullptr);  // added at Awake
+  Frames(26);                                                                          // age 0.5
+
+  DrawList list;
+  camera->BuildDrawList(list);
+  ASSERT_EQ(list.items.size(), 1u);
+  EXPECT_EQ(list.items[0].index_count, 12u);  // two quads
+  EXPECT_NEAR(list.vertices[0].r, 1.0f, 1e-5f);
+  EXPECT_NEAR(list.vertices[0].g, 0.0f, 1e-5f);
+  EXPECT_NEAR(list.vertices[0].a, 0.5f, 1e-3f);
+}
+
+TEST_F(ParticleTest, ModulesRoundTripThroughTheFileFormAndRejectUnknownFields) {
+  auto object = GameObject::CreateDetached("Effect");
+  auto system = object->AddComponent<ParticleSystem>();
+  system->GetMain().duration = 2.5f;
+  system->GetMain().startLifetime = MinMax(1, 2);
+  system->GetMain().startColorMax = Color(0, 1, 0, 1);
+  system->GetEmission().bursts = {{.time = 0.5f, .count = 3, .cycleCount = 4, .repeatInterval = 0.2f}};
+  system->GetColorOverLifetime().color = Gradient({{0, Color::White()}, {1, Color::Clear()}});
+
+  const nlohmann::json json = SerializeObject(*object);
+  auto copy = DeserializeObject(json, "round trip")->GetComponent<ParticleSystem>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FLOAT_EQ(copy->GetMain().duration, 2.5f);
+  EXPECT_EQ(copy->GetMain().startLifetime, MinMax(1, 2));
+  EXPECT_EQ(copy->GetMain().startColorMax, Color(0, 1, 0, 1));
+  ASSERT_EQ(copy->GetEmission().bursts.size(), 1u);
+  EXPECT_EQ(copy->GetEmission().bursts[0].cycleCount, 4);
+  EXPECT_EQ(copy->GetColorOverLifetime().color, system->GetColorOverLifetime().color);
+
+  nlohmann::json faulty = json;
+  for (auto& component : faulty["components"])
+    if (component["type"] == "ParticleSystem") component["fields"]["main"]["durration"] = 1;
+  EXPECT_THROW(DeserializeObject(faulty, "typo"), SceneFileError);
+}
+
+}  // namespace
+}  // namespace quillmoor::engine::testing

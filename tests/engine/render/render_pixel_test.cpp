@@ -1,0 +1,146 @@
+// Pixels read back from an offscreen framebuffer. They need an OpenGL context and skip without
+// an X display; CTest runs them once more under xvfb-run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/render/offscreen_context.h"
+#include "render_fixture.h"
+
+namespace quillmoor::engine::testing {
+namespace {
+
+// 100 × 100 pixels, camera at the origin showing 5 units above and below: 10 pixels a unit,
+// world (0, 0) at pixel (50, 50) counted from the top-left.
+constexpr int kSize = 100;
+const Color32 kBackground{0, 0, 255, 255};
+
+class RenderPixelTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    std::string why_not;
+    context_ = OffscreenContext::Create(why_not);
+    if (!context_) GTEST_SKIP() << "No OpenGL for pixel tests: " << why_not;
+    RenderTest::SetUp();
+    auto camera_object = GameObject::Create("Camera");
+    camera_object->GetTransform().SetPosition({0, 0, -10});
+    camera_ = camera_object->AddComponent<Camera>();
+    camera_->SetBackgroundColor(kBackground.ToColor());
+  }
+  void TearDown() override {
+    RenderTest::TearDown();
+    Texture::ClearCache();
+    context_.reset();
+  }
+
+  static Image Capture() {
+    auto image = Graphics::CaptureScreenshot(kSize, kSize);
+    EXPECT_TRUE(image.has_value());
+    return image ? *image : Image(kSize, kSize);
+  }
+  // The pixel under a world point.
+  static Color32 At(const Image& image, float x, float y) {
+    return image.GetPixel(static_cast<int>(50 + x * 10), static_cast<int>(50 - y * 10));
+  }
+
+  std::unique_ptr<OffscreenContext> context_;
+  std::shared_ptr<Camera> camera_;
+};
+
+std::shared_ptr<SpriteRenderer> SolidSprite(const std::string& name, Color color, Vector2 size, Vector3 position = {}) {
+  auto object = GameObject::Create(name);
+  object->GetTransform().SetPosition(position);
+  auto sprite = object->AddComponent<SpriteRenderer>();
+  sprite->SetTexture(Texture::CreateSolid(4, 4, Color::White()));
+  sprite->SetColor(color);
+  sprite->SetSize(size);
+  return sprite;
+}
+
+TEST_F(RenderPixelTest, SpriteColourAtItsCentreAndBackgroundElsewhere) {
+  SolidSprite("Red", Color::Red(), {2, 2});
+  const Image image = Capture();
+  EXPECT_EQ(At(image, 0.05f, 0.05f), Color32(255, 0, 0, 255));
+  EXPECT_EQ(At(image, 0.9f, -0.9f), Color32(255, 0, 0, 255));
+  EXPECT_EQ(At(image, 1.5f, 0), kBackground);
+  EXPECT_EQ(image.GetPixel(2, 2), kBackground);
+}
+
+TEST_F(RenderPixelTest, HigherSortingOrderDrawsOnTopAndBlocksTint) {
+  SolidSprite("Under", Color::Red(), {4, 4});
+  auto over = SolidSprite("Over", Color::White(), {2, 2}, {0, 0, 5});  // farther, but a higher order
+  over->SetSortingOrder(1);
+  MaterialPropertyBlock block;
+  block.SetColor("_Color", Color::Green());
+  over->SetPropertyBlock(block);
+  const Image image = Capture();
+  EXPECT_EQ(At(image, 0.05f, 0.05f), Color32(0, 255, 0, 255));
+  EXPECT_EQ(At(image, 1.5f, 1.5f), Color32(255, 0, 0, 255));
+}
+
+TEST_F(RenderPixelTest, MeshRepeatsItsTextureWithTheUvPeriod) {
+  // Two texels, red then green, point sampled: one texture period is red for its first half.
+  Image texels(2, 1);
+  texels.SetPixel(0, 0, {255, 0, 0, 255});
+  texels.SetPixel(1, 0, {0, 255, 0, 255});
+  auto texture = std::make_shared<Texture>(std::move(texels));
+  texture->SetFilterMode(FilterMode::Point);
+  auto mesh = GameObject::Create("Strip")->AddComponent<MeshRenderer>();
+  mesh->SetTexture(texture);
+  // 8 units wide with u from 0 to 4: a period every 2 units (20 pixels).
+  mesh->SetVertices({{-4, -1}, {4, -1}, {4, 1}, {-4, 1}});
+  mesh->SetUvs({{0, 0}, {4, 0}, {4, 1}, {0, 1}});
+  mesh->SetIndices({0, 1, 2, 0, 2, 3});
+  Image image = Capture();
+  const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  for (float x = -3.5f; x < 4; x += 2) {
+    EXPECT_EQ(At(image, x, 0), red) << "at x " << x;
+    EXPECT_EQ(At(image, x + 1, 0), green) << "at x " << x + 1;
+  }
+  EXPECT_EQ(At(image, 0, 1.5f), kBackground);
+
+  mesh->SetWrapMode(TextureWrapMode::Clamp);  // clamped, everything past u = 1 is the last texel
+  image = Capture();
+  EXPECT_EQ(At(image, -3.5f, 0), red);
+  EXPECT_EQ(At(image, 0.5f, 0), green);
+  EXPECT_EQ(At(image, 2.5f, 0), green);
+}
+
+TEST_F(RenderPixelTest, ParticlesDrawAtTheirPositions) {
+  auto object = GameObject::Create("Sparks");
+  auto system = object->AddComponent<ParticleSystem>();
+  system->Stop(true, StopBehavior::StopEmittingAndClear);
+  object->GetComponent<ParticleSystemRenderer>()->SetTexture(Texture::CreateSolid(4, 4, Color::White()));
+  EmitParams params;
+  params.position = Vector3(-2, 2, 0);
+  params.velocity = Vector3();
+  params.startSize = 1.0f;
+  params.startColor = Color::Green();
+  system->Emit(params, 1);
+  const Image image = Capture();
+  EXPECT_EQ(At(image, -2, 2), Color32(0, 255, 0, 255));
+  EXPECT_EQ(At(image, 0, 0), kBackground);
+}
+
+TEST_F(RenderPixelTest, ScreenshotFileHoldsTheFrame) {
+  SolidSprite("Red", Color::Red(), {2, 2});
+  const auto file = std::filesystem::temp_directory_path() / "quillmoor_render_screenshot_test.png";
+  ASSERT_TRUE(Graphics::SaveScreenshot(file, kSize, kSize));
+  const Image loaded = Image::LoadPng(file);
+  std::filesystem::remove(file);
+  EXPECT_EQ(loaded.width, kSize);
+  EXPECT_EQ(At(loaded, 0.05f, 0.05f), Color32(255, 0, 0, 255));
+  EXPECT_EQ(loaded.GetPixel(1, 1), kBackground);
+}
+
+TEST_F(RenderPixelTest, NoCameraClearsToBlack) {
+  camera_->SetEnabled(false);
+  SolidSprite("Red", Color::Red(), {2, 2});
+  const Image image = Capture();
+  EXPECT_EQ(At(image, 0, 0), Color32(0, 0, 0, 255));
+}
+
+}  // namespace
+}  // namespace quillmoor::engine::testing
