@@ -3,6 +3,8 @@
 // static locator's cached getters. Each is registered in the default container under its
 // interface; the module that implements one adds its operations here.
 
+#include <memory>
+
 #include "engine/core/type_id.h"
 
 namespace quillmoor::analytics {
@@ -14,6 +16,21 @@ class IAdvertisingManager {
 class IAbTestService {
  public:
   virtual ~IAbTestService() = default;
+
+  // The current data object of the A/B data class T; an object with T's code defaults when
+  // the service holds none (no test overrides the class).
+  template <class T>
+  std::shared_ptr<T> GetTestData() {
+    if (auto data = FindTestData(engine::TypeOf<T>())) return std::static_pointer_cast<T>(std::move(data));
+    return std::make_shared<T>();
+  }
+
+ protected:
+  // The object held for `type`, which must be of exactly that class; none when there is none.
+  virtual std::shared_ptr<void> FindTestData(engine::TypeId type) {
+    (void)type;
+    return nullptr;
+  }
 };
 class IAdvertisingManagerSettings {
  public:

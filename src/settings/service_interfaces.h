@@ -4,15 +4,6 @@
 
 #include "engine/core/type_id.h"
 #include "settings/remote/remote_loading_service.h"
+#include "settings/saved/service/player_prefs_service.h"
 #include "settings/service/external_game_settings_service_interface.h"
 
-namespace quillmoor::settings {
-
-class IPlayerPrefsService {
- public:
-  virtual ~IPlayerPrefsService() = default;
-};
-
-}  // namespace quillmoor::settings
-
-QM_REGISTER_TYPE(quillmoor::settings::IPlayerPrefsService, "Quillmoor.Settings", "IPlayerPrefsService");

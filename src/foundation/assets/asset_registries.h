@@ -47,6 +47,21 @@ std::string KeyText(const TKey& key) {
   }
 }
 
+// An authored key: an enumeration's member name or number, or the key itself.
+template <class TKey>
+TKey ParseStorageKey(const nlohmann::json& key) {
+  if constexpr (std::is_enum_v<TKey>) {
+    if (key.is_number()) return static_cast<TKey>(key.get<int>());
+    if (auto parsed = engine::EnumTryParse<TKey>(key.get<std::string>())) return *parsed;
+    throw StorageException("Unknown key \"" + key.get<std::string>() + "\".");
+  } else {
+    return key.get<TKey>();
+  }
+}
+
+// The scene name of a scene GUID (empty when the GUID is empty or names no scene file).
+std::string SceneNameOfGuid(const std::string& guid);
+
 // Entries of key → link (a shared link object; disposing it only forgets its cached asset).
 template <class TType>
 class ReferencesStorage {
@@ -98,18 +113,7 @@ class ReferencesStorage {
     references.clear();
     for (const auto& item : data.value("references", nlohmann::json::array())) {
       Entry entry;
-      if constexpr (std::is_enum_v<TType>) {
-        const auto& key = item.at("key");
-        if (key.is_number()) {
-          entry.key = static_cast<TType>(key.get<int>());
-        } else if (auto parsed = engine::EnumTryParse<TType>(key.get<std::string>())) {
-          entry.key = *parsed;
-        } else {
-          throw StorageException("Unknown key \"" + key.get<std::string>() + "\".");
-        }
-      } else {
-        entry.key = item.at("key").get<TType>();
-      }
+      entry.key = ParseStorageKey<TType>(item.at("key"));
       std::string guid = item.value("link", std::string());
       if (!guid.empty()) entry.link = std::make_shared<AssetLink>(guid);
       references.push_back(std::move(entry));
@@ -144,6 +148,19 @@ class ScenesStorage {
     std::string reference;
     if (!TryGetSceneLink(type, reference)) throw SceneLinkNotFoundException(KeyText(type));
     return reference;
+  }
+
+  // {"references": [{"key": name, "sceneLink": scene GUID}]}; the GUID becomes the scene's name
+  // below the scenes folder ("Assets/scenes/battle.json" -> "battle"), the form in which scenes
+  // load. An empty or unknown link counts as missing.
+  void FromJson(const nlohmann::json& data) {
+    references.clear();
+    for (const auto& item : data.value("references", nlohmann::json::array())) {
+      Entry entry;
+      entry.key = ParseStorageKey<TType>(item.at("key"));
+      entry.sceneLink = SceneNameOfGuid(item.value("sceneLink", std::string()));
+      references.push_back(std::move(entry));
+    }
   }
 };
 

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/render/material.h"
+
 namespace quillmoor::foundation {
 
 namespace {
@@ -66,6 +68,11 @@ void MaterialProperties::SetPropertyIdLookup(PropertyIdLookup lookup) {
   State& state = TheState();
   state.lookup = std::move(lookup);
   state.ids.reset();
+}
+
+void MaterialProperties::UseRendererPropertyIds() {
+  SetPropertyIdLookup(
+      [](std::string_view name) { return static_cast<std::int32_t>(engine::Shader::PropertyToId(name)); });
 }
 
 std::int32_t MaterialProperties::PropertyToId(std::string_view name) { return Lookup(TheState(), name); }

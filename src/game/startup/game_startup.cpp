@@ -13,17 +13,26 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
+#include "foundation/assets/assets_loader.h"
+#include "foundation/components/material_properties.h"
 #include "foundation/components/register_components.h"
 #include "foundation/creation/cross_scene_ui_service.h"
+#include "foundation/effects/register_effect_components.h"
 #include "foundation/localization/localization_service.h"
+#include "foundation/particles/particle_systems_manager.h"
 #include "foundation/services/cached_services.h"
+#include "foundation/timers/timer.h"
 #include "foundation/touch/touch_service.h"
 #include "foundation/updater/updater_service.h"
 #include "framework/datastate/data_state_service.h"
+#include "framework/module_services/check_server_time_service.h"
+#include "framework/module_services/remote_availability_service.h"
+#include "framework/module_services/statistics_manager.h"
 #include "framework/prefs/custom_player_prefs.h"
 #include "framework/scheduler/scheduler.h"
 #include "settings/remote/remote_loading_path.h"
 #include "settings/remote/remote_loading_service.h"
+#include "settings/saved/service/player_prefs_service.h"
 #include "settings/service/external_game_settings_service.h"
 
 namespace quillmoor::game {
@@ -33,12 +42,15 @@ void RegisterGameComponents() {
   if (registered) return;
   registered = true;
   engine::RegisterRenderComponents();
+  foundation::RegisterEffectComponents();
   engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");
   foundation::CrossSceneUIService::Register();
   foundation::RegisterFoundationComponents();
+  foundation::MaterialProperties::UseRendererPropertyIds();
   foundation::LocalizationService::Register();
   foundation::LocalizationLanguageSwitcher::Register();
   foundation::TouchService::Register();
+  foundation::AssetsLoader::Register();
   foundation::TouchesHandler::SetTouchSource(&engine::Input::GetTouches);
 }
 
@@ -55,15 +67,23 @@ GameStartup::~GameStartup() {
 }
 
 void GameStartup::FillQueue(framework::InitializationQueue& queue) {
-  // Common external services, then the common game services, as the configurator adds them.
+  // Common external services first, in the order the configurator adds them.
   queue.AddService<framework::DataStateService>()
       .AddService<framework::Scheduler>(engine::LoadTemplate("services/scheduler"))
+      .AddService<framework::StatisticsManager>()
       .AddService<foundation::LocalizationService>(engine::LoadTemplate("services/localization"))
+      .AddService<framework::CheckServerTimeService>()
+      // A/B tests.
+      .AddService<framework::RemoteAvailabilityService>()
+      // Common game services.
       .AddService<foundation::UpdaterService>()
       .AddService<foundation::TouchService>(engine::LoadTemplate("services/touch"))
+      .AddService<foundation::ParticleSystemsManager>(engine::LoadTemplate("services/particles_manager"))
       .AddService<foundation::CrossSceneUIService>(engine::LoadTemplate("cross_scene_ui"))
+      .AddService<foundation::AssetsLoader>(engine::LoadTemplate("services/assets_loader"))
       .AddService<settings::RemoteLoadingService>()
       // Game mechanics.
+      .AddService<settings::PlayerPrefsService>()
       .AddService<settings::ExternalGameSettingsService>();
 }
 
@@ -88,6 +108,7 @@ void GameStartup::Start(framework::InitializationQueue& queue,
     queue.RemoveOnServicePreInit(pre);
     engine::LogInfo("Services init done");
     started_ = true;
+    if (auto prefs = foundation::CachedServices::PlayerPrefs()) foundation::Timer::SetDefaultPrefs(prefs->Timer());
     InstallFrameHooks();
     // Until the game flow shows its screens, the window shows the demo scene.
     try {

@@ -4,15 +4,17 @@
 // endpoint, the same bundle from the bundle cache, the built-in texts of the group's local config.
 // Forcing the built-in texts skips the first two.
 //
-// The bundle sources go through the remote loading service; until it offers bundle loads here
-// they count as not available, so every load ends with the built-in texts.
+// Load is a task: the bundle sources wait on the remote loading service; with the built-in texts
+// forced it completes inside the call.
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/async/task.h"
 #include "settings/conventions/settings_exception.h"
 #include "settings/groups/settings_group_assets.h"
+#include "settings/remote/remote_loading_service.h"
 #include "settings/remote/remote_loading_types.h"
 #include "settings/service_interfaces.h"
 
@@ -22,6 +24,7 @@ using VehicleTextMap = std::map<VehicleType, TextAssetPtr>;
 
 // Builds a vehicle map from a config's list; a kind listed twice fails with ExternalSettingsException.
 VehicleTextMap BuildVehicleTextMap(const std::vector<VehicleTypeTextAsset>& entries, std::string_view group);
+[[noreturn]] void ThrowVehicleListedTwice(VehicleType type, std::string_view group);
 
 enum class RemoteLoadSource { Endpoint = 0, Cache = 1 };
 
@@ -39,16 +42,20 @@ class BaseRemoteLoader {
   const std::shared_ptr<const TLocalConfig>& LocalConfig() const { return localConfig_; }
   const std::shared_ptr<IRemoteLoadingService>& RemoteLoadingService() const { return remoteLoadingService_; }
 
-  // Fills every property from one source and names that source. A failure of the built-in fill
-  // (no local or remote config, a vehicle kind listed twice) is the failure of the load.
-  std::unique_ptr<ILoadResult> Load(bool forceBuiltIn) {
+  // Fills every property from one source and names that source: the endpoint's bundle, else the
+  // cached bundle, else the built-in texts. A failure of the built-in fill (no local or remote
+  // config, a vehicle kind listed twice) is the failure of the load.
+  engine::Task<std::shared_ptr<ILoadResult>> Load(bool forceBuiltIn) {
     if (!forceBuiltIn) {
-      for (RemoteLoadSource source : {RemoteLoadSource::Endpoint, RemoteLoadSource::Cache}) {
+      // A plain counter: a braced list would not outlive a suspension in the loop.
+      for (int source = 0; source < 2; ++source) {
+        std::shared_ptr<ILoadResult> result;
         try {
-          if (auto result = TryLoadFromBundle(source)) return result;
+          result = co_await LoadFromBundle(source == 0 ? RemoteLoadSource::Endpoint : RemoteLoadSource::Cache);
         } catch (...) {
           // Any failure of a bundle source moves on to the next source.
         }
+        if (result) co_return result;
       }
     }
     if (!remoteConfig_) throw ExternalSettingsException("The settings group has no remote config to name its load.");
@@ -56,14 +63,50 @@ class BaseRemoteLoader {
       throw ExternalSettingsException("The settings group '" + remoteConfig_->BundleName() +
                                       "' has no local fallback config.");
     LoadLocalFallbackContent();
-    return std::make_unique<BuiltInLoadResult>(remoteConfig_->BundleName());
+    co_return std::make_shared<BuiltInLoadResult>(remoteConfig_->BundleName());
   }
 
  protected:
   // Fills the properties from the local config, in table order.
   virtual void LoadLocalFallbackContent() = 0;
-  // The bundle attempt of `source`; nullptr when that source is not available.
-  virtual std::unique_ptr<ILoadResult> TryLoadFromBundle(RemoteLoadSource /*source*/) { return nullptr; }
+  // Fills the properties from a loaded bundle, in table order, one request at a time; the first
+  // failing request fails the fill.
+  virtual engine::Task<> LoadContentFromAssetBundle(std::shared_ptr<AssetBundle> bundle) = 0;
+
+  // One text asset of `bundle`, named by its asset name.
+  engine::Task<TextAssetPtr> LoadText(std::shared_ptr<AssetBundle> bundle, std::string assetName) {
+    std::string text = co_await remoteLoadingService_->LoadAssetBundleContent(std::move(bundle), assetName);
+    co_return std::make_shared<const TextAsset>(std::move(assetName), std::move(text));
+  }
+
+  // A vehicle map from the remote config's list, each kind's text loaded from its path; `into` is
+  // emptied first. A kind listed twice fails the fill.
+  engine::Task<> LoadVehicleTexts(std::shared_ptr<AssetBundle> bundle, std::vector<VehicleTypePath> paths,
+                                  VehicleTextMap& into, std::string group) {
+    into.clear();
+    for (const VehicleTypePath& entry : paths) {
+      if (into.contains(entry.type)) ThrowVehicleListedTwice(entry.type, group);
+      TextAssetPtr text = co_await LoadText(bundle, entry.path);
+      into.emplace(entry.type, std::move(text));
+    }
+  }
+
+ private:
+  engine::Task<std::shared_ptr<ILoadResult>> LoadFromBundle(RemoteLoadSource source) {
+    if (!remoteLoadingService_) throw RemoteLoadingException("There is no remote loading service.");
+    if (!remoteConfig_) throw RemoteLoadingException("The settings group has no remote config.");
+    const std::string bundleName = remoteConfig_->BundleName();
+    // The request is named first: a conditional operand of co_await miscompiles here.
+    engine::Task<RemoteLoadResult> request;
+    if (source == RemoteLoadSource::Endpoint) {
+      request = remoteLoadingService_->LoadAssetBundleFromCdn(bundleName);
+    } else {
+      request = remoteLoadingService_->LoadAssetBundleFromCache(bundleName);
+    }
+    RemoteLoadResult result = co_await request;
+    co_await LoadContentFromAssetBundle(result.Bundle);
+    co_return std::make_shared<RemoteLoadResult>(std::move(result));
+  }
 
  private:
   std::shared_ptr<IRemoteLoadingService> remoteLoadingService_;
@@ -87,6 +130,7 @@ class CommonSettingsLoader
 
  protected:
   void LoadLocalFallbackContent() override;
+  engine::Task<> LoadContentFromAssetBundle(std::shared_ptr<AssetBundle> bundle) override;
 
  private:
   TextAssetPtr bonusBoxGeneralSettingsJson_;
@@ -119,6 +163,7 @@ class BalanceSettingsLoader
 
  protected:
   void LoadLocalFallbackContent() override;
+  engine::Task<> LoadContentFromAssetBundle(std::shared_ptr<AssetBundle> bundle) override;
 
  private:
   TextAssetPtr tankConfigsJson_;
@@ -159,6 +204,7 @@ class EconomicSettingsLoader
 
  protected:
   void LoadLocalFallbackContent() override;
+  engine::Task<> LoadContentFromAssetBundle(std::shared_ptr<AssetBundle> bundle) override;
 
  private:
   TextAssetPtr piggyBankJson_;
@@ -191,6 +237,7 @@ class ModesSettingsLoader
 
  protected:
   void LoadLocalFallbackContent() override;
+  engine::Task<> LoadContentFromAssetBundle(std::shared_ptr<AssetBundle> bundle) override;
 
  private:
   TextAssetPtr gameModeRewardsJson_;
@@ -220,6 +267,7 @@ class StoreSettingsLoader
 
  protected:
   void LoadLocalFallbackContent() override;
+  engine::Task<> LoadContentFromAssetBundle(std::shared_ptr<AssetBundle> bundle) override;
 
  private:
   TextAssetPtr softCurrencyStoreSettingsJson_;
@@ -248,6 +296,7 @@ class DevSettingsLoader : public BaseRemoteLoader<DevSettingsRemoteAssetBundleCo
 
  protected:
   void LoadLocalFallbackContent() override;
+  engine::Task<> LoadContentFromAssetBundle(std::shared_ptr<AssetBundle> bundle) override;
 
  private:
   TextAssetPtr devWeaponSettingsJson_;

@@ -6,10 +6,13 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/scene/serialization.h"
+#include "framework/container/service_provider_extensions.h"
 #include "framework/prefs/custom_player_prefs.h"
+#include "meta/ab_test_data.h"
 #include "settings/groups/settings_group_loaders.h"
 #include "settings/keys/player_prefs_helper.h"
 #include "settings/matchmaking/matchmaking_presets_deserializer.h"
+#include "settings/remote/remote_loading_service.h"
 
 namespace quillmoor::settings {
 
@@ -40,37 +43,47 @@ void ExternalGameSettingsService::SetRemoteLoadingService(std::shared_ptr<IRemot
   remoteLoadingService_ = std::move(service);
 }
 
-void ExternalGameSettingsService::InitializeService(framework::IServiceContainer& /*container*/,
+void ExternalGameSettingsService::InitializeService(framework::IServiceContainer& container,
                                                     CompleteCallback onCompleteCallback,
                                                     ErrorCallback onErrorCallback) {
   try {
     prefs_ = std::make_unique<ExternalGameSettingsPrefs>();
     activeRoot_ = contentRoot_ ? *contentRoot_ : engine::GetContentRoot();
+    if (!remoteLoadingService_) remoteLoadingService_ = framework::GetService<IRemoteLoadingService>(container);
+    // Runs inside this call up to the first remote wait; it reports through the callbacks.
+    loadTask_ = LoadSettings(std::move(onCompleteCallback), onErrorCallback);
   } catch (const std::exception& error) {
     engine::LogException(error, "ExternalGameSettingsService.InitializeService");
     if (onErrorCallback) onErrorCallback(this, framework::InitializationStatus::Failed);
     throw;
   }
-  try {
-    LoadSettings();
-  } catch (const std::exception& error) {
-    // Reported, not rethrown: the queue stops on Failed and names us.
-    engine::LogError(
-        engine::Format("External settings: cannot load the settings text '{0}': {1}", currentText_, error.what()));
-    if (onErrorCallback) onErrorCallback(this, framework::InitializationStatus::Failed);
-    return;
-  }
-  // Outside the try: the queue goes on from this call, and its failures are not ours.
-  if (onCompleteCallback) onCompleteCallback();
 }
 
-void ExternalGameSettingsService::LoadSettings() {
-  LoadCommonSettings();
-  LoadBalanceSettings();
-  LoadEconomicSettings();
-  LoadModesSettings();
-  LoadStoreSettings();
+engine::Task<> ExternalGameSettingsService::LoadSettings(CompleteCallback onCompleteCallback,
+                                                         ErrorCallback onErrorCallback) {
+  const std::weak_ptr<const bool> alive = alive_;
+  std::string failure;
+  try {
+    co_await LoadCommonSettings();
+    if (!alive.expired()) co_await LoadBalanceSettings();
+    if (!alive.expired()) co_await LoadEconomicSettings();
+    if (!alive.expired()) co_await LoadModesSettings();
+    if (!alive.expired()) co_await LoadStoreSettings();
+  } catch (const std::exception& error) {
+    failure = error.what();
+    if (failure.empty()) failure = "unknown error";
+  }
+  if (alive.expired()) co_return;
+  if (!failure.empty()) {
+    // Reported, not rethrown: the queue stops on Failed and names us.
+    engine::LogError(
+        engine::Format("External settings: cannot load the settings text '{0}': {1}", currentText_, failure));
+    if (onErrorCallback) onErrorCallback(this, framework::InitializationStatus::Failed);
+    co_return;
+  }
   currentText_.clear();
+  // Outside the try: the queue goes on from this call, and its failures are not ours.
+  if (onCompleteCallback) onCompleteCallback();
 }
 
 template <class T>
@@ -92,11 +105,13 @@ void ExternalGameSettingsService::Log(const ILoadResult& result,
   loadLog_.push_back(engine::Format("{0}\nContents:\n{1}", result.ToString(), contents));
 }
 
-void ExternalGameSettingsService::LoadCommonSettings() {
+engine::Task<> ExternalGameSettingsService::LoadCommonSettings() {
   const auto group = LoadBuiltInCommonSettingsContainer(activeRoot_);
   CommonSettingsLoader loader(remoteLoadingService_, *group);
   currentText_ = "Common settings";
-  const auto result = loader.Load(ForceBuiltInSettings());
+  const std::weak_ptr<const bool> alive = alive_;
+  const auto result = co_await loader.Load(ForceBuiltInSettings());
+  if (alive.expired()) co_return;
   bonusBoxGeneralSettingsContainer_ = Read<settings::BonusBoxGeneralSettingsContainer>(
       loader.BonusBoxGeneralSettingsJson(), "BonusBoxGeneralSettingsJson");
   bonusBoxSpawnSettingsContainer_ =
@@ -116,11 +131,13 @@ void ExternalGameSettingsService::LoadCommonSettings() {
                 matchmakingLevelOverridesContainer_.get()});
 }
 
-void ExternalGameSettingsService::LoadBalanceSettings() {
+engine::Task<> ExternalGameSettingsService::LoadBalanceSettings() {
   const auto group = LoadBuiltInBalanceSettingsContainer(activeRoot_);
   BalanceSettingsLoader loader(remoteLoadingService_, *group);
   currentText_ = "Balance settings";
-  const auto result = loader.Load(ForceBuiltInSettings());
+  const std::weak_ptr<const bool> alive = alive_;
+  const auto result = co_await loader.Load(ForceBuiltInSettings());
+  if (alive.expired()) co_return;
   weaponSettingsContainer_ = Read<WeaponSettingsContainer>(loader.WeaponSettingsJson(), "WeaponSettingsJson");
   weaponConfigsContainer_ = Read<WeaponConfigsContainer>(loader.WeaponConfigsJson(), "WeaponConfigsJson");
   tankConfigsContainer_ = Read<TankConfigsContainer>(loader.TankConfigsJson(), "TankConfigsJson");
@@ -159,12 +176,20 @@ void ExternalGameSettingsService::LoadBalanceSettings() {
                 questsContainer_.get()});
 }
 
-void ExternalGameSettingsService::LoadEconomicSettings() {
+engine::Task<> ExternalGameSettingsService::LoadEconomicSettings() {
   const auto group = LoadBuiltInEconomicSettingsContainer(activeRoot_);
   EconomicSettingsLoader loader(remoteLoadingService_, *group);
   currentText_ = "Economic settings";
-  const auto result = loader.Load(ForceBuiltInSettings());
+  const std::weak_ptr<const bool> alive = alive_;
+  const auto result = co_await loader.Load(ForceBuiltInSettings());
+  if (alive.expired()) co_return;
   poolItemsContainer_ = Read<PoolItemsContainer>(loader.ContentRewardsJson(), "ContentRewardsJson");
+  if (auto poolOverride = TryGetContainerFromJson<PoolItemsContainer>(
+          meta::RewardsAbTestData::Instance().ContentRewardsJsonOverride, "AB config pool items override",
+          "Quillmoor.Settings.PoolItemsContainer");
+      poolOverride && poolItemsContainer_) {
+    poolItemsContainer_->OverrideBy(*poolOverride);
+  }
   progressionSettingsContainer_ =
       Read<settings::ProgressionSettingsContainer>(loader.ProgressionSettingsJson(), "ProgressionSettingsJson");
   weaponUpgradePricesContainer_ =
@@ -192,11 +217,13 @@ void ExternalGameSettingsService::LoadEconomicSettings() {
                 tournamentSettingsContainer_.get(), dailyRewardSettingsContainer_.get()});
 }
 
-void ExternalGameSettingsService::LoadModesSettings() {
+engine::Task<> ExternalGameSettingsService::LoadModesSettings() {
   const auto group = LoadBuiltInModesSettingsContainer(activeRoot_);
   ModesSettingsLoader loader(remoteLoadingService_, *group);
   currentText_ = "Modes settings";
-  const auto result = loader.Load(ForceBuiltInSettings());
+  const std::weak_ptr<const bool> alive = alive_;
+  const auto result = co_await loader.Load(ForceBuiltInSettings());
+  if (alive.expired()) co_return;
   gameModeRewardsContainer_ =
       Read<settings::GameModeRewardsContainer>(loader.GameModeRewardsJson(), "GameModeRewardsJson");
   campaignLevelConfigsContainer_ =
@@ -208,13 +235,63 @@ void ExternalGameSettingsService::LoadModesSettings() {
   Log(*result, {gameModeRewardsContainer_.get(), campaignLevelConfigsContainer_.get()});
 }
 
-void ExternalGameSettingsService::LoadStoreSettings() {
-  // The store containers are not defined yet: the group's loader runs, its texts are not read.
+engine::Task<> ExternalGameSettingsService::LoadStoreSettings() {
   const auto group = LoadBuiltInStoreSettingsContainer(activeRoot_);
   StoreSettingsLoader loader(remoteLoadingService_, *group);
   currentText_ = "Store settings";
-  const auto result = loader.Load(ForceBuiltInSettings());
-  Log(*result, {});
+  const std::weak_ptr<const bool> alive = alive_;
+  const auto result = co_await loader.Load(ForceBuiltInSettings());
+  if (alive.expired()) co_return;
+  const meta::StoreAbTestData& ab = meta::StoreAbTestData::Instance();
+  softCurrencyStoreSettingsContainer_ =
+      Read<DefaultStoreSettingsContainer>(loader.SoftCurrencyStoreSettingsJson(), "SoftCurrencyStoreSettingsJson");
+  hardCurrencyStoreSettingsContainer_ = TryGetContainerFromJson<DefaultStoreSettingsContainer>(
+      ab.HardCurrencyStoreSettingsOverrideJson, "AB config hard currency store settings",
+      DefaultStoreSettingsContainer::FullTypeName);
+  if (!hardCurrencyStoreSettingsContainer_) {
+    hardCurrencyStoreSettingsContainer_ =
+        Read<DefaultStoreSettingsContainer>(loader.HardCurrencyStoreSettingsJson(), "HardCurrencyStoreSettingsJson");
+  }
+  ticketsCurrencyStoreSettingsContainer_ = TryGetContainerFromJson<DefaultStoreSettingsContainer>(
+      ab.AdTicketsStoreSettingsOverrideJson, "AB config ad tickets store settings",
+      DefaultStoreSettingsContainer::FullTypeName);
+  if (!ticketsCurrencyStoreSettingsContainer_) {
+    ticketsCurrencyStoreSettingsContainer_ = Read<DefaultStoreSettingsContainer>(
+        loader.TicketsCurrencyStoreSettingsJson(), "TicketsCurrencyStoreSettingsJson");
+  }
+  skinsCurrencyStoreSettingsContainer_ =
+      Read<DefaultStoreSettingsContainer>(loader.SkinsStoreSettingsJson(), "SkinsStoreSettingsJson");
+  chestStoreSettingsContainer_ =
+      Read<settings::ChestStoreSettingsContainer>(loader.ChestStoreSettingsJson(), "ChestStoreSettingsJson");
+  dailyDealsStoreSettingsContainer_ =
+      Read<DailyStoreSettingsContainer>(loader.DailyDealsStoreSettingsJson(), "DailyDealsStoreSettingsJson");
+  offersStoreSettingsContainer_ =
+      Read<settings::OffersStoreSettingsContainer>(loader.OffersStoreSettingsJson(), "OffersStoreSettingsJson");
+  offerPopupSettingsContainer_ =
+      Read<settings::OfferPopupSettingsContainer>(loader.OfferPopupSettingsJson(), "OfferPopupSettingsJson");
+  rewardShopStoreSettingsContainer_ = Read<settings::RewardShopStoreSettingsContainer>(
+      loader.RewardShopStoreSettingsJson(), "RewardShopStoreSettingsJson");
+  piggyBankStoreSettingsContainer_ =
+      Read<DefaultStoreSettingsContainer>(loader.PiggyBankStoreSettingsJson(), "PiggyBankStoreSettingsJson");
+  Log(*result,
+      {softCurrencyStoreSettingsContainer_.get(), hardCurrencyStoreSettingsContainer_.get(),
+       chestStoreSettingsContainer_.get(), dailyDealsStoreSettingsContainer_.get(), offersStoreSettingsContainer_.get(),
+       offerPopupSettingsContainer_.get(), rewardShopStoreSettingsContainer_.get()});
+}
+
+template <class T>
+std::shared_ptr<T> ExternalGameSettingsService::TryGetContainerFromJson(const std::optional<std::string>& text,
+                                                                        std::string_view alias,
+                                                                        std::string_view fullTypeName) {
+  if (!text || text->empty()) return nullptr;
+  try {
+    return DeserializeSettings<T>(*text);
+  } catch (const SettingsJsonException& error) {
+    engine::LogException(ExternalSettingsException(
+        engine::Format("Cannot parse container '{0}' of type '{1}'. Error message: '{2}'", std::string(alias),
+                       std::string(fullTypeName), std::string(error.what()))));
+    return nullptr;
+  }
 }
 
 bool ExternalGameSettingsService::ForceBuiltInSettings() const {
@@ -269,6 +346,36 @@ const PromotionContainer& ExternalGameSettingsService::PromotionContainer() cons
 }
 const MatchmakingLevelOverridesContainer& ExternalGameSettingsService::MatchmakingLevelOverridesContainer() const {
   return Require(matchmakingLevelOverridesContainer_, "MatchmakingLevelOverridesContainer");
+}
+const DefaultStoreSettingsContainer& ExternalGameSettingsService::SoftCurrencyStoreSettingsContainer() const {
+  return Require(softCurrencyStoreSettingsContainer_, "SoftCurrencyStoreSettingsContainer");
+}
+const DefaultStoreSettingsContainer& ExternalGameSettingsService::HardCurrencyStoreSettingsContainer() const {
+  return Require(hardCurrencyStoreSettingsContainer_, "HardCurrencyStoreSettingsContainer");
+}
+const DefaultStoreSettingsContainer& ExternalGameSettingsService::TicketsCurrencyStoreSettingsContainer() const {
+  return Require(ticketsCurrencyStoreSettingsContainer_, "TicketsCurrencyStoreSettingsContainer");
+}
+const DefaultStoreSettingsContainer& ExternalGameSettingsService::SkinsStoreSettingsContainer() const {
+  return Require(skinsCurrencyStoreSettingsContainer_, "SkinsStoreSettingsContainer");
+}
+const ChestStoreSettingsContainer& ExternalGameSettingsService::ChestStoreSettingsContainer() const {
+  return Require(chestStoreSettingsContainer_, "ChestStoreSettingsContainer");
+}
+const DailyStoreSettingsContainer& ExternalGameSettingsService::DailyDealsStoreSettingsContainer() const {
+  return Require(dailyDealsStoreSettingsContainer_, "DailyDealsStoreSettingsContainer");
+}
+const OffersStoreSettingsContainer& ExternalGameSettingsService::OffersStoreSettingsContainer() const {
+  return Require(offersStoreSettingsContainer_, "OffersStoreSettingsContainer");
+}
+const RewardShopStoreSettingsContainer& ExternalGameSettingsService::RewardShopStoreSettingsContainer() const {
+  return Require(rewardShopStoreSettingsContainer_, "RewardShopStoreSettingsContainer");
+}
+const OfferPopupSettingsContainer& ExternalGameSettingsService::OfferPopupSettingsContainer() const {
+  return Require(offerPopupSettingsContainer_, "OfferPopupSettingsContainer");
+}
+const DefaultStoreSettingsContainer& ExternalGameSettingsService::PiggyBankStoreSettingsContainer() const {
+  return Require(piggyBankStoreSettingsContainer_, "PiggyBankStoreSettingsContainer");
 }
 const GameModeRewardsContainer& ExternalGameSettingsService::GameModeRewardsContainer() const {
   return Require(gameModeRewardsContainer_, "GameModeRewardsContainer");

@@ -2,12 +2,13 @@
 // Holds every balance, economy, mode and store number of the game. At start-up it reads the
 // JSON texts of the settings groups Common, Balance, Economic, Modes and Store (in that order)
 // through the group loaders into their containers, then hands them out; it never writes or
-// reloads them. With the built-in texts the whole load runs inside InitializeService.
+// reloads them. With the built-in texts the whole load runs inside InitializeService; when the
+// loaders ask the remote loading service, it completes later (the start-up queue waits).
 //
 // A text that fails (absent, invalid JSON, values that do not fit) stops the load: the error is
 // logged with the text's name and the start-up queue is told Failed, so start-up ends with a
-// clear error instead of waiting for ever. The Store group loads no container yet (its
-// containers belong to the store settings of the meta-game); it still completes.
+// clear error instead of waiting for ever. The A/B test data (meta/ab_test_data.h) may replace
+// the hard currency and ad tickets store texts and add to the reward pools.
 
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/task.h"
 #include "engine/core/object.h"
 #include "engine/core/type_id.h"
 #include "framework/startup/init_queue_service_attribute.h"
@@ -54,11 +56,15 @@ class ExternalGameSettingsService : public engine::Object,
   // The custom vehicle kinds whose texts the Balance group reads, in order; by default one each
   // of tanks, kamikaze units and forts.
   void SetCustomVehicleConfigs(std::vector<std::shared_ptr<const CustomVehicleConfig>> configs);
-  // The bundle source of the loaders; may stay empty while the built-in texts are forced.
+  // The bundle source of the loaders; when not set, InitializeService takes the one registered
+  // in its container (if any). Without one, every bundle source fails and the built-in texts hold.
   void SetRemoteLoadingService(std::shared_ptr<IRemoteLoadingService> service);
 
   void InitializeService(framework::IServiceContainer& container, CompleteCallback onCompleteCallback,
                          ErrorCallback onErrorCallback) override;
+
+  // The load started by InitializeService (it never fails: failures are reported to the queue).
+  const engine::Task<>& SettingsLoadTask() const noexcept { return loadTask_; }
 
   // The group load lines: "<load result>\nContents:\n<version lines>", one per loaded group.
   const std::vector<std::string>& LoadLog() const noexcept { return loadLog_; }
@@ -79,6 +85,15 @@ class ExternalGameSettingsService : public engine::Object,
   const settings::TanksUpgradeContainer& TanksUpgradeContainer() const override;
   const settings::PromotionContainer& PromotionContainer() const override;
   const settings::MatchmakingLevelOverridesContainer& MatchmakingLevelOverridesContainer() const override;
+  const settings::DefaultStoreSettingsContainer& SoftCurrencyStoreSettingsContainer() const override;
+  const settings::DefaultStoreSettingsContainer& HardCurrencyStoreSettingsContainer() const override;
+  const settings::DefaultStoreSettingsContainer& TicketsCurrencyStoreSettingsContainer() const override;
+  const settings::DefaultStoreSettingsContainer& SkinsStoreSettingsContainer() const override;
+  const settings::ChestStoreSettingsContainer& ChestStoreSettingsContainer() const override;
+  const settings::DailyStoreSettingsContainer& DailyDealsStoreSettingsContainer() const override;
+  const settings::OffersStoreSettingsContainer& OffersStoreSettingsContainer() const override;
+  const settings::RewardShopStoreSettingsContainer& RewardShopStoreSettingsContainer() const override;
+  const settings::OfferPopupSettingsContainer& OfferPopupSettingsContainer() const override;
   const settings::GameModeRewardsContainer& GameModeRewardsContainer() const override;
   const settings::CampaignLevelConfigsContainer& CampaignLevelConfigsContainer() const override;
   const settings::CommonLevelConfigsContainer& CommonLevelConfigsContainer() const override;
@@ -94,6 +109,7 @@ class ExternalGameSettingsService : public engine::Object,
   const settings::EquipmentConfigsContainer& EquipmentConfigsContainer() const override;
   const settings::DailyRewardSettingsContainer& DailyRewardSettingsContainer() const override;
   const settings::PiggyBankSettings& PiggyBankSettings() const override;
+  const settings::DefaultStoreSettingsContainer& PiggyBankStoreSettingsContainer() const override;
   const settings::ExternalLuckyRouletteConfigsContainer& LuckyRouletteConfigsContainer() const override;
 
   const ExternalWeaponSettings& GetWeaponSettings(const std::string& weaponId, bool useDevSettings) override;
@@ -106,15 +122,20 @@ class ExternalGameSettingsService : public engine::Object,
   template <class T>
   static const T& Require(const std::shared_ptr<T>& container, std::string_view name);
 
-  void LoadSettings();
-  void LoadCommonSettings();
-  void LoadBalanceSettings();
-  void LoadEconomicSettings();
-  void LoadModesSettings();
-  void LoadStoreSettings();
+  engine::Task<> LoadSettings(CompleteCallback onCompleteCallback, ErrorCallback onErrorCallback);
+  engine::Task<> LoadCommonSettings();
+  engine::Task<> LoadBalanceSettings();
+  engine::Task<> LoadEconomicSettings();
+  engine::Task<> LoadModesSettings();
+  engine::Task<> LoadStoreSettings();
   // Deserializes one text of the current group; an absent text fails with its name.
   template <class T>
   std::shared_ptr<T> Read(const TextAssetPtr& text, std::string_view property);
+  // An A/B override text read as T; nothing when it is absent, empty, JSON null or unreadable
+  // (logged as "Cannot parse container ...").
+  template <class T>
+  static std::shared_ptr<T> TryGetContainerFromJson(const std::optional<std::string>& text, std::string_view alias,
+                                                    std::string_view fullTypeName);
   void Log(const ILoadResult& result, const std::vector<const BaseExternalSettingsContainer*>& logged);
 
   std::optional<std::filesystem::path> contentRoot_;
@@ -123,6 +144,9 @@ class ExternalGameSettingsService : public engine::Object,
   std::vector<std::shared_ptr<const CustomVehicleConfig>> customVehicleConfigs_;
   std::unique_ptr<ExternalGameSettingsPrefs> prefs_;
   std::vector<std::string> loadLog_;
+  engine::Task<> loadTask_;
+  // Expires with the service: a load resumed after it is gone stops without touching it.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   // The text being read, for the failure message.
   std::string currentText_;
 
@@ -155,6 +179,16 @@ class ExternalGameSettingsService : public engine::Object,
   std::shared_ptr<settings::DailyRewardSettingsContainer> dailyRewardSettingsContainer_;
   std::shared_ptr<settings::PiggyBankSettings> piggyBankSettings_;
   std::shared_ptr<settings::ExternalLuckyRouletteConfigsContainer> luckyRouletteConfigsContainer_;
+  std::shared_ptr<settings::DefaultStoreSettingsContainer> softCurrencyStoreSettingsContainer_;
+  std::shared_ptr<settings::DefaultStoreSettingsContainer> hardCurrencyStoreSettingsContainer_;
+  std::shared_ptr<settings::DefaultStoreSettingsContainer> ticketsCurrencyStoreSettingsContainer_;
+  std::shared_ptr<settings::DefaultStoreSettingsContainer> skinsCurrencyStoreSettingsContainer_;
+  std::shared_ptr<settings::ChestStoreSettingsContainer> chestStoreSettingsContainer_;
+  std::shared_ptr<settings::DailyStoreSettingsContainer> dailyDealsStoreSettingsContainer_;
+  std::shared_ptr<settings::OffersStoreSettingsContainer> offersStoreSettingsContainer_;
+  std::shared_ptr<settings::RewardShopStoreSettingsContainer> rewardShopStoreSettingsContainer_;
+  std::shared_ptr<settings::OfferPopupSettingsContainer> offerPopupSettingsContainer_;
+  std::shared_ptr<settings::DefaultStoreSettingsContainer> piggyBankStoreSettingsContainer_;
   std::shared_ptr<WeaponSettingsContainer> weaponSettingsContainer_;
   std::shared_ptr<WeaponConfigsContainer> weaponConfigsContainer_;
   std::shared_ptr<TankConfigsContainer> tankConfigsContainer_;

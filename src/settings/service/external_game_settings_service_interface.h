@@ -1,8 +1,7 @@
 #pragma once
 // The game's settings as the other modules read them: one getter per JSON settings container
 // (each throws ExternalSettingsException "<getter> is null" while its container is not loaded)
-// and lookups by id. The Store group's containers belong to the store settings of the meta-game
-// and are added here with them.
+// and lookups by id.
 
 #include <string>
 #include <string_view>
@@ -30,6 +29,7 @@
 #include "settings/quests/quests_settings_container.h"
 #include "settings/rewards/game_mode_rewards_container.h"
 #include "settings/rewards/pool_items_container.h"
+#include "settings/store/store_settings_containers.h"
 #include "settings/tournament/tournament_settings_container.h"
 #include "settings/vehicles/tanks_upgrade_container.h"
 #include "settings/vehicles/vehicle_configs_containers.h"
@@ -60,6 +60,15 @@ class IExternalGameSettingsService {
   virtual const settings::TanksUpgradeContainer& TanksUpgradeContainer() const = 0;
   virtual const settings::PromotionContainer& PromotionContainer() const = 0;
   virtual const settings::MatchmakingLevelOverridesContainer& MatchmakingLevelOverridesContainer() const = 0;
+  virtual const settings::DefaultStoreSettingsContainer& SoftCurrencyStoreSettingsContainer() const = 0;
+  virtual const settings::DefaultStoreSettingsContainer& HardCurrencyStoreSettingsContainer() const = 0;
+  virtual const settings::DefaultStoreSettingsContainer& TicketsCurrencyStoreSettingsContainer() const = 0;
+  virtual const settings::DefaultStoreSettingsContainer& SkinsStoreSettingsContainer() const = 0;
+  virtual const settings::ChestStoreSettingsContainer& ChestStoreSettingsContainer() const = 0;
+  virtual const settings::DailyStoreSettingsContainer& DailyDealsStoreSettingsContainer() const = 0;
+  virtual const settings::OffersStoreSettingsContainer& OffersStoreSettingsContainer() const = 0;
+  virtual const settings::RewardShopStoreSettingsContainer& RewardShopStoreSettingsContainer() const = 0;
+  virtual const settings::OfferPopupSettingsContainer& OfferPopupSettingsContainer() const = 0;
   virtual const settings::GameModeRewardsContainer& GameModeRewardsContainer() const = 0;
   virtual const settings::CampaignLevelConfigsContainer& CampaignLevelConfigsContainer() const = 0;
   virtual const settings::CommonLevelConfigsContainer& CommonLevelConfigsContainer() const = 0;
@@ -75,6 +84,7 @@ class IExternalGameSettingsService {
   virtual const settings::EquipmentConfigsContainer& EquipmentConfigsContainer() const = 0;
   virtual const settings::DailyRewardSettingsContainer& DailyRewardSettingsContainer() const = 0;
   virtual const settings::PiggyBankSettings& PiggyBankSettings() const = 0;
+  virtual const settings::DefaultStoreSettingsContainer& PiggyBankStoreSettingsContainer() const = 0;
   virtual const settings::ExternalLuckyRouletteConfigsContainer& LuckyRouletteConfigsContainer() const = 0;
 
   // Lookups by id: the record under the key, with its id set to the key and validated; the same

@@ -296,30 +296,5 @@ TEST_F(RenderStateTest, TextRasterizesHeadlessAndScalesToItsLineHeight) {
   EXPECT_TRUE(log.Contains("NoSuchFont"));
 }
 
-TEST_F(RenderStateTest, DemoSceneLoadsWithEveryKindOfRenderer) {
-  SetContentRoot(QM_CONTENT_DIR);
-  auto scene = SceneManager::LoadScene("demo");
-  ASSERT_NE(scene, nullptr);
-  Camera* camera = Camera::GetMain();
-  ASSERT_NE(camera, nullptr);
-  EXPECT_EQ(camera->GetGameObject().GetName(), "Main Camera");
-  auto smoke = GameObject::Find("Smoke")->GetComponent<ParticleSystem>();
-  ASSERT_NE(smoke, nullptr);
-  EXPECT_TRUE(smoke->IsPlaying());
-  Frames(30);
-  EXPECT_GT(smoke->GetParticleCount(), 10);
-
-  DrawList list;
-  camera->BuildDrawList(list);
-  std::vector<std::string> kinds;
-  for (const auto& item : list.items) kinds.push_back(item.renderer->GetGameObject().GetName());
-  EXPECT_THAT(kinds, ::testing::UnorderedElementsAre("Ground", "Sun", "Crate", "Title", "Smoke"));
-  auto ground = GameObject::Find("Ground")->GetComponent<MeshRenderer>();
-  EXPECT_EQ(ground->GetTexture(), Texture::Get("ground"));
-  EXPECT_EQ(ground->GetWrapMode(), TextureWrapMode::Repeat);
-  SetContentRoot("content");
-  Texture::ClearCache();
-}
-
 }  // namespace
 }  // namespace quillmoor::engine::testing

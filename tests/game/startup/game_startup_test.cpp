@@ -49,6 +49,10 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   EXPECT_TRUE(log.Contains("Services init done"));
   EXPECT_NE(framework::Services::GetService<framework::IDataStateService>(), nullptr);
   EXPECT_NE(framework::Services::GetService<framework::IScheduler>(), nullptr);
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_NE(prefs->PiggyBankPrefs(), nullptr);  // the last of the saved-state components
+  EXPECT_NE(foundation::CachedServices::ExternalGameSettingsService(), nullptr);
   auto crossSceneUi = foundation::CachedServices::CrossSceneUI();
   ASSERT_NE(crossSceneUi, nullptr);
   EXPECT_NE(crossSceneUi->Root(), nullptr);
