@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "engine/core/frame_loop.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/offscreen_context.h"
 #include "engine/render/register_render_components.h"
-#include "engine/render/texture.h"
 #include "engine/render/text_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/serialization.h"
 #include "foundation/effects/register_effect_components.h"
@@ -90,6 +94,55 @@ TEST(DemoSceneTest, ShowsTheLocalizedTitleAndARunningEffect) {
 
   CachedServices::OverrideServicesContainer(std::make_shared<CachedServicesContainer>());
   engine::SceneManager::Reset();
+}
+
+}  // namespace
+}  // namespace quillmoor::foundation
+
+namespace quillmoor::foundation {
+namespace {
+
+// The demo scene as the window shows it, drawn offscreen and read back (needs OpenGL: the
+// CTest entry "DemoScenePixelTest.UnderXvfb" runs it under a virtual X server).
+TEST(DemoScenePixelTest, SkySunAndGroundAreWhereTheSceneSaysAndTheFrameIsSaved) {
+  std::string whyNot;
+  auto context = engine::OffscreenContext::Create(whyNot);
+  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+  engine::SceneManager::Reset();
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  engine::RegisterRenderComponents();
+  RegisterEffectComponents();
+  CachedServices::OverrideServicesContainer(std::make_shared<TermsContainer>());
+  engine::SceneManager::LoadScene("demo", engine::LoadSceneMode::Single);
+  engine::FrameLoop::StepFrames(30);
+
+  constexpr int kWidth = 320, kHeight = 180;  // 16:9; the camera shows 10 world units of height
+  ASSERT_TRUE(engine::Graphics::DrawFrame(kWidth, kHeight));
+  auto image = engine::Graphics::CaptureScreenshot(kWidth, kHeight);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_TRUE(image->SavePng(std::filesystem::path(::testing::TempDir()) / "demo_scene.png"));
+  // The pixel under a world point (top row first).
+  auto at = [&](float x, float y) {
+    const float halfWidth = 5.0f * kWidth / kHeight;
+    return image->GetPixel(static_cast<int>((x + halfWidth) / (2 * halfWidth) * kWidth),
+                           static_cast<int>((5.0f - y) / 10.0f * kHeight));
+  };
+  const engine::Color32 sky = at(-8.0f, 4.5f);
+  EXPECT_NEAR(sky.r, 0x73, 2);
+  EXPECT_NEAR(sky.g, 0xA8, 2);
+  EXPECT_NEAR(sky.b, 0xDB, 2);
+  const engine::Color32 sun = at(5.0f, 3.0f);
+  EXPECT_NEAR(sun.r, 0xFF, 3);
+  EXPECT_NEAR(sun.g, 0xD9, 3);
+  EXPECT_NEAR(sun.b, 0x4A, 3);
+  const engine::Color32 ground = at(0.0f, -4.8f);
+  EXPECT_FALSE(std::abs(ground.r - sky.r) < 8 && std::abs(ground.g - sky.g) < 8 && std::abs(ground.b - sky.b) < 8)
+      << "the ground is not drawn";
+
+  CachedServices::OverrideServicesContainer(std::make_shared<CachedServicesContainer>());
+  engine::SceneManager::Reset();
+  engine::Texture::ClearCache();
+  context.reset();
 }
 
 }  // namespace
