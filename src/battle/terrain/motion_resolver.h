@@ -1,0 +1,79 @@
+#pragma once
+// Converts between world positions, distances along the ground ("spline positions") and the
+// normalised ground parameter ("spline TF", 0 at the left end, 1 at the right end), and keeps
+// vehicles inside the motion bounds measured along the current ground.
+
+#include <vector>
+
+#include "battle/terrain/terrain_spline.h"
+#include "engine/core/math.h"
+#include "foundation/components/transform_extensions.h"
+#include "foundation/ranges/min_max_value.h"
+
+namespace quillmoor::terrain {
+
+class IMotionResolver {
+ public:
+  virtual ~IMotionResolver() = default;
+  virtual float TotalSplineDistance() const = 0;
+  virtual foundation::Bounds Bounds() const = 0;
+  virtual float ClampPosition(float splinePosition) const = 0;
+  virtual engine::Vector3 ResolvePosition(float splinePosition) const = 0;
+  virtual engine::Vector3 ResolvePosition(float splinePosition, float worldPositionZ) const = 0;
+  virtual float ResolveRotation(float splinePosition) const = 0;
+  virtual float GetSplineTF(const engine::Vector3& worldPosition) const = 0;
+  virtual float GetLeftBoundaryDistance(float splinePosition) const = 0;
+  virtual float GetRightBoundaryDistance(float splinePosition) const = 0;
+  virtual float GetNearestSplinePosition(const engine::Vector3& position) const = 0;
+  virtual float GetSplinePosition(float splineTf) const = 0;
+  virtual float GetSplineTF(float splinePosition) const = 0;
+  virtual float GetSplinePositionFromPositionX(float positionX) const = 0;
+  virtual engine::Vector2 GetPositionOnSplineFromPositionX(float positionX) const = 0;
+  virtual engine::Vector3 GetNearestSplineWorldPosition(const engine::Vector3& worldPosition) const = 0;
+  virtual std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2 center, float radius) const = 0;
+};
+
+class MotionResolver final : public IMotionResolver {
+ public:
+  static constexpr float RotationOffset = -90.0f;
+
+  void Initialize(TerrainSpline& terrainSpline, const foundation::Bounds& motionBounds);
+  // Recomputes the borders after the ground changed.
+  void Refresh();
+  bool IsInitialized() const noexcept { return spline_ != nullptr; }
+  float MinSplineBorder() const noexcept { return min_border_; }
+  float MaxSplineBorder() const noexcept { return max_border_; }
+
+  // Every operation throws TerrainException "Motion resolver is not initialized." before Initialize.
+  float TotalSplineDistance() const override;
+  foundation::Bounds Bounds() const override;
+  float ClampPosition(float splinePosition) const override;
+  engine::Vector3 ResolvePosition(float splinePosition) const override;
+  engine::Vector3 ResolvePosition(float splinePosition, float worldPositionZ) const override;
+  float ResolveRotation(float splinePosition) const override;
+  // 0 on a ground of zero length.
+  float GetSplineTF(const engine::Vector3& worldPosition) const override;
+  float GetLeftBoundaryDistance(float splinePosition) const override;
+  float GetRightBoundaryDistance(float splinePosition) const override;
+  float GetNearestSplinePosition(const engine::Vector3& position) const override;
+  float GetSplinePosition(float splineTf) const override;
+  // 0 on a ground of zero length.
+  float GetSplineTF(float splinePosition) const override;
+  float GetSplinePositionFromPositionX(float positionX) const override;
+  engine::Vector2 GetPositionOnSplineFromPositionX(float positionX) const override;
+  engine::Vector3 GetNearestSplineWorldPosition(const engine::Vector3& worldPosition) const override;
+  // X ranges of the runs of ground samples strictly inside the circle, left to right.
+  std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2 center, float radius) const override;
+
+  static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
+
+ private:
+  const TerrainSpline& Spline() const;
+
+  TerrainSpline* spline_ = nullptr;
+  foundation::Bounds motion_bounds_;
+  float min_border_ = 0.0f;
+  float max_border_ = 0.0f;
+};
+
+}  // namespace quillmoor::terrain

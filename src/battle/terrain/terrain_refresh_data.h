@@ -1,0 +1,151 @@
+#pragma once
+// One change of the ground: which samples moved (old and new positions), the changed index range and
+// the same range widened by a sample, the box around the moved positions and who caused it.
+//
+// Records come from TerrainRefreshDataPool (16 records, reference counted) and are held through
+// TerrainRefreshDataHandle, which gives its reference back when it goes out of scope, so an exception
+// between taking and handing on a record never leaks a pool slot. The pool is reset at every battle
+// start: records still held from an earlier battle go back and their old handles become inert.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "foundation/components/transform_extensions.h"
+
+namespace quillmoor::terrain {
+
+struct ControlPointData {
+  int Index = 0;
+  engine::Vector2 OldPosition;
+  engine::Vector2 NewPosition;
+};
+
+class TerrainRefreshDataPool;
+class TerrainRefreshDataHandle;
+
+class TerrainRefreshData {
+ public:
+  enum class SourceType { None = 0, Indent = 1, TerrainSmoother = 2, Other = 3 };
+
+  static constexpr int AffectedPointsCapacity = 64;
+
+  TerrainRefreshData(const TerrainRefreshData&) = delete;
+  TerrainRefreshData& operator=(const TerrainRefreshData&) = delete;
+
+  // A known index keeps its first old position and takes the new one; a new index is appended.
+  void AddControlPoint(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition);
+  // The index must be present (TerrainException "Index {0} out of range!"); the range is unchanged.
+  void UpdateControlPoint(int index, engine::Vector2 newPosition);
+  // Every entry of `other` replaces this record's entry of the same index whole, or is appended.
+  void Merge(const TerrainRefreshData& other);
+  // Builds the extended index list; a second call throws TerrainException.
+  void Build();
+  // The box around every position added so far.
+  foundation::Bounds GetDeltaBounds();
+  // The entry at a position of the built list (insertion order before Build).
+  const ControlPointData& GetControlPointData(int orderIndex) const;
+
+  int AffectedPointsCount() const noexcept { return static_cast<int>(entries_.size()); }
+  // Entries in first-insertion order.
+  const std::vector<ControlPointData>& ControlPoints() const noexcept { return entries_; }
+  bool Contains(int index) const { return lookup_.contains(index); }
+  // Empty until built; not sorted in general.
+  const std::vector<int>& ExtendedAffectedPointIndices() const noexcept { return extended_indices_; }
+  bool IsBuilt() const noexcept { return built_; }
+  int TotalPointsCount() const noexcept { return total_points_count_; }
+
+  SourceType Source() const noexcept { return source_; }
+  void SetSource(SourceType source) noexcept { source_ = source; }
+  int FirstAffectedPointIndex() const noexcept { return first_; }
+  void SetFirstAffectedPointIndex(int value) noexcept { first_ = value; }
+  int LastAffectedPointIndex() const noexcept { return last_; }
+  void SetLastAffectedPointIndex(int value) noexcept { last_ = value; }
+  int ExtendedFirstAffectedPointIndex() const noexcept { return extended_first_; }
+  void SetExtendedFirstAffectedPointIndex(int value) noexcept { extended_first_ = value; }
+  int ExtendedLastAffectedPointIndex() const noexcept { return extended_last_; }
+  void SetExtendedLastAffectedPointIndex(int value) noexcept { extended_last_ = value; }
+
+ private:
+  friend class TerrainRefreshDataPool;
+  friend class TerrainRefreshDataHandle;
+  TerrainRefreshData();
+
+  void Reset(int totalPointsCount, SourceType source);
+  void Clear();
+  void UpdateRange(int index);
+  void AddBoxPoint(engine::Vector2 position);
+
+  std::vector<ControlPointData> entries_;
+  std::unordered_map<int, std::size_t> lookup_;
+  std::vector<engine::Vector3> uncommitted_box_points_;
+  std::vector<int> extended_indices_;
+  foundation::Bounds delta_box_;
+  bool delta_box_started_ = false;
+  bool built_ = false;
+  int total_points_count_ = 0;
+  SourceType source_ = SourceType::None;
+  int first_ = 0;
+  int last_ = 0;
+  int extended_first_ = 0;
+  int extended_last_ = 0;
+  std::uint64_t lease_ = 0;  // changes on every take and reset; stale handles compare against it
+};
+
+// One reference to a pooled record; move-only. Releasing (explicitly or at scope end) gives the
+// reference back exactly once.
+class TerrainRefreshDataHandle {
+ public:
+  TerrainRefreshDataHandle() = default;
+  TerrainRefreshDataHandle(const TerrainRefreshDataHandle&) = delete;
+  TerrainRefreshDataHandle& operator=(const TerrainRefreshDataHandle&) = delete;
+  TerrainRefreshDataHandle(TerrainRefreshDataHandle&& other) noexcept;
+  TerrainRefreshDataHandle& operator=(TerrainRefreshDataHandle&& other) noexcept;
+  ~TerrainRefreshDataHandle();
+
+  TerrainRefreshData* Get() const noexcept { return record_; }
+  TerrainRefreshData& operator*() const noexcept { return *record_; }
+  TerrainRefreshData* operator->() const noexcept { return record_; }
+  explicit operator bool() const noexcept { return record_ != nullptr; }
+
+  // Gives the reference back now; the handle is empty afterwards. Nothing happens when the
+  // pool was reset since the reference was taken.
+  void Release() noexcept;
+
+ private:
+  friend class TerrainRefreshDataPool;
+  TerrainRefreshDataHandle(TerrainRefreshData* record, std::uint64_t lease) noexcept : record_(record), lease_(lease) {}
+
+  TerrainRefreshData* record_ = nullptr;
+  std::uint64_t lease_ = 0;
+};
+
+// The records of the running process; main thread only.
+class TerrainRefreshDataPool {
+ public:
+  static constexpr int PoolCapacity = 16;
+
+  // Throws std::runtime_error "Refresh data pool is empty" when no record is free.
+  static TerrainRefreshDataHandle Take(int totalSpritePointsCount, TerrainRefreshData::SourceType sourceType);
+  // An extra reference, for a listener that keeps the record beyond the refresh call.
+  // Throws std::runtime_error "Refresh data is not used" for a record not in use.
+  static TerrainRefreshDataHandle IncreaseReferenceCount(TerrainRefreshData& record);
+  // Drops one reference; the last one clears the record and frees it. Throws std::runtime_error
+  // "Refresh data is not in use, can't return it" for a record not in use. Prefer handles.
+  static void DecreaseReferenceCount(TerrainRefreshData& record);
+
+  // Frees every record; called at battle start so a slot leaked by an earlier battle is not lost.
+  static void Reset();
+
+  static int FreeCount();
+  // 0 for a record not in use.
+  static int ReferenceCount(const TerrainRefreshData& record);
+
+  // Only the pool makes records (used once, when the pool is first touched).
+  static std::unique_ptr<TerrainRefreshData> MakeRecord();
+};
+
+}  // namespace quillmoor::terrain

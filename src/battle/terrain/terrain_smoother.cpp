@@ -1,0 +1,159 @@
+#include "battle/terrain/terrain_smoother.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quillmoor::terrain {
+namespace {
+
+float Cross(engine::Vector2 u, engine::Vector2 d) { return u.x * d.y - u.y * d.x; }
+
+template <class T>
+void ReadIfPresent(const nlohmann::json& json, const char* key, T& field) {
+  if (auto it = json.find(key); it != json.end()) it->get_to(field);
+}
+
+}  // namespace
+
+void from_json(const nlohmann::json& json, TerrainSmoothSettings& settings) {
+  ReadIfPresent(json, "enableSmoothing", settings.enableSmoothing);
+  ReadIfPresent(json, "smoothRange", settings.smoothRange);
+  ReadIfPresent(json, "smoothWeights", settings.smoothWeights);
+  ReadIfPresent(json, "smoothSteps", settings.smoothSteps);
+  ReadIfPresent(json, "landingSmoothMultiplier", settings.landingSmoothMultiplier);
+  ReadIfPresent(json, "terrainSmoothFactor", settings.terrainSmoothFactor);
+}
+
+TerrainSmoother::~TerrainSmoother() { Deinitialize(); }
+
+void TerrainSmoother::Initialize(IReadOnlyTerrainEvents& terrainEvents, TerrainSpline& terrainSpline,
+                                 RefreshMethod terrainRefreshMethod) {
+  Deinitialize();
+  events_ = &terrainEvents;
+  spline_ = &terrainSpline;
+  refresh_ = std::move(terrainRefreshMethod);
+  moved_token_ = events_->SubscribeOnObjectMoved(
+      [this](const engine::Vector3& position, float deltaTime, const TerrainSmoothSettings& settings) {
+        UpdateTerrain(position, deltaTime, settings);
+      });
+  landed_token_ =
+      events_->SubscribeOnObjectLanded([this](const engine::Vector3& position, const TerrainSmoothSettings& settings) {
+        UpdateTerrain(position, settings.landingSmoothMultiplier, settings);
+      });
+}
+
+void TerrainSmoother::Deinitialize() {
+  if (events_ != nullptr) {
+    events_->UnsubscribeOnObjectMoved(moved_token_);
+    events_->UnsubscribeOnObjectLanded(landed_token_);
+  }
+  events_ = nullptr;
+  moved_token_ = landed_token_ = 0;
+}
+
+void TerrainSmoother::UpdateTerrain(const engine::Vector3& position, float multiplier,
+                                    const TerrainSmoothSettings& settings) {
+  if (!settings.enableSmoothing || spline_ == nullptr || spline_->SplinePointsCount() == 0) return;
+  TerrainRefreshDataHandle record =
+      TerrainRefreshDataPool::Take(spline_->SplinePointsCount(), TerrainRefreshData::SourceType::TerrainSmoother);
+  const auto [cutStart, cutEnd] = GetAffectedRangeIndices(position, cutSpikeRange);
+  CutHighSpikes(cutStart, cutEnd, position, *record);
+  const auto [smoothStart, smoothEnd] = GetAffectedRangeIndices(position, settings.smoothRange);
+  SmoothTerrain(smoothStart, smoothEnd, position, multiplier, settings, std::move(record));
+}
+
+std::pair<int, int> TerrainSmoother::GetAffectedRangeIndices(const engine::Vector3& position, float width) const {
+  const float distance = spline_->GetDistanceFromPositionX(position.x);
+  const auto [a, b] = spline_->GetPointIndicesFromDistance(distance);
+  const int n = static_cast<int>(std::ceil(std::max(width, 0.0f) / spline_->SegmentWidth()));
+  return {std::max(a - n, 0), std::min(b + n, spline_->SplinePointsCount() - 1)};
+}
+
+void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& position, TerrainRefreshData& record) {
+  const auto& points = spline_->SplinePoints();
+  const int count = spline_->SplinePointsCount();
+  const int m = static_cast<int>(std::ceil(spikeWidth / spline_->SegmentWidth()));
+  const float angle = spikeAngle * std::numbers::pi_v<float> / 180.0f;
+  const engine::Vector2 up{std::cos(angle), std::sin(angle)};
+  const engine::Vector2 down{std::cos(angle), -std::sin(angle)};
+  const auto steeperThanUp = [&](engine::Vector2 d) { return Cross(up, d) > 0.0f; };
+  const auto steeperThanDown = [&](engine::Vector2 d) { return Cross(down, d) < 0.0f; };
+  const int first = std::max(start - m, 1);
+  const int last = std::min(end + m, count - 2);
+  for (int pass = 0; pass < cutSpikeIterations; ++pass) {
+    bool inSpike = false;
+    int spikeStart = 0;
+    for (int c = first; c <= last; ++c) {
+      const auto i = static_cast<std::size_t>(c);
+      const engine::Vector2 d1 = points[i].Position - points[i - 1].Position;
+      const engine::Vector2 d2 = points[i + 1].Position - points[i].Position;
+      if (!steeperThanUp(d1) && steeperThanUp(d2)) {
+        inSpike = true;
+        spikeStart = c + 1;
+      } else if (inSpike && steeperThanDown(d1) && !steeperThanDown(d2)) {
+        if (c - spikeStart < m) ProcessSpikeCut(spikeStart, c, position, record);
+        inSpike = false;
+      }
+    }
+  }
+}
+
+void TerrainSmoother::ProcessSpikeCut(int start, int end, const engine::Vector3& position, TerrainRefreshData& record) {
+  auto& points = spline_->SplinePoints();
+  const float base = std::max(points[static_cast<std::size_t>(start) - 1].Position.y,
+                              points[static_cast<std::size_t>(end) + 1].Position.y);
+  if (position.y < base) return;
+  for (int i = start; i <= end; ++i) {
+    auto& point = points[static_cast<std::size_t>(i)];
+    const engine::Vector2 old = point.Position;
+    point.Position.y = std::min(point.Position.y, base + spikeAddHeight);
+    record.AddControlPoint(i, old, point.Position);
+  }
+  if (!smoothAfterCut) return;
+  for (int pass = 1; pass < cutSmoothIterations; ++pass) {
+    scratch_.clear();
+    for (int i = start; i < end; ++i) scratch_.push_back(SmoothPointPosition(i, spikeSmoothSteps));
+    for (int i = start; i < end; ++i)
+      points[static_cast<std::size_t>(i)].Position.y = scratch_[static_cast<std::size_t>(i - start)];
+  }
+  for (int i = start; i < end; ++i) record.UpdateControlPoint(i, points[static_cast<std::size_t>(i)].Position);
+}
+
+void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& position, float multiplier,
+                                    const TerrainSmoothSettings& settings, TerrainRefreshDataHandle record) {
+  auto& points = spline_->SplinePoints();
+  const float k = std::clamp(settings.terrainSmoothFactor * multiplier, 0.0f, 1.0f);
+  for (int i = start; i <= end; ++i) {
+    auto& point = points[static_cast<std::size_t>(i)];
+    const engine::Vector2 old = point.Position;
+    const engine::Vector2 average{old.x, SmoothPointPosition(i, settings.smoothSteps)};
+    const float weight = settings.smoothWeights.Evaluate(GetXDistanceFactor(old, position, settings.smoothRange));
+    const engine::Vector2 target = old + (average - old) * weight;
+    point.Position = old + (target - old) * k;
+    record->AddControlPoint(i, old, point.Position);
+  }
+  if (TerrainRefreshDataHandle fixes =
+          spline_->FixSplinePeaks(*record, TerrainRefreshData::SourceType::TerrainSmoother)) {
+    record->Merge(*fixes);
+  }
+  if (refresh_) refresh_(std::move(record));
+}
+
+float TerrainSmoother::SmoothPointPosition(int index, int halfWindow) const {
+  const auto& points = spline_->SplinePoints();
+  const int count = spline_->SplinePointsCount();
+  const int from = std::max(0, index - halfWindow);
+  const int to = std::min(count, index + halfWindow + 1) - 1;
+  if (to < from) return points[static_cast<std::size_t>(index)].Position.y;
+  float sum = 0.0f;
+  for (int i = from; i <= to; ++i) sum += points[static_cast<std::size_t>(i)].Position.y;
+  return sum / static_cast<float>(to - from + 1);
+}
+
+float TerrainSmoother::GetXDistanceFactor(engine::Vector2 point, const engine::Vector3& smootherPosition, float range) {
+  if (!(range > 0.0f)) return 0.0f;
+  return 1.0f - std::fabs(point.x - smootherPosition.x) / range;
+}
+
+}  // namespace quillmoor::terrain

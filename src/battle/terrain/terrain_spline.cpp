@@ -1,0 +1,296 @@
+#include "battle/terrain/terrain_spline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "battle/terrain/terrain_exceptions.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+// 0 when both ends are equal.
+float InverseLerp(float a, float b, float value) { return a == b ? 0.0f : (value - a) / (b - a); }
+
+Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+
+Vector2 Normalized(Vector2 v) {
+  const float length = v.Magnitude();
+  return length > 1e-12f ? v / length : Vector2{};
+}
+
+float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+
+Vector2 NearestPointOnSegment(Vector2 from, Vector2 to, Vector2 point) {
+  const Vector2 direction = to - from;
+  const float length = direction.SqrMagnitude();
+  if (!(length > 0.0f)) return from;
+  return from + direction * Clamp01(Dot(point - from, direction) / length);
+}
+
+}  // namespace
+
+TerrainSpline::TerrainSpline(const engine::BezierCurve& curve, float segmentWidth) : segment_width_(segmentWidth) {
+  if (!(segmentWidth > 0.0f)) throw TerrainSplineException("Segment width must be above 0.");
+  const auto& approximation = curve.ApproximationPoints();
+  // The array grows with the samples actually taken: float drift in x, or a polyline narrower than
+  // its bounds, must never write past a slot count guessed from the bounds.
+  const float width = curve.Bounds().Size().x;
+  if (width > 0.0f && std::isfinite(width))
+    points_.reserve(static_cast<std::size_t>(std::ceil(width / segmentWidth)) + 1);
+  const std::size_t m = approximation.size();
+  if (m > 0) {
+    const float endX = approximation[m - 1].x;
+    for (float x = approximation[0].x; x < endX; x += segmentWidth) {
+      std::size_t j = 1;
+      while (j < m - 1 && !(x < approximation[j].x)) ++j;
+      const Vector3& a = approximation[j - 1];
+      const Vector3& b = approximation[j];
+      const float t = Clamp01(InverseLerp(a.x, b.x, x));
+      SplinePoint point;
+      point.Position = Lerp(a.XY(), b.XY(), t);
+      points_.push_back(point);
+    }
+  }
+
+  // At most SplineZonesCount + 1 zones, whatever the sample count: a short ground gets wider zones
+  // instead of more zone slots, and a zone is never zero samples wide.
+  const int count = SplinePointsCount();
+  zone_size_ = std::max({count / SplineZonesCount, (count + SplineZonesCount) / (SplineZonesCount + 1), 1});
+  for (int i = 0; i < count; ++i) {
+    if (i % zone_size_ != 0) continue;
+    if (!zones_.empty()) zones_.back().EndIndex = i;
+    zones_.push_back({nullptr, i, nullptr, i});
+  }
+  if (!zones_.empty()) zones_.back().EndIndex = count - 1;
+  for (auto& zone : zones_) {
+    zone.StartSplinePoint = &points_[static_cast<std::size_t>(zone.StartIndex)];
+    zone.EndSplinePoint = &points_[static_cast<std::size_t>(zone.EndIndex)];
+  }
+
+  std::vector<int> all(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) all[static_cast<std::size_t>(i)] = i;
+  Refresh(all);
+}
+
+void TerrainSpline::Refresh(const std::vector<int>& indices) {
+  if (points_.empty()) throw TerrainSplineException("Empty terrain spline!");
+  if (indices.empty()) return;
+  const int count = SplinePointsCount();
+  int smallest = count;
+  for (int index : indices) {
+    if (index < 0 || index >= count) throw std::out_of_range("Terrain spline index out of range");
+    smallest = std::min(smallest, index);
+  }
+  points_[0].Distance = 0.0f;
+  for (int k = std::max(smallest, 1); k < count; ++k) {
+    auto& point = points_[static_cast<std::size_t>(k)];
+    const auto& previous = points_[static_cast<std::size_t>(k) - 1];
+    point.Distance = previous.Distance + (point.Position - previous.Position).Magnitude();
+  }
+  total_distance_ = points_.back().Distance;
+  for (int k : indices) {
+    auto& point = points_[static_cast<std::size_t>(k)];
+    point.Normal = k == count - 1 ? Vector2{0.0f, 1.0f}
+                                  : GetNormal(point.Position, points_[static_cast<std::size_t>(k) + 1].Position);
+  }
+}
+
+int TerrainSpline::GetZoneIndexFromDistance(float distance) const {
+  for (std::size_t z = 0; z < zones_.size(); ++z) {
+    if (zones_[z].EndSplinePoint->Distance >= distance) return static_cast<int>(z);
+  }
+  return static_cast<int>(zones_.size()) - 1;
+}
+
+int TerrainSpline::GetZoneIndexFromX(float x) const {
+  for (std::size_t z = 0; z < zones_.size(); ++z) {
+    if (zones_[z].EndSplinePoint->Position.x >= x) return static_cast<int>(z);
+  }
+  return static_cast<int>(zones_.size()) - 1;
+}
+
+int TerrainSpline::GetNearestZoneIndexFromPosition(Vector2 position) const {
+  int best = 0;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (std::size_t z = 0; z < zones_.size(); ++z) {
+    const float d = (zones_[z].StartSplinePoint->Position - position).SqrMagnitude();
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<int>(z);
+    }
+  }
+  return best;
+}
+
+std::pair<int, int> TerrainSpline::LastPairOf(const SplineZone& zone) const {
+  return {std::max(zone.EndIndex - 1, 0), zone.EndIndex};
+}
+
+std::pair<int, int> TerrainSpline::GetPointIndicesFromDistance(float distance) const {
+  const SplineZone& zone = zones_[static_cast<std::size_t>(GetZoneIndexFromDistance(distance))];
+  for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
+    if (distance < points_[static_cast<std::size_t>(a) + 1].Distance) return {a, a + 1};
+  }
+  return LastPairOf(zone);
+}
+
+Vector2 TerrainSpline::GetPositionFromDistance(float distance) const {
+  const auto [a, b] = GetPointIndicesFromDistance(distance);
+  const auto& pa = points_[static_cast<std::size_t>(a)];
+  const auto& pb = points_[static_cast<std::size_t>(b)];
+  return Lerp(pa.Position, pb.Position, Clamp01(InverseLerp(pa.Distance, pb.Distance, distance)));
+}
+
+Vector2 TerrainSpline::GetNormalFromDistance(float distance) const {
+  return points_[static_cast<std::size_t>(GetPointIndicesFromDistance(distance).first)].Normal;
+}
+
+std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
+  const SplineZone& zone = zones_[static_cast<std::size_t>(GetZoneIndexFromX(x))];
+  for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
+    if (x <= points_[static_cast<std::size_t>(a) + 1].Position.x) return {a, a + 1};
+  }
+  return LastPairOf(zone);
+}
+
+TerrainSpline::PointPair TerrainSpline::GetPointsFromPositionX(float x) {
+  const auto [a, b] = PointIndicesFromX(x);
+  return {&points_[static_cast<std::size_t>(a)], &points_[static_cast<std::size_t>(b)]};
+}
+
+float TerrainSpline::GetDistanceFromPositionX(float x) const {
+  const auto [a, b] = PointIndicesFromX(x);
+  const auto& pa = points_[static_cast<std::size_t>(a)];
+  const auto& pb = points_[static_cast<std::size_t>(b)];
+  const float t = Clamp01(InverseLerp(pa.Position.x, pb.Position.x, x));
+  return pa.Distance + (pb.Distance - pa.Distance) * t;
+}
+
+Vector2 TerrainSpline::GetPositionOnSplineFromPositionX(float x) const {
+  const auto [a, b] = PointIndicesFromX(x);
+  const auto& pa = points_[static_cast<std::size_t>(a)];
+  const auto& pb = points_[static_cast<std::size_t>(b)];
+  return Lerp(pa.Position, pb.Position, Clamp01(InverseLerp(pa.Position.x, pb.Position.x, x)));
+}
+
+Vector2 TerrainSpline::GetNormalOnSplineFromPositionX(float x) const {
+  const auto [a, b] = PointIndicesFromX(x);
+  const auto& pa = points_[static_cast<std::size_t>(a)];
+  const auto& pb = points_[static_cast<std::size_t>(b)];
+  return Lerp(pa.Normal, pb.Normal, Clamp01(InverseLerp(pa.Position.x, pb.Position.x, x)));
+}
+
+std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpValue) const {
+  const int count = SplinePointsCount();
+  lerpValue = 0.0f;
+  if (count == 1) return {0, 0};
+  const int z = GetNearestZoneIndexFromPosition(position);
+  const int windowStart = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
+  const int windowEnd = zones_[static_cast<std::size_t>(z)].EndIndex;
+  int best = windowStart;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (int i = windowStart; i <= windowEnd; ++i) {
+    const float d = (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude();
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  const auto at = [this](int i) { return points_[static_cast<std::size_t>(i)].Position; };
+  if (count == 2) {
+    lerpValue = GetLerpValue(NearestPointOnSegment(at(0), at(1), position), at(0), at(1));
+    return {0, 1};
+  }
+  int middle = best;
+  if (best == windowEnd) middle = best - 1;
+  if (best == 0 || windowEnd <= windowStart) middle = 1;
+  middle = std::clamp(middle, 1, count - 2);
+  // Projections are kept on their segments: on a straight stretch both unbounded projections are the
+  // same point, and the tie would pick the right segment even for a position above the left one.
+  const Vector2 onLeft = NearestPointOnSegment(at(middle - 1), at(middle), position);
+  const Vector2 onRight = NearestPointOnSegment(at(middle), at(middle + 1), position);
+  if ((position - onLeft).SqrMagnitude() < (position - onRight).SqrMagnitude()) {
+    lerpValue = GetLerpValue(onLeft, at(middle - 1), at(middle));
+    return {middle - 1, middle};
+  }
+  lerpValue = GetLerpValue(onRight, at(middle), at(middle + 1));
+  return {middle, middle + 1};
+}
+
+TerrainSpline::PointPair TerrainSpline::GetNearestPointsFromPosition(Vector2 position, float& lerpValue) {
+  const auto [a, b] = NearestIndices(position, lerpValue);
+  return {&points_[static_cast<std::size_t>(a)], &points_[static_cast<std::size_t>(b)]};
+}
+
+float TerrainSpline::GetNearestSplinePointDistance(Vector3 position) const {
+  float lerpValue = 0.0f;
+  const auto [a, b] = NearestIndices(position.XY(), lerpValue);
+  const float da = points_[static_cast<std::size_t>(a)].Distance;
+  const float db = points_[static_cast<std::size_t>(b)].Distance;
+  return da + Clamp01(lerpValue) * (db - da);
+}
+
+Vector3 TerrainSpline::GetNearestSplineWorldPosition(Vector3 position) const {
+  float lerpValue = 0.0f;
+  const auto [a, b] = NearestIndices(position.XY(), lerpValue);
+  const Vector2 p = Lerp(points_[static_cast<std::size_t>(a)].Position, points_[static_cast<std::size_t>(b)].Position,
+                         Clamp01(lerpValue));
+  return {p.x, p.y, 0.0f};
+}
+
+TerrainRefreshDataHandle TerrainSpline::FixSplinePeaks(const TerrainRefreshData& refreshData,
+                                                       TerrainRefreshData::SourceType source) {
+  if (refreshData.AffectedPointsCount() == 0) return {};
+  const int n = SplinePointsCount();
+  TerrainRefreshDataHandle fixes = TerrainRefreshDataPool::Take(n, source);
+  const int first = refreshData.FirstAffectedPointIndex();
+  const int last = refreshData.LastAffectedPointIndex();
+  if (first > 1) FixPointsHeight(first - 2, first - 1, first, *fixes);
+  if (last < n - 2) FixPointsHeight(last, last + 1, last + 2, *fixes);
+  if (first > 0) FixPointsHeight(first - 1, first, first + 1, *fixes);
+  if (last < n - 1) FixPointsHeight(last - 1, last, last + 1, *fixes);
+  return fixes;
+}
+
+void TerrainSpline::FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record) {
+  const int n = SplinePointsCount();
+  if (left < 0 || right >= n || centre < 0 || centre >= n || left >= n || right < 0) return;
+  const float yl = points_[static_cast<std::size_t>(left)].Position.y;
+  const float yr = points_[static_cast<std::size_t>(right)].Position.y;
+  auto& point = points_[static_cast<std::size_t>(centre)];
+  const float yc = point.Position.y;
+  float fixed = yc;
+  if (yc > yl && yc > yr) {
+    fixed = std::max(yl, yr);
+  } else if (yc < yl && yc < yr) {
+    fixed = std::min(yl, yr);
+  } else {
+    return;
+  }
+  const Vector2 old = point.Position;
+  point.Position.y = fixed;
+  record.AddControlPoint(centre, old, point.Position);
+}
+
+Vector2 TerrainSpline::GetNormal(Vector2 point, Vector2 nextPoint) {
+  return Normalized({-(nextPoint.y - point.y), nextPoint.x - point.x});
+}
+
+Vector2 TerrainSpline::NearestPointOnLine(Vector2 pointOnLine, Vector2 lineDirection, Vector2 point) {
+  const Vector2 direction = Normalized(lineDirection);
+  return pointOnLine + direction * Dot(point - pointOnLine, direction);
+}
+
+float TerrainSpline::GetLerpValue(Vector2 pointOnLine, Vector2 leftPoint, Vector2 rightPoint) {
+  const float length = (leftPoint - rightPoint).Magnitude();
+  return length > 0.0f ? (leftPoint - pointOnLine).Magnitude() / length : 0.0f;
+}
+
+}  // namespace quillmoor::terrain

@@ -1,0 +1,95 @@
+#pragma once
+// The battle's ground: samples of the authored curve every SegmentWidth in X, each with a position,
+// a unit normal and its distance along the ground. Craters and smoothing move the samples in place;
+// Refresh then recomputes distances and normals. Look-ups go through up to 9 zones (8 equal ones and a
+// remainder) so each scans one zone. Look-ups clamp to the ground's ends and never fail.
+
+#include <utility>
+#include <vector>
+
+#include "battle/terrain/terrain_refresh_data.h"
+#include "engine/core/math.h"
+#include "engine/spline/bezier_curve.h"
+
+namespace quillmoor::terrain {
+
+struct SplinePoint {
+  engine::Vector2 Position;
+  engine::Vector2 Normal;
+  float Distance = 0.0f;
+};
+
+// Zones follow each other without gaps and share their boundary sample.
+struct SplineZone {
+  SplinePoint* StartSplinePoint = nullptr;
+  int StartIndex = 0;
+  SplinePoint* EndSplinePoint = nullptr;
+  int EndIndex = 0;
+};
+
+class TerrainSpline {
+ public:
+  static constexpr int SplineZonesCount = 8;
+  using PointPair = std::pair<SplinePoint*, SplinePoint*>;
+
+  // Samples the curve's polyline (the curve must be initialised). Throws TerrainSplineException
+  // "Empty terrain spline!" when the curve yields no sample, and for a segment width not above 0.
+  TerrainSpline(const engine::BezierCurve& curve, float segmentWidth);
+  TerrainSpline(const TerrainSpline&) = delete;
+  TerrainSpline& operator=(const TerrainSpline&) = delete;
+
+  std::vector<SplinePoint>& SplinePoints() noexcept { return points_; }
+  const std::vector<SplinePoint>& SplinePoints() const noexcept { return points_; }
+  int SplinePointsCount() const noexcept { return static_cast<int>(points_.size()); }
+  float TotalSplineDistance() const noexcept { return total_distance_; }
+  float SegmentWidth() const noexcept { return segment_width_; }
+  // The zones that exist (at most SplineZonesCount + 1).
+  const std::vector<SplineZone>& Zones() const noexcept { return zones_; }
+  int ZoneSize() const noexcept { return zone_size_; }
+
+  // Distances from the smallest listed index onward, normals of the listed indices.
+  // Throws TerrainSplineException "Empty terrain spline!" for a ground without samples and
+  // std::out_of_range for an index outside the ground.
+  void Refresh(const std::vector<int>& indices);
+
+  int GetZoneIndexFromDistance(float distance) const;
+  int GetZoneIndexFromX(float x) const;
+  int GetNearestZoneIndexFromPosition(engine::Vector2 position) const;
+
+  std::pair<int, int> GetPointIndicesFromDistance(float distance) const;
+  engine::Vector2 GetPositionFromDistance(float distance) const;
+  engine::Vector2 GetNormalFromDistance(float distance) const;
+
+  PointPair GetPointsFromPositionX(float x);
+  float GetDistanceFromPositionX(float x) const;
+  engine::Vector2 GetPositionOnSplineFromPositionX(float x) const;
+  engine::Vector2 GetNormalOnSplineFromPositionX(float x) const;
+
+  PointPair GetNearestPointsFromPosition(engine::Vector2 position, float& lerpValue);
+  float GetNearestSplinePointDistance(engine::Vector3 position) const;
+  engine::Vector3 GetNearestSplineWorldPosition(engine::Vector3 position) const;
+
+  // Levels one-sample peaks and pits at the edges of the record's changed range. Returns a new
+  // record of the changed samples (to be merged and released by the caller), or an empty handle
+  // when the given record changed nothing.
+  TerrainRefreshDataHandle FixSplinePeaks(const TerrainRefreshData& refreshData, TerrainRefreshData::SourceType source);
+
+  static engine::Vector2 GetNormal(engine::Vector2 point, engine::Vector2 nextPoint);
+  static engine::Vector2 NearestPointOnLine(engine::Vector2 pointOnLine, engine::Vector2 lineDirection,
+                                            engine::Vector2 point);
+  static float GetLerpValue(engine::Vector2 pointOnLine, engine::Vector2 leftPoint, engine::Vector2 rightPoint);
+
+ private:
+  std::pair<int, int> PointIndicesFromX(float x) const;
+  std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
+  std::pair<int, int> LastPairOf(const SplineZone& zone) const;
+  void FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record);
+
+  std::vector<SplinePoint> points_;
+  std::vector<SplineZone> zones_;
+  float total_distance_ = 0.0f;
+  float segment_width_ = 0.25f;
+  int zone_size_ = 0;
+};
+
+}  // namespace quillmoor::terrain

@@ -1,0 +1,249 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ui_hooks.h"
+
+namespace quillmoor::engine {
+namespace {
+
+std::vector<Canvas*>& ActiveCanvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+std::optional<Rect>& SimulatedSafeArea() {
+  static std::optional<Rect> area;
+  return area;
+}
+
+bool HasEnabledCanvas(const GameObject& object) {
+  auto canvas = object.GetComponent<Canvas>();
+  return canvas && canvas->IsEnabled();
+}
+
+void CollectGraphicsFrom(const GameObject& object, std::vector<Graphic*>& out) {
+  if (!object.IsActiveInHierarchy()) return;
+  for (const auto& component : object.GetAllComponents())
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic != nullptr && graphic->IsEnabled())
+      out.push_back(graphic);
+  for (int i = 0, n = object.GetChildCount(); i < n; ++i) {
+    const GameObject& child = object.GetChild(i);
+    if (HasEnabledCanvas(child)) continue;  // nested canvases handle their own
+    CollectGraphicsFrom(child, out);
+  }
+}
+
+// Layout groups of the canvas's tree, parents before children (nested canvases included: their
+// sizes follow from this tree).
+void RebuildLayouts(const GameObject& object) {
+  if (!object.IsActiveInHierarchy()) return;
+  for (const auto& component : object.GetAllComponents())
+    if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group != nullptr && group->IsEnabled())
+      group->RebuildIfDirty();
+  for (int i = 0, n = object.GetChildCount(); i < n; ++i) RebuildLayouts(object.GetChild(i));
+}
+
+}  // namespace
+
+float Canvas::GetScaleFactor() const {
+  if (!IsRootCanvas()) return const_cast<Canvas*>(this)->GetRootCanvas().GetScaleFactor();
+  if (render_mode_ == CanvasRenderMode::WorldSpace) return 1.0f;
+  if (scale_mode_ == CanvasScaleMode::ConstantPixelSize) return scale_factor_ > 0 ? scale_factor_ : 1.0f;
+  const Vector2 screen = GetScreenSize();
+  if (reference_resolution_.x <= 0 || reference_resolution_.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  const float match = std::clamp(match_, 0.0f, 1.0f);
+  const float log_width = std::log2(screen.x / reference_resolution_.x);
+  const float log_height = std::log2(screen.y / reference_resolution_.y);
+  return std::exp2(log_width + (log_height - log_width) * match);
+}
+
+Vector2 Canvas::GetScreenSize() const {
+  const int width = Input::GetScreenWidth(), height = Input::GetScreenHeight();
+  if (width > 0 && height > 0) return {static_cast<float>(width), static_cast<float>(height)};
+  const Canvas* root = this;
+  while (Canvas* parent = root->GetParentCanvas()) root = parent;
+  return root->reference_resolution_;
+}
+
+Canvas* Canvas::GetParentCanvas() const {
+  GameObject* object = TryGetGameObject();
+  for (GameObject* parent = object != nullptr ? object->GetParent() : nullptr; parent != nullptr;
+       parent = parent->GetParent())
+    if (auto canvas = parent->GetComponent<Canvas>(); canvas && canvas->IsEnabled()) return canvas.get();
+  return nullptr;
+}
+
+bool Canvas::IsRootCanvas() const { return GetParentCanvas() == nullptr; }
+
+Canvas& Canvas::GetRootCanvas() {
+  Canvas* root = this;
+  while (Canvas* parent = root->GetParentCanvas()) root = parent;
+  return *root;
+}
+
+int Canvas::GetEffectiveSortingOrder() const {
+  if (override_sorting_) return GetSortingOrder();
+  if (Canvas* parent = GetParentCanvas()) return parent->GetEffectiveSortingOrder();
+  return GetSortingOrder();
+}
+
+Rect Canvas::GetContentRect(const Rect& own) const {
+  if (!apply_safe_area_ || render_mode_ != CanvasRenderMode::ScreenSpace || !IsRootCanvas()) return own;
+  const Vector2 screen = GetScreenSize();
+  if (screen.x <= 0 || screen.y <= 0) return own;
+  const Rect safe = GetSafeArea(screen);
+  return {own.x + safe.x / screen.x * own.width, own.y + safe.y / screen.y * own.height,
+          safe.width / screen.x * own.width, safe.height / screen.y * own.height};
+}
+
+Vector3 Canvas::ScreenToWorldPoint(Vector2 screen) const {
+  const Canvas& root = const_cast<Canvas*>(this)->GetRootCanvas();
+  const Vector2 size = root.GetScreenSize();
+  if (root.render_mode_ == CanvasRenderMode::WorldSpace) {
+    Camera* camera = Camera::GetMain();
+    if (camera == nullptr) return Vector3{screen};
+    return camera->ScreenToWorldPoint(screen, static_cast<int>(size.x), static_cast<int>(size.y));
+  }
+  const float scale = root.GetScaleFactor();
+  const Vector2 local = (screen - size * 0.5f) / scale;
+  return root.GetTransform().TransformPoint({local.x, local.y, 0});
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+  out.clear();
+  if (GameObject* object = TryGetGameObject()) CollectGraphicsFrom(*object, out);
+}
+
+void Canvas::UpdateCanvas() {
+  GameObject* object = TryGetGameObject();
+  if (object == nullptr) return;
+  auto rect = object->GetComponent<RectTransform>();
+  if (!rect) rect = object->AddComponent<RectTransform>();
+  if (IsRootCanvas() && render_mode_ == CanvasRenderMode::ScreenSpace) {
+    const Vector2 screen = GetScreenSize();
+    const float scale = GetScaleFactor();
+    const Vector2 size = screen / scale;
+    if (rect->GetSizeDelta() != size) rect->SetSizeDelta(size);
+    if (rect->GetPivot() != Vector2{0.5f, 0.5f}) rect->SetPivot({0.5f, 0.5f});
+    Transform& transform = GetTransform();
+    if (Camera* camera = Camera::GetMain(); camera != nullptr && screen.y > 0) {
+      const Vector3 at = camera->GetTransform().GetPosition();
+      const float units = 2.0f * camera->GetOrthographicSize() / screen.y * scale;
+      transform.SetLocalPosition({at.x, at.y, transform.GetLocalPosition().z});
+      transform.SetLocalRotation(0);
+      transform.SetLocalScale({units, units, 1});
+    } else if (transform.GetLocalScale() != Vector3::One()) {
+      transform.SetLocalScale(Vector3::One());
+    }
+  }
+  rect->Apply();
+  RebuildLayouts(*object);
+}
+
+void Canvas::ForceUpdateCanvases() {
+  // A copy: updates may enable or disable canvases.
+  const std::vector<Canvas*> canvases = ActiveCanvases();
+  for (Canvas* canvas : canvases)
+    if (canvas->IsRootCanvas()) canvas->UpdateCanvas();
+}
+
+const std::vector<Canvas*>& Canvas::GetActiveCanvases() { return ActiveCanvases(); }
+
+void Canvas::SetSimulatedSafeArea(std::optional<Rect> area) { SimulatedSafeArea() = area; }
+
+Rect Canvas::GetSafeArea(Vector2 screen) {
+  const Rect full{0, 0, screen.x, screen.y};
+  if (!SimulatedSafeArea()) return full;
+  const Rect s = *SimulatedSafeArea();
+  const float x0 = std::clamp(s.x, 0.0f, screen.x), y0 = std::clamp(s.y, 0.0f, screen.y);
+  const float x1 = std::clamp(s.x + s.width, x0, screen.x), y1 = std::clamp(s.y + s.height, y0, screen.y);
+  return Rect::MinMax({x0, y0}, {x1, y1});
+}
+
+void Canvas::CollectDraws(DrawList& list) const {
+  std::vector<Graphic*> graphics;
+  CollectGraphics(graphics);
+  const int order = GetEffectiveSortingOrder();
+  GraphicQuad quad;
+  for (const Graphic* graphic : graphics) {
+    quad = {};
+    if (!graphic->GetDrawQuad(quad)) continue;
+    const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject()).alpha;
+    if (alpha <= 0 || quad.color.a <= 0) continue;
+    DrawItem item = MakeItem(quad.texture);
+    item.order = order;
+    list.Begin(item);
+    const Transform& transform = graphic->GetTransform();
+    const Color c{quad.color.r, quad.color.g, quad.color.b, quad.color.a * alpha};
+    auto corner = [&](float x, float y, float u, float v) {
+      const Vector3 world = transform.TransformPoint({x, y, 0});
+      return Vertex{world.x, world.y, world.z, u, v, c.r, c.g, c.b, c.a};
+    };
+    const Rect r = quad.rect;
+    list.AddQuad(corner(r.x, r.y, 0, 0), corner(r.x + r.width, r.y, 1, 0), corner(r.x + r.width, r.y + r.height, 1, 1),
+                 corner(r.x, r.y + r.height, 0, 1));
+  }
+}
+
+void Canvas::OnEnable() {
+  Renderer::OnEnable();
+  if (!listed_) {
+    ActiveCanvases().push_back(this);
+    listed_ = true;
+  }
+  ui_detail::EnsureUiHooks();
+  if (IsRootCanvas()) UpdateCanvas();
+}
+
+void Canvas::OnDisable() {
+  Renderer::OnDisable();
+  if (listed_) {
+    auto& canvases = ActiveCanvases();
+    canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
+    listed_ = false;
+  }
+}
+
+void Canvas::Describe(ComponentType<Canvas>& type) {
+  DescribeRenderer(type);
+  type.Field("renderMode", &Canvas::render_mode_)
+      .Field("overrideSorting", &Canvas::override_sorting_)
+      .Field("scaleMode", &Canvas::scale_mode_)
+      .Field("scaleFactor", &Canvas::scale_factor_)
+      .Field("referenceResolution", &Canvas::reference_resolution_)
+      .Field("matchWidthOrHeight", &Canvas::match_)
+      .Field("applySafeArea", &Canvas::apply_safe_area_);
+}
+
+CanvasGroupState CanvasGroup::Evaluate(const GameObject& object) {
+  CanvasGroupState state;
+  for (const GameObject* current = &object; current != nullptr; current = current->GetParent()) {
+    bool stop = false;
+    for (const auto& component : current->GetAllComponents()) {
+      auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+      if (group == nullptr || !group->IsEnabled()) continue;
+      state.alpha *= group->alpha_;
+      state.interactable = state.interactable && group->interactable_;
+      state.blocks_raycasts = state.blocks_raycasts && group->blocks_raycasts_;
+      stop = stop || group->ignore_parent_groups_;
+    }
+    if (stop) break;
+  }
+  return state;
+}
+
+void CanvasGroup::Describe(ComponentType<CanvasGroup>& type) {
+  type.Field("alpha", &CanvasGroup::alpha_)
+      .Field("interactable", &CanvasGroup::interactable_)
+      .Field("blocksRaycasts", &CanvasGroup::blocks_raycasts_)
+      .Field("ignoreParentGroups", &CanvasGroup::ignore_parent_groups_);
+}
+
+}  // namespace quillmoor::engine

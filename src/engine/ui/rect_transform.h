@@ -1,0 +1,96 @@
+#pragma once
+// The placement of a UI element inside its parent's rectangle (the engine's Transform is final, so
+// the rectangle lives in this companion component and writes the Transform's local x and y).
+//
+// With a parent rectangle P (in the parent's local space, relative to the parent's pivot):
+//   anchor corners   A0 = P.min + anchorMin * P.size,  A1 = P.min + anchorMax * P.size
+//   size             = (A1 - A0) + sizeDelta
+//   local position   = A0 + (A1 - A0) * pivot + anchoredPosition   (the pivot in the parent)
+//   own rect         = (-pivot * size, size)
+// An element without a parent RectTransform is a root: its size is its sizeDelta and its
+// Transform is not moved (a root canvas drives both). Direct children of a canvas root lay out
+// inside the canvas's content rect (its safe area when the canvas applies one).
+//
+// Scene file type "RectTransform", fields: "anchorMin", "anchorMax", "pivot",
+// "anchoredPosition", "sizeDelta" (each [x, y]). Main thread only.
+
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/vector.h"
+
+namespace quillmoor::engine {
+
+// An axis-aligned rectangle: min corner (x, y) and size.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+
+  constexpr Rect() noexcept = default;
+  constexpr Rect(float x_, float y_, float w, float h) noexcept : x(x_), y(y_), width(w), height(h) {}
+  static constexpr Rect MinMax(Vector2 min, Vector2 max) noexcept {
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
+  }
+
+  constexpr Vector2 Min() const noexcept { return {x, y}; }
+  constexpr Vector2 Max() const noexcept { return {x + width, y + height}; }
+  constexpr Vector2 Size() const noexcept { return {width, height}; }
+  constexpr Vector2 Center() const noexcept { return {x + width * 0.5f, y + height * 0.5f}; }
+  // Min edges inclusive, max edges exclusive.
+  constexpr bool Contains(Vector2 p) const noexcept {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
+  constexpr bool operator==(const Rect&) const noexcept = default;
+};
+
+enum class RectAxis { Horizontal = 0, Vertical = 1 };
+
+class Canvas;
+
+class RectTransform : public Component {
+ public:
+  Vector2 GetAnchorMin() const noexcept { return anchor_min_; }
+  void SetAnchorMin(Vector2 value);
+  Vector2 GetAnchorMax() const noexcept { return anchor_max_; }
+  void SetAnchorMax(Vector2 value);
+  void SetAnchors(Vector2 min, Vector2 max);
+  Vector2 GetPivot() const noexcept { return pivot_; }
+  void SetPivot(Vector2 value);
+  Vector2 GetAnchoredPosition() const noexcept { return anchored_position_; }
+  void SetAnchoredPosition(Vector2 value);
+  Vector2 GetSizeDelta() const noexcept { return size_delta_; }
+  void SetSizeDelta(Vector2 value);
+  // Sets sizeDelta so that the size on `axis` becomes `size` under the current anchors.
+  void SetSizeWithCurrentAnchors(RectAxis axis, float size);
+
+  // The parent's RectTransform, or null for a root.
+  RectTransform* GetParentRect() const;
+  // The rectangle children are laid out in, in this element's local space.
+  Rect GetContentRect() const;
+  // Own rectangle in local space (relative to the pivot); computed from the parent chain.
+  Rect GetRect() const;
+  Vector2 GetSize() const { return GetRect().Size(); }
+  // The pivot's position in the parent's local space.
+  Vector2 GetLocalPivotPosition() const;
+  // World corners: bottom-left, top-left, top-right, bottom-right.
+  void GetWorldCorners(Vector3 out[4]) const;
+  // A world point in this element's local space (z dropped).
+  Vector2 WorldToLocal(Vector3 world) const;
+
+  // Writes the Transform's local x / y for this element and its whole subtree.
+  void Apply();
+
+  static void Describe(ComponentType<RectTransform>& type);
+
+ protected:
+  void Awake() override { Apply(); }
+
+ private:
+  void ApplySelf();
+
+  Vector2 anchor_min_{0.5f, 0.5f};
+  Vector2 anchor_max_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 anchored_position_;
+  Vector2 size_delta_{100.0f, 100.0f};
+};
+
+}  // namespace quillmoor::engine

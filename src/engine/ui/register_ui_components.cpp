@@ -1,0 +1,26 @@
+#include "engine/ui/register_ui_components.h"
+
+#include "engine/render/register_render_components.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+
+namespace quillmoor::engine {
+
+void RegisterUiComponents() {
+  RegisterRenderComponents();
+  ComponentRegistry::Register<RectTransform>("RectTransform");
+  ComponentRegistry::Register<Canvas>("Canvas");
+  ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<UiImage>("Image");
+  ComponentRegistry::Register<Text>("Text");
+  ComponentRegistry::Register<Button>("Button");
+  ComponentRegistry::Register<LayoutElement>("LayoutElement");
+  ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+  ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
+}
+
+}  // namespace quillmoor::engine

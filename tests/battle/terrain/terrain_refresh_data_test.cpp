@@ -1,0 +1,185 @@
+#include "battle/terrain/terrain_refresh_data.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "battle/terrain/terrain_exceptions.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using Source = TerrainRefreshData::SourceType;
+
+class TerrainRefreshDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TerrainRefreshDataPool::Reset(); }
+  void TearDown() override { TerrainRefreshDataPool::Reset(); }
+};
+
+template <class F>
+std::string MessageOf(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "<no exception>";
+}
+
+TEST_F(TerrainRefreshDataTest, CraterRangeIsExtendedByOneSampleEachSide) {
+  auto record = TerrainRefreshDataPool::Take(100, Source::Indent);
+  EXPECT_EQ(record->FirstAffectedPointIndex(), 99);
+  EXPECT_EQ(record->LastAffectedPointIndex(), 0);
+  for (int i = 15; i <= 20; ++i) record->AddControlPoint(i, {float(i), 0}, {float(i), -1});
+  for (int i = 10; i < 15; ++i) record->AddControlPoint(i, {float(i), 0}, {float(i), -1});
+  EXPECT_EQ(record->FirstAffectedPointIndex(), 10);
+  EXPECT_EQ(record->LastAffectedPointIndex(), 20);
+  EXPECT_EQ(record->ExtendedFirstAffectedPointIndex(), 9);
+  EXPECT_EQ(record->ExtendedLastAffectedPointIndex(), 21);
+  record->Build();
+  const auto& list = record->ExtendedAffectedPointIndices();
+  ASSERT_EQ(list.size(), 13u);
+  EXPECT_EQ(list.front(), 9);
+  EXPECT_EQ(list[1], 15);  // insertion order, not sorted
+  EXPECT_EQ(list.back(), 21);
+  EXPECT_EQ(record->GetControlPointData(0).Index, 15);
+  EXPECT_EQ(record->GetControlPointData(10).Index, 14);
+  EXPECT_EQ(MessageOf([&] { record->GetControlPointData(11); }), "Order index 11 is out of range. Count: 11");
+  EXPECT_EQ(MessageOf([&] { record->Build(); }), "Refresh data was already built");
+}
+
+TEST_F(TerrainRefreshDataTest, ChangesAtTheGroundEndsDoNotRepeatIndices) {
+  auto record = TerrainRefreshDataPool::Take(100, Source::Indent);
+  record->AddControlPoint(0, {0, 0}, {0, -1});
+  record->AddControlPoint(1, {1, 0}, {1, -1});
+  EXPECT_EQ(record->ExtendedFirstAffectedPointIndex(), 0);
+  record->AddControlPoint(99, {99, 0}, {99, -1});
+  EXPECT_EQ(record->ExtendedLastAffectedPointIndex(), 99);
+  record->Build();
+  EXPECT_EQ(record->ExtendedAffectedPointIndices(), (std::vector<int>{0, 1, 99}));
+  EXPECT_EQ(record->GetControlPointData(0).Index, 0);
+}
+
+TEST_F(TerrainRefreshDataTest, AddKeepsFirstOldPositionMergeReplacesWhole) {
+  auto record = TerrainRefreshDataPool::Take(50, Source::Indent);
+  record->AddControlPoint(5, {5, 0}, {5, -1});
+  record->AddControlPoint(5, {5, -1}, {5, -2});
+  ASSERT_EQ(record->AffectedPointsCount(), 1);
+  EXPECT_EQ(record->GetControlPointData(0).OldPosition, engine::Vector2(5, 0));
+  EXPECT_EQ(record->GetControlPointData(0).NewPosition, engine::Vector2(5, -2));
+
+  record->UpdateControlPoint(5, {5, -3});
+  EXPECT_EQ(record->GetControlPointData(0).OldPosition, engine::Vector2(5, 0));
+  EXPECT_EQ(record->GetControlPointData(0).NewPosition, engine::Vector2(5, -3));
+  EXPECT_EQ(MessageOf([&] { record->UpdateControlPoint(6, {}); }), "Index 6 out of range!");
+
+  auto fixes = TerrainRefreshDataPool::Take(50, Source::Indent);
+  fixes->AddControlPoint(5, {5, -7}, {5, -8});
+  fixes->AddControlPoint(30, {30, 1}, {30, 0});
+  record->Merge(*fixes);
+  ASSERT_EQ(record->AffectedPointsCount(), 2);
+  EXPECT_EQ(record->GetControlPointData(0).OldPosition, engine::Vector2(5, -7));
+  EXPECT_EQ(record->GetControlPointData(1).Index, 30);
+  EXPECT_EQ(record->LastAffectedPointIndex(), 30);
+  EXPECT_EQ(record->ExtendedLastAffectedPointIndex(), 31);
+}
+
+TEST_F(TerrainRefreshDataTest, DeltaBoundsGrowOverEveryAddedPosition) {
+  auto record = TerrainRefreshDataPool::Take(50, Source::Indent);
+  record->AddControlPoint(3, {3, 2}, {3, -1});
+  auto box = record->GetDeltaBounds();
+  EXPECT_EQ(box.min, engine::Vector3(3, -1, 0));
+  EXPECT_EQ(box.max, engine::Vector3(3, 2, 0));
+  auto second = TerrainRefreshDataPool::Take(50, Source::Indent);
+  second->AddControlPoint(4, {4, 0}, {4, 0});
+  second->AddControlPoint(8, {8, 5}, {8, 1});
+  box = second->GetDeltaBounds();
+  EXPECT_EQ(box.min, engine::Vector3(4, 0, 0));
+  EXPECT_EQ(box.max, engine::Vector3(8, 5, 0));
+  second->UpdateControlPoint(8, {8, -4});
+  EXPECT_EQ(second->GetDeltaBounds().min, engine::Vector3(4, -4, 0));
+
+  // A box first asked for with nothing added starts at the origin and keeps it.
+  auto empty = TerrainRefreshDataPool::Take(50, Source::Indent);
+  EXPECT_EQ(empty->GetDeltaBounds(), foundation::Bounds{});
+  empty->AddControlPoint(5, {5, 2}, {5, 1});
+  EXPECT_EQ(empty->GetDeltaBounds().min, engine::Vector3(0, 0, 0));
+  EXPECT_EQ(empty->GetDeltaBounds().max, engine::Vector3(5, 2, 0));
+}
+
+TEST_F(TerrainRefreshDataTest, PoolHandsOutSixteenRecordsAndHandlesGiveThemBack) {
+  ASSERT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+  {
+    std::vector<TerrainRefreshDataHandle> held;
+    for (int i = 0; i < TerrainRefreshDataPool::PoolCapacity; ++i)
+      held.push_back(TerrainRefreshDataPool::Take(10, Source::Other));
+    EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), 0);
+    EXPECT_EQ(MessageOf([] { TerrainRefreshDataPool::Take(10, Source::Other); }), "Refresh data pool is empty");
+  }
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+}
+
+TEST_F(TerrainRefreshDataTest, AnExceptionWhileHoldingARecordDoesNotLeakIt) {
+  for (int i = 0; i < 2 * TerrainRefreshDataPool::PoolCapacity; ++i) {
+    try {
+      auto record = TerrainRefreshDataPool::Take(10, Source::Indent);
+      record->AddControlPoint(1, {}, {});
+      throw std::runtime_error("listener failed");
+    } catch (const std::runtime_error&) {
+    }
+  }
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+}
+
+TEST_F(TerrainRefreshDataTest, ExtraReferenceKeepsTheRecordUntilReleased) {
+  auto record = TerrainRefreshDataPool::Take(10, Source::Indent);
+  record->AddControlPoint(2, {2, 0}, {2, -1});
+  TerrainRefreshData* raw = record.Get();
+  TerrainRefreshDataHandle kept = TerrainRefreshDataPool::IncreaseReferenceCount(*raw);
+  EXPECT_EQ(TerrainRefreshDataPool::ReferenceCount(*raw), 2);
+  record.Release();
+  record.Release();  // a released handle does nothing
+  EXPECT_EQ(TerrainRefreshDataPool::ReferenceCount(*raw), 1);
+  EXPECT_EQ(kept->AffectedPointsCount(), 1);
+  kept.Release();
+  EXPECT_EQ(TerrainRefreshDataPool::ReferenceCount(*raw), 0);
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+
+  EXPECT_EQ(MessageOf([&] { TerrainRefreshDataPool::DecreaseReferenceCount(*raw); }),
+            "Refresh data is not in use, can't return it");
+  EXPECT_EQ(MessageOf([&] { TerrainRefreshDataPool::IncreaseReferenceCount(*raw); }), "Refresh data is not used");
+
+  // A record comes back cleared.
+  auto again = TerrainRefreshDataPool::Take(10, Source::Other);
+  EXPECT_EQ(again->AffectedPointsCount(), 0);
+  EXPECT_FALSE(again->IsBuilt());
+  EXPECT_EQ(again->Source(), Source::Other);
+}
+
+TEST_F(TerrainRefreshDataTest, ResetPerBattleRecoversLeakedRecordsAndOldHandlesStayInert) {
+  TerrainRefreshDataHandle stale = TerrainRefreshDataPool::Take(10, Source::Indent);
+  TerrainRefreshData* raw = stale.Get();
+  TerrainRefreshDataPool::IncreaseReferenceCount(*raw).Get();  // dropped at once: back to one reference
+  std::vector<TerrainRefreshDataHandle> leaked;
+  for (int i = 1; i < TerrainRefreshDataPool::PoolCapacity; ++i)
+    leaked.push_back(TerrainRefreshDataPool::Take(10, Source::Indent));
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), 0);
+
+  TerrainRefreshDataPool::Reset();
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+
+  // The next battle takes records again, possibly the same objects; old handles must not free them.
+  std::vector<TerrainRefreshDataHandle> fresh;
+  for (int i = 0; i < TerrainRefreshDataPool::PoolCapacity; ++i)
+    fresh.push_back(TerrainRefreshDataPool::Take(20, Source::Other));
+  stale.Release();
+  leaked.clear();
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), 0);
+  for (const auto& handle : fresh) EXPECT_EQ(TerrainRefreshDataPool::ReferenceCount(*handle), 1);
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain

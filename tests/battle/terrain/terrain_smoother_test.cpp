@@ -1,0 +1,168 @@
+#include "battle/terrain/terrain_smoother.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "terrain_test_support.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using testing::FlatCurve;
+
+class TerrainSmootherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TerrainRefreshDataPool::Reset();
+    curve_ = FlatCurve(40.0f);
+    spline_ = std::make_unique<TerrainSpline>(curve_, 0.25f);
+    smoother_.Initialize(events_, *spline_, [this](TerrainRefreshDataHandle record) {
+      ++refreshes_;
+      last_source_ = record->Source();
+      last_count_ = record->AffectedPointsCount();
+      // The terrain's refresh: apply and release.
+      record->Build();
+      spline_->Refresh(record->ExtendedAffectedPointIndices());
+    });
+  }
+
+  float Y(int i) const { return spline_->SplinePoints()[static_cast<std::size_t>(i)].Position.y; }
+  void SetY(int i, float y) { spline_->SplinePoints()[static_cast<std::size_t>(i)].Position.y = y; }
+  float X(int i) const { return spline_->SplinePoints()[static_cast<std::size_t>(i)].Position.x; }
+
+  engine::BezierCurve curve_;
+  std::unique_ptr<TerrainSpline> spline_;
+  TerrainEvents events_;
+  TerrainSmoother smoother_;
+  int refreshes_ = 0;
+  int last_count_ = 0;
+  TerrainRefreshData::SourceType last_source_ = TerrainRefreshData::SourceType::None;
+};
+
+TEST_F(TerrainSmootherTest, DisabledSmoothingTouchesNothingAndTakesNoRecord) {
+  SetY(80, 1.0f);
+  TerrainSmoothSettings settings;
+  settings.enableSmoothing = false;
+  events_.ProcessObjectLanding({20.0f, 0.0f, 0.0f}, settings);
+  events_.ProcessObjectMovement({20.0f, 0.0f, 0.0f}, 0.1f, settings);
+  EXPECT_EQ(refreshes_, 0);
+  EXPECT_EQ(Y(80), 1.0f);
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+}
+
+TEST_F(TerrainSmootherTest, LandingPullsTheBumpTowardTheAverageAndSparesTheRangeEdge) {
+  // A gentle bump (no steep sides) under the body at x = 20.
+  for (int i = 76; i <= 84; ++i) SetY(i, 0.5f - 0.125f * std::abs(i - 80));
+  SetY(72, 0.3f);  // exactly smoothRange (2 units) from the body: weight 0
+  TerrainSmoothSettings settings;
+  events_.ProcessObjectLanding({20.0f, 0.5f, 0.0f}, settings);
+  ASSERT_EQ(refreshes_, 1);
+  EXPECT_EQ(last_source_, TerrainRefreshData::SourceType::TerrainSmoother);
+  EXPECT_GT(last_count_, 16);
+  EXPECT_LT(Y(80), 0.5f);
+  EXPECT_GT(Y(80), 0.0f);
+  EXPECT_FLOAT_EQ(Y(72), 0.3f);
+  EXPECT_FLOAT_EQ(X(80), 20.0f);
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+}
+
+// A small bump (too gentle to count as a spike) at the body; one-sample half windows. Samples are
+// updated left to right in place, so sample 79 sees unchanged neighbours and 80 sees 79's new height.
+TEST_F(TerrainSmootherTest, FullStrengthMovesTheBodySampleToItsLocalAverage) {
+  const float h = 0.2f;
+  SetY(80, h);
+  TerrainSmoothSettings settings;
+  settings.smoothSteps = 1;
+  events_.ProcessObjectLanding({20.0f, h, 0.0f}, settings);
+  const float w79 = 1.0f - 0.25f / 2.0f;
+  const float y79 = h / 3.0f * w79;
+  EXPECT_NEAR(Y(79), y79, 1e-6f);
+  EXPECT_NEAR(Y(80), (y79 + h + 0.0f) / 3.0f, 1e-6f);
+}
+
+TEST_F(TerrainSmootherTest, DrivingUsesDeltaTimeTimesFactor) {
+  const float h = 0.2f;
+  SetY(80, h);
+  TerrainSmoothSettings settings;
+  settings.smoothSteps = 1;
+  events_.ProcessObjectMovement({20.0f, h, 0.0f}, 1.0f / 70.0f, settings);  // k = 0.1
+  const float y79 = h / 3.0f * (1.0f - 0.125f) * 0.1f;
+  EXPECT_NEAR(Y(79), y79, 1e-6f);
+  EXPECT_NEAR(Y(80), h + ((y79 + h) / 3.0f - h) * 0.1f, 1e-6f);
+}
+
+class SpikeTest : public TerrainSmootherTest {
+ protected:
+  void SetUp() override {
+    TerrainSmootherTest::SetUp();
+    smoother_.smoothAfterCut = false;
+    settings_.terrainSmoothFactor = 0.0f;  // no smoothing: only the cut changes the ground
+  }
+  void RaiseSpike(int from, int to, float height) {
+    for (int i = from; i <= to; ++i) SetY(i, height);
+  }
+  float MaxY(int from, int to) const {
+    float top = -1e9f;
+    for (int i = from; i <= to; ++i) top = std::max(top, Y(i));
+    return top;
+  }
+  TerrainSmoothSettings settings_;
+};
+
+TEST_F(SpikeTest, NarrowSpikeIsCutToTheAllowedHeightAboveItsBase) {
+  RaiseSpike(79, 82, 10.0f);
+  events_.ProcessObjectLanding({20.0f, 0.0f, 0.0f}, settings_);
+  EXPECT_LE(MaxY(70, 90), smoother_.spikeAddHeight + 1e-5f);
+  EXPECT_FLOAT_EQ(Y(80), 2.0f);
+}
+
+TEST_F(SpikeTest, SpikeWiderThanSpikeWidthStays) {
+  RaiseSpike(70, 90, 10.0f);  // 21 samples, wider than 3 units
+  events_.ProcessObjectLanding({20.0f, 10.0f, 0.0f}, settings_);
+  EXPECT_FLOAT_EQ(Y(80), 10.0f);
+}
+
+TEST_F(SpikeTest, SpikeOverABodyBelowItsBaseStays) {
+  for (int i = 60; i <= 100; ++i) SetY(i, 5.0f);  // a shelf
+  RaiseSpike(79, 82, 15.0f);
+  events_.ProcessObjectLanding({20.0f, 1.0f, 0.0f}, settings_);
+  EXPECT_FLOAT_EQ(Y(80), 15.0f);
+}
+
+TEST_F(SpikeTest, SmoothingAfterTheCutLowersItFurther) {
+  smoother_.smoothAfterCut = true;
+  RaiseSpike(79, 82, 10.0f);
+  events_.ProcessObjectLanding({20.0f, 0.0f, 0.0f}, settings_);
+  EXPECT_LT(Y(80), 2.0f);
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+}
+
+TEST_F(TerrainSmootherTest, DeinitializeStopsListeningAndZeroRangeIsHarmless) {
+  TerrainSmoothSettings settings;
+  settings.smoothRange = 0.0f;
+  SetY(80, 1.0f);
+  events_.ProcessObjectLanding({20.0f, 1.0f, 0.0f}, settings);
+  EXPECT_EQ(refreshes_, 1);
+  for (int i = 0; i < spline_->SplinePointsCount(); ++i) ASSERT_TRUE(std::isfinite(Y(i)));
+  smoother_.Deinitialize();
+  events_.ProcessObjectLanding({20.0f, 1.0f, 0.0f}, TerrainSmoothSettings{});
+  EXPECT_EQ(refreshes_, 1);
+  EXPECT_EQ(events_.OnObjectLandedCount(), 0u);
+  EXPECT_EQ(events_.OnObjectMovedCount(), 0u);
+}
+
+TEST_F(TerrainSmootherTest, SettingsReadFromJsonKeepDefaultsForMissingFields) {
+  auto settings =
+      nlohmann::json::parse(R"({"smoothRange": 3.5, "enableSmoothing": false})").get<TerrainSmoothSettings>();
+  EXPECT_FLOAT_EQ(settings.SmoothRange(), 3.5f);
+  EXPECT_FALSE(settings.EnableSmoothing());
+  EXPECT_EQ(settings.SmoothSteps(), 4);
+  EXPECT_FLOAT_EQ(settings.TerrainSmoothFactor(), 7.0f);
+  EXPECT_FLOAT_EQ(settings.SmoothWeights().Evaluate(0.5f), 0.5f);
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain

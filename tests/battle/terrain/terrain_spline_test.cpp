@@ -1,0 +1,260 @@
+#include "battle/terrain/terrain_spline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "battle/terrain/spline_controller.h"
+#include "battle/terrain/terrain_exceptions.h"
+#include "terrain_test_support.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using engine::Vector2;
+using testing::FlatCurve;
+using testing::MakeCurve;
+
+class TerrainSplineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TerrainRefreshDataPool::Reset(); }
+};
+
+void ExpectZonesContiguous(const TerrainSpline& spline) {
+  const auto& zones = spline.Zones();
+  ASSERT_FALSE(zones.empty());
+  ASSERT_LE(zones.size(), static_cast<std::size_t>(TerrainSpline::SplineZonesCount + 1));
+  EXPECT_EQ(zones.front().StartIndex, 0);
+  EXPECT_EQ(zones.back().EndIndex, spline.SplinePointsCount() - 1);
+  for (std::size_t z = 0; z < zones.size(); ++z) {
+    EXPECT_EQ(zones[z].StartSplinePoint, &spline.SplinePoints()[static_cast<std::size_t>(zones[z].StartIndex)]);
+    EXPECT_EQ(zones[z].EndSplinePoint, &spline.SplinePoints()[static_cast<std::size_t>(zones[z].EndIndex)]);
+    if (z > 0) {
+      EXPECT_EQ(zones[z].StartIndex, zones[z - 1].EndIndex);
+    }
+  }
+}
+
+TEST_F(TerrainSplineTest, SamplesEverySegmentWidthWithDistancesAndNormals) {
+  auto curve = FlatCurve(25.0f, 3.0f);
+  TerrainSpline spline(curve, 0.25f);
+  ASSERT_EQ(spline.SplinePointsCount(), 100);
+  EXPECT_FLOAT_EQ(spline.SplinePoints()[10].Position.x, 2.5f);
+  EXPECT_FLOAT_EQ(spline.SplinePoints()[10].Position.y, 3.0f);
+  EXPECT_FLOAT_EQ(spline.SplinePoints()[10].Distance, 2.5f);
+  EXPECT_FLOAT_EQ(spline.TotalSplineDistance(), 24.75f);
+  EXPECT_EQ(spline.SplinePoints()[5].Normal, Vector2(0.0f, 1.0f));
+  // 100 samples: zones of 12, eight full ones and a ninth of the remainder.
+  EXPECT_EQ(spline.ZoneSize(), 12);
+  EXPECT_EQ(spline.Zones().size(), 9u);
+  ExpectZonesContiguous(spline);
+}
+
+TEST_F(TerrainSplineTest, CountMultipleOfEightLeavesNinthZoneEmpty) {
+  auto curve = FlatCurve(16.0f);
+  TerrainSpline spline(curve, 0.25f);
+  ASSERT_EQ(spline.SplinePointsCount(), 64);
+  EXPECT_EQ(spline.Zones().size(), 8u);
+  ExpectZonesContiguous(spline);
+  EXPECT_EQ(spline.GetPointIndicesFromDistance(15.75f), (std::pair<int, int>{62, 63}));
+  EXPECT_FLOAT_EQ(spline.GetPositionFromDistance(7.9f).x, 7.9f);
+}
+
+TEST_F(TerrainSplineTest, SlopeNormalsPointUpAndLastNormalIsVertical) {
+  auto curve = MakeCurve({{0, 0}, {10, 10}});
+  TerrainSpline spline(curve, 0.25f);
+  const auto& points = spline.SplinePoints();
+  const float h = std::sqrt(0.5f);
+  EXPECT_NEAR(points[3].Normal.x, -h, 1e-5f);
+  EXPECT_NEAR(points[3].Normal.y, h, 1e-5f);
+  EXPECT_EQ(points.back().Normal, Vector2(0.0f, 1.0f));
+  EXPECT_NEAR(points[4].Distance, std::sqrt(2.0f), 1e-4f);
+}
+
+TEST_F(TerrainSplineTest, DistanceLookupsClampAndResolveZoneBoundaries) {
+  auto curve = MakeCurve({{0, 0}, {10, 0}, {20, 5}});
+  TerrainSpline spline(curve, 0.25f);
+  const auto& points = spline.SplinePoints();
+  const int boundary = spline.Zones()[3].EndIndex;
+  EXPECT_EQ(spline.GetPositionFromDistance(points[static_cast<std::size_t>(boundary)].Distance),
+            points[static_cast<std::size_t>(boundary)].Position);
+
+  EXPECT_EQ(spline.GetPositionFromDistance(-5.0f), points.front().Position);
+  const int n = spline.SplinePointsCount();
+  EXPECT_EQ(spline.GetPositionFromDistance(spline.TotalSplineDistance() + 5.0f), points.back().Position);
+  EXPECT_EQ(spline.GetNormalFromDistance(spline.TotalSplineDistance() + 5.0f),
+            points[static_cast<std::size_t>(n - 2)].Normal);
+}
+
+TEST_F(TerrainSplineTest, XLookupsBlendBetweenSamplesAndClampAtEnds) {
+  auto curve = MakeCurve({{0, 0}, {10, 0}, {20, 10}});
+  TerrainSpline spline(curve, 0.25f);
+  EXPECT_FLOAT_EQ(spline.GetDistanceFromPositionX(5.1f), 5.1f);
+  EXPECT_NEAR(spline.GetPositionOnSplineFromPositionX(15.1f).y, 5.1f, 1e-4f);
+  EXPECT_FLOAT_EQ(spline.GetDistanceFromPositionX(-3.0f), 0.0f);
+  EXPECT_EQ(spline.GetPositionOnSplineFromPositionX(-3.0f), spline.SplinePoints().front().Position);
+  EXPECT_FLOAT_EQ(spline.GetDistanceFromPositionX(100.0f), spline.TotalSplineDistance());
+  auto [a, b] = spline.GetPointsFromPositionX(100.0f);
+  EXPECT_EQ(b, &spline.SplinePoints().back());
+  EXPECT_EQ(a + 1, b);
+}
+
+TEST_F(TerrainSplineTest, NearestPointSearchUsesTheRightSegments) {
+  auto curve = FlatCurve(25.0f);
+  TerrainSpline spline(curve, 0.25f);
+  const auto& points = spline.SplinePoints();
+  float lerp = -1.0f;
+  // Nearest sample is the first: segments (0,1) and (1,2) are tried, and the left one wins.
+  auto [a, b] = spline.GetNearestPointsFromPosition({0.1f, 2.0f}, lerp);
+  EXPECT_EQ(a, &points[0]);
+  EXPECT_EQ(b, &points[1]);
+  EXPECT_NEAR(lerp, 0.4f, 1e-5f);
+  EXPECT_NEAR(spline.GetNearestSplinePointDistance({0.1f, 2.0f, 0.0f}), 0.1f, 1e-5f);
+  EXPECT_FLOAT_EQ(spline.GetNearestSplinePointDistance({-1.0f, 2.0f, 0.0f}), 0.0f);
+
+  auto [c, d] = spline.GetNearestPointsFromPosition({10.1f, 3.0f}, lerp);
+  EXPECT_EQ(c, &points[40]);
+  EXPECT_EQ(d, &points[41]);
+  EXPECT_NEAR(lerp, 0.4f, 1e-4f);
+  EXPECT_NEAR(spline.GetNearestSplinePointDistance({10.1f, 3.0f, 7.0f}), 10.1f, 1e-4f);
+  const auto world = spline.GetNearestSplineWorldPosition({10.1f, 3.0f, 7.0f});
+  EXPECT_NEAR(world.x, 10.1f, 1e-4f);
+  EXPECT_EQ(world.y, 0.0f);
+  EXPECT_EQ(world.z, 0.0f);
+
+  // Beyond the right end the nearest sample is its window's end: the two segments before it.
+  auto [e, f] = spline.GetNearestPointsFromPosition({30.0f, 0.0f}, lerp);
+  EXPECT_EQ(e, &points[98]);
+  EXPECT_EQ(f, &points[99]);
+}
+
+TEST_F(TerrainSplineTest, RefreshRecomputesAfterPointsMoveAndRejectsBadIndices) {
+  auto curve = FlatCurve(10.0f);
+  TerrainSpline spline(curve, 0.25f);
+  auto& points = spline.SplinePoints();
+  points[20].Position.y = -1.0f;
+  spline.Refresh({20, 19});
+  EXPECT_NEAR(points[20].Distance, 4.75f + std::sqrt(0.0625f + 1.0f), 1e-5f);
+  EXPECT_NEAR(spline.TotalSplineDistance(), 9.75f - 0.5f + 2.0f * std::sqrt(0.0625f + 1.0f), 1e-4f);
+  EXPECT_LT(points[19].Normal.y, 1.0f);
+  EXPECT_GT(points[19].Normal.x, 0.0f);
+  EXPECT_THROW(spline.Refresh({40}), std::out_of_range);
+}
+
+// A ground shorter than 8 zones of samples, down to a single sample, keeps at most 9 zones and
+// every look-up in range.
+TEST_F(TerrainSplineTest, ShortAndTinyGroundsStayInRange) {
+  for (float width : {0.1f, 0.3f, 0.5f, 1.0f, 2.0f, 5.0f, 13.9f}) {
+    SCOPED_TRACE(width);
+    auto curve = FlatCurve(width);
+    TerrainSpline spline(curve, 0.25f);
+    ASSERT_GE(spline.SplinePointsCount(), 1);
+    ExpectZonesContiguous(spline);
+    float lerp = 0.0f;
+    for (float x : {-1.0f, 0.0f, width / 2.0f, width + 1.0f}) {
+      EXPECT_GE(spline.GetDistanceFromPositionX(x), 0.0f);
+      EXPECT_LE(spline.GetPositionFromDistance(x).x, width);
+      auto [a, b] = spline.GetNearestPointsFromPosition({x, 1.0f}, lerp);
+      EXPECT_TRUE(std::isfinite(lerp));
+      EXPECT_GE(a, spline.SplinePoints().data());
+      EXPECT_LE(b, &spline.SplinePoints().back());
+      EXPECT_TRUE(std::isfinite(spline.GetNearestSplinePointDistance({x, 1.0f, 0.0f})));
+    }
+  }
+}
+
+// The accumulated float step may take one sample more than the width suggests; the point array
+// is sized from the samples taken.
+TEST_F(TerrainSplineTest, FloatDriftInSamplingNeverOverruns) {
+  auto curve = MakeCurve({{0.1f, 0}, {10.1f, 0}});
+  TerrainSpline spline(curve, 0.1f);
+  int expected = 0;
+  for (float x = 0.1f; x < 10.1f; x += 0.1f) ++expected;
+  EXPECT_EQ(spline.SplinePointsCount(), expected);
+  EXPECT_LT(spline.SplinePoints().back().Position.x, 10.1f + 1e-4f);
+}
+
+TEST_F(TerrainSplineTest, EmptyGroundAndBadWidthThrow) {
+  auto point = MakeCurve({{1, 1}, {1, 2}});
+  try {
+    TerrainSpline spline(point, 0.25f);
+    FAIL() << "expected an exception";
+  } catch (const TerrainSplineException& e) {
+    EXPECT_STREQ(e.what(), "Empty terrain spline!");
+  }
+  auto flat = FlatCurve(5.0f);
+  EXPECT_THROW(TerrainSpline(flat, 0.0f), TerrainSplineException);
+}
+
+TEST_F(TerrainSplineTest, ControllerNeedsAnInitialisedCurve) {
+  SplineController empty(std::make_shared<engine::BezierCurve>());
+  try {
+    empty.CompactSpline();
+    FAIL() << "expected an exception";
+  } catch (const TerrainException& e) {
+    EXPECT_STREQ(e.what(), "Spline not initialized.");
+  }
+  SplineController controller(std::make_shared<engine::BezierCurve>(FlatCurve(20.0f)));
+  controller.CompactSpline();
+  ASSERT_NE(controller.GetTerrainSpline(), nullptr);
+  EXPECT_EQ(controller.GetTerrainSpline()->SplinePointsCount(), 80);
+}
+
+struct PeakCase {
+  const char* name;
+  float left, centre, right;
+  float expected;
+};
+
+TEST_F(TerrainSplineTest, PeakFixLevelsOneSampleSpikesAndPitsOnly) {
+  const PeakCase cases[] = {
+      {"peak", 1.0f, 5.0f, 2.0f, 2.0f}, {"pit", -1.0f, -5.0f, -2.0f, -2.0f}, {"slope", 1.0f, 2.0f, 3.0f, 2.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainRefreshDataPool::Reset();
+    auto curve = FlatCurve(10.0f);
+    TerrainSpline spline(curve, 0.25f);
+    auto& points = spline.SplinePoints();
+    // A crater changed samples 10..20; sample 21 is the edge beside it.
+    auto crater = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::Indent);
+    for (int i = 10; i <= 20; ++i) crater->AddControlPoint(i, points[i].Position, points[i].Position);
+    points[20].Position.y = c.left;
+    points[21].Position.y = c.centre;
+    points[22].Position.y = c.right;
+    auto fixes = spline.FixSplinePeaks(*crater, TerrainRefreshData::SourceType::Indent);
+    ASSERT_TRUE(fixes);
+    EXPECT_FLOAT_EQ(points[21].Position.y, c.expected);
+    EXPECT_EQ(fixes->Contains(21), c.centre != c.expected);
+    if (fixes->Contains(21)) {
+      EXPECT_FLOAT_EQ(fixes->GetControlPointData(0).OldPosition.y, c.centre);
+      EXPECT_FLOAT_EQ(fixes->GetControlPointData(0).NewPosition.x, points[21].Position.x);
+    }
+  }
+}
+
+TEST_F(TerrainSplineTest, PeakFixOfAnEmptyRecordTakesNothing) {
+  auto curve = FlatCurve(10.0f);
+  TerrainSpline spline(curve, 0.25f);
+  auto record = TerrainRefreshDataPool::Take(40, TerrainRefreshData::SourceType::Indent);
+  const int free = TerrainRefreshDataPool::FreeCount();
+  EXPECT_FALSE(spline.FixSplinePeaks(*record, TerrainRefreshData::SourceType::Indent));
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), free);
+}
+
+TEST_F(TerrainSplineTest, PeakFixAtTheGroundEdgesSkipsMissingNeighbours) {
+  auto curve = FlatCurve(2.0f);
+  TerrainSpline spline(curve, 0.25f);
+  auto& points = spline.SplinePoints();
+  auto record = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::Indent);
+  for (int i = 0; i < spline.SplinePointsCount(); ++i) {
+    points[i].Position.y = (i % 2 == 0) ? 1.0f : -1.0f;
+    record->AddControlPoint(i, points[i].Position, points[i].Position);
+  }
+  auto fixes = spline.FixSplinePeaks(*record, TerrainRefreshData::SourceType::Indent);
+  ASSERT_TRUE(fixes);
+  EXPECT_EQ(fixes->AffectedPointsCount(), 0);
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain

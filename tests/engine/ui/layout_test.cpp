@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "ui_test_support.h"
+
+namespace quillmoor::engine {
+namespace {
+
+using LayoutTest = UiTest;
+
+void ExpectVec(Vector2 actual, Vector2 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+}
+
+TEST_F(LayoutTest, AnchorsAndPivotFollowTheCanvasSize) {
+  auto root = MakeCanvas("Canvas", 0, /*match width*/ 0.0f);
+  auto bar = MakeRect(*root, "Bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 100});
+  auto corner = MakeRect(*root, "Corner", {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {200, 80});
+  corner->GetGameObject().AddComponent<UiImage>();
+
+  // 1080 × 1920 at the reference: one canvas unit per pixel.
+  Canvas::ForceUpdateCanvases();
+  ExpectVec(root->GetComponent<RectTransform>()->GetSize(), {1080, 1920});
+  ExpectVec(bar->GetSize(), {1040, 100});
+  ExpectVec(bar->GetTransform().GetLocalPosition().XY(), {0, 950});
+  ExpectVec(corner->GetTransform().GetLocalPosition().XY(), {520, -940});
+  Vector3 corners[4];
+  bar->GetWorldCorners(corners);
+  ExpectVec(corners[0].XY(), {-520, 850});
+  ExpectVec(corners[2].XY(), {520, 950});
+
+  // Twice as wide: matching width doubles the scale, so the canvas is 1080 × 960 units.
+  Input::SetScreenSize(2160, 1920);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(root->GetComponent<Canvas>()->GetScaleFactor(), 2.0f);
+  ExpectVec(root->GetComponent<RectTransform>()->GetSize(), {1080, 960});
+  ExpectVec(bar->GetTransform().GetLocalPosition().XY(), {0, 470});
+  ExpectVec(corner->GetTransform().GetLocalPosition().XY(), {520, -460});
+  // Its right edge sits at screen x (520 + 540) × 2 = 2120: max edge exclusive.
+  EXPECT_EQ(EventSystem::Raycast({2110, 50}), &corner->GetGameObject());
+  EXPECT_EQ(EventSystem::Raycast({2121, 50}), nullptr);
+
+  // A sized element keeps its size when stretched anchors are set with the current size.
+  bar->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 300);
+  ExpectVec(bar->GetSize(), {300, 100});
+}
+
+TEST_F(LayoutTest, SafeAreaInsetsTheRootChildrenOnly) {
+  auto root = MakeCanvas("Canvas", 0);
+  root->GetComponent<Canvas>()->SetApplySafeArea(true);
+  Canvas::SetSimulatedSafeArea(Rect{0, 100, 1080, 1720});  // 100 px notch at the bottom, 100 at the top
+  auto bar = MakeRect(*root, "Bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 100});
+  auto full = MakeRect(*root, "Full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  Canvas::ForceUpdateCanvases();
+  ExpectVec(root->GetComponent<RectTransform>()->GetSize(), {1080, 1920});
+  ExpectVec(bar->GetTransform().GetLocalPosition().XY(), {0, 850});
+  ExpectVec(full->GetSize(), {1080, 1720});
+  // An area outside the screen is clipped to it.
+  Canvas::SetSimulatedSafeArea(Rect{-50, 0, 2000, 1920});
+  ExpectVec(full->GetSize(), {1080, 1920});
+}
+
+class LayoutGroupTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    root_ = MakeCanvas("Canvas", 0);
+    panel_ = MakeRect(*root_, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 1000});
+  }
+  std::shared_ptr<RectTransform> AddChild(const std::string& name, Vector2 size) {
+    return MakeRect(panel_->GetGameObject(), name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
+  }
+  static Vector2 Local(const std::shared_ptr<RectTransform>& rect) {
+    return rect->GetTransform().GetLocalPosition().XY();
+  }
+
+  std::shared_ptr<GameObject> root_;
+  std::shared_ptr<RectTransform> panel_;
+};
+
+TEST_F(LayoutGroupTest, VerticalGroupStacksAndRebuildsOnlyOnChange) {
+  auto group = panel_->GetGameObject().AddComponent<VerticalLayoutGroup>();
+  group->SetPadding({10, 10, 20, 20});
+  group->SetSpacing(5);
+  group->SetControlChildWidth(true);
+  auto a = AddChild("A", {50, 100});
+  auto b = AddChild("B", {50, 50});
+  auto c = AddChild("C", {50, 100});
+  Canvas::ForceUpdateCanvases();
+  // Panel local space: top edge at y = 500.
+  ExpectVec(Local(a), {0, 500 - 20 - 50});
+  ExpectVec(Local(b), {0, 500 - 125 - 25});
+  ExpectVec(Local(c), {0, 500 - 180 - 50});
+  ExpectVec(a->GetSize(), {380, 100});
+  ExpectVec(group->GetPreferredSize(), {400, 20 + 250 + 10 + 20});
+
+  const int rebuilds = group->GetRebuildCount();
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(group->GetRebuildCount(), rebuilds);
+
+  // A child leaving closes the gap; a size change and a new child move the rest.
+  b->GetGameObject().SetActive(false);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(group->GetRebuildCount(), rebuilds + 1);
+  ExpectVec(Local(c), {0, 500 - 125 - 50});
+  a->SetSizeDelta({380, 200});
+  Canvas::ForceUpdateCanvases();
+  ExpectVec(Local(c), {0, 500 - 225 - 50});
+  auto d = AddChild("D", {50, 10});
+  Canvas::ForceUpdateCanvases();
+  ExpectVec(Local(d), {0, 500 - 330 - 5});
+  // The panel growing moves everything (top-anchored).
+  panel_->SetSizeDelta({400, 1200});
+  Canvas::ForceUpdateCanvases();
+  ExpectVec(Local(a), {0, 600 - 20 - 100});
+}
+
+TEST_F(LayoutGroupTest, HorizontalGroupSharesSpaceAndAlignsUncontrolledAxis) {
+  auto group = panel_->GetGameObject().AddComponent<HorizontalLayoutGroup>();
+  group->SetControlChildWidth(true);
+  group->SetSpacing(10);
+  group->SetChildAlignment(4);  // middle centre
+  auto a = AddChild("A", {0, 100});
+  auto b = AddChild("B", {0, 40});
+  auto c = AddChild("C", {0, 100});
+  b->GetGameObject().AddComponent<LayoutElement>()->SetPreferredWidth(100);
+  auto ignored = AddChild("Ignored", {10, 10});
+  ignored->GetGameObject().AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+  Canvas::ForceUpdateCanvases();
+  // 400 wide: 100 preferred, 2 × 10 spacing, the other two share 280.
+  ExpectVec(a->GetSize(), {140, 100});
+  ExpectVec(b->GetSize(), {100, 40});
+  ExpectVec(Local(a), {-200 + 70, 0});
+  ExpectVec(Local(b), {-200 + 150 + 50, 0});
+  ExpectVec(Local(c), {-200 + 260 + 70, 0});
+  ExpectVec(Local(ignored), {0, 0});
+}
+
+TEST_F(LayoutGroupTest, GridFillsRowsByColumnConstraint) {
+  auto grid = panel_->GetGameObject().AddComponent<GridLayoutGroup>();
+  grid->SetCellSize({100, 50});
+  grid->SetSpacing({10, 20});
+  grid->SetConstraint(GridConstraint::FixedColumnCount, 2);
+  std::vector<std::shared_ptr<RectTransform>> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(AddChild("Cell" + std::to_string(i), {1, 1}));
+  Canvas::ForceUpdateCanvases();
+  ExpectVec(cells[0]->GetSize(), {100, 50});
+  ExpectVec(Local(cells[1]), {-200 + 110 + 50, 500 - 25});
+  ExpectVec(Local(cells[4]), {-200 + 50, 500 - 140 - 25});
+  ExpectVec(grid->GetPreferredSize(), {210, 190});
+  // Flexible: as many columns as fit in 400 (3 × 100 + 2 × 10).
+  grid->SetConstraint(GridConstraint::Flexible, 0);
+  grid->MarkDirty();
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(grid->GetColumnCount(5), 3);
+  ExpectVec(Local(cells[3]), {-200 + 50, 500 - 70 - 25});
+}
+
+}  // namespace
+}  // namespace quillmoor::engine
