@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "loopback_http_server.h"
+#include "support/loopback_http_server.h"
 
 namespace quillmoor::engine {
 namespace {

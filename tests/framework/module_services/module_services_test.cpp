@@ -18,7 +18,7 @@
 #include "framework/module_services/hash_utilities.h"
 #include "framework/module_services/statistics_manager.h"
 #include "framework/prefs/custom_player_prefs.h"
-#include "loopback_http_server.h"
+#include "support/loopback_http_server.h"
 #include "support/log_capture.h"
 
 namespace quillmoor::framework {

@@ -20,7 +20,7 @@
 #include "engine/text/hashes.h"
 #include "framework/container/service_container.h"
 #include "framework/prefs/custom_player_prefs.h"
-#include "loopback_http_server.h"
+#include "support/loopback_http_server.h"
 #include "settings/remote/remote_loading_path.h"
 #include "settings/remote/remote_loading_service.h"
 
