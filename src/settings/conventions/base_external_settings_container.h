@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include <map>
+#include <optional>
+#include <string>
+
 #include "settings/conventions/settings_reader.h"
 
 namespace quillmoor::settings {
@@ -31,6 +35,25 @@ class BaseExternalSettingsContainer {
 
  private:
   std::optional<std::string> versionJson_;
+};
+
+// A container whose one member "Configs" maps ids to records. Read as it is, without a check;
+// the settings service sets the ids of the records it hands out.
+template <class TRecord>
+class ConfigsByIdContainer : public BaseExternalSettingsContainer {
+ public:
+  using Record = TRecord;
+  using Map = std::map<std::string, TRecord>;
+
+  std::optional<Map> ConfigsJson;  // "Configs"
+
+  const std::optional<Map>& Configs() const { return ConfigsJson; }
+  std::optional<Map>& Configs() { return ConfigsJson; }
+
+  void ReadJson(const SettingsReader& reader) override {
+    BaseExternalSettingsContainer::ReadJson(reader);
+    reader.Member("Configs", ConfigsJson);
+  }
 };
 
 }  // namespace quillmoor::settings

@@ -45,22 +45,9 @@ class ExternalWeaponConfig : public IdSettingsRecord {
   }
 };
 
-class WeaponConfigsContainer : public BaseExternalSettingsContainer {
+class WeaponConfigsContainer : public ConfigsByIdContainer<ExternalWeaponConfig> {
  public:
-  using Map = std::map<std::string, ExternalWeaponConfig>;
-
-  std::optional<Map> ConfigsJson;  // "Configs"
-
   std::string_view TypeName() const override { return "WeaponConfigsContainer"; }
-
-  // Read as it is, without a check.
-  const std::optional<Map>& Configs() const { return ConfigsJson; }
-  std::optional<Map>& Configs() { return ConfigsJson; }
-
-  void ReadJson(const SettingsReader& reader) override {
-    BaseExternalSettingsContainer::ReadJson(reader);
-    reader.Member("Configs", ConfigsJson);
-  }
 };
 
 }  // namespace quillmoor::settings

@@ -77,22 +77,9 @@ class ExternalWeaponSettings : public IdSettingsRecord {
   }
 };
 
-class WeaponSettingsContainer : public BaseExternalSettingsContainer {
+class WeaponSettingsContainer : public ConfigsByIdContainer<ExternalWeaponSettings> {
  public:
-  using Map = std::map<std::string, ExternalWeaponSettings>;
-
-  std::optional<Map> ConfigsJson;  // "Configs"
-
   std::string_view TypeName() const override { return "WeaponSettingsContainer"; }
-
-  // Read as it is, without a check; the settings service sets the ids of the records it hands out.
-  const std::optional<Map>& Configs() const { return ConfigsJson; }
-  std::optional<Map>& Configs() { return ConfigsJson; }
-
-  void ReadJson(const SettingsReader& reader) override {
-    BaseExternalSettingsContainer::ReadJson(reader);
-    reader.Member("Configs", ConfigsJson);
-  }
 };
 
 }  // namespace quillmoor::settings
