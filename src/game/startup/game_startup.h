@@ -1,14 +1,12 @@
 #pragma once
-// The game's start: the services that exist so far go into the start-up queue, the queue
-// runs, and once it has completed the frame loop drives the updater service. The saved
-// state is flushed when the application loses focus, pauses, quits or runs low on memory.
-//
-// The full application configurator with its seven groups and the launch flow comes with the
-// entry component; this is the part of it the game has today.
+// The game's start: opens the saved state, points the engine at the content and loads the entry
+// scene, whose entry component (flow::ApplicationManager) runs the start-up queue and the
+// launch flow. Once the application has started, the window shows the demo scene beside it.
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/startup/initialization_queue.h"
 
@@ -21,6 +19,11 @@ struct StartupOptions {
 
 class GameStartup {
  public:
+  // The scene holding the entry component.
+  static constexpr const char* kEntryScene = "entry";
+  // Where the application's own analytics events are appended, in the data folder.
+  static constexpr const char* kEventsFile = "analytics_events.jsonl";
+
   // Opens the saved state and points the engine at the content. Call once, after the
   // application has started.
   explicit GameStartup(StartupOptions options);
@@ -28,11 +31,9 @@ class GameStartup {
   GameStartup(const GameStartup&) = delete;
   GameStartup& operator=(const GameStartup&) = delete;
 
-  // Fills `queue` with the game's services, in the configurator's order of additions.
-  static void FillQueue(framework::InitializationQueue& queue);
-
-  // Fills and runs the queue; `onDone(ok, message)` reports its end. The updater is driven from the
-  // first frame after completion.
+  // Loads the entry scene, whose entry component fills and runs `queue`; `onDone(ok, message)`
+  // reports the end of the start-up (at once when it ends synchronously). The updater is
+  // driven from the first frame after completion.
   void Start(framework::InitializationQueue& queue, std::function<void(bool ok, const std::string& message)> onDone);
 
   bool IsStarted() const noexcept { return started_; }
@@ -40,11 +41,10 @@ class GameStartup {
   static void FlushSavedState();
 
  private:
-  void InstallFrameHooks();
-
   bool started_ = false;
-  std::vector<int> frame_hooks_;
-  std::vector<int> app_handlers_;
+  bool done_ = false;
+  int started_handler_ = 0;
+  int failed_handler_ = 0;
 };
 
 // Component types the game's data files name.

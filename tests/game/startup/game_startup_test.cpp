@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/app/application.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
+#include "engine/storage/preferences_store.h"
+#include "flow/startup/application_manager.h"
+#include "flow/startup/local_event_log.h"
 #include "foundation/services/cached_services.h"
 #include "framework/container/services.h"
 #include "framework/datastate/data_state_service.h"
+#include "framework/prefs/custom_player_prefs.h"
 #include "framework/scheduler/scheduler.h"
 #include "support/log_capture.h"
 
@@ -38,6 +43,11 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 130}));
 
   GameStartup startup({QM_CONTENT_DIR, data});
+  // A saved state from an older version: the start announces the change once.
+  framework::CustomPlayerPrefs::SetString("application_version", "0.0.0-old");
+  int versionChanges = 0, started = 0;
+  const int versionHandler = flow::ApplicationManager::OnApplicationVersionChanged().Add([&] { ++versionChanges; });
+  const int startedHandler = flow::ApplicationManager::OnApplicationStarted().Add([&] { ++started; });
   bool done = false, ok = false;
   startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string&) {
     done = true;
@@ -47,6 +57,18 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   ASSERT_TRUE(ok);
   EXPECT_TRUE(log.Contains("Scheduler - init start"));
   EXPECT_TRUE(log.Contains("Services init done"));
+  EXPECT_TRUE(log.Contains("Entrance point"));
+  EXPECT_EQ(versionChanges, 1);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(framework::CustomPlayerPrefs::GetString("application_version"), engine::Application::Version());
+  const auto& events = flow::LocalEventLog::SentEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), "app_start"), events.end());
+  EXPECT_TRUE(std::filesystem::exists(data / GameStartup::kEventsFile));
+  // Losing focus flushes the saved state.
+  EXPECT_TRUE(engine::PreferencesStore::Instance().HasUnsavedChanges());
+  app.RaiseFocusChanged(false);
+  EXPECT_FALSE(engine::PreferencesStore::Instance().HasUnsavedChanges());
+  app.RaiseFocusChanged(true);
   EXPECT_NE(framework::Services::GetService<framework::IDataStateService>(), nullptr);
   EXPECT_NE(framework::Services::GetService<framework::IScheduler>(), nullptr);
   auto prefs = foundation::CachedServices::PlayerPrefs();
@@ -66,6 +88,8 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   EXPECT_EQ(listener->late, 130);
   EXPECT_NEAR(listener->fixed, 108, 1);  // 130/60 s of 0.02 s steps
   EXPECT_EQ(listener->seconds, 2);
+  flow::ApplicationManager::OnApplicationVersionChanged().Remove(versionHandler);
+  flow::ApplicationManager::OnApplicationStarted().Remove(startedHandler);
   app.Shutdown();
   std::filesystem::remove_all(data);
 }

@@ -1,0 +1,101 @@
+#include "flow/startup/application_configurator.h"
+
+#include "engine/core/time.h"
+#include "engine/scene/game_object.h"
+#include "flow/startup/flow_exceptions.h"
+#include "flow/startup/loader_screen_manager.h"
+#include "foundation/assets/assets_loader.h"
+#include "foundation/creation/cross_scene_ui_service.h"
+#include "foundation/localization/localization_service.h"
+#include "foundation/particles/particle_systems_manager.h"
+#include "foundation/touch/touch_service.h"
+#include "foundation/updater/updater_service.h"
+#include "framework/datastate/data_state_service.h"
+#include "framework/module_services/check_server_time_service.h"
+#include "framework/module_services/remote_availability_service.h"
+#include "framework/module_services/statistics_manager.h"
+#include "framework/scheduler/scheduler.h"
+#include "framework/startup/initialization_queue.h"
+#include "settings/remote/remote_loading_service.h"
+#include "settings/saved/service/player_prefs_service.h"
+#include "settings/service/external_game_settings_service.h"
+
+namespace quillmoor::flow {
+namespace {
+
+// The desktop has no display refresh rate to follow; this is what a common screen runs at.
+constexpr int kDefaultRefreshRate = 60;
+
+struct Templates {
+  TemplatePtr scheduler, localization, touch, particles, crossSceneUi, assetsLoader;
+};
+
+Templates LoadTemplates(const ApplicationConfig& config) {
+  const auto& external = config.externalServicesStorage;
+  const auto& common = config.commonGameServicesStorage;
+  return Templates{external.SchedulerTemplate(),         external.LocalizationServiceTemplate(),
+                   common.TouchServiceTemplate(),        common.ParticleSystemsManagerTemplate(),
+                   common.CrossSceneUIServiceTemplate(), common.AssetsLoaderTemplate()};
+}
+
+}  // namespace
+
+ApplicationConfigurator::ApplicationConfigurator(ApplicationConfig appConfig,
+                                                 std::shared_ptr<LoaderScreenManager> loaderScreenManager)
+    : ApplicationConfigurator(std::move(appConfig), std::move(loaderScreenManager),
+                              framework::InitializationQueue::Instance()) {}
+
+ApplicationConfigurator::ApplicationConfigurator(ApplicationConfig appConfig,
+                                                 std::shared_ptr<LoaderScreenManager> loaderScreenManager,
+                                                 framework::InitializationQueue& queue)
+    : app_config_(std::move(appConfig)), loader_(std::move(loaderScreenManager)), queue_(&queue) {}
+
+void ApplicationConfigurator::EnsureConfigured() const {
+  if (!is_configured_) throw InitQueueException("Initialization queue not configured");
+}
+
+void ApplicationConfigurator::ConfigureApplication() {
+  // The game runs at the display's rate; delays counted in frames need it positive.
+  if (engine::Time::GetTargetFrameRate() <= 0) engine::Time::SetTargetFrameRate(kDefaultRefreshRate);
+}
+
+void ApplicationConfigurator::Configure() {
+  if (is_configured_) throw InitQueueException("Initialization queue has already configured");
+  ConfigureApplication();
+  const Templates templates = LoadTemplates(app_config_);
+  framework::InitializationQueue& queue = *queue_;
+  const int before = queue.ServicesCount();
+
+  // 1. Common external services.
+  queue.AddService<framework::DataStateService>()
+      .AddService<framework::Scheduler>(templates.scheduler)
+      .AddService<framework::StatisticsManager>()
+      .AddService<foundation::LocalizationService>(templates.localization)
+      .AddService<framework::CheckServerTimeService>();
+  // 2. A/B tests (their settings come with the A/B module).
+  queue.AddService<framework::RemoteAvailabilityService>();
+  // 3. Analytics, 4. advertising and 5. sound, UI and tutorial: none of their services exists yet.
+  // 6. Common game services.
+  queue.AddService<foundation::UpdaterService>()
+      .AddService<foundation::TouchService>(templates.touch)
+      .AddService<foundation::ParticleSystemsManager>(templates.particles)
+      .AddService<foundation::CrossSceneUIService>(templates.crossSceneUi)
+      .AddService<foundation::AssetsLoader>(templates.assetsLoader)
+      .AddService<settings::RemoteLoadingService>();
+  // 7. Game mechanics.
+  queue.AddService<settings::PlayerPrefsService>().AddService<settings::ExternalGameSettingsService>();
+
+  added_ = queue.ServicesCount() - before;
+  if (loader_) loader_->SetInitQueueSize(added_);
+  is_configured_ = true;
+}
+
+void ApplicationConfigurator::SubscribeToInitQueue() {
+  if (loader_) loader_->SubscribeOnInitQueue(*queue_);
+}
+
+void ApplicationConfigurator::UnsubscribeFromInitQueue() {
+  if (loader_) loader_->UnsubscribeFromInitQueue(*queue_);
+}
+
+}  // namespace quillmoor::flow

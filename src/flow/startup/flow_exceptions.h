@@ -1,0 +1,31 @@
+#pragma once
+// The flow's own error types; each carries a message only.
+
+#include <stdexcept>
+#include <string>
+
+#include "framework/startup/initializable_service.h"
+
+namespace quillmoor::flow {
+
+class ConfiguratorException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class InitQueueException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  // "Service {0} initialization failed with status {1}".
+  InitQueueException(const std::string& serviceName, framework::InitializationStatus status);
+};
+
+class GameFlowBuilderNotPreparedException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The class name the start-up log and the errors show for a queued service.
+std::string ServiceDisplayName(const framework::IInitializableService* service);
+
+}  // namespace quillmoor::flow
