@@ -1,16 +1,7 @@
 #pragma once
-// The screen and popup manager as the game-service facade hands it out; the UI subsystem adds
-// its operations.
+// The screen and popup manager as the game-service facade hands it out.
 
 #include "engine/core/type_id.h"
-
-namespace quillmoor::ui {
-
-class IUiManager {
- public:
-  virtual ~IUiManager() = default;
-};
-
-}  // namespace quillmoor::ui
+#include "ui/manager/i_ui_manager.h"
 
 QM_REGISTER_TYPE(quillmoor::ui::IUiManager, "Quillmoor.Ui", "IUiManager");

@@ -100,6 +100,9 @@ TemplatePtr RequireTemplate(std::string_view fieldName, const std::string& templ
   return engine::LoadTemplate(templateName);
 }
 
+TemplatePtr ExternalServicesStorage::UiManagerTemplate() const {
+  return RequireTemplate("uiManagerTemplate", uiManagerTemplate);
+}
 TemplatePtr ExternalServicesStorage::SchedulerTemplate() const {
   return RequireTemplate("schedulerTemplate", schedulerTemplate);
 }

@@ -27,6 +27,7 @@ struct ExternalServicesStorage {
   std::string schedulerTemplate;
   std::string localizationServiceTemplate;
 
+  TemplatePtr UiManagerTemplate() const;
   TemplatePtr SchedulerTemplate() const;
   TemplatePtr LocalizationServiceTemplate() const;
 };

@@ -1,4 +1,5 @@
 #include "flow/startup/application_configurator.h"
+#include "ui/manager/ui_manager.h"
 
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
@@ -27,15 +28,16 @@ namespace {
 constexpr int kDefaultRefreshRate = 60;
 
 struct Templates {
-  TemplatePtr scheduler, localization, touch, particles, crossSceneUi, assetsLoader;
+  TemplatePtr scheduler, localization, uiManager, touch, particles, crossSceneUi, assetsLoader;
 };
 
 Templates LoadTemplates(const ApplicationConfig& config) {
   const auto& external = config.externalServicesStorage;
   const auto& common = config.commonGameServicesStorage;
-  return Templates{external.SchedulerTemplate(),         external.LocalizationServiceTemplate(),
-                   common.TouchServiceTemplate(),        common.ParticleSystemsManagerTemplate(),
-                   common.CrossSceneUIServiceTemplate(), common.AssetsLoaderTemplate()};
+  return Templates{
+      external.SchedulerTemplate(),  external.LocalizationServiceTemplate(),  external.UiManagerTemplate(),
+      common.TouchServiceTemplate(), common.ParticleSystemsManagerTemplate(), common.CrossSceneUIServiceTemplate(),
+      common.AssetsLoaderTemplate()};
 }
 
 }  // namespace
@@ -74,7 +76,9 @@ void ApplicationConfigurator::Configure() {
       .AddService<framework::CheckServerTimeService>();
   // 2. A/B tests (their settings come with the A/B module).
   queue.AddService<framework::RemoteAvailabilityService>();
-  // 3. Analytics, 4. advertising and 5. sound, UI and tutorial: none of their services exists yet.
+  // 3. Analytics and 4. advertising: none of their services exists yet.
+  // 5. Sound, UI and tutorial: the UI manager so far.
+  queue.AddService<ui::UiManager>(templates.uiManager);
   // 6. Common game services.
   queue.AddService<foundation::UpdaterService>()
       .AddService<foundation::TouchService>(templates.touch)

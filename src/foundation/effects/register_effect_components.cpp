@@ -1,4 +1,5 @@
 #include "foundation/effects/register_effect_components.h"
+#include "engine/physics/contact_receivers.h"
 
 #include "engine/anim/skeleton_animation.h"
 #include "engine/scene/component_registry.h"
@@ -25,6 +26,8 @@ void RegisterEffectComponents() {
   ComponentRegistry::Register<SkeletonUiStateBehaviour>("SkeletonUiStateBehaviour");
   ComponentRegistry::Register<SkeletonUiAnimatorInitializer>("SkeletonUiAnimatorInitializer");
   ComponentRegistry::Register<CollisionReporter2D>("CollisionReporter2D");
+  // Physics calls the reporter's contact methods after each step.
+  engine::RegisterContactReceiver2D<CollisionReporter2D>();
   ComponentRegistry::Register<CollisionReporter>("CollisionReporter");
   ComponentRegistry::Register<LocalizedText>("LocalizedText");
 }

@@ -2,46 +2,20 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
-#include "engine/render/register_render_components.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
 #include "flow/startup/application_manager.h"
 #include "flow/startup/local_event_log.h"
-#include "foundation/assets/assets_loader.h"
-#include "foundation/components/material_properties.h"
-#include "foundation/components/register_components.h"
-#include "foundation/creation/cross_scene_ui_service.h"
-#include "foundation/effects/register_effect_components.h"
-#include "foundation/localization/localization_service.h"
+#include "flow/startup/startup_components.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/timers/timer.h"
-#include "foundation/touch/touch_service.h"
 #include "framework/prefs/custom_player_prefs.h"
-#include "framework/scheduler/scheduler.h"
 #include "settings/remote/remote_loading_path.h"
 
 namespace quillmoor::game {
 
-void RegisterGameComponents() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  engine::RegisterRenderComponents();
-  foundation::RegisterEffectComponents();
-  engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");
-  foundation::CrossSceneUIService::Register();
-  foundation::RegisterFoundationComponents();
-  foundation::MaterialProperties::UseRendererPropertyIds();
-  foundation::LocalizationService::Register();
-  foundation::LocalizationLanguageSwitcher::Register();
-  foundation::TouchService::Register();
-  foundation::AssetsLoader::Register();
-  foundation::TouchesHandler::SetTouchSource(&engine::Input::GetTouches);
-  flow::ApplicationManager::Register();
-}
+void RegisterGameComponents() { flow::RegisterStartupComponents(); }
 
 GameStartup::GameStartup(StartupOptions options) {
   const auto dataDir = engine::ResolveDataDirectory(options.dataDir.string());

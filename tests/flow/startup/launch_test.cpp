@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "flow/startup/startup_components.h"
 
 #include <memory>
 #include <string>
@@ -76,24 +77,11 @@ QM_REGISTER_TYPE(quillmoor::flow::launch_test::PrivacyFailed, "Quillmoor.Tests",
 namespace quillmoor::flow::launch_test {
 namespace {
 
-void RegisterServiceComponents() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::RegisterRenderComponents();
-  foundation::RegisterEffectComponents();
-  engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");
-  foundation::CrossSceneUIService::Register();
-  foundation::RegisterFoundationComponents();
-  foundation::LocalizationService::Register();
-  foundation::LocalizationLanguageSwitcher::Register();
-  foundation::TouchService::Register();
-  foundation::AssetsLoader::Register();
-  ApplicationManager::Register();
-}
+void RegisterServiceComponents() { RegisterStartupComponents(); }
 
 ApplicationConfig TestConfig() {
   ApplicationConfig config;
+  config.externalServicesStorage.uiManagerTemplate = "services/ui_manager";
   config.externalServicesStorage.schedulerTemplate = "services/scheduler";
   config.externalServicesStorage.localizationServiceTemplate = "services/localization";
   config.commonGameServicesStorage.touchServiceTemplate = "services/touch";
@@ -146,12 +134,12 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
   configurator.Configure();
   std::vector<std::string> names;
   for (const auto& entry : queue_.GetServices()) names.push_back(engine::GetTypeDisplayName(entry.serviceType, false));
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"DataStateService", "Scheduler", "StatisticsManager", "LocalizationService",
-                                      "CheckServerTimeService", "RemoteAvailabilityService", "UpdaterService",
-                                      "TouchService", "ParticleSystemsManager", "CrossSceneUIService", "AssetsLoader",
-                                      "RemoteLoadingService", "PlayerPrefsService", "ExternalGameSettingsService"}));
-  EXPECT_EQ(loader_->InitQueueSize(), 14);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "DataStateService", "Scheduler", "StatisticsManager", "LocalizationService",
+                       "CheckServerTimeService", "RemoteAvailabilityService", "UiManager", "UpdaterService",
+                       "TouchService", "ParticleSystemsManager", "CrossSceneUIService", "AssetsLoader",
+                       "RemoteLoadingService", "PlayerPrefsService", "ExternalGameSettingsService"}));
+  EXPECT_EQ(loader_->InitQueueSize(), 15);
   EXPECT_TRUE(configurator.IsConfigured());
   try {
     configurator.Configure();
@@ -159,7 +147,7 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
   } catch (const InitQueueException& error) {
     EXPECT_STREQ(error.what(), "Initialization queue has already configured");
   }
-  EXPECT_EQ(queue_.ServicesCount(), 14);
+  EXPECT_EQ(queue_.ServicesCount(), 15);
 }
 
 TEST_F(LaunchTest, AnUnsetTemplateFailsConfigureBeforeAnythingIsQueued) {

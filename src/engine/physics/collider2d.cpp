@@ -1,0 +1,128 @@
+#include "engine/physics/collider2d.h"
+
+#include <cmath>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/polygon_decomposition.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+
+namespace quillmoor::engine {
+
+using physics_detail::Access;
+
+Collider2D::Collider2D(const Collider2D& other)
+    : Component(other),
+      is_trigger_(other.is_trigger_),
+      offset_(other.offset_),
+      friction_(other.friction_),
+      bounciness_(other.bounciness_) {}
+
+Collider2D::~Collider2D() {
+  // Normally OnDisable has taken it out already.
+  if (in_world_) Access::RemoveCollider(*this);
+}
+
+void Collider2D::OnEnable() { Access::AddCollider(*this); }
+void Collider2D::OnDisable() { Access::RemoveCollider(*this); }
+void Collider2D::Rebuild() { Access::RebuildCollider(*this); }
+
+void Collider2D::SetIsTrigger(bool trigger) {
+  if (is_trigger_ == trigger) return;
+  is_trigger_ = trigger;
+  Rebuild();
+}
+void Collider2D::SetOffset(Vector2 offset) {
+  offset_ = offset;
+  Rebuild();
+}
+void Collider2D::SetFriction(float friction) {
+  friction_ = friction;
+  for (b2Fixture* fixture : fixtures_) fixture->SetFriction(friction);
+}
+void Collider2D::SetBounciness(float bounciness) {
+  bounciness_ = bounciness;
+  for (b2Fixture* fixture : fixtures_) fixture->SetRestitution(bounciness);
+}
+
+int Collider2D::GetLayer() const {
+  const GameObject* object = TryGetGameObject();
+  return object != nullptr ? object->GetLayer() : 0;
+}
+float Collider2D::GetDepth() const { return TryGetGameObject() != nullptr ? GetTransform().GetPosition().z : 0.0f; }
+
+// --- circle ---
+
+void CircleCollider2D::SetRadius(float radius) {
+  radius_ = radius;
+  Rebuild();
+}
+void CircleCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
+  shapes.circles.push_back({offset_, std::fabs(radius_)});
+}
+void CircleCollider2D::Describe(ComponentType<CircleCollider2D>& type) {
+  DescribeCommon(type);
+  type.Field("radius", &CircleCollider2D::radius_);
+}
+
+// --- box ---
+
+void BoxCollider2D::SetSize(Vector2 size) {
+  size_ = size;
+  Rebuild();
+}
+void BoxCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
+  const float hx = std::fabs(size_.x) * 0.5f, hy = std::fabs(size_.y) * 0.5f;
+  shapes.polygons.push_back(
+      {offset_ + Vector2{-hx, -hy}, offset_ + Vector2{hx, -hy}, offset_ + Vector2{hx, hy}, offset_ + Vector2{-hx, hy}});
+}
+void BoxCollider2D::Describe(ComponentType<BoxCollider2D>& type) {
+  DescribeCommon(type);
+  type.Field("size", &BoxCollider2D::size_);
+}
+
+// --- polygon ---
+
+void PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
+  points_.assign(points.begin(), points.end());
+  Rebuild();
+}
+void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
+  if (index != 0) {
+    LogWarning(Format("PolygonCollider2D.SetPath: only path 0 exists (asked for {0})", index));
+    return;
+  }
+  SetPoints(points);
+}
+void PolygonCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
+  std::vector<Vector2> outline;
+  outline.reserve(points_.size());
+  for (const Vector2& p : points_) outline.push_back(p + offset_);
+  auto pieces = DecomposePolygon(outline, b2_maxPolygonVertices, 0.5f * b2_linearSlop);
+  if (pieces.empty() && outline.size() >= 3 && std::fabs(SignedDoubleArea(outline)) > 0.0f && TryGetGameObject())
+    LogWarning(Format("PolygonCollider2D on '{0}': the outline gives no shape", GetGameObject().GetName()));
+  for (auto& piece : pieces) shapes.polygons.push_back(std::move(piece));
+}
+void PolygonCollider2D::Describe(ComponentType<PolygonCollider2D>& type) {
+  DescribeCommon(type);
+  type.Field("points", &PolygonCollider2D::points_);
+}
+
+// --- edge ---
+
+void EdgeCollider2D::SetPoints(std::span<const Vector2> points) {
+  points_.assign(points.begin(), points.end());
+  Rebuild();
+}
+void EdgeCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
+  for (std::size_t i = 1; i < points_.size(); ++i)
+    if (points_[i] != points_[i - 1]) shapes.edges.emplace_back(points_[i - 1] + offset_, points_[i] + offset_);
+}
+void EdgeCollider2D::Describe(ComponentType<EdgeCollider2D>& type) {
+  DescribeCommon(type);
+  type.Field("points", &EdgeCollider2D::points_);
+}
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,178 @@
+#pragma once
+// 2D colliders. A collider joins the physics world while it is enabled on an active object in
+// a scene. It sits on the body of the nearest enabled Rigidbody2D on its object or an
+// ancestor; without one it gets a static body of its own that follows its transform (moved
+// at SyncTransforms, which every step and every query runs first). The transform's world
+// scale (and its placement under the rigidbody) is applied to the shape. The collider's layer
+// is its object's layer; its depth is its world z.
+//
+// Shapes: circle (radius, offset), box (size, offset), polygon (one simple polygon, convex or
+// concave, split into convex pieces of at most 8 vertices) and edge (an open polyline,
+// two-sided segments). Edges have no inside: a point or a shape wholly inside a closed edge
+// loop is not found by overlap queries. Polygon pieces do have one.
+// Main thread only.
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/physics_types.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace quillmoor::engine {
+
+namespace physics_detail {
+struct ShapeList;
+struct Access;
+struct Internals;
+}  // namespace physics_detail
+
+class Collider2D : public Component {
+ public:
+  ~Collider2D() override;
+
+  bool IsTrigger() const noexcept { return is_trigger_; }
+  void SetIsTrigger(bool trigger);
+  Vector2 GetOffset() const noexcept { return offset_; }
+  void SetOffset(Vector2 offset);
+  float GetFriction() const noexcept { return friction_; }
+  void SetFriction(float friction);
+  float GetBounciness() const noexcept { return bounciness_; }
+  void SetBounciness(float bounciness);
+
+  int GetLayer() const;
+  float GetDepth() const;
+  // In the world (enabled on an active object of a scene).
+  bool IsInWorld() const noexcept { return in_world_; }
+  // The rigidbody the collider sits on, or null.
+  Rigidbody2D* GetAttachedRigidbody() const noexcept { return rigidbody_; }
+  // Convex pieces (fixtures) the collider is made of in the world; 0 when not in the world.
+  int GetShapeCount() const noexcept { return static_cast<int>(fixtures_.size()); }
+
+  // World axis-aligned bounds of the shapes (no skin); empty bounds at the transform's
+  // position when the collider has no shape in the world.
+  Bounds2D GetBounds() const;
+  // The point of the collider nearest to `point`; `point` itself when it is inside a solid
+  // shape. Not in the world: `point`.
+  Vector2 ClosestPoint(Vector2 point) const;
+  bool OverlapPoint(Vector2 point) const;
+  // Colliders of the world (not this one, not others on the same rigidbody) that overlap this
+  // one's shapes, each once, into `results` (cleared first). Returns the count.
+  int Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const;
+
+  // Shapes again from the current fields (after changing fields directly).
+  void Rebuild();
+
+  // Fields of every collider type in files: "isTrigger", "offset", "friction", "bounciness".
+  template <class T>
+  static void DescribeCommon(ComponentType<T>& type) {
+    type.Field("isTrigger", &Collider2D::is_trigger_)
+        .Field("offset", &Collider2D::offset_)
+        .Field("friction", &Collider2D::friction_)
+        .Field("bounciness", &Collider2D::bounciness_);
+  }
+
+ protected:
+  Collider2D() = default;
+  Collider2D(const Collider2D& other);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The shapes in the collider's own space (before the transform), offset included.
+  virtual void BuildShapes(physics_detail::ShapeList& shapes) const = 0;
+
+  bool is_trigger_ = false;
+  Vector2 offset_;
+  float friction_ = 0.4f;
+  float bounciness_ = 0.0f;
+
+ private:
+  friend struct physics_detail::Access;
+  friend struct physics_detail::Internals;
+
+  bool in_world_ = false;
+  Rigidbody2D* rigidbody_ = nullptr;
+  b2Body* own_body_ = nullptr;
+  b2Body* body_ = nullptr;
+  std::vector<b2Fixture*> fixtures_;
+  float signature_[6] = {};  // collider space → body space, to spot moves and scale changes
+};
+
+class CircleCollider2D final : public Collider2D {
+ public:
+  CircleCollider2D() = default;
+  float GetRadius() const noexcept { return radius_; }
+  void SetRadius(float radius);
+  std::shared_ptr<Component> Clone() const override { return std::make_shared<CircleCollider2D>(*this); }
+  static void Describe(ComponentType<CircleCollider2D>& type);
+  CircleCollider2D(const CircleCollider2D&) = default;
+
+ protected:
+  void BuildShapes(physics_detail::ShapeList& shapes) const override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+class BoxCollider2D final : public Collider2D {
+ public:
+  BoxCollider2D() = default;
+  Vector2 GetSize() const noexcept { return size_; }
+  void SetSize(Vector2 size);
+  std::shared_ptr<Component> Clone() const override { return std::make_shared<BoxCollider2D>(*this); }
+  static void Describe(ComponentType<BoxCollider2D>& type);
+  BoxCollider2D(const BoxCollider2D&) = default;
+
+ protected:
+  void BuildShapes(physics_detail::ShapeList& shapes) const override;
+
+ private:
+  Vector2 size_ = Vector2::One();
+};
+
+// One closed outline (the last point joins the first). Points that are repeated or closer
+// than the physics tolerance are merged; an outline with less than 3 distinct points, or a
+// degenerate (zero-area) one, gives no shape. A self-intersecting outline is split as far as
+// possible and the rest dropped with a logged warning.
+class PolygonCollider2D final : public Collider2D {
+ public:
+  PolygonCollider2D() = default;
+  const std::vector<Vector2>& GetPoints() const noexcept { return points_; }
+  void SetPoints(std::span<const Vector2> points);
+  // The same for the collider's one path (index 0; other indices are refused with a warning).
+  void SetPath(int index, std::span<const Vector2> points);
+  int GetPathCount() const noexcept { return 1; }
+  std::shared_ptr<Component> Clone() const override { return std::make_shared<PolygonCollider2D>(*this); }
+  static void Describe(ComponentType<PolygonCollider2D>& type);
+  PolygonCollider2D(const PolygonCollider2D&) = default;
+
+ protected:
+  void BuildShapes(physics_detail::ShapeList& shapes) const override;
+
+ private:
+  std::vector<Vector2> points_;
+};
+
+// An open polyline of two-sided segments (2 points or more). Repeated points are dropped.
+class EdgeCollider2D final : public Collider2D {
+ public:
+  EdgeCollider2D() = default;
+  const std::vector<Vector2>& GetPoints() const noexcept { return points_; }
+  void SetPoints(std::span<const Vector2> points);
+  std::shared_ptr<Component> Clone() const override { return std::make_shared<EdgeCollider2D>(*this); }
+  static void Describe(ComponentType<EdgeCollider2D>& type);
+  EdgeCollider2D(const EdgeCollider2D&) = default;
+
+ protected:
+  void BuildShapes(physics_detail::ShapeList& shapes) const override;
+
+ private:
+  std::vector<Vector2> points_;
+};
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,53 @@
+#pragma once
+// Inside the physics module only: the Box2D world, collider shapes and the access that the
+// components and the world have to each other.
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace quillmoor::engine::physics_detail {
+
+struct CircleShape {
+  Vector2 center;
+  float radius = 0.0f;
+};
+
+// Shapes in a collider's own space.
+struct ShapeList {
+  std::vector<CircleShape> circles;
+  std::vector<std::vector<Vector2>> polygons;  // convex, at most 8 vertices
+  std::vector<std::pair<Vector2, Vector2>> edges;
+};
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+inline Collider2D* ColliderOf(const b2Fixture* fixture) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kRadToDeg = 57.29577951308232f;
+
+struct Access {
+  // World side, called by the components.
+  static void AddCollider(Collider2D& collider);
+  static void RemoveCollider(Collider2D& collider);
+  static void RebuildCollider(Collider2D& collider);
+  static void AddBody(Rigidbody2D& body);
+  static void RemoveBody(Rigidbody2D& body);
+  static void RefreshBody(Rigidbody2D& body);
+  // Sync when auto sync is on.
+  static void AutoSync();
+
+  static b2Body* BodyOf(const Collider2D& collider) { return collider.body_; }
+  static const std::vector<b2Fixture*>& FixturesOf(const Collider2D& collider) { return collider.fixtures_; }
+  static b2Body* BodyOf(const Rigidbody2D& body) { return body.body_; }
+};
+
+}  // namespace quillmoor::engine::physics_detail

@@ -1,0 +1,1109 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/core/format.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/contact_receivers.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+
+namespace quillmoor::engine {
+
+using physics_detail::Access;
+using physics_detail::ColliderOf;
+using physics_detail::FromB2;
+using physics_detail::kDegToRad;
+using physics_detail::kRadToDeg;
+using physics_detail::ToB2;
+
+namespace {
+
+constexpr float kUnlimitedDistance = 1.0e6f;
+constexpr float kPositionTolerance = 1.0e-6f;
+constexpr float kAngleTolerance = 1.0e-4f;  // degrees
+
+// Collider pair by instance ids, lower first.
+using PairKey = std::pair<int, int>;
+
+struct PendingPair {
+  Handle<Collider2D> a;  // lower instance id
+  Handle<Collider2D> b;
+  bool trigger = false;
+  bool began = false;
+  std::vector<ContactPoint2D> contacts;  // normal from a toward b
+  Vector2 relative_velocity;             // b minus a
+};
+
+struct Contacts;
+
+class Filter final : public b2ContactFilter {
+ public:
+  bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+};
+
+class Listener final : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact* contact) override { Record(contact, true); }
+  void EndContact(b2Contact* contact) override { Record(contact, false); }
+
+ private:
+  static void Record(b2Contact* contact, bool begin);
+};
+
+struct WorldState {
+  std::unique_ptr<b2World> world;
+  Filter filter;
+  Listener listener;
+  std::vector<Collider2D*> colliders;  // in joining order
+  std::vector<Rigidbody2D*> bodies;
+  std::uint32_t matrix[PhysicsWorld::kLayerCount];
+  bool auto_sync = true;
+  int velocity_iterations = 8;
+  int position_iterations = 3;
+  int hook = -1;
+  bool stepping = false;
+
+  std::map<PairKey, int> touching;  // fixture contacts per collider pair
+  std::set<PairKey> reported;       // pairs told as entered
+  std::vector<PairKey> pending_order;
+  std::map<PairKey, PendingPair> pending;
+  std::vector<std::pair<std::type_index, physics_detail::ContactAdapter>> adapters;
+
+  WorldState() { ResetWorld(); }
+
+  void ResetWorld() {
+    world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+    world->SetContactFilter(&filter);
+    world->SetContactListener(&listener);
+    for (auto& row : matrix) row = 0xFFFFFFFFu;
+    auto_sync = true;
+    velocity_iterations = 8;
+    position_iterations = 3;
+    touching.clear();
+    reported.clear();
+    pending_order.clear();
+    pending.clear();
+  }
+};
+
+WorldState& State() {
+  static WorldState state;
+  return state;
+}
+
+int LayerOf(const Collider2D& collider) {
+  const int layer = collider.GetLayer();
+  return (layer >= 0 && layer < PhysicsWorld::kLayerCount) ? layer : 0;
+}
+
+bool Filter::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
+  const Collider2D* a = ColliderOf(fixtureA);
+  const Collider2D* b = ColliderOf(fixtureB);
+  if (a == nullptr || b == nullptr) return false;
+  return (State().matrix[LayerOf(*a)] >> LayerOf(*b) & 1u) != 0;
+}
+
+Vector2 VelocityAt(const b2Body* body, const b2Vec2& point) {
+  return FromB2(body->GetLinearVelocityFromWorldPoint(point));
+}
+
+void Listener::Record(b2Contact* contact, bool begin) {
+  Collider2D* first = ColliderOf(contact->GetFixtureA());
+  Collider2D* second = ColliderOf(contact->GetFixtureB());
+  if (first == nullptr || second == nullptr || first == second) return;
+  auto& state = State();
+  const bool swapped = first->GetInstanceId() > second->GetInstanceId();
+  Collider2D* a = swapped ? second : first;
+  Collider2D* b = swapped ? first : second;
+  const PairKey key{a->GetInstanceId(), b->GetInstanceId()};
+  if (begin) {
+    ++state.touching[key];
+  } else if (auto found = state.touching.find(key); found != state.touching.end() && --found->second <= 0) {
+    state.touching.erase(found);
+  }
+  auto [entry, inserted] = state.pending.try_emplace(key);
+  if (inserted) state.pending_order.push_back(key);
+  PendingPair& pair = entry->second;
+  // weak_from_this: a collider taken out of the world from its destructor has no owner left.
+  pair.a = Handle<Collider2D>(std::static_pointer_cast<Collider2D>(a->weak_from_this().lock()));
+  pair.b = Handle<Collider2D>(std::static_pointer_cast<Collider2D>(b->weak_from_this().lock()));
+  pair.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  if (!begin) return;
+  pair.began = true;
+  pair.contacts.clear();
+  pair.relative_velocity = {};
+  if (pair.trigger) return;
+  b2WorldManifold manifold;
+  contact->GetWorldManifold(&manifold);
+  Vector2 normal = FromB2(manifold.normal);  // from fixture A toward fixture B
+  if (swapped) normal = -normal;
+  const b2Body* bodyA = contact->GetFixtureA()->GetBody();
+  const b2Body* bodyB = contact->GetFixtureB()->GetBody();
+  for (int i = 0; i < contact->GetManifold()->pointCount; ++i) {
+    pair.contacts.push_back({FromB2(manifold.points[i]), normal, manifold.separations[i]});
+    if (i == 0) {
+      Vector2 relative = VelocityAt(bodyB, manifold.points[i]) - VelocityAt(bodyA, manifold.points[i]);
+      pair.relative_velocity = swapped ? -relative : relative;
+    }
+  }
+}
+
+// --- placement helpers ---
+
+struct Pose {
+  Vector2 position;
+  float degrees = 0.0f;
+};
+
+Pose WorldPose(const Transform& transform) { return {transform.GetPosition().XY(), transform.GetRotation()}; }
+
+float AngleDifference(float a, float b) {
+  float d = std::fmod(a - b, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d < -180.0f) d += 360.0f;
+  return std::fabs(d);
+}
+
+bool SamePose(const Pose& a, Vector2 position, float degrees) {
+  return std::fabs(a.position.x - position.x) <= kPositionTolerance &&
+         std::fabs(a.position.y - position.y) <= kPositionTolerance &&
+         AngleDifference(a.degrees, degrees) <= kAngleTolerance;
+}
+
+// Collider space → body space as {ex.x, ex.y, ey.x, ey.y, o.x, o.y}.
+struct Mapping {
+  float m[6] = {1, 0, 0, 1, 0, 0};
+  Vector2 Apply(Vector2 p) const { return {m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]}; }
+  float RadiusScale() const {
+    return std::max(std::sqrt(m[0] * m[0] + m[1] * m[1]), std::sqrt(m[2] * m[2] + m[3] * m[3]));
+  }
+};
+
+}  // namespace
+
+namespace physics_detail {
+
+// Internal steps that need the private members of the components.
+struct Internals {
+  static Pose BodyPose(const Collider2D& collider) {
+    if (collider.rigidbody_ != nullptr) return WorldPose(collider.rigidbody_->GetTransform());
+    return WorldPose(collider.GetTransform());
+  }
+
+  static Mapping MappingOf(const Collider2D& collider) {
+    const Transform& transform = collider.GetTransform();
+    const Pose body = BodyPose(collider);
+    const float c = std::cos(-body.degrees * kDegToRad), s = std::sin(-body.degrees * kDegToRad);
+    auto toBody = [&](Vector2 p) {
+      const Vector3 world = transform.TransformPoint(Vector3(p.x, p.y, 0.0f));
+      const Vector2 d = world.XY() - body.position;
+      return Vector2{c * d.x - s * d.y, s * d.x + c * d.y};
+    };
+    const Vector2 o = toBody({0, 0}), ex = toBody({1, 0}) - o, ey = toBody({0, 1}) - o;
+    return Mapping{{ex.x, ex.y, ey.x, ey.y, o.x, o.y}};
+  }
+
+  static b2Body* CreateBody(b2BodyType type, const Pose& pose) {
+    b2BodyDef def;
+    def.type = type;
+    def.position = ToB2(pose.position);
+    def.angle = pose.degrees * kDegToRad;
+    return State().world->CreateBody(&def);
+  }
+
+  static Rigidbody2D* FindRigidbody(const Collider2D& collider, const Rigidbody2D* exclude) {
+    for (const GameObject* object = collider.TryGetGameObject(); object != nullptr; object = object->GetParent()) {
+      auto body = object->GetComponent<Rigidbody2D>();
+      if (body && body.get() != exclude && body->body_ != nullptr) return body.get();
+    }
+    return nullptr;
+  }
+
+  static void CreateFixtures(Collider2D& collider) {
+    ShapeList shapes;
+    collider.BuildShapes(shapes);
+    const Mapping mapping = MappingOf(collider);
+    std::copy(std::begin(mapping.m), std::end(mapping.m), collider.signature_);
+    b2FixtureDef def;
+    def.density = 1.0f;
+    def.friction = collider.friction_;
+    def.restitution = collider.bounciness_;
+    def.isSensor = collider.is_trigger_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+    auto add = [&](const b2Shape& shape) {
+      def.shape = &shape;
+      collider.fixtures_.push_back(collider.body_->CreateFixture(&def));
+    };
+    for (const CircleShape& circle : shapes.circles) {
+      const float radius = circle.radius * mapping.RadiusScale();
+      if (!(radius > 0.0f)) continue;
+      b2CircleShape shape;
+      shape.m_p = ToB2(mapping.Apply(circle.center));
+      shape.m_radius = radius;
+      add(shape);
+    }
+    const float weld = 0.5f * b2_linearSlop;
+    for (const auto& polygon : shapes.polygons) {
+      // Box2D replaces a polygon it finds degenerate by a unit box: drop such pieces first.
+      b2Vec2 points[b2_maxPolygonVertices];
+      int count = 0;
+      for (const Vector2& local : polygon) {
+        if (count == b2_maxPolygonVertices) break;
+        const b2Vec2 p = ToB2(mapping.Apply(local));
+        bool unique = true;
+        for (int i = 0; i < count; ++i) unique = unique && b2DistanceSquared(p, points[i]) >= weld * weld;
+        if (unique) points[count++] = p;
+      }
+      if (count < 3) continue;
+      float area = 0.0f;
+      for (int i = 0; i < count; ++i) area += b2Cross(points[i], points[(i + 1) % count]);
+      if (std::fabs(area) * 0.5f <= b2_linearSlop * b2_linearSlop) continue;
+      b2PolygonShape shape;
+      shape.Set(points, count);
+      add(shape);
+    }
+    for (const auto& [from, to] : shapes.edges) {
+      const b2Vec2 a = ToB2(mapping.Apply(from)), b = ToB2(mapping.Apply(to));
+      if (b2DistanceSquared(a, b) < b2_linearSlop * b2_linearSlop) continue;
+      b2EdgeShape shape;
+      shape.SetTwoSided(a, b);
+      add(shape);
+    }
+  }
+
+  static void DestroyFixtures(Collider2D& collider) {
+    for (b2Fixture* fixture : collider.fixtures_) collider.body_->DestroyFixture(fixture);
+    collider.fixtures_.clear();
+  }
+
+  static void Attach(Collider2D& collider, const Rigidbody2D* exclude) {
+    collider.rigidbody_ = FindRigidbody(collider, exclude);
+    if (collider.rigidbody_ != nullptr) {
+      collider.body_ = collider.rigidbody_->body_;
+    } else {
+      collider.own_body_ = CreateBody(b2_staticBody, WorldPose(collider.GetTransform()));
+      collider.body_ = collider.own_body_;
+    }
+    CreateFixtures(collider);
+    if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
+  }
+
+  static void Detach(Collider2D& collider) {
+    if (collider.body_ == nullptr) return;
+    DestroyFixtures(collider);
+    if (collider.own_body_ != nullptr) State().world->DestroyBody(collider.own_body_);
+    Rigidbody2D* rigidbody = collider.rigidbody_;
+    collider.own_body_ = nullptr;
+    collider.body_ = nullptr;
+    collider.rigidbody_ = nullptr;
+    if (rigidbody != nullptr && rigidbody->body_ != nullptr) rigidbody->ApplyMass();
+  }
+
+  static void Forget(Collider2D& collider) {
+    collider.fixtures_.clear();
+    collider.own_body_ = nullptr;
+    collider.body_ = nullptr;
+    collider.rigidbody_ = nullptr;
+    collider.in_world_ = false;
+  }
+  static void Forget(Rigidbody2D& body) { body.body_ = nullptr; }
+
+  static bool SignatureChanged(const Collider2D& collider) {
+    const Mapping mapping = MappingOf(collider);
+    for (int i = 0; i < 6; ++i)
+      if (std::fabs(mapping.m[i] - collider.signature_[i]) > kPositionTolerance) return true;
+    return false;
+  }
+
+  static void SyncBody(Rigidbody2D& rigidbody) {
+    const Pose pose = WorldPose(rigidbody.GetTransform());
+    if (SamePose(pose, rigidbody.synced_position_, rigidbody.synced_rotation_)) return;
+    rigidbody.body_->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
+    if (rigidbody.body_->GetType() != b2_staticBody) rigidbody.body_->SetAwake(true);
+    rigidbody.synced_position_ = pose.position;
+    rigidbody.synced_rotation_ = pose.degrees;
+  }
+
+  static void SyncCollider(Collider2D& collider) {
+    if (collider.own_body_ != nullptr) {
+      const Pose pose = WorldPose(collider.GetTransform());
+      const Pose current{FromB2(collider.own_body_->GetPosition()), collider.own_body_->GetAngle() * kRadToDeg};
+      if (!SamePose(current, pose.position, pose.degrees))
+        collider.own_body_->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
+    }
+    if (SignatureChanged(collider)) {
+      DestroyFixtures(collider);
+      CreateFixtures(collider);
+      if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
+    }
+  }
+
+  static void WriteBack(Rigidbody2D& rigidbody) {
+    b2Body* body = rigidbody.body_;
+    if (body->GetType() == b2_staticBody || !body->IsAwake()) return;
+    const Vector2 position = FromB2(body->GetPosition());
+    const float degrees = body->GetAngle() * kRadToDeg;
+    if (SamePose({position, degrees}, rigidbody.synced_position_, rigidbody.synced_rotation_)) return;
+    Transform& transform = rigidbody.GetTransform();
+    const float z = transform.GetPosition().z;
+    transform.SetPositionAndRotation(Vector3(position.x, position.y, z), degrees);
+    rigidbody.synced_position_ = transform.GetPosition().XY();
+    rigidbody.synced_rotation_ = transform.GetRotation();
+  }
+
+  static void InitBody(Rigidbody2D& rigidbody) {
+    const Pose pose = WorldPose(rigidbody.GetTransform());
+    b2BodyDef def;
+    switch (rigidbody.body_type_) {
+      case RigidbodyType2D::Dynamic: def.type = b2_dynamicBody; break;
+      case RigidbodyType2D::Kinematic: def.type = b2_kinematicBody; break;
+      case RigidbodyType2D::Static: def.type = b2_staticBody; break;
+    }
+    def.position = ToB2(pose.position);
+    def.angle = pose.degrees * kDegToRad;
+    def.linearVelocity = ToB2(rigidbody.velocity_);
+    def.angularVelocity = rigidbody.angular_velocity_ * kDegToRad;
+    def.gravityScale = rigidbody.gravity_scale_;
+    def.linearDamping = rigidbody.linear_damping_;
+    def.angularDamping = rigidbody.angular_damping_;
+    def.fixedRotation = rigidbody.fixed_rotation_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rigidbody);
+    rigidbody.body_ = State().world->CreateBody(&def);
+    rigidbody.synced_position_ = pose.position;
+    rigidbody.synced_rotation_ = pose.degrees;
+  }
+
+  static void SaveBodyState(Rigidbody2D& rigidbody) {
+    rigidbody.velocity_ = FromB2(rigidbody.body_->GetLinearVelocity());
+    rigidbody.angular_velocity_ = rigidbody.body_->GetAngularVelocity() * kRadToDeg;
+  }
+
+  static Rigidbody2D* RigidbodyOf(const Collider2D& collider) { return collider.rigidbody_; }
+  static void SetInWorld(Collider2D& collider, bool inWorld) { collider.in_world_ = inWorld; }
+};
+
+void Access::AddCollider(Collider2D& collider) {
+  PhysicsWorld::Install();
+  auto& state = State();
+  if (collider.body_ != nullptr) return;
+  Internals::SetInWorld(collider, true);
+  state.colliders.push_back(&collider);
+  Internals::Attach(collider, nullptr);
+}
+
+void Access::RemoveCollider(Collider2D& collider) {
+  auto& state = State();
+  auto found = std::find(state.colliders.begin(), state.colliders.end(), &collider);
+  if (found == state.colliders.end()) return;
+  state.colliders.erase(found);
+  Internals::Detach(collider);
+  Internals::SetInWorld(collider, false);
+}
+
+void Access::RebuildCollider(Collider2D& collider) {
+  if (collider.body_ == nullptr) return;
+  Internals::DestroyFixtures(collider);
+  Internals::CreateFixtures(collider);
+  if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
+}
+
+void Access::AddBody(Rigidbody2D& body) {
+  PhysicsWorld::Install();
+  auto& state = State();
+  if (body.body_ != nullptr) return;
+  Internals::InitBody(body);
+  state.bodies.push_back(&body);
+  // Colliders already in the world that belong to this body now move over to it.
+  for (Collider2D* collider : state.colliders) {
+    if (Internals::FindRigidbody(*collider, nullptr) != &body || Internals::RigidbodyOf(*collider) == &body) continue;
+    Internals::Detach(*collider);
+    Internals::Attach(*collider, nullptr);
+  }
+  body.ApplyMass();
+}
+
+void Access::RemoveBody(Rigidbody2D& body) {
+  auto& state = State();
+  auto found = std::find(state.bodies.begin(), state.bodies.end(), &body);
+  if (found == state.bodies.end()) return;
+  Internals::SaveBodyState(body);
+  for (Collider2D* collider : state.colliders) {
+    if (Internals::RigidbodyOf(*collider) != &body) continue;
+    Internals::Detach(*collider);
+    Internals::Attach(*collider, &body);
+  }
+  state.bodies.erase(std::find(state.bodies.begin(), state.bodies.end(), &body));
+  state.world->DestroyBody(body.body_);
+  Internals::Forget(body);
+}
+
+void Access::RefreshBody(Rigidbody2D& body) {
+  // A new body type or flags: rebuild the body with its colliders.
+  if (body.body_ == nullptr) return;
+  RemoveBody(body);
+  AddBody(body);
+}
+
+void Access::AutoSync() {
+  if (State().auto_sync && !State().stepping) PhysicsWorld::SyncTransforms();
+}
+
+void AddContactAdapter(std::type_index type, ContactAdapter adapter) {
+  auto& adapters = State().adapters;
+  for (auto& [existing, function] : adapters)
+    if (existing == type) {
+      function = std::move(adapter);
+      return;
+    }
+  adapters.emplace_back(type, std::move(adapter));
+}
+
+}  // namespace physics_detail
+
+using physics_detail::Internals;
+
+namespace {
+
+// --- contact callbacks ---
+
+void Deliver(Collider2D& receiver, ContactCall2D call, const Collision2D* collision, Collider2D* other) {
+  std::vector<GameObject*> objects;
+  GameObject* own = receiver.TryGetGameObject();
+  if (own != nullptr) objects.push_back(own);
+  if (Rigidbody2D* body = receiver.GetAttachedRigidbody())
+    if (GameObject* owner = body->TryGetGameObject(); owner != nullptr && owner != own) objects.push_back(owner);
+  for (GameObject* object : objects) {
+    std::vector<std::shared_ptr<Component>> components(object->GetAllComponents().begin(),
+                                                       object->GetAllComponents().end());
+    for (const auto& component : components) {
+      if (component->IsDestroyed()) continue;
+      try {
+        if (auto* target = dynamic_cast<IContactReceiver2D*>(component.get())) {
+          switch (call) {
+            case ContactCall2D::CollisionEnter: target->OnCollisionEnter2D(collision); break;
+            case ContactCall2D::CollisionExit: target->OnCollisionExit2D(collision); break;
+            case ContactCall2D::TriggerEnter: target->OnTriggerEnter2D(other); break;
+            case ContactCall2D::TriggerExit: target->OnTriggerExit2D(other); break;
+          }
+          continue;
+        }
+        for (const auto& [type, adapter] : State().adapters)
+          if (adapter(*component, call, collision, other)) break;
+      } catch (...) {
+        LogCurrentException();
+      }
+    }
+  }
+}
+
+Collision2D MakeCollision(Collider2D& self, Collider2D& other, const PendingPair& pair, bool selfIsA, bool enter) {
+  Collision2D collision;
+  collision.collider = &other;
+  collision.otherCollider = &self;
+  collision.rigidbody = other.GetAttachedRigidbody();
+  collision.otherRigidbody = self.GetAttachedRigidbody();
+  collision.gameObject = other.TryGetGameObject();
+  if (enter) {
+    collision.contacts = pair.contacts;
+    // Stored normals point from a toward b; the receiver wants them toward itself.
+    if (selfIsA)
+      for (auto& contact : collision.contacts) contact.normal = -contact.normal;
+    collision.relativeVelocity = selfIsA ? pair.relative_velocity : -pair.relative_velocity;
+  }
+  return collision;
+}
+
+void DispatchContacts() {
+  auto& state = State();
+  std::vector<PairKey> order;
+  std::map<PairKey, PendingPair> batch;
+  order.swap(state.pending_order);
+  batch.swap(state.pending);
+  struct Call {
+    PendingPair* pair;
+    bool enter;
+  };
+  std::vector<Call> calls;
+  // Decide every pair first: callbacks may change the world.
+  for (const PairKey& key : order) {
+    PendingPair& pair = batch[key];
+    const bool touching = state.touching.count(key) != 0;
+    const bool reported = state.reported.count(key) != 0;
+    if (!pair.a || !pair.b) {
+      state.reported.erase(key);
+      continue;
+    }
+    if (touching && !reported) {
+      state.reported.insert(key);
+      calls.push_back({&pair, true});
+    } else if (!touching && reported) {
+      state.reported.erase(key);
+      calls.push_back({&pair, false});
+    } else if (!touching && pair.began) {
+      calls.push_back({&pair, true});
+      calls.push_back({&pair, false});
+    }
+  }
+  for (const Call& call : calls) {
+    auto a = call.pair->a.Lock();
+    auto b = call.pair->b.Lock();
+    if (!a || !b) continue;
+    if (call.pair->trigger) {
+      const ContactCall2D kind = call.enter ? ContactCall2D::TriggerEnter : ContactCall2D::TriggerExit;
+      Deliver(*a, kind, nullptr, b.get());
+      Deliver(*b, kind, nullptr, a.get());
+    } else {
+      const ContactCall2D kind = call.enter ? ContactCall2D::CollisionEnter : ContactCall2D::CollisionExit;
+      const Collision2D forA = MakeCollision(*a, *b, *call.pair, true, call.enter);
+      Deliver(*a, kind, &forA, b.get());
+      const Collision2D forB = MakeCollision(*b, *a, *call.pair, false, call.enter);
+      Deliver(*b, kind, &forB, a.get());
+    }
+  }
+}
+
+// --- queries ---
+
+template <class Visit>
+void QueryFixtures(const b2AABB& box, Visit&& visit) {
+  struct Callback final : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* fixture) override {
+      found.push_back(fixture);
+      return true;
+    }
+  } callback;
+  State().world->QueryAABB(&callback, box);
+  for (b2Fixture* fixture : callback.found) visit(fixture);
+}
+
+Vector2 Normalized(Vector2 v) {
+  const float length = v.Magnitude();
+  return length > 1e-12f ? v / length : Vector2{};
+}
+
+float NormalAngle(Vector2 normal) {
+  float degrees = std::atan2(normal.y, normal.x) * kRadToDeg;
+  if (degrees < 0) degrees += 360.0f;
+  return degrees;
+}
+
+// Keeps each collider's nearest hit, then sorts nearest first (stable for ties).
+class HitCollector {
+ public:
+  HitCollector(const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) : filter_(filter), out_(results) {
+    out_.clear();
+  }
+  bool Wants(const Collider2D* collider) const { return collider != nullptr && filter_.Accepts(*collider); }
+  void Add(const RaycastHit2D& hit) {
+    if (filter_.useNormalAngle && !filter_.AcceptsNormal(hit.normal)) return;
+    auto [entry, inserted] = index_.try_emplace(hit.collider, out_.size());
+    if (inserted) {
+      out_.push_back(hit);
+    } else if (hit.distance < out_[entry->second].distance) {
+      out_[entry->second] = hit;
+    }
+  }
+  int Finish() {
+    std::stable_sort(out_.begin(), out_.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    return static_cast<int>(out_.size());
+  }
+
+ private:
+  const ContactFilter2D& filter_;
+  std::vector<RaycastHit2D>& out_;
+  std::unordered_map<const Collider2D*, std::size_t> index_;
+};
+
+b2AABB PointBox(Vector2 p, float margin) {
+  b2AABB box;
+  box.lowerBound = {p.x - margin, p.y - margin};
+  box.upperBound = {p.x + margin, p.y + margin};
+  return box;
+}
+
+// The nearest point of one fixture child to `point`, and its distance (0 inside solids).
+std::pair<Vector2, float> NearestOn(const b2Fixture* fixture, int child, Vector2 point) {
+  const b2Shape* shape = fixture->GetShape();
+  if (shape->GetType() != b2Shape::e_edge && shape->GetType() != b2Shape::e_chain && fixture->TestPoint(ToB2(point)))
+    return {point, 0.0f};
+  b2CircleShape probe;
+  probe.m_radius = 0.0f;
+  b2DistanceInput input;
+  input.proxyA.Set(shape, child);
+  input.proxyB.Set(&probe, 0);
+  input.transformA = fixture->GetBody()->GetTransform();
+  input.transformB.Set(ToB2(point), 0.0f);
+  input.useRadii = false;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput output;
+  b2Distance(&output, &cache, &input);
+  Vector2 nearest = FromB2(output.pointA);
+  float distance = output.distance;
+  if (shape->GetType() == b2Shape::e_circle) {
+    const float radius = shape->m_radius;
+    if (distance <= radius) return {point, 0.0f};
+    nearest = nearest + (point - nearest) * (radius / distance);
+    distance -= radius;
+  }
+  return {nearest, distance};
+}
+
+int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direction, float distance,
+                 const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+  Access::AutoSync();
+  HitCollector hits(filter, results);
+  const Vector2 dir = Normalized(direction);
+  const float length = (dir == Vector2{} || !(distance > 0.0f)) ? 0.0f : std::min(distance, kUnlimitedDistance);
+  b2Transform castTransform;
+  castTransform.Set(ToB2(origin), angle * kDegToRad);
+  b2AABB start, end;
+  cast.ComputeAABB(&start, castTransform, 0);
+  b2Transform endTransform;
+  endTransform.Set(ToB2(origin + dir * length), angle * kDegToRad);
+  cast.ComputeAABB(&end, endTransform, 0);
+  b2AABB swept;
+  swept.Combine(start, end);
+  b2DistanceProxy castProxy;
+  castProxy.Set(&cast, 0);
+  QueryFixtures(swept, [&](b2Fixture* fixture) {
+    Collider2D* collider = ColliderOf(fixture);
+    if (!hits.Wants(collider)) return;
+    const b2Transform& bodyTransform = fixture->GetBody()->GetTransform();
+    for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+      b2DistanceProxy target;
+      target.Set(fixture->GetShape(), child);
+      b2DistanceInput overlapInput;
+      overlapInput.proxyA = target;
+      overlapInput.proxyB = castProxy;
+      overlapInput.transformA = bodyTransform;
+      overlapInput.transformB = castTransform;
+      overlapInput.useRadii = true;
+      b2SimplexCache cache;
+      cache.count = 0;
+      b2DistanceOutput overlap;
+      b2Distance(&overlap, &cache, &overlapInput);
+      if (overlap.distance <= 10.0f * b2_epsilon) {
+        RaycastHit2D hit;
+        hit.collider = collider;
+        hit.point = NearestOn(fixture, child, origin).first;
+        hit.normal = -dir;
+        hit.centroid = origin;
+        hits.Add(hit);
+        continue;
+      }
+      if (length <= 0.0f) continue;
+      b2ShapeCastInput input;
+      input.proxyA = target;
+      input.proxyB = castProxy;
+      input.transformA = bodyTransform;
+      input.transformB = castTransform;
+      input.translationB = ToB2(dir * length);
+      b2ShapeCastOutput output;
+      if (!b2ShapeCast(&output, &input)) continue;
+      RaycastHit2D hit;
+      hit.collider = collider;
+      hit.point = FromB2(output.point);
+      hit.normal = Normalized(FromB2(output.normal));
+      if (hit.normal.x * dir.x + hit.normal.y * dir.y > 0.0f) hit.normal = -hit.normal;
+      hit.fraction = output.lambda;
+      hit.distance = output.lambda * length;
+      hit.centroid = origin + dir * hit.distance;
+      hits.Add(hit);
+    }
+  });
+  const int count = hits.Finish();
+  for (auto& hit : results) hit.fraction = length > 0.0f ? hit.distance / length : 0.0f;
+  return count;
+}
+
+int OverlapShape(const b2Shape& shape, const b2Transform& transform, const ContactFilter2D& filter,
+                 std::vector<Collider2D*>& results, const Collider2D* skip = nullptr) {
+  results.clear();
+  b2AABB box;
+  shape.ComputeAABB(&box, transform, 0);
+  std::set<const Collider2D*> seen;
+  QueryFixtures(box, [&](b2Fixture* fixture) {
+    Collider2D* collider = ColliderOf(fixture);
+    if (collider == nullptr || collider == skip || seen.count(collider) != 0 || !filter.Accepts(*collider)) return;
+    if (skip != nullptr && skip->GetAttachedRigidbody() != nullptr &&
+        collider->GetAttachedRigidbody() == skip->GetAttachedRigidbody())
+      return;
+    for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+      if (b2TestOverlap(&shape, 0, fixture->GetShape(), child, transform, fixture->GetBody()->GetTransform())) {
+        seen.insert(collider);
+        results.push_back(collider);
+        return;
+      }
+    }
+  });
+  return static_cast<int>(results.size());
+}
+
+b2PolygonShape BoxShape(Vector2 size, bool shrinkBySkin) {
+  float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+  if (shrinkBySkin) {
+    // The polygon skin would make the box larger than asked.
+    hx = std::max(hx - b2_polygonRadius, 0.5f * b2_linearSlop);
+    hy = std::max(hy - b2_polygonRadius, 0.5f * b2_linearSlop);
+  }
+  b2PolygonShape shape;
+  shape.SetAsBox(std::max(hx, 0.5f * b2_linearSlop), std::max(hy, 0.5f * b2_linearSlop));
+  return shape;
+}
+
+}  // namespace
+
+// --- ContactFilter2D ---
+
+bool ContactFilter2D::Accepts(const Collider2D& collider) const {
+  if (!useTriggers && collider.IsTrigger()) return false;
+  if (useLayerMask) {
+    const int layer = collider.GetLayer();
+    if (layer < 0 || layer >= PhysicsWorld::kLayerCount || (layerMask >> layer & 1u) == 0) return false;
+  }
+  if (useDepth) {
+    const float depth = collider.GetDepth();
+    const bool inside = depth >= minDepth && depth <= maxDepth;
+    if (inside == useOutsideDepth) return false;
+  }
+  return true;
+}
+
+bool ContactFilter2D::AcceptsNormal(Vector2 normal) const {
+  if (!useNormalAngle) return true;
+  const float angle = NormalAngle(normal);
+  const bool inside = angle >= minNormalAngle && angle <= maxNormalAngle;
+  return inside != useOutsideNormalAngle;
+}
+
+void to_json(nlohmann::json& json, const ContactFilter2D& filter) {
+  json = {{"useTriggers", filter.useTriggers},
+          {"useLayerMask", filter.useLayerMask},
+          {"layerMask", filter.layerMask},
+          {"useDepth", filter.useDepth},
+          {"useOutsideDepth", filter.useOutsideDepth},
+          {"minDepth", filter.minDepth},
+          {"maxDepth", filter.maxDepth},
+          {"useNormalAngle", filter.useNormalAngle},
+          {"useOutsideNormalAngle", filter.useOutsideNormalAngle},
+          {"minNormalAngle", filter.minNormalAngle},
+          {"maxNormalAngle", filter.maxNormalAngle}};
+}
+
+void from_json(const nlohmann::json& json, ContactFilter2D& filter) {
+  if (!json.is_object()) throw nlohmann::json::type_error::create(302, "contact filter must be an object", &json);
+  auto read = [&](const char* key, auto& value) {
+    if (auto found = json.find(key); found != json.end()) found->get_to(value);
+  };
+  read("useTriggers", filter.useTriggers);
+  read("useLayerMask", filter.useLayerMask);
+  read("layerMask", filter.layerMask);
+  read("useDepth", filter.useDepth);
+  read("useOutsideDepth", filter.useOutsideDepth);
+  read("minDepth", filter.minDepth);
+  read("maxDepth", filter.maxDepth);
+  read("useNormalAngle", filter.useNormalAngle);
+  read("useOutsideNormalAngle", filter.useOutsideNormalAngle);
+  read("minNormalAngle", filter.minNormalAngle);
+  read("maxNormalAngle", filter.maxNormalAngle);
+}
+
+// --- PhysicsWorld ---
+
+void PhysicsWorld::Install() {
+  auto& state = State();
+  if (state.hook >= 0) return;
+  state.hook = FrameLoop::AddHook(FramePhase::PhysicsStep, kStepHookOrder,
+                                  [] { Step(static_cast<float>(Time::GetFixedDeltaTime())); });
+}
+
+void PhysicsWorld::Reset() {
+  auto& state = State();
+  for (Collider2D* collider : state.colliders) Internals::Forget(*collider);
+  for (Rigidbody2D* body : state.bodies) Internals::Forget(*body);
+  state.colliders.clear();
+  state.bodies.clear();
+  state.ResetWorld();
+}
+
+Vector2 PhysicsWorld::GetGravity() { return FromB2(State().world->GetGravity()); }
+void PhysicsWorld::SetGravity(Vector2 gravity) { State().world->SetGravity(ToB2(gravity)); }
+bool PhysicsWorld::GetAutoSyncTransforms() { return State().auto_sync; }
+void PhysicsWorld::SetAutoSyncTransforms(bool autoSync) { State().auto_sync = autoSync; }
+int PhysicsWorld::GetVelocityIterations() { return State().velocity_iterations; }
+int PhysicsWorld::GetPositionIterations() { return State().position_iterations; }
+void PhysicsWorld::SetIterations(int velocityIterations, int positionIterations) {
+  State().velocity_iterations = std::max(1, velocityIterations);
+  State().position_iterations = std::max(1, positionIterations);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
+    LogError(Format("IgnoreLayerCollision: layer out of range ({0}, {1})", layerA, layerB));
+    return;
+  }
+  auto& matrix = State().matrix;
+  if (ignore) {
+    matrix[layerA] &= ~(1u << layerB);
+    matrix[layerB] &= ~(1u << layerA);
+  } else {
+    matrix[layerA] |= 1u << layerB;
+    matrix[layerB] |= 1u << layerA;
+  }
+  // Existing contacts between the two layers are re-filtered.
+  for (Collider2D* collider : State().colliders) {
+    const int layer = LayerOf(*collider);
+    if (layer != layerA && layer != layerB) continue;
+    for (b2Fixture* fixture : Access::FixturesOf(*collider)) fixture->Refilter();
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) {
+  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
+  return (State().matrix[layerA] >> layerB & 1u) == 0;
+}
+
+std::uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) {
+  if (layer < 0 || layer >= kLayerCount) return 0;
+  return State().matrix[layer];
+}
+
+void PhysicsWorld::SetLayerCollisionMask(int layer, std::uint32_t mask) {
+  if (layer < 0 || layer >= kLayerCount) return;
+  for (int other = 0; other < kLayerCount; ++other) IgnoreLayerCollision(layer, other, (mask >> other & 1u) == 0);
+}
+
+void PhysicsWorld::SyncTransforms() {
+  auto& state = State();
+  for (Rigidbody2D* body : state.bodies) Internals::SyncBody(*body);
+  for (Collider2D* collider : state.colliders) Internals::SyncCollider(*collider);
+}
+
+void PhysicsWorld::Step(float seconds) {
+  auto& state = State();
+  SyncTransforms();
+  if (seconds > 0.0f) {
+    state.stepping = true;
+    state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
+    state.stepping = false;
+    const std::vector<Rigidbody2D*> bodies = state.bodies;
+    for (Rigidbody2D* body : bodies) Internals::WriteBack(*body);
+  }
+  DispatchContacts();
+}
+
+std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                                  const ContactFilter2D& filter) {
+  std::vector<RaycastHit2D> hits;
+  if (RaycastAll(origin, direction, distance, filter, hits) == 0) return std::nullopt;
+  return hits.front();
+}
+
+int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,
+                             std::vector<RaycastHit2D>& results) {
+  Access::AutoSync();
+  HitCollector hits(filter, results);
+  const Vector2 dir = Normalized(direction);
+  const float length = distance < 0.0f ? kUnlimitedDistance : std::min(distance, kUnlimitedDistance);
+  // Solids that hold the origin: Box2D's ray cast skips them.
+  QueryFixtures(PointBox(origin, b2_linearSlop), [&](b2Fixture* fixture) {
+    Collider2D* collider = ColliderOf(fixture);
+    if (!hits.Wants(collider) || !fixture->TestPoint(ToB2(origin))) return;
+    RaycastHit2D hit;
+    hit.collider = collider;
+    hit.point = origin;
+    hit.normal = -dir;
+    hit.centroid = origin;
+    hits.Add(hit);
+  });
+  if (dir != Vector2{} && length > 0.0f) {
+    struct Callback final : b2RayCastCallback {
+      HitCollector* hits;
+      Vector2 origin, dir;
+      float length;
+      float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider2D* collider = ColliderOf(fixture);
+        if (!hits->Wants(collider)) return -1.0f;
+        RaycastHit2D hit;
+        hit.collider = collider;
+        hit.point = FromB2(point);
+        hit.normal = FromB2(normal);
+        hit.fraction = fraction;
+        hit.distance = fraction * length;
+        hit.centroid = hit.point;
+        hits->Add(hit);
+        return 1.0f;  // every hit, not only the nearest
+      }
+    } callback;
+    callback.hits = &hits;
+    callback.origin = origin;
+    callback.dir = dir;
+    callback.length = length;
+    State().world->RayCast(&callback, ToB2(origin), ToB2(origin + dir * length));
+  }
+  return hits.Finish();
+}
+
+int PhysicsWorld::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
+                                const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+  b2CircleShape shape;
+  shape.m_radius = std::max(std::fabs(radius), 0.5f * b2_linearSlop);
+  return ShapeCastAll(shape, origin, 0.0f, direction, distance, filter, results);
+}
+
+int PhysicsWorld::BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
+                             const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+  const b2PolygonShape shape = BoxShape(size, true);
+  return ShapeCastAll(shape, origin, angle, direction, distance, filter, results);
+}
+
+std::optional<RaycastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                                     const ContactFilter2D& filter) {
+  std::vector<RaycastHit2D> hits;
+  if (CircleCastAll(origin, radius, direction, distance, filter, hits) == 0) return std::nullopt;
+  return hits.front();
+}
+
+std::optional<RaycastHit2D> PhysicsWorld::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
+                                                  float distance, const ContactFilter2D& filter) {
+  std::vector<RaycastHit2D> hits;
+  if (BoxCastAll(origin, size, angle, direction, distance, filter, hits) == 0) return std::nullopt;
+  return hits.front();
+}
+
+int PhysicsWorld::OverlapCircle(Vector2 center, float radius, const ContactFilter2D& filter,
+                                std::vector<Collider2D*>& results) {
+  Access::AutoSync();
+  b2CircleShape shape;
+  shape.m_radius = std::max(std::fabs(radius), 0.5f * b2_linearSlop);
+  b2Transform transform;
+  transform.Set(ToB2(center), 0.0f);
+  return OverlapShape(shape, transform, filter, results);
+}
+
+int PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, const ContactFilter2D& filter,
+                             std::vector<Collider2D*>& results) {
+  Access::AutoSync();
+  const b2PolygonShape shape = BoxShape(size, true);
+  b2Transform transform;
+  transform.Set(ToB2(center), angle * kDegToRad);
+  return OverlapShape(shape, transform, filter, results);
+}
+
+int PhysicsWorld::OverlapArea(Vector2 a, Vector2 b, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
+  const Vector2 center = (a + b) * 0.5f;
+  return OverlapBox(center, {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}, 0.0f, filter, results);
+}
+
+int PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
+  Access::AutoSync();
+  results.clear();
+  QueryFixtures(PointBox(point, b2_linearSlop), [&](b2Fixture* fixture) {
+    Collider2D* collider = ColliderOf(fixture);
+    if (collider == nullptr || !filter.Accepts(*collider) || !fixture->TestPoint(ToB2(point))) return;
+    if (std::find(results.begin(), results.end(), collider) == results.end()) results.push_back(collider);
+  });
+  return static_cast<int>(results.size());
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& filter) {
+  std::vector<Collider2D*> results;
+  return OverlapPoint(point, filter, results) > 0 ? results.front() : nullptr;
+}
+
+Vector2 PhysicsWorld::ClosestPoint(Vector2 point, const Collider2D& collider) { return collider.ClosestPoint(point); }
+
+// --- Collider2D queries (here for the helpers above) ---
+
+Bounds2D Collider2D::GetBounds() const {
+  Access::AutoSync();
+  if (fixtures_.empty()) {
+    const Vector2 at = TryGetGameObject() != nullptr ? GetTransform().GetPosition().XY() : Vector2{};
+    return {at, {}};
+  }
+  b2AABB total;
+  total.lowerBound.SetZero();
+  total.upperBound.SetZero();
+  bool first = true;
+  for (const b2Fixture* fixture : fixtures_) {
+    const b2Shape* shape = fixture->GetShape();
+    for (int child = 0; child < shape->GetChildCount(); ++child) {
+      b2AABB box;
+      shape->ComputeAABB(&box, fixture->GetBody()->GetTransform(), child);
+      if (shape->GetType() != b2Shape::e_circle) {
+        // ComputeAABB adds the polygon skin; bounds are of the shape itself.
+        const b2Vec2 skin(shape->m_radius, shape->m_radius);
+        box.lowerBound += skin;
+        box.upperBound -= skin;
+      }
+      if (first) {
+        total = box;
+        first = false;
+      } else {
+        total.Combine(box);
+      }
+    }
+  }
+  return {FromB2(total.GetCenter()), FromB2(total.upperBound - total.lowerBound)};
+}
+
+Vector2 Collider2D::ClosestPoint(Vector2 point) const {
+  Access::AutoSync();
+  Vector2 best = point;
+  float bestDistance = -1.0f;
+  for (const b2Fixture* fixture : fixtures_) {
+    for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+      auto [nearest, distance] = NearestOn(fixture, child, point);
+      if (bestDistance < 0.0f || distance < bestDistance) {
+        best = nearest;
+        bestDistance = distance;
+      }
+    }
+  }
+  return best;
+}
+
+bool Collider2D::OverlapPoint(Vector2 point) const {
+  Access::AutoSync();
+  for (const b2Fixture* fixture : fixtures_)
+    if (fixture->TestPoint(ToB2(point))) return true;
+  return false;
+}
+
+int Collider2D::Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
+  Access::AutoSync();
+  results.clear();
+  std::vector<Collider2D*> found;
+  for (const b2Fixture* fixture : fixtures_) {
+    const b2Shape* shape = fixture->GetShape();
+    for (int child = 0; child < shape->GetChildCount(); ++child) {
+      // Edge chains are tested per segment.
+      b2EdgeShape edge;
+      const b2Shape* piece = shape;
+      if (shape->GetType() == b2Shape::e_chain) {
+        static_cast<const b2ChainShape*>(shape)->GetChildEdge(&edge, child);
+        piece = &edge;
+      }
+      OverlapShape(*piece, fixture->GetBody()->GetTransform(), filter, found, this);
+      for (Collider2D* other : found)
+        if (std::find(results.begin(), results.end(), other) == results.end()) results.push_back(other);
+    }
+  }
+  return static_cast<int>(results.size());
+}
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,90 @@
+#pragma once
+// The 2D physics world (Box2D underneath) and its queries.
+//
+// The world steps in the frame loop's PhysicsStep phase (order kStepHookOrder) by the fixed
+// delta time, headless or not: transforms → bodies, the step, bodies → transforms, then the
+// contact callbacks of that step (see IContactReceiver2D). Enter/exit pairs are counted per
+// collider pair, so a collider of several pieces reports one enter and one exit; a collider
+// that leaves the world (disabled) reports its exits at the next step, a destroyed one none.
+// The hook is installed when the first collider or body joins (or by Install()).
+//
+// Queries run SyncTransforms first unless auto sync is off, so a collider moved by its
+// transform is found where it now is. Every query reports each collider at most once (its
+// nearest piece), sorted nearest first; ties keep a stable order. Casts also report colliders
+// that overlap the cast shape at its start, at distance 0. A ray that starts inside a solid
+// shape reports it at distance 0 (edges have no inside and are hit only where crossed).
+// Layers: a collider's layer is its object's layer; the collision matrix decides which layer
+// pairs touch in the step (queries use their filter's mask instead). Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/physics_types.h"
+
+namespace quillmoor::engine {
+
+class PhysicsWorld {
+ public:
+  static constexpr int kStepHookOrder = 0;
+  static constexpr int kLayerCount = 32;
+
+  // Installs the PhysicsStep hook (idempotent).
+  static void Install();
+  // Drops every body and collider from the world and restores defaults (gravity, matrix,
+  // auto sync). Colliders and bodies still enabled in scenes are out of the world until
+  // they are enabled again. Tests.
+  static void Reset();
+
+  static Vector2 GetGravity();
+  static void SetGravity(Vector2 gravity);
+  static bool GetAutoSyncTransforms();
+  static void SetAutoSyncTransforms(bool autoSync);
+  static int GetVelocityIterations();
+  static int GetPositionIterations();
+  static void SetIterations(int velocityIterations, int positionIterations);
+
+  // Collision matrix: every pair touches by default.
+  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layerA, int layerB);
+  // Bit n set when `layer` touches layer n.
+  static std::uint32_t GetLayerCollisionMask(int layer);
+  static void SetLayerCollisionMask(int layer, std::uint32_t mask);
+
+  // Moves bodies and colliders to their transforms now.
+  static void SyncTransforms();
+  // One step of `seconds` (the hook calls it with the fixed delta time).
+  static void Step(float seconds);
+
+  // --- queries (results cleared first; return the number of results) ---
+  // The nearest hit of a ray, if any. `distance` < 0 means unlimited.
+  static std::optional<RaycastHit2D> Raycast(Vector2 origin, Vector2 direction, float distance = -1.0f,
+                                             const ContactFilter2D& filter = {});
+  static int RaycastAll(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,
+                        std::vector<RaycastHit2D>& results);
+  // A circle / box (rotated by `angle` degrees) swept from `origin` along `direction`.
+  static int CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
+                           const ContactFilter2D& filter, std::vector<RaycastHit2D>& results);
+  static int BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
+                        const ContactFilter2D& filter, std::vector<RaycastHit2D>& results);
+  static std::optional<RaycastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                                const ContactFilter2D& filter = {});
+  static std::optional<RaycastHit2D> BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
+                                             float distance, const ContactFilter2D& filter = {});
+
+  // Colliders touching the shape, in the order the world holds them (stable).
+  static int OverlapCircle(Vector2 center, float radius, const ContactFilter2D& filter,
+                           std::vector<Collider2D*>& results);
+  static int OverlapBox(Vector2 center, Vector2 size, float angle, const ContactFilter2D& filter,
+                        std::vector<Collider2D*>& results);
+  // The box from corner `a` to corner `b` (axis aligned).
+  static int OverlapArea(Vector2 a, Vector2 b, const ContactFilter2D& filter, std::vector<Collider2D*>& results);
+  // Colliders whose solid shapes contain the point (never edges).
+  static int OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::vector<Collider2D*>& results);
+  static Collider2D* OverlapPoint(Vector2 point, const ContactFilter2D& filter = {});
+
+  // Same as collider.ClosestPoint(point).
+  static Vector2 ClosestPoint(Vector2 point, const Collider2D& collider);
+};
+
+}  // namespace quillmoor::engine

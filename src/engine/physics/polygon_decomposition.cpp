@@ -1,0 +1,149 @@
+#include "engine/physics/polygon_decomposition.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillmoor::engine {
+namespace {
+
+float Cross(Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+// Drops near-duplicate neighbours and collinear vertices until none is left.
+std::vector<Vector2> Clean(std::span<const Vector2> input, float weld, float collinearEps) {
+  std::vector<Vector2> points(input.begin(), input.end());
+  bool changed = true;
+  while (changed && points.size() >= 3) {
+    changed = false;
+    for (std::size_t i = 0; i < points.size() && points.size() >= 3; ++i) {
+      const std::size_t n = points.size();
+      const Vector2 prev = points[(i + n - 1) % n];
+      const Vector2 cur = points[i];
+      const Vector2 next = points[(i + 1) % n];
+      const bool duplicate = (cur - prev).Magnitude() < weld;
+      const float span = std::max((next - prev).Magnitude(), weld);
+      const bool collinear = std::fabs(Cross(prev, cur, next)) <= collinearEps * span;
+      if (duplicate || collinear) {
+        points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
+        changed = true;
+        --i;
+      }
+    }
+  }
+  if (points.size() < 3) points.clear();
+  return points;
+}
+
+bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c, float eps) {
+  // Points on the triangle's edges count as inside: an ear touching another vertex is unsafe.
+  return Cross(a, b, p) >= -eps && Cross(b, c, p) >= -eps && Cross(c, a, p) >= -eps;
+}
+
+bool IsConvex(const std::vector<int>& polygon, const std::vector<Vector2>& points, float eps) {
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Cross(points[polygon[i]], points[polygon[(i + 1) % n]], points[polygon[(i + 2) % n]]) < -eps) return false;
+  }
+  return true;
+}
+
+// Merges b into a across their shared edge when the result is convex and small enough.
+bool TryMerge(const std::vector<int>& a, const std::vector<int>& b, const std::vector<Vector2>& points,
+              std::size_t maxVertices, float eps, std::vector<int>& merged) {
+  if (a.size() + b.size() - 2 > maxVertices) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const int u = a[i], v = a[(i + 1) % a.size()];
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      if (b[j] != v || b[(j + 1) % b.size()] != u) continue;
+      merged.clear();
+      // a from v around to u, then b's vertices strictly between u and v.
+      for (std::size_t k = 0; k < a.size(); ++k) merged.push_back(a[(i + 1 + k) % a.size()]);
+      for (std::size_t k = 2; k < b.size(); ++k) merged.push_back(b[(j + k) % b.size()]);
+      return IsConvex(merged, points, eps);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+float SignedDoubleArea(std::span<const Vector2> points) {
+  float area = 0.0f;
+  for (std::size_t i = 0, n = points.size(); i < n; ++i) {
+    const Vector2 a = points[i], b = points[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return area;
+}
+
+std::vector<std::vector<Vector2>> DecomposePolygon(std::span<const Vector2> input, int maxVertices,
+                                                   float weldDistance) {
+  std::vector<std::vector<Vector2>> pieces;
+  if (input.size() < 3) return pieces;
+  float extent = 0.0f;
+  for (const Vector2& p : input) extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+  const float eps = 1e-6f * std::max(extent, 1.0f);
+  std::vector<Vector2> points = Clean(input, weldDistance, eps);
+  if (points.size() < 3) return pieces;
+  const float area = SignedDoubleArea(points);
+  if (std::fabs(area) <= eps * eps) return pieces;
+  if (area < 0) std::reverse(points.begin(), points.end());
+
+  // Ear clipping over indices.
+  std::vector<int> remaining(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) remaining[i] = static_cast<int>(i);
+  std::vector<std::vector<int>> polygons;
+  const float crossEps = eps * eps;
+  while (remaining.size() > 3) {
+    const std::size_t n = remaining.size();
+    bool clipped = false;
+    for (std::size_t i = 0; i < n && !clipped; ++i) {
+      const int ia = remaining[(i + n - 1) % n], ib = remaining[i], ic = remaining[(i + 1) % n];
+      const Vector2 a = points[ia], b = points[ib], c = points[ic];
+      if (Cross(a, b, c) <= crossEps) continue;  // reflex or flat
+      bool empty = true;
+      for (int other : remaining) {
+        if (other == ia || other == ib || other == ic) continue;
+        const Vector2 p = points[other];
+        if (p == a || p == b || p == c) continue;
+        if (InTriangle(p, a, b, c, crossEps)) {
+          empty = false;
+          break;
+        }
+      }
+      if (!empty) continue;
+      polygons.push_back({ia, ib, ic});
+      remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
+      clipped = true;
+    }
+    if (!clipped) break;  // not simple: keep what was found
+  }
+  if (remaining.size() == 3 && Cross(points[remaining[0]], points[remaining[1]], points[remaining[2]]) > crossEps)
+    polygons.push_back(remaining);
+
+  // Merge neighbours into larger convex pieces.
+  const auto limit = static_cast<std::size_t>(std::max(3, maxVertices));
+  std::vector<int> merged;
+  bool progress = true;
+  while (progress) {
+    progress = false;
+    for (std::size_t a = 0; a < polygons.size() && !progress; ++a) {
+      for (std::size_t b = a + 1; b < polygons.size(); ++b) {
+        if (TryMerge(polygons[a], polygons[b], points, limit, crossEps, merged)) {
+          polygons[a] = merged;
+          polygons.erase(polygons.begin() + static_cast<std::ptrdiff_t>(b));
+          progress = true;
+          break;
+        }
+      }
+    }
+  }
+
+  pieces.reserve(polygons.size());
+  for (const auto& polygon : polygons) {
+    auto& piece = pieces.emplace_back();
+    for (int index : polygon) piece.push_back(points[index]);
+  }
+  return pieces;
+}
+
+}  // namespace quillmoor::engine

@@ -1,0 +1,44 @@
+#include "flow/startup/startup_components.h"
+
+#include "engine/anim/animator.h"
+#include "engine/input/input.h"
+#include "engine/physics/register_physics_components.h"
+#include "engine/render/register_render_components.h"
+#include "engine/scene/component_registry.h"
+#include "engine/ui/register_ui_components.h"
+#include "flow/startup/application_manager.h"
+#include "foundation/assets/assets_loader.h"
+#include "foundation/components/material_properties.h"
+#include "foundation/components/register_components.h"
+#include "foundation/creation/cross_scene_ui_service.h"
+#include "foundation/effects/register_effect_components.h"
+#include "foundation/localization/localization_service.h"
+#include "foundation/touch/touch_service.h"
+#include "framework/scheduler/scheduler.h"
+#include "ui/manager/ui_manager.h"
+
+namespace quillmoor::flow {
+
+void RegisterStartupComponents() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  engine::RegisterRenderComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterAnimatorComponents();
+  ui::RegisterUiManagerComponents();
+  foundation::RegisterEffectComponents();
+  engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");
+  foundation::CrossSceneUIService::Register();
+  foundation::RegisterFoundationComponents();
+  foundation::MaterialProperties::UseRendererPropertyIds();
+  foundation::LocalizationService::Register();
+  foundation::LocalizationLanguageSwitcher::Register();
+  foundation::TouchService::Register();
+  foundation::AssetsLoader::Register();
+  foundation::TouchesHandler::SetTouchSource(&engine::Input::GetTouches);
+  ApplicationManager::Register();
+}
+
+}  // namespace quillmoor::flow

@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "physics_fixture.h"
+
+namespace quillmoor::engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+// Through the interface.
+class Listener : public Component, public IContactReceiver2D {
+ public:
+  Vector2 normal;
+  Vector2 relative_velocity;
+  int contacts = 0;
+  void OnCollisionEnter2D(const Collision2D* collision) override {
+    Calls().push_back(Own() + " enter " + collision->gameObject->GetName());
+    EXPECT_EQ(&collision->otherCollider->GetGameObject(), &GetGameObject());
+    normal = collision->contacts.empty() ? Vector2{} : collision->contacts[0].normal;
+    relative_velocity = collision->relativeVelocity;
+    contacts = collision->GetContactCount();
+  }
+  void OnCollisionExit2D(const Collision2D* collision) override {
+    Calls().push_back(Own() + " exit " + collision->collider->GetGameObject().GetName());
+  }
+  void OnTriggerEnter2D(Collider2D* other) override {
+    Calls().push_back(Own() + " trigger enter " + other->GetGameObject().GetName());
+  }
+  void OnTriggerExit2D(Collider2D* other) override {
+    Calls().push_back(Own() + " trigger exit " + other->GetGameObject().GetName());
+  }
+
+ private:
+  std::string Own() const { return GetGameObject().GetName(); }
+};
+
+// Plain member functions, registered as a receiver type (as a reporter component is).
+class PlainReporter : public Component {
+ public:
+  void OnCollisionEnter2D(const Collision2D* collision) {
+    Calls().push_back("reporter enter " + collision->gameObject->GetName());
+  }
+  void OnTriggerEnter2D(Collider2D*) { Calls().push_back("reporter trigger"); }
+};
+
+class BodiesTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    Calls().clear();
+    RegisterContactReceiver2D<PlainReporter>();
+  }
+  // A unit ball at `height` above the top of a 20 x 1 ground box at y = 0 (top at 0.5).
+  std::shared_ptr<Rigidbody2D> Ball(const std::string& name, Vector2 at) {
+    auto body = Make<Rigidbody2D>(name, at);
+    body->GetGameObject().AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    return body;
+  }
+};
+
+TEST_F(BodiesTest, FallingBodyLandsOnABoxAndBothSidesGetOneEnter) {
+  auto ground = Box("Ground", {0, 0}, {20, 1});
+  ground->GetGameObject().AddComponent<Listener>();
+  ground->GetGameObject().AddComponent<PlainReporter>();
+  auto ball = Ball("Ball", {0, 5});
+  auto listener = ball->GetGameObject().AddComponent<Listener>();
+
+  Frames(30);
+  EXPECT_LT(ball->GetGameObject().GetTransform().GetPosition().y, 5.0f);  // the transform follows the body
+  EXPECT_THAT(Calls(), IsEmpty());
+  Frames(90);
+  EXPECT_THAT(Calls(), ElementsAre("Ground enter Ball", "reporter enter Ball", "Ball enter Ground"));
+  EXPECT_NEAR(ball->GetTransform().GetPosition().y, 1.0f, 0.02f);  // resting on the top face
+  EXPECT_NEAR(listener->normal.y, 1.0f, 1e-3f);                    // from the ground toward the ball
+  EXPECT_GT(listener->relative_velocity.y, 1.0f);                  // the ground comes up at the falling ball
+  EXPECT_GE(listener->contacts, 1);
+
+  // Lifted away: one exit each.
+  Calls().clear();
+  ball->GetTransform().SetPosition({0, 10, 0});
+  ball->SetVelocity({0, 0});
+  Frame();
+  EXPECT_THAT(Calls(), ElementsAre("Ground exit Ball", "Ball exit Ground"));
+
+  // Landed again, then the ground leaves the world: the exits come with the next step.
+  Frames(150);
+  Calls().clear();
+  ground->SetEnabled(false);
+  EXPECT_THAT(Calls(), IsEmpty());
+  Frame();
+  EXPECT_THAT(Calls(), ElementsAre("Ground exit Ball", "Ball exit Ground"));
+}
+
+TEST_F(BodiesTest, PolygonGroundOfManyPiecesGivesOneEnterAndTriggersReportTriggerCalls) {
+  auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
+  ground->SetPoints(std::vector<Vector2>{{-5, 0}, {-1, 0}, {0, -0.5f}, {1, 0}, {5, 0}, {5, -3}, {-5, -3}});
+  ASSERT_GT(ground->GetShapeCount(), 1);
+  auto zone = Circle("Zone", {0, 2}, 0.6f);
+  zone->SetIsTrigger(true);
+  zone->GetGameObject().AddComponent<PlainReporter>();
+  auto ball = Ball("Ball", {0, 3});
+  ball->GetGameObject().AddComponent<Listener>();
+  Frames(120);
+  EXPECT_THAT(Calls(), ElementsAre("reporter trigger", "Ball trigger enter Zone", "Ball trigger exit Zone",
+                                   "Ball enter Ground"));
+}
+
+TEST_F(BodiesTest, CollisionMatrixAndDisabledCollidersStopContacts) {
+  auto ground = Box("Ground", {0, 0}, {20, 1});
+  ground->GetGameObject().SetLayer(8);
+  auto ghost = Ball("Ghost", {0, 3});
+  ghost->GetGameObject().SetLayer(9);
+  auto solid = Ball("Solid", {3, 3});
+  PhysicsWorld::IgnoreLayerCollision(8, 9);
+  EXPECT_TRUE(PhysicsWorld::GetIgnoreLayerCollision(9, 8));
+  EXPECT_EQ(PhysicsWorld::GetLayerCollisionMask(8) >> 9 & 1u, 0u);
+  Frames(120);
+  EXPECT_LT(ghost->GetPosition().y, -5.0f);  // fell through
+  EXPECT_NEAR(solid->GetPosition().y, 1.0f, 0.02f);
+
+  // Disabling the ground drops the resting ball.
+  ground->SetEnabled(false);
+  Frames(30);
+  EXPECT_LT(solid->GetPosition().y, 0.5f);
+}
+
+TEST_F(BodiesTest, VelocityImpulseGravityScaleAndKinematicBodies) {
+  auto still = Ball("Still", {0, 0});
+  still->SetGravityScale(0);
+  auto pushed = Ball("Pushed", {10, 0});
+  pushed->SetGravityScale(0);
+  pushed->SetMass(2);
+  pushed->AddForce({4, 0}, ForceMode2D::Impulse);  // 4 / 2 = 2 units per second
+  EXPECT_NEAR(pushed->GetVelocity().x, 2.0f, 1e-4f);
+  auto mover = Ball("Mover", {20, 0});
+  mover->SetBodyType(RigidbodyType2D::Kinematic);
+  mover->SetVelocity({0, 1});
+  Frames(60);
+  EXPECT_EQ(still->GetTransform().GetPosition(), Vector3(0, 0, 0));
+  EXPECT_NEAR(pushed->GetTransform().GetPosition().x, 12.0f, 0.05f);
+  EXPECT_NEAR(mover->GetTransform().GetPosition().y, 1.0f, 0.05f);
+  EXPECT_NEAR(mover->GetTransform().GetPosition().x, 20.0f, 1e-5f);
+
+  // A body set before it joins keeps its values.
+  auto later = GameObject::Create("Later");
+  later->SetActive(false);
+  auto body = later->AddComponent<Rigidbody2D>();
+  body->SetVelocity({1, 0});
+  body->SetGravityScale(0);
+  later->SetActive(true);
+  EXPECT_NEAR(body->GetVelocity().x, 1.0f, 1e-6f);
+}
+
+TEST_F(BodiesTest, ChildCollidersRideOnTheParentBody) {
+  auto body = Make<Rigidbody2D>("Vehicle", {0, 5});
+  body->SetGravityScale(0);
+  auto child = GameObject::Create("Turret", &body->GetTransform());
+  child->GetTransform().SetLocalPosition({2, 0, 0});
+  auto turret = child->AddComponent<BoxCollider2D>();
+  EXPECT_EQ(turret->GetAttachedRigidbody(), body.get());
+  body->SetVelocity({1, 0});
+  Frames(60);
+  EXPECT_NEAR(child->GetTransform().GetPosition().x, 3.0f, 0.05f);
+  EXPECT_NEAR(turret->GetBounds().center.x, 3.0f, 0.05f);
+  // The body leaves: the collider goes on alone, where its transform is.
+  body->SetEnabled(false);
+  EXPECT_EQ(turret->GetAttachedRigidbody(), nullptr);
+  EXPECT_EQ(PhysicsWorld::OverlapPoint(child->GetTransform().GetPosition().XY()), turret.get());
+}
+
+TEST_F(BodiesTest, SteppedRunsRepeatExactly) {
+  auto run = [&] {
+    SceneManager::Reset();
+    PhysicsWorld::Reset();
+    Time::Reset();
+    FrameLoop::ResetAccumulator();
+    Box("Ground", {0, 0}, {30, 1});
+    Box("Ramp", {-4, 2}, {6, 0.3f})->GetTransform().SetRotation(-20);
+    std::vector<std::shared_ptr<Rigidbody2D>> bodies;
+    for (int i = 0; i < 6; ++i) {
+      bodies.push_back(Ball("Ball" + std::to_string(i), {-6.0f + i * 0.7f, 4.0f + i * 1.1f}));
+      bodies.back()->AddTorque(static_cast<float>(i), ForceMode2D::Impulse);
+    }
+    Frames(240);
+    std::vector<float> placements;
+    for (const auto& body : bodies) {
+      placements.push_back(body->GetTransform().GetPosition().x);
+      placements.push_back(body->GetTransform().GetPosition().y);
+      placements.push_back(body->GetTransform().GetRotation());
+    }
+    return placements;
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace quillmoor::engine::testing

@@ -1,0 +1,193 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace quillmoor::engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+constexpr float kSkin = 0.03f;  // Box2D keeps shapes a small skin apart
+
+// Three boxes in a column below the origin; "Start" holds the cast's origin.
+class CastTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    Box("Far", {0, -10}, {4, 1});
+    Box("Near", {0, -4}, {4, 1});
+    Box("Start", {0, 0}, {4, 1});
+    Box("Aside", {5, -4}, {1, 1});
+  }
+};
+
+TEST_F(CastTest, EveryCastReportsAllHitsNearestFirstWithTheStartOverlapAtZero) {
+  struct Case {
+    const char* name;
+    std::function<int(std::vector<RaycastHit2D>&)> cast;
+    float reach;  // half the cast shape's height
+  };
+  const Case cases[] = {
+      {"ray",
+       [](auto& out) {
+         return PhysicsWorld::RaycastAll({0, 0}, {0, -1}, 20, {}, out);
+       },
+       0.0f},
+      {"circle",
+       [](auto& out) {
+         return PhysicsWorld::CircleCastAll({0, 0}, 0.25f, {0, -1}, 20, {}, out);
+       },
+       0.25f},
+      {"box",
+       [](auto& out) {
+         return PhysicsWorld::BoxCastAll({0, 0}, {1, 0.5f}, 0, {0, -1}, 20, {}, out);
+       },
+       0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RaycastHit2D> hits;
+    ASSERT_EQ(c.cast(hits), 3);
+    EXPECT_THAT(Names(hits), ElementsAre("Start", "Near", "Far"));
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_NEAR(hits[0].normal.y, 1.0f, 1e-5f);  // opposes the cast direction
+    // The top faces are at y = -3.5 and -9.5.
+    EXPECT_NEAR(hits[1].distance, 3.5f - c.reach, kSkin);
+    EXPECT_NEAR(hits[2].distance, 9.5f - c.reach, kSkin);
+    EXPECT_NEAR(hits[1].point.y, -3.5f, kSkin);
+    EXPECT_NEAR(hits[1].normal.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(hits[1].normal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(hits[1].fraction, hits[1].distance / 20.0f, 1e-5f);
+    EXPECT_NEAR(hits[1].centroid.y, -hits[1].distance, 1e-5f);
+  }
+}
+
+TEST_F(CastTest, DistanceLimitsAndSingleHitForms) {
+  std::vector<RaycastHit2D> hits;
+  EXPECT_EQ(PhysicsWorld::CircleCastAll({0, 2}, 0.25f, {0, -1}, 1.0f, {}, hits), 0);
+  EXPECT_EQ(PhysicsWorld::CircleCastAll({0, 2}, 0.25f, {0, -1}, 2.0f, {}, hits), 1);
+  // A zero-length cast only reports what it overlaps.
+  EXPECT_EQ(PhysicsWorld::CircleCastAll({0, 0}, 0.25f, {0, 0}, 5.0f, {}, hits), 1);
+  auto hit = PhysicsWorld::CircleCast({0, -2}, 0.25f, {0, -1}, 20);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->GetGameObject().GetName(), "Near");
+  EXPECT_FALSE(PhysicsWorld::Raycast({0, 5}, {1, 0}, 100).has_value());
+  // Unlimited ray.
+  hit = PhysicsWorld::Raycast({0, -2}, {0, -1});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 1.5f, 1e-4f);
+}
+
+TEST_F(CastTest, RotatedBoxCastReachesFurther) {
+  // A 2 x 0.2 box turned upright reaches 1 unit down instead of 0.1.
+  auto hit = PhysicsWorld::BoxCast({0, -1.6f}, {2, 0.2f}, 90, {0, -1}, 10);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->GetGameObject().GetName(), "Near");
+  EXPECT_NEAR(hit->distance, 0.9f, kSkin);
+  hit = PhysicsWorld::BoxCast({0, -1.6f}, {2, 0.2f}, 0, {0, -1}, 10);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 1.8f, kSkin);
+}
+
+TEST_F(CastTest, FiltersByLayerTriggerDepthAndNormal) {
+  auto near = GameObject::Find("Near");
+  near->SetLayer(3);
+  std::vector<RaycastHit2D> hits;
+  PhysicsWorld::RaycastAll({0, 0}, {0, -1}, 20, ContactFilter2D::Layers(1u << 3), hits);
+  EXPECT_THAT(Names(hits), ElementsAre("Near"));
+  PhysicsWorld::RaycastAll({0, 0}, {0, -1}, 20, ContactFilter2D::Layers(~(1u << 3)), hits);
+  EXPECT_THAT(Names(hits), ElementsAre("Start", "Far"));
+
+  GameObject::Find("Far")->GetComponent<Collider2D>()->SetIsTrigger(true);
+  ContactFilter2D noTriggers;
+  noTriggers.useTriggers = false;
+  PhysicsWorld::RaycastAll({0, 0}, {0, -1}, 20, noTriggers, hits);
+  EXPECT_THAT(Names(hits), ElementsAre("Start", "Near"));
+
+  near->GetTransform().SetPosition({0, -4, 5});
+  PhysicsWorld::RaycastAll({0, 0}, {0, -1}, 20, ContactFilter2D{}.SetDepth(4, 6), hits);
+  EXPECT_THAT(Names(hits), ElementsAre("Near"));
+
+  // Normal pointing up is 90 degrees; the start overlap's normal too, so a cast upward from
+  // below only keeps hits whose normal points down (270).
+  PhysicsWorld::RaycastAll({0, -12}, {0, 1}, 20, ContactFilter2D{}.SetNormalAngle(260, 280), hits);
+  EXPECT_THAT(Names(hits), ElementsAre("Far", "Near", "Start"));
+  PhysicsWorld::RaycastAll({0, -12}, {0, 1}, 20, ContactFilter2D{}.SetNormalAngle(80, 100), hits);
+  EXPECT_THAT(hits, IsEmpty());
+}
+
+TEST_F(PhysicsTest, OverlapQueriesFindTouchingShapesOnce) {
+  Box("Ground", {0, 0}, {10, 2});
+  Circle("Ball", {3, 2}, 0.5f);
+  Box("Tilted", {-3, 3}, {2, 0.2f})->GetTransform().SetRotation(45);
+  std::vector<Collider2D*> found;
+  EXPECT_THAT((PhysicsWorld::OverlapCircle({3, 1.2f}, 0.5f, {}, found), Names(found)),
+              UnorderedElementsAre("Ground", "Ball"));
+  EXPECT_THAT((PhysicsWorld::OverlapPoint({3, 2.2f}, {}, found), Names(found)), ElementsAre("Ball"));
+  EXPECT_EQ(PhysicsWorld::OverlapPoint({3, 1.25f}, {}, found), 0);  // between ball and ground
+  // The tilted bar runs through (-2.4, 3.6) on its diagonal, not through (-3.6, 3.6).
+  EXPECT_THAT((PhysicsWorld::OverlapBox({-2.4f, 3.6f}, {0.1f, 0.1f}, 0, {}, found), Names(found)),
+              ElementsAre("Tilted"));
+  EXPECT_EQ(PhysicsWorld::OverlapBox({-3.6f, 3.6f}, {0.1f, 0.1f}, 0, {}, found), 0);
+  // Turned with the bar, a long thin box lies along it.
+  // A thin box beside the bar: parallel to it, it misses; across it, it reaches the bar.
+  EXPECT_THAT((PhysicsWorld::OverlapBox({-3.5f, 3.5f}, {0.1f, 1.5f}, -45, {}, found), Names(found)), IsEmpty());
+  EXPECT_THAT((PhysicsWorld::OverlapBox({-3.5f, 3.5f}, {0.1f, 1.5f}, 45, {}, found), Names(found)),
+              ElementsAre("Tilted"));
+  EXPECT_THAT((PhysicsWorld::OverlapArea({-6, 0.5f}, {6, 1.4f}, {}, found), Names(found)), ElementsAre("Ground"));
+
+  auto ball = GameObject::Find("Ball")->GetComponent<Collider2D>();
+  EXPECT_EQ(ball->Overlap({}, found), 0);
+  ball->GetTransform().SetPosition({3, 1.3f, 0});
+  EXPECT_THAT((ball->Overlap({}, found), Names(found)), ElementsAre("Ground"));
+}
+
+TEST_F(PhysicsTest, ClosestPointAndBoundsFollowTheTransform) {
+  auto box = Box("Box", {0, 0}, {2, 2});
+  auto circle = Circle("Circle", {5, 0}, 1);
+  circle->SetOffset({0, 1});
+  EXPECT_NEAR(box->ClosestPoint({4, 0.5f}).x, 1.0f, 1e-4f);
+  EXPECT_NEAR(box->ClosestPoint({4, 0.5f}).y, 0.5f, 1e-4f);
+  EXPECT_EQ(box->ClosestPoint({0.5f, 0.5f}), Vector2(0.5f, 0.5f));  // inside
+  const Vector2 onCircle = PhysicsWorld::ClosestPoint({5, 4}, *circle);
+  EXPECT_NEAR(onCircle.x, 5.0f, 1e-4f);
+  EXPECT_NEAR(onCircle.y, 2.0f, 1e-4f);
+
+  Bounds2D bounds = circle->GetBounds();
+  EXPECT_NEAR(bounds.center.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(bounds.size.x, 2.0f, 1e-4f);
+
+  // Moved, turned and scaled through the transform.
+  box->GetTransform().SetPositionAndRotation({10, 0, 0}, 45);
+  box->GetTransform().SetLocalScale({2, 1, 1});
+  bounds = box->GetBounds();
+  EXPECT_NEAR(bounds.center.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(bounds.size.x, 3.0f * std::sqrt(2.0f), 1e-3f);  // a 4 x 2 box turned 45 degrees
+  std::vector<Collider2D*> found;
+  EXPECT_EQ(PhysicsWorld::OverlapPoint({0, 0}, {}, found), 0);
+  EXPECT_THAT((PhysicsWorld::OverlapPoint({11.2f, 1.2f}, {}, found), Names(found)), ElementsAre("Box"));
+}
+
+TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {
+  auto box = Box("Box", {0, 0}, {2, 2});
+  EXPECT_TRUE(box->IsInWorld());
+  box->SetEnabled(false);
+  EXPECT_FALSE(box->IsInWorld());
+  EXPECT_EQ(PhysicsWorld::OverlapPoint({0, 0}), nullptr);
+  box->SetEnabled(true);
+  box->GetGameObject().SetActive(false);
+  EXPECT_EQ(PhysicsWorld::OverlapPoint({0, 0}), nullptr);
+  box->GetGameObject().SetActive(true);
+  EXPECT_EQ(PhysicsWorld::OverlapPoint({0, 0}), box.get());
+  // Templates (no scene) are never in the world.
+  auto detached = GameObject::CreateDetached("Template");
+  EXPECT_FALSE(detached->AddComponent<CircleCollider2D>()->IsInWorld());
+}
+
+}  // namespace
+}  // namespace quillmoor::engine::testing

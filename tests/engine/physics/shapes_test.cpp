@@ -1,0 +1,156 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace quillmoor::engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+float Area(const std::vector<std::vector<Vector2>>& pieces) {
+  float total = 0.0f;
+  for (const auto& piece : pieces) total += SignedDoubleArea(piece) * 0.5f;
+  return total;
+}
+
+void ExpectConvexPieces(const std::vector<std::vector<Vector2>>& pieces) {
+  for (const auto& piece : pieces) {
+    ASSERT_GE(piece.size(), 3u);
+    ASSERT_LE(piece.size(), 8u);
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const Vector2 a = piece[i], b = piece[(i + 1) % piece.size()], c = piece[(i + 2) % piece.size()];
+      EXPECT_GE((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), -1e-4f) << "reflex vertex";
+    }
+  }
+}
+
+// A "U": two arms and a floor, with a notch between the arms. Clockwise on purpose.
+const std::vector<Vector2> kU = {{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}, {3, 0}};
+
+TEST(PolygonDecompositionTest, SplitsConcaveOutlinesIntoConvexPiecesOfTheSameArea) {
+  auto pieces = DecomposePolygon(kU);
+  ExpectConvexPieces(pieces);
+  EXPECT_GE(pieces.size(), 2u);
+  EXPECT_NEAR(Area(pieces), 7.0f, 1e-4f);
+
+  // A ground chunk: 81 wavy samples over 20 units and two bottom corners.
+  std::vector<Vector2> chunk;
+  for (int i = 0; i <= 80; ++i) chunk.push_back({i * 0.25f, 5.0f + std::sin(i * 0.3f) + (i == 40 ? -3.0f : 0.0f)});
+  chunk.push_back({20, 0});
+  chunk.push_back({0, 0});
+  pieces = DecomposePolygon(chunk);
+  ExpectConvexPieces(pieces);
+  EXPECT_NEAR(Area(pieces), std::fabs(SignedDoubleArea(chunk)) * 0.5f, 1e-2f);
+}
+
+TEST(PolygonDecompositionTest, DegenerateOutlinesGiveNoPiece) {
+  const std::vector<std::vector<Vector2>> cases = {
+      {},
+      {{0, 0}, {1, 1}},
+      {{0, 0}, {1, 0}, {2, 0}},                // flat
+      {{0, 0}, {1, 0}, {1, 0}, {1.0001f, 0}},  // repeated points
+  };
+  for (const auto& outline : cases) EXPECT_THAT(DecomposePolygon(outline), IsEmpty());
+  // Repeats and collinear points in a real outline are dropped, not fatal.
+  auto pieces = DecomposePolygon(std::vector<Vector2>{{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}});
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].size(), 4u);
+}
+
+TEST_F(PhysicsTest, ConcavePolygonColliderHasAnInsideButNotInItsNotch) {
+  auto polygon = Make<PolygonCollider2D>("U", {10, 0});
+  polygon->SetPoints(kU);
+  EXPECT_GE(polygon->GetShapeCount(), 2);
+  std::vector<Collider2D*> found;
+  EXPECT_THAT((PhysicsWorld::OverlapPoint({10.5f, 2.5f}, {}, found), Names(found)), ElementsAre("U"));  // arm
+  EXPECT_THAT((PhysicsWorld::OverlapPoint({11.5f, 0.5f}, {}, found), Names(found)), ElementsAre("U"));  // floor
+  EXPECT_EQ(PhysicsWorld::OverlapPoint({11.5f, 2.0f}, {}, found), 0);                                   // notch
+  EXPECT_EQ(PhysicsWorld::OverlapCircle({11.5f, 2.2f}, 0.4f, {}, found), 0);
+
+  // A ray down the notch stops on the floor, once, although the floor may be several pieces.
+  std::vector<RaycastHit2D> hits;
+  ASSERT_EQ(PhysicsWorld::RaycastAll({11.5f, 5}, {0, -1}, 10, {}, hits), 1);
+  EXPECT_NEAR(hits[0].point.y, 1.0f, 1e-4f);
+  // A circle cast starting in the arm reports it at distance 0.
+  ASSERT_EQ(PhysicsWorld::CircleCastAll({10.5f, 2.5f}, 0.1f, {1, 0}, 5, {}, hits), 1);
+  EXPECT_EQ(hits[0].distance, 0.0f);
+  // Inside, the closest point is the point itself; in the notch it is on the floor.
+  EXPECT_EQ(polygon->ClosestPoint({10.5f, 2.5f}), Vector2(10.5f, 2.5f));
+  EXPECT_NEAR(polygon->ClosestPoint({11.5f, 1.2f}).y, 1.0f, 1e-4f);
+
+  // New points rebuild the shapes.
+  polygon->SetPoints(std::vector<Vector2>{{0, 0}, {1, 0}, {1, 1}});
+  EXPECT_EQ(polygon->GetShapeCount(), 1);
+  EXPECT_EQ(PhysicsWorld::OverlapPoint({10.5f, 2.5f}), nullptr);
+  polygon->SetPoints(std::vector<Vector2>{{0, 0}, {1, 0}});
+  EXPECT_EQ(polygon->GetShapeCount(), 0);
+}
+
+TEST_F(PhysicsTest, EdgeChainHasNoInside) {
+  auto loop = Make<EdgeCollider2D>("Loop", {0, 0});
+  loop->SetPoints(std::vector<Vector2>{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}, {-2, -2}});
+  EXPECT_EQ(loop->GetShapeCount(), 4);
+  std::vector<Collider2D*> found;
+  EXPECT_EQ(PhysicsWorld::OverlapPoint({0, 0}, {}, found), 0);
+  EXPECT_EQ(PhysicsWorld::OverlapCircle({0, 0}, 1.0f, {}, found), 0);
+  EXPECT_EQ(PhysicsWorld::OverlapCircle({1.8f, 0}, 0.5f, {}, found), 1);  // across the right side
+  // A ray from inside is not a start overlap: it hits the side it crosses.
+  auto hit = PhysicsWorld::Raycast({0, 0}, {1, 0}, 10);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 2.0f, 1e-4f);
+  EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);  // facing the ray
+  // A small circle cast inside reaches the wall; one overlapping a wall at the start is at 0.
+  auto cast = PhysicsWorld::CircleCast({0, 0}, 0.5f, {0, -1}, 10);
+  ASSERT_TRUE(cast.has_value());
+  EXPECT_NEAR(cast->distance, 1.5f, 0.03f);
+  cast = PhysicsWorld::CircleCast({0, 1.8f}, 0.5f, {0, -1}, 10);
+  ASSERT_TRUE(cast.has_value());
+  EXPECT_EQ(cast->distance, 0.0f);
+  EXPECT_EQ(PhysicsWorld::ClosestPoint({0, 1}, *loop), Vector2(0, 2));
+}
+
+TEST_F(PhysicsTest, RegisteredTypesLoadFromFieldsAndCloneWithTheirValues) {
+  RegisterPhysicsComponents();
+  RegisterPhysicsComponents();  // again is harmless
+  for (const char* name : {"Rigidbody2D", "CircleCollider2D", "BoxCollider2D", "PolygonCollider2D", "EdgeCollider2D"})
+    EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
+
+  auto original = GameObject::CreateDetached("Template");
+  auto box = std::dynamic_pointer_cast<BoxCollider2D>(ComponentRegistry::Create("BoxCollider2D"));
+  ASSERT_NE(box, nullptr);
+  const auto* info = ComponentRegistry::Find("BoxCollider2D");
+  ReadContext context("test", false);
+  info->FindField("size")->read(*box, nlohmann::json::array({3, 1}), context);
+  info->FindField("isTrigger")->read(*box, true, context);
+  info->FindField("offset")->read(*box, nlohmann::json::array({0, 2}), context);
+  original->AttachComponent(box);
+  EXPECT_FALSE(box->IsInWorld());
+
+  auto copy = Instantiate(*original, Vector3(5, 0, 0), 0);
+  auto copied = copy->GetComponent<BoxCollider2D>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->IsInWorld());
+  EXPECT_TRUE(copied->IsTrigger());
+  EXPECT_EQ(copied->GetSize(), Vector2(3, 1));
+  EXPECT_EQ(PhysicsWorld::OverlapPoint({6.4f, 2.4f}), copied.get());
+}
+
+TEST(ContactFilterTest, ReadsAndWritesJson) {
+  ContactFilter2D filter;
+  nlohmann::json json = {{"useTriggers", false}, {"useLayerMask", true}, {"layerMask", 6}};
+  json.get_to(filter);
+  EXPECT_FALSE(filter.useTriggers);
+  EXPECT_TRUE(filter.useLayerMask);
+  EXPECT_EQ(filter.layerMask, 6u);
+  EXPECT_FALSE(filter.useDepth);
+  const nlohmann::json back = filter;
+  EXPECT_EQ(back.at("layerMask"), 6);
+  EXPECT_THROW(nlohmann::json(3).get_to(filter), nlohmann::json::exception);
+}
+
+}  // namespace
+}  // namespace quillmoor::engine::testing
