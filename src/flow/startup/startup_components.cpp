@@ -6,6 +6,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/register_ui_components.h"
+#include "flow/loader/loader_screen.h"
 #include "flow/startup/application_manager.h"
 #include "foundation/assets/assets_loader.h"
 #include "foundation/components/material_properties.h"
@@ -15,6 +16,8 @@
 #include "foundation/localization/localization_service.h"
 #include "foundation/touch/touch_service.h"
 #include "framework/scheduler/scheduler.h"
+#include "ui/animations/graphics_fade_controller.h"
+#include "ui/common/register_common_ui.h"
 #include "ui/manager/ui_manager.h"
 
 namespace quillmoor::flow {
@@ -28,6 +31,9 @@ void RegisterStartupComponents() {
   engine::RegisterUiComponents();
   engine::RegisterAnimatorComponents();
   ui::RegisterUiManagerComponents();
+  ui::RegisterCommonUiComponents();
+  ui::RegisterAnimationComponents();
+  RegisterLoaderComponents();
   foundation::RegisterEffectComponents();
   engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");
   foundation::CrossSceneUIService::Register();

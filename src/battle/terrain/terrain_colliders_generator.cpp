@@ -1,0 +1,102 @@
+#include "battle/terrain/terrain_colliders_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "battle/terrain/terrain_exceptions.h"
+#include "foundation/creation/object_creator.h"
+
+namespace quillmoor::terrain {
+
+TerrainCollidersGenerator::TerrainCollidersGenerator(const std::shared_ptr<engine::GameObject>& colliderTemplate,
+                                                     TerrainSpline& terrainSpline, float meshHeight,
+                                                     float colliderDesiredWidth, engine::Transform* collidersParent)
+    : spline_(terrainSpline) {
+  if (!colliderTemplate || !colliderTemplate->GetComponent<engine::PolygonCollider2D>())
+    throw TerrainException("Terrain collider template has no PolygonCollider2D");
+  if (!(colliderDesiredWidth > 0.0f)) throw TerrainException("Terrain collider width must be above 0");
+  const auto& points = spline_.SplinePoints();
+  min_height_ = (points.empty() ? 0.0f : points.front().Position.y) - meshHeight;
+  points_in_collider_ = std::max(1, static_cast<int>(std::ceil(colliderDesiredWidth / spline_.SegmentWidth() - 1e-4f)));
+  const int count = spline_.SplinePointsCount();
+  const int chunks = (count + points_in_collider_ - 1) / points_in_collider_;
+  colliders_.reserve(chunks);
+  for (int k = 0; k < chunks; ++k) {
+    auto collider =
+        foundation::ObjectCreator::CreateObject<engine::PolygonCollider2D>(colliderTemplate, collidersParent);
+    if (!collider) throw TerrainException("Terrain collider could not be created");
+    colliders_.push_back(collider);
+  }
+}
+
+void TerrainCollidersGenerator::InitializeAllColliders() {
+  for (int k = 0; k < static_cast<int>(colliders_.size()); ++k) BuildChunk(k);
+}
+
+void TerrainCollidersGenerator::BuildChunk(int chunk) {
+  const auto& points = spline_.SplinePoints();
+  const int count = spline_.SplinePointsCount();
+  const int first = points_in_collider_ * chunk;
+  const int last = std::min(points_in_collider_ * (chunk + 1), count - 1);
+  SplineColliderData& data = data_[colliders_[chunk].get()];
+  data.firstSplinePointIndex = first;
+  data.lastSplinePointIndex = last;
+  data.colliderPoints.clear();
+  for (int i = first; i <= last; ++i) data.colliderPoints.push_back(points[i].Position);
+  data.colliderPoints.push_back({points[last].Position.x, min_height_});
+  data.colliderPoints.push_back({points[first].Position.x, min_height_});
+  // A lone last sample gives a zero-area outline, which the physics turns into no shape at all.
+  colliders_[chunk]->SetPath(0, data.colliderPoints);
+}
+
+bool TerrainCollidersGenerator::RewriteChunk(int chunk) {
+  const auto& points = spline_.SplinePoints();
+  SplineColliderData& data = data_.at(colliders_[chunk].get());
+  bool changed = false;
+  for (int i = data.firstSplinePointIndex; i <= data.lastSplinePointIndex; ++i) {
+    auto& entry = data.colliderPoints[i - data.firstSplinePointIndex];
+    if (entry == points[i].Position) continue;
+    entry = points[i].Position;
+    changed = true;
+  }
+  // A lone last sample has no shape to rebuild.
+  if (!changed || data.firstSplinePointIndex == data.lastSplinePointIndex) return false;
+  colliders_[chunk]->SetPath(0, data.colliderPoints);
+  return true;
+}
+
+void TerrainCollidersGenerator::AddAffected(int chunk) {
+  if (std::find(affected_.begin(), affected_.end(), chunk) == affected_.end()) affected_.push_back(chunk);
+}
+
+void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affectedPointsIndices) {
+  const int count = spline_.SplinePointsCount();
+  std::vector<int> candidates;
+  for (int index : affectedPointsIndices) {
+    if (index < 0 || index >= count) throw std::out_of_range("Terrain collider refresh index outside the ground");
+    const int chunk = index / points_in_collider_;
+    // The earlier chunk shares a boundary sample; the caller need not list the sample before it.
+    if (index % points_in_collider_ == 0 && chunk > 0 &&
+        std::find(candidates.begin(), candidates.end(), chunk - 1) == candidates.end())
+      candidates.push_back(chunk - 1);
+    if (std::find(candidates.begin(), candidates.end(), chunk) == candidates.end()) candidates.push_back(chunk);
+  }
+  affected_.clear();
+  for (int chunk : candidates) {
+    if (data_.find(colliders_[chunk].get()) == data_.end()) {
+      BuildChunk(chunk);
+      AddAffected(chunk);
+    } else if (RewriteChunk(chunk)) {
+      AddAffected(chunk);
+    }
+  }
+}
+
+const SplineColliderData& TerrainCollidersGenerator::GetColliderData(const engine::PolygonCollider2D& collider) const {
+  auto it = data_.find(&collider);
+  if (it == data_.end()) throw TerrainException("Collider is not a built terrain chunk");
+  return it->second;
+}
+
+}  // namespace quillmoor::terrain

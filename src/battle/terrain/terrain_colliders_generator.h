@@ -1,0 +1,60 @@
+#pragma once
+// The ground's colliders: the samples cut into chunks of about colliderDesiredWidth, each chunk a
+// closed polygon from its stretch of ground down to a flat bottom. A ground change rebuilds only the
+// chunks whose outline really moved, so a crater touches one or two colliders, not the whole ground.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "battle/terrain/terrain_spline.h"
+#include "engine/physics/collider2d.h"
+#include "engine/scene/game_object.h"
+
+namespace quillmoor::terrain {
+
+struct SplineColliderData {
+  std::vector<engine::Vector2> colliderPoints;
+  int firstSplinePointIndex = 0;
+  int lastSplinePointIndex = 0;
+};
+
+class TerrainCollidersGenerator {
+ public:
+  // Creates ceil(SplinePointsCount / m) colliders from the template's PolygonCollider2D under the
+  // parent, m = ceil(colliderDesiredWidth / SegmentWidth). Throws TerrainException for a template
+  // without a PolygonCollider2D or a width not above 0.
+  TerrainCollidersGenerator(const std::shared_ptr<engine::GameObject>& colliderTemplate, TerrainSpline& terrainSpline,
+                            float meshHeight, float colliderDesiredWidth, engine::Transform* collidersParent);
+  TerrainCollidersGenerator(const TerrainCollidersGenerator&) = delete;
+  TerrainCollidersGenerator& operator=(const TerrainCollidersGenerator&) = delete;
+
+  void InitializeAllColliders();
+  // Rebuilds the chunks holding listed samples whose outline differs from the ground now. A sample
+  // on a chunk boundary also checks the earlier chunk, which holds a copy of it. Throws
+  // std::out_of_range for an index outside the ground.
+  void RefreshColliders(const std::vector<int>& affectedPointsIndices);
+
+  const std::vector<std::shared_ptr<engine::PolygonCollider2D>>& PolygonColliders() const noexcept {
+    return colliders_;
+  }
+  const SplineColliderData& GetColliderData(const engine::PolygonCollider2D& collider) const;
+  // The chunks the last refresh rebuilt, in the order of the listed samples.
+  const std::vector<int>& AffectedColliderIndices() const noexcept { return affected_; }
+  float MinHeight() const noexcept { return min_height_; }
+  int PointsInCollider() const noexcept { return points_in_collider_; }
+
+ private:
+  void BuildChunk(int chunk);
+  bool RewriteChunk(int chunk);
+  void AddAffected(int chunk);
+
+  TerrainSpline& spline_;
+  std::vector<std::shared_ptr<engine::PolygonCollider2D>> colliders_;
+  std::vector<int> affected_;
+  std::unordered_map<const engine::PolygonCollider2D*, SplineColliderData> data_;
+  float min_height_ = 0.0f;
+  int points_in_collider_ = 1;
+};
+
+}  // namespace quillmoor::terrain

@@ -1,0 +1,137 @@
+#include "battle/terrain/terrain_colliders_generator.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "battle/terrain/terrain_exceptions.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene.h"
+#include "terrain_test_support.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using ::testing::ElementsAre;
+
+// About 100 units of flat ground at y = 0: 401 samples, chunks of 80 segments.
+class TerrainCollidersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::Reset();
+    engine::PhysicsWorld::Reset();
+    engine::PhysicsWorld::Install();
+    collider_template_ = engine::GameObject::CreateDetached("Ground Collider");
+    collider_template_->AddComponent<engine::PolygonCollider2D>();
+    parent_ = engine::GameObject::Create("Colliders");
+    generator_ = std::make_unique<TerrainCollidersGenerator>(collider_template_, spline_, 10.0f, 20.0f,
+                                                             &parent_->GetTransform());
+    generator_->InitializeAllColliders();
+  }
+  void TearDown() override {
+    generator_.reset();
+    engine::SceneManager::Reset();
+    engine::PhysicsWorld::Reset();
+  }
+
+  // Lowers samples [first, last] to y and refreshes with the given list.
+  void Dig(int first, int last, float y, const std::vector<int>& listed) {
+    for (int i = first; i <= last; ++i) spline_.SplinePoints()[i].Position.y = y;
+    generator_->RefreshColliders(listed);
+  }
+  static std::vector<int> Range(int first, int last) {
+    std::vector<int> out;
+    for (int i = first; i <= last; ++i) out.push_back(i);
+    return out;
+  }
+  // A fresh flat ground and fresh colliders.
+  void Restart() {
+    TearDown();
+    for (auto& point : spline_.SplinePoints()) point.Position.y = 0.0f;
+    SetUp();
+  }
+  const engine::PolygonCollider2D& Chunk(int k) const { return *generator_->PolygonColliders()[k]; }
+
+  engine::BezierCurve curve_ = testing::FlatCurve(100.1f);
+  TerrainSpline spline_{curve_, 0.25f};
+  std::shared_ptr<engine::GameObject> collider_template_;
+  std::shared_ptr<engine::GameObject> parent_;
+  std::unique_ptr<TerrainCollidersGenerator> generator_;
+};
+
+TEST_F(TerrainCollidersTest, ChunksCoverTheGroundAndTheLoneLastSampleGivesNoShape) {
+  ASSERT_EQ(spline_.SplinePointsCount(), 401);
+  EXPECT_EQ(generator_->PointsInCollider(), 80);
+  EXPECT_FLOAT_EQ(generator_->MinHeight(), -10.0f);
+  ASSERT_EQ(generator_->PolygonColliders().size(), 6u);
+
+  const auto& first = generator_->GetColliderData(Chunk(0));
+  EXPECT_EQ(first.firstSplinePointIndex, 0);
+  EXPECT_EQ(first.lastSplinePointIndex, 80);
+  ASSERT_EQ(first.colliderPoints.size(), 83u);
+  EXPECT_EQ(first.colliderPoints[81], (engine::Vector2{20.0f, -10.0f}));
+  EXPECT_EQ(first.colliderPoints[82], (engine::Vector2{0.0f, -10.0f}));
+
+  const auto& last = generator_->GetColliderData(Chunk(5));
+  EXPECT_EQ(last.firstSplinePointIndex, 400);
+  EXPECT_EQ(last.lastSplinePointIndex, 400);
+  EXPECT_EQ(last.colliderPoints.size(), 3u);
+  EXPECT_EQ(Chunk(5).GetShapeCount(), 0);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_GT(Chunk(k).GetShapeCount(), 0) << k;
+    EXPECT_EQ(&Chunk(k).GetGameObject().GetTransform().GetParent()->GetGameObject(), parent_.get());
+  }
+  EXPECT_TRUE(Chunk(1).OverlapPoint({30.0f, -5.0f}));
+  EXPECT_FALSE(Chunk(1).OverlapPoint({30.0f, 1.0f}));
+}
+
+TEST_F(TerrainCollidersTest, CraterAcrossABoundaryRebuildsBothChunksWhichAgreeAtTheBoundary) {
+  Dig(78, 82, -3.0f, Range(77, 82));
+  EXPECT_THAT(generator_->AffectedColliderIndices(), ElementsAre(0, 1));
+  const auto& left = generator_->GetColliderData(Chunk(0));
+  const auto& right = generator_->GetColliderData(Chunk(1));
+  EXPECT_EQ(left.colliderPoints[80], right.colliderPoints[0]);
+  EXPECT_FLOAT_EQ(right.colliderPoints[0].y, -3.0f);
+  EXPECT_FLOAT_EQ(left.colliderPoints[81].y, -10.0f);  // bottom corners stay
+  EXPECT_FALSE(Chunk(1).OverlapPoint({20.0f, -1.0f}));
+  EXPECT_TRUE(Chunk(1).OverlapPoint({20.0f, -4.0f}));
+  EXPECT_FALSE(Chunk(0).OverlapPoint({19.75f, -1.0f}));
+}
+
+// A crater never rebuilds a chunk none of whose samples moved.
+TEST_F(TerrainCollidersTest, OnlyChunksWhoseSamplesMovedAreRebuilt) {
+  struct Case {
+    int first, last;
+    std::vector<int> listed;
+    std::vector<int> rebuilt;
+  };
+  const std::vector<Case> cases = {
+      {100, 110, Range(99, 110), {1}},   // inside one chunk
+      {81, 85, Range(80, 85), {1}},      // extended first index on the boundary: the earlier chunk is untouched
+      {80, 80, {80}, {0, 1}},            // boundary sample listed without its neighbour still fixes the earlier copy
+      {0, 0, {0}, {0}},                  // first sample
+      {400, 400, Range(399, 400), {4}},  // lone last sample: its own chunk has no shape to rebuild
+  };
+  for (const auto& c : cases) {
+    Restart();
+    Dig(c.first, c.last, -2.0f, c.listed);
+    EXPECT_EQ(generator_->AffectedColliderIndices(), c.rebuilt) << c.first << ".." << c.last;
+  }
+  Restart();
+  generator_->RefreshColliders(Range(0, 400));  // nothing moved
+  EXPECT_TRUE(generator_->AffectedColliderIndices().empty());
+}
+
+TEST_F(TerrainCollidersTest, BadInputIsRefused) {
+  EXPECT_THROW(generator_->RefreshColliders({401}), std::out_of_range);
+  EXPECT_THROW(generator_->RefreshColliders({-1}), std::out_of_range);
+  auto bare = engine::GameObject::CreateDetached("Bare");
+  EXPECT_THROW(TerrainCollidersGenerator(bare, spline_, 10.0f, 20.0f, nullptr), TerrainException);
+  EXPECT_THROW(TerrainCollidersGenerator(collider_template_, spline_, 10.0f, 0.0f, nullptr), TerrainException);
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain
