@@ -44,29 +44,31 @@ std::vector<VehicleTypePath> VehiclePaths(const std::vector<VehicleTypeTextAsset
 
 }  // namespace
 
+// A group's container: the built-in texts, and the same bundle paths for both platforms.
+template <class Container, class Local, class Remote>
+std::shared_ptr<Container> MakeGroupContainer(std::shared_ptr<Local> local, std::shared_ptr<Remote> remote) {
+  auto container = std::make_shared<Container>();
+  container->localConfig = std::move(local);
+  container->iosRemoteConfig = std::make_shared<Remote>(*remote);
+  container->androidRemoteConfig = std::move(remote);
+  return container;
+}
+
 std::shared_ptr<CommonSettingsContainer> LoadBuiltInCommonSettingsContainer(const std::filesystem::path& contentRoot) {
   const std::filesystem::path folder = contentRoot / "settings" / "Common";
   auto local = std::make_shared<CommonSettingsLocalFallbackConfig>();
   auto remote = std::make_shared<CommonSettingsRemoteAssetBundleConfig>();
+  const auto readText = [&folder](TextAssetPtr& text, std::string& path, const std::string& name) {
+    text = ReadTextAssetFile(folder / (name + ".json"), name);
+    path = name;
+  };
   remote->bundleName = "common_settings";
-  local->bonusBoxGeneralSettingsJson =
-      ReadTextAssetFile(folder / "BonusBoxGeneralSettings.json", "BonusBoxGeneralSettings");
-  remote->bonusBoxGeneralSettingsPath = "BonusBoxGeneralSettings";
-  local->bonusBoxSpawnSettingsJson = ReadTextAssetFile(folder / "BonusBoxSpawnSettings.json", "BonusBoxSpawnSettings");
-  remote->bonusBoxSpawnSettingsPath = "BonusBoxSpawnSettings";
-  local->matchmakingPresetsJson = ReadTextAssetFile(folder / "MatchmakingPresets.json", "MatchmakingPresets");
-  remote->matchmakingPresetsPath = "MatchmakingPresets";
-  local->matchmakingIntroPresetsJson =
-      ReadTextAssetFile(folder / "MatchmakingIntroPresets.json", "MatchmakingIntroPresets");
-  remote->matchmakingIntroPresetsPath = "MatchmakingIntroPresets";
-  local->matchmakingLevelOverridesJson =
-      ReadTextAssetFile(folder / "MatchmakingLevelOverrides.json", "MatchmakingLevelOverrides");
-  remote->matchmakingLevelOverridesPath = "MatchmakingLevelOverrides";
-  auto container = std::make_shared<CommonSettingsContainer>();
-  container->localConfig = std::move(local);
-  container->iosRemoteConfig = std::make_shared<CommonSettingsRemoteAssetBundleConfig>(*remote);
-  container->androidRemoteConfig = std::move(remote);
-  return container;
+  readText(local->bonusBoxGeneralSettingsJson, remote->bonusBoxGeneralSettingsPath, "BonusBoxGeneralSettings");
+  readText(local->bonusBoxSpawnSettingsJson, remote->bonusBoxSpawnSettingsPath, "BonusBoxSpawnSettings");
+  readText(local->matchmakingPresetsJson, remote->matchmakingPresetsPath, "MatchmakingPresets");
+  readText(local->matchmakingIntroPresetsJson, remote->matchmakingIntroPresetsPath, "MatchmakingIntroPresets");
+  readText(local->matchmakingLevelOverridesJson, remote->matchmakingLevelOverridesPath, "MatchmakingLevelOverrides");
+  return MakeGroupContainer<CommonSettingsContainer>(std::move(local), std::move(remote));
 }
 
 std::shared_ptr<BalanceSettingsContainer> LoadBuiltInBalanceSettingsContainer(
@@ -74,38 +76,27 @@ std::shared_ptr<BalanceSettingsContainer> LoadBuiltInBalanceSettingsContainer(
   const std::filesystem::path folder = contentRoot / "settings" / "Balance";
   auto local = std::make_shared<BalanceSettingsLocalFallbackConfig>();
   auto remote = std::make_shared<BalanceSettingsRemoteAssetBundleConfig>();
+  const auto readText = [&folder](TextAssetPtr& text, std::string& path, const std::string& name) {
+    text = ReadTextAssetFile(folder / (name + ".json"), name);
+    path = name;
+  };
   remote->bundleName = "balance_settings";
-  local->tankConfigsJson = ReadTextAssetFile(folder / "TankConfigs.json", "TankConfigs");
-  remote->tankConfigsPath = "TankConfigs";
+  readText(local->tankConfigsJson, remote->tankConfigsPath, "TankConfigs");
   local->vehicleConfigsJsons = ReadVehicleTexts(folder / "VehicleConfigs");
   remote->vehicleConfigsPaths = VehiclePaths(local->vehicleConfigsJsons);
-  local->weaponConfigsJson = ReadTextAssetFile(folder / "WeaponConfigs.json", "WeaponConfigs");
-  remote->weaponConfigsPath = "WeaponConfigs";
-  local->weaponsInfoJson = ReadTextAssetFile(folder / "WeaponsInfo.json", "WeaponsInfo");
-  remote->weaponsInfoPath = "WeaponsInfo";
-  local->weaponSettingsJson = ReadTextAssetFile(folder / "WeaponSettings.json", "WeaponSettings");
-  remote->weaponSettingsPath = "WeaponSettings";
-  local->commanderLevelUpgradeMultipliersJson =
-      ReadTextAssetFile(folder / "CommanderLevelUpgradeMultipliers.json", "CommanderLevelUpgradeMultipliers");
-  remote->commanderLevelUpgradeMultipliersPath = "CommanderLevelUpgradeMultipliers";
-  local->tankPromotionUpgradeMultipliersJson =
-      ReadTextAssetFile(folder / "TankPromotionUpgradeMultipliers.json", "TankPromotionUpgradeMultipliers");
-  remote->tankPromotionUpgradeMultipliersPath = "TankPromotionUpgradeMultipliers";
-  local->boosterSettingsJson = ReadTextAssetFile(folder / "BoosterSettings.json", "BoosterSettings");
-  remote->boosterSettingsPath = "BoosterSettings";
-  local->boosterPriceSettingsJson = ReadTextAssetFile(folder / "BoosterPriceSettings.json", "BoosterPriceSettings");
-  remote->boosterPriceSettingsPath = "BoosterPriceSettings";
-  local->equipmentConfigsJson = ReadTextAssetFile(folder / "EquipmentConfigs.json", "EquipmentConfigs");
-  remote->equipmentConfigsPath = "EquipmentConfigs";
-  local->questsSettingsJson = ReadTextAssetFile(folder / "QuestsSettings.json", "QuestsSettings");
-  remote->questsSettingsPath = "QuestsSettings";
-  local->questsJson = ReadTextAssetFile(folder / "Quests.json", "Quests");
-  remote->questsPath = "Quests";
-  auto container = std::make_shared<BalanceSettingsContainer>();
-  container->localConfig = std::move(local);
-  container->iosRemoteConfig = std::make_shared<BalanceSettingsRemoteAssetBundleConfig>(*remote);
-  container->androidRemoteConfig = std::move(remote);
-  return container;
+  readText(local->weaponConfigsJson, remote->weaponConfigsPath, "WeaponConfigs");
+  readText(local->weaponsInfoJson, remote->weaponsInfoPath, "WeaponsInfo");
+  readText(local->weaponSettingsJson, remote->weaponSettingsPath, "WeaponSettings");
+  readText(local->commanderLevelUpgradeMultipliersJson, remote->commanderLevelUpgradeMultipliersPath,
+           "CommanderLevelUpgradeMultipliers");
+  readText(local->tankPromotionUpgradeMultipliersJson, remote->tankPromotionUpgradeMultipliersPath,
+           "TankPromotionUpgradeMultipliers");
+  readText(local->boosterSettingsJson, remote->boosterSettingsPath, "BoosterSettings");
+  readText(local->boosterPriceSettingsJson, remote->boosterPriceSettingsPath, "BoosterPriceSettings");
+  readText(local->equipmentConfigsJson, remote->equipmentConfigsPath, "EquipmentConfigs");
+  readText(local->questsSettingsJson, remote->questsSettingsPath, "QuestsSettings");
+  readText(local->questsJson, remote->questsPath, "Quests");
+  return MakeGroupContainer<BalanceSettingsContainer>(std::move(local), std::move(remote));
 }
 
 std::shared_ptr<EconomicSettingsContainer> LoadBuiltInEconomicSettingsContainer(
@@ -113,122 +104,82 @@ std::shared_ptr<EconomicSettingsContainer> LoadBuiltInEconomicSettingsContainer(
   const std::filesystem::path folder = contentRoot / "settings" / "Economic";
   auto local = std::make_shared<EconomicSettingsLocalFallbackConfig>();
   auto remote = std::make_shared<EconomicSettingsRemoteAssetBundleConfig>();
+  const auto readText = [&folder](TextAssetPtr& text, std::string& path, const std::string& name) {
+    text = ReadTextAssetFile(folder / (name + ".json"), name);
+    path = name;
+  };
   remote->bundleName = "economic_settings";
-  local->piggyBankJson = ReadTextAssetFile(folder / "PiggyBank.json", "PiggyBank");
-  remote->piggyBankPath = "PiggyBank";
-  local->contentRewardsJson = ReadTextAssetFile(folder / "ContentRewards.json", "ContentRewards");
-  remote->contentRewardsPath = "ContentRewards";
-  local->progressionSettingsJson = ReadTextAssetFile(folder / "ProgressionSettings.json", "ProgressionSettings");
-  remote->progressionSettingsPath = "ProgressionSettings";
-  local->tanksUpgradeSettingsJson = ReadTextAssetFile(folder / "TanksUpgradeSettings.json", "TanksUpgradeSettings");
-  remote->tanksUpgradeSettingsPath = "TanksUpgradeSettings";
-  local->weaponUpgradePricesJson = ReadTextAssetFile(folder / "WeaponUpgradePrices.json", "WeaponUpgradePrices");
-  remote->weaponUpgradePricesPath = "WeaponUpgradePrices";
-  local->equipmentUpgradePricesJson =
-      ReadTextAssetFile(folder / "EquipmentUpgradePrices.json", "EquipmentUpgradePrices");
-  remote->equipmentUpgradePricesPath = "EquipmentUpgradePrices";
-  local->weaponRarityConfigsJson = ReadTextAssetFile(folder / "WeaponRarityConfigs.json", "WeaponRarityConfigs");
-  remote->weaponRarityConfigs = "WeaponRarityConfigs";
-  local->equipmentRarityConfigsJson =
-      ReadTextAssetFile(folder / "EquipmentRarityConfigs.json", "EquipmentRarityConfigs");
-  remote->equipmentRarityConfigs = "EquipmentRarityConfigs";
-  local->promotionUpgradeJson = ReadTextAssetFile(folder / "Promotion.json", "Promotion");
-  remote->promotionPath = "Promotion";
-  local->commandersUpgradeSettingsJson =
-      ReadTextAssetFile(folder / "CommandersUpgradeSettings.json", "CommandersUpgradeSettings");
-  remote->commandersUpgradeSettingsPath = "CommandersUpgradeSettings";
-  local->tournamentJson = ReadTextAssetFile(folder / "Tournament.json", "Tournament");
-  remote->tournamentPath = "Tournament";
-  local->dailyRewardJson = ReadTextAssetFile(folder / "DailyReward.json", "DailyReward");
-  remote->dailyRewardPath = "DailyReward";
-  local->luckyRouletteJson = ReadTextAssetFile(folder / "LuckyRoulette.json", "LuckyRoulette");
-  remote->luckyRoulettePath = "LuckyRoulette";
-  auto container = std::make_shared<EconomicSettingsContainer>();
-  container->localConfig = std::move(local);
-  container->iosRemoteConfig = std::make_shared<EconomicSettingsRemoteAssetBundleConfig>(*remote);
-  container->androidRemoteConfig = std::move(remote);
-  return container;
+  readText(local->piggyBankJson, remote->piggyBankPath, "PiggyBank");
+  readText(local->contentRewardsJson, remote->contentRewardsPath, "ContentRewards");
+  readText(local->progressionSettingsJson, remote->progressionSettingsPath, "ProgressionSettings");
+  readText(local->tanksUpgradeSettingsJson, remote->tanksUpgradeSettingsPath, "TanksUpgradeSettings");
+  readText(local->weaponUpgradePricesJson, remote->weaponUpgradePricesPath, "WeaponUpgradePrices");
+  readText(local->equipmentUpgradePricesJson, remote->equipmentUpgradePricesPath, "EquipmentUpgradePrices");
+  readText(local->weaponRarityConfigsJson, remote->weaponRarityConfigs, "WeaponRarityConfigs");
+  readText(local->equipmentRarityConfigsJson, remote->equipmentRarityConfigs, "EquipmentRarityConfigs");
+  readText(local->promotionUpgradeJson, remote->promotionPath, "Promotion");
+  readText(local->commandersUpgradeSettingsJson, remote->commandersUpgradeSettingsPath, "CommandersUpgradeSettings");
+  readText(local->tournamentJson, remote->tournamentPath, "Tournament");
+  readText(local->dailyRewardJson, remote->dailyRewardPath, "DailyReward");
+  readText(local->luckyRouletteJson, remote->luckyRoulettePath, "LuckyRoulette");
+  return MakeGroupContainer<EconomicSettingsContainer>(std::move(local), std::move(remote));
 }
 
 std::shared_ptr<ModesSettingsContainer> LoadBuiltInModesSettingsContainer(const std::filesystem::path& contentRoot) {
   const std::filesystem::path folder = contentRoot / "settings" / "Modes";
   auto local = std::make_shared<ModesSettingsLocalFallbackConfig>();
   auto remote = std::make_shared<ModesSettingsRemoteAssetBundleConfig>();
+  const auto readText = [&folder](TextAssetPtr& text, std::string& path, const std::string& name) {
+    text = ReadTextAssetFile(folder / (name + ".json"), name);
+    path = name;
+  };
   remote->bundleName = "modes_settings";
-  local->gameModeRewardsJson = ReadTextAssetFile(folder / "GameModeRewards.json", "GameModeRewards");
-  remote->gameModeRewardsPath = "GameModeRewards";
-  local->campaignLevelConfigsJson = ReadTextAssetFile(folder / "CampaignLevelConfigs.json", "CampaignLevelConfigs");
-  remote->campaignLevelConfigsJsonPath = "CampaignLevelConfigs";
-  local->commonLevelConfigsJson = ReadTextAssetFile(folder / "CommonLevelConfigs.json", "CommonLevelConfigs");
-  remote->commonLevelConfigsJsonPath = "CommonLevelConfigs";
-  local->competitionLevelConfigsJson =
-      ReadTextAssetFile(folder / "CompetitionLevelConfigs.json", "CompetitionLevelConfigs");
-  remote->competitionLevelConfigsJsonPath = "CompetitionLevelConfigs";
-  auto container = std::make_shared<ModesSettingsContainer>();
-  container->localConfig = std::move(local);
-  container->iosRemoteConfig = std::make_shared<ModesSettingsRemoteAssetBundleConfig>(*remote);
-  container->androidRemoteConfig = std::move(remote);
-  return container;
+  readText(local->gameModeRewardsJson, remote->gameModeRewardsPath, "GameModeRewards");
+  readText(local->campaignLevelConfigsJson, remote->campaignLevelConfigsJsonPath, "CampaignLevelConfigs");
+  readText(local->commonLevelConfigsJson, remote->commonLevelConfigsJsonPath, "CommonLevelConfigs");
+  readText(local->competitionLevelConfigsJson, remote->competitionLevelConfigsJsonPath, "CompetitionLevelConfigs");
+  return MakeGroupContainer<ModesSettingsContainer>(std::move(local), std::move(remote));
 }
 
 std::shared_ptr<StoreSettingsContainer> LoadBuiltInStoreSettingsContainer(const std::filesystem::path& contentRoot) {
   const std::filesystem::path folder = contentRoot / "settings" / "Store";
   auto local = std::make_shared<StoreSettingsLocalFallbackConfig>();
   auto remote = std::make_shared<StoreSettingsRemoteAssetBundleConfig>();
+  const auto readText = [&folder](TextAssetPtr& text, std::string& path, const std::string& name) {
+    text = ReadTextAssetFile(folder / (name + ".json"), name);
+    path = name;
+  };
   remote->bundleName = "store_settings";
-  local->softCurrencyStoreSettingsJson =
-      ReadTextAssetFile(folder / "SoftCurrencyStoreSettings.json", "SoftCurrencyStoreSettings");
-  remote->softCurrencyStoreSettingsPath = "SoftCurrencyStoreSettings";
-  local->hardCurrencyStoreSettingsJson =
-      ReadTextAssetFile(folder / "HardCurrencyStoreSettings.json", "HardCurrencyStoreSettings");
-  remote->hardCurrencyStoreSettingsPath = "HardCurrencyStoreSettings";
-  local->ticketsCurrencyStoreSettingsJson =
-      ReadTextAssetFile(folder / "TicketsCurrencyStoreSettings.json", "TicketsCurrencyStoreSettings");
-  remote->ticketsCurrencyStoreSettingsPath = "TicketsCurrencyStoreSettings";
-  local->chestStoreSettingsJson = ReadTextAssetFile(folder / "ChestStoreSettings.json", "ChestStoreSettings");
-  remote->chestStoreSettingsPath = "ChestStoreSettings";
-  local->dailyDealsStoreSettingsJson =
-      ReadTextAssetFile(folder / "DailyDealsStoreSettings.json", "DailyDealsStoreSettings");
-  remote->dailyDealsStoreSettingsPath = "DailyDealsStoreSettings";
-  local->offersStoreSettingsJson = ReadTextAssetFile(folder / "OffersStoreSettings.json", "OffersStoreSettings");
-  remote->offersStoreSettingsPath = "OffersStoreSettings";
-  local->offerPopupSettingsJson = ReadTextAssetFile(folder / "OfferPopupSettings.json", "OfferPopupSettings");
-  remote->offerPopupSettingsPath = "OfferPopupSettings";
-  local->rewardShopStoreSettingsJson =
-      ReadTextAssetFile(folder / "RewardShopStoreSettings.json", "RewardShopStoreSettings");
-  remote->rewardShopStoreSettingsPath = "RewardShopStoreSettings";
-  local->piggyBankStoreSettingsJson =
-      ReadTextAssetFile(folder / "PiggyBankStoreSettings.json", "PiggyBankStoreSettings");
-  remote->piggyBankStoreSettingsPath = "PiggyBankStoreSettings";
-  local->skinsStoreSettingsJson = ReadTextAssetFile(folder / "SkinsStoreSettings.json", "SkinsStoreSettings");
-  remote->skinsStoreSettingsPath = "SkinsStoreSettings";
-  auto container = std::make_shared<StoreSettingsContainer>();
-  container->localConfig = std::move(local);
-  container->iosRemoteConfig = std::make_shared<StoreSettingsRemoteAssetBundleConfig>(*remote);
-  container->androidRemoteConfig = std::move(remote);
-  return container;
+  readText(local->softCurrencyStoreSettingsJson, remote->softCurrencyStoreSettingsPath, "SoftCurrencyStoreSettings");
+  readText(local->hardCurrencyStoreSettingsJson, remote->hardCurrencyStoreSettingsPath, "HardCurrencyStoreSettings");
+  readText(local->ticketsCurrencyStoreSettingsJson, remote->ticketsCurrencyStoreSettingsPath,
+           "TicketsCurrencyStoreSettings");
+  readText(local->chestStoreSettingsJson, remote->chestStoreSettingsPath, "ChestStoreSettings");
+  readText(local->dailyDealsStoreSettingsJson, remote->dailyDealsStoreSettingsPath, "DailyDealsStoreSettings");
+  readText(local->offersStoreSettingsJson, remote->offersStoreSettingsPath, "OffersStoreSettings");
+  readText(local->offerPopupSettingsJson, remote->offerPopupSettingsPath, "OfferPopupSettings");
+  readText(local->rewardShopStoreSettingsJson, remote->rewardShopStoreSettingsPath, "RewardShopStoreSettings");
+  readText(local->piggyBankStoreSettingsJson, remote->piggyBankStoreSettingsPath, "PiggyBankStoreSettings");
+  readText(local->skinsStoreSettingsJson, remote->skinsStoreSettingsPath, "SkinsStoreSettings");
+  return MakeGroupContainer<StoreSettingsContainer>(std::move(local), std::move(remote));
 }
 
 std::shared_ptr<DevSettingsContainer> LoadBuiltInDevSettingsContainer(const std::filesystem::path& contentRoot) {
   const std::filesystem::path folder = contentRoot / "settings" / "Dev";
   auto local = std::make_shared<DevSettingsLocalFallbackConfig>();
   auto remote = std::make_shared<DevSettingsRemoteAssetBundleConfig>();
+  const auto readText = [&folder](TextAssetPtr& text, std::string& path, const std::string& name) {
+    text = ReadTextAssetFile(folder / (name + ".json"), name);
+    path = name;
+  };
   remote->bundleName = "dev_settings";
-  local->devWeaponSettingsJson = ReadTextAssetFile(folder / "DevWeaponSettings.json", "DevWeaponSettings");
-  remote->devWeaponSettingsPath = "DevWeaponSettings";
-  local->devWeaponConfigsJson = ReadTextAssetFile(folder / "DevWeaponConfigs.json", "DevWeaponConfigs");
-  remote->devWeaponConfigsPath = "DevWeaponConfigs";
-  local->devTankConfigsJson = ReadTextAssetFile(folder / "DevTankConfigs.json", "DevTankConfigs");
-  remote->devTankConfigsPath = "DevTankConfigs";
+  readText(local->devWeaponSettingsJson, remote->devWeaponSettingsPath, "DevWeaponSettings");
+  readText(local->devWeaponConfigsJson, remote->devWeaponConfigsPath, "DevWeaponConfigs");
+  readText(local->devTankConfigsJson, remote->devTankConfigsPath, "DevTankConfigs");
   local->devVehicleConfigsJsons = ReadVehicleTexts(folder / "VehicleConfigs");
   remote->devVehicleConfigsPaths = VehiclePaths(local->devVehicleConfigsJsons);
-  local->devContentRewardsJson = ReadTextAssetFile(folder / "DevContentRewards.json", "DevContentRewards");
-  remote->devContentRewardsPath = "DevContentRewards";
-  auto container = std::make_shared<DevSettingsContainer>();
-  container->localConfig = std::move(local);
-  container->iosRemoteConfig = std::make_shared<DevSettingsRemoteAssetBundleConfig>(*remote);
-  container->androidRemoteConfig = std::move(remote);
-  return container;
+  readText(local->devContentRewardsJson, remote->devContentRewardsPath, "DevContentRewards");
+  return MakeGroupContainer<DevSettingsContainer>(std::move(local), std::move(remote));
 }
 
 }  // namespace quillmoor::settings
