@@ -1,0 +1,71 @@
+#include "battle/terrain/indent.h"
+
+#include <cmath>
+#include <utility>
+
+#include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/format.h"
+
+namespace quillmoor::terrain {
+
+void BaseIndent::ChangeTerrainByShape(bool raise) {
+  if (terrain_ == nullptr) throw TerrainException("Terrain is not set.");
+  TerrainSpline* spline = terrain_->Spline();
+  if (spline == nullptr) return;
+  TerrainRefreshDataHandle record = BuildChange(*spline, terrain_->DestructibleBottom(), raise);
+  if (!record) return;
+  terrain_->Refresh(std::move(record));
+  terrain_->CutLightMap(GetLightMapCuttingData());
+}
+
+TerrainRefreshDataHandle BaseIndent::BuildChange(TerrainSpline& spline, float bottom, bool raise) const {
+  auto& points = spline.SplinePoints();
+  if (points.empty()) return {};
+  TerrainRefreshDataHandle record =
+      TerrainRefreshDataPool::Take(static_cast<int>(points.size()), TerrainRefreshData::SourceType::Indent);
+  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+    const engine::Vector2 old = points[i].Position;
+    if (!ContainsPoint({old.x, old.y, 0.0f}, raise)) continue;
+    const engine::Vector2 moved = CorrectVerticalPosition(ChangeVerticalPosition(old, raise), bottom);
+    points[i].Position = moved;
+    record->AddControlPoint(i, old, moved);
+  }
+  TerrainRefreshDataHandle peaks = spline.FixSplinePeaks(*record, TerrainRefreshData::SourceType::Indent);
+  if (peaks) record->Merge(*peaks);
+  return record;
+}
+
+engine::Vector2 BaseIndent::CorrectVerticalPosition(engine::Vector2 point, float minPosition) noexcept {
+  if (point.y < minPosition) point.y = minPosition;
+  return point;
+}
+
+void BaseCircleIndent::SetRadius(float radius) noexcept { radius_ = radius < 0.0f ? 0.0f : radius; }
+
+void BaseCircleIndent::SetScale(float x, float y) {
+  if (x < 0.0f || y < 0.0f) throw IndentException(engine::Format("Invalid scale: {0}, {1}", x, y));
+  scale_x_ = x;
+  scale_y_ = y;
+}
+
+bool BaseCircleIndent::ContainsPoint(engine::Vector3 pointWorldPosition, bool raise) const {
+  const float dx = pointWorldPosition.x - center_.x;
+  const float dy = pointWorldPosition.y - center_.y;
+  // The arc's side of the centre takes the ellipse test; the other side only the width test.
+  const bool arcSide = raise ? dy > 0.0f : dy < 0.0f;
+  if (arcSide) return dx * dx / (scale_x_ * scale_x_) + dy * dy / (scale_y_ * scale_y_) < radius_ * radius_;
+  return std::fabs(dx / scale_x_) < radius_;
+}
+
+engine::Vector2 BaseCircleIndent::ChangeVerticalPosition(engine::Vector2 pointWorldPosition, bool raise) const {
+  const float dx = pointWorldPosition.x - center_.x;
+  const float under = radius_ * radius_ - dx * dx / (scale_x_ * scale_x_);
+  const float offset = scale_y_ * std::sqrt(under > 0.0f ? under : 0.0f);
+  return {pointWorldPosition.x, raise ? center_.y + offset : center_.y - offset};
+}
+
+LightMapCuttingData BaseCircleIndent::GetLightMapCuttingData() const {
+  return {center_.x, center_.y, radius_ * scale_x_, radius_ * scale_y_, LightMapCuttingType::Circle};
+}
+
+}  // namespace quillmoor::terrain
