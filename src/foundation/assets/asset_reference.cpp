@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 #include "framework/assets/guid_mapper.h"
+#include "framework/assets/path_utils.h"
 #include "framework/assets/resources.h"
 
 namespace quillmoor::foundation {
@@ -16,13 +17,6 @@ constexpr std::string_view kResourcesPrefix = "Assets/Resources/";
 constexpr std::string_view kTemplatesPrefix = "Assets/templates/";
 constexpr std::string_view kScenesPrefix = "Assets/scenes/";
 constexpr std::string_view kJson = ".json";
-
-std::string WithoutExtension(std::string_view path) {
-  const auto slash = path.rfind('/');
-  const auto dot = path.rfind('.');
-  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);
-  return std::string(path);
-}
 
 std::string AssetPathOf(const std::string& guid) {
   if (guid.empty()) throw AssetReferenceException("The asset reference has no GUID.");
@@ -34,10 +28,10 @@ std::string AssetPathOf(const std::string& guid) {
 std::shared_ptr<engine::Object> LoadAssetAt(const std::string& path) {
   const std::string_view view(path);
   if (view.starts_with(kResourcesPrefix)) {
-    return framework::Resources::Load(WithoutExtension(view.substr(kResourcesPrefix.size())));
+    return framework::Resources::Load(framework::PathUtils::RemoveFileExtension(view.substr(kResourcesPrefix.size())));
   }
   if (view.starts_with(kTemplatesPrefix) && view.ends_with(kJson)) {
-    return engine::LoadTemplate(WithoutExtension(view.substr(kTemplatesPrefix.size())));
+    return engine::LoadTemplate(framework::PathUtils::RemoveFileExtension(view.substr(kTemplatesPrefix.size())));
   }
   throw AssetReferenceException("Not a loadable asset (path: '" + path + "').");
 }
@@ -138,7 +132,8 @@ engine::Task<std::shared_ptr<engine::Scene>> AssetReference::LoadSceneAsync(engi
     if (!view.starts_with(kScenesPrefix) || !view.ends_with(kJson)) {
       throw AssetReferenceException("Not a scene (path: '" + path + "').");
     }
-    auto scene = engine::SceneManager::LoadScene(WithoutExtension(view.substr(kScenesPrefix.size())), mode);
+    auto scene = engine::SceneManager::LoadScene(
+        framework::PathUtils::RemoveFileExtension(view.substr(kScenesPrefix.size())), mode);
     state_->scene = scene;
     return Result::FromResult(std::move(scene));
   } catch (...) {

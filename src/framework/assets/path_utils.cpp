@@ -92,6 +92,12 @@ std::string PathUtils::AppendWwwJarPrefix(std::string_view path) {
 }
 std::string PathUtils::RemoveLastPathComponent(std::string_view path) { return CutBeforeLast(path, PATH_SEPARATORS); }
 std::string PathUtils::RemovePathExtension(std::string_view path) { return CutBeforeLast(path, "."); }
+std::string PathUtils::RemoveFileExtension(std::string_view path) {
+  const auto slash = path.find_last_of(PATH_SEPARATORS);
+  const auto dot = path.rfind(CHAR_DOT);
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);
+  return std::string(path);
+}
 std::string PathUtils::ShellString(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string PathUtils::ValidatePathSeparators(std::string_view path) {

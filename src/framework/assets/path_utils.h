@@ -33,6 +33,8 @@ class PathUtils {
   static std::string AppendWwwJarPrefix(std::string_view path);
   static std::string RemoveLastPathComponent(std::string_view path);
   static std::string RemovePathExtension(std::string_view path);
+  // The path without the extension of its last component ("a.b/c" stays as it is).
+  static std::string RemoveFileExtension(std::string_view path);
   static std::string ShellString(std::string_view text);
   static std::string ValidatePathSeparators(std::string_view path);
   // The first path below the data root matching the pattern ("ui/icons" or "ui/*.png"); empty

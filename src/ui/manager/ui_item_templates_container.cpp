@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 #include "framework/assets/guid_mapper.h"
+#include "framework/assets/path_utils.h"
 #include "framework/assets/resources.h"
 #include "framework/logging/custom_debug.h"
 #include "ui/manager/ui_item_type.h"
@@ -19,23 +20,17 @@ constexpr std::string_view kTemplatesPrefix = "Assets/templates/";
 constexpr std::string_view kResourcesPrefix = "Assets/Resources/";
 constexpr std::string_view kJson = ".json";
 
-std::string WithoutExtension(std::string_view path) {
-  const auto slash = path.rfind('/');
-  const auto dot = path.rfind('.');
-  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);
-  return std::string(path);
-}
-
 std::shared_ptr<engine::GameObject> LoadByPath(std::string_view path) {
   if (path.starts_with(kUiPrefix) && path.ends_with(kJson)) {
     // Read uncached: the link alone decides how long the template stays loaded.
-    return engine::LoadTemplateFile(engine::ResolveContentFile("ui", WithoutExtension(path.substr(kUiPrefix.size()))));
+    return engine::LoadTemplateFile(
+        engine::ResolveContentFile("ui", framework::PathUtils::RemoveFileExtension(path.substr(kUiPrefix.size()))));
   }
   if (path.starts_with(kTemplatesPrefix) && path.ends_with(kJson))
-    return engine::LoadTemplate(WithoutExtension(path.substr(kTemplatesPrefix.size())));
+    return engine::LoadTemplate(framework::PathUtils::RemoveFileExtension(path.substr(kTemplatesPrefix.size())));
   if (path.starts_with(kResourcesPrefix))
     return std::dynamic_pointer_cast<engine::GameObject>(
-        framework::Resources::Load(WithoutExtension(path.substr(kResourcesPrefix.size()))));
+        framework::Resources::Load(framework::PathUtils::RemoveFileExtension(path.substr(kResourcesPrefix.size()))));
   return nullptr;
 }
 

@@ -46,6 +46,12 @@ class ContentFixture : public ::testing::Test {
   fs::path root_, previous_;
 };
 
+TEST(PathUtilsTest, FileExtensionIsCutFromTheLastComponentOnly) {
+  EXPECT_EQ(PathUtils::RemoveFileExtension("Assets/ui/main_screen.json"), "Assets/ui/main_screen");
+  EXPECT_EQ(PathUtils::RemoveFileExtension("skins.v2/tank"), "skins.v2/tank");
+  EXPECT_EQ(PathUtils::RemoveFileExtension("nodot"), "nodot");
+}
+
 TEST(PathUtilsTest, CutsAndJoins) {
   struct Case {
     std::string input, extensionCut, componentCut;
