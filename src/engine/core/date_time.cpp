@@ -645,23 +645,17 @@ std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::stri
     const int count = RepeatCount(format, pos);
     int read = 0;
     bool ok = true;
+    // "MM" is exactly two digits, "M" one or two.
+    auto readTwoDigitField = [&](int& field) {
+      return count == 2 ? reader.Digits(2, field) : count == 1 && reader.DigitsBetween(1, 2, field, read);
+    };
     switch (c) {
       case 'y': ok = count >= 3 ? reader.Digits(count < 4 ? 4 : count, f.year) : false; break;
-      case 'M':
-        ok = count == 2 ? reader.Digits(2, f.month) : count == 1 && reader.DigitsBetween(1, 2, f.month, read);
-        break;
-      case 'd':
-        ok = count == 2 ? reader.Digits(2, f.day) : count == 1 && reader.DigitsBetween(1, 2, f.day, read);
-        break;
-      case 'H':
-        ok = count == 2 ? reader.Digits(2, f.hour) : count == 1 && reader.DigitsBetween(1, 2, f.hour, read);
-        break;
-      case 'm':
-        ok = count == 2 ? reader.Digits(2, f.minute) : count == 1 && reader.DigitsBetween(1, 2, f.minute, read);
-        break;
-      case 's':
-        ok = count == 2 ? reader.Digits(2, f.second) : count == 1 && reader.DigitsBetween(1, 2, f.second, read);
-        break;
+      case 'M': ok = readTwoDigitField(f.month); break;
+      case 'd': ok = readTwoDigitField(f.day); break;
+      case 'H': ok = readTwoDigitField(f.hour); break;
+      case 'm': ok = readTwoDigitField(f.minute); break;
+      case 's': ok = readTwoDigitField(f.second); break;
       case 'f': ok = count <= 7 && ReadFraction(reader, count, count, f.fraction); break;
       case 'F': ok = count <= 7 && ReadFraction(reader, 0, count, f.fraction); break;
       case 'Z':
