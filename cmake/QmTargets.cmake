@@ -2,9 +2,28 @@
 
 set(QM_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
+# The .cpp files below the calling folder, less those of subfolders that build their own target.
+function(qm_own_sources out)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    string(LENGTH "${dir}/" dir_length)
+    set(kept)
+    foreach(source IN LISTS sources)
+      string(SUBSTRING "${source}" 0 ${dir_length} prefix)
+      if(NOT prefix STREQUAL "${dir}/")
+        list(APPEND kept ${source})
+      endif()
+    endforeach()
+    set(sources ${kept})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # qm_library(<target> [PUBLIC deps...]): a static library of every .cpp below the calling folder.
 function(qm_library target)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  qm_own_sources(sources)
   if(NOT sources)
     # A folder whose sources are not written yet still configures.
     set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
@@ -20,7 +39,7 @@ endfunction()
 
 # qm_tests(<target> deps...): one GoogleTest executable of every .cpp below the calling folder.
 function(qm_tests target)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  qm_own_sources(sources)
   if(NOT sources)
     return()  # tests not written yet
   endif()

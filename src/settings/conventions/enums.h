@@ -9,6 +9,10 @@
 namespace quillmoor::settings {
 
 // Tank weight class.
+// The battle sides.
+enum class TeamType : std::int32_t { None = 0, Left = 1, Right = 2 };
+QM_ENUM_NAMES(TeamType, None, Left, Right);
+
 enum class TankType : std::int32_t { None = 0, Light = 1, Medium = 2, Heavy = 3 };
 QM_ENUM_NAMES(TankType, None, Light, Medium, Heavy);
 

@@ -8,15 +8,12 @@
 #include <string>
 
 #include "engine/core/type_enum.h"
+#include "settings/conventions/enums.h"
 #include "foundation/flow/callback_list.h"
 #include "framework/prefs/json_object_mapper.h"
 #include "settings/keys/player_prefs_helper.h"
 
 namespace quillmoor::settings {
-
-// The battle sides.
-enum class TeamType : std::int32_t { None = 0, Left = 1, Right = 2 };
-QM_ENUM_NAMES(TeamType, None, Left, Right);
 
 class VersusFriendModeBattleData {
  public:

@@ -1,0 +1,64 @@
+#pragma once
+// Per-level values of a weapon or vehicle: a table from upgrade level to value, read as the entry
+// with the greatest level not above the current one.
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "engine/core/format.h"
+
+namespace quillmoor::level {
+
+struct UpgradeData {
+  std::string Id;
+  int CurrentLevel = 1;
+  int MaxLevel = 1;
+  int MinLevel = 1;
+};
+
+class UpgradeValueException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <typename T>
+class ValueByLevel {
+ public:
+  ValueByLevel() = default;
+  explicit ValueByLevel(std::map<int, T> values) : values_(std::move(values)) {}
+
+  bool IsEmpty() const noexcept { return values_.empty(); }
+  const std::map<int, T>& Values() const noexcept { return values_; }
+
+ private:
+  std::map<int, T> values_;
+};
+
+// The value under the greatest level key not above data.CurrentLevel. Throws UpgradeValueException
+// for an empty table, a table without MinLevel, a current level outside MinLevel..MaxLevel, or a
+// found key outside them.
+template <typename T>
+bool TryGetValueByLevel(const ValueByLevel<T>& table, const UpgradeData& data, T& value) {
+  const auto& values = table.Values();
+  if (values.empty()) throw UpgradeValueException("Upgrade dictionary is empty (id: " + data.Id + ").");
+  if (!values.contains(data.MinLevel)) {
+    throw UpgradeValueException(
+        engine::Format("Upgrade dictionary must contain min level = {0} (id: {1}).", data.MinLevel, data.Id));
+  }
+  if (data.CurrentLevel < data.MinLevel || data.CurrentLevel > data.MaxLevel) {
+    throw UpgradeValueException(engine::Format("Incorrect level (level: {0}, maxLevel: {1}, id: {2}).",
+                                               data.CurrentLevel, data.MaxLevel, data.Id));
+  }
+  auto it = values.upper_bound(data.CurrentLevel);
+  --it;  // MinLevel is present and not above CurrentLevel, so there is one
+  if (it->first < data.MinLevel || it->first > data.MaxLevel) {
+    throw UpgradeValueException(
+        engine::Format("Incorrect max suitable level (found level: {0}, id: {1}).", it->first, data.Id));
+  }
+  value = it->second;
+  return true;
+}
+
+}  // namespace quillmoor::level
