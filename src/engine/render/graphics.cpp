@@ -22,9 +22,11 @@ layout(location = 2) in vec4 a_color;
 uniform mat4 u_view_projection;
 out vec2 v_uv;
 out vec4 v_color;
+out vec2 v_world;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
+  v_world = a_position.xy;
   gl_Position = u_view_projection * vec4(a_position.xy, 0.0, 1.0);
 }
 )";
@@ -32,11 +34,33 @@ void main() {
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
+in vec2 v_world;
 uniform sampler2D u_texture;
 uniform vec4 u_tint;
+uniform int u_lit;
+uniform sampler2D u_light_map;
+uniform vec4 u_light_rect;
+uniform float u_shadow;
+uniform int u_lights_count;
+uniform float u_lights[60];
+uniform vec3 u_global_color;
+uniform vec3 u_exposure;
 out vec4 o_color;
 void main() {
-  o_color = texture(u_texture, v_uv) * v_color * u_tint;
+  vec4 color = texture(u_texture, v_uv) * v_color * u_tint;
+  if (u_lit != 0) {
+    // Pixel i of the map sits at i / 255 of the rectangle (texel centres of a 256 map).
+    vec2 uv = ((v_world - u_light_rect.xy) / u_light_rect.zw * 255.0 + 0.5) / 256.0;
+    float light = texture(u_light_map, uv).r;
+    vec3 gain = vec3(1.0 - u_shadow * (1.0 - light));
+    for (int i = 0; i < u_lights_count; ++i) {
+      vec2 d = v_world - vec2(u_lights[6 * i], u_lights[6 * i + 1]);
+      float falloff = max(0.0, 1.0 - dot(d, d) / max(u_lights[6 * i + 2], 1e-4));
+      gain += vec3(u_lights[6 * i + 3], u_lights[6 * i + 4], u_lights[6 * i + 5]) * falloff * falloff;
+    }
+    color.rgb *= gain * u_global_color * (vec3(1.0) - u_exposure);
+  }
+  o_color = color;
 }
 )";
 
@@ -47,6 +71,8 @@ struct GlState {
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
   GLuint samplers[2][2] = {};  // [repeat][bilinear]
   GLint u_view_projection = -1, u_tint = -1, u_texture = -1;
+  GLint u_lit = -1, u_light_map = -1, u_light_rect = -1, u_shadow = -1, u_lights_count = -1, u_lights = -1,
+        u_global_color = -1, u_exposure = -1;
 };
 
 GlState& State() {
@@ -97,6 +123,14 @@ bool Build(GlState& state) {
   state.u_view_projection = glGetUniformLocation(state.program, "u_view_projection");
   state.u_tint = glGetUniformLocation(state.program, "u_tint");
   state.u_texture = glGetUniformLocation(state.program, "u_texture");
+  state.u_lit = glGetUniformLocation(state.program, "u_lit");
+  state.u_light_map = glGetUniformLocation(state.program, "u_light_map");
+  state.u_light_rect = glGetUniformLocation(state.program, "u_light_rect");
+  state.u_shadow = glGetUniformLocation(state.program, "u_shadow");
+  state.u_lights_count = glGetUniformLocation(state.program, "u_lights_count");
+  state.u_lights = glGetUniformLocation(state.program, "u_lights");
+  state.u_global_color = glGetUniformLocation(state.program, "u_global_color");
+  state.u_exposure = glGetUniformLocation(state.program, "u_exposure");
 
   glGenVertexArrays(1, &state.vao);
   glGenBuffers(1, &state.vbo);
@@ -155,6 +189,23 @@ GLuint Upload(const Texture& texture) {
   return gpu.id;
 }
 
+// The lit path's uniforms; the light map goes to texture unit 1 (clamped, bilinear).
+void SetLighting(const GlState& state, const DrawLighting* lighting) {
+  glUniform1i(state.u_lit, lighting != nullptr ? 1 : 0);
+  if (lighting == nullptr) return;
+  glActiveTexture(GL_TEXTURE1);
+  Upload(*lighting->light_map);
+  glBindSampler(1, state.samplers[0][1]);
+  glActiveTexture(GL_TEXTURE0);
+  const Vector4& rect = lighting->light_rect;
+  glUniform4f(state.u_light_rect, rect.x, rect.y, rect.z, rect.w);
+  glUniform1f(state.u_shadow, lighting->shadow);
+  glUniform1i(state.u_lights_count, lighting->lights_count);
+  glUniform1fv(state.u_lights, static_cast<GLsizei>(lighting->lights.size()), lighting->lights.data());
+  glUniform3f(state.u_global_color, lighting->global_color.r, lighting->global_color.g, lighting->global_color.b);
+  glUniform3f(state.u_exposure, lighting->exposure.x, lighting->exposure.y, lighting->exposure.z);
+}
+
 void DrawItems(const GlState& state, const engine::DrawList& list, const float view_projection[16]) {
   if (list.items.empty()) return;
   glUseProgram(state.program);
@@ -167,9 +218,11 @@ void DrawItems(const GlState& state, const engine::DrawList& list, const float v
                list.indices.data(), GL_STREAM_DRAW);
   glUniformMatrix4fv(state.u_view_projection, 1, GL_FALSE, view_projection);
   glUniform1i(state.u_texture, 0);
+  glUniform1i(state.u_light_map, 1);
   glActiveTexture(GL_TEXTURE0);
   for (const DrawItem& item : list.items) {
     if (item.index_count == 0) continue;
+    SetLighting(state, item.lighting.get());
     if (item.texture && !item.texture->GetImage().IsEmpty())
       Upload(*item.texture);
     else
@@ -184,6 +237,7 @@ void DrawItems(const GlState& state, const engine::DrawList& list, const float v
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.first_index) * sizeof(std::uint32_t)));
   }
   glBindSampler(0, 0);
+  glBindSampler(1, 0);
   glBindVertexArray(0);
   glUseProgram(0);
 }

@@ -68,6 +68,27 @@ BlendMode Shader::GetBlendMode(std::string_view shaderName) {
   return shaderName.ends_with("/Additive") ? BlendMode::Additive : BlendMode::Alpha;
 }
 
+namespace {
+std::set<std::string, std::less<>>& GlobalKeywords() {
+  static std::set<std::string, std::less<>> keywords;
+  return keywords;
+}
+}  // namespace
+
+void Shader::EnableGlobalKeyword(std::string_view keyword) { GlobalKeywords().emplace(keyword); }
+
+void Shader::DisableGlobalKeyword(std::string_view keyword) {
+  auto& keywords = GlobalKeywords();
+  if (auto found = keywords.find(keyword); found != keywords.end()) keywords.erase(found);
+}
+
+bool Shader::IsGlobalKeywordEnabled(std::string_view keyword) { return GlobalKeywords().contains(keyword); }
+
+const std::vector<float>* PropertyTable::FindFloatArray(int id) const {
+  const ShaderValue* value = Find(id);
+  return value == nullptr ? nullptr : std::get_if<std::vector<float>>(value);
+}
+
 const ShaderValue* PropertyTable::Find(int id) const {
   auto found = values_.find(id);
   return found == values_.end() ? nullptr : &found->second;

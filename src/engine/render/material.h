@@ -11,8 +11,13 @@
 // Built-in shaders (the GL back end honours _Color and _MainTex):
 // - "Sprites/Default": _MainTex, _Color (white); alpha blending.
 // - "Sprites/Additive" and "Particles/Additive": the same with additive blending.
-// Other shader names are allowed and blend as "Sprites/Default". Main thread only.
+// Other shader names are allowed and blend as "Sprites/Default".
+//
+// Values may also be float arrays (fixed-size data such as light lists). Global keywords
+// (Shader::EnableGlobalKeyword) switch shader features for every material at once; the GL back
+// end's terrain lighting reads them (see renderer.h). Main thread only.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,10 +48,15 @@ class Shader {
   static const std::string& IdToName(int id);
   static BlendMode GetBlendMode(std::string_view shaderName);
 
+  // Keywords that hold for every material (process-wide until disabled).
+  static void EnableGlobalKeyword(std::string_view keyword);
+  static void DisableGlobalKeyword(std::string_view keyword);
+  static bool IsGlobalKeywordEnabled(std::string_view keyword);
+
   static constexpr std::string_view kDefault = "Sprites/Default";
 };
 
-using ShaderValue = std::variant<float, Color, Vector4, std::shared_ptr<Texture>>;
+using ShaderValue = std::variant<float, Color, Vector4, std::shared_ptr<Texture>, std::vector<float>>;
 
 // Named values by property id; the common part of materials and property blocks.
 class PropertyTable {
@@ -58,6 +68,13 @@ class PropertyTable {
   void SetColor(int id, Color value) { values_[id] = value; }
   void SetVector(int id, Vector4 value) { values_[id] = value; }
   void SetTexture(int id, std::shared_ptr<Texture> value) { values_[id] = std::move(value); }
+  // Replaces the whole array (its size is the given one).
+  void SetFloatArray(int id, const float* values, std::size_t count) {
+    values_[id] = std::vector<float>(values, values + count);
+  }
+  void SetFloatArray(std::string_view name, const float* values, std::size_t count) {
+    SetFloatArray(Shader::PropertyToId(name), values, count);
+  }
   void SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToId(name), value); }
   void SetColor(std::string_view name, Color value) { SetColor(Shader::PropertyToId(name), value); }
   void SetVector(std::string_view name, Vector4 value) { SetVector(Shader::PropertyToId(name), value); }
@@ -75,6 +92,12 @@ class PropertyTable {
   Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToId(name)); }
   Vector4 GetVector(std::string_view name) const { return GetVector(Shader::PropertyToId(name)); }
   std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToId(name)); }
+
+  // The array, or null when the property is missing or not an array.
+  const std::vector<float>* FindFloatArray(int id) const;
+  const std::vector<float>* FindFloatArray(std::string_view name) const {
+    return FindFloatArray(Shader::PropertyToId(name));
+  }
 
   const ShaderValue* Find(int id) const;
   const std::map<int, ShaderValue>& GetValues() const noexcept { return values_; }

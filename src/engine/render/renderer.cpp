@@ -22,6 +22,44 @@ int MainTexId() {
   return id;
 }
 
+// The lit path's inputs from the renderer's blocks over its material; null when unlit.
+template <class Pick>
+std::shared_ptr<const DrawLighting> MakeLighting(const Pick& pick, const Material* material) {
+  if (!Shader::IsGlobalKeywordEnabled("LIGHTS_ON")) return nullptr;
+  static const int light_tex = Shader::PropertyToId("_TerrainLightTex");
+  static const int light_rect = Shader::PropertyToId("_TerrainLightRect");
+  static const int shadow = Shader::PropertyToId("_TerrainLightShadow");
+  static const int lights_count = Shader::PropertyToId("_LightsCount");
+  static const int lights = Shader::PropertyToId("_Lights");
+  static const int global_color = Shader::PropertyToId("_GlobalLightColor");
+  static const int exposure = Shader::PropertyToId("_Exposure");
+  auto find = [&](int id) -> const ShaderValue* {
+    if (const ShaderValue* value = pick(id)) return value;
+    return material != nullptr ? material->PropertyTable::Find(id) : nullptr;
+  };
+  auto get = [&]<class T>(int id, T fallback) {
+    const ShaderValue* value = find(id);
+    const T* typed = value != nullptr ? std::get_if<T>(value) : nullptr;
+    return typed != nullptr ? *typed : fallback;
+  };
+  auto texture = get(light_tex, std::shared_ptr<Texture>());
+  const Vector4 rect = get(light_rect, Vector4{});
+  if (!texture || texture->GetImage().IsEmpty() || !(rect.z > 0.0f) || !(rect.w > 0.0f)) return nullptr;
+  auto lighting = std::make_shared<DrawLighting>();
+  lighting->light_map = std::move(texture);
+  lighting->light_rect = rect;
+  lighting->shadow = get(shadow, 0.0f);
+  lighting->global_color = get(global_color, Color::White());
+  lighting->exposure = get(exposure, Vector4{});
+  const auto* data = find(lights) != nullptr ? std::get_if<std::vector<float>>(find(lights)) : nullptr;
+  const int wanted = std::clamp(static_cast<int>(get(lights_count, 0.0f)), 0, DrawLighting::kMaxLights);
+  const int available = data != nullptr ? static_cast<int>(data->size()) / 6 : 0;
+  lighting->lights_count = std::min(wanted, available);
+  if (data != nullptr)
+    std::copy_n(data->begin(), std::min(data->size(), lighting->lights.size()), lighting->lights.begin());
+  return lighting;
+}
+
 }  // namespace
 
 DrawItem& DrawList::Begin(DrawItem item) {
@@ -167,6 +205,7 @@ DrawItem Renderer::MakeItem(const std::shared_ptr<Texture>& ownTexture, int mate
     item.tint = material->GetColor(ColorId());
 
   if (item.texture) item.filter = item.texture->GetFilterMode();
+  item.lighting = MakeLighting(pick, material.get());
   item.layer_value = SortingLayer::GetLayerValueFromName(sorting_layer_);
   item.order = sorting_order_;
   item.depth = GetTransform().GetPosition().z;

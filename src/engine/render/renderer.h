@@ -13,8 +13,18 @@
 // the material's. A block set for a material index overrides the renderer-wide block.
 //
 // Scene file fields of every renderer: "materials" (names, see Material::Find),
-// "sortingLayer" (name), "sortingOrder". Main thread only.
+// "sortingLayer" (name), "sortingOrder".
+//
+// Terrain lighting (the GL back end's lit path): while the global keyword "LIGHTS_ON" is on
+// and a renderer's values hold a "_TerrainLightTex" texture and a "_TerrainLightRect" of
+// positive size (the texture's world rectangle: left, bottom, width, height), each drawn
+// pixel's colour is multiplied by
+//   (1 − "_TerrainLightShadow" · (1 − light map red)) + Σ lights,
+// then by the "_GlobalLightColor" (white when unset) and by (1 − "_Exposure"); each of the
+// first "_LightsCount" (at most 10) lights of "_Lights" (6 floats each: x, y, range², r, g, b)
+// adds its colour × (1 − d² / range²)², clamped at 0. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,9 +48,22 @@ struct Vertex {
   float r = 1, g = 1, b = 1, a = 1;
 };
 
+// The terrain lighting of one draw item (see the top of this file).
+struct DrawLighting {
+  static constexpr int kMaxLights = 10;
+  std::shared_ptr<Texture> light_map;
+  Vector4 light_rect;
+  float shadow = 0.0f;
+  int lights_count = 0;
+  std::array<float, kMaxLights * 6> lights{};
+  Color global_color = Color::White();
+  Vector4 exposure;
+};
+
 struct DrawItem {
   const Renderer* renderer = nullptr;
-  std::shared_ptr<Texture> texture;  // null: plain white
+  std::shared_ptr<const DrawLighting> lighting;  // null: unlit
+  std::shared_ptr<Texture> texture;              // null: plain white
   Color tint = Color::White();
   BlendMode blend = BlendMode::Alpha;
   bool repeat = false;  // sample with repeat wrap (else clamp)

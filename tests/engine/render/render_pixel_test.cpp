@@ -142,5 +142,32 @@ TEST_F(RenderPixelTest, NoCameraClearsToBlack) {
   EXPECT_EQ(At(image, 0, 0), Color32(0, 0, 0, 255));
 }
 
+TEST_F(RenderPixelTest, TerrainLightMapDarkensWhereItsRedIsLow) {
+  // A light map over world (−5, −5) … (5, 5): its left half red 0, its right half red 255.
+  Image map(256, 256, {255, 0, 0, 255});
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 128; ++x) map.SetPixel(x, y, {0, 0, 0, 255});
+  auto sprite = SolidSprite("Ground", Color::White(), {10, 10});
+  MaterialPropertyBlock block;
+  block.SetTexture("_TerrainLightTex", std::make_shared<Texture>(std::move(map)));
+  block.SetVector("_TerrainLightRect", {-5, -5, 10, 10});
+  block.SetFloat("_TerrainLightShadow", 0.5f);
+  const float light[6] = {-3, 3, 1, 1, 0, 0};  // a red light of range 1 at (−3, 3), in the dark half
+  block.SetFloatArray("_Lights", light, 6);
+  block.SetFloat("_LightsCount", 1);
+  sprite->SetPropertyBlock(block);
+
+  EXPECT_EQ(At(Capture(), -3, 0), Color32(255, 255, 255, 255));  // unlit without the keyword
+  Shader::EnableGlobalKeyword("LIGHTS_ON");
+  const Image image = Capture();
+  Shader::DisableGlobalKeyword("LIGHTS_ON");
+  const Color32 dark = At(image, -3, 0), open = At(image, 3, -3), lit = At(image, -3, 3);
+  EXPECT_NEAR(dark.r, 128, 3);
+  EXPECT_NEAR(dark.g, 128, 3);
+  EXPECT_EQ(open, Color32(255, 255, 255, 255));
+  EXPECT_GT(lit.r, 245);  // the light adds red only
+  EXPECT_NEAR(lit.g, 128, 3);
+}
+
 }  // namespace
 }  // namespace quillmoor::engine::testing

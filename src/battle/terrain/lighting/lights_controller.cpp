@@ -1,0 +1,169 @@
+#include "battle/terrain/lighting/lights_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/terrain/color_scheme.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+engine::Vector3 Normalized(engine::Vector3 v) {
+  const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (!(length > 0.0f)) return {};
+  return {v.x / length, v.y / length, v.z / length};
+}
+
+engine::Vector4 ToVector4(engine::Vector3 v) { return {v.x, v.y, v.z, 0.0f}; }
+
+// The exposure a channel settles at for a summed light of `sum`.
+float ExposureTarget(float sum) { return 0.5f - 0.5f / std::log10(std::max(0.0f, sum) / 2.0f + 10.0f); }
+
+template <class Entry, class T>
+void DropFrom(std::vector<Entry>& entries, std::vector<const T*>& toRemove, engine::Handle<T> Entry::*member) {
+  std::erase_if(entries, [&](const Entry& entry) {
+    T* item = (entry.*member).Get();
+    if (item == nullptr) return true;  // destroyed with its object
+    if (std::find(toRemove.begin(), toRemove.end(), item) == toRemove.end()) return false;
+    item->OnRemove.Remove(entry.token);
+    return true;
+  });
+  toRemove.clear();
+}
+
+}  // namespace
+
+void LightsController::Initialize(const ColorScheme& colorScheme) {
+  Initialize(colorScheme.GlobalLightColor(), colorScheme.GlobalLightVector());
+}
+
+void LightsController::Initialize(engine::Color globalLightColor, engine::Vector3 globalLightVector) {
+  global_color_ = globalLightColor;
+  global_vector_ = Normalized(globalLightVector);
+  data_.fill(0.0f);
+}
+
+void LightsController::Deinitialize() {
+  for (auto& entry : lights_)
+    if (TerrainLight* light = entry.light.Get()) light->OnRemove.Remove(entry.token);
+  lights_.clear();
+  to_remove_.clear();
+}
+
+void LightsController::AddLight(const std::shared_ptr<TerrainLight>& light) {
+  if (!light) return;
+  for (const auto& entry : lights_)
+    if (entry.light.Get() == light.get()) return;
+  std::erase(to_remove_, light.get());
+  Entry entry;
+  entry.light = light;
+  entry.token = light->OnRemove.Add([this](TerrainLight& removed) { to_remove_.push_back(&removed); });
+  lights_.push_back(entry);
+}
+
+void LightsController::SetGlobalLight(engine::Color color, engine::Vector3 vector) {
+  global_color_ = color;
+  global_vector_ = Normalized(vector);
+  global_changed_ = true;
+}
+
+void LightsController::DropRemoved() { DropFrom(lights_, to_remove_, &Entry::light); }
+
+void LightsController::UpdatePropertyBlocks(std::vector<engine::MaterialPropertyBlock*>& blocks, float deltaTime) {
+  DropRemoved();
+  const int count = std::min(static_cast<int>(lights_.size()), MaxLightsCount);
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  for (int i = 0; i < count; ++i) {
+    TerrainLight* light = lights_[static_cast<std::size_t>(i)].light.Get();
+    if (light == nullptr) continue;  // went during this frame; dropped at the next
+    light->CustomUpdate(deltaTime);
+    const engine::Vector2 position = light->Position();
+    const engine::Color color = light->Color();
+    float* out = data_.data() + i * LightDataSize;
+    out[0] = position.x;
+    out[1] = position.y;
+    out[2] = light->range * light->range;
+    out[3] = color.r;
+    out[4] = color.g;
+    out[5] = color.b;
+    sum[0] += light->range * color.r;
+    sum[1] += light->range * color.g;
+    sum[2] += light->range * color.b;
+  }
+  const float target[3] = {count > 0 ? ExposureTarget(sum[0]) : 0.0f, count > 0 ? ExposureTarget(sum[1]) : 0.0f,
+                           count > 0 ? ExposureTarget(sum[2]) : 0.0f};
+  exposure_.x += (target[0] - exposure_.x) * ExposureStep;
+  exposure_.y += (target[1] - exposure_.y) * ExposureStep;
+  exposure_.z += (target[2] - exposure_.z) * ExposureStep;
+
+  const bool write_global = global_changed_ || dynamicallyUpdateGlobalLight;
+  for (engine::MaterialPropertyBlock* block : blocks) {
+    block->SetFloat(LightsCountProperty, static_cast<float>(count));
+    block->SetFloatArray(LightsProperty, data_.data(), data_.size());
+    block->SetVector(ExposureProperty, ToVector4(exposure_));
+    if (write_global) {
+      block->SetColor(GlobalLightColorProperty, global_color_);
+      block->SetVector(GlobalLightVectorProperty, ToVector4(global_vector_));
+    }
+  }
+  global_changed_ = false;
+}
+
+void LightsController::WriteDefaults(engine::MaterialPropertyBlock& block) const {
+  static const std::array<float, LightsDataSize> zeros{};
+  block.SetFloat(LightsCountProperty, 0.0f);
+  block.SetFloatArray(LightsProperty, zeros.data(), zeros.size());
+  block.SetVector(ExposureProperty, ToVector4(exposure_));
+  block.SetColor(GlobalLightColorProperty, global_color_);
+  block.SetVector(GlobalLightVectorProperty, ToVector4(global_vector_));
+}
+
+void DistortionsController::Initialize() { data_.fill(0.0f); }
+
+void DistortionsController::Deinitialize() {
+  for (auto& entry : distortions_)
+    if (TerrainDistortion* distortion = entry.distortion.Get()) distortion->OnRemove.Remove(entry.token);
+  distortions_.clear();
+  to_remove_.clear();
+}
+
+void DistortionsController::AddDistortion(const std::shared_ptr<TerrainDistortion>& distortion) {
+  if (!distortion) return;
+  for (const auto& entry : distortions_)
+    if (entry.distortion.Get() == distortion.get()) return;
+  std::erase(to_remove_, distortion.get());
+  Entry entry;
+  entry.distortion = distortion;
+  entry.token = distortion->OnRemove.Add([this](TerrainDistortion& removed) { to_remove_.push_back(&removed); });
+  distortions_.push_back(entry);
+}
+
+void DistortionsController::DropRemoved() { DropFrom(distortions_, to_remove_, &Entry::distortion); }
+
+void DistortionsController::UpdateMaterials(std::vector<engine::MaterialPropertyBlock*>& blocks, float deltaTime) {
+  DropRemoved();
+  const int count = std::min(static_cast<int>(distortions_.size()), MaxDistortionsCount);
+  for (int i = 0; i < count; ++i) {
+    TerrainDistortion* distortion = distortions_[static_cast<std::size_t>(i)].distortion.Get();
+    if (distortion == nullptr) continue;
+    distortion->CustomUpdate(deltaTime);
+    const engine::Vector2 position = distortion->Position();
+    float* out = data_.data() + i * DistortionDataSize;
+    out[0] = position.x;
+    out[1] = position.y;
+    out[2] = distortion->range;
+    out[3] = distortion->Distortion();
+  }
+  for (engine::MaterialPropertyBlock* block : blocks) {
+    block->SetFloat(DistortionsCountProperty, static_cast<float>(count));
+    block->SetFloatArray(DistortionsProperty, data_.data(), data_.size());
+  }
+}
+
+void DistortionsController::WriteDefaults(engine::MaterialPropertyBlock& block) const {
+  static const std::array<float, DistortionsDataSize> zeros{};
+  block.SetFloat(DistortionsCountProperty, 0.0f);
+  block.SetFloatArray(DistortionsProperty, zeros.data(), zeros.size());
+}
+
+}  // namespace quillmoor::terrain

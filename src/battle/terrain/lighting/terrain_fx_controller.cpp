@@ -1,0 +1,162 @@
+#include "battle/terrain/lighting/terrain_fx_controller.h"
+
+#include <algorithm>
+
+#include "battle/terrain/color_scheme.h"
+#include "foundation/updater/updater_service.h"
+#include "framework/container/services.h"
+
+namespace quillmoor::terrain {
+
+// The updater holds listeners weakly; this one forwards to the controller while it lives.
+class TerrainFxController::Ticker : public foundation::IUpdatable {
+ public:
+  explicit Ticker(TerrainFxController* owner) : owner_(owner) {}
+  void CustomUpdate(float deltaTime) override {
+    if (owner_ != nullptr) owner_->CustomUpdate(deltaTime);
+  }
+  void Detach() noexcept { owner_ = nullptr; }
+
+ private:
+  TerrainFxController* owner_;
+};
+
+TerrainFxController::TerrainFxController() = default;
+
+TerrainFxController::~TerrainFxController() {
+  if (ticker_) ticker_->Detach();
+  if (updater_ && ticker_) updater_->Unregister(ticker_);
+}
+
+std::shared_ptr<engine::Component> TerrainFxController::Clone() const {
+  auto copy = std::make_shared<TerrainFxController>();
+  copy->GetLightsController().dynamicallyUpdateGlobalLight = lights_.dynamicallyUpdateGlobalLight;
+  copy->lightMapShadow = lightMapShadow;
+  return copy;
+}
+
+void TerrainFxController::SetUpdaterService(std::shared_ptr<foundation::IUpdaterService> updaterService) {
+  updater_ = std::move(updaterService);
+}
+
+void TerrainFxController::UpdateShaderKeywords() {
+  const LightRenderMode mode = LightRenderModes::Effective();
+  if (mode != LightRenderMode::Off)
+    engine::Shader::EnableGlobalKeyword(LightOnShaderKeyword);
+  else
+    engine::Shader::DisableGlobalKeyword(LightOnShaderKeyword);
+  if (mode == LightRenderMode::Bump)
+    engine::Shader::EnableGlobalKeyword(LightBumpShaderKeyword);
+  else
+    engine::Shader::DisableGlobalKeyword(LightBumpShaderKeyword);
+}
+
+void TerrainFxController::SetLightRenderMode(LightRenderMode mode) {
+  LightRenderModes::SetRequested(mode);
+  if (mode == LightRenderMode::Auto) {
+    LightRenderModes::SetAutomatic(LightRenderMode::Bump);
+    averaged_frame_time_ = 0.0f;
+  }
+  UpdateShaderKeywords();
+}
+
+void TerrainFxController::Initialize(const foundation::Bounds& terrainBounds,
+                                     const std::vector<std::shared_ptr<engine::Renderer>>& renderers,
+                                     const ColorScheme& colorScheme) {
+  if (initialized_) Deinitialize();
+  if (const auto& dev = LightRenderModes::DevOverride()) LightRenderModes::SetRequested(*dev);
+  UpdateShaderKeywords();
+  terrain_bounds_ = terrainBounds;
+  renderers_.clear();
+  light_map_.Initialize(terrainBounds, renderers);
+  lights_.Initialize(colorScheme);
+  distortions_.Initialize();
+  initialized_ = true;
+  for (const auto& renderer : renderers) AddRenderer(renderer);
+  if (!updater_) updater_ = framework::Services::GetService<foundation::IUpdaterService>();
+  if (updater_) {
+    if (!ticker_) ticker_ = std::make_shared<Ticker>(this);
+    updater_->Register(ticker_);
+  }
+}
+
+void TerrainFxController::Deinitialize() {
+  lights_.Deinitialize();
+  distortions_.Deinitialize();
+  renderers_.clear();
+  if (updater_ && ticker_) updater_->Unregister(ticker_);
+  initialized_ = false;
+}
+
+void TerrainFxController::DropGoneRenderers() {
+  std::erase_if(renderers_, [](const Registered& entry) { return !entry.renderer; });
+}
+
+bool TerrainFxController::HasRenderer(const engine::Renderer* renderer) const noexcept {
+  return renderer != nullptr && std::any_of(renderers_.begin(), renderers_.end(), [&](const Registered& entry) {
+           return entry.key == renderer && entry.renderer;
+         });
+}
+
+void TerrainFxController::WriteDefaults(engine::MaterialPropertyBlock& block) const {
+  block.SetFloat(SplineLeftProperty, terrain_bounds_.min.x);
+  block.SetFloat(SplineWidthProperty, terrain_bounds_.Size().x);
+  block.SetTexture(LightMap::LightTexProperty, light_map_.LightTexture());
+  block.SetVector(LightRectProperty, light_map_.Area().ToVector());
+  block.SetFloat(LightShadowProperty, lightMapShadow);
+  lights_.WriteDefaults(block);
+  distortions_.WriteDefaults(block);
+}
+
+void TerrainFxController::AddRenderer(const std::shared_ptr<engine::Renderer>& renderer) {
+  if (!renderer || renderer->IsDestroyed()) return;
+  DropGoneRenderers();  // a gone renderer's address may be reused
+  if (HasRenderer(renderer.get())) return;
+  engine::MaterialPropertyBlock block;
+  renderer->GetPropertyBlock(block);
+  WriteDefaults(block);
+  renderer->SetPropertyBlock(block);
+  renderers_.push_back({renderer, renderer.get()});
+}
+
+void TerrainFxController::RemoveRenderer(const engine::Renderer* renderer) {
+  if (renderers_.empty()) return;
+  auto found = std::find_if(renderers_.begin(), renderers_.end(),
+                            [&](const Registered& entry) { return entry.key == renderer; });
+  if (renderer == nullptr || found == renderers_.end()) throw TerrainFXException("Trying to remove missing renderer");
+  renderers_.erase(found);
+}
+
+void TerrainFxController::CustomUpdate(float deltaTime) {
+  if (const auto& dev = LightRenderModes::DevOverride(); dev && *dev != LightRenderModes::Requested())
+    SetLightRenderMode(*dev);
+  if (LightRenderModes::Effective() == LightRenderMode::Off) return;
+
+  averaged_frame_time_ = (averaged_frame_time_ * (ExpectationValue - 1) + deltaTime) / ExpectationValue;
+  const int fps = averaged_frame_time_ > 0.0f ? static_cast<int>(std::min(1.0f / averaged_frame_time_, 1.0e6f)) : 0;
+  if (fps < ModeFpsLimit && LightRenderModes::Requested() == LightRenderMode::Auto &&
+      LightRenderModes::Automatic() != LightRenderMode::Off) {
+    const LightRenderMode automatic = LightRenderModes::Automatic();
+    if (automatic == LightRenderMode::Bump)
+      LightRenderModes::SetAutomatic(LightRenderMode::Flat);
+    else if (automatic == LightRenderMode::Flat)
+      LightRenderModes::SetAutomatic(LightRenderMode::Off);
+    UpdateShaderKeywords();
+    averaged_frame_time_ = 0.0f;
+  }
+
+  DropGoneRenderers();
+  blocks_.resize(renderers_.size());
+  std::vector<engine::MaterialPropertyBlock*> blocks;
+  blocks.reserve(renderers_.size());
+  for (std::size_t i = 0; i < renderers_.size(); ++i) {
+    renderers_[i].renderer->GetPropertyBlock(blocks_[i]);
+    blocks.push_back(&blocks_[i]);
+  }
+  lights_.UpdatePropertyBlocks(blocks, deltaTime);
+  distortions_.UpdateMaterials(blocks, deltaTime);
+  for (std::size_t i = 0; i < renderers_.size(); ++i)
+    if (auto renderer = renderers_[i].renderer.Lock()) renderer->SetPropertyBlock(blocks_[i]);
+}
+
+}  // namespace quillmoor::terrain

@@ -1,0 +1,174 @@
+#include "battle/terrain/lighting/light_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/register_render_components.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+constexpr int kSize = LightMap::TextureSize;
+
+foundation::Bounds Box(float minX, float minY, float maxX, float maxY) {
+  return {{minX, minY, -50.0f}, {maxX, maxY, 50.0f}};
+}
+
+// A map that is ground everywhere (red 0), so a cut shows exactly what it raised.
+LightMap DarkMap(const foundation::Bounds& bounds) {
+  LightMap map;
+  map.InitializeFromRed(bounds, std::vector<std::uint8_t>(static_cast<std::size_t>(kSize) * kSize, 0));
+  return map;
+}
+
+TEST(LightMapTest, CircleCuttingTextureIsAFullDiscFadingToTheRim) {
+  const auto cut = LightMap::MakeCircleCuttingTexture();
+  ASSERT_EQ(cut.size(), static_cast<std::size_t>(LightMap::CutSize * LightMap::CutSize));
+  struct Case {
+    int column, row, value;
+  };
+  // d = √(dx² + dy²) with dx = |c − 31.5| + 0.5.
+  const Case cases[] = {
+      {31, 31, 127}, {32, 32, 127}, {31, 46, 127},  // d ≤ 16: full value
+      {31, 55, 63},                                 // d = √(1 + 576) ≈ 24.02: 127 − 8.02·127/16
+      {31, 63, 0},                                  // d ≈ 32.02: outside
+      {0, 0, 0},     {63, 63, 0},                   // corners
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cut[static_cast<std::size_t>(c.row) * LightMap::CutSize + c.column], c.value)
+        << "column " << c.column << " row " << c.row;
+}
+
+TEST(LightMapTest, BoxSizesApproximateTheGaussianOfTheBlurValue) {
+  EXPECT_EQ(LightMap::BoxSizesForGauss(8.0f, 3), (std::vector<int>{15, 15, 17}));
+  EXPECT_EQ(LightMap::BoxSizesForGauss(1.0f, 3), (std::vector<int>{1, 1, 3}));
+}
+
+TEST(LightMapTest, BlurSmoothsAnEdgeAndLeavesFlatRegionsAlone) {
+  // Left half ground (0), right half open (255).
+  std::vector<std::uint8_t> red(static_cast<std::size_t>(kSize) * kSize, 255);
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize / 2; ++c) red[static_cast<std::size_t>(r) * kSize + c] = 0;
+  LightMap::BlurChannel(red, kSize, kSize, LightMap::BlurValue);
+  const auto at = [&](int c, int r) { return static_cast<int>(red[static_cast<std::size_t>(r) * kSize + c]); };
+  EXPECT_EQ(at(10, 100), 0);
+  EXPECT_EQ(at(245, 100), 255);
+  EXPECT_NEAR(at(127, 100) + at(128, 100), 255, 4);  // symmetric around the edge
+  EXPECT_GT(at(124, 100), 0);
+  EXPECT_LT(at(131, 100), 255);
+  for (int c = 1; c < kSize; ++c) EXPECT_LE(at(c - 1, 100), at(c, 100)) << c;  // a monotone ramp
+  for (int r = 1; r < kSize; ++r) EXPECT_EQ(at(120, r), at(120, 0));           // nothing moves along the edge
+}
+
+TEST(LightMapTest, CaptureFillsTheGroundSilhouetteAndBlursIt) {
+  engine::SceneManager::Reset();
+  engine::RegisterRenderComponents();
+  // The ground fills the lower half of a 100 × 100 area at (−50, −50).
+  auto ground = engine::GameObject::Create("Ground")->AddComponent<engine::MeshRenderer>();
+  ground->SetVertices({{-50, -50, 0}, {50, -50, 0}, {50, 0, 0}, {-50, 0, 0}});
+  ground->SetIndices({0, 1, 2, 0, 2, 3});
+  LightMap map;
+  map.Initialize(Box(-50, -50, 50, 50), {ground, nullptr});
+  EXPECT_EQ(map.RedAt(128, 20), 0);     // deep in the ground
+  EXPECT_EQ(map.RedAt(128, 240), 255);  // high in the sky
+  EXPECT_GT(map.RedAt(128, 128), 60);   // the blurred surface line
+  EXPECT_LT(map.RedAt(128, 128), 200);
+  // The texture shows the red channel only, top row first.
+  const engine::Image& image = map.LightTexture()->GetImage();
+  EXPECT_EQ(image.GetPixel(128, kSize - 1 - 20).r, 0);
+  EXPECT_EQ(image.GetPixel(128, kSize - 1 - 240).r, 255);
+  EXPECT_EQ(image.GetPixel(128, kSize - 1 - 240).g, 0);
+  engine::SceneManager::Reset();
+}
+
+// Bounds away from the origin: X from 100 to 356 and Y from −40, one pixel per world unit · 255/256.
+TEST(LightMapTest, CraterCutRaisesExactlyThePixelsOfItsRectangleMappedThroughTheBounds) {
+  const auto bounds = Box(100, -40, 356, 0);  // width 256 > height: the square's side is 256
+  LightMap map = DarkMap(bounds);
+  const LightMapCuttingData data{200.0f, -10.0f, 12.0f, 6.0f, LightMapCuttingType::Circle};
+  map.CutLightMap(data);
+
+  const LightMapArea& area = map.Area();
+  const float s = 4.0f / 3.0f;
+  const int x0 = static_cast<int>(std::floor(area.ToPixelX(data.x - data.width * s)));
+  const int x1 = static_cast<int>(std::ceil(area.ToPixelX(data.x + data.width * s)));
+  const int y0 = static_cast<int>(std::floor(area.ToPixelY(data.y - data.height * s)));
+  const int y1 = static_cast<int>(std::ceil(area.ToPixelY(data.y + data.height * s)));
+  ASSERT_GE(y0, 0);  // the Y mapping starts at the bounds' own bottom
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c)
+      if (c < x0 || c > x1 || r < y0 || r > y1) {
+        ASSERT_EQ(map.RedAt(c, r), 0) << c << ", " << r;
+      }
+
+  const auto pixel_of = [&](float x, float y) {
+    return map.RedAt(static_cast<int>(std::lround(area.ToPixelX(x))), static_cast<int>(std::lround(area.ToPixelY(y))));
+  };
+  EXPECT_EQ(pixel_of(data.x, data.y), 127) << area.ToPixelX(data.x) << ", " << area.ToPixelY(data.y) << " in [" << x0
+                                           << ", " << x1 << "] × [" << y0 << ", " << y1 << "]";
+  // The ellipse's rim lies in the cut's fading ring: less than the full value.
+  for (int rim : {pixel_of(data.x + data.width, data.y), pixel_of(data.x - data.width, data.y),
+                  pixel_of(data.x, data.y + data.height), pixel_of(data.x, data.y - data.height)}) {
+    EXPECT_GT(rim, 40);
+    EXPECT_LT(rim, 110);
+  }
+  EXPECT_EQ(pixel_of(data.x + data.width * 2.0f, data.y), 0);
+}
+
+TEST(LightMapTest, CutKeepsBrighterPixelsAndClipsAtTheEdges) {
+  const auto bounds = Box(-128, -128, 128, 128);
+  LightMap open;
+  open.InitializeFromRed(bounds, std::vector<std::uint8_t>(static_cast<std::size_t>(kSize) * kSize, 255));
+  open.CutLightMap({0, 0, 20, 20, LightMapCuttingType::Circle});
+  EXPECT_EQ(open.RedAt(128, 128), 255);  // the larger value stays
+
+  // A crater at the left edge cuts only what lies inside the texture.
+  LightMap dark = DarkMap(bounds);
+  dark.CutLightMap({-128, 0, 10, 10, LightMapCuttingType::Circle});
+  EXPECT_GT(dark.RedAt(0, 128), 100);
+  EXPECT_EQ(dark.RedAt(20, 128), 0);
+  // Far outside: nothing.
+  LightMap untouched = DarkMap(bounds);
+  untouched.CutLightMap({-1000, 1000, 10, 10, LightMapCuttingType::Circle});
+  untouched.CutLightMap({0, 0, NAN, 10, LightMapCuttingType::Circle});
+  for (std::uint8_t value : untouched.Red()) ASSERT_EQ(value, 0);
+}
+
+TEST(LightMapTest, ZeroSizeBoundsNeverDivideByZero) {
+  struct Case {
+    const char* name;
+    foundation::Bounds bounds;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"no width", Box(10, -40, 10, 0), false},  // the height gives the square
+      {"no height", Box(-50, 3, 50, 3), false},  // the width gives the square
+      {"nothing", Box(7, 7, 7, 7), true},
+  };
+  for (const Case& c : cases) {
+    const LightMapArea area = LightMapArea::FromBounds(c.bounds);
+    EXPECT_EQ(area.IsEmpty(), c.empty) << c.name;
+    EXPECT_TRUE(std::isfinite(area.ToPixelX(5.0f)) && std::isfinite(area.ToPixelY(5.0f))) << c.name;
+    LightMap map = DarkMap(c.bounds);
+    map.CutLightMap({c.bounds.min.x, c.bounds.min.y, 2, 2, LightMapCuttingType::Circle});
+    int changed = 0;
+    for (std::uint8_t value : map.Red()) changed += value != 0 ? 1 : 0;
+    if (c.empty)
+      EXPECT_EQ(changed, 0) << c.name;
+    else
+      EXPECT_GT(changed, 0) << c.name;
+  }
+  // An empty area captures nothing: the map stays open.
+  LightMap map;
+  map.Initialize(Box(0, 0, 0, 0), {});
+  EXPECT_EQ(map.RedAt(128, 128), 255);
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain

@@ -1,0 +1,284 @@
+#include "battle/terrain/lighting/terrain_fx_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "battle/terrain/color_scheme.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/register_render_components.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "foundation/updater/updater_service.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+class TerrainFxControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::Reset();
+    engine::RegisterRenderComponents();
+    LightRenderModes::Reset();
+    scheme_ = ColorScheme::FromJson(
+        nlohmann::json::parse(R"({"globalLightColor": [1.0, 0.9, 0.8, 1.0], "globalLightVector": [0.0, -3.0, 4.0]})"));
+    body_ = engine::GameObject::Create("Body")->AddComponent<engine::MeshRenderer>();
+    body_->SetVertices({{-50, -50, 0}, {50, -50, 0}, {50, 0, 0}, {-50, 0, 0}});
+    body_->SetIndices({0, 1, 2, 0, 2, 3});
+    strip_ = engine::GameObject::Create("Strip")->AddComponent<engine::MeshRenderer>();
+    fx_ = engine::GameObject::Create("Terrain")->AddComponent<TerrainFxController>();
+    fx_->SetUpdaterService(updater_);
+    fx_->Initialize(bounds_, {body_, strip_}, scheme_);
+  }
+  void TearDown() override {
+    fx_->Deinitialize();
+    LightRenderModes::Reset();
+    engine::Shader::DisableGlobalKeyword(TerrainFxController::LightOnShaderKeyword);
+    engine::Shader::DisableGlobalKeyword(TerrainFxController::LightBumpShaderKeyword);
+    engine::SceneManager::Reset();
+  }
+
+  static engine::MaterialPropertyBlock BlockOf(const engine::Renderer& renderer) {
+    engine::MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block);
+    return block;
+  }
+  std::shared_ptr<engine::SpriteRenderer> MakeSprite() {
+    return engine::GameObject::Create("Sprite")->AddComponent<engine::SpriteRenderer>();
+  }
+  // Frames of the given rate until `frames` have run.
+  void RunAt(float fps, int frames) {
+    for (int i = 0; i < frames; ++i) fx_->CustomUpdate(1.0f / fps);
+  }
+  static std::shared_ptr<TerrainLight> MakeLight(engine::Vector2 position, float range = 10.0f) {
+    auto light = std::make_shared<TerrainLight>();
+    light->SetPosition(position);
+    light->range = range;
+    light->fadeInTime = 1.0f;
+    return light;
+  }
+
+  foundation::Bounds bounds_{{-50, -50, -50}, {50, 0, 50}};
+  ColorScheme scheme_;
+  std::shared_ptr<foundation::UpdaterService> updater_ = std::make_shared<foundation::UpdaterService>();
+  std::shared_ptr<engine::MeshRenderer> body_, strip_;
+  std::shared_ptr<TerrainFxController> fx_;
+};
+
+TEST_F(TerrainFxControllerTest, RegisteredRenderersGetTheDefaults) {
+  auto sprite = MakeSprite();
+  engine::MaterialPropertyBlock own;
+  own.SetColor("_Color", engine::Color::Red());
+  sprite->SetPropertyBlock(own);
+  fx_->AddRenderer(sprite);
+
+  for (const engine::Renderer* renderer :
+       {static_cast<engine::Renderer*>(body_.get()), static_cast<engine::Renderer*>(strip_.get()),
+        static_cast<engine::Renderer*>(sprite.get())}) {
+    const auto block = BlockOf(*renderer);
+    EXPECT_EQ(block.GetFloat("_SplineLeft"), -50.0f);
+    EXPECT_EQ(block.GetFloat("_SplineWidth"), 100.0f);
+    EXPECT_EQ(block.GetTexture("_TerrainLightTex"), fx_->GetLightMap().LightTexture());
+    EXPECT_EQ(block.GetVector("_TerrainLightRect"), (engine::Vector4{-50, -50, 100, 100}));
+    EXPECT_EQ(block.GetFloat("_LightsCount"), 0.0f);
+    ASSERT_NE(block.FindFloatArray("_Lights"), nullptr);
+    EXPECT_EQ(*block.FindFloatArray("_Lights"), std::vector<float>(60, 0.0f));
+    EXPECT_EQ(*block.FindFloatArray("_Distortions"), std::vector<float>(40, 0.0f));
+    EXPECT_EQ(block.GetFloat("_DistortionsCount"), 0.0f);
+    EXPECT_EQ(block.GetColor("_GlobalLightColor"), (engine::Color{1.0f, 0.9f, 0.8f, 1.0f}));
+    const engine::Vector4 direction = block.GetVector("_GlobalLightVector");
+    EXPECT_NEAR(direction.y, -0.6f, 1e-6f);
+    EXPECT_NEAR(direction.z, 0.8f, 1e-6f);
+  }
+  EXPECT_EQ(BlockOf(*sprite).GetColor("_Color"), engine::Color::Red());  // the renderer's own values stay
+  // The body's silhouette is in the light map.
+  EXPECT_EQ(fx_->GetLightMap().RedAt(128, 10), 0);
+  EXPECT_EQ(fx_->GetLightMap().RedAt(128, 250), 255);
+}
+
+TEST_F(TerrainFxControllerTest, RegistryAddsOnceAndRemovesOnlyKnownRenderers) {
+  auto sprite = MakeSprite();
+  fx_->AddRenderer(sprite);
+  fx_->AddRenderer(sprite);
+  fx_->AddRenderer(nullptr);
+  EXPECT_EQ(fx_->RendererCount(), 3u);
+  fx_->RemoveRenderer(sprite);
+  EXPECT_FALSE(fx_->HasRenderer(sprite.get()));
+
+  auto stranger = MakeSprite();
+  try {
+    fx_->RemoveRenderer(stranger);
+    FAIL() << "expected TerrainFXException";
+  } catch (const TerrainFXException& error) {
+    EXPECT_STREQ(error.what(), "Trying to remove missing renderer");
+  }
+  fx_->RemoveRenderer(body_);
+  fx_->RemoveRenderer(strip_);
+  EXPECT_NO_THROW(fx_->RemoveRenderer(stranger));  // an empty registry ignores removals
+}
+
+TEST_F(TerrainFxControllerTest, DestroyedRenderersAreDroppedNotWritten) {
+  auto sprite = MakeSprite();
+  fx_->AddRenderer(sprite);
+  engine::DestroyImmediate(sprite->GetGameObject());
+  fx_->CustomUpdate(1.0f / 60.0f);
+  EXPECT_FALSE(fx_->HasRenderer(sprite.get()));
+  EXPECT_EQ(fx_->RendererCount(), 2u);
+}
+
+TEST_F(TerrainFxControllerTest, UpdaterDrivesTheControllerUntilDeinitialize) {
+  auto light = MakeLight({1, 2});
+  light->StartFading();
+  fx_->AddLight(light);
+  updater_->CustomUpdate(0.5f);
+  EXPECT_NEAR(light->Intensity(), 0.5f, 1e-5f);
+  fx_->Deinitialize();
+  updater_->CustomUpdate(0.25f);
+  EXPECT_NEAR(light->Intensity(), 0.5f, 1e-5f);
+}
+
+TEST_F(TerrainFxControllerTest, AutoModeStepsDownOnASustainedLowFrameRate) {
+  EXPECT_EQ(fx_->GetLightRenderMode(), LightRenderMode::Bump);
+  EXPECT_TRUE(engine::Shader::IsGlobalKeywordEnabled("LIGHTS_ON"));
+  EXPECT_TRUE(engine::Shader::IsGlobalKeywordEnabled("LIGHTS_BUMP"));
+
+  RunAt(60.0f, 2000);
+  EXPECT_EQ(fx_->GetLightRenderMode(), LightRenderMode::Bump);
+  EXPECT_NEAR(fx_->AveragedFrameTime(), 1.0f / 60.0f, 1e-4f);
+
+  // The average restarts at 0 and climbs toward 1/30 s by 1/120 of the gap a frame: it passes
+  // 1/45 s (below 45 frames per second) at the 132nd frame.
+  fx_->SwitchToAuto();
+  RunAt(30.0f, 131);
+  EXPECT_EQ(fx_->GetLightRenderMode(), LightRenderMode::Bump);
+  RunAt(30.0f, 1);
+  EXPECT_EQ(fx_->GetLightRenderMode(), LightRenderMode::Flat);
+  EXPECT_TRUE(engine::Shader::IsGlobalKeywordEnabled("LIGHTS_ON"));
+  EXPECT_FALSE(engine::Shader::IsGlobalKeywordEnabled("LIGHTS_BUMP"));
+  EXPECT_EQ(fx_->AveragedFrameTime(), 0.0f);
+
+  // A new sustained stretch steps again.
+  RunAt(30.0f, 131);
+  EXPECT_EQ(fx_->GetLightRenderMode(), LightRenderMode::Flat);
+  RunAt(30.0f, 1);
+  EXPECT_EQ(fx_->GetLightRenderMode(), LightRenderMode::Off);
+  EXPECT_FALSE(engine::Shader::IsGlobalKeywordEnabled("LIGHTS_ON"));
+
+  // At Off the per-frame work stops: lights are no longer advanced.
+  auto light = MakeLight({0, 0});
+  light->StartFading();
+  fx_->AddLight(light);
+  RunAt(30.0f, 10);
+  EXPECT_EQ(light->Intensity(), 0.0f);
+
+  // Asking for Auto again brings Bump back.
+  fx_->SwitchToAuto();
+  EXPECT_EQ(fx_->GetLightRenderMode(), LightRenderMode::Bump);
+}
+
+TEST_F(TerrainFxControllerTest, FixedModesNeverStepAndTheDeveloperOverrideWins) {
+  struct Case {
+    LightRenderMode requested;
+    bool lightsOn, bump;
+  };
+  const Case cases[] = {
+      {LightRenderMode::Bump, true, true}, {LightRenderMode::Flat, true, false}, {LightRenderMode::Off, false, false}};
+  for (const Case& c : cases) {
+    fx_->SetLightRenderMode(c.requested);
+    RunAt(10.0f, 1000);
+    EXPECT_EQ(fx_->GetLightRenderMode(), c.requested);
+    EXPECT_EQ(engine::Shader::IsGlobalKeywordEnabled("LIGHTS_ON"), c.lightsOn);
+    EXPECT_EQ(engine::Shader::IsGlobalKeywordEnabled("LIGHTS_BUMP"), c.bump);
+  }
+  fx_->SwitchToAuto();
+  LightRenderModes::DevOverride() = LightRenderMode::Flat;
+  fx_->CustomUpdate(1.0f / 60.0f);
+  EXPECT_EQ(fx_->GetLightRenderMode(), LightRenderMode::Flat);
+  EXPECT_EQ(LightRenderModes::Requested(), LightRenderMode::Flat);
+}
+
+TEST_F(TerrainFxControllerTest, LightsBeyondTheTenthWaitForAFreeSlot) {
+  std::vector<std::shared_ptr<TerrainLight>> lights;
+  for (int i = 0; i < 11; ++i) {
+    lights.push_back(MakeLight({static_cast<float>(i), 5.0f}, 2.0f));
+    lights.back()->StartFading();
+    fx_->AddLight(lights.back());
+  }
+  fx_->CustomUpdate(0.5f);
+  EXPECT_NEAR(lights[0]->Intensity(), 0.5f, 1e-5f);
+  EXPECT_EQ(lights[10]->Intensity(), 0.0f);
+  const auto block = BlockOf(*body_);
+  EXPECT_EQ(block.GetFloat("_LightsCount"), 10.0f);
+  const std::vector<float>& data = *block.FindFloatArray("_Lights");
+  // Light 3: x, y, range², then the colour (1, 0.8, 0.5) at half intensity.
+  const std::vector<float> expected{3.0f, 5.0f, 4.0f, 0.5f, 0.4f, 0.25f};
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(data[18 + k], expected[k], 1e-5f) << k;
+
+  lights[2]->Remove();
+  fx_->CustomUpdate(0.25f);  // the removal takes effect now; the eleventh starts
+  EXPECT_NEAR(lights[10]->Intensity(), 0.25f, 1e-5f);
+  EXPECT_NEAR(lights[3]->Intensity(), 0.75f, 1e-5f);
+  EXPECT_EQ(fx_->GetLightsController().ActiveLightsCount(), 10);
+}
+
+TEST_F(TerrainFxControllerTest, ExposureFollowsTheLightsAndDriftsBackWithoutThem) {
+  auto light = MakeLight({0, 0}, 40.0f);
+  light->fadeInTime = 0.0f;
+  light->StartFading();
+  fx_->AddLight(light);
+  for (int i = 0; i < 300; ++i) fx_->CustomUpdate(1.0f / 60.0f);
+  // S = 40 × colour; the exposure settles at 0.5 − 0.5 / log10(S / 2 + 10).
+  const engine::Vector3 settled = fx_->GetLightsController().Exposure();
+  EXPECT_NEAR(settled.x, 0.5f - 0.5f / std::log10(40.0f / 2 + 10), 1e-3f);
+  EXPECT_NEAR(settled.z, 0.5f - 0.5f / std::log10(20.0f / 2 + 10), 1e-3f);
+
+  light->Remove();
+  fx_->CustomUpdate(1.0f / 60.0f);
+  EXPECT_NEAR(fx_->GetLightsController().Exposure().x, settled.x * 0.95f, 1e-5f);
+  EXPECT_EQ(BlockOf(*body_).GetFloat("_LightsCount"), 0.0f);
+  EXPECT_NEAR(BlockOf(*body_).GetVector("_Exposure").x, settled.x * 0.95f, 1e-5f);
+}
+
+TEST_F(TerrainFxControllerTest, DistortionsAreWrittenFourFloatsEach) {
+  auto distortion = std::make_shared<TerrainDistortion>();
+  distortion->SetPosition({7, -3});
+  distortion->range = 12.0f;
+  distortion->fadeInTime = 0.0f;
+  distortion->StartFading();
+  fx_->AddDistortion(distortion);
+  fx_->CustomUpdate(1.0f / 60.0f);
+  const auto block = BlockOf(*strip_);
+  EXPECT_EQ(block.GetFloat("_DistortionsCount"), 1.0f);
+  const std::vector<float>& data = *block.FindFloatArray("_Distortions");
+  EXPECT_EQ(data.size(), 40u);
+  EXPECT_FLOAT_EQ(data[0], 7.0f);
+  EXPECT_FLOAT_EQ(data[1], -3.0f);
+  EXPECT_FLOAT_EQ(data[2], 12.0f);
+  EXPECT_FLOAT_EQ(data[3], 0.67f);
+}
+
+TEST_F(TerrainFxControllerTest, LightInitializeRegistersWithTheController) {
+  auto light = engine::GameObject::Create("Flash")->AddComponent<TerrainLight>();
+  light->GetTransform().SetPosition({4, 6, 0});
+  light->Initialize(fx_);
+  fx_->CustomUpdate(0.25f);
+  const auto block = BlockOf(*body_);
+  const std::vector<float>& data = *block.FindFloatArray("_Lights");
+  EXPECT_FLOAT_EQ(data[0], 4.0f);
+  EXPECT_FLOAT_EQ(data[1], 6.0f);
+  EXPECT_EQ(fx_->GetLightsController().ActiveLightsCount(), 1);
+}
+
+TEST_F(TerrainFxControllerTest, CutReachesTheLightTexture) {
+  const auto before = fx_->GetLightMap().LightTexture()->GetImage().GetPixel(128, 255 - 20).r;
+  fx_->CutLightMap({0.0f, -42.0f, 8.0f, 8.0f, LightMapCuttingType::Circle});
+  const auto after = fx_->GetLightMap().LightTexture()->GetImage().GetPixel(128, 255 - 20).r;
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 127);
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain
