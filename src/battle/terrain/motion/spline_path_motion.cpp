@@ -1,0 +1,89 @@
+#include "battle/terrain/motion/spline_path_motion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quillmoor::terrain {
+
+void SplinePathMotion::Initialize(float speed, float splineTf, float worldPositionZ, IMotionResolver& motionResolver,
+                                  ITerrainEvents* terrainEvents) {
+  speed_ = speed;
+  resolver_ = &motionResolver;
+  world_position_z_ = worldPositionZ;
+  events_ = terrainEvents;
+  dynamic_speed_multiplier_ = 1.0f;
+  last_translation_ = 0.0f;
+  spline_position_ = resolver_->GetSplinePosition(splineTf);
+  SyncWorldPosition();
+}
+
+engine::Transform& SplinePathMotion::Target() const {
+  if (auto* target = targetTransform.Get()) return *target;
+  return GetTransform();
+}
+
+void SplinePathMotion::SyncWorldPosition() {
+  spline_position_ = resolver_->ClampPosition(spline_position_);
+  Target().SetPosition(resolver_->ResolvePosition(spline_position_, world_position_z_));
+}
+
+void SplinePathMotion::SetPosition(float splinePosition) {
+  spline_position_ = splinePosition;
+  if (resolver_ != nullptr) SyncWorldPosition();
+}
+
+float SplinePathMotion::NextSpeedScale(float deltaTime) const {
+  const float change = (is_moving_ ? DefaultSpeedScale : -DefaultSpeedScale) * deltaTime;
+  return std::clamp(speed_scale_ + change, 0.0f, 1.0f);
+}
+
+float SplinePathMotion::GetNextTranslation(float deltaTime) const {
+  return NextSpeedScale(deltaTime) * speed_ * dynamic_speed_multiplier_ * speed_direction_ * deltaTime;
+}
+
+void SplinePathMotion::CustomUpdate(float deltaTime) {
+  if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
+  const float translation = GetNextTranslation(deltaTime);
+  speed_scale_ = NextSpeedScale(deltaTime);
+  if (std::fabs(translation) <= std::numeric_limits<float>::denorm_min() && !is_towed_) return;
+  last_translation_ = translation;
+  spline_position_ += translation;
+  SyncWorldPosition();
+  if (events_ != nullptr) events_->ProcessObjectMovement(Target().GetPosition(), deltaTime, terrainSmoothSettings);
+}
+
+void SplinePathMotion::Move() {
+  is_moving_ = true;
+  speed_scale_ = 0.0f;
+}
+
+void SplinePathMotion::Brake() { is_moving_ = false; }
+
+void SplinePathMotion::AutoAdjustPosition() {
+  if (resolver_ == nullptr) return;
+  // World position: the body is placed in world space, so it is read back the same way.
+  spline_position_ = resolver_->GetSplinePosition(resolver_->GetSplineTF(Target().GetPosition()));
+  SyncWorldPosition();
+}
+
+void SplinePathMotion::SetNearestSplinePosition() {
+  if (resolver_ == nullptr) return;
+  spline_position_ = resolver_->GetNearestSplinePosition(Target().GetPosition());
+  SyncWorldPosition();
+}
+
+engine::Vector3 SplinePathMotion::GetMaxPosition(float maxSplinePosition) const {
+  if (resolver_ == nullptr) return {};
+  return resolver_->ResolvePosition(maxSplinePosition, world_position_z_);
+}
+
+float SplinePathMotion::LeftBoundaryDistance() const {
+  return resolver_ == nullptr ? 0.0f : resolver_->GetLeftBoundaryDistance(spline_position_);
+}
+
+float SplinePathMotion::RightBoundaryDistance() const {
+  return resolver_ == nullptr ? 0.0f : resolver_->GetRightBoundaryDistance(spline_position_);
+}
+
+}  // namespace quillmoor::terrain

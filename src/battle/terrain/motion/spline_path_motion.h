@@ -1,0 +1,90 @@
+#pragma once
+// Drives a body along the ground in spline positions (distance along the ground): a smooth start
+// after Move and a smooth stop after Brake (the speed scale changes by DefaultSpeedScale per second),
+// clamped to the motion bounds, and every step reported to the terrain smoother through the hub.
+// Driven by its owner (CustomUpdate each frame); it does nothing before Initialize.
+
+#include "battle/terrain/motion_resolver.h"
+#include "battle/terrain/terrain_events.h"
+#include "battle/terrain/terrain_smoother.h"
+#include "engine/core/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "foundation/updater/updatable.h"
+
+namespace quillmoor::terrain {
+
+class SplinePathMotion : public engine::Component, public foundation::IUpdatable {
+ public:
+  // Change of the speed scale per second.
+  static constexpr float DefaultSpeedScale = 2.0f;
+
+  static void Describe(engine::ComponentType<SplinePathMotion>& type);
+
+  // Template values. An empty target moves this component's own object.
+  engine::Handle<engine::Transform> targetTransform;
+  terrain::TerrainSmoothSettings terrainSmoothSettings;
+
+  // `terrainEvents` may be null (no smoother reports then). The resolver and the hub must outlive
+  // the component or a later Initialize.
+  void Initialize(float speed, float splineTf, float worldPositionZ, IMotionResolver& motionResolver,
+                  ITerrainEvents* terrainEvents);
+  bool IsInitialized() const noexcept { return resolver_ != nullptr; }
+
+  // Places the body at a distance along the ground (clamped to the motion bounds).
+  void SetPosition(float splinePosition);
+  // One frame of movement, only while the component is active and enabled.
+  void CustomUpdate(float deltaTime) override;
+  void Move();
+  void Brake();
+  void SetSpeed(float speed) noexcept { speed_ = speed; }
+  // Re-seats the body at the ground under its X (after a ground change).
+  void AutoAdjustPosition();
+  // Re-seats the body at the ground point nearest to it.
+  void SetNearestSplinePosition();
+  engine::Vector3 GetMaxPosition(float maxSplinePosition) const;
+  // The translation the next step of `deltaTime` would make, without making it.
+  float GetNextTranslation(float deltaTime) const;
+
+  float SplinePosition() const noexcept { return spline_position_; }
+  float CurrentSpeed() const noexcept { return speed_ * speed_scale_ * dynamic_speed_multiplier_; }
+  float TopSpeed() const noexcept { return speed_; }
+  bool MovementDirection() const noexcept { return speed_direction_ >= 0.0f; }
+  float LeftBoundaryDistance() const;
+  float RightBoundaryDistance() const;
+  const terrain::TerrainSmoothSettings& TerrainSmoothSettings() const noexcept { return terrainSmoothSettings; }
+
+  // The sign of travel (+1 right, -1 left).
+  float SpeedDirection() const noexcept { return speed_direction_; }
+  void SetSpeedDirection(float direction) noexcept { speed_direction_ = direction; }
+  float DynamicSpeedMultiplier() const noexcept { return dynamic_speed_multiplier_; }
+  void SetDynamicSpeedMultiplier(float multiplier) noexcept { dynamic_speed_multiplier_ = multiplier; }
+  // A towed body is placed and reported every frame, even without its own translation.
+  bool IsTowed() const noexcept { return is_towed_; }
+  void SetIsTowed(bool towed) noexcept { is_towed_ = towed; }
+  float LastTranslation() const noexcept { return last_translation_; }
+  float SpeedScale() const noexcept { return speed_scale_; }
+  bool IsMoving() const noexcept { return is_moving_; }
+  float WorldPositionZ() const noexcept { return world_position_z_; }
+
+  // The moved transform (the target, else this object's own).
+  engine::Transform& Target() const;
+
+ private:
+  float NextSpeedScale(float deltaTime) const;
+  void SyncWorldPosition();
+
+  IMotionResolver* resolver_ = nullptr;
+  ITerrainEvents* events_ = nullptr;
+  float spline_position_ = 0.0f;
+  float speed_ = 0.0f;
+  float speed_scale_ = 0.0f;
+  bool is_moving_ = false;
+  float world_position_z_ = 0.0f;
+  float speed_direction_ = 1.0f;
+  float dynamic_speed_multiplier_ = 1.0f;
+  bool is_towed_ = false;
+  float last_translation_ = 0.0f;
+};
+
+}  // namespace quillmoor::terrain

@@ -1,0 +1,111 @@
+#include "battle/terrain/motion/spline_path_rotation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/terrain/terrain_spline.h"
+#include "engine/core/math_smooth.h"
+
+namespace quillmoor::terrain {
+
+namespace {
+
+// Below this squared length the two track points coincide and give no direction.
+constexpr float kMinTrackLengthSqr = 1e-10f;
+
+}  // namespace
+
+void SplinePathRotation::Initialize(IMotionResolver& motionResolver, const foundation::SmoothTranslationConfig& config,
+                                    float worldPositionZ) {
+  resolver_ = &motionResolver;
+  rotationConfig = config;
+  world_position_z_ = worldPositionZ;
+}
+
+engine::Transform& SplinePathRotation::Target() const {
+  if (auto* target = targetTransform.Get()) return *target;
+  return GetTransform();
+}
+
+void SplinePathRotation::CustomUpdate(float deltaTime) { TryUpdateRotation(deltaTime); }
+
+void SplinePathRotation::TryUpdateRotation(float deltaTime) {
+  if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
+  CalculateRotation(deltaTime);
+}
+
+bool SplinePathRotation::TryGetSurfaceAngle(float& angle) const {
+  const SplinePathMotion* motion = splineMotion.Get();
+  if (motion == nullptr) return false;
+  angle = resolver_->ResolveRotation(motion->SplinePosition());
+  // A broken normal must not spread NaN into the transform.
+  return std::isfinite(angle);
+}
+
+bool SplinePathRotation::IsAtAngle(float angle) const {
+  // Local angles come back in [0, 360) while surface angles are signed: compare the difference.
+  const float current = Target().GetLocalRotation();
+  return engine::Approximately(current, current + engine::DeltaAngle(current, angle));
+}
+
+void SplinePathRotation::TurnToward(float targetAngle, float deltaTime) {
+  engine::Transform& target = Target();
+  target.SetLocalRotation(foundation::SmoothTranslationHelper::CalculateAngle(target.GetLocalRotation(), rotationConfig,
+                                                                              targetAngle, deltaTime, angular_speed_));
+}
+
+void SplinePathSimpleRotation::CalculateRotation(float deltaTime) {
+  float surface = 0.0f;
+  if (!TryGetSurfaceAngle(surface) || IsAtAngle(surface)) return;
+  TurnToward(surface, deltaTime);
+}
+
+SplinePathComplexRotation::Aim SplinePathComplexRotation::ComputeAim() const {
+  Aim aim;
+  const SplinePathMotion* motion = splineMotion.Get();
+  if (resolver_ == nullptr || motion == nullptr) return aim;
+  aim.surfaceAngle = resolver_->ResolveRotation(motion->SplinePosition());
+
+  const engine::Transform& target = Target();
+  const engine::Vector2 p = resolver_->GetPositionOnSplineFromPositionX(target.GetPosition().x);
+  aim.position = {p.x, p.y, world_position_z_};
+  const engine::Vector3 right = target.GetRight();
+  const engine::Vector3 up = target.GetUp();
+  const engine::Vector3 centre(p.x, p.y, world_position_z_);
+  const engine::Vector3 lift = up * endPointsOffsetY;
+  const engine::Vector2 front = resolver_->GetNearestSplineWorldPosition(centre + right * endPointsOffsetX + lift).XY();
+  const engine::Vector2 rear = resolver_->GetNearestSplineWorldPosition(centre - right * endPointsOffsetX + lift).XY();
+
+  engine::Vector2 track = front - rear;
+  if (track.x < 0.0f) track = -track;
+  if (track.SqrMagnitude() < kMinTrackLengthSqr) {
+    // Both probes found the same ground point: no track line, follow the surface.
+    aim.trackAngle = aim.surfaceAngle;
+    aim.targetAngle = aim.surfaceAngle;
+    return aim;
+  }
+  // The X axis to the track line, signed by its rise; atan2 stays exact near 0 where acos does not.
+  aim.trackAngle = static_cast<float>(std::atan2(track.y, track.x) * 180.0 / 3.14159265358979323846);
+
+  const engine::Vector2 onLine = TerrainSpline::NearestPointOnLine(rear, track, p);
+  const float gap = (p - onLine).Magnitude();
+  // A factor not above 0 turns fully to the surface at any gap (and never divides by zero).
+  const float blend =
+      tracksDiffFactor > 0.0f ? std::clamp(gap / tracksDiffFactor, 0.0f, 1.0f) : (gap > 0.0f ? 1.f : 0.f);
+  aim.targetAngle = aim.trackAngle + (aim.surfaceAngle - aim.trackAngle) * blend;
+
+  const float lift_y = std::clamp((onLine.y - p.y) * heightTValue, -heightMaxDiff, heightMaxDiff);
+  aim.position.y = p.y + lift_y;
+  return aim;
+}
+
+void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
+  float surface = 0.0f;
+  if (!TryGetSurfaceAngle(surface) || IsAtAngle(surface)) return;
+  const Aim aim = ComputeAim();
+  if (!std::isfinite(aim.targetAngle) || !std::isfinite(aim.position.y)) return;
+  TurnToward(aim.targetAngle, deltaTime);
+  Target().SetPosition(aim.position);
+}
+
+}  // namespace quillmoor::terrain

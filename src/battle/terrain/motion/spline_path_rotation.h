@@ -1,0 +1,85 @@
+#pragma once
+// Tilts a body that moves along the ground toward the ground's angle, smoothed by the foundation's
+// angle smoothing. The simple tilt follows the surface angle at the body's spline position; the
+// complex one follows the line between the ground under the body's two ends (its tracks), turning
+// toward the local surface angle where the ground bulges or dips under its middle, and lifts the
+// body toward that line. Driven by its owner; it does nothing before Initialize.
+
+#include "battle/terrain/motion/spline_path_motion.h"
+#include "battle/terrain/motion_resolver.h"
+#include "engine/core/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "foundation/effects/smooth_translation_helper.h"
+#include "foundation/updater/updatable.h"
+
+namespace quillmoor::terrain {
+
+class SplinePathRotation : public engine::Component, public foundation::IUpdatable {
+ public:
+  // Template values. An empty target turns this component's own object; `splineMotion` is the
+  // body's ground motion (its spline position is the one tilted to).
+  engine::Handle<engine::Transform> targetTransform;
+  engine::Handle<SplinePathMotion> splineMotion;
+  foundation::SmoothTranslationConfig rotationConfig;
+
+  virtual void Initialize(IMotionResolver& motionResolver, const foundation::SmoothTranslationConfig& config,
+                          float worldPositionZ);
+  bool IsInitialized() const noexcept { return resolver_ != nullptr; }
+
+  // Both run CalculateRotation while the component is active and enabled (and initialised).
+  void CustomUpdate(float deltaTime) override;
+  void TryUpdateRotation(float deltaTime);
+
+  float CurrentAngularSpeed() const noexcept { return angular_speed_; }
+  engine::Transform& Target() const;
+
+ protected:
+  virtual void CalculateRotation(float deltaTime) = 0;
+  // The ground angle at the motion's spline position; false without a motion.
+  bool TryGetSurfaceAngle(float& angle) const;
+  // The current local angle is within the engine's approximate equality of `angle` (modulo 360).
+  bool IsAtAngle(float angle) const;
+  void TurnToward(float targetAngle, float deltaTime);
+
+  IMotionResolver* resolver_ = nullptr;
+  float angular_speed_ = 0.0f;
+  float world_position_z_ = 0.0f;
+};
+
+class SplinePathSimpleRotation final : public SplinePathRotation {
+ public:
+  static void Describe(engine::ComponentType<SplinePathSimpleRotation>& type);
+
+ protected:
+  void CalculateRotation(float deltaTime) override;
+};
+
+class SplinePathComplexRotation final : public SplinePathRotation {
+ public:
+  static void Describe(engine::ComponentType<SplinePathComplexRotation>& type);
+
+  // Template values.
+  float endPointsOffsetX = 2.2f;
+  float endPointsOffsetY = 0.7f;
+  float tracksDiffFactor = 10.0f;
+  float heightTValue = 0.3f;
+  float heightMaxDiff = 1.0f;
+
+  // The target angle and lifted position one step would aim at, without turning or moving.
+  struct Aim {
+    float surfaceAngle = 0.0f;
+    float trackAngle = 0.0f;
+    float targetAngle = 0.0f;
+    engine::Vector3 position;
+  };
+  Aim ComputeAim() const;
+
+ protected:
+  void CalculateRotation(float deltaTime) override;
+};
+
+// Registers the ground-motion components with the engine's component registry (once at start-up).
+void RegisterTerrainMotionComponents();
+
+}  // namespace quillmoor::terrain

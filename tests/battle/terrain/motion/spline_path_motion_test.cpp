@@ -1,0 +1,323 @@
+#include "battle/terrain/motion/spline_path_motion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/updater/updater_service.h"
+#include "motion_test_support.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using testing::Ground;
+using testing::kFrame;
+using testing::LoadCurve;
+using testing::SceneObjects;
+
+struct MovedReport {
+  engine::Vector3 position;
+  float deltaTime;
+  const TerrainSmoothSettings* settings;
+};
+
+// A body on the authored rolling hills; motion bounds 2 units in from each end.
+class SplinePathMotionTest : public ::testing::Test {
+ protected:
+  SplinePathMotionTest() : ground_(LoadCurve("rolling_hills"), -78.0f, 78.0f) {}
+
+  void SetUp() override {
+    body_ = objects_.Make("Tank");
+    motion_ = body_->AddComponent<SplinePathMotion>();
+    moved_token_ = ground_.events.SubscribeOnObjectMoved(
+        [this](const engine::Vector3& position, float deltaTime, const TerrainSmoothSettings& settings) {
+          reports_.push_back({position, deltaTime, &settings});
+        });
+  }
+  void TearDown() override { ground_.events.UnsubscribeOnObjectMoved(moved_token_); }
+
+  void Start(float speed, float splineTf, float z = -2.0f) {
+    motion_->Initialize(speed, splineTf, z, ground_.resolver, &ground_.events);
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) motion_->CustomUpdate(kFrame);
+  }
+  void ExpectOnGround() const {
+    const engine::Vector3 expected =
+        ground_.resolver.ResolvePosition(motion_->SplinePosition(), motion_->WorldPositionZ());
+    const engine::Vector3 actual = body_->GetTransform().GetPosition();
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_FLOAT_EQ(actual.z, motion_->WorldPositionZ());
+  }
+
+  Ground ground_;
+  SceneObjects objects_;
+  std::shared_ptr<engine::GameObject> body_;
+  std::shared_ptr<SplinePathMotion> motion_;
+  std::vector<MovedReport> reports_;
+  int moved_token_ = 0;
+};
+
+TEST_F(SplinePathMotionTest, InitializePlacesTheBodyOnTheGroundAtTheParameter) {
+  Start(4.0f, 0.5f);
+  EXPECT_FLOAT_EQ(motion_->SplinePosition(), ground_.resolver.GetSplinePosition(0.5f));
+  ExpectOnGround();
+  EXPECT_EQ(motion_->TopSpeed(), 4.0f);
+  EXPECT_EQ(motion_->CurrentSpeed(), 0.0f);
+  EXPECT_EQ(motion_->LastTranslation(), 0.0f);
+  EXPECT_EQ(motion_->DynamicSpeedMultiplier(), 1.0f);
+  EXPECT_TRUE(motion_->MovementDirection());
+  // A parameter at the very end is held inside the motion bounds.
+  Start(4.0f, 1.0f);
+  EXPECT_FLOAT_EQ(motion_->SplinePosition(), ground_.resolver.MaxSplineBorder());
+  ExpectOnGround();
+}
+
+TEST_F(SplinePathMotionTest, SpeedRampsUpInHalfASecondAndTheBodyCoastsToAStop) {
+  Start(6.0f, 0.3f);
+  const float start = motion_->SplinePosition();
+  motion_->Move();
+  Step(15);
+  EXPECT_NEAR(motion_->SpeedScale(), 0.5f, 1e-5f);
+  EXPECT_NEAR(motion_->CurrentSpeed(), 3.0f, 1e-4f);
+  Step(15);
+  EXPECT_NEAR(motion_->SpeedScale(), 1.0f, 1e-6f);
+  Step(30);
+  EXPECT_EQ(motion_->SpeedScale(), 1.0f);
+  // Frame k moves (k / 30) * speed / 60 while ramping, then speed / 60 per frame.
+  const float rampDistance = 6.0f * kFrame * 31.0f / 2.0f;
+  EXPECT_NEAR(motion_->SplinePosition() - start, rampDistance + 30 * 6.0f * kFrame, 1e-3f);
+  EXPECT_NEAR(motion_->LastTranslation(), 6.0f * kFrame, 1e-6f);
+  ExpectOnGround();
+
+  motion_->Brake();
+  const float braking = motion_->SplinePosition();
+  Step(15);
+  EXPECT_NEAR(motion_->SpeedScale(), 0.5f, 1e-5f);
+  EXPECT_GT(motion_->SplinePosition(), braking);  // still coasting
+  Step(15);
+  EXPECT_NEAR(motion_->SpeedScale(), 0.0f, 1e-6f);
+  const float stopped = motion_->SplinePosition();
+  const auto reportsAtStop = reports_.size();
+  Step(10);
+  EXPECT_EQ(motion_->SplinePosition(), stopped);
+  EXPECT_EQ(reports_.size(), reportsAtStop);
+}
+
+TEST_F(SplinePathMotionTest, MoveRestartsTheRampFromStandstill) {
+  Start(6.0f, 0.3f);
+  motion_->Move();
+  Step(40);
+  motion_->Move();
+  EXPECT_EQ(motion_->SpeedScale(), 0.0f);
+  Step(1);
+  EXPECT_NEAR(motion_->SpeedScale(), 2.0f * kFrame, 1e-6f);
+}
+
+TEST_F(SplinePathMotionTest, DirectionAndMultiplierScaleTheTranslation) {
+  struct Case {
+    float direction;
+    float multiplier;
+    float expected;  // per frame at full speed 6
+  };
+  for (const Case& c :
+       {Case{1.0f, 1.0f, 0.1f}, Case{-1.0f, 1.0f, -0.1f}, Case{1.0f, 0.5f, 0.05f}, Case{-1.0f, 0.0f, 0.0f}}) {
+    SCOPED_TRACE(::testing::Message() << "direction " << c.direction << " multiplier " << c.multiplier);
+    Start(6.0f, 0.5f);
+    motion_->SetSpeedDirection(c.direction);
+    motion_->SetDynamicSpeedMultiplier(c.multiplier);
+    motion_->Move();
+    Step(30);
+    EXPECT_EQ(motion_->MovementDirection(), c.direction >= 0.0f);
+    EXPECT_NEAR(motion_->GetNextTranslation(kFrame), c.expected, 1e-5f);
+    const float before = motion_->SplinePosition();
+    Step(1);
+    EXPECT_NEAR(motion_->SplinePosition() - before, c.expected, 1e-4f);
+    EXPECT_NEAR(motion_->CurrentSpeed(), 6.0f * c.multiplier, 1e-5f);
+  }
+}
+
+TEST_F(SplinePathMotionTest, NextTranslationDoesNotStep) {
+  Start(6.0f, 0.5f);
+  motion_->Move();
+  const float position = motion_->SplinePosition();
+  EXPECT_NEAR(motion_->GetNextTranslation(0.25f), 0.5f * 6.0f * 0.25f, 1e-6f);
+  EXPECT_EQ(motion_->SpeedScale(), 0.0f);
+  EXPECT_EQ(motion_->SplinePosition(), position);
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SplinePathMotionTest, StopsAtTheEndsOfTheMotionBoundsWhileTheRampGoesOn) {
+  struct Case {
+    float splineTf;
+    float direction;
+    bool right;
+  };
+  for (const Case& c : {Case{0.98f, 1.0f, true}, Case{0.02f, -1.0f, false}}) {
+    SCOPED_TRACE(c.right ? "right end" : "left end");
+    Start(8.0f, c.splineTf);
+    motion_->SetSpeedDirection(c.direction);
+    motion_->Move();
+    Step(15);
+    Step(120);
+    const float border = c.right ? ground_.resolver.MaxSplineBorder() : ground_.resolver.MinSplineBorder();
+    EXPECT_FLOAT_EQ(motion_->SplinePosition(), border);
+    EXPECT_NEAR(body_->GetTransform().GetPosition().x, c.right ? 78.0f : -78.0f, 1e-3f);
+    EXPECT_EQ(motion_->SpeedScale(), 1.0f);
+    EXPECT_NEAR(c.right ? motion_->RightBoundaryDistance() : motion_->LeftBoundaryDistance(), 0.0f, 1e-4f);
+    ExpectOnGround();
+  }
+}
+
+TEST_F(SplinePathMotionTest, ReportsEveryStepToTheHubWithItsPositionAndSettings) {
+  motion_->terrainSmoothSettings.smoothRange = 3.5f;
+  Start(6.0f, 0.5f);
+  motion_->Move();
+  Step(5);
+  ASSERT_EQ(reports_.size(), 5u);
+  EXPECT_EQ(reports_.back().position, body_->GetTransform().GetPosition());
+  EXPECT_FLOAT_EQ(reports_.back().deltaTime, kFrame);
+  EXPECT_EQ(reports_.back().settings, &motion_->TerrainSmoothSettings());
+  EXPECT_EQ(reports_.back().settings->SmoothRange(), 3.5f);
+}
+
+TEST_F(SplinePathMotionTest, ATowedBodyIsPlacedAndReportedWithoutOwnTranslation) {
+  Start(6.0f, 0.5f);
+  Step(3);
+  EXPECT_TRUE(reports_.empty());
+  motion_->SetIsTowed(true);
+  // Something else dragged the body's spline position; the next frame seats it there.
+  motion_->SetPosition(motion_->SplinePosition() + 1.0f);
+  Step(3);
+  EXPECT_EQ(reports_.size(), 3u);
+  EXPECT_EQ(motion_->LastTranslation(), 0.0f);
+  ExpectOnGround();
+}
+
+TEST_F(SplinePathMotionTest, InactiveDisabledOrUninitialisedMotionDoesNotMove) {
+  enum class Gate { Uninitialised, Disabled, Inactive };
+  for (Gate gate : {Gate::Uninitialised, Gate::Disabled, Gate::Inactive}) {
+    SCOPED_TRACE(static_cast<int>(gate));
+    auto body = objects_.Make("Body");
+    auto motion = body->AddComponent<SplinePathMotion>();
+    if (gate != Gate::Uninitialised) motion->Initialize(6.0f, 0.5f, 0.0f, ground_.resolver, &ground_.events);
+    const engine::Vector3 before = body->GetTransform().GetPosition();
+    motion->Move();
+    if (gate == Gate::Disabled) motion->SetEnabled(false);
+    if (gate == Gate::Inactive) body->SetActive(false);
+    for (int i = 0; i < 30; ++i) motion->CustomUpdate(kFrame);
+    EXPECT_EQ(body->GetTransform().GetPosition(), before);
+    EXPECT_TRUE(reports_.empty());
+    // Look-ups before Initialize answer without failing.
+    motion->AutoAdjustPosition();
+    motion->SetNearestSplinePosition();
+    EXPECT_EQ(body->GetTransform().GetPosition(), before);
+  }
+}
+
+TEST_F(SplinePathMotionTest, MovesATargetOtherThanItsOwnObject) {
+  auto hull = objects_.Make("Hull");
+  motion_->targetTransform = testing::HandleOf(hull->GetTransform());
+  Start(6.0f, 0.5f);
+  EXPECT_EQ(hull->GetTransform().GetPosition(), ground_.resolver.ResolvePosition(motion_->SplinePosition(), -2.0f));
+  EXPECT_EQ(body_->GetTransform().GetPosition(), engine::Vector3());
+}
+
+TEST_F(SplinePathMotionTest, FollowsTheGroundAfterACraterAndSnapsToTheNearestPoint) {
+  Start(6.0f, 0.5f);
+  const float x = body_->GetTransform().GetPosition().x;
+  const auto [a, b] = ground_.spline->GetPointIndicesFromDistance(motion_->SplinePosition());
+  ground_.SetHeights(a - 8, b + 8, -4.0f);
+  motion_->AutoAdjustPosition();
+  EXPECT_NEAR(body_->GetTransform().GetPosition().x, x, 1e-3f);
+  EXPECT_NEAR(body_->GetTransform().GetPosition().y, -4.0f, 1e-4f);
+  ExpectOnGround();
+
+  // Lifted off the crater floor, the body drops onto the nearest ground point.
+  body_->GetTransform().SetPosition({x + 0.3f, -3.5f, -2.0f});
+  motion_->SetNearestSplinePosition();
+  EXPECT_NEAR(body_->GetTransform().GetPosition().y, -4.0f, 1e-3f);
+  ExpectOnGround();
+  EXPECT_EQ(motion_->GetMaxPosition(motion_->SplinePosition()), body_->GetTransform().GetPosition());
+}
+
+TEST_F(SplinePathMotionTest, DrivenThroughTheUpdaterAcrossTheWholeGround) {
+  auto updater = std::make_shared<foundation::UpdaterService>();
+  updater->Register(motion_);
+  Start(10.0f, 0.0f);
+  motion_->Move();
+  float lastX = body_->GetTransform().GetPosition().x;
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    updater->CustomUpdate(kFrame);
+    const float x = body_->GetTransform().GetPosition().x;
+    ASSERT_GE(x, lastX - 1e-4f) << "frame " << frame;
+    lastX = x;
+  }
+  EXPECT_FLOAT_EQ(motion_->SplinePosition(), ground_.resolver.MaxSplineBorder());
+  ExpectOnGround();
+  updater->Unregister(motion_);
+}
+
+// The smoother listens on the same hub: driving and landing level the ground under the body.
+class SplinePathMotionSmoothingTest : public ::testing::Test {
+ protected:
+  SplinePathMotionSmoothingTest() : ground_(testing::FlatCurve(40.0f), 1.0f, 39.0f) {}
+
+  void SetUp() override {
+    ground_.StartSmoother();
+    // A low bump (no steep sides) around x = 22.
+    std::vector<int> changed;
+    for (int i = 80; i <= 96; ++i) {
+      ground_.spline->SplinePoints()[static_cast<std::size_t>(i)].Position.y = 0.6f - 0.075f * std::abs(i - 88);
+      changed.push_back(i);
+    }
+    ground_.spline->Refresh(changed);
+    ground_.resolver.Refresh();
+    body_ = objects_.Make("Tank");
+    motion_ = body_->AddComponent<SplinePathMotion>();
+  }
+
+  Ground ground_;
+  SceneObjects objects_;
+  std::shared_ptr<engine::GameObject> body_;
+  std::shared_ptr<SplinePathMotion> motion_;
+};
+
+TEST_F(SplinePathMotionSmoothingTest, DrivingOverABumpFlattensIt) {
+  motion_->Initialize(3.0f, 0.5f, 0.0f, ground_.resolver, &ground_.events);
+  motion_->Move();
+  for (int i = 0; i < 60; ++i) motion_->CustomUpdate(kFrame);
+  EXPECT_EQ(ground_.refreshes, 60);
+  EXPECT_LT(ground_.HeightAt(22.0f), 0.6f);
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+}
+
+TEST_F(SplinePathMotionSmoothingTest, ABodyThatDoesNotSmoothLeavesTheGround) {
+  motion_->terrainSmoothSettings.enableSmoothing = false;
+  motion_->Initialize(3.0f, 0.5f, 0.0f, ground_.resolver, &ground_.events);
+  motion_->Move();
+  for (int i = 0; i < 60; ++i) motion_->CustomUpdate(kFrame);
+  EXPECT_EQ(ground_.refreshes, 0);
+  EXPECT_FLOAT_EQ(ground_.HeightAt(22.0f), 0.6f);
+}
+
+TEST_F(SplinePathMotionSmoothingTest, LandingWithTheBodysSettingsSmoothsAndTheBodyReSeats) {
+  motion_->Initialize(3.0f, 22.0f / 40.0f, 0.0f, ground_.resolver, &ground_.events);
+  const float before = body_->GetTransform().GetPosition().y;
+  int refreshedSeen = 0;
+  const int token = ground_.events.SubscribeOnTerrainRefreshed([&](TerrainRefreshData& record) {
+    ++refreshedSeen;
+    EXPECT_EQ(record.Source(), TerrainRefreshData::SourceType::TerrainSmoother);
+    motion_->AutoAdjustPosition();
+  });
+  ground_.events.ProcessObjectLanding(body_->GetTransform().GetPosition(), motion_->TerrainSmoothSettings());
+  ground_.events.UnsubscribeOnTerrainRefreshed(token);
+  EXPECT_EQ(refreshedSeen, 1);
+  EXPECT_LT(body_->GetTransform().GetPosition().y, before);
+  EXPECT_NEAR(body_->GetTransform().GetPosition().y, ground_.HeightAt(body_->GetTransform().GetPosition().x), 1e-4f);
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain

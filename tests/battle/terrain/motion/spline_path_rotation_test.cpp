@@ -1,0 +1,225 @@
+#include "battle/terrain/motion/spline_path_rotation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math_smooth.h"
+#include "foundation/updater/updater_service.h"
+#include "motion_test_support.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using testing::Ground;
+using testing::kFrame;
+using testing::MakeCurve;
+using testing::SceneObjects;
+
+// The signed difference, so 359.9 and -0.1 compare as equal.
+float AngleGap(float a, float b) { return std::fabs(engine::DeltaAngle(a, b)); }
+
+// One body with a ground motion and a tilt of type T on a given ground.
+template <class T>
+struct TiltedBody {
+  std::shared_ptr<engine::GameObject> object;
+  std::shared_ptr<SplinePathMotion> motion;
+  std::shared_ptr<T> tilt;
+
+  TiltedBody(SceneObjects& objects, Ground& ground, float x, float z = 0.0f) {
+    object = objects.Make("Tank");
+    motion = object->AddComponent<SplinePathMotion>();
+    tilt = object->AddComponent<T>();
+    tilt->splineMotion = engine::Handle<SplinePathMotion>(motion);
+    motion->Initialize(5.0f, 0.0f, z, ground.resolver, &ground.events);
+    motion->SetPosition(ground.resolver.GetSplinePositionFromPositionX(x));
+    tilt->Initialize(ground.resolver, foundation::SmoothTranslationConfig{}, z);
+  }
+  engine::Transform& Transform() const { return object->GetTransform(); }
+  void Step(int frames) const {
+    for (int i = 0; i < frames; ++i) {
+      motion->CustomUpdate(kFrame);
+      tilt->CustomUpdate(kFrame);
+    }
+  }
+};
+
+engine::BezierCurve Rising() { return MakeCurve({{0, 0}, {10, 0}, {30, 20}, {40, 20}}); }
+engine::BezierCurve Falling() { return MakeCurve({{0, 20}, {10, 20}, {30, 0}, {40, 0}}); }
+// A V-shaped dip one unit deep between x = 19 and 21, and a bump of the same shape.
+engine::BezierCurve Dip() { return MakeCurve({{0, 0}, {19, 0}, {20, -1}, {21, 0}, {40, 0}}); }
+engine::BezierCurve Bump() { return MakeCurve({{0, 0}, {19, 0}, {20, 1}, {21, 0}, {40, 0}}); }
+
+TEST(SplinePathSimpleRotationTest, TurnsToTheSurfaceAngleAndThenStaysPut) {
+  struct Case {
+    const char* name;
+    engine::BezierCurve (*curve)();
+    float expected;
+  };
+  for (const Case& c : {Case{"rising", Rising, 45.0f}, Case{"falling", Falling, -45.0f}}) {
+    SCOPED_TRACE(c.name);
+    Ground ground(c.curve(), 1.0f, 39.0f);
+    SceneObjects objects;
+    TiltedBody<SplinePathSimpleRotation> body(objects, ground, 20.0f);
+    body.tilt->CustomUpdate(kFrame);
+    const float first = body.Transform().GetLocalRotation();
+    EXPECT_GT(AngleGap(first, 0.0f), 0.0f);
+    EXPECT_LT(AngleGap(first, c.expected), 45.0f);  // smoothed, not snapped
+    body.Step(120);
+    EXPECT_LT(AngleGap(body.Transform().GetLocalRotation(), c.expected), 1e-3f);
+    // At the target the tilt leaves the rotation and its smoothing state alone.
+    const float settled = body.Transform().GetLocalRotation();
+    const float speed = body.tilt->CurrentAngularSpeed();
+    body.tilt->TryUpdateRotation(kFrame);
+    EXPECT_EQ(body.Transform().GetLocalRotation(), settled);
+    EXPECT_EQ(body.tilt->CurrentAngularSpeed(), speed);
+  }
+}
+
+TEST(SplinePathRotationTest, InactiveDisabledUninitialisedOrMotionlessTiltsDoNothing) {
+  enum class Gate { Uninitialised, Disabled, Inactive, NoMotion };
+  for (Gate gate : {Gate::Uninitialised, Gate::Disabled, Gate::Inactive, Gate::NoMotion}) {
+    SCOPED_TRACE(static_cast<int>(gate));
+    Ground ground(Rising(), 1.0f, 39.0f);
+    SceneObjects objects;
+    auto object = objects.Make("Tank");
+    auto motion = object->AddComponent<SplinePathMotion>();
+    motion->Initialize(5.0f, 0.0f, 0.0f, ground.resolver, nullptr);
+    motion->SetPosition(ground.resolver.GetSplinePositionFromPositionX(20.0f));
+    const engine::Vector3 seated = object->GetTransform().GetPosition();
+    std::vector<std::shared_ptr<SplinePathRotation>> tilts{object->AddComponent<SplinePathSimpleRotation>(),
+                                                           object->AddComponent<SplinePathComplexRotation>()};
+    for (auto& tilt : tilts) {
+      if (gate != Gate::NoMotion) tilt->splineMotion = engine::Handle<SplinePathMotion>(motion);
+      if (gate != Gate::Uninitialised) tilt->Initialize(ground.resolver, {}, 0.0f);
+      if (gate == Gate::Disabled) tilt->SetEnabled(false);
+    }
+    if (gate == Gate::Inactive) object->SetActive(false);
+    for (int i = 0; i < 10; ++i)
+      for (auto& tilt : tilts) {
+        tilt->CustomUpdate(kFrame);
+        tilt->TryUpdateRotation(kFrame);
+      }
+    EXPECT_EQ(object->GetTransform().GetLocalRotation(), 0.0f);
+    EXPECT_EQ(object->GetTransform().GetPosition(), seated);
+  }
+}
+
+TEST(SplinePathComplexRotationTest, FollowsTheTrackLineOnAnEvenSlope) {
+  Ground ground(Rising(), 1.0f, 39.0f);
+  SceneObjects objects;
+  TiltedBody<SplinePathComplexRotation> body(objects, ground, 20.0f);
+  const auto aim = body.tilt->ComputeAim();
+  EXPECT_NEAR(aim.trackAngle, 45.0f, 1e-3f);
+  EXPECT_NEAR(aim.targetAngle, 45.0f, 1e-3f);
+  body.Step(120);
+  EXPECT_LT(AngleGap(body.Transform().GetLocalRotation(), 45.0f), 1e-3f);
+  // Both tracks lie on the ground line: no lift.
+  EXPECT_NEAR(body.Transform().GetPosition().y, ground.HeightAt(body.Transform().GetPosition().x), 1e-3f);
+}
+
+TEST(SplinePathComplexRotationTest, ADipOrBumpUnderTheMiddleBlendsTowardTheSurfaceAndMovesTowardTheTracks) {
+  struct Case {
+    const char* name;
+    engine::BezierCurve (*curve)();
+    float x;
+    float tracksDiffFactor;
+    float heightTValue;
+    float heightMaxDiff;
+    float blend;  // share of the surface angle in the target
+    float y;
+  };
+  const std::vector<Case> cases = {
+      {"dip", Dip, 19.5f, 10.0f, 0.3f, 1.0f, 0.05f, -0.35f},
+      {"dip, lift capped", Dip, 19.5f, 10.0f, 5.0f, 1.0f, 0.05f, 0.5f},
+      {"dip, small cap", Dip, 19.5f, 10.0f, 5.0f, 0.2f, 0.05f, -0.3f},
+      {"dip, no lift", Dip, 19.5f, 10.0f, 0.0f, 1.0f, 0.05f, -0.5f},
+      {"dip, small factor", Dip, 19.5f, 0.25f, 0.3f, 1.0f, 1.0f, -0.35f},
+      {"dip, zero factor", Dip, 19.5f, 0.0f, 0.3f, 1.0f, 1.0f, -0.35f},
+      {"bump", Bump, 20.0f, 10.0f, 0.3f, 1.0f, 0.1f, 0.7f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ground ground(c.curve(), 1.0f, 39.0f);
+    SceneObjects objects;
+    TiltedBody<SplinePathComplexRotation> body(objects, ground, c.x, -1.5f);
+    body.tilt->tracksDiffFactor = c.tracksDiffFactor;
+    body.tilt->heightTValue = c.heightTValue;
+    body.tilt->heightMaxDiff = c.heightMaxDiff;
+    const auto aim = body.tilt->ComputeAim();
+    ASSERT_GT(std::fabs(aim.surfaceAngle), 1.0f);
+    EXPECT_NEAR(aim.trackAngle, 0.0f, 1e-3f);
+    EXPECT_NEAR(aim.targetAngle, aim.surfaceAngle * c.blend, 1e-3f);
+    EXPECT_NEAR(aim.position.x, c.x, 1e-4f);
+    EXPECT_NEAR(aim.position.y, c.y, 1e-4f);
+    EXPECT_EQ(aim.position.z, -1.5f);
+
+    body.tilt->CustomUpdate(kFrame);
+    EXPECT_NEAR(body.Transform().GetPosition().y, c.y, 1e-4f);
+    EXPECT_EQ(body.Transform().GetPosition().z, -1.5f);
+    const float turned = engine::DeltaAngle(0.0f, body.Transform().GetLocalRotation());
+    EXPECT_GT(turned * aim.targetAngle, 0.0f);  // toward the target
+    EXPECT_LE(std::fabs(turned), std::fabs(aim.targetAngle) + 1e-4f);
+  }
+}
+
+TEST(SplinePathComplexRotationTest, ATiltAlreadyAtTheSurfaceAngleLeavesRotationAndHeight) {
+  Ground ground(Dip(), 1.0f, 39.0f);
+  SceneObjects objects;
+  TiltedBody<SplinePathComplexRotation> body(objects, ground, 19.5f);
+  const float surface = body.tilt->ComputeAim().surfaceAngle;
+  // Stored in [0, 360): the comparison must still see it as the signed surface angle.
+  body.Transform().SetLocalRotation(surface);
+  ASSERT_GT(body.Transform().GetLocalRotation(), 180.0f);
+  const engine::Vector3 raised = body.Transform().GetPosition() + engine::Vector3(0.0f, 0.4f, 0.0f);
+  body.Transform().SetPosition(raised);
+  const float rotation = body.Transform().GetLocalRotation();
+  body.tilt->CustomUpdate(kFrame);
+  EXPECT_EQ(body.Transform().GetLocalRotation(), rotation);
+  EXPECT_EQ(body.Transform().GetPosition(), raised);
+}
+
+TEST(SplinePathComplexRotationTest, DrivesOverStepsAndCliffsWithFiniteTilt) {
+  struct Case {
+    const char* name;
+    engine::BezierCurve curve;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"vertical step", MakeCurve({{0, 0}, {20, 0}, {20, 10}, {40, 10}})});
+  cases.push_back({"overhang", MakeCurve({{0, 0}, {20, 0}, {19.9f, 8}, {21, 10}, {40, 10}})});
+  cases.push_back({"authored twin peaks", testing::LoadCurve("twin_peaks")});
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float minX = c.curve.ApproximationPoints().front().x + 1.0f;
+    const float maxX = c.curve.ApproximationPoints().back().x - 1.0f;
+    Ground ground(std::move(c.curve), minX, maxX);
+    SceneObjects objects;
+    TiltedBody<SplinePathComplexRotation> body(objects, ground, minX);
+    auto simple = body.object->AddComponent<SplinePathSimpleRotation>();
+    simple->splineMotion = engine::Handle<SplinePathMotion>(body.motion);
+    simple->targetTransform = testing::HandleOf(objects.Make("Turret")->GetTransform());
+    simple->Initialize(ground.resolver, {}, 0.0f);
+    auto updater = std::make_shared<foundation::UpdaterService>();
+    updater->Register(body.motion);
+    updater->Register(body.tilt);
+    updater->Register(simple);
+    body.motion->SetSpeed(12.0f);
+    body.motion->Move();
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+      updater->CustomUpdate(kFrame);
+      const engine::Vector3 position = body.Transform().GetPosition();
+      ASSERT_TRUE(std::isfinite(body.Transform().GetLocalRotation())) << "frame " << frame;
+      ASSERT_TRUE(std::isfinite(simple->Target().GetLocalRotation())) << "frame " << frame;
+      ASSERT_TRUE(std::isfinite(position.x) && std::isfinite(position.y)) << "frame " << frame;
+      // The body never leaves the ground by more than the tilt's lift limit.
+      ASSERT_LE(std::fabs(position.y - ground.HeightAt(position.x)), body.tilt->heightMaxDiff + 1e-3f)
+          << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(body.motion->SplinePosition(), ground.resolver.MaxSplineBorder());
+  }
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain
