@@ -5,11 +5,15 @@
 
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "settings/weapons/weapon_settings_container.h"
 
 namespace quillmoor::terrain {
 
 void BaseIndent::ChangeTerrainByShape(bool raise) {
   if (terrain_ == nullptr) throw TerrainException("Terrain is not set.");
+  CaptureCenter();
   TerrainSpline* spline = terrain_->Spline();
   if (spline == nullptr) return;
   TerrainRefreshDataHandle record = BuildChange(*spline, terrain_->DestructibleBottom(), raise);
@@ -40,6 +44,12 @@ engine::Vector2 BaseIndent::CorrectVerticalPosition(engine::Vector2 point, float
   return point;
 }
 
+void BaseCircleIndent::CaptureCenter() {
+  if (TryGetGameObject() == nullptr) return;
+  const engine::Vector3 position = GetTransform().GetPosition();
+  center_ = {position.x, position.y};
+}
+
 void BaseCircleIndent::SetRadius(float radius) noexcept { radius_ = radius < 0.0f ? 0.0f : radius; }
 
 void BaseCircleIndent::SetScale(float x, float y) {
@@ -66,6 +76,84 @@ engine::Vector2 BaseCircleIndent::ChangeVerticalPosition(engine::Vector2 pointWo
 
 LightMapCuttingData BaseCircleIndent::GetLightMapCuttingData() const {
   return {center_.x, center_.y, radius_ * scale_x_, radius_ * scale_y_, LightMapCuttingType::Circle};
+}
+
+void CircleIndentInternalSettings::Describe(engine::ComponentType<CircleIndentInternalSettings>& type) {
+  DescribeCircle(type);
+  type.Field("cutoutRadius", &CircleIndentInternalSettings::cutout_radius_);
+}
+
+// ---- sized by the weapon ----
+
+void CircleIndentExternalSettings::SetExternalSettings(const settings::ExternalWeaponSettings& weaponSettings) {
+  if (!weaponSettings.CutoutRadiusJson) {
+    radius_by_level_.reset();
+    return;
+  }
+  radius_by_level_ = level::ValueByLevel<float>(*weaponSettings.CutoutRadiusJson);
+}
+
+float CircleIndentExternalSettings::RadiusByLevel() const {
+  if (!radius_by_level_ || !upgrade_data_ || radius_by_level_->IsEmpty()) return 0.0f;
+  float value = 0.0f;
+  try {
+    level::TryGetValueByLevel(*radius_by_level_, *upgrade_data_, value);
+  } catch (const level::UpgradeValueException& error) {
+    // A table without an entry for this level cuts nothing rather than failing the shot.
+    engine::LogWarning(std::string(SettingsClassName()) + ": " + error.what());
+    return 0.0f;
+  }
+  return value + radius_bonus_value_;
+}
+
+engine::Vector3 CircleIndentExternalSettings::DecalScale() const {
+  const float r = RadiusByLevel();
+  return {r, r, 1.0f};
+}
+
+void CircleIndentExternalSettings::CheckSettings() const {
+  if (!upgrade_data_) throw IndentException(std::string("upgradeData was not set for ") + SettingsClassName());
+  if (!radius_by_level_) throw IndentException(std::string("radiusByLevel was not set for ") + SettingsClassName());
+}
+
+void CircleIndentExternalSettings::Initialize() {
+  CheckSettings();
+  SetRadius(RadiusByLevel());
+}
+
+void CircleIndentExternalSettings::Describe(engine::ComponentType<CircleIndentExternalSettings>& type) {
+  DescribeCircle(type);
+}
+
+engine::Vector3 ScaledCircleIndentExternalSettings::DecalScale() const {
+  const float r = RadiusByLevel();
+  return {r * horizontalScale, r * verticalScale, 1.0f};
+}
+
+void ScaledCircleIndentExternalSettings::Initialize() {
+  CheckSettings();
+  SetRadius(RadiusByLevel());
+  SetScale(horizontalScale, verticalScale);
+}
+
+void ScaledCircleIndentExternalSettings::Describe(engine::ComponentType<ScaledCircleIndentExternalSettings>& type) {
+  DescribeCircle(type);
+  type.Field("horizontalScale", &ScaledCircleIndentExternalSettings::horizontalScale)
+      .Field("verticalScale", &ScaledCircleIndentExternalSettings::verticalScale);
+}
+
+namespace {
+template <class T>
+void RegisterOnce(const char* name) {
+  if (engine::ComponentRegistry::Find(std::type_index(typeid(T))) == nullptr)
+    engine::ComponentRegistry::Register<T>(name);
+}
+}  // namespace
+
+void RegisterIndentComponents() {
+  RegisterOnce<CircleIndentInternalSettings>("CircleIndentInternalSettings");
+  RegisterOnce<CircleIndentExternalSettings>("CircleIndentExternalSettings");
+  RegisterOnce<ScaledCircleIndentExternalSettings>("ScaledCircleIndentExternalSettings");
 }
 
 }  // namespace quillmoor::terrain

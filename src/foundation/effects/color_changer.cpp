@@ -61,6 +61,11 @@ std::optional<engine::Color>& OverrideDevContentProperties::BackgroundColor() {
   return color;
 }
 
+std::string& OverrideDevContentProperties::PreAssembledTerrainId() {
+  static std::string id;
+  return id;
+}
+
 void SampleColorChangeListener::Describe(engine::ComponentType<SampleColorChangeListener>& type) {
   type.Field("colorChanger", &SampleColorChangeListener::color_changer_);
 }

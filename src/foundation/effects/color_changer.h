@@ -56,6 +56,8 @@ class UaTab {
 class OverrideDevContentProperties {
  public:
   static std::optional<engine::Color>& BackgroundColor();
+  // The terrain template id a battle takes instead of its own (empty: none).
+  static std::string& PreAssembledTerrainId();
 };
 
 class SampleColorChangeListener : public engine::Component {

@@ -1,5 +1,6 @@
 #include "game/startup/game_startup.h"
 
+#include "battle/terrain/controller/battle_ground.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
@@ -15,7 +16,10 @@
 
 namespace quillmoor::game {
 
-void RegisterGameComponents() { flow::RegisterStartupComponents(); }
+void RegisterGameComponents() {
+  flow::RegisterStartupComponents();
+  terrain::RegisterTerrainControllerComponents();
+}
 
 GameStartup::GameStartup(StartupOptions options) {
   const auto dataDir = engine::ResolveDataDirectory(options.dataDir.string());
@@ -44,11 +48,11 @@ void GameStartup::Start(framework::InitializationQueue& queue,
   started_handler_ = flow::ApplicationManager::OnApplicationStarted().Add([this, finish] {
     started_ = true;
     if (auto prefs = foundation::CachedServices::PlayerPrefs()) foundation::Timer::SetDefaultPrefs(prefs->Timer());
-    // Until the game flow shows its screens, the window shows the demo scene beside the entry.
+    // Until the game flow shows its screens, the window shows a battle ground beside the entry.
     try {
-      engine::SceneManager::LoadScene("demo", engine::LoadSceneMode::Additive);
+      engine::SceneManager::LoadScene(kBattleGroundScene, engine::LoadSceneMode::Additive);
     } catch (...) {
-      engine::LogCurrentException("demo scene");
+      engine::LogCurrentException("battle ground scene");
     }
     finish(true, "Services init done");
   });

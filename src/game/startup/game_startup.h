@@ -1,7 +1,7 @@
 #pragma once
 // The game's start: opens the saved state, points the engine at the content and loads the entry
 // scene, whose entry component (flow::ApplicationManager) runs the start-up queue and the
-// launch flow. Once the application has started, the window shows the demo scene beside it.
+// launch flow. Once the application has started, the window shows a battle ground beside it.
 
 #include <filesystem>
 #include <functional>
@@ -21,6 +21,8 @@ class GameStartup {
  public:
   // The scene holding the entry component.
   static constexpr const char* kEntryScene = "entry";
+  // Shown beside the entry once the application has started: a ground to shoot craters into.
+  static constexpr const char* kBattleGroundScene = "battle_ground";
   // Where the application's own analytics events are appended, in the data folder.
   static constexpr const char* kEventsFile = "analytics_events.jsonl";
 

@@ -1,0 +1,101 @@
+#include "battle/terrain/controller/battle_ground.h"
+
+#include <typeindex>
+
+#include "battle/terrain/decals/register_decal_components.h"
+#include "battle/terrain/lighting/terrain_fx_controller.h"
+#include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/serialization.h"
+
+namespace quillmoor::terrain {
+
+BattleGround::BattleGround() = default;
+BattleGround::~BattleGround() = default;
+
+void BattleGround::Build() {
+  if (built_) return;
+  built_ = true;
+  scheme_ = ColorScheme::LoadFile(engine::GetContentRoot() / colorScheme);
+  storage_ = TerrainsStorage::LoadFile(terrainsStorage);
+  const TerrainsConfig& config = storage_->GetConfig(levelType);
+  const std::string id = terrainId.empty() ? config.GetRandomTerrainId(1) : terrainId;
+  manager_.Initialize(id, config.terrainsStorage, &GetTransform());
+  manager_.GetTerrainController()->Initialize(*scheme_, level_flow_events_, terrain_events_);
+  if (engine::Camera* camera = engine::Camera::GetMain()) camera->SetBackgroundColor(scheme_->SkyTopColor());
+}
+
+Explosion& BattleGround::ClickExplosion() {
+  if (!explosion_) {
+    auto object = engine::GameObject::Create("Click_Explosion", &GetTransform());
+    explosion_ = object->AddComponent<Explosion>();
+    explosion_->indent = object->AddComponent<CircleIndentInternalSettings>();
+  }
+  static_cast<CircleIndentInternalSettings&>(*explosion_->indent).SetCutoutRadius(craterRadius);
+  return *explosion_;
+}
+
+void BattleGround::ExplodeAt(engine::Vector2 worldPoint) {
+  Build();
+  Explosion& explosion = ClickExplosion();
+  explosion.GetTransform().SetPosition({worldPoint.x, worldPoint.y, 0.0f});
+  explosion.Initialize(ExplosionData{});
+  terrain_events_.CreateExplosion(explosion);
+  explosion.Deinitialize();
+}
+
+void BattleGround::Start() {
+  try {
+    Build();
+  } catch (...) {
+    engine::LogCurrentException("battle ground");
+  }
+}
+
+void BattleGround::Update() {
+  if (!built_ || !engine::Input::GetMouseButtonDown(engine::MouseButton::Left)) return;
+  engine::Camera* camera = engine::Camera::GetMain();
+  if (camera == nullptr) return;
+  const engine::Vector3 world = camera->ScreenToWorldPoint(
+      engine::Input::GetMousePosition(), engine::Input::GetScreenWidth(), engine::Input::GetScreenHeight());
+  ExplodeAt({world.x, world.y});
+}
+
+void BattleGround::OnDestroy() {
+  if (auto terrain = manager_.GetTerrainController()) terrain->Deinitialize();
+  manager_.Deinitialize();
+}
+
+void BattleGround::Describe(engine::ComponentType<BattleGround>& type) {
+  type.Field("terrainId", &BattleGround::terrainId)
+      .Field("levelType", &BattleGround::levelType)
+      .Field("colorScheme", &BattleGround::colorScheme)
+      .Field("craterRadius", &BattleGround::craterRadius)
+      .Field("terrainsStorage", &BattleGround::terrainsStorage);
+}
+
+namespace {
+template <class T>
+void RegisterOnce(const char* name) {
+  if (engine::ComponentRegistry::Find(std::type_index(typeid(T))) == nullptr)
+    engine::ComponentRegistry::Register<T>(name);
+}
+}  // namespace
+
+void RegisterTerrainControllerComponents() {
+  RegisterExplosionComponents();
+  RegisterDecalComponents();
+  RegisterOnce<TerrainFxController>("TerrainFxController");
+  RegisterOnce<SplineControllerComponent>("SplineController");
+  RegisterOnce<TerrainSmootherComponent>("TerrainSmoother");
+  RegisterOnce<BottomMeshController>("BottomMeshController");
+  RegisterOnce<MeshController>("MeshController");
+  RegisterOnce<SplineMeshController>("SplineMeshController");
+  RegisterOnce<TerrainController>("TerrainController");
+  RegisterOnce<BattleGround>("BattleGround");
+}
+
+}  // namespace quillmoor::terrain

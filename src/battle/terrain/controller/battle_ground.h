@@ -1,0 +1,70 @@
+#pragma once
+// A battle ground on its own: the scene component that makes one battle's ground from the content
+// (terrain registry, colour scheme), owns the battle's flow and terrain hubs, and turns a left
+// mouse click into an explosion sent through the terrain hub, so a crater appears where the player
+// clicked. Scene file type "BattleGround", fields:
+//   "terrainId" (empty: the level type's pick for level 1), "levelType" (LevelType as a number,
+//   default Common), "colorScheme" (a colour scheme file under the content root),
+//   "craterRadius" (3), "terrainsStorage" (the registry file, default terrain/terrains_storage.json).
+// The ground is built at Start and torn down with the component.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "battle/level/level_flow_events.h"
+#include "battle/terrain/color_scheme.h"
+#include "battle/terrain/controller/terrain_manager.h"
+#include "battle/terrain/controller/terrains_config.h"
+#include "battle/terrain/explosion.h"
+#include "battle/terrain/terrain_events.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+
+namespace quillmoor::terrain {
+
+class BattleGround : public engine::Component {
+ public:
+  std::string terrainId;
+  settings::LevelType levelType = settings::LevelType::Common;
+  std::string colorScheme = "terrain/colour_schemes/green_meadow.json";
+  float craterRadius = 3.0f;
+  std::string terrainsStorage = TerrainsStorage::ContentFile;
+
+  BattleGround();
+  ~BattleGround() override;
+
+  // Builds the ground now (Start does it otherwise); safe to repeat.
+  void Build();
+  // Sends an explosion of craterRadius centred on the world point through the terrain hub.
+  void ExplodeAt(engine::Vector2 worldPoint);
+
+  TerrainController* Terrain() const noexcept { return manager_.GetTerrainController().get(); }
+  TerrainEvents& GetTerrainEvents() noexcept { return terrain_events_; }
+  level::LevelFlowEvents& GetLevelFlowEvents() noexcept { return level_flow_events_; }
+  const ColorScheme* GetColorScheme() const noexcept { return scheme_ ? &*scheme_ : nullptr; }
+
+  static void Describe(engine::ComponentType<BattleGround>& type);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  Explosion& ClickExplosion();
+
+  level::LevelFlowEvents level_flow_events_;
+  TerrainEvents terrain_events_;
+  std::optional<ColorScheme> scheme_;
+  std::optional<TerrainsStorage> storage_;
+  TerrainManager manager_;
+  std::shared_ptr<Explosion> explosion_;
+  bool built_ = false;
+};
+
+// Registers every component type of the terrain (base, lighting, decals and the controller's
+// own) for scene and template files; safe to call again.
+void RegisterTerrainControllerComponents();
+
+}  // namespace quillmoor::terrain

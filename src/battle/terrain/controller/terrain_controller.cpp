@@ -1,0 +1,170 @@
+#include "battle/terrain/controller/terrain_controller.h"
+
+#include <limits>
+#include <utility>
+
+#include "battle/terrain/decals/decal.h"
+#include "battle/terrain/decals/decal_controller.h"
+#include "battle/terrain/decals/decal_data.h"
+#include "battle/terrain/decals/static_decals_controller.h"
+#include "battle/terrain/lighting/terrain_fx_controller.h"
+#include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/serialization.h"
+
+namespace quillmoor::terrain {
+
+TerrainController::TerrainController() = default;
+TerrainController::~TerrainController() = default;
+
+SplineController* TerrainController::GetSplineController() {
+  return splineController ? &splineController->Controller() : nullptr;
+}
+
+TerrainSpline* TerrainController::Spline() {
+  SplineController* controller = GetSplineController();
+  return controller != nullptr ? controller->GetTerrainSpline() : nullptr;
+}
+
+float TerrainController::DestructibleBottom() const {
+  if (!bounds_holder_) return std::numeric_limits<float>::lowest();
+  return bounds_holder_->DestructibleTerrainBounds().min.y;
+}
+
+bool TerrainController::TryInitializeBounds() {
+  if (bounds_holder_) return false;
+  if (!splineController) throw TerrainException("Terrain has no spline controller.");
+  bounds_holder_ = std::make_unique<TerrainBoundsHolder>(splineController->Controller().Spline(), upperLevelBound,
+                                                         motionSideOffset, terrainHeight, terrainBottomDigOffset,
+                                                         visibleBottomOffset, visibleShakeOffset);
+  return true;
+}
+
+void TerrainController::FillReferences() {
+  if (TryGetGameObject() == nullptr) return;
+  if (!splineController) splineController = GetComponentInChildren<SplineControllerComponent>(true);
+  if (!splineMeshController) splineMeshController = GetComponentInChildren<SplineMeshController>(true);
+  if (!meshController) meshController = GetComponentInChildren<MeshController>(true);
+  if (!terrainSmoother) terrainSmoother = GetComponentInChildren<TerrainSmootherComponent>(true);
+  if (!decalController) decalController = GetComponentInChildren<DecalController>(true);
+  if (!staticDecalsController) staticDecalsController = GetComponentInChildren<StaticDecalsController>(true);
+  if (!fxController) fxController = GetComponentInChildren<TerrainFxController>(true);
+}
+
+void TerrainController::Initialize(const ColorScheme& colorScheme, level::IReadOnlyLevelFlowEvents& levelFlowEvents,
+                                   ITerrainEvents& terrainEvents) {
+  if (!splineController) throw TerrainException("Terrain has no spline controller.");
+  // Records a listener of an earlier battle never gave back must not starve this one.
+  TerrainRefreshDataPool::Reset();
+  color_scheme_ = &colorScheme;
+  terrain_events_ = &terrainEvents;
+  TryInitializeBounds();
+
+  SplineController& samples = splineController->Controller();
+  samples.CompactSpline();
+  TerrainSpline& spline = *samples.GetTerrainSpline();
+
+  if (splineMeshController) {
+    splineMeshController->InitializeColorScheme(colorScheme);
+    splineMeshController->GenerateMeshAlongSpline(spline);
+  }
+  if (meshController) {
+    meshController->SetColorScheme(colorScheme);
+    meshController->GenerateMeshUnderSpline(spline, terrainHeight, bounds_holder_->DestructibleTerrainBounds().min.y,
+                                            bounds_holder_->TerrainBounds().min.y);
+  }
+  indent_controller_.Initialize(*this, terrainEvents);
+  motion_resolver_.Initialize(spline, bounds_holder_->MotionBounds());
+  if (terrainSmoother) {
+    terrainSmoother->Smoother().Initialize(terrainEvents, spline,
+                                           [this](TerrainRefreshDataHandle record) { Refresh(std::move(record)); });
+    smoother_initialized_ = true;
+  }
+  if (fxController) {
+    std::vector<std::shared_ptr<engine::Renderer>> renderers;
+    renderers.push_back(meshController ? meshController->Renderer() : nullptr);
+    renderers.push_back(splineMeshController ? splineMeshController->Renderer() : nullptr);
+    fxController->Initialize(bounds_holder_->TerrainBounds(), renderers, colorScheme);
+  }
+  if (decalController) decalController->Initialize(levelFlowEvents, terrainEvents, &colorScheme, fxController.get());
+  DecalledExplosion::ResetZOffset();
+  if (staticDecalsController) staticDecalsController->Initialize(colorScheme, anchors_);
+  initialized_ = true;
+  if (OnInitialized) OnInitialized(*this);
+}
+
+void TerrainController::Deinitialize() {
+  if (!initialized_) return;
+  initialized_ = false;
+  indent_controller_.Deinitialize();
+  if (splineMeshController && splineMeshController->Generator() != nullptr) splineMeshController->DestroyMesh();
+  if (meshController && meshController->Generator() != nullptr) meshController->DestroyMesh();
+  if (terrainSmoother && smoother_initialized_) terrainSmoother->Smoother().Deinitialize();
+  smoother_initialized_ = false;
+  if (decalController) decalController->Deinitialize();
+  if (fxController) fxController->Deinitialize();
+}
+
+void TerrainController::OnDestroy() { Deinitialize(); }
+
+void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
+  // The handle gives the caller's reference back when this returns or throws.
+  if (!refreshData || refreshData->AffectedPointsCount() == 0) return;
+  TerrainRefreshData& record = *refreshData;
+  record.Build();
+  const std::vector<int>& indices = record.ExtendedAffectedPointIndices();
+  if (SplineController* samples = GetSplineController()) samples->Refresh(indices);
+  if (meshController && meshController->Generator() != nullptr) meshController->Refresh(indices);
+  if (motion_resolver_.IsInitialized()) motion_resolver_.Refresh();
+  if (terrain_events_ != nullptr) terrain_events_->CompleteTerrainRefresh(record);
+}
+
+void TerrainController::CutLightMap(const LightMapCuttingData& data) {
+  if (fxController) fxController->CutLightMap(data);
+}
+
+void TerrainController::RefreshMeshBounds() {
+  if (meshController) meshController->RefreshMeshBounds();
+}
+
+void TerrainController::RequestExplosionDecal(const std::string& decalTemplate, engine::Vector2 position, float zOffset,
+                                              engine::Vector3 scale) {
+  if (terrain_events_ == nullptr || decalTemplate.empty()) return;
+  std::shared_ptr<Decal> decal;
+  try {
+    auto templateObject = engine::LoadTemplate(decalTemplate);
+    decal = templateObject ? templateObject->GetComponent<Decal>() : nullptr;
+  } catch (const engine::SceneFileError& error) {
+    engine::LogError(std::string("Explosion decal '") + decalTemplate + "': " + error.what());
+    return;
+  }
+  if (!decal) {
+    engine::LogWarning(std::string("Explosion decal '") + decalTemplate + "' has no Decal component");
+    return;
+  }
+  float depth = 0.0f;
+  if (anchors_ != nullptr && anchors_->Contains(decal->AnchorType()))
+    depth = anchors_->GetPositionZ(decal->AnchorType());
+  terrain_events_->CreateDecal(DecalData(decal, {position.x, position.y, depth + zOffset}, std::nullopt, scale));
+}
+
+void TerrainController::Describe(engine::ComponentType<TerrainController>& type) {
+  using C = TerrainController;
+  type.Field("terrainHeight", &C::terrainHeight)
+      .Field("terrainBottomDigOffset", &C::terrainBottomDigOffset)
+      .Field("upperLevelBound", &C::upperLevelBound)
+      .Field("motionSideOffset", &C::motionSideOffset)
+      .Field("visibleBottomOffset", &C::visibleBottomOffset)
+      .Field("visibleShakeOffset", &C::visibleShakeOffset)
+      .Field("fortSplinePosition", &C::fortSplinePosition)
+      .Field("splineController", &C::splineController)
+      .Field("splineMeshController", &C::splineMeshController)
+      .Field("meshController", &C::meshController)
+      .Field("terrainSmoother", &C::terrainSmoother)
+      .Field("decalController", &C::decalController)
+      .Field("staticDecalsController", &C::staticDecalsController)
+      .Field("fxController", &C::fxController);
+}
+
+}  // namespace quillmoor::terrain

@@ -1,0 +1,381 @@
+#include "battle/terrain/controller/terrain_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "battle/terrain/controller/indent_controller.h"
+#include "battle/terrain/explosion.h"
+#include "battle/terrain/terrain_exceptions.h"
+#include "controller_test_support.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using testing::CodeTerrain;
+using testing::Polyline;
+
+// 100 units of flat ground at y = 0: 401 samples, collider chunks of 80 segments, destructible
+// bottom at 0 − (50 − 20) = −30.
+class TerrainControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::ResetWorld();
+    terrain_ = std::make_unique<CodeTerrain>(Polyline({{0.0f, 0.0f}, {100.0f, 0.0f}}));
+    terrain_->Initialize();
+    refreshed_token_ = terrain_->events.SubscribeOnTerrainRefreshed([this](TerrainRefreshData& record) {
+      ++refreshes_;
+      changed_.clear();
+      for (const auto& entry : record.ControlPoints()) changed_.push_back(entry.Index);
+      extended_ = record.ExtendedAffectedPointIndices();
+      source_ = record.Source();
+    });
+  }
+  void TearDown() override {
+    terrain_->events.UnsubscribeOnTerrainRefreshed(refreshed_token_);
+    terrain_.reset();
+    engine::SceneManager::Reset();
+  }
+
+  // An explosion of an internal circle at `at`, sent through the hub.
+  void Explode(engine::Vector2 at, float radius, bool raise = false) {
+    auto object = engine::GameObject::Create("Explosion");
+    object->GetTransform().SetPosition({at.x, at.y, 0.0f});
+    auto explosion = object->AddComponent<Explosion>();
+    auto indent = object->AddComponent<CircleIndentInternalSettings>();
+    indent->SetCutoutRadius(radius);
+    explosion->indent = indent;
+    explosion->raise = raise;
+    explosion->Initialize(ExplosionData{});
+    terrain_->events.CreateExplosion(*explosion);
+  }
+
+  std::vector<engine::Vector2> Positions() {
+    std::vector<engine::Vector2> out;
+    for (const auto& p : terrain_->Samples().SplinePoints()) out.push_back(p.Position);
+    return out;
+  }
+
+  std::unique_ptr<CodeTerrain> terrain_;
+  int refreshed_token_ = 0;
+  int refreshes_ = 0;
+  std::vector<int> changed_;
+  std::vector<int> extended_;
+  TerrainRefreshData::SourceType source_ = TerrainRefreshData::SourceType::None;
+};
+
+TEST_F(TerrainControllerTest, CraterThroughTheHubRefreshesSamplesMeshCollidersAndBordersOnce) {
+  const auto before = Positions();
+  const auto bodyBefore = terrain_->controller->meshController->Renderer()->GetVertices();
+  const auto* colliders = terrain_->controller->meshController->CollidersGenerator();
+  std::vector<std::vector<engine::Vector2>> pathsBefore;
+  for (const auto& c : colliders->PolygonColliders())
+    pathsBefore.push_back(colliders->GetColliderData(*c).colliderPoints);
+  const float maxBorderBefore = terrain_->controller->GetMotionResolver().MaxSplineBorder();
+  const int freeBefore = TerrainRefreshDataPool::FreeCount();
+
+  const engine::Vector2 centre{50.0f, 0.0f};
+  const float r = 5.0f;
+  Explode(centre, r);
+
+  ASSERT_EQ(refreshes_, 1);
+  EXPECT_EQ(source_, TerrainRefreshData::SourceType::Indent);
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), freeBefore) << "the record went back to the pool";
+  const auto after = Positions();
+  const auto& points = terrain_->Samples().SplinePoints();
+  std::set<int> moved;
+  for (int i = 0; i < static_cast<int>(after.size()); ++i) {
+    const float dx = after[i].x - centre.x;
+    EXPECT_FLOAT_EQ(after[i].x, before[i].x);
+    if (std::fabs(dx) < r - 0.3f) {
+      EXPECT_NEAR(after[i].y, -std::sqrt(r * r - dx * dx), 1e-4f) << i;
+    }
+    if (std::fabs(dx) > r + 0.3f) {
+      EXPECT_FLOAT_EQ(after[i].y, before[i].y) << i;
+    }
+    if (after[i] != before[i]) moved.insert(i);
+  }
+  // The record lists exactly the moved samples, widened by one on each side.
+  EXPECT_EQ(std::set<int>(changed_.begin(), changed_.end()), moved);
+  const int first = *moved.begin(), last = *moved.rbegin();
+  EXPECT_EQ(extended_.front(), first - 1);
+  EXPECT_EQ(extended_.back(), last + 1);
+
+  // Distances along the new ground and normals that face away from the crater floor.
+  for (std::size_t i = 1; i < points.size(); ++i)
+    EXPECT_NEAR(points[i].Distance - points[i - 1].Distance, (points[i].Position - points[i - 1].Position).Magnitude(),
+                1e-3f);
+  const int leftWall = *moved.begin() + 2;
+  EXPECT_GT(points[leftWall].Normal.x, 0.1f) << "the left wall faces right";
+
+  // Only the moved samples' top vertices changed; the bottom stayed.
+  const auto& body = terrain_->controller->meshController->Renderer()->GetVertices();
+  for (int i = 0; i < static_cast<int>(after.size()); ++i) {
+    EXPECT_FLOAT_EQ(body[2 * i].y, after[i].y) << i;
+    EXPECT_EQ(body[2 * i + 1], bodyBefore[2 * i + 1]) << i;
+    if (!moved.contains(i)) {
+      EXPECT_EQ(body[2 * i], bodyBefore[2 * i]) << i;
+    }
+  }
+  // Only the chunk holding the crater (samples 180 … 220 lie in chunk 2) got a new outline.
+  for (int k = 0; k < static_cast<int>(colliders->PolygonColliders().size()); ++k) {
+    const auto& path = colliders->GetColliderData(*colliders->PolygonColliders()[k]).colliderPoints;
+    if (k == 2) {
+      EXPECT_NE(path, pathsBefore[k]);
+    } else {
+      EXPECT_EQ(path, pathsBefore[k]) << "chunk " << k;
+    }
+  }
+  EXPECT_EQ(colliders->AffectedColliderIndices(), std::vector<int>{2});
+  // The ground right of the crater got longer, so the right motion border lies farther along it.
+  EXPECT_GT(terrain_->controller->GetMotionResolver().MaxSplineBorder(), maxBorderBefore + 1.0f);
+}
+
+TEST_F(TerrainControllerTest, CraterBelowTheDestructibleBottomLeavesAFlatFloor) {
+  Explode({50.0f, 0.0f}, 40.0f);
+  const auto after = Positions();
+  for (const auto& p : after) {
+    EXPECT_GE(p.y, -30.0f - 1e-4f);
+    if (std::fabs(p.x - 50.0f) < 25.0f) {
+      EXPECT_FLOAT_EQ(p.y, -30.0f) << p.x;
+    }
+  }
+}
+
+TEST_F(TerrainControllerTest, ExplosionAboveTheGroundStillCutsUnderItsWidth) {
+  Explode({50.0f, 3.0f}, 4.0f);
+  const auto after = Positions();
+  for (const auto& p : after) {
+    const float dx = p.x - 50.0f;
+    if (std::fabs(dx) < 2.0f) {
+      EXPECT_NEAR(p.y, 3.0f - std::sqrt(16.0f - dx * dx), 1e-4f) << p.x;
+    }
+    if (std::fabs(dx) > 4.5f) {
+      EXPECT_FLOAT_EQ(p.y, 0.0f) << p.x;
+    }
+  }
+  EXPECT_EQ(refreshes_, 1);
+}
+
+TEST_F(TerrainControllerTest, OnePointSpikesAtTheCraterEdgesAreLevelled) {
+  // A narrow crater leaves single samples standing; none may stick out of its neighbours' line.
+  Explode({50.1f, 0.5f}, 0.6f);
+  const auto after = Positions();
+  for (int i = 1; i + 1 < static_cast<int>(after.size()); ++i) {
+    const bool peak = after[i].y > after[i - 1].y + 1e-4f && after[i].y > after[i + 1].y + 1e-4f;
+    EXPECT_FALSE(peak) << "one-point peak at sample " << i;
+  }
+}
+
+TEST_F(TerrainControllerTest, ACraterNeverRebuildsMoreColliderPiecesThanSamplesItChanged) {
+  struct Case {
+    engine::Vector2 at;
+    float radius;
+  };
+  // Small and large craters, one on the boundary between chunks 0 and 1 (sample 80, x = 20).
+  const Case cases[] = {{{20.0f, 0.0f}, 0.1f}, {{20.0f, 0.0f}, 0.3f},  {{50.0f, 0.0f}, 0.2f},
+                        {{20.0f, 0.0f}, 3.0f}, {{60.0f, 1.0f}, 12.0f}, {{0.0f, 0.0f}, 2.0f}};
+  for (const Case& c : cases) {
+    refreshes_ = 0;
+    changed_.clear();
+    Explode(c.at, c.radius);
+    const auto& rebuilt = terrain_->controller->meshController->CollidersGenerator()->AffectedColliderIndices();
+    if (refreshes_ == 0) continue;
+    EXPECT_LE(rebuilt.size(), changed_.size()) << "crater at " << c.at.x << " radius " << c.radius;
+  }
+}
+
+TEST_F(TerrainControllerTest, RecordWithoutChangesRaisesNothingAndIsStillReturned) {
+  const int freeBefore = TerrainRefreshDataPool::FreeCount();
+  terrain_->controller->Refresh(TerrainRefreshDataPool::Take(401, TerrainRefreshData::SourceType::Other));
+  EXPECT_EQ(refreshes_, 0);
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), freeBefore);
+
+  // A crater of radius 0 (an empty level table) moves nothing either, and still cuts the light map.
+  Explode({50.0f, 0.0f}, 0.0f);
+  EXPECT_EQ(refreshes_, 0);
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), freeBefore);
+}
+
+TEST_F(TerrainControllerTest, ThrowingListenerStillGivesTheRecordBack) {
+  const int freeBefore = TerrainRefreshDataPool::FreeCount();
+  const int token = terrain_->events.SubscribeOnTerrainRefreshed(
+      [](TerrainRefreshData&) { throw std::runtime_error("listener failed"); });
+  EXPECT_THROW(Explode({50.0f, 0.0f}, 3.0f), std::runtime_error);
+  terrain_->events.UnsubscribeOnTerrainRefreshed(token);
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), freeBefore);
+}
+
+TEST_F(TerrainControllerTest, RecordsLeakedInAnEarlierBattleAreBackAfterTheNextInitialise) {
+  std::vector<TerrainRefreshDataHandle> leaked;
+  for (int i = 0; i < TerrainRefreshDataPool::PoolCapacity; ++i)
+    leaked.push_back(TerrainRefreshDataPool::Take(10, TerrainRefreshData::SourceType::Other));
+  EXPECT_THROW(Explode({50.0f, 0.0f}, 3.0f), std::runtime_error);
+  terrain_->controller->Deinitialize();
+  terrain_->Initialize();
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+  Explode({50.0f, 0.0f}, 3.0f);
+  EXPECT_EQ(refreshes_, 1);
+  leaked.clear();  // stale handles give nothing back twice
+  EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+}
+
+TEST_F(TerrainControllerTest, InitialisingTwiceFailsAndDeinitialiseReleasesTheHub) {
+  EXPECT_THROW(terrain_->Initialize(), TerrainException);
+  terrain_->controller->Deinitialize();
+  EXPECT_EQ(terrain_->events.OnExplosionCreatedCount(), 0u);
+  EXPECT_EQ(terrain_->events.OnObjectMovedCount(), 0u);
+  EXPECT_EQ(terrain_->controller->meshController->Renderer()->GetVertices().size(), 0u);
+}
+
+TEST_F(TerrainControllerTest, ExcludedExplosionIsReleasedWithoutTouchingTheGround) {
+  const auto before = Positions();
+  auto object = engine::GameObject::Create("Explosion");
+  auto explosion = object->AddComponent<Explosion>();
+  explosion->indent = object->AddComponent<CircleIndentInternalSettings>(5.0f);
+  int destroyed = 0;
+  explosion->Initialize(ExplosionData{}, [&] { ++destroyed; });
+  terrain_->events.ExcludeExplosion(*explosion);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_FALSE(explosion->Data().has_value());
+  EXPECT_EQ(Positions(), before);
+  try {
+    terrain_->events.CreateExplosion(*explosion);
+    FAIL() << "an excluded explosion exploded";
+  } catch (const TerrainException& error) {
+    EXPECT_STREQ(error.what(), "Explosion data is null.");
+  }
+}
+
+TEST_F(TerrainControllerTest, MoundRaisesOntoTheUpperArc) {
+  Explode({50.0f, 0.0f}, 2.0f, true);
+  for (const auto& p : Positions()) {
+    const float dx = p.x - 50.0f;
+    if (std::fabs(dx) < 1.7f) {
+      EXPECT_NEAR(p.y, std::sqrt(4.0f - dx * dx), 1e-4f) << p.x;
+    }
+  }
+}
+
+// Records the decal requests instead of sending them.
+class DecalRecorder : public IExplosionTerrain {
+ public:
+  explicit DecalRecorder(TerrainController& terrain) : terrain_(terrain) {}
+  TerrainSpline* Spline() override { return terrain_.Spline(); }
+  float DestructibleBottom() const override { return -100.0f; }
+  void Refresh(TerrainRefreshDataHandle) override {}
+  void CutLightMap(const LightMapCuttingData&) override {}
+  const ColorScheme* GetColorScheme() const override { return &scheme; }
+  void RequestExplosionDecal(const std::string& name, engine::Vector2, float zOffset, engine::Vector3 scale) override {
+    templates.push_back(name);
+    offsets.push_back(zOffset);
+    scales.push_back(scale);
+  }
+  ColorScheme scheme = ColorScheme::FromJson(nlohmann::json::parse(
+      R"({"overridenExplosionDecals": [{"type": "Decal_Default", "decalTemplate": "Decal_Ice"}]})"));
+  std::vector<std::string> templates;
+  std::vector<float> offsets;
+  std::vector<engine::Vector3> scales;
+
+ private:
+  TerrainController& terrain_;  // its samples are made anew at each initialise
+};
+
+TEST_F(TerrainControllerTest, ExplosionDecalsStepDownWithinABattleAndRestartWithTheNext) {
+  DecalRecorder recorder(*terrain_->controller);
+  auto object = engine::GameObject::Create("Decalled");
+  auto explosion = object->AddComponent<DecalledExplosion>();
+  explosion->indent = object->AddComponent<CircleIndentInternalSettings>(2.0f);
+  explosion->decalTemplate = "Decal_Default";
+  for (int i = 0; i < 2; ++i) {
+    explosion->Initialize(ExplosionData{});
+    explosion->Explode(recorder);
+  }
+  ASSERT_EQ(recorder.offsets.size(), 2u);
+  EXPECT_FLOAT_EQ(recorder.offsets[0], 0.0f);
+  EXPECT_FLOAT_EQ(recorder.offsets[1], -DecalledExplosion::SmallDelta);
+  EXPECT_EQ(recorder.templates[0], "Decal_Ice") << "the colour scheme's override";
+  EXPECT_EQ(recorder.scales[0], (engine::Vector3{2.0f, 2.0f, 1.0f}));
+
+  terrain_->controller->Deinitialize();
+  terrain_->Initialize();
+  explosion->Initialize(ExplosionData{});
+  explosion->Explode(recorder);
+  EXPECT_FLOAT_EQ(recorder.offsets[2], 0.0f);
+}
+
+TEST(ExternalIndent, RadiusComesFromTheLevelTableWithTheBonus) {
+  CircleIndentExternalSettings indent;
+  try {
+    indent.Initialize();
+    FAIL();
+  } catch (const IndentException& error) {
+    EXPECT_STREQ(error.what(), "upgradeData was not set for CircleIndentExternalSettings");
+  }
+  indent.SetUpgradeData({"gun", 3, 5, 1});
+  try {
+    indent.Initialize();
+    FAIL();
+  } catch (const IndentException& error) {
+    EXPECT_STREQ(error.what(), "radiusByLevel was not set for CircleIndentExternalSettings");
+  }
+  struct Case {
+    std::map<int, float> table;
+    float bonus;
+    float radius;
+  };
+  const Case cases[] = {{{}, 1.0f, 0.0f},                                 // empty table: nothing cut
+                        {{{1, 2.0f}, {3, 4.0f}, {5, 6.0f}}, 0.5f, 4.5f},  // level 3 plus the bonus
+                        {{{1, 2.0f}, {5, 6.0f}}, 0.0f, 2.0f},             // greatest level not above 3
+                        {{{2, 2.0f}}, 0.0f, 0.0f}};                       // no entry for the level range
+  for (const Case& c : cases) {
+    indent.SetRadiusByLevel(level::ValueByLevel<float>(c.table));
+    indent.ApplyBonus(c.bonus);
+    indent.Initialize();
+    EXPECT_FLOAT_EQ(indent.Radius(), c.radius);
+    EXPECT_EQ(indent.DecalScale(), (engine::Vector3{c.radius, c.radius, 1.0f}));
+  }
+
+  ScaledCircleIndentExternalSettings scaled;
+  scaled.horizontalScale = 2.0f;
+  scaled.verticalScale = 0.5f;
+  scaled.SetUpgradeData({"gun", 1, 1, 1});
+  try {
+    scaled.Initialize();
+    FAIL();
+  } catch (const IndentException& error) {
+    EXPECT_STREQ(error.what(), "radiusByLevel was not set for ScaledCircleIndentExternalSettings");
+  }
+  scaled.SetRadiusByLevel(level::ValueByLevel<float>({{1, 3.0f}}));
+  scaled.Initialize();
+  EXPECT_EQ(scaled.DecalScale(), (engine::Vector3{6.0f, 1.5f, 1.0f}));
+  EXPECT_FLOAT_EQ(scaled.ScaleX(), 2.0f);
+}
+
+TEST(ExternalIndent, ExplosionHandsTheShotLevelToTheIndent) {
+  testing::ResetWorld();
+  CodeTerrain terrain(Polyline({{0.0f, 0.0f}, {40.0f, 0.0f}}));
+  terrain.Initialize();
+  auto object = engine::GameObject::Create("Explosion");
+  object->GetTransform().SetPosition({20.0f, 0.0f, 0.0f});
+  auto explosion = object->AddComponent<Explosion>();
+  auto indent = object->AddComponent<CircleIndentExternalSettings>();
+  indent->SetRadiusByLevel(level::ValueByLevel<float>({{1, 1.0f}, {2, 3.0f}}));
+  explosion->indent = indent;
+  explosion->Initialize(ExplosionData{level::UpgradeData{"gun", 2, 3, 1}});
+  engine::Vector2 reported{-1.0f, -1.0f};
+  explosion->OnExploded.Add([&](engine::Vector2 at) { reported = at; });
+  terrain.events.CreateExplosion(*explosion);
+  EXPECT_FLOAT_EQ(indent->Radius(), 3.0f);
+  EXPECT_NEAR(terrain.controller->Spline()->GetPositionOnSplineFromPositionX(20.0f).y, -3.0f, 1e-3f);
+  EXPECT_EQ(reported, (engine::Vector2{20.0f, 0.0f}));
+  terrain.controller->Deinitialize();
+  engine::SceneManager::Reset();
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain
