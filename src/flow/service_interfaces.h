@@ -2,7 +2,10 @@
 // The start-up and game-flow services that the game-service facade hands out. Each is registered
 // under its interface by the start-up queue; the subsystem that implements one adds its operations.
 
+#include <optional>
+
 #include "engine/core/type_id.h"
+#include "flow/startup/loader_settings.h"
 
 namespace quillmoor::flow {
 
@@ -21,6 +24,8 @@ class IScenesLoader {
 class ICrossFadeService {
  public:
   virtual ~ICrossFadeService() = default;
+  // Covers the screen at once; the loader settings may be absent.
+  virtual void FadeInForced(std::optional<LoaderSettings> loaderSettings) = 0;
 };
 class IRandomInsanityModeService {
  public:

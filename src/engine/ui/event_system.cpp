@@ -190,6 +190,14 @@ void EventSystem::Process() {
     EndDrag(pointer, data);
     state.pointers.erase(touch.fingerId);
   }
+  const Vector2 wheel = Input::GetMouseScrollDelta();
+  if (wheel.x != 0.0f || wheel.y != 0.0f) {
+    PointerEventData data;
+    data.position = Input::GetMousePosition();
+    data.scrollDelta = wheel;
+    data.hit = Raycast(data.position);
+    Send<IScrollHandler>(FindHandler<IScrollHandler>(data.hit), [&](IScrollHandler& h) { h.OnScroll(data); });
+  }
 }
 
 void EventSystem::Reset() { State() = EventState{}; }

@@ -10,7 +10,8 @@
 // that same object; a click goes to the click handler found at down when the pointer comes up
 // over the same handler; a drag starts once the pointer moved `dragThreshold` pixels (begin,
 // drag each move, end at up), and then no click follows unless the click and drag handlers are
-// one object. While the system is disabled (input locked) nothing is routed, and pointers held
+// one object. A mouse wheel turn goes to the scroll handler above the graphic under the mouse,
+// after the touches. While the system is disabled (input locked) nothing is routed, and pointers held
 // when it was disabled are dropped (an ongoing drag gets its end). Main thread only.
 
 #include <vector>

@@ -1,7 +1,8 @@
 #pragma once
 // Pointer event interfaces. A component implements the ones it wants; the event system sends
 // each event to the first object, from the hit graphic's object upwards, that has an enabled
-// component implementing it (every such component on that object gets it).
+// component implementing it (every such component on that object gets it). A mouse wheel turn
+// goes as a scroll event to the scroll handler above the graphic under the mouse.
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -17,6 +18,7 @@ struct PointerEventData {
   Vector2 pressPosition;      // where it went down
   GameObject* hit = nullptr;  // the graphic's object under the pointer now (may be null)
   bool dragging = false;
+  Vector2 scrollDelta;  // mouse wheel steps this frame (scroll events only; up and right positive)
 };
 
 class IPointerDownHandler {
@@ -48,6 +50,12 @@ class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& data) = 0;
 };
 
 }  // namespace quillmoor::engine

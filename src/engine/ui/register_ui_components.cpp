@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/list_scroller.h"
 #include "engine/ui/rect_transform.h"
 
 namespace quillmoor::engine {
@@ -21,6 +22,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
   ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
+  ComponentRegistry::Register<ScrollRect>("ScrollRect");
+  ComponentRegistry::Register<ListScroller>("ListScroller");
 }
 
 }  // namespace quillmoor::engine

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/loader/rotator.h"
+#include "ui/common/register_common_ui.h"
 
 namespace quillmoor::flow {
 namespace {
@@ -23,7 +24,6 @@ void LoaderScreen::Describe(engine::ComponentType<LoaderScreen>& type) {
       .Field("backImage", &LoaderScreen::back_image_)
       .Field("spinner", &LoaderScreen::spinner_)
       .Field("progressBar", &LoaderScreen::progress_bar_)
-      .Field("progressFill", &LoaderScreen::progress_fill_)
       .Field("label", &LoaderScreen::label_)
       .Field("fadeInDuration", &LoaderScreen::fade_in_duration_)
       .Field("fadeOutDuration", &LoaderScreen::fade_out_duration_)
@@ -73,7 +73,6 @@ void LoaderScreen::Show() {
   SetActive(loader_image_, true);
   SetActive(back_image_, true);
   SetActive(progress_bar_, true);
-  SetActive(progress_fill_, true);
   if (!hide_spinner_) SetActive(spinner_, true);
   if (auto splash = loader_image_.Lock()) {
     engine::Handle<engine::GameObject> object(splash->GetGameObjectPtr());
@@ -128,7 +127,7 @@ void LoaderScreen::Hide() {
   };
   add(engine::Handle<engine::Graphic>(back_image_.Lock()));
   add(engine::Handle<engine::Graphic>(label_.Lock()));
-  add(engine::Handle<engine::Graphic>(progress_fill_.Lock()));
+  if (auto bar = progress_bar_.Lock()) add(engine::Handle<engine::Graphic>(bar->GetFillImage()));
   if (!hide_spinner_) add(engine::Handle<engine::Graphic>(spinner_.Lock()));
   add(engine::Handle<engine::Graphic>(loader_image_.Lock()));
   if (count == 0) {
@@ -155,12 +154,7 @@ void LoaderScreen::OnComplete() {
 
 void LoaderScreen::SetProgressValue(float value) {
   progress_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-  if (auto fill = progress_fill_.Lock())
-    if (auto rect = fill->GetComponent<engine::RectTransform>()) {
-      auto anchor = rect->GetAnchorMax();
-      anchor.x = progress_;
-      rect->SetAnchorMax(anchor);
-    }
+  if (auto bar = progress_bar_.Lock()) bar->SetCurrentValue(progress_);
   engine::LogInfo(engine::Format("<b>Loading progress {0}</b>", value));
 }
 
@@ -185,6 +179,8 @@ void RegisterLoaderComponents() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  // The layout's progress bar is a common widget.
+  ui::RegisterCommonUiComponents();
   engine::ComponentRegistry::Register<LoaderScreen>("LoaderScreen");
   engine::ComponentRegistry::Register<LoaderScreenLayout>("LoaderScreenLayout");
   engine::ComponentRegistry::Register<Rotator>("Rotator");

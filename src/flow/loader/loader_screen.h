@@ -4,11 +4,10 @@
 // raises OnLoaderHide. Its manager (LoaderScreenManager) finds it on its object or below.
 //
 // Scene file type "LoaderScreen", fields: "loaderImage", "backImage", "spinner" (Image
-// references), "progressBar" (the bar's object), "progressFill" (the bar's fill Image: its
-// RectTransform's anchorMax.x follows the value), "label" (optional Text, fades with the
-// background), "fadeInDuration", "fadeOutDuration" (seconds; 0 means no fade), "fadeCurve"
-// (curve keys; none means linear), "scaleMultiplier" (1.5), "scaleDuration" (10 s),
-// "hideSpinner", "destroyOnHide".
+// references), "progressBar" (an ImageFillProgressBar: its fill spans the value's share of the
+// bar), "label" (optional Text, fades with the background), "fadeInDuration", "fadeOutDuration" (seconds; 0 means no
+// fade), "fadeCurve" (curve keys; none means linear), "scaleMultiplier" (1.5), "scaleDuration" (10 s), "hideSpinner",
+// "destroyOnHide".
 //
 // "LoaderScreenLayout" ("layout": a content/ui name) puts that UI layout under its object when
 // it awakes; listed before the manager, the manager then finds the layout's view. Main thread.
@@ -22,6 +21,7 @@
 #include "flow/startup/loader_screen_manager.h"
 #include "foundation/components/animation_curve.h"
 #include "framework/events/multicast_event.h"
+#include "ui/common/image_fill_progress_bar.h"
 
 namespace quillmoor::engine {
 class UiImage;
@@ -60,8 +60,7 @@ class LoaderScreen : public engine::Component, public ILoaderScreenView {
   engine::Handle<engine::UiImage> loader_image_;
   engine::Handle<engine::UiImage> back_image_;
   engine::Handle<engine::UiImage> spinner_;
-  engine::Handle<engine::GameObject> progress_bar_;
-  engine::Handle<engine::UiImage> progress_fill_;
+  engine::Handle<ui::ImageFillProgressBar> progress_bar_;
   engine::Handle<engine::Text> label_;
   float fade_in_duration_ = 0;
   float fade_out_duration_ = 0;

@@ -10,7 +10,10 @@
 #include "flow/startup/application_configurator.h"
 #include "flow/startup/flow_exceptions.h"
 #include "flow/startup/loader_screen_manager.h"
+#include "flow/startup/personal_data_handler.h"
 #include "flow/startup/startup_log.h"
+#include "foundation/services/cached_services.h"
+#include "framework/container/services.h"
 #include "framework/logging/custom_debug.h"
 #include "framework/startup/initialization_queue.h"
 
@@ -79,6 +82,10 @@ void LauncherState::HandleQueueComplete() {
   framework::CustomDebug::Log("Services init done");
   StartupLog("Services init done");
   FlushStartupLog();
+  // Services of later subsystems may not exist yet: the handler skips what is absent.
+  personal_data_handler_ = std::make_shared<PersonalDataHandler>(framework::Services::PrivacyManager(),
+                                                                 foundation::CachedServices::CrossFade(),
+                                                                 foundation::CachedServices::Game());
   CloseState();
 }
 

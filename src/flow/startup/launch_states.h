@@ -1,8 +1,8 @@
 #pragma once
 // The states that carry the application from its first call to its first screen:
 // - LauncherState ("app_launch"): runs the configurator, starts the start-up queue once and
-//   closes when every service runs. Any failure of the start-up ends in one reported error
-//   (engine error line and OnStartUpFailed) rather than a silent wait; only a Warning of the
+//   closes when every service runs, keeping the personal-data handler it then makes. Any failure of the start-up ends
+//   in one reported error (engine error line and OnStartUpFailed) rather than a silent wait; only a Warning of the
 //   privacy manager lets the start-up go on.
 // - PostLaunchState ("post_launch"): completes the loader's progress and closes.
 // - LoaderHideState: hides the loader and closes once it is gone.
@@ -18,6 +18,7 @@ namespace quillmoor::flow {
 
 class ApplicationConfigurator;
 class LoaderScreenManager;
+class PersonalDataHandler;
 
 class LauncherState : public foundation::SequencerState {
  public:
@@ -29,6 +30,9 @@ class LauncherState : public foundation::SequencerState {
     configurator_ = std::move(configurator);
   }
   bool HasFailed() const noexcept { return failed_; }
+  // Made when the queue completes, with the privacy manager, cross-fade and game services that
+  // exist then; kept for the whole run.
+  const std::shared_ptr<PersonalDataHandler>& GetPersonalDataHandler() const noexcept { return personal_data_handler_; }
 
   // Raised once with the message when the start-up cannot go on.
   framework::MulticastEvent<const std::string&> OnStartUpFailed;
@@ -43,6 +47,7 @@ class LauncherState : public foundation::SequencerState {
   void ReportFailure(const std::string& message);
 
   std::shared_ptr<ApplicationConfigurator> configurator_;
+  std::shared_ptr<PersonalDataHandler> personal_data_handler_;
   int pre_init_handler_ = 0;
   int post_init_handler_ = 0;
   bool subscribed_ = false;

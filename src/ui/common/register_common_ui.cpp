@@ -1,8 +1,10 @@
 #include "ui/common/register_common_ui.h"
 
 #include "engine/scene/component_registry.h"
+#include "ui/common/adaptive_scroll_rect.h"
 #include "ui/common/canvas_sorting_order_offsetter.h"
 #include "ui/common/custom_canvas_scaler.h"
+#include "ui/common/effects/ui_effects.h"
 #include "ui/common/formatted_text_field.h"
 #include "ui/common/hint_controller.h"
 #include "ui/common/image_fill_progress_bar.h"
@@ -34,6 +36,8 @@ void RegisterCommonUiComponents() {
   ComponentRegistry::Register<LayoutContentSizeFitter>("LayoutContentSizeFitter");
   ComponentRegistry::Register<CustomCanvasScaler>("CustomCanvasScaler");
   ComponentRegistry::Register<StatusLabel>("StatusLabel");
+  ComponentRegistry::Register<AdaptiveScrollRect>("AdaptiveScrollRect");
+  ComponentRegistry::Register<UiEffectsController>("UiEffectsController");
 }
 
 }  // namespace quillmoor::ui

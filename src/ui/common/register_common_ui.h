@@ -3,7 +3,8 @@
 // "RelativeSortingOrder", "CanvasSortingOrderOffsetter", "SafeAreaFetcher", "CustomSafeArea",
 // "SafeArea", "ScaleChildSizeFitter", "ImageFillProgressBar", "FormattedTextField",
 // "LevelCounter", "RaritySwitcher", "WeaponTypeSwitcher", "HintController",
-// "ProgressBarTextView", "LayoutContentSizeFitter", "CustomCanvasScaler", "StatusLabel".
+// "ProgressBarTextView", "LayoutContentSizeFitter", "CustomCanvasScaler", "StatusLabel",
+// "AdaptiveScrollRect", and the effect components "UiEffectsController".
 // Call once at start-up after engine::RegisterUiComponents (again is harmless).
 
 namespace quillmoor::ui {

@@ -72,7 +72,7 @@ TEST_F(LoaderScreenTest, ProgressIsClampedAndLoggedAsGiven) {
   for (const auto& c : cases) {
     view->SetProgressValue(c.value);
     EXPECT_FLOAT_EQ(view->ProgressValue(), c.shown) << c.value;
-    EXPECT_FLOAT_EQ(fill->GetAnchorMax().x, c.shown) << c.value;
+    EXPECT_FLOAT_EQ(fill->GetSize().x, c.shown * 800.0f) << c.value;  // the bar is 800 wide
   }
   EXPECT_TRUE(log.Contains("<b>Loading progress 0.25</b>"));
   EXPECT_TRUE(log.Contains("<b>Loading progress 1.7</b>"));

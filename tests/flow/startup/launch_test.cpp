@@ -18,6 +18,7 @@
 #include "flow/startup/flow_exceptions.h"
 #include "flow/startup/launch_states.h"
 #include "flow/startup/loader_screen_manager.h"
+#include "flow/startup/personal_data_handler.h"
 #include "foundation/assets/assets_loader.h"
 #include "foundation/components/register_components.h"
 #include "foundation/creation/cross_scene_ui_service.h"
@@ -26,6 +27,9 @@
 #include "foundation/localization/localization_service.h"
 #include "foundation/touch/touch_service.h"
 #include "framework/container/service_container.h"
+#include "framework/container/services.h"
+#include "framework/contracts/module_events.h"
+#include "framework/events/event_dispatcher.h"
 #include "framework/scheduler/scheduler.h"
 #include "framework/startup/initialization_queue.h"
 #include "support/log_capture.h"
@@ -229,6 +233,28 @@ TEST_F(LaunchTest, PrivacyFailureIsReportedNotWaitedOn) {
   EXPECT_THROW(flow_.Run(), InitQueueException);
   EXPECT_TRUE(log.Contains("Module PrivacyFailed initialization failed with status Failed"));
   EXPECT_EQ(failures_, std::vector<std::string>{"Service PrivacyFailed initialization failed with status Failed"});
+}
+
+// The start-up's own services run in the shared container, as in the game; the cross-fade and
+// game services come with later subsystems, so the handler gets none of them.
+TEST_F(LaunchTest, ACompletedQueueKeepsAPersonalDataHandlerThatSkipsAbsentServices) {
+  framework::InitializationQueue queue(framework::Services::Container());
+  queue.AddService<PrivacyWarning>();
+  auto launcher = flow_.CreateState<LauncherState>("app_launch");
+  launcher->SetAppConfigurator(std::make_shared<ApplicationConfigurator>(TestConfig(), loader_, queue));
+  launcher->OnStartUpFailed.Add([this](const std::string& message) { failures_.push_back(message); });
+  auto next = flow_.CreateState("block_banner");
+  launcher->GoesTo(next);
+  flow_.SetEntryState(launcher);
+  flow_.Run();
+  ASSERT_TRUE(failures_.empty()) << failures_.front();
+  EXPECT_EQ(flow_.GetCurrentState(), next);
+  const auto& handler = launcher->GetPersonalDataHandler();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(handler->CrossFadeService(), nullptr);
+  EXPECT_EQ(handler->GameService(), nullptr);
+  framework::EventDispatcher::Dispatch(framework::PrivacyPersonalDataDeletingDetected{});  // nothing to do
+  EXPECT_EQ(flow_.GetCurrentState(), next);
 }
 
 TEST_F(LaunchTest, LoaderProgressFollowsStartQueueAndCompletion) {

@@ -1,0 +1,205 @@
+#include "battle/weapons/affects/affect_manager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "battle/level/level_flow_events.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+
+namespace quillmoor::weapons {
+
+void AffectManager::Initialize(IInternalAffectEvents& events, const terrain::IMotionResolver& motionResolver,
+                               terrain::IReadOnlyTerrainEvents& terrainEvents,
+                               level::IReadOnlyLevelFlowEvents& levelFlowEvents,
+                               terrain::TerrainFxController* fxController, device::ISoundManager* soundManager) {
+  if (IsInitialized()) Deinitialize();
+  level_flow_events_ = &levelFlowEvents;
+  motion_resolver_ = &motionResolver;
+  events_ = &events;
+  if (visualizer_) visualizer_->Initialize(terrainEvents, motionResolver, fxController);
+  if (sound_player_) sound_player_->Initialize(soundManager);
+  active_affects_.clear();
+  retired_affects_.clear();
+  affectables_.clear();
+  active_affects_ranges_.clear();
+  max_level_affects_.clear();
+  successfully_processed_affects_.clear();
+
+  spawn_token_ = events.SubscribeOnSpawnRequested([this](IAffectSpawner& spawner) { Spawn(spawner); });
+  action_token_ = events.SubscribeOnAffectActionRequested([this] { ProcessActing(); });
+  added_token_ = events.SubscribeOnAffectableAdded([this](IAffectable& affectable) { AddAffectable(affectable); });
+  removed_token_ =
+      events.SubscribeOnAffectableRemoved([this](IAffectable& affectable) { RemoveAffectable(affectable); });
+  vehicles_spawned_token_ = levelFlowEvents.SubscribeOnVehiclesSpawned([this](const level::VehicleEntities& vehicles) {
+    for (const auto& vehicle : vehicles) {
+      if (!vehicle) continue;
+      IAffectable* affectable = vehicle_resolver_ ? vehicle_resolver_(*vehicle) : nullptr;
+      if (affectable != nullptr) {
+        AddAffectable(*affectable);
+      } else {
+        engine::LogWarning("Affect manager: a spawned vehicle has no affect controller to register.");
+      }
+    }
+  });
+}
+
+void AffectManager::Deinitialize() {
+  if (!IsInitialized()) return;
+  events_->UnsubscribeOnSpawnRequested(spawn_token_);
+  events_->UnsubscribeOnAffectActionRequested(action_token_);
+  events_->UnsubscribeOnAffectableAdded(added_token_);
+  events_->UnsubscribeOnAffectableRemoved(removed_token_);
+  level_flow_events_->UnsubscribeOnVehiclesSpawned(vehicles_spawned_token_);
+  if (visualizer_) visualizer_->Deinitialize();
+  if (sound_player_) sound_player_->Deinitialize();
+  retired_affects_.insert(retired_affects_.end(), active_affects_.begin(), active_affects_.end());
+  active_affects_.clear();
+  active_affects_ranges_.clear();
+  for (const auto& registration : affectables_)
+    registration.affectable->UnsubscribeOnAffectStateChanged(registration.token);
+  affectables_.clear();
+  max_level_affects_.clear();
+  successfully_processed_affects_.clear();
+  events_ = nullptr;
+  level_flow_events_ = nullptr;
+  motion_resolver_ = nullptr;
+}
+
+std::vector<IAffectable*> AffectManager::Affectables() const {
+  std::vector<IAffectable*> list;
+  list.reserve(affectables_.size());
+  for (const auto& registration : affectables_) list.push_back(registration.affectable);
+  return list;
+}
+
+void AffectManager::AddAffectable(IAffectable& affectable) {
+  const int token =
+      affectable.SubscribeOnAffectStateChanged([this](IAffectable& changed) { ProcessAffectable(changed); });
+  affectables_.push_back({&affectable, token});
+}
+
+void AffectManager::RemoveAffectable(IAffectable& affectable) {
+  const auto found = std::find_if(affectables_.begin(), affectables_.end(),
+                                  [&affectable](const Registration& entry) { return entry.affectable == &affectable; });
+  if (found == affectables_.end()) return;
+  affectable.UnsubscribeOnAffectStateChanged(found->token);
+  affectables_.erase(found);
+}
+
+void AffectManager::ExpireAffects(AffectType type) {
+  for (const auto& affect : active_affects_) {
+    if (affect->AffectType() == type) affect->ExpireForced();
+  }
+}
+
+void AffectManager::ExpireAllAffects() {
+  for (const auto& affect : active_affects_) affect->ExpireForced();
+}
+
+void AffectManager::PlayAffectSound(const IAffect& affect) {
+  if (!sound_player_) return;
+  // A missing sound must not abort the spawn that asked for it (it runs inside a weapon's step).
+  try {
+    sound_player_->PlaySoundForAffect(affect);
+  } catch (const std::exception& error) {
+    engine::LogError(engine::Format("Affect sound failed for {0}: {1}", affect.ToString(), error.what()));
+  }
+}
+
+void AffectManager::Spawn(IAffectSpawner& spawner) {
+  if (motion_resolver_ == nullptr) throw AffectException("Affect manager is not initialized.");
+  AffectPtr affect = spawner.Spawn(*motion_resolver_);
+  if (!affect) throw AffectException("Affect spawner produced no affect.");
+  for (const IntersectionData& intersection : affect->GetAllDestroyingIntersections(active_affects_)) {
+    if (auto* zone = dynamic_cast<IAffectZone*>(intersection.IntersectableAffect().get())) {
+      zone->SubtractRanges(intersection.Intersection());
+    }
+    if (auto* zone = dynamic_cast<IAffectZone*>(intersection.IntersectorAffect().get())) {
+      zone->SubtractRanges(intersection.Intersection());
+    }
+  }
+  active_affects_.push_back(affect);
+  PlayAffectSound(*affect);
+  RebuildRangesAndRefresh();
+}
+
+void AffectManager::ProcessActing() {
+  // Copies: an affect or affectable may call back into the manager while acting.
+  const AffectList acting = active_affects_;
+  for (const auto& affect : acting) affect->ProcessActing();
+
+  const std::vector<IAffectable*> registered = Affectables();
+  AffectList expired;
+  for (const auto& affect : acting) {
+    if (affect->IsExpired()) expired.push_back(affect);
+  }
+  for (const auto& affect : expired) affect->Terminate(registered);
+  std::erase_if(active_affects_, [&expired](const AffectPtr& affect) {
+    return std::find(expired.begin(), expired.end(), affect) != expired.end();
+  });
+
+  const AffectList remaining = active_affects_;
+  for (const auto& affect : remaining) affect->PostProcessActing();
+  for (IAffectable* affectable : registered) affectable->ResetAffectMemory();
+
+  // Downward, so the one being processed may unregister without disturbing those still to come.
+  for (std::size_t i = affectables_.size(); i-- > 0;) {
+    if (i >= affectables_.size()) continue;
+    ProcessAffectable(*affectables_[i].affectable);
+  }
+  RebuildRangesAndRefresh();
+}
+
+void AffectManager::ProcessAffectable(IAffectable& affectable) {
+  if (processing_depth_ > 0) {
+    // Nested (an affect's work made the object report a change): keep the outer call's scratch.
+    LevelAffects maxLevelAffects;
+    AffectList processed;
+    ProcessAffectable(affectable, maxLevelAffects, processed);
+    return;
+  }
+  ProcessAffectable(affectable, max_level_affects_, successfully_processed_affects_);
+}
+
+void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed) {
+  ++processing_depth_;
+  try {
+    const AffectList affects = active_affects_;
+    for (const auto& affect : affects) affect->PreprocessAffecting(affectable);
+
+    maxLevelAffects.clear();
+    processed.clear();
+    for (const auto& affect : affects) {
+      if (!affect->Contains(affectable)) continue;
+      const AffectType type = affect->AffectType();
+      auto stored = std::find_if(maxLevelAffects.begin(), maxLevelAffects.end(),
+                                 [type](const auto& entry) { return entry.first == type; });
+      if (stored == maxLevelAffects.end()) {
+        maxLevelAffects.emplace_back(type, affect);
+      } else if (stored->second->Level() <= affect->Level()) {
+        stored->second = affect;
+      }
+    }
+    for (const auto& [type, affect] : maxLevelAffects) {
+      if (affect->ProcessAffecting(affectable)) processed.push_back(affect);
+    }
+    if (events_ != nullptr) events_->AffectableProcessed(affectable, processed);
+  } catch (...) {
+    --processing_depth_;
+    throw;
+  }
+  --processing_depth_;
+}
+
+void AffectManager::RebuildRangesAndRefresh() {
+  active_affects_ranges_.clear();
+  for (const auto& affect : active_affects_) {
+    if (const auto* zone = dynamic_cast<const IAffectZone*>(affect.get())) {
+      active_affects_ranges_.insert(active_affects_ranges_.end(), zone->RangesX().begin(), zone->RangesX().end());
+    }
+  }
+  if (visualizer_) visualizer_->Refresh(active_affects_);
+}
+
+}  // namespace quillmoor::weapons

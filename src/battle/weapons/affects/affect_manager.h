@@ -1,0 +1,101 @@
+#pragma once
+// The one per-level keeper of the active affects: it spawns them on request, lets a new affect cut
+// the zones it destroys, makes every affect act once per act (one act per turn), processes each
+// affectable with at most one affect of each type (the highest level covering it) and expires them.
+// Main thread only; every call and hub event is synchronous.
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "battle/weapons/affects/affect_events.h"
+#include "battle/weapons/affects/affect_presentation.h"
+#include "engine/scene/component.h"
+
+namespace quillmoor::level {
+class IReadOnlyLevelFlowEvents;
+}
+namespace quillmoor::teams {
+class VehicleEntity;
+}
+
+namespace quillmoor::weapons {
+
+class AffectManager : public engine::Component {
+ public:
+  // The affect controller of a spawned vehicle entity; null when it has none.
+  using VehicleAffectableResolver = std::function<IAffectable*(teams::VehicleEntity&)>;
+
+  // Wired in the level template; both optional.
+  void SetVisualizer(std::shared_ptr<IAffectsVisualizer> visualizer) { visualizer_ = std::move(visualizer); }
+  void SetSoundPlayer(std::shared_ptr<IAffectsSoundPlayer> soundPlayer) { sound_player_ = std::move(soundPlayer); }
+  // How a spawned vehicle entity leads to its affect controller (set by the vehicles' side).
+  void SetVehicleAffectableResolver(VehicleAffectableResolver resolver) { vehicle_resolver_ = std::move(resolver); }
+
+  // Once per level, after the weapons manager. The hubs and the resolver must outlive Deinitialize.
+  void Initialize(IInternalAffectEvents& events, const terrain::IMotionResolver& motionResolver,
+                  terrain::IReadOnlyTerrainEvents& terrainEvents, level::IReadOnlyLevelFlowEvents& levelFlowEvents,
+                  terrain::TerrainFxController* fxController, device::ISoundManager* soundManager);
+  // Clears without terminating the affects; affectables may still point at them, so they are kept
+  // alive (not active) until the next Initialize or the manager's destruction. Safe to call twice.
+  void Deinitialize();
+  bool IsInitialized() const noexcept { return events_ != nullptr; }
+
+  // In spawn order.
+  const AffectList& ActiveAffects() const noexcept { return active_affects_; }
+  // The current ranges of every active zone, in active-list order.
+  const MinMaxFloatList& ActiveAffectsRanges() const noexcept { return active_affects_ranges_; }
+  // In registration order (one entry per registration).
+  std::vector<IAffectable*> Affectables() const;
+
+  // No duplicate check: an affectable registered twice is processed twice.
+  void AddAffectable(IAffectable& affectable);
+  // Its first registration.
+  void RemoveAffectable(IAffectable& affectable);
+  // The affects leave at the next act.
+  void ExpireAffects(AffectType type);
+  void ExpireAllAffects();
+  void PlayAffectSound(const IAffect& affect);
+
+  void Spawn(IAffectSpawner& spawner);
+  // One act: count down, terminate and drop the expired, then process every affectable.
+  void ProcessActing();
+  // Releases what no longer covers it and lets the highest level affect of each type act.
+  void ProcessAffectable(IAffectable& affectable);
+
+ private:
+  struct Registration {
+    IAffectable* affectable;
+    int token;
+  };
+  using LevelAffects = std::vector<std::pair<AffectType, AffectPtr>>;
+
+  void RebuildRangesAndRefresh();
+  void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed);
+
+  std::shared_ptr<IAffectsVisualizer> visualizer_;
+  std::shared_ptr<IAffectsSoundPlayer> sound_player_;
+  VehicleAffectableResolver vehicle_resolver_;
+
+  IInternalAffectEvents* events_ = nullptr;
+  level::IReadOnlyLevelFlowEvents* level_flow_events_ = nullptr;
+  const terrain::IMotionResolver* motion_resolver_ = nullptr;
+
+  AffectList active_affects_;
+  AffectList retired_affects_;
+  std::vector<Registration> affectables_;
+  MinMaxFloatList active_affects_ranges_;
+  // Scratch, reused by every processing that is not nested in another.
+  LevelAffects max_level_affects_;
+  AffectList successfully_processed_affects_;
+  int processing_depth_ = 0;
+
+  int spawn_token_ = 0;
+  int action_token_ = 0;
+  int added_token_ = 0;
+  int removed_token_ = 0;
+  int vehicles_spawned_token_ = 0;
+};
+
+}  // namespace quillmoor::weapons

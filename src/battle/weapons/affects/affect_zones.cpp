@@ -1,0 +1,170 @@
+#include "battle/weapons/affects/affect_zones.h"
+
+#include <algorithm>
+
+#include "engine/core/format.h"
+#include "engine/core/type_enum.h"
+#include "framework/logging/custom_debug.h"
+
+namespace quillmoor::weapons {
+
+void AffectDamageDealer::HandleDamageData(const DamageDataPtr& damageData) {
+  framework::CustomDebug::LogFormat("AFFECT - DAMAGE: {0}", damageData->ClampedDamage());
+}
+
+// --- AffectZone ---
+
+AffectZone::AffectZone(MinMaxFloatList rangesX, int level, int lifetimeRounds)
+    : Affect(rangesX, level, lifetimeRounds), ranges_x_(std::move(rangesX)) {}
+
+void AffectZone::SubtractRanges(const MinMaxFloatList& ranges) {
+  ranges_x_ = foundation::MinMaxFloatBooleanOperations::Subtract(ranges_x_, ranges);
+}
+
+bool AffectZone::IsExpired() const { return Affect::IsExpired() || ranges_x_.empty(); }
+
+bool AffectZone::Contains(IAffectable& affectable) const {
+  const float x = affectable.WorldPosition2D().x;
+  const float half = affectable.SizeX() * 0.5f;
+  const float left = x - half;
+  const float right = x + half;
+  return std::any_of(ranges_x_.begin(), ranges_x_.end(), [left, right](const foundation::MinMaxFloatPtr& range) {
+    return range && (range->ContainsExclusively(left) || range->ContainsExclusively(right));
+  });
+}
+
+std::string AffectZone::ToString() const {
+  std::string text = Affect::ToString();
+  for (std::size_t i = 0; i < ranges_x_.size(); ++i) {
+    text += engine::Format(", range {0} - {1}", i, ranges_x_[i] ? ranges_x_[i]->ToString() : std::string("null"));
+  }
+  return text;
+}
+
+// --- DamageAffectZone ---
+
+DamageAffectZone::DamageAffectZone(MinMaxFloatList rangesX, int level, int lifetimeRounds, int damage,
+                                   IShooter* shooter)
+    : AffectZone(std::move(rangesX), level, lifetimeRounds), damage_(damage), shooter_(shooter) {}
+
+bool DamageAffectZone::IsHolding(const IDamageAffectable& affectable) const {
+  const auto& held = affectable.CurrentDamageAffects();
+  const IDamageAffect* self = this;
+  return std::find(held.begin(), held.end(), self) != held.end();
+}
+
+void DamageAffectZone::StartHolding(IDamageAffectable& affectable) {
+  const settings::AffectType type = CurrentAffectType();
+  affectable.StopCurrentDamageAffect(type);
+  affectable.SetDamageAffected(*this);
+  affectable.SetAffectedInCurrentActByType(type);
+  affectable.SetIsAffectingByType(type, true);
+}
+
+void DamageAffectZone::StopHolding(IDamageAffectable& affectable) {
+  affectable.StopCurrentDamageAffect(CurrentAffectType());
+  affectable.SetIsAffectingByType(CurrentAffectType(), false);
+}
+
+void DamageAffectZone::PreprocessAffecting(IAffectable& affectable) {
+  auto* damageable = dynamic_cast<IDamageAffectable*>(&affectable);
+  if (damageable != nullptr && IsHolding(*damageable) && !Contains(affectable)) StopHolding(*damageable);
+}
+
+bool DamageAffectZone::ProcessAffecting(IAffectable& affectable) {
+  if (!Contains(affectable)) return false;
+  return ProcessAffectingInternal(affectable);
+}
+
+bool DamageAffectZone::HoldAndDamage(IDamageAffectable& affectable) {
+  const settings::AffectType type = CurrentAffectType();
+  const bool already = affectable.IsAffectedInCurrentActByType(type);
+  if (!already || !IsHolding(affectable)) StartHolding(affectable);
+  if (already) return false;
+  IDamageReceiver* receiver = affectable.DamageReceiver();
+  // An object with nothing that takes damage is held but not hurt.
+  if (receiver == nullptr) return false;
+  const BasicDamageDataFactory factory(engine::EnumToString(type), shooter_);
+  damage_dealer_.ApplyDamage(damage_, *receiver, factory);
+  return true;
+}
+
+void DamageAffectZone::Terminate(const std::vector<IAffectable*>& affectables) {
+  for (IAffectable* affectable : affectables) {
+    auto* damageable = dynamic_cast<IDamageAffectable*>(affectable);
+    if (damageable != nullptr && IsHolding(*damageable)) StopHolding(*damageable);
+  }
+  AffectZone::Terminate(affectables);
+}
+
+// --- kinds ---
+
+bool FireAffectZone::IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const {
+  return dynamic_cast<const ColdAffectZone*>(&intersectedAffect) != nullptr;
+}
+
+bool FireAffectZone::ProcessAffectingInternal(IAffectable& affectable) {
+  auto* fireAffectable = dynamic_cast<IFireAffectable*>(&affectable);
+  if (fireAffectable == nullptr) return false;
+  bool thawed = false;
+  if (affectable.IsAffectedInCurrentActByType(settings::AffectType::FrostExplosion)) {
+    if (auto* frostAffectable = dynamic_cast<IFrostAffectable*>(&affectable)) {
+      frostAffectable->StopCurrentFrostAffect();
+      frostAffectable->SetIsAffectingByType(settings::AffectType::FrostExplosion, false);
+      thawed = true;
+    }
+  }
+  if (!affectable.CanBeAffected()) return thawed;
+  return HoldAndDamage(*fireAffectable);
+}
+
+bool RadiationAffectZone::ProcessAffectingInternal(IAffectable& affectable) {
+  auto* exposed = dynamic_cast<IRadiationAffectable*>(&affectable);
+  if (exposed == nullptr || !affectable.CanBeAffected()) return false;
+  return HoldAndDamage(*exposed);
+}
+
+bool ElectricityAffectZone::ProcessAffectingInternal(IAffectable& affectable) {
+  auto* exposed = dynamic_cast<IElectricityAffectable*>(&affectable);
+  if (exposed == nullptr || !affectable.CanBeAffected()) return false;
+  return HoldAndDamage(*exposed);
+}
+
+// --- ColdAffectZone ---
+
+ColdAffectZone::ColdAffectZone(MinMaxFloatList rangesX, int level, int lifetimeRounds, float affectSpeedMultiplier)
+    : AffectZone(std::move(rangesX), level, lifetimeRounds), affect_speed_multiplier_(affectSpeedMultiplier) {}
+
+bool ColdAffectZone::IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const {
+  return dynamic_cast<const FireAffectZone*>(&intersectedAffect) != nullptr;
+}
+
+void ColdAffectZone::Release(IColdAffectable& affectable) {
+  affectable.StopCurrentColdAffect();
+  affectable.SetIsAffectingByType(settings::AffectType::ColdZone, false);
+}
+
+void ColdAffectZone::PreprocessAffecting(IAffectable& affectable) {
+  auto* cold = dynamic_cast<IColdAffectable*>(&affectable);
+  if (cold != nullptr && cold->CurrentColdAffect() == this && !Contains(affectable)) Release(*cold);
+}
+
+bool ColdAffectZone::ProcessAffecting(IAffectable& affectable) {
+  auto* cold = dynamic_cast<IColdAffectable*>(&affectable);
+  if (cold == nullptr || cold->CurrentColdAffect() == this) return false;
+  cold->StopCurrentColdAffect();
+  cold->SetColdAffected(*this);
+  cold->SetAffectedInCurrentActByType(settings::AffectType::ColdZone);
+  cold->SetIsAffectingByType(settings::AffectType::ColdZone, true);
+  return true;
+}
+
+void ColdAffectZone::Terminate(const std::vector<IAffectable*>& affectables) {
+  for (IAffectable* affectable : affectables) {
+    auto* cold = dynamic_cast<IColdAffectable*>(affectable);
+    if (cold != nullptr && cold->CurrentColdAffect() == this) Release(*cold);
+  }
+  AffectZone::Terminate(affectables);
+}
+
+}  // namespace quillmoor::weapons

@@ -1,0 +1,119 @@
+#pragma once
+// Affects that cover ranges of the ground along X: the damage zones (fire, radiation, electricity)
+// and the cold zone. Fire and cold cut each other where they overlap.
+
+#include <string>
+
+#include "battle/weapons/affects/affect.h"
+#include "battle/weapons/combat/damage.h"
+
+namespace quillmoor::weapons {
+
+class IShooter;
+
+// Deals like its base and writes a debug line with the clamped damage.
+class AffectDamageDealer final : public BasicDamageDealer {
+ protected:
+  void HandleDamageData(const DamageDataPtr& damageData) override;
+};
+
+class AffectZone : public Affect, public virtual IAffectZone {
+ public:
+  // The one list is both the spawn ranges and the first current ranges.
+  AffectZone(MinMaxFloatList rangesX, int level, int lifetimeRounds);
+
+  const MinMaxFloatList& RangesX() const override { return ranges_x_; }
+  void SubtractRanges(const MinMaxFloatList& ranges) override;
+  // Also once nothing of the ground is left to it.
+  bool IsExpired() const override;
+  // Either edge of the object strictly inside one of the ranges.
+  bool Contains(IAffectable& affectable) const override;
+  std::string ToString() const override;
+
+ private:
+  MinMaxFloatList ranges_x_;
+};
+
+class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
+ public:
+  DamageAffectZone(MinMaxFloatList rangesX, int level, int lifetimeRounds, int damage, IShooter* shooter);
+
+  int Damage() const noexcept { return damage_; }
+  // Not owned; null for map zones that nobody fired.
+  IShooter* AffectShooter() const noexcept { return shooter_; }
+
+  void PreprocessAffecting(IAffectable& affectable) override;
+  bool ProcessAffecting(IAffectable& affectable) override;
+  void Terminate(const std::vector<IAffectable*>& affectables) override;
+
+  virtual settings::AffectType CurrentAffectType() const = 0;
+
+ protected:
+  virtual bool ProcessAffectingInternal(IAffectable& affectable) = 0;
+
+  bool IsHolding(const IDamageAffectable& affectable) const;
+  void StartHolding(IDamageAffectable& affectable);
+  void StopHolding(IDamageAffectable& affectable);
+  // Steps shared by every damage kind once the object is known to be exposed and affectable:
+  // hold it, and deal the damage at most once per act.
+  bool HoldAndDamage(IDamageAffectable& affectable);
+
+ private:
+  int damage_;
+  IShooter* shooter_;
+  AffectDamageDealer damage_dealer_;
+};
+
+class FireAffectZone final : public DamageAffectZone, public virtual IFireAffect {
+ public:
+  using DamageAffectZone::DamageAffectZone;
+  settings::AffectType AffectType() const override { return settings::AffectType::FireZone; }
+  settings::AffectType CurrentAffectType() const override { return settings::AffectType::FireZone; }
+  bool IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const override;
+
+ protected:
+  // Thaws a frozen object first.
+  bool ProcessAffectingInternal(IAffectable& affectable) override;
+};
+
+class RadiationAffectZone final : public DamageAffectZone, public virtual IRadiationAffect {
+ public:
+  using DamageAffectZone::DamageAffectZone;
+  settings::AffectType AffectType() const override { return settings::AffectType::RadiationZone; }
+  settings::AffectType CurrentAffectType() const override { return settings::AffectType::RadiationZone; }
+  bool IsNeedBeRemovedByIntersecting(const IAffect&) const override { return false; }
+
+ protected:
+  bool ProcessAffectingInternal(IAffectable& affectable) override;
+};
+
+class ElectricityAffectZone final : public DamageAffectZone, public virtual IElectricityAffect {
+ public:
+  using DamageAffectZone::DamageAffectZone;
+  settings::AffectType AffectType() const override { return settings::AffectType::ElectricityZone; }
+  settings::AffectType CurrentAffectType() const override { return settings::AffectType::ElectricityZone; }
+  bool IsNeedBeRemovedByIntersecting(const IAffect&) const override { return false; }
+
+ protected:
+  bool ProcessAffectingInternal(IAffectable& affectable) override;
+};
+
+class ColdAffectZone final : public AffectZone, public virtual IColdAffect {
+ public:
+  ColdAffectZone(MinMaxFloatList rangesX, int level, int lifetimeRounds, float affectSpeedMultiplier);
+
+  settings::AffectType AffectType() const override { return settings::AffectType::ColdZone; }
+  float AffectSpeedMultiplier() const override { return affect_speed_multiplier_; }
+  bool IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const override;
+  void PreprocessAffecting(IAffectable& affectable) override;
+  // Ignores CanBeAffected and deals no damage.
+  bool ProcessAffecting(IAffectable& affectable) override;
+  void Terminate(const std::vector<IAffectable*>& affectables) override;
+
+ private:
+  static void Release(IColdAffectable& affectable);
+
+  float affect_speed_multiplier_;
+};
+
+}  // namespace quillmoor::weapons

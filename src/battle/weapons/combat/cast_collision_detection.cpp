@@ -1,0 +1,116 @@
+#include "battle/weapons/combat/cast_collision_detection.h"
+
+#include <algorithm>
+
+#include "battle/weapons/combat/combat_math.h"
+#include "battle/weapons/combat/friendly_fire.h"
+#include "engine/physics/physics_world.h"
+
+namespace quillmoor::weapons {
+
+IMotion* CastCollisionDetection::Motion() const { return dynamic_cast<IMotion*>(motion_.Get()); }
+
+void CastCollisionDetection::Initialize(const WeaponComponentData& data) {
+  initial_active_state_ = is_active_;
+  unfiltered_collision_results_.clear();
+  collision_results_.clear();
+  number_of_collision_results_ = 0;
+  current_transform_ = &GetTransform();
+
+  std::vector<engine::Collider2D*> colliders;
+  IShooter* shooter = data.ShotData ? data.ShotData->Shooter() : nullptr;
+  const auto addColliders = [&colliders](const IShooter& owner) {
+    for (auto* collider : owner.Colliders())
+      if (collider != nullptr) colliders.push_back(collider);
+  };
+  if (IsFriendlyFireEnabled()) {
+    if (shooter != nullptr) addColliders(*shooter);
+  } else {
+    bool shooterListed = false;
+    for (const auto& teamShooter : data.TeamShooters) {
+      if (!teamShooter) continue;
+      shooterListed = shooterListed || teamShooter.get() == shooter;
+      addColliders(*teamShooter);
+    }
+    if (shooter != nullptr && !shooterListed) addColliders(*shooter);
+  }
+  collision_detection_filter_.Initialize(colliders);
+}
+
+void CastCollisionDetection::CustomFixedUpdate(float fixedDeltaTime) {
+  if (is_active_) DetectCollisions(fixedDeltaTime);
+}
+
+void CastCollisionDetection::Deinitialize() {
+  is_active_ = initial_active_state_;
+  unfiltered_collision_results_.clear();
+  collision_results_.clear();
+  number_of_collision_results_ = 0;
+  collision_detection_filter_.Deinitialize();
+}
+
+void CastCollisionDetection::DetectCollisions(float deltaTime) {
+  int count = CastTest();
+  // The cast shape's own collider is in the world too; it never counts as a hit.
+  if (const auto* own = ShapeCollider()) {
+    std::erase_if(unfiltered_collision_results_,
+                  [own](const engine::RaycastHit2D& hit) { return hit.collider == own; });
+    count = std::min(count, static_cast<int>(unfiltered_collision_results_.size()));
+  }
+  collision_detection_filter_.FilterCollisionResults(unfiltered_collision_results_, count, deltaTime,
+                                                     collision_results_);
+  number_of_collision_results_ = static_cast<int>(collision_results_.size());
+  if (number_of_collision_results_ > 0) on_collided_.Invoke(CollisionData{&collision_results_});
+}
+
+CastCollisionDetection::Sweep CastCollisionDetection::MakeSweep(engine::Vector2 offset) const {
+  Sweep sweep;
+  const engine::Vector3 position = CurrentTransform().GetPosition();
+  sweep.origin = engine::Vector2{position.x, position.y} + offset;
+  const IMotion* motion = Motion();
+  if (motion == nullptr) {
+    sweep.direction = {1.0f, 0.0f};
+    return sweep;
+  }
+  sweep.direction = combat_detail::Normalized(motion->Velocity());
+  if (sweep.direction == engine::Vector2::Zero()) sweep.direction = combat_detail::Normalized(motion->Translation());
+  if (sweep.direction == engine::Vector2::Zero()) sweep.direction = {1.0f, 0.0f};
+  sweep.distance = combat_detail::Length(motion->Translation());
+  return sweep;
+}
+
+void CircleCastCollisionDetection::Describe(engine::ComponentType<CircleCastCollisionDetection>& type) {
+  DescribeCommon(type);
+  type.Field("circleCollider", &CircleCastCollisionDetection::circle_collider_);
+}
+
+int CircleCastCollisionDetection::CastTest() {
+  const auto collider = circle_collider_.Lock();
+  if (!collider) {
+    unfiltered_collision_results_.clear();
+    return 0;
+  }
+  const Sweep sweep = MakeSweep(collider->GetOffset());
+  return engine::PhysicsWorld::CircleCastAll(sweep.origin, collider->GetRadius(), sweep.direction, sweep.distance,
+                                             ContactFilter(), unfiltered_collision_results_);
+}
+
+void BoxCastCollisionDetection::Describe(engine::ComponentType<BoxCastCollisionDetection>& type) {
+  DescribeCommon(type);
+  type.Field("boxCollider", &BoxCastCollisionDetection::box_collider_);
+}
+
+int BoxCastCollisionDetection::CastTest() {
+  const auto collider = box_collider_.Lock();
+  if (!collider) {
+    unfiltered_collision_results_.clear();
+    return 0;
+  }
+  const Sweep sweep = MakeSweep(collider->GetOffset());
+  const IMotion* motion = Motion();
+  const float angle = motion != nullptr ? motion->VelocityAngle() : 0.0f;
+  return engine::PhysicsWorld::BoxCastAll(sweep.origin, collider->GetSize(), angle, sweep.direction, sweep.distance,
+                                          ContactFilter(), unfiltered_collision_results_);
+}
+
+}  // namespace quillmoor::weapons

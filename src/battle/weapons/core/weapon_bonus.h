@@ -1,0 +1,59 @@
+#pragma once
+// The bonuses of one weapon for a shot, and the interface of the components that take them.
+
+#include <string>
+
+namespace quillmoor::weapons {
+
+class IWeaponBonus {
+ public:
+  virtual ~IWeaponBonus() = default;
+  virtual const std::string& WeaponId() const = 0;
+  // Added to the crater radius.
+  virtual float CutoutRadiusBonusValue() const = 0;
+  // Added to the weapon damage multiplier.
+  virtual float DamageBonusMultiplier() const = 0;
+  // Added to each hit.
+  virtual float DamageBonusValue() const = 0;
+  // Added to the splash radius.
+  virtual float SplashRadiusBonusValue() const = 0;
+  // Launch speeds, maximum distances and activation distances grow by this fraction.
+  virtual float ShotDistanceRangeBonusMultiplier() const = 0;
+};
+
+// A record with only the weapon id set carries no bonus.
+class WeaponBonus final : public IWeaponBonus {
+ public:
+  WeaponBonus() = default;
+  explicit WeaponBonus(std::string weaponId) : weapon_id_(std::move(weaponId)) {}
+
+  const std::string& WeaponId() const override { return weapon_id_; }
+  float CutoutRadiusBonusValue() const override { return cutout_radius_bonus_value_; }
+  float DamageBonusMultiplier() const override { return damage_bonus_multiplier_; }
+  float DamageBonusValue() const override { return damage_bonus_value_; }
+  float SplashRadiusBonusValue() const override { return splash_radius_bonus_value_; }
+  float ShotDistanceRangeBonusMultiplier() const override { return shot_distance_range_bonus_multiplier_; }
+
+  void SetCutoutRadiusBonusValue(float value) noexcept { cutout_radius_bonus_value_ = value; }
+  void SetDamageBonusMultiplier(float value) noexcept { damage_bonus_multiplier_ = value; }
+  void SetDamageBonusValue(float value) noexcept { damage_bonus_value_ = value; }
+  void SetSplashRadiusBonusValue(float value) noexcept { splash_radius_bonus_value_ = value; }
+  void SetShotDistanceRangeBonusMultiplier(float value) noexcept { shot_distance_range_bonus_multiplier_ = value; }
+
+ private:
+  std::string weapon_id_;
+  float cutout_radius_bonus_value_ = 0.0f;
+  float damage_bonus_multiplier_ = 0.0f;
+  float damage_bonus_value_ = 0.0f;
+  float splash_radius_bonus_value_ = 0.0f;
+  float shot_distance_range_bonus_multiplier_ = 0.0f;
+};
+
+template <class TBonus>
+class IBonusApplier {
+ public:
+  virtual ~IBonusApplier() = default;
+  virtual void ApplyBonus(const TBonus& bonus) = 0;
+};
+
+}  // namespace quillmoor::weapons

@@ -1,0 +1,282 @@
+#include "battle/weapons/affects/affect_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "affect_test_support.h"
+#include "support/log_capture.h"
+
+namespace quillmoor::weapons::testing {
+namespace {
+
+using AffectManagerTest = AffectTest;
+
+TEST_F(AffectManagerTest, FireAndColdCancelEachOtherWhereTheyOverlap) {
+  InitializeManager();
+  SpawnCold(Ranges({{0.0f, 10.0f}}));
+  SpawnFire(Ranges({{6.0f, 14.0f}, {20.0f, 24.0f}}));
+
+  ASSERT_EQ(manager_->ActiveAffects().size(), 2u);
+  EXPECT_EQ(Pairs(Active<ColdAffectZone>(0)->RangesX()), (std::vector<std::pair<float, float>>{{0.0f, 6.0f}}));
+  EXPECT_EQ(Pairs(Active<FireAffectZone>(1)->RangesX()),
+            (std::vector<std::pair<float, float>>{{10.0f, 14.0f}, {20.0f, 24.0f}}));
+  // The spawn ranges are kept apart from the cut ones.
+  EXPECT_EQ(Pairs(Active<FireAffectZone>(1)->SpawnRangesX()),
+            (std::vector<std::pair<float, float>>{{6.0f, 14.0f}, {20.0f, 24.0f}}));
+  EXPECT_EQ(Pairs(manager_->ActiveAffectsRanges()),
+            (std::vector<std::pair<float, float>>{{0.0f, 6.0f}, {10.0f, 14.0f}, {20.0f, 24.0f}}));
+}
+
+TEST_F(AffectManagerTest, KindsThatDoNotCancelKeepTheirRanges) {
+  InitializeManager();
+  SpawnFire(Ranges({{0.0f, 10.0f}}));
+  SpawnFire(Ranges({{5.0f, 15.0f}}));
+  RadiationAffectSpawner radiation(1, 3, Ranges({{0.0f, 20.0f}}), 5, nullptr);
+  events_.SpawnAffect(radiation);
+  ColdAffectSpawner cold(1, 3, Ranges({{30.0f, 35.0f}}), 0.5f);
+  events_.SpawnAffect(cold);
+  EXPECT_EQ(Pairs(manager_->ActiveAffectsRanges()),
+            (std::vector<std::pair<float, float>>{{0.0f, 10.0f}, {5.0f, 15.0f}, {0.0f, 20.0f}, {30.0f, 35.0f}}));
+}
+
+TEST_F(AffectManagerTest, AZoneCutToNothingLeavesAtTheNextAct) {
+  InitializeManager();
+  SpawnCold(Ranges({{4.0f, 6.0f}}));
+  SpawnFire(Ranges({{0.0f, 10.0f}}));
+  ASSERT_EQ(manager_->ActiveAffects().size(), 2u);
+  EXPECT_TRUE(Active<ColdAffectZone>(0)->RangesX().empty());
+  EXPECT_TRUE(manager_->ActiveAffects()[0]->IsExpired());
+
+  events_.ActAffects();
+  ASSERT_EQ(manager_->ActiveAffects().size(), 1u);
+  EXPECT_EQ(manager_->ActiveAffects()[0]->AffectType(), AffectType::FireZone);
+  EXPECT_EQ(Pairs(manager_->ActiveAffectsRanges()),
+            (std::vector<std::pair<float, float>>{{0.0f, 4.0f}, {6.0f, 10.0f}}));
+}
+
+TEST_F(AffectManagerTest, AZoneActsInTheActsAfterItsCreationAndLeavesAtTheLast) {
+  InitializeManager();
+  auto vehicle = MakeAffectable(5.0f);
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 3, 10);
+  EXPECT_EQ(vehicle->DamageTaken(), 0) << "standing still: not burnt before the next act";
+
+  events_.ActAffects();
+  EXPECT_EQ(vehicle->DamageTaken(), 10);
+  events_.ActAffects();
+  EXPECT_EQ(vehicle->DamageTaken(), 20);
+  EXPECT_EQ(manager_->ActiveAffects().size(), 1u);
+
+  events_.ActAffects();
+  EXPECT_TRUE(manager_->ActiveAffects().empty());
+  EXPECT_EQ(vehicle->DamageTaken(), 20) << "removed before anything is processed";
+  EXPECT_TRUE(vehicle->CurrentDamageAffects().empty());
+  EXPECT_FALSE(vehicle->IsAffectingByType(AffectType::FireZone));
+  EXPECT_TRUE(manager_->ActiveAffectsRanges().empty());
+}
+
+TEST_F(AffectManagerTest, DrivingIntoAZoneBurnsAtOnceButOncePerAct) {
+  InitializeManager();
+  auto vehicle = MakeAffectable(20.0f);
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+  vehicle->MoveTo(5.0f);
+  EXPECT_EQ(vehicle->DamageTaken(), 10);
+  vehicle->MoveTo(6.0f);
+  vehicle->MoveTo(7.0f);
+  EXPECT_EQ(vehicle->DamageTaken(), 10);
+  events_.ActAffects();
+  EXPECT_EQ(vehicle->DamageTaken(), 20);
+}
+
+TEST_F(AffectManagerTest, TheHighestLevelOfATypeActsAndTheLaterWinsATie) {
+  struct Case {
+    int firstLevel;
+    int secondLevel;
+    std::size_t expectedActing;
+  };
+  for (const Case& c : {Case{1, 2, 1}, Case{2, 1, 0}, Case{2, 2, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.firstLevel << " then " << c.secondLevel);
+    SetUp();
+    InitializeManager();
+    auto vehicle = MakeAffectable(5.0f);
+    SpawnFire(Ranges({{0.0f, 10.0f}}), c.firstLevel, 3, 10);
+    SpawnFire(Ranges({{0.0f, 10.0f}}), c.secondLevel, 3, 30);
+    AffectList acted;
+    const int token =
+        events_.SubscribeOnAffectableProcessed([&](IAffectable&, const AffectList& affects) { acted = affects; });
+    events_.ActAffects();
+    events_.UnsubscribeOnAffectableProcessed(token);
+    ASSERT_EQ(acted.size(), 1u);
+    EXPECT_EQ(acted[0], manager_->ActiveAffects()[c.expectedActing]);
+    EXPECT_EQ(vehicle->DamageTaken(), c.expectedActing == 0 ? 10 : 30);
+    TearDown();
+  }
+}
+
+TEST_F(AffectManagerTest, EveryAffectableIsReportedInEveryActLastRegisteredFirst) {
+  InitializeManager();
+  auto first = MakeAffectable(5.0f);
+  auto second = MakeAffectable(30.0f);
+  events_.AddAffectable(*first);  // twice: processed twice
+  std::vector<std::pair<IAffectable*, std::size_t>> reports;
+  events_.SubscribeOnAffectableProcessed(
+      [&](IAffectable& affectable, const AffectList& affects) { reports.emplace_back(&affectable, affects.size()); });
+
+  events_.ActAffects();
+  EXPECT_EQ(reports,
+            (std::vector<std::pair<IAffectable*, std::size_t>>{{first.get(), 0}, {second.get(), 0}, {first.get(), 0}}));
+
+  reports.clear();
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 3, 10);
+  events_.ActAffects();
+  // The second registration finds the act already burnt: no damage twice, nothing acted.
+  EXPECT_EQ(reports,
+            (std::vector<std::pair<IAffectable*, std::size_t>>{{first.get(), 1}, {second.get(), 0}, {first.get(), 0}}));
+  EXPECT_EQ(first->DamageTaken(), 10);
+}
+
+TEST_F(AffectManagerTest, RemovedAffectablesAreNoLongerProcessed) {
+  InitializeManager();
+  auto vehicle = MakeAffectable(5.0f);
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+  events_.RemoveAffectable(*vehicle);
+  EXPECT_EQ(vehicle->AffectStateChangedSubscribers(), 0u);
+  events_.ActAffects();
+  vehicle->MoveTo(6.0f);
+  EXPECT_EQ(vehicle->DamageTaken(), 0);
+  EXPECT_TRUE(manager_->Affectables().empty());
+}
+
+TEST_F(AffectManagerTest, AnAffectableThatUnregistersWhileProcessedDoesNotDisturbTheOthers) {
+  InitializeManager();
+  auto a = MakeAffectable(5.0f);
+  auto b = MakeAffectable(6.0f);
+  auto c = MakeAffectable(7.0f);
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+  events_.SubscribeOnAffectableProcessed([&](IAffectable& affectable, const AffectList&) {
+    if (&affectable == b.get()) events_.RemoveAffectable(affectable);
+  });
+  events_.ActAffects();
+  EXPECT_EQ(a->DamageTaken(), 10);
+  EXPECT_EQ(b->DamageTaken(), 10);
+  EXPECT_EQ(c->DamageTaken(), 10);
+  EXPECT_EQ(manager_->Affectables(), (std::vector<IAffectable*>{a.get(), c.get()}));
+}
+
+TEST_F(AffectManagerTest, ForcedExpiryTakesEffectAtTheNextAct) {
+  InitializeManager();
+  auto vehicle = MakeAffectable(5.0f);
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+  SpawnCold(Ranges({{20.0f, 30.0f}}));
+  manager_->ExpireAffects(AffectType::FireZone);
+  EXPECT_EQ(manager_->ActiveAffects().size(), 2u);
+  events_.ActAffects();
+  ASSERT_EQ(manager_->ActiveAffects().size(), 1u);
+  EXPECT_EQ(manager_->ActiveAffects()[0]->AffectType(), AffectType::ColdZone);
+  EXPECT_EQ(vehicle->DamageTaken(), 0);
+  manager_->ExpireAllAffects();
+  events_.ActAffects();
+  EXPECT_TRUE(manager_->ActiveAffects().empty());
+}
+
+TEST_F(AffectManagerTest, TerminatingALiveAffectIsRefused) {
+  FireAffectZone zone(Ranges({{0.0f, 1.0f}}), 1, 2, 10, nullptr);
+  try {
+    zone.Terminate({});
+    FAIL() << "expected AffectException";
+  } catch (const AffectException& error) {
+    EXPECT_STREQ(error.what(), "Cannot terminate not expired affect.");
+  }
+  zone.ExpireForced();
+  EXPECT_NO_THROW(zone.Terminate({}));
+}
+
+class ThrowingSoundPlayer : public IAffectsSoundPlayer {
+ public:
+  void Initialize(device::ISoundManager*) override {}
+  void Deinitialize() override {}
+  void PlaySoundForAffect(const IAffect&) override { throw std::runtime_error("No sounds for this affectType"); }
+};
+
+class RecordingVisualizer : public IAffectsVisualizer {
+ public:
+  void Initialize(terrain::IReadOnlyTerrainEvents&, const terrain::IMotionResolver&,
+                  terrain::TerrainFxController*) override {
+    ++initialized;
+  }
+  void Deinitialize() override { ++deinitialized; }
+  void Refresh(const AffectList& affects) override { refreshed.push_back(affects.size()); }
+  int initialized = 0;
+  int deinitialized = 0;
+  std::vector<std::size_t> refreshed;
+};
+
+TEST_F(AffectManagerTest, AMissingAffectSoundIsLoggedAndTheSpawnCompletes) {
+  auto visualizer = std::make_shared<RecordingVisualizer>();
+  manager_->SetSoundPlayer(std::make_shared<ThrowingSoundPlayer>());
+  manager_->SetVisualizer(visualizer);
+  InitializeManager();
+  quillmoor::testing::LogCapture log;
+  EXPECT_NO_THROW(SpawnFire(Ranges({{0.0f, 10.0f}})));
+  EXPECT_EQ(manager_->ActiveAffects().size(), 1u);
+  EXPECT_EQ(manager_->ActiveAffectsRanges().size(), 1u);
+  EXPECT_EQ(visualizer->refreshed, (std::vector<std::size_t>{1}));
+  EXPECT_TRUE(log.Contains("No sounds for this affectType"));
+}
+
+TEST_F(AffectManagerTest, DeinitializeDropsEverySubscriptionAndKeepsAffectsUnterminated) {
+  auto visualizer = std::make_shared<RecordingVisualizer>();
+  manager_->SetVisualizer(visualizer);
+  InitializeManager();
+  EXPECT_EQ(visualizer->initialized, 1);
+  auto vehicle = MakeAffectable(5.0f);
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+  vehicle->MoveTo(5.5f);
+  ASSERT_EQ(vehicle->CurrentDamageAffects().size(), 1u);
+
+  manager_->Deinitialize();
+  EXPECT_EQ(visualizer->deinitialized, 1);
+  EXPECT_EQ(events_.OnSpawnRequestedCount(), 0u);
+  EXPECT_EQ(events_.OnAffectActionRequestedCount(), 0u);
+  EXPECT_EQ(events_.OnAffectableAddedCount(), 0u);
+  EXPECT_EQ(events_.OnAffectableRemovedCount(), 0u);
+  EXPECT_EQ(flow_events_.OnVehiclesSpawnedCount(), 0u);
+  EXPECT_EQ(vehicle->AffectStateChangedSubscribers(), 0u);
+  EXPECT_TRUE(manager_->ActiveAffects().empty());
+  EXPECT_TRUE(manager_->Affectables().empty());
+  // Hub calls after teardown reach nobody.
+  EXPECT_NO_THROW(events_.ActAffects());
+  manager_->Deinitialize();
+  EXPECT_EQ(visualizer->deinitialized, 1);
+}
+
+TEST_F(AffectManagerTest, ASpawnerWithoutRangesOrAWholeCircleFails) {
+  InitializeManager();
+  struct Case {
+    std::optional<engine::Vector2> center;
+    std::optional<float> radius;
+  };
+  for (const Case& c :
+       {Case{std::nullopt, std::nullopt}, Case{engine::Vector2{5.0f, 0.0f}, std::nullopt}, Case{std::nullopt, 3.0f}}) {
+    ColdAffectSpawner spawner(1, 3, c.center, c.radius, 0.5f);
+    try {
+      events_.SpawnAffect(spawner);
+      ADD_FAILURE() << "expected AffectException";
+    } catch (const AffectException& error) {
+      EXPECT_STREQ(error.what(), "Affect spawner not created correctly for spawn");
+    }
+  }
+  EXPECT_TRUE(manager_->ActiveAffects().empty());
+}
+
+TEST_F(AffectManagerTest, ACircleSpawnerCoversTheGroundUnderItsCircle) {
+  InitializeManager();
+  FireAffectSpawner spawner(1, 3, engine::Vector2{10.0f, 0.0f}, 2.1f, 10, nullptr);
+  events_.SpawnAffect(spawner);
+  ASSERT_EQ(manager_->ActiveAffectsRanges().size(), 1u);
+  EXPECT_NEAR(manager_->ActiveAffectsRanges()[0]->MinValue(), 8.0f, 1e-4f);
+  EXPECT_NEAR(manager_->ActiveAffectsRanges()[0]->MaxValue(), 12.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace quillmoor::weapons::testing
