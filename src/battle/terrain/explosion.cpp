@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/terrain/color_scheme.h"
+#include "battle/terrain/explosion_vfx_spawner.h"
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/scene/game_object.h"
 
@@ -73,6 +74,7 @@ void DecalledExplosion::Describe(engine::ComponentType<DecalledExplosion>& type)
 
 void RegisterExplosionComponents() {
   RegisterIndentComponents();
+  RegisterExplosionVfxSpawner();
   using engine::ComponentRegistry;
   if (ComponentRegistry::Find(std::type_index(typeid(Explosion))) == nullptr)
     ComponentRegistry::Register<Explosion>("Explosion");
