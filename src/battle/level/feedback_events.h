@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/flow/callback_list.h"
+#include "foundation/flow/event_hub.h"
 
 namespace quillmoor::level {
 
@@ -18,11 +18,7 @@ namespace quillmoor::level {
 class IReadOnlyFeedbackEvents {
  public:
   virtual ~IReadOnlyFeedbackEvents() = default;
-#define QM_DECLARE_SUBSCRIBE(name, ...)                                         \
-  virtual int SubscribeOn##name(std::function<void(__VA_ARGS__)> callback) = 0; \
-  virtual void UnsubscribeOn##name(int token) = 0;
-  QM_FEEDBACK_EVENTS(QM_DECLARE_SUBSCRIBE)
-#undef QM_DECLARE_SUBSCRIBE
+  QM_HUB_DECLARE_SUBSCRIPTIONS(QM_FEEDBACK_EVENTS)
 };
 
 class IFeedbackEvents : public IReadOnlyFeedbackEvents {
@@ -39,14 +35,7 @@ class FeedbackEvents final : public IFeedbackEvents {
   FeedbackEvents(const FeedbackEvents&) = delete;
   FeedbackEvents& operator=(const FeedbackEvents&) = delete;
 
-#define QM_DEFINE_SUBSCRIBE(name, ...)                                              \
-  int SubscribeOn##name(std::function<void(__VA_ARGS__)> callback) override {       \
-    return on_##name##_.Subscribe(std::move(callback));                             \
-  }                                                                                 \
-  void UnsubscribeOn##name(int token) override { on_##name##_.Unsubscribe(token); } \
-  std::size_t On##name##Count() const { return on_##name##_.Count(); }
-  QM_FEEDBACK_EVENTS(QM_DEFINE_SUBSCRIBE)
-#undef QM_DEFINE_SUBSCRIBE
+  QM_HUB_DEFINE_SUBSCRIPTIONS(QM_FEEDBACK_EVENTS)
 
   void RequestCameraShake(float strengthMultiplier) override { on_CameraShakeRequested_.Raise(strengthMultiplier); }
   void RequestVerticalCameraShake(float strengthMultiplier) override {
@@ -56,9 +45,7 @@ class FeedbackEvents final : public IFeedbackEvents {
   void RequestAudioAnnounce(const std::string& soundId) override { on_AudioAnnounceRequested_.Raise(soundId); }
 
  private:
-#define QM_DEFINE_LIST(name, ...) foundation::CallbackList<__VA_ARGS__> on_##name##_;
-  QM_FEEDBACK_EVENTS(QM_DEFINE_LIST)
-#undef QM_DEFINE_LIST
+  QM_HUB_DEFINE_LISTS(QM_FEEDBACK_EVENTS)
 };
 
 }  // namespace quillmoor::level

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/flow/callback_list.h"
+#include "foundation/flow/event_hub.h"
 #include "settings/conventions/enums.h"
 
 namespace quillmoor::teams {
@@ -36,11 +36,7 @@ using ShotDataPtr = std::shared_ptr<weapons::IShotData>;
 class IReadOnlyLevelFlowEvents {
  public:
   virtual ~IReadOnlyLevelFlowEvents() = default;
-#define QM_DECLARE_SUBSCRIBE(name, ...)                                         \
-  virtual int SubscribeOn##name(std::function<void(__VA_ARGS__)> callback) = 0; \
-  virtual void UnsubscribeOn##name(int token) = 0;
-  QM_LEVEL_FLOW_EVENTS(QM_DECLARE_SUBSCRIBE)
-#undef QM_DECLARE_SUBSCRIBE
+  QM_HUB_DECLARE_SUBSCRIPTIONS(QM_LEVEL_FLOW_EVENTS)
 };
 
 class ILevelFlowEvents : public IReadOnlyLevelFlowEvents {
@@ -64,14 +60,7 @@ class LevelFlowEvents final : public ILevelFlowEvents {
   LevelFlowEvents(const LevelFlowEvents&) = delete;
   LevelFlowEvents& operator=(const LevelFlowEvents&) = delete;
 
-#define QM_DEFINE_SUBSCRIBE(name, ...)                                              \
-  int SubscribeOn##name(std::function<void(__VA_ARGS__)> callback) override {       \
-    return on_##name##_.Subscribe(std::move(callback));                             \
-  }                                                                                 \
-  void UnsubscribeOn##name(int token) override { on_##name##_.Unsubscribe(token); } \
-  std::size_t On##name##Count() const { return on_##name##_.Count(); }
-  QM_LEVEL_FLOW_EVENTS(QM_DEFINE_SUBSCRIBE)
-#undef QM_DEFINE_SUBSCRIBE
+  QM_HUB_DEFINE_SUBSCRIPTIONS(QM_LEVEL_FLOW_EVENTS)
 
   void RaiseVehiclesSpawned(const VehicleEntities& entities) override { on_VehiclesSpawned_.Raise(entities); }
   void StartTurn(teams::VehicleEntity& entity) override { on_TurnStarted_.Raise(entity); }
@@ -85,9 +74,7 @@ class LevelFlowEvents final : public ILevelFlowEvents {
   void CompleteShoot() override { on_ShootCompleted_.Raise(); }
 
  private:
-#define QM_DEFINE_LIST(name, ...) foundation::CallbackList<__VA_ARGS__> on_##name##_;
-  QM_LEVEL_FLOW_EVENTS(QM_DEFINE_LIST)
-#undef QM_DEFINE_LIST
+  QM_HUB_DEFINE_LISTS(QM_LEVEL_FLOW_EVENTS)
 };
 
 }  // namespace quillmoor::level

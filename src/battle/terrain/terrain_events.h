@@ -11,7 +11,7 @@
 
 #include "battle/terrain/terrain_event_payloads.h"
 #include "engine/core/math.h"
-#include "foundation/flow/callback_list.h"
+#include "foundation/flow/event_hub.h"
 
 namespace quillmoor::terrain {
 
@@ -29,11 +29,7 @@ namespace quillmoor::terrain {
 class IReadOnlyTerrainEvents {
  public:
   virtual ~IReadOnlyTerrainEvents() = default;
-#define QM_DECLARE_SUBSCRIBE(name, ...)                                         \
-  virtual int SubscribeOn##name(std::function<void(__VA_ARGS__)> callback) = 0; \
-  virtual void UnsubscribeOn##name(int token) = 0;
-  QM_TERRAIN_EVENTS(QM_DECLARE_SUBSCRIBE)
-#undef QM_DECLARE_SUBSCRIBE
+  QM_HUB_DECLARE_SUBSCRIPTIONS(QM_TERRAIN_EVENTS)
 };
 
 class ITerrainEvents : public IReadOnlyTerrainEvents {
@@ -56,14 +52,7 @@ class TerrainEvents final : public ITerrainEvents {
   TerrainEvents(const TerrainEvents&) = delete;
   TerrainEvents& operator=(const TerrainEvents&) = delete;
 
-#define QM_DEFINE_SUBSCRIBE(name, ...)                                              \
-  int SubscribeOn##name(std::function<void(__VA_ARGS__)> callback) override {       \
-    return on_##name##_.Subscribe(std::move(callback));                             \
-  }                                                                                 \
-  void UnsubscribeOn##name(int token) override { on_##name##_.Unsubscribe(token); } \
-  std::size_t On##name##Count() const { return on_##name##_.Count(); }
-  QM_TERRAIN_EVENTS(QM_DEFINE_SUBSCRIBE)
-#undef QM_DEFINE_SUBSCRIBE
+  QM_HUB_DEFINE_SUBSCRIPTIONS(QM_TERRAIN_EVENTS)
 
   void CreateExplosion(Explosion& explosion) override { on_ExplosionCreated_.Raise(explosion); }
   void ExcludeExplosion(Explosion& explosion) override { on_ExplosionExcluded_.Raise(explosion); }
@@ -83,9 +72,7 @@ class TerrainEvents final : public ITerrainEvents {
   }
 
  private:
-#define QM_DEFINE_LIST(name, ...) foundation::CallbackList<__VA_ARGS__> on_##name##_;
-  QM_TERRAIN_EVENTS(QM_DEFINE_LIST)
-#undef QM_DEFINE_LIST
+  QM_HUB_DEFINE_LISTS(QM_TERRAIN_EVENTS)
 };
 
 }  // namespace quillmoor::terrain

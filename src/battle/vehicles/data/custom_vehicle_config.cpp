@@ -1,0 +1,101 @@
+#include "battle/vehicles/data/custom_vehicle_config.h"
+
+#include <stdexcept>
+
+#include "battle/vehicles/data/vehicle_exceptions.h"
+#include "settings/service/external_game_settings_service_interface.h"
+
+namespace quillmoor::vehicles {
+
+CustomVehicleConfig::CustomVehicleConfig(VehicleConfigFields fields,
+                                         std::shared_ptr<engine::GameObject> controllerTemplate,
+                                         std::string cardAssetLink)
+    : settings::CustomVehicleConfig(fields.id),
+      fields_(std::move(fields)),
+      controller_template_(std::move(controllerTemplate)),
+      card_asset_link_(std::move(cardAssetLink)) {}
+
+const std::vector<TankWeaponSlotInfo>& CustomVehicleConfig::Slots() const {
+  throw std::logic_error(std::string(NotImplementedMessage));
+}
+
+std::vector<std::string> CustomVehicleConfig::AllWeaponIds() const {
+  std::vector<std::string> ids;
+  ids.reserve(fields_.weaponsInfo.size());
+  for (const auto& info : fields_.weaponsInfo) ids.push_back(info.Id());
+  return ids;
+}
+
+std::vector<std::string> CustomVehicleConfig::DefaultWeaponIds() const {
+  std::vector<std::string> ids;
+  for (const auto& info : fields_.weaponsInfo) {
+    if (info.IsDefaultInstalled()) ids.push_back(info.Id());
+  }
+  return ids;
+}
+
+const TankWeaponInfo* CustomVehicleConfig::GetWeaponInfoById(const std::string& weaponId) const {
+  for (const auto& info : fields_.weaponsInfo) {
+    if (info.Id() == weaponId) return &info;
+  }
+  return nullptr;
+}
+
+settings::IExternalGameSettingsService& CustomVehicleConfig::SettingsService() const {
+  if (settings_service_ == nullptr) throw VehicleDataException("Settings service is not set for vehicle " + Id());
+  return *settings_service_;
+}
+
+CustomTankConfig::CustomTankConfig(VehicleConfigFields fields, std::shared_ptr<engine::GameObject> controllerTemplate,
+                                   std::string cardAssetLink, std::string tankGraveAssetLink,
+                                   vehicles::InventoryType inventoryType)
+    : CustomVehicleConfig(std::move(fields), std::move(controllerTemplate), std::move(cardAssetLink)),
+      tank_grave_asset_link_(std::move(tankGraveAssetLink)),
+      inventory_type_(inventoryType) {}
+
+std::shared_ptr<settings::BaseExternalSettingsContainer> CustomTankConfig::DeserializeContainer(
+    std::string_view text) const {
+  return settings::DeserializeSettings<settings::CustomVehicleConfigsContainer<settings::ExternalTankConfig>>(text);
+}
+
+const settings::ExternalTankConfig& CustomTankConfig::ExternalTankConfig() const {
+  if (external_tank_config_ == nullptr) {
+    external_tank_config_ = &SettingsService().GetVehicleConfig<settings::ExternalTankConfig>(
+        settings::VehicleType::Tank, Id(), UseDevSettings());
+  }
+  return *external_tank_config_;
+}
+
+vehicles::InventoryType CustomTankConfig::InventoryType() const {
+  return ResolveInventoryType(inventory_type_, DefaultWeaponIds().size());
+}
+
+bool CustomTankConfig::IsWrongInventoryType(vehicles::InventoryType type) const {
+  return IsWrongInventoryTypeFor(type, DefaultWeaponIds().size());
+}
+
+std::shared_ptr<CustomTankCreationData> CustomTankConfig::GetCreationData(
+    const teams::VehicleCreationData& overridingData) const {
+  if (dynamic_cast<const teams::ITankCreationData*>(&overridingData) == nullptr) {
+    throw VehicleDataException("Wrong creation data");
+  }
+  auto data = std::make_shared<CustomTankCreationData>();
+  data->Level = overridingData.Level;
+  data->Promotion = overridingData.Promotion;
+  data->Weapons = overridingData.Weapons;
+  data->Id = overridingData.Id;
+  data->SkinId = overridingData.SkinId;
+  data->ActorType = overridingData.ActorType;
+  data->TankRarity = overridingData.TankRarity;
+  data->TankType = overridingData.TankType;
+  data->AiDifficulty = overridingData.AiDifficulty;
+  data->Power = overridingData.Power;
+  data->Rank = overridingData.Rank;
+  data->RankCounter = overridingData.RankCounter;
+  data->SpawnDirection = overridingData.SpawnDirection;
+  data->SpawnSplinePositionNormalized = overridingData.SpawnSplinePositionNormalized;
+  data->SetCanUseLockedWeapons(true);
+  return data;
+}
+
+}  // namespace quillmoor::vehicles
