@@ -66,6 +66,11 @@ std::string& OverrideDevContentProperties::PreAssembledTerrainId() {
   return id;
 }
 
+std::optional<bool>& OverrideDevContentProperties::IsInGameAimDisabled() {
+  static std::optional<bool> disabled;
+  return disabled;
+}
+
 void SampleColorChangeListener::Describe(engine::ComponentType<SampleColorChangeListener>& type) {
   type.Field("colorChanger", &SampleColorChangeListener::color_changer_);
 }

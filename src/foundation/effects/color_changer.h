@@ -58,6 +58,8 @@ class OverrideDevContentProperties {
   static std::optional<engine::Color>& BackgroundColor();
   // The terrain template id a battle takes instead of its own (empty: none).
   static std::string& PreAssembledTerrainId();
+  // Forces the in-game aim preview hidden (true) or shown (false) every frame; none: no override.
+  static std::optional<bool>& IsInGameAimDisabled();
 };
 
 class SampleColorChangeListener : public engine::Component {

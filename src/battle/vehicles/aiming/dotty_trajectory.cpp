@@ -1,0 +1,102 @@
+#include "battle/vehicles/aiming/dotty_trajectory.h"
+
+#include <algorithm>
+
+#include "engine/render/render_types.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+}  // namespace
+
+void DottyTrajectory::Describe(engine::ComponentType<DottyTrajectory>& type) {
+  DescribeTrajectory(type);
+  type.Field("dots", &DottyTrajectory::dots_)
+      .Field("minDotTimeInterval", &DottyTrajectory::min_dot_time_interval_)
+      .Field("maxDotTimeInterval", &DottyTrajectory::max_dot_time_interval_)
+      .Field("minVisualStrength", &DottyTrajectory::min_visual_strength_)
+      .Field("maxVisualStrength", &DottyTrajectory::max_visual_strength_)
+      .Field("minDotScale", &DottyTrajectory::min_dot_scale_)
+      .Field("maxDotScale", &DottyTrajectory::max_dot_scale_)
+      .Field("dotsSpeedMultiplier", &DottyTrajectory::dots_speed_multiplier_)
+      .Field("dotsAtMinimumStrength", &DottyTrajectory::dots_at_minimum_strength_)
+      .Field("startColor", &DottyTrajectory::start_color_)
+      .Field("endColor", &DottyTrajectory::end_color_);
+}
+
+void DottyTrajectory::Initialize(const weapons::ITrajectoryPredictable* weapon, IAimSource* aimSource, bool isVisible) {
+  current_start_color_ = start_color_;
+  current_end_color_ = end_color_;
+  BaseAimTrajectory::Initialize(weapon, aimSource, isVisible);
+}
+
+float DottyTrajectory::StrengthFraction(float aimLength) const {
+  const float range = max_visual_strength_ - min_visual_strength_;
+  // An authored empty range would divide by zero: every aim at or above it shows everything.
+  if (range <= 0.0f) return aimLength >= max_visual_strength_ ? 1.0f : 0.0f;
+  const float strength = std::clamp(aimLength, min_visual_strength_, max_visual_strength_);
+  return (strength - min_visual_strength_) / range;
+}
+
+int DottyTrajectory::VisibleDotCount(float aimLength) const {
+  const float t = StrengthFraction(aimLength);
+  const int total = static_cast<int>(dots_.size());
+  return engine::RoundToInt(t * static_cast<float>(total - dots_at_minimum_strength_) +
+                            static_cast<float>(dots_at_minimum_strength_));
+}
+
+float DottyTrajectory::DotTimeInterval(float aimLength) const {
+  const float t = StrengthFraction(aimLength);
+  return max_dot_time_interval_ - t * (max_dot_time_interval_ - min_dot_time_interval_);
+}
+
+void DottyTrajectory::UpdateTrajectory(float deltaTime) {
+  index_offset_ += dots_speed_multiplier_ * deltaTime;
+  if (index_offset_ >= HalfIndex) index_offset_ = -HalfIndex;
+
+  IAimSource* source = AimSource();
+  const engine::Vector2 aim = source->AimVector();
+  const float aimLength = aim.Magnitude();
+  const int count = VisibleDotCount(aimLength);
+  const float interval = DotTimeInterval(aimLength);
+  const engine::Vector3 start = source->AimStartPoint();
+  const weapons::ITrajectoryPredictable* weapon = SelectedWeapon();
+
+  for (int i = 0; i < static_cast<int>(dots_.size()); ++i) {
+    const auto& dot = dots_[static_cast<std::size_t>(i)];
+    if (!dot) continue;
+    engine::GameObject& object = dot->GetGameObject();
+    if (i >= count) {
+      if (i >= dots_at_minimum_strength_ && object.IsActiveSelf()) object.SetActive(false);
+      continue;
+    }
+    if (i >= dots_at_minimum_strength_ && !object.IsActiveSelf()) object.SetActive(true);
+    const float b = static_cast<float>(i) + HalfIndex + index_offset_;
+    engine::Vector3 position = start;
+    if (weapon != nullptr) position += weapon->PredictTrajectoryAtTime(interval * b, aim, engine::Vector2::Zero());
+    engine::Transform& transform = dot->GetTransform();
+    transform.SetPosition(WithAnchorZ(position));
+    const float scale = max_dot_scale_ - (max_dot_scale_ - min_dot_scale_) * Clamp01(b / static_cast<float>(count + 1));
+    const engine::Vector3 local = transform.GetLocalScale();
+    transform.SetLocalScale({scale, scale, local.z});
+    engine::Color color =
+        engine::Lerp(current_start_color_, current_end_color_, Clamp01(b / static_cast<float>(count)));
+    color.a *= AlphaMultiplier();
+    dot->SetColor(color);
+  }
+}
+
+void DottyTrajectory::HideCompletely() {
+  for (const auto& dot : dots_) {
+    if (!dot) continue;
+    engine::Color color = dot->GetColor();
+    color.a = AlphaMultiplier();
+    dot->SetColor(color);
+  }
+}
+
+}  // namespace quillmoor::vehicles

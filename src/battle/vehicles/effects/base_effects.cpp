@@ -1,0 +1,106 @@
+#include "battle/vehicles/effects/base_effects.h"
+
+#include "battle/terrain/decals/color_scheme_changers.h"
+#include "battle/vehicles/effects/effect_exceptions.h"
+#include "engine/scene/game_object.h"
+#include "foundation/creation/pool_holder.h"
+#include "foundation/services/cached_services.h"
+
+namespace quillmoor::vehicles {
+
+std::shared_ptr<foundation::IParticleSystemsManager> BaseEffect::ParticleService() {
+  return foundation::CachedServices::ParticleSystemsManager();
+}
+
+std::shared_ptr<foundation::ParticleSystemWrapper> BaseEffect::SpawnInstance(engine::Transform* root,
+                                                                             bool isImportant) {
+  const auto service = ParticleService();
+  if (!service) return nullptr;
+  const engine::Handle<BaseEffect> self(std::static_pointer_cast<BaseEffect>(shared_from_this()));
+  return service->Spawn(
+      template_, root, foundation::PoolHolder::GameplayPool(),
+      [self](foundation::ParticleSystemWrapper& finished) {
+        // Only the instance this effect still holds: an old one finishing late must not stop a new one.
+        if (BaseEffect* effect = self.Get(); effect != nullptr && effect->created_.get() == &finished) effect->Stop();
+      },
+      isImportant);
+}
+
+void BaseEffect::Stop() {
+  BeforeStop();
+  if (auto instance = std::move(created_)) instance->Stop();
+}
+
+void BaseEffect::Kill() {
+  BeforeKill();
+  // Forgotten first: the kill runs the finish callback.
+  if (auto instance = std::move(created_))
+    if (const auto service = ParticleService()) service->Kill(instance);
+}
+
+std::vector<std::shared_ptr<BaseEffect>> BaseEffectsController::GetEffectsById(const std::string& effectId) const {
+  if (effectId.empty()) throw BaseEffectException("Wrong effect type - " + effectId);
+  std::vector<std::shared_ptr<BaseEffect>> result;
+  for (const auto& effect : Effects())
+    if (effect && effect->EffectId() == effectId) result.push_back(effect);
+  return result;
+}
+
+void BaseEffectsController::SpawnEffects(const std::string& effectId) {
+  for (const auto& effect : GetEffectsById(effectId)) effect->Spawn();
+}
+
+void BaseEffectsController::StopEffects(const std::string& effectId) {
+  for (const auto& effect : GetEffectsById(effectId)) effect->Stop();
+}
+
+void BaseEffectsController::KillEffects(const std::string& effectId) {
+  for (const auto& effect : GetEffectsById(effectId)) effect->Kill();
+}
+
+void BaseEffectsController::SpawnEffects(const std::vector<std::string>& effectIds) {
+  for (const auto& id : effectIds) SpawnEffects(id);
+}
+
+void BaseEffectsController::StopEffects(const std::vector<std::string>& effectIds) {
+  for (const auto& id : effectIds) StopEffects(id);
+}
+
+void BaseEffectsController::KillEffects(const std::vector<std::string>& effectIds) {
+  for (const auto& id : effectIds) KillEffects(id);
+}
+
+void LevelBaseEffect::TryApplyColorScheme(const terrain::ColorScheme& colorScheme) const {
+  const auto& instance = CreatedEffect();
+  if (!instance) return;
+  engine::GameObject& object = instance->GetGameObject();
+  if (const auto controller = object.GetComponent<terrain::ColorSchemeChangersController>()) {
+    controller->ApplyColorScheme(colorScheme);
+    return;
+  }
+  for (const auto& changer : object.GetComponents<terrain::BaseColorSchemeChanger>())
+    changer->ApplyColorScheme(colorScheme);
+}
+
+void LevelEffectsController::Describe(engine::ComponentType<LevelEffectsController>& type) {
+  type.Field("levelBaseEffects", &LevelEffectsController::effects_);
+}
+
+void LevelEffectsController::Initialize(const terrain::ColorScheme* colorScheme,
+                                        const level::AnchorsContainer* anchors) {
+  for (const auto& effect : effects_) {
+    if (!effect) continue;
+    effect->Initialize(colorScheme);
+    if (anchors != nullptr) effect->SetAnchors(anchors);
+  }
+}
+
+std::vector<std::shared_ptr<BaseEffect>> LevelEffectsController::Effects() const {
+  return {effects_.begin(), effects_.end()};
+}
+
+void LevelEffectsController::FillContainer() {
+  effects_ = GetGameObject().GetComponentsInChildren<LevelBaseEffect>(true);
+}
+
+}  // namespace quillmoor::vehicles

@@ -1,0 +1,75 @@
+#include "battle/vehicles/effects/freeze_overlay.h"
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "foundation/services/cached_services.h"
+#include "foundation/updater/updater_service.h"
+
+namespace quillmoor::vehicles {
+
+void FreezeOverlay::Describe(engine::ComponentType<FreezeOverlay>& type) {
+  type.Field("vfx", &FreezeOverlay::vfx_).Field("clearOnStopSystems", &FreezeOverlay::clear_on_stop_systems_);
+}
+
+void FreezeOverlay::SetIsFrozen(bool frozen) {
+  if (frozen)
+    PlayVfx();
+  else
+    StopVfx();
+}
+
+void FreezeOverlay::PlayVfx() {
+  if (vfx_) vfx_->Replay();
+}
+
+void FreezeOverlay::StopVfx() {
+  if (vfx_) vfx_->Stop();
+  for (const auto& system : clear_on_stop_systems_)
+    if (system) system->Clear(true);
+}
+
+void FreezeOverlayController::Describe(engine::ComponentType<FreezeOverlayController>& type) {
+  type.Field("freezeOverlayTemplate", &FreezeOverlayController::template_);
+}
+
+void FreezeOverlayController::Initialize() {
+  if (template_ && !overlay_) {
+    overlay_ = engine::Instantiate(*template_, root_);
+    if (overlay_) {
+      engine::Transform& transform = overlay_->GetTransform();
+      transform.SetLocalPositionAndRotation(engine::Vector3::Zero(), 0.0f);
+      transform.SetLocalScale(engine::Vector3::One());
+    }
+  }
+  if (!registered_)
+    if (const auto updater = foundation::CachedServices::Updater()) {
+      updater->Register(std::static_pointer_cast<FreezeOverlayController>(shared_from_this()));
+      registered_ = true;
+    }
+}
+
+void FreezeOverlayController::Deinitialize() {
+  if (registered_) {
+    if (const auto updater = foundation::CachedServices::Updater())
+      updater->Unregister(std::static_pointer_cast<FreezeOverlayController>(shared_from_this()));
+    registered_ = false;
+  }
+  if (overlay_) {
+    if (engine::GameObject* object = overlay_->TryGetGameObject()) engine::Destroy(*object);
+    overlay_.reset();
+  }
+}
+
+void FreezeOverlayController::OnDestroy() { Deinitialize(); }
+
+void FreezeOverlayController::SetIsFrozen(bool frozen) {
+  if (overlay_) overlay_->SetIsFrozen(frozen);
+}
+
+void FreezeOverlayController::CustomUpdate(float) {
+  if (!overlay_ || overlay_->TryGetGameObject() == nullptr) return;
+  const engine::Transform& own = GetTransform();
+  overlay_->GetTransform().SetPositionAndRotation(own.GetPosition(), own.GetRotation());
+}
+
+}  // namespace quillmoor::vehicles

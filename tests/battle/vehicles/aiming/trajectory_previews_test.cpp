@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aim_test_support.h"
+#include "battle/vehicles/aiming/aim_exceptions.h"
+#include "battle/vehicles/aiming/aim_trajectories_container.h"
+#include "battle/vehicles/aiming/beam_trajectories.h"
+#include "battle/vehicles/aiming/dotty_trajectory.h"
+#include "battle/vehicles/aiming/register_aiming_components.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/time.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tween.h"
+#include "foundation/effects/color_changer.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using testing::ArcWeapon;
+using testing::RecordingAimSource;
+using testing::StraightWeapon;
+
+constexpr float kZ = -3.5f;
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::Reset();
+    engine::Time::Reset();
+    engine::Time::SetTargetFrameRate(60);
+    RegisterAimingComponents();
+    foundation::OverrideDevContentProperties::IsInGameAimDisabled().reset();
+    anchors_.Register(level::AnchorType::OverTerrain, kZ);
+  }
+  void TearDown() override {
+    foundation::OverrideDevContentProperties::IsInGameAimDisabled().reset();
+    engine::Tweens::KillAll();
+    engine::SceneManager::Reset();
+  }
+
+  std::shared_ptr<DottyTrajectory> MakeDotty(int dotCount) {
+    auto root = engine::GameObject::Create("Preview");
+    auto anchor = engine::GameObject::Create("Anchor", &root->GetTransform());
+    auto preview = root->AddComponent<DottyTrajectory>();
+    preview->SetTrajectoryAnchor(anchor);
+    preview->SetAnchorType(level::AnchorType::OverTerrain);
+    preview->SetAnchors(&anchors_);
+    std::vector<std::shared_ptr<engine::SpriteRenderer>> dots;
+    for (int i = 0; i < dotCount; ++i)
+      dots.push_back(engine::GameObject::Create("Dot" + std::to_string(i), &anchor->GetTransform())
+                         ->AddComponent<engine::SpriteRenderer>());
+    preview->SetDots(std::move(dots));
+    preview->Prepare();
+    return preview;
+  }
+
+  static int ActiveDots(const DottyTrajectory& preview) {
+    int active = 0;
+    for (const auto& dot : preview.Dots()) active += dot->GetGameObject().IsActiveSelf() ? 1 : 0;
+    return active;
+  }
+
+  level::AnchorsContainer anchors_;
+  RecordingAimSource source_;
+  ArcWeapon arc_;
+};
+
+// At full strength every dot shows, one dot interval (0.05 s of flight) apart, on the arc the
+// weapon would fly from the aim start point, at the preview's depth.
+TEST_F(PreviewTest, DotsSitOnThePredictedArc) {
+  auto preview = MakeDotty(10);
+  preview->Initialize(&arc_, &source_, true);
+  preview->ShowForced();
+  source_.aim = {0.6f, 0.8f};
+  preview->CustomUpdate(0.0f);  // crawl phase -0.5: dot i at i intervals
+
+  ASSERT_EQ(ActiveDots(*preview), 10);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    const float t = 0.05f * static_cast<float>(i);
+    const Vector3 expected{source_.start.x + 0.6f * 20.0f * t, source_.start.y + 0.8f * 20.0f * t - 5.0f * t * t, kZ};
+    const auto& dot = preview->Dots()[static_cast<std::size_t>(i)];
+    const Vector3 position = dot->GetTransform().GetPosition();
+    EXPECT_NEAR(position.x, expected.x, 1e-4f);
+    EXPECT_NEAR(position.y, expected.y, 1e-4f);
+    EXPECT_FLOAT_EQ(position.z, kZ);
+    // Larger near the start, fading in along the path with the default colours.
+    EXPECT_NEAR(dot->GetTransform().GetLocalScale().x, 2.0f - static_cast<float>(i) / 11.0f, 1e-5f);
+    EXPECT_NEAR(dot->GetColor().a, static_cast<float>(i) / 10.0f, 1e-5f);
+  }
+
+  // The dots crawl forward: a quarter second later each sits a quarter interval further on.
+  preview->CustomUpdate(0.25f);
+  const Vector3 moved = preview->Dots()[2]->GetTransform().GetPosition();
+  EXPECT_NEAR(moved.x, source_.start.x + 0.6f * 20.0f * 0.05f * 2.25f, 1e-4f);
+}
+
+TEST_F(PreviewTest, WeakerAimShowsFewerDotsFartherApartInTime) {
+  auto preview = MakeDotty(7);
+  preview->SetVisualStrengths(0.0f, 1.0f);  // strength fraction = aim length
+  struct Case {
+    float aimLength;
+    int dots;
+  };
+  // count = round(t × (7 − 3) + 3), halves to even.
+  const Case cases[] = {{0.0f, 3}, {0.125f, 4}, {0.375f, 4}, {0.625f, 6}, {1.0f, 7}, {3.0f, 7}};
+  for (const auto& c : cases) EXPECT_EQ(preview->VisibleDotCount(c.aimLength), c.dots) << c.aimLength;
+  EXPECT_FLOAT_EQ(preview->DotTimeInterval(0.0f), 0.08f);
+  EXPECT_FLOAT_EQ(preview->DotTimeInterval(1.0f), 0.05f);
+
+  // With the defaults an aim of 0.3 or less shows only the first three, which stay as they are.
+  auto defaults = MakeDotty(7);
+  defaults->Initialize(&arc_, &source_, true);
+  defaults->ShowForced();
+  defaults->Dots()[1]->GetGameObject().SetActive(false);
+  source_.aim = {0.0f, 0.2f};
+  defaults->CustomUpdate(0.0f);
+  EXPECT_EQ(ActiveDots(*defaults), 2);
+  EXPECT_FALSE(defaults->Dots()[1]->GetGameObject().IsActiveSelf());
+  EXPECT_FALSE(defaults->Dots()[3]->GetGameObject().IsActiveSelf());
+  source_.aim = {0.0f, 1.0f};
+  defaults->CustomUpdate(0.0f);
+  EXPECT_EQ(ActiveDots(*defaults), 6);
+}
+
+TEST_F(PreviewTest, CrawlPhaseWrapsOnTheFrameItReachesHalf) {
+  auto preview = MakeDotty(5);
+  preview->Initialize(&arc_, &source_, true);
+  const float steps[] = {0.25f, 0.25f, 0.25f, 0.25f};
+  const float expected[] = {-0.25f, 0.0f, 0.25f, -0.5f};
+  for (int i = 0; i < 4; ++i) {
+    preview->CustomUpdate(steps[i]);
+    EXPECT_FLOAT_EQ(preview->IndexOffset(), expected[i]) << i;
+  }
+}
+
+// Show fades in on the game clock after the appear delay; OnShown comes at once. A forced hide
+// during the fade stops it for good.
+TEST_F(PreviewTest, ShowFadesInOnTheSteppedClockAndHideForcedStopsIt) {
+  auto preview = MakeDotty(4);
+  preview->Initialize(&arc_, &source_, true);
+  int shown = 0, hidden = 0;
+  preview->OnShown.Add([&](BaseAimTrajectory*) { ++shown; });
+  preview->OnHiddenForced.Add([&](BaseAimTrajectory*) { ++hidden; });
+
+  preview->Show();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(preview->TrajectoryAnchor()->IsActiveSelf());
+  EXPECT_FLOAT_EQ(preview->AlphaMultiplier(), 0.0f);
+  for (int i = 0; i < 54; ++i) engine::FrameLoop::Step(1.0 / 60.0);  // 0.9 s: still waiting
+  EXPECT_FLOAT_EQ(preview->AlphaMultiplier(), 0.0f);
+  for (int i = 0; i < 24; ++i) engine::FrameLoop::Step(1.0 / 60.0);  // 1.3 s: fading
+  const float mid = preview->AlphaMultiplier();
+  EXPECT_GT(mid, 0.0f);
+  EXPECT_LT(mid, 1.0f);
+  preview->CustomUpdate(0.0f);
+  EXPECT_NEAR(preview->Dots()[3]->GetColor().a, 0.75f * mid, 1e-5f);  // the dots follow the fade
+
+  preview->HideForced();
+  EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(preview->TrajectoryAnchor()->IsActiveSelf());
+  for (int i = 0; i < 60; ++i) engine::FrameLoop::Step(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(preview->AlphaMultiplier(), 0.0f);
+  for (const auto& dot : preview->Dots()) EXPECT_FLOAT_EQ(dot->GetColor().a, 0.0f);
+
+  preview->Show();
+  for (int i = 0; i < 100; ++i) engine::FrameLoop::Step(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(preview->AlphaMultiplier(), 1.0f);
+}
+
+TEST_F(PreviewTest, InvisiblePreviewNeverShowsAndDeinitializeHidesIt) {
+  auto preview = MakeDotty(4);
+  preview->Initialize(&arc_, &source_, false);
+  int events = 0;
+  preview->OnShown.Add([&](BaseAimTrajectory*) { ++events; });
+  preview->OnShownForced.Add([&](BaseAimTrajectory*) { ++events; });
+  preview->Show();
+  preview->ShowForced();
+  EXPECT_EQ(events, 0);
+  EXPECT_FALSE(preview->TrajectoryAnchor()->IsActiveSelf());
+
+  preview->Initialize(&arc_, &source_, true);
+  preview->ShowForced();
+  int deinitialized = 0;
+  preview->OnDeinitialized.Add([&](BaseAimTrajectory*) { ++deinitialized; });
+  preview->Deinitialize();
+  EXPECT_EQ(deinitialized, 1);
+  EXPECT_FALSE(preview->IsVisible());
+  EXPECT_EQ(preview->AimSource(), nullptr);
+  EXPECT_FALSE(preview->TrajectoryAnchor()->IsActiveSelf());
+  preview->CustomUpdate(0.1f);  // without an aim source: nothing, no crash
+}
+
+TEST_F(PreviewTest, DeveloperOverrideWinsOverTheVehicleEveryFrame) {
+  auto preview = MakeDotty(4);
+  preview->Initialize(&arc_, &source_, true);
+  foundation::OverrideDevContentProperties::IsInGameAimDisabled() = true;
+  preview->ShowForced();
+  preview->CustomUpdate(0.016f);
+  EXPECT_FALSE(preview->TrajectoryAnchor()->IsActiveSelf());
+  EXPECT_FLOAT_EQ(preview->AlphaMultiplier(), 0.0f);
+
+  foundation::OverrideDevContentProperties::IsInGameAimDisabled() = false;
+  preview->HideForced();
+  preview->CustomUpdate(0.016f);
+  EXPECT_TRUE(preview->TrajectoryAnchor()->IsActiveSelf());
+  EXPECT_FLOAT_EQ(preview->AlphaMultiplier(), 1.0f);
+}
+
+TEST_F(PreviewTest, BeamPointsAlongTheAimWithTheFlightLengthAndSideKeepsItsSize) {
+  auto root = engine::GameObject::Create("Beam");
+  auto anchor = engine::GameObject::Create("Anchor", &root->GetTransform());
+  auto view = engine::GameObject::Create("View", &anchor->GetTransform())->AddComponent<engine::SpriteRenderer>();
+  view->SetSize({0.5f, 1.0f});
+  auto beam = root->AddComponent<LinearTrajectory>();
+  beam->SetTrajectoryAnchor(anchor);
+  beam->SetTrajectoryView(view);
+  beam->SetMaxAvailableLengthMultiplier(0.5f);
+  StraightWeapon straight;
+  beam->Initialize(&straight, &source_, true);
+  beam->ShowForced();
+
+  struct Case {
+    Vector2 aim;
+    float rotation;
+  };
+  const Case cases[] = {{{0.0f, 0.4f}, 0.0f}, {{1.0f, 0.0f}, 270.0f}, {{-0.3f, 0.3f}, 45.0f}};
+  for (const auto& c : cases) {
+    source_.aim = c.aim;
+    beam->CustomUpdate(0.016f);
+    const auto& transform = anchor->GetTransform();
+    EXPECT_NEAR(transform.GetRotation(), c.rotation, 1e-3f);
+    EXPECT_NEAR(transform.GetPosition().x, source_.start.x, 1e-5f);
+    EXPECT_NEAR(transform.GetPosition().y, source_.start.y, 1e-5f);
+    EXPECT_NEAR(view->GetSize().y, 6.0f, 1e-4f);  // 12 units/s for 0.5 s, whatever the strength
+    EXPECT_FLOAT_EQ(view->GetSize().x, 0.5f);
+    EXPECT_FLOAT_EQ(view->GetColor().a, 1.0f);
+  }
+
+  auto side = root->AddComponent<SideTrajectory>();
+  side->SetTrajectoryAnchor(anchor);
+  side->SetTrajectoryView(view);
+  side->Initialize(&straight, &source_, true);
+  source_.aim = {-1.0f, 0.0f};
+  side->CustomUpdate(0.016f);
+  EXPECT_NEAR(anchor->GetTransform().GetRotation(), 90.0f, 1e-3f);
+  EXPECT_NEAR(view->GetSize().y, 6.0f, 1e-4f);
+  side->HideForced();
+  EXPECT_FLOAT_EQ(view->GetColor().a, 0.0f);
+}
+
+TEST_F(PreviewTest, ContainerFindsTheLastEntryOfAKindAndNamesAMissingOne) {
+  auto object = engine::GameObject::Create("Controller");
+  auto dottyHandler = object->AddComponent<DottyAimHandler>();
+  auto otherHandler = object->AddComponent<DottyAimHandler>();
+  auto dotty = MakeDotty(3);
+  auto container = object->AddComponent<AimTrajectoriesContainer>();
+  container->SetTrajectories({{TrajectoryViewType::Dotty, dottyHandler, dotty},
+                              {TrajectoryViewType::Dotty, otherHandler, dotty},
+                              {TrajectoryViewType::Linear, nullptr, dotty}});
+  EXPECT_EQ(container->GetTrajectoryByType(TrajectoryViewType::Dotty).aimHandler, otherHandler);
+  EXPECT_TRUE(container->ContainsDuplicates());
+
+  std::shared_ptr<BaseAimHandler> handler;
+  std::shared_ptr<BaseAimTrajectory> trajectory;
+  EXPECT_FALSE(container->TryGetTrajectoryByType(TrajectoryViewType::Linear, handler, trajectory));
+  const TrajectoryViewType missing[] = {TrajectoryViewType::Linear, TrajectoryViewType::Side};
+  const char* messages[] = {"There is no trajectory with type : Linear", "There is no trajectory with type : Side"};
+  for (int i = 0; i < 2; ++i) {
+    try {
+      container->GetTrajectoryByType(missing[i]);
+      ADD_FAILURE() << messages[i];
+    } catch (const AimTrajectoryException& error) {
+      EXPECT_STREQ(error.what(), messages[i]);
+    }
+  }
+  container->SetTrajectories({{TrajectoryViewType::Dotty, dottyHandler, dotty}});
+  EXPECT_FALSE(container->ContainsDuplicates());
+}
+
+// A controller template copied for each vehicle carries its own pairs, not the template's.
+TEST_F(PreviewTest, CopiedContainerPointsAtTheCopiesComponents) {
+  auto original = engine::GameObject::Create("ControllerTemplate");
+  auto handler = original->AddComponent<LinearAimHandler>();
+  auto beam = original->AddComponent<LinearTrajectory>();
+  original->AddComponent<AimTrajectoriesContainer>()->SetTrajectories({{TrajectoryViewType::Linear, handler, beam}});
+
+  auto copy = engine::Instantiate(*original);
+  const auto pair = copy->GetComponent<AimTrajectoriesContainer>()->GetTrajectoryByType(TrajectoryViewType::Linear);
+  EXPECT_EQ(pair.aimHandler, copy->GetComponent<LinearAimHandler>());
+  EXPECT_EQ(pair.aimTrajectory, copy->GetComponent<LinearTrajectory>());
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
