@@ -25,6 +25,15 @@ void from_json(const nlohmann::json& json, TerrainSmoothSettings& settings) {
   ReadIfPresent(json, "terrainSmoothFactor", settings.terrainSmoothFactor);
 }
 
+void to_json(nlohmann::json& json, const TerrainSmoothSettings& settings) {
+  json = {{"enableSmoothing", settings.enableSmoothing},
+          {"smoothRange", settings.smoothRange},
+          {"smoothWeights", settings.smoothWeights},
+          {"smoothSteps", settings.smoothSteps},
+          {"landingSmoothMultiplier", settings.landingSmoothMultiplier},
+          {"terrainSmoothFactor", settings.terrainSmoothFactor}};
+}
+
 TerrainSmoother::~TerrainSmoother() { Deinitialize(); }
 
 void TerrainSmoother::Initialize(IReadOnlyTerrainEvents& terrainEvents, TerrainSpline& terrainSpline,

@@ -34,6 +34,8 @@ struct TerrainSmoothSettings {
 
 // Reads the fields under their own names; missing fields keep their defaults.
 void from_json(const nlohmann::json& json, TerrainSmoothSettings& settings);
+// Writes every field under its own name, so from_json reads it back unchanged.
+void to_json(nlohmann::json& json, const TerrainSmoothSettings& settings);
 
 class TerrainSmoother {
  public:

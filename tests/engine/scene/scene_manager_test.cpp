@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,7 +94,10 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsScenesAndUnloadDestroysOnlyItsObjects)
 }
 
 TEST_F(SceneManagerTest, AwakeOfALoadedSceneSeesEveryObjectOfIt) {
-  auto file = std::filesystem::path(::testing::TempDir()) / "qm_awake_scene.json";
+  // A folder per process: test processes run side by side.
+  auto folder = std::filesystem::path(::testing::TempDir()) / ("qm_scene_manager_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto file = folder / "qm_awake_scene.json";
   std::ofstream(file) << R"({"objects": [{"name": "Finder", "components": [{"type": "FindsTurretOnAwake"}]},
                                           {"template": "samples/spinner", "name": "Turret"}]})";
   FindsTurretOnAwake::found = false;

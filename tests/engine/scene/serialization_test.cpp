@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,7 +106,7 @@ class SceneMalformedFileTest : public SceneSerializationTest, public ::testing::
  protected:
   void SetUp() override {
     SceneSerializationTest::SetUp();
-    root_ = std::filesystem::path(::testing::TempDir()) / "qm_scene_content";
+    root_ = std::filesystem::path(::testing::TempDir()) / ("qm_scene_content_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root_ / "templates");
     std::filesystem::create_directories(root_ / "scenes");
     SetContentRoot(root_);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -120,7 +121,8 @@ TEST(DemoScenePixelTest, SkySunAndGroundAreWhereTheSceneSaysAndTheFrameIsSaved) 
   ASSERT_TRUE(engine::Graphics::DrawFrame(kWidth, kHeight));
   auto image = engine::Graphics::CaptureScreenshot(kWidth, kHeight);
   ASSERT_TRUE(image.has_value());
-  EXPECT_TRUE(image->SavePng(std::filesystem::path(::testing::TempDir()) / "demo_scene.png"));
+  EXPECT_TRUE(image->SavePng(std::filesystem::path(::testing::TempDir()) /
+                             ("demo_scene_" + std::to_string(::getpid()) + ".png")));
   // The pixel under a world point (top row first).
   auto at = [&](float x, float y) {
     const float halfWidth = 5.0f * kWidth / kHeight;

@@ -1,6 +1,7 @@
 #include "ui/common/status_label.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,7 @@ class StatusLabelTest : public CommonUiTest {
     CommonUiTest::SetUp();
     engine::RegisterAnimatorComponents();
     engine::ComponentRegistry::Register<TestStatusController>("TestStatusController");
-    content = std::filesystem::path(::testing::TempDir()) / "qm_status_label_content";
+    content = std::filesystem::path(::testing::TempDir()) / ("qm_status_label_content_" + std::to_string(::getpid()));
     std::filesystem::create_directories(content / "animators");
     std::ofstream(content / "animators" / "status_label_test.json") << R"({
       "defaultState": "Playing",

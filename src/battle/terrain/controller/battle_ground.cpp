@@ -1,8 +1,10 @@
 #include "battle/terrain/controller/battle_ground.h"
 
 #include <typeindex>
+#include <utility>
 
 #include "battle/terrain/decals/register_decal_components.h"
+#include "battle/terrain/decals/static_decals_controller.h"
 #include "battle/terrain/lighting/terrain_fx_controller.h"
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/core/log.h"
@@ -24,23 +26,32 @@ void BattleGround::Build() {
   const TerrainsConfig& config = storage_->GetConfig(levelType);
   const std::string id = terrainId.empty() ? config.GetRandomTerrainId(1) : terrainId;
   manager_.Initialize(id, config.terrainsStorage, &GetTransform());
-  manager_.GetTerrainController()->Initialize(*scheme_, level_flow_events_, terrain_events_);
+  TerrainController& terrain = *manager_.GetTerrainController();
+  terrain.Initialize(*scheme_, level_flow_events_, terrain_events_);
+  // As a level does right after its terrain has started: the ground rises under the static decals.
+  if (TerrainSpline* spline = terrain.Spline()) {
+    TerrainDecalsSmoother(
+        *spline, [&terrain](TerrainRefreshDataHandle record) { terrain.Refresh(std::move(record)); },
+        [&terrain] { terrain.RefreshMeshBounds(); })
+        .Smooth();
+  }
   if (engine::Camera* camera = engine::Camera::GetMain()) camera->SetBackgroundColor(scheme_->SkyTopColor());
 }
 
-Explosion& BattleGround::ClickExplosion() {
+DecalledExplosion& BattleGround::ClickExplosion() {
   if (!explosion_) {
     auto object = engine::GameObject::Create("Click_Explosion", &GetTransform());
-    explosion_ = object->AddComponent<Explosion>();
+    explosion_ = object->AddComponent<DecalledExplosion>();
     explosion_->indent = object->AddComponent<CircleIndentInternalSettings>();
   }
   static_cast<CircleIndentInternalSettings&>(*explosion_->indent).SetCutoutRadius(craterRadius);
+  explosion_->decalTemplate = decalTemplate;
   return *explosion_;
 }
 
 void BattleGround::ExplodeAt(engine::Vector2 worldPoint) {
   Build();
-  Explosion& explosion = ClickExplosion();
+  DecalledExplosion& explosion = ClickExplosion();
   explosion.GetTransform().SetPosition({worldPoint.x, worldPoint.y, 0.0f});
   explosion.Initialize(ExplosionData{});
   terrain_events_.CreateExplosion(explosion);
@@ -74,6 +85,7 @@ void BattleGround::Describe(engine::ComponentType<BattleGround>& type) {
       .Field("levelType", &BattleGround::levelType)
       .Field("colorScheme", &BattleGround::colorScheme)
       .Field("craterRadius", &BattleGround::craterRadius)
+      .Field("decalTemplate", &BattleGround::decalTemplate)
       .Field("terrainsStorage", &BattleGround::terrainsStorage);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // A battle ground on its own: the scene component that makes one battle's ground from the content
-// (terrain registry, colour scheme), owns the battle's flow and terrain hubs, and turns a left
-// mouse click into an explosion sent through the terrain hub, so a crater appears where the player
-// clicked. Scene file type "BattleGround", fields:
+// (terrain registry, colour scheme) as a level does (terrain, then the pass that fits the ground
+// under the map's static decals), owns the battle's flow and terrain hubs, and turns a left mouse
+// click into a decalled explosion sent through the terrain hub, so a crater with its scorch mark
+// appears where the player clicked. Scene file type "BattleGround", fields:
 //   "terrainId" (empty: the level type's pick for level 1), "levelType" (LevelType as a number,
 //   default Common), "colorScheme" (a colour scheme file under the content root),
-//   "craterRadius" (3), "terrainsStorage" (the registry file, default terrain/terrains_storage.json).
+//   "craterRadius" (3), "decalTemplate" (the crater's decal template, a content name; the colour
+//   scheme may replace it; empty: no decal), "terrainsStorage" (the registry file, default
+//   terrain/terrains_storage.json).
 // The ground is built at Start and torn down with the component.
 
 #include <memory>
@@ -29,6 +32,7 @@ class BattleGround : public engine::Component {
   settings::LevelType levelType = settings::LevelType::Common;
   std::string colorScheme = "terrain/colour_schemes/green_meadow.json";
   float craterRadius = 3.0f;
+  std::string decalTemplate = "decals/Decal_Default";
   std::string terrainsStorage = TerrainsStorage::ContentFile;
 
   BattleGround();
@@ -36,7 +40,8 @@ class BattleGround : public engine::Component {
 
   // Builds the ground now (Start does it otherwise); safe to repeat.
   void Build();
-  // Sends an explosion of craterRadius centred on the world point through the terrain hub.
+  // Sends an explosion of craterRadius, with decalTemplate's decal, centred on the world point
+  // through the terrain hub.
   void ExplodeAt(engine::Vector2 worldPoint);
 
   TerrainController* Terrain() const noexcept { return manager_.GetTerrainController().get(); }
@@ -52,14 +57,14 @@ class BattleGround : public engine::Component {
   void OnDestroy() override;
 
  private:
-  Explosion& ClickExplosion();
+  DecalledExplosion& ClickExplosion();
 
   level::LevelFlowEvents level_flow_events_;
   TerrainEvents terrain_events_;
   std::optional<ColorScheme> scheme_;
   std::optional<TerrainsStorage> storage_;
   TerrainManager manager_;
-  std::shared_ptr<Explosion> explosion_;
+  std::shared_ptr<DecalledExplosion> explosion_;
   bool built_ = false;
 };
 

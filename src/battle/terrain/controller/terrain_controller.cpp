@@ -133,14 +133,11 @@ void TerrainController::RequestExplosionDecal(const std::string& decalTemplate, 
   if (terrain_events_ == nullptr || decalTemplate.empty()) return;
   std::shared_ptr<Decal> decal;
   try {
-    auto templateObject = engine::LoadTemplate(decalTemplate);
-    decal = templateObject ? templateObject->GetComponent<Decal>() : nullptr;
-  } catch (const engine::SceneFileError& error) {
-    engine::LogError(std::string("Explosion decal '") + decalTemplate + "': " + error.what());
-    return;
-  }
-  if (!decal) {
-    engine::LogWarning(std::string("Explosion decal '") + decalTemplate + "' has no Decal component");
+    // The scheme's overrides match the loaded template's own name, so a content name with a
+    // folder ("decals/Decal_Default") is replaced as well.
+    decal = Decal::LoadTemplate(decalTemplate, color_scheme_);
+  } catch (const TerrainException& error) {
+    engine::LogError(std::string("Explosion decal: ") + error.what());
     return;
   }
   float depth = 0.0f;

@@ -88,8 +88,9 @@ class TerrainController : public engine::Component, public IExplosionTerrain {
   TerrainSpline* Spline() override;
   float DestructibleBottom() const override;
   const ColorScheme* GetColorScheme() const override { return color_scheme_; }
-  // Loads the named decal template (a template with a Decal component); a name that gives no
-  // decal is logged and skipped, the crater stays.
+  // Loads the named decal template (a content name of a template with a Decal component, or the
+  // colour scheme's replacement of it, see Decal::LoadTemplate); a name that gives no decal is
+  // logged and skipped, the crater stays.
   void RequestExplosionDecal(const std::string& decalTemplate, engine::Vector2 position, float zOffset,
                              engine::Vector3 scale) override;
 

@@ -41,7 +41,12 @@ std::shared_ptr<Decal> Decal::LoadTemplate(std::string_view name, const ColorSch
   // The scheme matches the template's own name ("Decal_Big"), not the path it was loaded from.
   const std::string& ownName = decal->GetGameObject().GetName();
   const std::string& replacement = colorScheme->TryGetOverridenDecal(ownName);
-  return replacement == ownName ? decal : LoadTemplate(replacement);
+  if (replacement == ownName) return decal;
+  // Schemes name a replacement as the template's own name ("Decal_Ice"); such a name is found in
+  // the folder of the template it replaces. A name with a folder is a content name as it stands.
+  const std::size_t slash = name.rfind('/');
+  if (replacement.find('/') != std::string::npos || slash == std::string_view::npos) return LoadTemplate(replacement);
+  return LoadTemplate(std::string(name.substr(0, slash + 1)) + replacement);
 }
 
 void Decal::Describe(engine::ComponentType<Decal>& type) {

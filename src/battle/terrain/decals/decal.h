@@ -31,8 +31,9 @@ class Decal : public BaseDecal {
   // template cannot be read or has no Decal on its top object.
   static std::shared_ptr<Decal> LoadTemplate(std::string_view name);
   // The same, or the template the colour scheme puts in its place: the scheme's overrides match
-  // the loaded template's object name ("Decal_Big"), and name the replacement's content name. A
-  // null scheme overrides nothing.
+  // the loaded template's object name ("Decal_Big") and name the replacement, either by its own
+  // name (found in the folder of `name`: "decals/Decal_Big" -> "decals/Decal_Ice") or by a
+  // content name with a folder. A null scheme overrides nothing.
   static std::shared_ptr<Decal> LoadTemplate(std::string_view name, const ColorScheme* colorScheme);
 
   bool EnableCleanupByNearbyDecals() const override { return true; }

@@ -5,6 +5,7 @@
 
 #include "battle/level/level_flow_events.h"
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 #include "foundation/creation/object_creator.h"
 #include "foundation/creation/pool_holder.h"
@@ -103,8 +104,14 @@ void DecalController::DestroyDecal(const std::shared_ptr<BaseDecal>& target, boo
   // A line faded while still being drawn must not be found by its end request once pooled.
   std::erase_if(active_line_decals_, [&](const auto& entry) { return entry.second == target; });
   target->Deinitialize();
-  if (target->TryGetGameObject() != nullptr)
+  engine::GameObject* object = target->TryGetGameObject();
+  if (!engine::IsAlive(object)) return;
+  // A decal that is off (its scene tearing down around it, or the terrain switched off) cannot
+  // be moved back into the pool, so it goes for good.
+  if (target->IsActiveAndEnabled())
     foundation::ObjectCreator::DestroyObject(target->GetGameObjectPtr(), pool_);
+  else
+    engine::Destroy(*object);
 }
 
 void DecalController::DestroyAllDecals() {

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "battle/terrain/decals/decal_controller.h"
+#include "battle/terrain/decals/static_decals_controller.h"
 #include "controller_test_support.h"
 #include "engine/core/frame_loop.h"
 #include "engine/input/input.h"
@@ -12,6 +17,7 @@
 #include "engine/render/offscreen_context.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/assets/guid_mapper.h"
+#include "support/log_capture.h"
 
 namespace quillmoor::terrain {
 namespace {
@@ -52,8 +58,102 @@ TEST(BattleGroundSceneTest, AClickOnTheGroundCutsACraterThroughTheHub) {
   EXPECT_EQ(refreshed, 1);
   EXPECT_NEAR(ground.Terrain()->Spline()->GetPositionOnSplineFromPositionX(10.0f).y, surface - ground.craterRadius,
               0.2f);
+  // The crater's scorch mark lies where the click was.
+  ASSERT_NE(ground.Terrain()->decalController, nullptr);
+  const auto& decals = ground.Terrain()->decalController->ActiveDecals();
+  ASSERT_EQ(decals.size(), 1u);
+  EXPECT_NEAR(decals[0]->GetTransform().GetPosition().x, 10.0f, 0.2f);
+  EXPECT_NEAR(decals[0]->GetTransform().GetPosition().y, surface, 0.2f);
   ground.GetTerrainEvents().UnsubscribeOnTerrainRefreshed(token);
+
+  // Closing the scene with the decal still on the ground takes it down quietly.
+  ::quillmoor::testing::LogCapture log;
   engine::SceneManager::Reset();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST(BattleGroundSceneTest, GroundRisesUnderEachTerrainsStaticDecalsAndCratersLeaveTheSchemesDecal) {
+  struct Case {
+    const char* terrain;
+    const char* scheme;
+    const char* decal;  // the crater decal's template after the scheme's override
+  };
+  for (const Case c : {Case{"rolling_hills", "terrain/colour_schemes/green_meadow.json", "Decal_Default"},
+                       Case{"twin_peaks", "terrain/colour_schemes/winter_snow.json", "Decal_Ice"}}) {
+    SCOPED_TRACE(c.terrain);
+    testing::ResetWorld();
+    auto object = engine::GameObject::Create("Battle Ground");
+    auto ground = object->AddComponent<BattleGround>();
+    ground->terrainId = c.terrain;
+    ground->colorScheme = c.scheme;
+    std::vector<ControlPointData> lifted;
+    TerrainRefreshData::SourceType source = TerrainRefreshData::SourceType::None;
+    int refreshes = 0;
+    const int refreshToken = ground->GetTerrainEvents().SubscribeOnTerrainRefreshed([&](TerrainRefreshData& record) {
+      ++refreshes;
+      source = record.Source();
+      lifted = record.ControlPoints();
+    });
+    ground->Build();
+    ASSERT_NE(ground->Terrain(), nullptr);
+    TerrainController& terrain = *ground->Terrain();
+    ASSERT_NE(terrain.staticDecalsController, nullptr);
+    const auto& slabs = terrain.staticDecalsController->StaticDecals();
+    ASSERT_FALSE(slabs.empty());
+    std::vector<engine::Bounds2D> boxes;
+    for (const auto& slab : slabs) {
+      auto collider = slab->GetGameObject().GetComponentInChildren<engine::Collider2D>(true);
+      ASSERT_NE(collider, nullptr);
+      boxes.push_back(collider->GetBounds());
+    }
+
+    // One refresh, not a crater's, moving up exactly the samples under a slab to just inside its top.
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(source, TerrainRefreshData::SourceType::Other);
+    auto boxAt = [&](float x, float margin) -> const engine::Bounds2D* {
+      for (const auto& box : boxes)
+        if (x > box.GetMin().x + margin && x < box.GetMax().x - margin) return &box;
+      return nullptr;
+    };
+    std::set<int> moved;
+    for (const ControlPointData& point : lifted) {
+      SCOPED_TRACE(point.Index);
+      moved.insert(point.Index);
+      const engine::Bounds2D* box = boxAt(point.OldPosition.x, -0.01f);
+      ASSERT_NE(box, nullptr) << "a sample outside every slab moved";
+      EXPECT_GT(point.NewPosition.y, point.OldPosition.y);
+      EXPECT_NEAR(point.NewPosition.y, box->GetMax().y - TerrainDecalsSmoother::SplinePointNormalCorrection, 1e-3f);
+    }
+    const auto& samples = terrain.Spline()->SplinePoints();
+    for (int i = 0; i < static_cast<int>(samples.size()); ++i) {
+      if (boxAt(samples[static_cast<std::size_t>(i)].Position.x, 0.01f) != nullptr) {
+        EXPECT_TRUE(moved.contains(i)) << i;
+      }
+    }
+    // The ground's colliders followed: a ray from above the slab, blind to the slab's own layer,
+    // lands on the lifted ground.
+    const engine::Bounds2D& first = boxes.front();
+    const auto hit =
+        engine::PhysicsWorld::Raycast({first.center.x, first.GetMax().y + 10.0f}, {0.0f, -1.0f}, 50.0f,
+                                      engine::ContactFilter2D::Layers(~TerrainDecalsSmoother::CollisionCastMask()));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.y, first.GetMax().y - TerrainDecalsSmoother::SplinePointNormalCorrection, 0.05f);
+
+    // A crater leaves one decal, from the scheme's template, where it was.
+    std::vector<std::string> requested;
+    const int decalToken = ground->GetTerrainEvents().SubscribeOnDecalCreated(
+        [&](const DecalData& data) { requested.push_back(data.DecalTemplate()->GetGameObject().GetName()); });
+    const float surface = terrain.Spline()->GetPositionOnSplineFromPositionX(10.0f).y;
+    ground->ExplodeAt({10.0f, surface});
+    EXPECT_EQ(requested, std::vector<std::string>{c.decal});
+    ASSERT_EQ(terrain.decalController->ActiveDecals().size(), 1u);
+    EXPECT_EQ(terrain.decalController->ActiveDecals()[0]->GetTransform().GetPosition(),
+              (engine::Vector3{10.0f, surface, 0.0f}));
+
+    ground->GetTerrainEvents().UnsubscribeOnDecalCreated(decalToken);
+    ground->GetTerrainEvents().UnsubscribeOnTerrainRefreshed(refreshToken);
+    engine::SceneManager::Reset();
+  }
 }
 
 // The battle ground as the window shows it, before and after a crater (needs OpenGL: the CTest
@@ -101,6 +201,20 @@ TEST(BattleGroundPixelTest, ACraterOpensTheDrawnGroundToTheSky) {
   ASSERT_TRUE(after.has_value());
   EXPECT_TRUE(isSky(pixel(*after, insideCrater))) << "no crater where the explosion was";
   EXPECT_FALSE(isSky(pixel(*after, deepGround)));
+
+  // The same crater without its decal: where the decal lies the two pictures differ.
+  ASSERT_EQ(ground.Terrain()->decalController->ActiveDecals().size(), 1u);
+  ground.Terrain()->decalController->DestroyAllDecals();
+  engine::FrameLoop::StepFrames(1);
+  auto bare = shot("battle_ground_crater_without_decal.png");
+  ASSERT_TRUE(bare.has_value());
+  auto differ = [](engine::Color32 a, engine::Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+  };
+  const engine::Vector2 decalCentre{0.0f, surface};
+  EXPECT_TRUE(differ(pixel(*after, decalCentre), pixel(*bare, decalCentre))) << "the decal is not drawn";
+  EXPECT_FALSE(isSky(pixel(*after, decalCentre)));
+  EXPECT_EQ(pixel(*after, deepGround), pixel(*bare, deepGround)) << "the decal reaches beyond its size";
 
   engine::SceneManager::Reset();
   engine::Texture::ClearCache();

@@ -195,8 +195,10 @@ TEST_F(DecalControllerTest, ColourSchemeReplacesTheTemplatesItNamesOnly) {
     const char* requested;
     const char* expected;
   };
+  // A replacement named without a folder ("Decal_Small") is found beside the template it replaces.
   for (const Case c : {Case{"decals/Decal_Big", "Decal_Ice"}, Case{"decals/Decal_Blood", "Decal_Small"},
-                       Case{"decals/Decal_Default", "Decal_Default"}, Case{"decals/Decal_Ice", "Decal_Ice"}}) {
+                       Case{"decals/Decal_Medium", "Decal_Small"}, Case{"decals/Decal_Default", "Decal_Default"},
+                       Case{"decals/Decal_Ice", "Decal_Ice"}}) {
     SCOPED_TRACE(c.requested);
     EXPECT_EQ(Decal::LoadTemplate(c.requested, &scheme)->GetGameObject().GetName(), c.expected);
     EXPECT_EQ(Decal::LoadTemplate(c.requested, nullptr)->GetGameObject().GetName(),

@@ -53,7 +53,8 @@ class DecalsFixture : public ::testing::Test {
       "decalCrackColor": [0.5, 0.1, 0.1, 1.0],
       "decalBloodColor": [0.9, 0.0, 0.0, 1.0],
       "overridenExplosionDecals": [{"type": "Decal_Big", "decalTemplate": "decals/Decal_Ice"},
-                                   {"type": "Custom", "name": "Decal_Blood", "decalTemplate": "decals/Decal_Small"}]
+                                   {"type": "Custom", "name": "Decal_Blood", "decalTemplate": "decals/Decal_Small"},
+                                   {"type": "Decal_Medium", "decalTemplate": "Decal_Small"}]
     })"));
     terrain = engine::GameObject::Create("Terrain");
     fx = terrain->AddComponent<TerrainFxController>();

@@ -1,0 +1,151 @@
+#include "battle/terrain/objects/terrain_object_collision.h"
+
+#include <algorithm>
+
+#include "engine/physics/physics_world.h"
+#include "engine/scene/transform.h"
+#include "foundation/updater/updater_service.h"
+#include "framework/container/services.h"
+
+namespace quillmoor::terrain {
+
+void TerrainObjectCollision::Initialize() {
+  if (initialized_) Deinitialize();
+  results_.clear();
+  ignored_.clear();
+  last_ignored_.clear();
+  if (!updater_) updater_ = framework::Services::GetService<foundation::IUpdaterService>();
+  if (updater_) updater_->Register(std::static_pointer_cast<TerrainObjectCollision>(shared_from_this()));
+  initialized_ = true;
+}
+
+void TerrainObjectCollision::Deinitialize() {
+  if (updater_) updater_->Unregister(std::static_pointer_cast<TerrainObjectCollision>(shared_from_this()));
+  initialized_ = false;
+  results_.clear();
+  ignored_.clear();
+  last_ignored_.clear();
+}
+
+void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
+  if (!initialized_) return;
+  CheckCollisions(contactFilter, results_);
+  FilterResults();
+
+  if (last_ignored_.size() < ignored_.size()) {
+    exits_.clear();
+    for (auto it = ignored_.begin(); it != ignored_.end();) {
+      if (last_ignored_.contains(it->first)) {
+        ++it;
+        continue;
+      }
+      exits_.push_back(std::move(it->second));
+      it = ignored_.erase(it);
+    }
+    for (const auto& collider : exits_) {
+      if (!initialized_) break;  // a listener tore the object down
+      on_exit_.Raise(collider.get());
+    }
+    exits_.clear();
+  }
+
+  if (initialized_ && !results_.empty()) {
+    raised_.assign(results_.begin(), results_.end());
+    on_enter_.Raise(raised_);
+  }
+}
+
+void TerrainObjectCollision::FilterResults() {
+  last_ignored_.clear();
+  for (std::size_t i = results_.size(); i-- > 0;) {
+    engine::Collider2D* collider = results_[i];
+    if (!ignored_.contains(collider)) continue;
+    results_.erase(results_.begin() + static_cast<std::ptrdiff_t>(i));
+    last_ignored_.insert(collider);
+  }
+}
+
+void TerrainObjectCollision::IgnoreColliderUntilContactBreak(engine::Collider2D* collider) {
+  if (collider == nullptr) return;
+  ignored_.try_emplace(collider, std::static_pointer_cast<engine::Collider2D>(collider->shared_from_this()));
+}
+
+void TerrainObjectCollision::ResetIgnoredColliders() { ignored_.clear(); }
+
+engine::Vector2 TerrainObjectCollision::CenterWithOffset(engine::Vector2 offset) const {
+  const engine::Vector3 position = GetTransform().GetPosition();
+  return {position.x + offset.x, position.y + offset.y};
+}
+
+int TerrainObjectCollision::WithoutOwn(const engine::Collider2D* own, std::vector<engine::Collider2D*>& results) {
+  if (own != nullptr) std::erase(results, own);
+  return static_cast<int>(results.size());
+}
+
+// --- box ---
+
+engine::Vector2 TerrainObjectBoxCollision::BoundsSize() const {
+  return boxCollider ? boxCollider->GetSize() : engine::Vector2{};
+}
+
+int TerrainObjectBoxCollision::CheckCollisions(const engine::ContactFilter2D& filter,
+                                               std::vector<engine::Collider2D*>& results) {
+  if (!boxCollider) {
+    results.clear();
+    return 0;
+  }
+  engine::PhysicsWorld::OverlapBox(CenterWithOffset(boxCollider->GetOffset()), boxCollider->GetSize(), 0.0f, filter,
+                                   results);
+  return WithoutOwn(boxCollider.get(), results);
+}
+
+void TerrainObjectBoxCollision::Describe(engine::ComponentType<TerrainObjectBoxCollision>& type) {
+  DescribeCollision(type);
+  type.Field("boxCollider", &TerrainObjectBoxCollision::boxCollider);
+}
+
+// --- polygon ---
+
+engine::Vector2 TerrainObjectPolygonCollision::BoundsSize() const {
+  return polygonCollider ? polygonCollider->GetBounds().size : engine::Vector2{};
+}
+
+int TerrainObjectPolygonCollision::CheckCollisions(const engine::ContactFilter2D& filter,
+                                                   std::vector<engine::Collider2D*>& results) {
+  if (!polygonCollider) {
+    results.clear();
+    return 0;
+  }
+  return polygonCollider->Overlap(filter, results);
+}
+
+void TerrainObjectPolygonCollision::Describe(engine::ComponentType<TerrainObjectPolygonCollision>& type) {
+  DescribeCollision(type);
+  type.Field("polygonCollider", &TerrainObjectPolygonCollision::polygonCollider);
+}
+
+// --- circle ---
+
+engine::Vector2 CircleTerrainObjectCollision::BoundsSize() const {
+  if (!circleCollider) return {};
+  const float diameter = 2.0f * circleCollider->GetRadius();
+  return {diameter, diameter};
+}
+
+int CircleTerrainObjectCollision::CheckCollisions(const engine::ContactFilter2D& filter,
+                                                  std::vector<engine::Collider2D*>& results) {
+  if (!circleCollider) {
+    results.clear();
+    return 0;
+  }
+  engine::PhysicsWorld::OverlapCircle(CenterWithOffset(circleCollider->GetOffset()), circleCollider->GetRadius(),
+                                      filter, results);
+  return WithoutOwn(circleCollider.get(), results);
+}
+
+void CircleTerrainObjectCollision::Describe(engine::ComponentType<CircleTerrainObjectCollision>& type) {
+  DescribeCollision(type);
+  type.Field("circleCollider", &CircleTerrainObjectCollision::circleCollider);
+}
+
+}  // namespace quillmoor::terrain

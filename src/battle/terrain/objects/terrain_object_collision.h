@@ -1,0 +1,176 @@
+#pragma once
+// Contacts of a ground object, found by an overlap query every physics step rather than by the
+// physics engine's contact callbacks (the objects have no bodies of their own that the engine
+// would report). OnCollisionEnter is raised in every step in which something that is not ignored
+// overlaps the object; a listener that must react once per contact ignores the collider it handled
+// (IgnoreColliderUntilContactBreak) and hears of it again only after it has stopped overlapping for
+// a step, which raises OnCollisionExit with it.
+//
+// Ignored colliders are held alive until their contact breaks, so the exit event never carries a
+// dangling collider (one destroyed meanwhile comes with IsDestroyed set). The step runs between
+// Initialize and Deinitialize through the updater service. File field "contactFilter" plus the
+// shape's collider field. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_types.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "foundation/effects/collision_reporters.h"
+#include "foundation/flow/callback_list.h"
+#include "foundation/updater/updatable.h"
+
+namespace quillmoor::foundation {
+class IUpdaterService;
+}
+
+namespace quillmoor::terrain {
+
+class TerrainObjectCollision : public engine::Component, public foundation::IFixedUpdatable {
+ public:
+  using CollisionEnterCallback = std::function<void(const std::vector<engine::Collider2D*>&)>;
+  using CollisionExitCallback = std::function<void(engine::Collider2D*)>;
+
+  // Template value: triggers included, nothing else limited.
+  engine::ContactFilter2D contactFilter;
+
+  // The physics-step calls come from this service (the game's updater when none is set).
+  void SetUpdaterService(std::shared_ptr<foundation::IUpdaterService> updaterService) {
+    updater_ = std::move(updaterService);
+  }
+
+  // Starts empty result and ignore lists and joins the physics step.
+  virtual void Initialize();
+  // Leaves the physics step and forgets every result and ignored collider.
+  virtual void Deinitialize();
+  bool IsInitialized() const noexcept { return initialized_; }
+
+  // One overlap test: results, minus the ignored colliders; ignored colliders no longer found get
+  // their exit event; what is left, if anything, is raised as one enter event.
+  void CustomFixedUpdate(float fixedDeltaTime) override;
+
+  virtual engine::Vector2 BoundsSize() const = 0;
+
+  // Null is ignored.
+  void IgnoreColliderUntilContactBreak(engine::Collider2D* collider);
+  // Forgets every ignored collider without exit events: a collider still touching is reported
+  // again at the next step.
+  void ResetIgnoredColliders();
+  bool IsIgnored(const engine::Collider2D* collider) const { return ignored_.contains(collider); }
+
+  int SubscribeOnCollisionEnter(CollisionEnterCallback callback) { return on_enter_.Subscribe(std::move(callback)); }
+  void UnsubscribeOnCollisionEnter(int token) { on_enter_.Unsubscribe(token); }
+  int SubscribeOnCollisionExit(CollisionExitCallback callback) { return on_exit_.Subscribe(std::move(callback)); }
+  void UnsubscribeOnCollisionExit(int token) { on_exit_.Unsubscribe(token); }
+
+  // The results of the last step, ignored colliders removed.
+  const std::vector<engine::Collider2D*>& CollisionResults() const noexcept { return results_; }
+
+ protected:
+  // Fills `results` (cleared first) with every collider overlapping the object; returns the count.
+  virtual int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) = 0;
+  // The object's position plus an offset (box and circle queries are centred there).
+  engine::Vector2 CenterWithOffset(engine::Vector2 offset) const;
+  // Drops `own` from `results`: a shape never reports itself.
+  static int WithoutOwn(const engine::Collider2D* own, std::vector<engine::Collider2D*>& results);
+
+  template <class T>
+  static void DescribeCollision(engine::ComponentType<T>& type) {
+    type.Field("contactFilter", &TerrainObjectCollision::contactFilter)
+        .Operation("ResetIgnoredColliders", &TerrainObjectCollision::ResetIgnoredColliders);
+  }
+
+ private:
+  void FilterResults();
+
+  std::shared_ptr<foundation::IUpdaterService> updater_;
+  bool initialized_ = false;
+  std::vector<engine::Collider2D*> results_;
+  // Keyed by address, holding the collider alive until its contact breaks.
+  std::unordered_map<const engine::Collider2D*, std::shared_ptr<engine::Collider2D>> ignored_;
+  std::unordered_set<const engine::Collider2D*> last_ignored_;
+  std::vector<std::shared_ptr<engine::Collider2D>> exits_;
+  std::vector<engine::Collider2D*> raised_;  // what the enter listeners see, untouched by Deinitialize
+  foundation::CallbackList<const std::vector<engine::Collider2D*>&> on_enter_;
+  foundation::CallbackList<engine::Collider2D*> on_exit_;
+};
+
+// An unrotated box of the collider's size at the object's position plus the collider's offset.
+class TerrainObjectBoxCollision final : public TerrainObjectCollision {
+ public:
+  static void Describe(engine::ComponentType<TerrainObjectBoxCollision>& type);
+
+  std::shared_ptr<engine::BoxCollider2D> boxCollider;
+
+  // The collider's size; zero without one.
+  engine::Vector2 BoundsSize() const override;
+
+ protected:
+  int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) override;
+};
+
+// The polygon collider itself, so the test follows the object's rotation.
+class TerrainObjectPolygonCollision final : public TerrainObjectCollision {
+ public:
+  static void Describe(engine::ComponentType<TerrainObjectPolygonCollision>& type);
+
+  std::shared_ptr<engine::PolygonCollider2D> polygonCollider;
+
+  const std::shared_ptr<engine::PolygonCollider2D>& PolygonCollider() const noexcept { return polygonCollider; }
+  void SetPolygonCollider(std::shared_ptr<engine::PolygonCollider2D> collider) {
+    polygonCollider = std::move(collider);
+  }
+
+  // Width and height of the collider's world bounds; zero without one.
+  engine::Vector2 BoundsSize() const override;
+
+ protected:
+  int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) override;
+};
+
+// A circle of the collider's radius at the object's position plus the collider's offset.
+class CircleTerrainObjectCollision final : public TerrainObjectCollision {
+ public:
+  static void Describe(engine::ComponentType<CircleTerrainObjectCollision>& type);
+
+  std::shared_ptr<engine::CircleCollider2D> circleCollider;
+
+  // Twice the radius in X and in Y; zero without a collider.
+  engine::Vector2 BoundsSize() const override;
+
+ protected:
+  int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) override;
+};
+
+// Finds the vehicle that drove into an object. Templated on the vehicle's controller type so the
+// ground objects need not link the vehicles.
+class VehicleControllerExtractor {
+ public:
+  // The first collider, in order, whose collision reporter's target object has a TVehicle on it
+  // or below it: that collider is ignored by `collision` until its contact breaks and the vehicle
+  // is returned. Null when none.
+  template <class TVehicle>
+  static std::shared_ptr<TVehicle> ExtractVehicleController(const std::vector<engine::Collider2D*>& collisionResults,
+                                                            TerrainObjectCollision& collision) {
+    for (engine::Collider2D* collider : collisionResults) {
+      if (collider == nullptr || collider->IsDestroyed() || collider->TryGetGameObject() == nullptr) continue;
+      const auto reporter = collider->GetGameObject().GetComponent<foundation::CollisionReporter2D>();
+      if (!reporter) continue;
+      engine::Component* target = reporter->Target();
+      if (!engine::IsAlive(target) || target->TryGetGameObject() == nullptr) continue;
+      if (auto vehicle = target->GetGameObject().GetComponentInChildren<TVehicle>()) {
+        collision.IgnoreColliderUntilContactBreak(collider);
+        return vehicle;
+      }
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace quillmoor::terrain

@@ -1,0 +1,186 @@
+#include "battle/terrain/objects/terrain_object_motion_controllers.h"
+
+#include <cmath>
+
+#include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/math_smooth.h"
+#include "engine/scene/transform.h"
+#include "foundation/updater/updater_service.h"
+#include "framework/container/services.h"
+
+namespace quillmoor::terrain {
+
+namespace {
+
+// Hub callbacks hold the controller weakly: one destroyed without its teardown is skipped.
+template <class T>
+int SubscribeRefreshed(ITerrainEvents& events, T& controller, void (T::*handler)(TerrainRefreshData&)) {
+  std::weak_ptr<T> weak = std::static_pointer_cast<T>(controller.shared_from_this());
+  return events.SubscribeOnTerrainRefreshed([weak, handler](TerrainRefreshData& refreshData) {
+    if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*handler)(refreshData);
+  });
+}
+
+template <class T>
+T& Wired(const engine::Handle<T>& handle, const char* message) {
+  T* value = handle.Get();
+  if (value == nullptr) throw TerrainException(message);
+  return *value;
+}
+
+}  // namespace
+
+// --- base ---
+
+void BaseTerrainObjectMotionController::Initialize(ITerrainEvents& /*terrainEvents*/, float /*splineTf*/,
+                                                   float /*worldPositionZ*/, IMotionResolver& motionResolver) {
+  motion_resolver_ = &motionResolver;
+}
+
+void BaseTerrainObjectMotionController::Initialize(ITerrainEvents& /*terrainEvents*/,
+                                                   const foundation::Bounds& /*bounds*/, float /*worldPositionZ*/,
+                                                   IMotionResolver& motionResolver) {
+  motion_resolver_ = &motionResolver;
+}
+
+// --- moving ---
+
+void TerrainObjectMotionController::Initialize(ITerrainEvents& terrainEvents, float splineTf, float worldPositionZ,
+                                               IMotionResolver& motionResolver) {
+  if (IsInitialized()) Deinitialize();
+  auto& motion = Wired(splinePathMotion, "Terrain object motion has no spline path motion.");
+  auto& rotation = Wired(splinePathRotation, "Terrain object motion has no spline path rotation.");
+  BaseTerrainObjectMotionController::Initialize(terrainEvents, splineTf, worldPositionZ, motionResolver);
+  terrain_events_ = &terrainEvents;
+  motion.Initialize(speed, splineTf, worldPositionZ, motionResolver, &terrainEvents);
+  rotation.Initialize(motionResolver, rotationConfig, worldPositionZ);
+  refreshed_token_ = SubscribeRefreshed(terrainEvents, *this, &TerrainObjectMotionController::OnTerrainRefreshed);
+  if (!updater_) updater_ = framework::Services::GetService<foundation::IUpdaterService>();
+  if (updater_) updater_->Register(std::static_pointer_cast<TerrainObjectMotionController>(shared_from_this()));
+}
+
+void TerrainObjectMotionController::Deinitialize() {
+  if (terrain_events_ != nullptr) terrain_events_->UnsubscribeOnTerrainRefreshed(refreshed_token_);
+  terrain_events_ = nullptr;
+  refreshed_token_ = 0;
+  if (updater_) updater_->Unregister(std::static_pointer_cast<TerrainObjectMotionController>(shared_from_this()));
+}
+
+void TerrainObjectMotionController::CustomUpdate(float deltaTime) {
+  if (!IsInitialized()) return;
+  if (auto* motion = splinePathMotion.Get()) motion->CustomUpdate(deltaTime);
+  if (auto* rotation = splinePathRotation.Get()) rotation->CustomUpdate(deltaTime);
+}
+
+void TerrainObjectMotionController::OnTerrainRefreshed(TerrainRefreshData& refreshData) {
+  // Only craters move a walker; the smoother's levelling under it is its own doing.
+  if (refreshData.Source() != TerrainRefreshData::SourceType::Indent) return;
+  if (auto* motion = splinePathMotion.Get()) motion->AutoAdjustPosition();
+}
+
+void TerrainObjectMotionController::Move() {
+  if (auto* motion = splinePathMotion.Get()) motion->Move();
+}
+
+void TerrainObjectMotionController::Brake() {
+  if (auto* motion = splinePathMotion.Get()) motion->Brake();
+}
+
+void TerrainObjectMotionController::ChangeRunState(bool run) {
+  if (auto* motion = splinePathMotion.Get()) motion->SetSpeed(run ? runSpeed : speed);
+}
+
+float TerrainObjectMotionController::SpeedDirection() const {
+  const auto* motion = splinePathMotion.Get();
+  return motion != nullptr ? motion->SpeedDirection() : 1.0f;
+}
+
+void TerrainObjectMotionController::SetSpeedDirection(float direction) {
+  if (auto* motion = splinePathMotion.Get()) motion->SetSpeedDirection(direction);
+}
+
+float TerrainObjectMotionController::SplinePosition() const {
+  const auto* motion = splinePathMotion.Get();
+  return motion != nullptr ? motion->SplinePosition() : 0.0f;
+}
+
+float TerrainObjectMotionController::Speed() const {
+  const auto* motion = splinePathMotion.Get();
+  return motion != nullptr ? motion->CurrentSpeed() : 0.0f;
+}
+
+void TerrainObjectMotionController::Describe(engine::ComponentType<TerrainObjectMotionController>& type) {
+  type.Field("splinePathMotion", &TerrainObjectMotionController::splinePathMotion)
+      .Field("splinePathRotation", &TerrainObjectMotionController::splinePathRotation)
+      .Field("speed", &TerrainObjectMotionController::speed)
+      .Field("runSpeed", &TerrainObjectMotionController::runSpeed)
+      .Field("rotationConfig", &TerrainObjectMotionController::rotationConfig)
+      .Operation("Move", &TerrainObjectMotionController::Move)
+      .Operation("Brake", &TerrainObjectMotionController::Brake);
+}
+
+// --- static ---
+
+void TerrainObjectStaticMotionController::Initialize(ITerrainEvents& terrainEvents, float splineTf,
+                                                     float worldPositionZ, IMotionResolver& motionResolver) {
+  if (IsInitialized()) Deinitialize();
+  auto& placing = Wired(resolver, "Terrain object motion has no manual resolver.");
+  BaseTerrainObjectMotionController::Initialize(terrainEvents, splineTf, worldPositionZ, motionResolver);
+  terrain_events_ = &terrainEvents;
+  is_rotation_enabled_ = true;
+  placing.Initialize(splineTf, worldPositionZ, motionResolver);
+  refreshed_token_ =
+      SubscribeRefreshed(terrainEvents, *this, &TerrainObjectStaticMotionController::TryAutoAdjustPosition);
+}
+
+void TerrainObjectStaticMotionController::Deinitialize() {
+  if (terrain_events_ != nullptr) terrain_events_->UnsubscribeOnTerrainRefreshed(refreshed_token_);
+  terrain_events_ = nullptr;
+  refreshed_token_ = 0;
+  motion_resolver_ = nullptr;
+}
+
+float TerrainObjectStaticMotionController::SplinePosition() const {
+  const auto* placing = resolver.Get();
+  return placing != nullptr ? placing->SplinePosition() : 0.0f;
+}
+
+bool TerrainObjectStaticMotionController::AutoRotate() const {
+  const auto* placing = resolver.Get();
+  return placing != nullptr && placing->AutoRotate();
+}
+
+void TerrainObjectStaticMotionController::SetAutoRotate(bool value) {
+  if (auto* placing = resolver.Get()) placing->SetAutoRotate(value);
+}
+
+bool TerrainObjectStaticMotionController::IsValidAngle(float maxSlopeAngle) const {
+  return std::fabs(GetCurrentResolvedAngle()) < maxSlopeAngle;
+}
+
+float TerrainObjectStaticMotionController::GetCurrentResolvedAngle() const {
+  if (motion_resolver_ == nullptr) return 0.0f;
+  // Tilts come as -270 … 90; an overhang's normal must not read as a steep positive slope.
+  return engine::DeltaAngle(0.0f, motion_resolver_->ResolveRotation(SplinePosition()));
+}
+
+void TerrainObjectStaticMotionController::SetRotation(float angle) {
+  if (auto* placing = resolver.Get()) placing->SetRotation(angle);
+}
+
+void TerrainObjectStaticMotionController::TryAutoAdjustPosition(TerrainRefreshData& refreshData) {
+  auto* placing = resolver.Get();
+  if (placing == nullptr || !placing->IsInitialized()) return;
+  const float x = placing->TargetTransformPosition().x;
+  const foundation::Bounds delta = refreshData.GetDeltaBounds();
+  if (x < delta.min.x || x > delta.max.x) return;
+  placing->AutoAdjustPosition();
+  if (is_rotation_enabled_) placing->AutoAdjustRotation();
+  on_position_auto_adjusted_.Raise();
+}
+
+void TerrainObjectStaticMotionController::Describe(engine::ComponentType<TerrainObjectStaticMotionController>& type) {
+  type.Field("resolver", &TerrainObjectStaticMotionController::resolver);
+}
+
+}  // namespace quillmoor::terrain

@@ -1,0 +1,273 @@
+#include "battle/terrain/objects/terrain_object_collision.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/effects/collision_reporters.h"
+#include "objects_test_support.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using testing::TerrainObjectsTest;
+using testing::TransformPtr;
+
+// What drove into an object, as the extractor sees it.
+class TestVehicleController : public engine::Component {};
+
+// A prop at the origin with a box collision of 2 × 2, and a vehicle (box 1 × 1, reporter naming
+// its root, controller on a child of the root) that the tests move around.
+class TerrainObjectCollisionTest : public TerrainObjectsTest {
+ protected:
+  void SetUp() override {
+    TerrainObjectsTest::SetUp();
+    prop_ = engine::GameObject::Create("Prop");
+    auto box = prop_->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({2.0f, 2.0f});
+    box->SetIsTrigger(true);
+    collision_ = prop_->AddComponent<TerrainObjectBoxCollision>();
+    collision_->boxCollider = box;
+    collision_->SetUpdaterService(updater_);
+    Record(*collision_);
+
+    vehicle_ = engine::GameObject::Create("Vehicle");
+    vehicle_collider_ = vehicle_->AddComponent<engine::BoxCollider2D>().get();
+    auto controllerObject = engine::GameObject::Create("Controller", &vehicle_->GetTransform());
+    controller_ = controllerObject->AddComponent<TestVehicleController>();
+    vehicle_->AddComponent<foundation::CollisionReporter2D>()->SetTarget(
+        std::static_pointer_cast<engine::Component>(TransformPtr(vehicle_->GetTransform())));
+    PlaceVehicle(0.5f, 0.0f);
+  }
+
+  void Record(TerrainObjectCollision& collision) {
+    collision.SubscribeOnCollisionEnter(
+        [this](const std::vector<engine::Collider2D*>& colliders) { enters_.push_back(colliders); });
+    collision.SubscribeOnCollisionExit([this](engine::Collider2D* collider) { exits_.push_back(collider); });
+  }
+  void PlaceVehicle(float x, float y) { vehicle_->GetTransform().SetPosition({x, y, 0.0f}); }
+  // Whether the last step's enter event named the vehicle.
+  bool EnteredVehicle() const {
+    return !enters_.empty() &&
+           std::find(enters_.back().begin(), enters_.back().end(), vehicle_collider_) != enters_.back().end();
+  }
+  void ClearEvents() {
+    enters_.clear();
+    exits_.clear();
+  }
+
+  std::shared_ptr<engine::GameObject> prop_;
+  std::shared_ptr<TerrainObjectBoxCollision> collision_;
+  std::shared_ptr<engine::GameObject> vehicle_;
+  engine::Collider2D* vehicle_collider_ = nullptr;
+  std::shared_ptr<TestVehicleController> controller_;
+  std::vector<std::vector<engine::Collider2D*>> enters_;
+  std::vector<engine::Collider2D*> exits_;
+};
+
+TEST_F(TerrainObjectCollisionTest, ReportsEveryStepOnlyBetweenInitializeAndDeinitialize) {
+  FixedSteps(2);
+  EXPECT_TRUE(enters_.empty());  // not started
+
+  collision_->Initialize();
+  FixedSteps(3);
+  ASSERT_EQ(enters_.size(), 3u);  // every step, not only the first contact
+  EXPECT_EQ(enters_.back(), std::vector<engine::Collider2D*>{vehicle_collider_});  // never its own collider
+
+  PlaceVehicle(5.0f, 0.0f);
+  FixedSteps();
+  EXPECT_EQ(enters_.size(), 3u);  // nothing overlaps: no event at all
+  EXPECT_TRUE(exits_.empty());    // exits belong to ignored colliders only
+
+  PlaceVehicle(0.5f, 0.0f);
+  collision_->Deinitialize();
+  FixedSteps(2);
+  EXPECT_EQ(enters_.size(), 3u);
+}
+
+TEST_F(TerrainObjectCollisionTest, AnIgnoredColliderIsSilentUntilItsContactBreaks) {
+  collision_->Initialize();
+  collision_->IgnoreColliderUntilContactBreak(vehicle_collider_);
+  FixedSteps(5);
+  EXPECT_TRUE(enters_.empty());
+  EXPECT_TRUE(exits_.empty());
+  EXPECT_TRUE(collision_->IsIgnored(vehicle_collider_));
+
+  PlaceVehicle(5.0f, 0.0f);  // one step apart breaks the contact
+  FixedSteps();
+  EXPECT_EQ(exits_, std::vector<engine::Collider2D*>{vehicle_collider_});
+  EXPECT_FALSE(collision_->IsIgnored(vehicle_collider_));
+  FixedSteps(3);
+  EXPECT_EQ(exits_.size(), 1u);  // once
+
+  PlaceVehicle(0.5f, 0.0f);  // a new contact is heard again
+  FixedSteps();
+  EXPECT_TRUE(EnteredVehicle());
+}
+
+TEST_F(TerrainObjectCollisionTest, OnlyTheIgnoredColliderIsFilteredOut) {
+  auto other = engine::GameObject::Create("Other");
+  other->GetTransform().SetPosition({-0.5f, 0.0f, 0.0f});
+  auto* otherCollider = other->AddComponent<engine::CircleCollider2D>().get();
+  collision_->Initialize();
+  collision_->IgnoreColliderUntilContactBreak(vehicle_collider_);
+  FixedSteps();
+  ASSERT_EQ(enters_.size(), 1u);
+  EXPECT_EQ(enters_[0], std::vector<engine::Collider2D*>{otherCollider});
+  EXPECT_EQ(collision_->CollisionResults(), std::vector<engine::Collider2D*>{otherCollider});
+}
+
+TEST_F(TerrainObjectCollisionTest, ResetBringsATouchingColliderBackWithoutAnExit) {
+  collision_->Initialize();
+  collision_->IgnoreColliderUntilContactBreak(vehicle_collider_);
+  FixedSteps();
+  collision_->ResetIgnoredColliders();
+  FixedSteps();
+  EXPECT_TRUE(EnteredVehicle());
+  EXPECT_TRUE(exits_.empty());
+}
+
+TEST_F(TerrainObjectCollisionTest, AColliderDestroyedWhileIgnoredLeavesWithASafeExit) {
+  collision_->Initialize();
+  collision_->IgnoreColliderUntilContactBreak(vehicle_collider_);
+  FixedSteps();
+  engine::DestroyImmediate(*vehicle_);
+  FixedSteps();
+  ASSERT_EQ(exits_.size(), 1u);
+  EXPECT_EQ(exits_[0], vehicle_collider_);
+  EXPECT_TRUE(exits_[0]->IsDestroyed());  // still a live object to look at
+}
+
+TEST_F(TerrainObjectCollisionTest, AListenerMayTearTheObjectDownInsideTheEvent) {
+  collision_->Initialize();
+  std::size_t seen = 0;
+  collision_->SubscribeOnCollisionEnter([&](const std::vector<engine::Collider2D*>& colliders) {
+    collision_->Deinitialize();  // the owner removes the object while others still listen
+    for (auto* collider : colliders) seen += collider != nullptr ? 1 : 0;
+  });
+  FixedSteps(2);
+  EXPECT_EQ(seen, 1u);
+  EXPECT_FALSE(collision_->IsInitialized());
+}
+
+TEST_F(TerrainObjectCollisionTest, TheExtractorFindsTheVehicleAndIgnoresItsCollider) {
+  auto bystander = engine::GameObject::Create("Rock");
+  bystander->GetTransform().SetPosition({-0.5f, 0.0f, 0.0f});
+  auto* rock = bystander->AddComponent<engine::CircleCollider2D>().get();
+  collision_->Initialize();
+
+  std::shared_ptr<TestVehicleController> found;
+  collision_->SubscribeOnCollisionEnter([&](const std::vector<engine::Collider2D*>& colliders) {
+    found = VehicleControllerExtractor::ExtractVehicleController<TestVehicleController>(colliders, *collision_);
+  });
+  FixedSteps();
+  EXPECT_EQ(found, controller_);
+  EXPECT_TRUE(collision_->IsIgnored(vehicle_collider_));
+  EXPECT_FALSE(collision_->IsIgnored(rock));
+
+  found.reset();
+  FixedSteps();
+  EXPECT_EQ(found, nullptr);  // only the rock is left: no reporter, no vehicle
+}
+
+// The same 4 × 0.5 bar under each shape, turned by 90 degrees; a probe sits straight above the
+// object's centre, inside the turned bar but outside the unturned one.
+TEST_F(TerrainObjectsTest, TheBoxIgnoresTheObjectsRotationThePolygonFollowsIt) {
+  struct Case {
+    std::string shape;
+    bool foundWhenTurned;
+    engine::Vector2 boundsTurned;
+  };
+  const std::vector<Case> cases{
+      {"box", false, {4.0f, 0.5f}},
+      {"polygon", true, {0.5f, 4.0f}},
+      {"circle", false, {1.0f, 1.0f}},  // radius 0.5: a circle has no turn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    auto object = engine::GameObject::Create("Bar " + c.shape);
+    object->GetTransform().SetPosition({20.0f, 0.0f, 0.0f});
+    object->GetTransform().SetLocalRotation(90.0f);
+    std::shared_ptr<TerrainObjectCollision> collision;
+    if (c.shape == "box") {
+      auto box = object->AddComponent<engine::BoxCollider2D>();
+      box->SetSize({4.0f, 0.5f});
+      auto shape = object->AddComponent<TerrainObjectBoxCollision>();
+      shape->boxCollider = box;
+      collision = shape;
+    } else if (c.shape == "polygon") {
+      auto polygon = object->AddComponent<engine::PolygonCollider2D>();
+      const std::vector<engine::Vector2> points{{-2.0f, -0.25f}, {2.0f, -0.25f}, {2.0f, 0.25f}, {-2.0f, 0.25f}};
+      polygon->SetPoints(points);
+      auto shape = object->AddComponent<TerrainObjectPolygonCollision>();
+      shape->SetPolygonCollider(polygon);
+      collision = shape;
+    } else {
+      auto circle = object->AddComponent<engine::CircleCollider2D>();
+      circle->SetRadius(0.5f);
+      auto shape = object->AddComponent<CircleTerrainObjectCollision>();
+      shape->circleCollider = circle;
+      collision = shape;
+    }
+    auto probe = engine::GameObject::Create("Probe " + c.shape);
+    probe->GetTransform().SetPosition({20.0f, 1.5f, 0.0f});
+    auto* probeCollider = probe->AddComponent<engine::CircleCollider2D>().get();
+    probeCollider->SetRadius(0.2f);
+
+    collision->SetUpdaterService(updater_);
+    int enters = 0;
+    collision->SubscribeOnCollisionEnter([&](const std::vector<engine::Collider2D*>& colliders) {
+      EXPECT_EQ(colliders, std::vector<engine::Collider2D*>{probeCollider});
+      ++enters;
+    });
+    collision->Initialize();
+    FixedSteps();
+    EXPECT_EQ(enters > 0, c.foundWhenTurned);
+    EXPECT_NEAR(collision->BoundsSize().x, c.boundsTurned.x, 1e-3f);
+    EXPECT_NEAR(collision->BoundsSize().y, c.boundsTurned.y, 1e-3f);
+
+    // Moved onto the centre, every shape finds it.
+    probe->GetTransform().SetPosition({20.0f, 0.0f, 0.0f});
+    FixedSteps();
+    EXPECT_GT(enters, 0);
+    collision->Deinitialize();
+    engine::DestroyImmediate(*object);
+    engine::DestroyImmediate(*probe);
+  }
+}
+
+TEST_F(TerrainObjectsTest, BoxAndCircleQueriesAreCentredAtTheObjectPlusTheOffsetAndUseTheFilter) {
+  auto object = engine::GameObject::Create("Prop");
+  object->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+  auto circle = object->AddComponent<engine::CircleCollider2D>();
+  circle->SetRadius(0.5f);
+  circle->SetOffset({0.0f, 3.0f});
+  auto collision = object->AddComponent<CircleTerrainObjectCollision>();
+  collision->circleCollider = circle;
+  collision->SetUpdaterService(updater_);
+
+  auto high = engine::GameObject::Create("High");
+  high->GetTransform().SetPosition({10.0f, 3.0f, 0.0f});
+  high->SetLayer(3);
+  auto* highCollider = high->AddComponent<engine::CircleCollider2D>().get();
+  auto low = engine::GameObject::Create("Low");
+  low->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+  low->AddComponent<engine::CircleCollider2D>();
+
+  std::vector<engine::Collider2D*> last;
+  collision->SubscribeOnCollisionEnter([&](const std::vector<engine::Collider2D*>& colliders) { last = colliders; });
+  collision->Initialize();
+  FixedSteps();
+  EXPECT_EQ(last, std::vector<engine::Collider2D*>{highCollider});
+
+  last.clear();
+  collision->contactFilter = engine::ContactFilter2D::Layers(1u << 5);
+  FixedSteps();
+  EXPECT_TRUE(last.empty());
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain

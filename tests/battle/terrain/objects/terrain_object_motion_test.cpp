@@ -1,0 +1,195 @@
+#include "battle/terrain/objects/terrain_object_motion_controllers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/math_smooth.h"
+#include "objects_test_support.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using testing::TerrainObjectsTest;
+using testing::TestGround;
+using Source = TerrainRefreshData::SourceType;
+
+// Flat ground at y = 0 from x = 0 to 60 with a 45 degree rise from 60 to 80 and flat again to 100.
+class GroundObjectsMotionTest : public TerrainObjectsTest {
+ protected:
+  GroundObjectsMotionTest() : ground_({{0, 0}, {60, 0}, {80, 20}, {100, 20}}) {}
+
+  std::shared_ptr<TerrainObjectStaticMotionController> MakeStatic(const std::string& name, float x) {
+    auto object = engine::GameObject::Create(name);
+    auto placing = object->AddComponent<SplinePathManualResolver>();
+    auto controller = object->AddComponent<TerrainObjectStaticMotionController>();
+    controller->resolver = placing;
+    controller->Initialize(ground_.events, ground_.TfAtX(x), 2.0f, ground_.resolver);
+    return controller;
+  }
+
+  std::shared_ptr<TerrainObjectMotionController> MakeWalker(const std::string& name, float x) {
+    auto object = engine::GameObject::Create(name);
+    auto motion = object->AddComponent<SplinePathMotion>();
+    auto rotation = object->AddComponent<SplinePathSimpleRotation>();
+    rotation->splineMotion = motion;
+    auto controller = object->AddComponent<TerrainObjectMotionController>();
+    controller->splinePathMotion = motion;
+    controller->splinePathRotation = engine::Handle<SplinePathRotation>(std::shared_ptr<SplinePathRotation>(rotation));
+    controller->SetUpdaterService(updater_);
+    controller->Initialize(ground_.events, ground_.TfAtX(x), 1.0f, ground_.resolver);
+    return controller;
+  }
+
+  static engine::Vector3 Position(const engine::Component& component) { return component.GetTransform().GetPosition(); }
+
+  TestGround ground_;
+};
+
+TEST_F(GroundObjectsMotionTest, AStaticObjectSitsOnTheGroundAndReSeatsInACraterUnderIt) {
+  auto bush = MakeStatic("Bush", 20.0f);
+  auto tree = MakeStatic("Tree", 40.0f);
+  EXPECT_NEAR(Position(*bush).x, 20.0f, 1e-3f);
+  EXPECT_NEAR(Position(*bush).y, 0.0f, 1e-3f);
+  EXPECT_EQ(Position(*bush).z, 2.0f);
+  EXPECT_EQ(bush->Speed(), 0.0f);
+  EXPECT_TRUE(bush->IsRotationEnabled());
+  int bushAdjusted = 0;
+  int treeAdjusted = 0;
+  bush->SubscribeOnPositionAutoAdjusted([&] { ++bushAdjusted; });
+  tree->SubscribeOnPositionAutoAdjusted([&] { ++treeAdjusted; });
+
+  ground_.Crater(20.0f, 0.0f, 3.0f);
+  const float bottom = ground_.HeightAt(20.0f);
+  ASSERT_LT(bottom, -2.5f);  // the crater is real
+  EXPECT_NEAR(Position(*bush).y, bottom, 1e-3f);
+  EXPECT_NEAR(Position(*bush).x, 20.0f, 1e-3f);
+  EXPECT_EQ(bushAdjusted, 1);
+  // Out of the changed range: untouched and silent.
+  EXPECT_EQ(treeAdjusted, 0);
+  EXPECT_NEAR(Position(*tree).y, 0.0f, 1e-3f);
+}
+
+TEST_F(GroundObjectsMotionTest, ReTiltingFollowsIsRotationEnabled) {
+  struct Case {
+    bool rotationEnabled;
+    bool tiltChanges;
+    float x;
+  };
+  for (const Case& c : {Case{true, true, 30.0f}, Case{false, false, 40.0f}}) {
+    SCOPED_TRACE(c.rotationEnabled);
+    auto rock = MakeStatic("Rock", c.x);
+    rock->SetIsRotationEnabled(c.rotationEnabled);
+    ASSERT_NEAR(engine::DeltaAngle(0.0f, rock->GetTransform().GetLocalRotation()), 0.0f, 1e-3f);
+    // The crater's wall is under the rock: the ground there slopes.
+    ground_.Crater(c.x + 2.0f, 0.0f, 3.0f);
+    const float tilt = engine::DeltaAngle(0.0f, rock->GetTransform().GetLocalRotation());
+    EXPECT_EQ(std::fabs(tilt) > 5.0f, c.tiltChanges) << tilt;
+    EXPECT_NEAR(Position(*rock).y, ground_.HeightAt(c.x), 1e-3f);  // seated either way
+    EXPECT_LT(Position(*rock).y, -1.0f);
+    rock->Deinitialize();
+    engine::DestroyImmediate(rock->GetGameObject());
+  }
+}
+
+TEST_F(GroundObjectsMotionTest, ASmoothingReSeatsASittingObjectButNotAWalkingOne) {
+  auto rock = MakeStatic("Rock", 20.0f);
+  auto walker = MakeWalker("Deer", 20.5f);
+  ASSERT_NEAR(Position(*walker).y, 0.0f, 1e-3f);
+
+  ground_.Reshape(ground_.IndexAtX(18.0f), ground_.IndexAtX(22.0f), -1.0f, Source::TerrainSmoother);
+  EXPECT_NEAR(Position(*rock).y, -1.0f, 1e-3f);
+  EXPECT_NEAR(Position(*walker).y, 0.0f, 1e-3f);  // left to its own motion
+
+  ground_.Reshape(ground_.IndexAtX(18.0f), ground_.IndexAtX(22.0f), -2.0f, Source::Indent);
+  EXPECT_NEAR(Position(*rock).y, -2.0f, 1e-3f);
+  EXPECT_NEAR(Position(*walker).y, -2.0f, 1e-3f);
+}
+
+TEST_F(GroundObjectsMotionTest, AWalkerReSeatsAfterACraterAndWalksThroughTheUpdater) {
+  auto walker = MakeWalker("Boar", 10.0f);
+  EXPECT_EQ(updater_->UpdateListenerCount(), 1u);
+  ground_.Crater(10.0f, 0.0f, 2.0f);
+  EXPECT_NEAR(Position(*walker).y, ground_.HeightAt(10.0f), 1e-3f);
+  EXPECT_LT(Position(*walker).y, -1.5f);
+
+  const float start = walker->SplinePosition();
+  walker->Move();
+  Frames(60);
+  const float walked = walker->SplinePosition() - start;
+  EXPECT_GT(walked, 1.0f);
+  EXPECT_LT(walked, TerrainObjectMotionController::DefaultSpeed);  // it ramps up from rest
+  EXPECT_GT(walker->Speed(), 0.0f);
+
+  walker->ChangeRunState(true);
+  Frames(120);
+  EXPECT_NEAR(walker->Speed(), walker->runSpeed, 1e-3f);
+  walker->SetSpeedDirection(-1.0f);
+  EXPECT_EQ(walker->SpeedDirection(), -1.0f);
+
+  walker->Deinitialize();
+  EXPECT_EQ(updater_->UpdateListenerCount(), 0u);
+  const float stopped = walker->SplinePosition();
+  Frames(10);
+  EXPECT_EQ(walker->SplinePosition(), stopped);
+  const float before = Position(*walker).y;
+  ground_.Crater(Position(*walker).x, Position(*walker).y, 2.0f);  // no longer listening
+  EXPECT_EQ(Position(*walker).y, before);
+}
+
+TEST_F(GroundObjectsMotionTest, SlopeChecksReadTheGroundUnderTheObject) {
+  struct Case {
+    float x;
+    float maxSlope;
+    bool valid;
+  };
+  for (const Case& c : {Case{30.0f, 10.0f, true}, Case{70.0f, 30.0f, false}, Case{70.0f, 50.0f, true}}) {
+    SCOPED_TRACE(c.x);
+    auto prop = MakeStatic("Prop", c.x);
+    EXPECT_EQ(prop->IsValidAngle(c.maxSlope), c.valid);
+    EXPECT_NEAR(prop->GetCurrentResolvedAngle(), c.x > 60.0f ? 45.0f : 0.0f, 1e-3f);
+    prop->SetRotation(12.0f);
+    EXPECT_EQ(prop->GetTransform().GetLocalRotation(), 12.0f);
+    prop->Deinitialize();
+  }
+}
+
+TEST_F(GroundObjectsMotionTest, AutoRotateIsThePlacingComponentsFlag) {
+  auto prop = MakeStatic("Prop", 20.0f);
+  prop->SetAutoRotate(false);
+  EXPECT_FALSE(prop->resolver.Get()->AutoRotate());
+  prop->SetRotation(30.0f);
+  ground_.Crater(20.0f, 0.0f, 2.0f);  // re-seated, but re-tilting is not allowed
+  EXPECT_EQ(prop->GetTransform().GetLocalRotation(), 30.0f);
+  EXPECT_NEAR(Position(*prop).y, ground_.HeightAt(20.0f), 1e-3f);
+}
+
+TEST_F(GroundObjectsMotionTest, UnwiredControllersFailClearlyAndNothingListensAfterTeardown) {
+  auto object = engine::GameObject::Create("Broken");
+  auto lonely = object->AddComponent<TerrainObjectStaticMotionController>();
+  EXPECT_THROW(lonely->Initialize(ground_.events, 0.5f, 0.0f, ground_.resolver), TerrainException);
+  auto walker = object->AddComponent<TerrainObjectMotionController>();
+  EXPECT_THROW(walker->Initialize(ground_.events, 0.5f, 0.0f, ground_.resolver), TerrainException);
+  EXPECT_EQ(ground_.events.OnTerrainRefreshedCount(), 0u);
+
+  auto rock = MakeStatic("Rock", 20.0f);
+  rock->Initialize(ground_.events, ground_.TfAtX(25.0f), 0.0f, ground_.resolver);  // again: no double listening
+  EXPECT_EQ(ground_.events.OnTerrainRefreshedCount(), 1u);
+  EXPECT_NEAR(Position(*rock).x, 25.0f, 1e-3f);
+  rock->Deinitialize();
+  EXPECT_EQ(ground_.events.OnTerrainRefreshedCount(), 0u);
+  EXPECT_EQ(rock->MotionResolver(), nullptr);
+}
+
+TEST_F(GroundObjectsMotionTest, ADestroyedControllerThatSkippedItsTeardownIsNotCalled) {
+  auto rock = MakeStatic("Rock", 20.0f);
+  engine::DestroyImmediate(rock->GetGameObject());
+  rock.reset();
+  ground_.Crater(20.0f, 0.0f, 2.0f);  // must not reach the gone controller
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/anim/skeleton_animation.h"
+#include "engine/core/time.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/serialization.h"
+
+namespace quillmoor::engine {
+namespace {
+
+void ExpectNear(Vector2 actual, Vector2 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+}
+
+class SkeletonPoseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneManager::Reset();
+    Time::Reset();
+    SetContentRoot(QM_CONTENT_DIR);
+    SkeletonData::ClearCache();
+    object_ = GameObject::Create("Tank");
+    skeleton_ = object_->AddComponent<SkeletonAnimation>();
+    skeleton_->SetSkeletonData(SkeletonData::Load("tank_vask"));
+  }
+  void TearDown() override {
+    SceneManager::Reset();
+    SkeletonData::ClearCache();
+  }
+
+  std::shared_ptr<GameObject> object_;
+  std::shared_ptr<SkeletonAnimation> skeleton_;
+};
+
+TEST_F(SkeletonPoseTest, TankSkeletonsOfferWhatTheSkinPlays) {
+  for (const char* name : {"tank_vask", "tank_stinger", "tank_bruno", "tank_goliath"}) {
+    SCOPED_TRACE(name);
+    auto data = SkeletonData::Load(name);
+    for (const char* animation : {"idle", "move", "stop", "stop_back", "shoot"})
+      EXPECT_NE(data->FindAnimation(animation), nullptr) << animation;
+    for (const char* bone : {"gun", "muzzle", "pointer", "death_explosion"})
+      EXPECT_NE(data->FindBone(bone), nullptr) << bone;
+    ASSERT_FALSE(data->GetSkins().empty());
+    EXPECT_FALSE(data->FindSkin(data->GetSkins().front())->attachments.empty());
+  }
+  EXPECT_THROW(
+      SkeletonData::FromJson("bad", nlohmann::json::parse(R"({"bones": [{"name": "gun", "parent": "turret"}]})")),
+      std::runtime_error);
+}
+
+TEST_F(SkeletonPoseTest, SkinsChooseTheirAttachments) {
+  skeleton_->SetSkin("vask_desert");
+  EXPECT_EQ(skeleton_->GetSkinAttachment("gun"), "vask_desert_gun");
+  EXPECT_EQ(skeleton_->GetSkinAttachment("wheel"), "");
+}
+
+TEST_F(SkeletonPoseTest, AimBoneTurnsTheBonesItCarries) {
+  struct Case {
+    const char* name;
+    float scaleX;
+    float objectRotation;
+    Vector2 right;
+  };
+  const float gunLength = skeleton_->FindBone("muzzle")->position.x;
+  for (const Case& c :
+       {Case{"facing right", 1.0f, 0.0f, {0.6f, 0.8f}}, Case{"tilted", 1.0f, 30.0f, {0.0f, 2.0f}},
+        Case{"mirrored", -1.0f, 0.0f, {-0.6f, -0.8f}}, Case{"mirrored tilted", -1.0f, -20.0f, {-1.0f, 0.5f}}}) {
+    SCOPED_TRACE(c.name);
+    object_->GetTransform().SetPosition({3.0f, -1.0f, 0.0f});
+    object_->GetTransform().SetLocalScale({c.scaleX, 1.0f, 1.0f});
+    object_->GetTransform().SetRotation(c.objectRotation);
+    skeleton_->SetBoneRight("gun", c.right);
+    const Vector2 unit = c.right / c.right.Magnitude();
+    ExpectNear(*skeleton_->GetBoneRight("gun"), unit);
+    // The muzzle sits one gun length along the gun as drawn, mirroring included.
+    const Vector3 gun = *skeleton_->GetBoneWorldPosition("gun");
+    const Vector3 muzzle = *skeleton_->GetBoneWorldPosition("muzzle");
+    const Vector2 drawn = *skeleton_->GetBoneWorldDirection("gun");
+    ExpectNear({muzzle.x - gun.x, muzzle.y - gun.y}, drawn * gunLength);
+    if (c.scaleX > 0) ExpectNear(drawn, unit);
+  }
+  // A zero aim leaves the bone alone; unknown bones are refused.
+  const float before = *skeleton_->GetBoneRotation("gun");
+  skeleton_->SetBoneRight("gun", {0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(*skeleton_->GetBoneRotation("gun"), before);
+  EXPECT_THROW(skeleton_->SetBoneRight("tail", {1.0f, 0.0f}), SkeletalAnimationError);
+  EXPECT_FALSE(skeleton_->GetBoneRight("tail").has_value());
+  skeleton_->ResetPose();
+  EXPECT_FLOAT_EQ(*skeleton_->GetBoneRotation("gun"), 0.0f);
+}
+
+TEST_F(SkeletonPoseTest, EntryCompletionIsCalledOnceForThatEntryOnly) {
+  std::vector<std::string> log;
+  skeleton_->AddOnComplete([&](const TrackEntry& entry) {
+    if (entry.GetAnimationName() == "stop") skeleton_->SetAnimation(0, "idle", true);
+  });
+  TrackEntry& shoot = skeleton_->SetAnimation(0, "shoot", false);
+  skeleton_->AddOnEntryComplete(shoot.id, [&](const TrackEntry& entry) { log.push_back(entry.GetAnimationName()); });
+  skeleton_->Advance(5.0f);
+  skeleton_->Advance(5.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"shoot"}));
+
+  // Replaced before its end: never called.
+  const auto moveId = skeleton_->SetAnimation(0, "move", true).id;
+  skeleton_->AddOnEntryComplete(moveId, [&](const TrackEntry&) { log.push_back("move"); });
+  skeleton_->SetAnimation(0, "shoot", false);
+  skeleton_->Advance(5.0f);
+  EXPECT_EQ(log.size(), 1u);
+
+  // A general handler that starts the next animation does not swallow it.
+  const auto stopId = skeleton_->SetAnimation(0, "stop", false).id;
+  skeleton_->AddOnEntryComplete(stopId, [&](const TrackEntry&) { log.push_back("stop"); });
+  skeleton_->Advance(1.0f);
+  EXPECT_EQ(log.back(), "stop");
+  EXPECT_EQ(skeleton_->GetCurrent(0)->GetAnimationName(), "idle");
+  EXPECT_NE(skeleton_->GetCurrent(0)->id, stopId);
+}
+
+TEST_F(SkeletonPoseTest, EntryTimeScaleAndTrackTime) {
+  std::vector<std::string> events;
+  int completions = 0;
+  skeleton_->AddOnEvent([&](const TrackEntry&, const SkeletonEventData& event) { events.push_back(event.name); });
+  skeleton_->AddOnComplete([&](const TrackEntry&) { ++completions; });
+
+  TrackEntry& move = skeleton_->SetAnimation(0, "move", true);  // 0.8 s, event at 0.4
+  move.timeScale = 2.0f;
+  skeleton_->Advance(0.5f);
+  EXPECT_FLOAT_EQ(skeleton_->GetCurrent(0)->trackTime, 1.0f);
+  EXPECT_NEAR(skeleton_->GetCurrent(0)->GetAnimationTime(), 0.2f, 1e-5f);
+  EXPECT_EQ(completions, 1);
+  skeleton_->GetCurrent(0)->timeScale = 0.0f;
+  skeleton_->Advance(10.0f);
+  EXPECT_FLOAT_EQ(skeleton_->GetCurrent(0)->trackTime, 1.0f);
+
+  // Jumping skips the events on the way; a single entry moved past its end completes next step.
+  events.clear();
+  completions = 0;
+  skeleton_->SetAnimation(0, "shoot", false);  // 0.5 s, events at 0.1 and 0.4
+  skeleton_->SetTrackTime(0, 3.0f);
+  EXPECT_FLOAT_EQ(skeleton_->GetCurrent(0)->GetAnimationTime(), 0.5f);
+  EXPECT_EQ(completions, 0);
+  skeleton_->Advance(0.0f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(events.empty());
+  skeleton_->SetTrackTime(0, 0.2f);
+  skeleton_->Advance(0.3f);
+  EXPECT_EQ(events, (std::vector<std::string>{"recoil_end"}));
+  EXPECT_EQ(completions, 2);
+}
+
+TEST_F(SkeletonPoseTest, EventHandlerMayStartTheNextAnimation) {
+  skeleton_->SetSkeletonData(SkeletonData::Load("commander"));
+  std::vector<std::string> events;
+  skeleton_->AddOnEvent([&](const TrackEntry&, const SkeletonEventData& event) {
+    events.push_back(event.name);
+    if (event.name == "hand_up") skeleton_->SetAnimation(0, "idle", true);  // idle blinks at 0.75
+  });
+  skeleton_->SetAnimation(0, "salute", false);
+  skeleton_->Advance(0.5f);  // the rest of this step belongs to salute
+  ASSERT_EQ(skeleton_->GetCurrent(0)->GetAnimationName(), "idle");
+  skeleton_->Advance(0.5f);
+  EXPECT_EQ(events, (std::vector<std::string>{"hand_up"}));
+  skeleton_->Advance(0.3f);
+  EXPECT_EQ(events, (std::vector<std::string>{"hand_up", "blink"}));
+}
+
+}  // namespace
+}  // namespace quillmoor::engine
