@@ -1,6 +1,7 @@
 #include "game/startup/game_startup.h"
 
 #include "battle/terrain/controller/battle_ground.h"
+#include "battle/weapons/shots/register_weapon_components.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
@@ -19,6 +20,7 @@ namespace quillmoor::game {
 void RegisterGameComponents() {
   flow::RegisterStartupComponents();
   terrain::RegisterTerrainControllerComponents();
+  weapons::RegisterWeaponComponents();
 }
 
 GameStartup::GameStartup(StartupOptions options) {
@@ -48,7 +50,7 @@ void GameStartup::Start(framework::InitializationQueue& queue,
   started_handler_ = flow::ApplicationManager::OnApplicationStarted().Add([this, finish] {
     started_ = true;
     if (auto prefs = foundation::CachedServices::PlayerPrefs()) foundation::Timer::SetDefaultPrefs(prefs->Timer());
-    // Until the game flow shows its screens, the window shows a battle ground beside the entry.
+    // Until the game flow shows its screens, the window shows a battle ground to shoot at beside the entry.
     try {
       engine::SceneManager::LoadScene(kBattleGroundScene, engine::LoadSceneMode::Additive);
     } catch (...) {

@@ -22,7 +22,7 @@ class GameStartup {
   // The scene holding the entry component.
   static constexpr const char* kEntryScene = "entry";
   // Shown beside the entry once the application has started: a ground to shoot craters into.
-  static constexpr const char* kBattleGroundScene = "battle_ground";
+  static constexpr const char* kBattleGroundScene = "shot_range";
   // Where the application's own analytics events are appended, in the data folder.
   static constexpr const char* kEventsFile = "analytics_events.jsonl";
 

@@ -1,0 +1,54 @@
+#include "battle/weapons/shots/content_weapon_settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "settings/conventions/settings_exception.h"
+#include "settings/conventions/settings_reader.h"
+
+namespace quillmoor::weapons {
+
+namespace {
+
+template <class Container>
+std::shared_ptr<Container> ReadContainer(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) throw settings::ExternalSettingsException("Missing settings text " + file.string());
+  std::ostringstream text;
+  text << stream.rdbuf();
+  std::shared_ptr<Container> container;
+  try {
+    container = settings::DeserializeSettings<Container>(text.str());
+  } catch (const std::exception& error) {
+    throw settings::ExternalSettingsException(file.string() + ": " + error.what());
+  }
+  if (!container || !container->Configs())
+    throw settings::ExternalSettingsException("Empty settings text " + file.string());
+  return container;
+}
+
+template <class Container>
+auto& Find(const std::shared_ptr<Container>& container, const std::string& id, const std::string& missing) {
+  auto found = container->Configs()->find(id);
+  if (found == container->Configs()->end()) throw settings::ExternalSettingsException(missing);
+  found->second.SetId(found->first);
+  found->second.ValidateId();
+  return found->second;
+}
+
+}  // namespace
+
+ContentWeaponSettings::ContentWeaponSettings(const std::filesystem::path& contentRoot)
+    : settings::ExternalGameSettingsService(contentRoot),
+      settings_(ReadContainer<settings::WeaponSettingsContainer>(contentRoot / "settings/Balance/WeaponSettings.json")),
+      configs_(ReadContainer<settings::WeaponConfigsContainer>(contentRoot / "settings/Balance/WeaponConfigs.json")) {}
+
+const settings::ExternalWeaponSettings& ContentWeaponSettings::GetWeaponSettings(const std::string& weaponId, bool) {
+  return Find(settings_, weaponId, "Settings for weapon '" + weaponId + "' not found.");
+}
+
+const settings::ExternalWeaponConfig& ContentWeaponSettings::GetWeaponConfig(const std::string& weaponId, bool) {
+  return Find(configs_, weaponId, "Config for weapon '" + weaponId + "' not found.");
+}
+
+}  // namespace quillmoor::weapons

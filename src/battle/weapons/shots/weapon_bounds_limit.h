@@ -1,0 +1,40 @@
+#pragma once
+// Ends a weapon that has left the level: once its object is beyond the left or right edge of the
+// weapon bounds, or below their floor, the weapon leaves its shot and is removed, so a shot that
+// misses everything still completes. Above the bounds is allowed (a high arc comes back down).
+// Bounds of zero size mean none. Template type "WeaponBoundsLimit", field "isActive" (true).
+// Main thread only.
+
+#include "battle/weapons/core/weapon_component_data.h"
+#include "battle/weapons/core/weapon_component_interfaces.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+
+namespace quillmoor::weapons {
+
+class WeaponBoundsLimit : public engine::Component,
+                          public IInitializable,
+                          public IFixedUpdatable,
+                          public IActivatable,
+                          public IDeinitializable {
+ public:
+  static void Describe(engine::ComponentType<WeaponBoundsLimit>& type);
+
+  void Initialize(const WeaponComponentData& data) override;
+  void CustomFixedUpdate(float fixedDeltaTime) override;
+  void Deinitialize() override;
+
+  bool IsActive() const override { return is_active_; }
+  void SetIsActive(bool value) override { is_active_ = value; }
+
+  // Whether a point lies outside the sides or below the floor of non-empty bounds.
+  static bool IsOutside(const foundation::Bounds& bounds, engine::Vector3 position);
+
+ private:
+  bool is_active_ = true;
+  bool authored_active_ = true;
+  bool in_use_ = false;
+  foundation::Bounds bounds_;
+};
+
+}  // namespace quillmoor::weapons
