@@ -78,8 +78,10 @@ TEST_F(EffectsTest, EffectsActByExactIdInListOrder) {
 }
 
 TEST_F(EffectsTest, AnEmptyIdIsRefused) {
-  for (auto action : {&BaseEffectsController::SpawnEffects, &BaseEffectsController::StopEffects,
-                      &BaseEffectsController::KillEffects}) {
+  using Action = void (BaseEffectsController::*)(const std::string&);
+  for (Action action : {static_cast<Action>(&BaseEffectsController::SpawnEffects),
+                        static_cast<Action>(&BaseEffectsController::StopEffects),
+                        static_cast<Action>(&BaseEffectsController::KillEffects)}) {
     try {
       ((*controller).*action)("");
       FAIL() << "an empty id went through";

@@ -34,8 +34,15 @@ void BaseEffect::Stop() {
 void BaseEffect::Kill() {
   BeforeKill();
   // Forgotten first: the kill runs the finish callback.
-  if (auto instance = std::move(created_))
-    if (const auto service = ParticleService()) service->Kill(instance);
+  auto instance = std::move(created_);
+  if (!instance) return;
+  if (const auto service = ParticleService()) {
+    service->Kill(instance);
+    return;
+  }
+  // Without the service nobody takes the instance back: it must not stay in the scene.
+  if (auto* object = instance->TryGetGameObject(); object != nullptr && !object->IsDestroyed())
+    engine::Destroy(*object);
 }
 
 std::vector<std::shared_ptr<BaseEffect>> BaseEffectsController::GetEffectsById(const std::string& effectId) const {

@@ -8,16 +8,24 @@
 // effect fields. Main thread.
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "battle/vehicles/effects/base_effects.h"
+#include "battle/vehicles/effects/effect_exceptions.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/common/effects/base_effect.h"
 
 namespace quillmoor::ui {
 
+using vehicles::BaseEffect;
+using vehicles::BaseEffectException;
+using vehicles::BaseEffectsController;
+
 class UiBaseEffect : public BaseEffect {
  public:
+  // Menu effects take any id their model gives them.
+  std::vector<std::string> AllIDs() const override { return {}; }
   void Initialize(const std::shared_ptr<engine::RectTransform>& effectAnchor) { default_effect_anchor_ = effectAnchor; }
   std::shared_ptr<engine::RectTransform> EffectRoot() const { return effect_root_.Lock(); }
   void SetEffectRoot(const std::shared_ptr<engine::RectTransform>& root) { effect_root_ = root; }
