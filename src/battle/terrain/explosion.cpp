@@ -76,10 +76,8 @@ void RegisterExplosionComponents() {
   RegisterIndentComponents();
   RegisterExplosionVfxSpawner();
   using engine::ComponentRegistry;
-  if (ComponentRegistry::Find(std::type_index(typeid(Explosion))) == nullptr)
-    ComponentRegistry::Register<Explosion>("Explosion");
-  if (ComponentRegistry::Find(std::type_index(typeid(DecalledExplosion))) == nullptr)
-    ComponentRegistry::Register<DecalledExplosion>("DecalledExplosion");
+  ComponentRegistry::RegisterOnce<Explosion>("Explosion");
+  ComponentRegistry::RegisterOnce<DecalledExplosion>("DecalledExplosion");
 }
 
 }  // namespace quillmoor::terrain

@@ -29,9 +29,7 @@ void ExplosionVfxSpawner::Describe(engine::ComponentType<ExplosionVfxSpawner>& t
 }
 
 void RegisterExplosionVfxSpawner() {
-  using engine::ComponentRegistry;
-  if (ComponentRegistry::Find(std::type_index(typeid(ExplosionVfxSpawner))) == nullptr)
-    ComponentRegistry::Register<ExplosionVfxSpawner>("ExplosionVfxSpawner");
+  engine::ComponentRegistry::RegisterOnce<ExplosionVfxSpawner>("ExplosionVfxSpawner");
 }
 
 }  // namespace quillmoor::terrain

@@ -142,18 +142,10 @@ void ScaledCircleIndentExternalSettings::Describe(engine::ComponentType<ScaledCi
       .Field("verticalScale", &ScaledCircleIndentExternalSettings::verticalScale);
 }
 
-namespace {
-template <class T>
-void RegisterOnce(const char* name) {
-  if (engine::ComponentRegistry::Find(std::type_index(typeid(T))) == nullptr)
-    engine::ComponentRegistry::Register<T>(name);
-}
-}  // namespace
-
 void RegisterIndentComponents() {
-  RegisterOnce<CircleIndentInternalSettings>("CircleIndentInternalSettings");
-  RegisterOnce<CircleIndentExternalSettings>("CircleIndentExternalSettings");
-  RegisterOnce<ScaledCircleIndentExternalSettings>("ScaledCircleIndentExternalSettings");
+  engine::ComponentRegistry::RegisterOnce<CircleIndentInternalSettings>("CircleIndentInternalSettings");
+  engine::ComponentRegistry::RegisterOnce<CircleIndentExternalSettings>("CircleIndentExternalSettings");
+  engine::ComponentRegistry::RegisterOnce<ScaledCircleIndentExternalSettings>("ScaledCircleIndentExternalSettings");
 }
 
 }  // namespace quillmoor::terrain

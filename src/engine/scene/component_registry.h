@@ -380,6 +380,12 @@ class ComponentRegistry {
     return type;
   }
 
+  // Registers T unless it already is: for start-up entry points that several callers share.
+  template <class T>
+  static void RegisterOnce(std::string name) {
+    if (Find(std::type_index(typeid(T))) == nullptr) Register<T>(std::move(name));
+  }
+
   static const ComponentTypeInfo* Find(std::string_view name);
   static const ComponentTypeInfo* Find(std::type_index type);
   // By the component's dynamic type.

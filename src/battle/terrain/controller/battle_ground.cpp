@@ -89,25 +89,17 @@ void BattleGround::Describe(engine::ComponentType<BattleGround>& type) {
       .Field("terrainsStorage", &BattleGround::terrainsStorage);
 }
 
-namespace {
-template <class T>
-void RegisterOnce(const char* name) {
-  if (engine::ComponentRegistry::Find(std::type_index(typeid(T))) == nullptr)
-    engine::ComponentRegistry::Register<T>(name);
-}
-}  // namespace
-
 void RegisterTerrainControllerComponents() {
   RegisterExplosionComponents();
   RegisterDecalComponents();
-  RegisterOnce<TerrainFxController>("TerrainFxController");
-  RegisterOnce<SplineControllerComponent>("SplineController");
-  RegisterOnce<TerrainSmootherComponent>("TerrainSmoother");
-  RegisterOnce<BottomMeshController>("BottomMeshController");
-  RegisterOnce<MeshController>("MeshController");
-  RegisterOnce<SplineMeshController>("SplineMeshController");
-  RegisterOnce<TerrainController>("TerrainController");
-  RegisterOnce<BattleGround>("BattleGround");
+  engine::ComponentRegistry::RegisterOnce<TerrainFxController>("TerrainFxController");
+  engine::ComponentRegistry::RegisterOnce<SplineControllerComponent>("SplineController");
+  engine::ComponentRegistry::RegisterOnce<TerrainSmootherComponent>("TerrainSmoother");
+  engine::ComponentRegistry::RegisterOnce<BottomMeshController>("BottomMeshController");
+  engine::ComponentRegistry::RegisterOnce<MeshController>("MeshController");
+  engine::ComponentRegistry::RegisterOnce<SplineMeshController>("SplineMeshController");
+  engine::ComponentRegistry::RegisterOnce<TerrainController>("TerrainController");
+  engine::ComponentRegistry::RegisterOnce<BattleGround>("BattleGround");
 }
 
 }  // namespace quillmoor::terrain

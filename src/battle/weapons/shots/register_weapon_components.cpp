@@ -16,24 +16,16 @@
 
 namespace quillmoor::weapons {
 
-namespace {
-template <class T>
-void RegisterOnce(const char* name) {
-  if (engine::ComponentRegistry::Find(std::type_index(typeid(T))) == nullptr)
-    engine::ComponentRegistry::Register<T>(name);
-}
-}  // namespace
-
 void RegisterWeaponComponents() {
   RegisterWeaponsCoreComponents();
   RegisterMotionComponents();
   RegisterCombatComponents();
   terrain::RegisterExplosionComponents();
-  RegisterOnce<AffectManager>("AffectManager");
-  RegisterOnce<ContactAffectSpawner>("ContactAffectSpawner");
-  RegisterOnce<ContactPositioner>("ContactPositioner");
-  RegisterOnce<WeaponBoundsLimit>("WeaponBoundsLimit");
-  RegisterOnce<ShotRange>("ShotRange");
+  engine::ComponentRegistry::RegisterOnce<AffectManager>("AffectManager");
+  engine::ComponentRegistry::RegisterOnce<ContactAffectSpawner>("ContactAffectSpawner");
+  engine::ComponentRegistry::RegisterOnce<ContactPositioner>("ContactPositioner");
+  engine::ComponentRegistry::RegisterOnce<WeaponBoundsLimit>("WeaponBoundsLimit");
+  engine::ComponentRegistry::RegisterOnce<ShotRange>("ShotRange");
   ArgumentOperations<ContactData>::Register<ContactAffectSpawner>("SpawnAffect", &ContactAffectSpawner::SpawnAffect);
   ArgumentOperations<ContactData>::Register<ContactPositioner>("MoveToContact", &ContactPositioner::MoveToContact);
 }
