@@ -1,0 +1,91 @@
+#include "battle/vehicles/sound/vehicle_taptic.h"
+
+#include <algorithm>
+
+#include "battle/vehicles/sound/vehicle_sound.h"
+#include "engine/core/time.h"
+#include "foundation/services/cached_services.h"
+
+namespace quillmoor::vehicles {
+
+void to_json(nlohmann::json& json, const VehicleTapticEntry& value) {
+  json = {{"type", value.type},
+          {"useMinPlaybackInterval", value.useMinPlaybackInterval},
+          {"minPlaybackInterval", value.minPlaybackInterval}};
+}
+
+void from_json(const nlohmann::json& json, VehicleTapticEntry& value) {
+  value.type = json.value("type", std::string());
+  value.useMinPlaybackInterval = json.value("useMinPlaybackInterval", false);
+  value.minPlaybackInterval = json.value("minPlaybackInterval", 0.0f);
+}
+
+void VehicleTapticPlayer::Describe(engine::ComponentType<VehicleTapticPlayer>& type) {
+  type.Field("taptics", &VehicleTapticPlayer::taptics);
+}
+
+void VehicleTapticPlayer::Initialize(bool hapticsEnabled, device::ITapticService* tapticService,
+                                     std::shared_ptr<foundation::IUpdaterService> updater) {
+  std::map<std::string, VehicleTapticEntry, std::less<>> dictionary;
+  for (const VehicleTapticEntry& entry : taptics)
+    if (!dictionary.emplace(entry.type, entry).second)
+      throw TapticException(entry.type + " is set twice in tank taptics");
+  Deinitialize();
+  dictionary_ = std::move(dictionary);
+  haptics_enabled_ = hapticsEnabled;
+  taptic_service_ = tapticService;
+  updater_ = updater ? std::move(updater) : foundation::CachedServices::Updater();
+  if (updater_) {
+    auto self = std::dynamic_pointer_cast<VehicleTapticPlayer>(shared_from_this());
+    updater_->Register(self);
+  }
+}
+
+void VehicleTapticPlayer::Deinitialize() {
+  if (updater_) {
+    auto self = std::dynamic_pointer_cast<VehicleTapticPlayer>(weak_from_this().lock());
+    if (self) updater_->Unregister(self);
+    updater_.reset();
+  }
+  start_dates_.clear();
+  finished_.clear();
+  autoplaying_.clear();
+}
+
+const VehicleTapticEntry& VehicleTapticPlayer::Require(std::string_view type) const {
+  auto found = dictionary_.find(type);
+  if (found == dictionary_.end()) throw TapticException(std::string(type) + " was not set in tank taptics");
+  return found->second;
+}
+
+void VehicleTapticPlayer::PlayTaptic(std::string_view type) {
+  if (!haptics_enabled_) return;
+  const VehicleTapticEntry& entry = Require(type);
+  if (start_dates_.contains(type)) return;
+  if (taptic_service_ != nullptr) taptic_service_->Play(type);
+  if (entry.useMinPlaybackInterval) start_dates_[entry.type] = engine::Time::GetUnscaledTime();
+}
+
+void VehicleTapticPlayer::StartTaptic(std::string_view type) { autoplaying_.insert(Require(type).type); }
+
+void VehicleTapticPlayer::StopTaptic(std::string_view type) { autoplaying_.erase(Require(type).type); }
+
+void VehicleTapticPlayer::CustomUpdate(float) {
+  // A copy: a throwing play or a stop from the service must not disturb the walk.
+  const std::vector<std::string> autoplaying(autoplaying_.begin(), autoplaying_.end());
+  for (const std::string& type : autoplaying) PlayTaptic(type);
+  const double now = engine::Time::GetUnscaledTime();
+  for (const auto& [type, start] : start_dates_) {
+    const VehicleTapticEntry& entry = dictionary_.at(type);
+    if (now - start >= static_cast<double>(entry.minPlaybackInterval)) finished_.push_back(type);
+  }
+  for (const std::string& type : finished_) start_dates_.erase(type);
+  finished_.clear();
+}
+
+void RegisterSoundComponents() {
+  engine::ComponentRegistry::Register<VehicleSoundPlayer>("VehicleSoundPlayer");
+  engine::ComponentRegistry::Register<VehicleTapticPlayer>("VehicleTapticPlayer");
+}
+
+}  // namespace quillmoor::vehicles

@@ -1,0 +1,78 @@
+#pragma once
+// A vehicle's vibrations: authored entries by haptic id, each optionally with a minimum interval
+// between two plays, and ids that play every frame while started (driving). Intervals count the
+// unscaled clock; an interval's start time is cleared at the end of the first frame in which it has
+// run out, so the next play comes at the earliest in the frame after. Template type
+// "VehicleTapticPlayer", field "taptics": [{"type": "tank_move", "useMinPlaybackInterval": true,
+// "minPlaybackInterval": 0.3}, ...]. Main thread only.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "device/game_service_interfaces.h"
+#include "device/haptics/taptic_service.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "foundation/updater/updatable.h"
+#include "foundation/updater/updater_service.h"
+
+namespace quillmoor::vehicles {
+
+// The failure of an id missing from the vehicle's list: "<id> was not set in tank taptics".
+using TapticException = device::TapticException;
+
+struct VehicleTapticEntry {
+  std::string type;
+  bool useMinPlaybackInterval = false;
+  float minPlaybackInterval = 0.0f;
+};
+
+void to_json(nlohmann::json& json, const VehicleTapticEntry& value);
+void from_json(const nlohmann::json& json, VehicleTapticEntry& value);
+
+class VehicleTapticPlayer : public engine::Component, public foundation::IUpdatable {
+ public:
+  static void Describe(engine::ComponentType<VehicleTapticPlayer>& type);
+
+  std::vector<VehicleTapticEntry> taptics;
+
+  // `hapticsEnabled` is the presentation setting of the vehicle's actor type. Throws
+  // TapticException when two entries share a type. Registers with the updater (null: the game's).
+  void Initialize(bool hapticsEnabled, device::ITapticService* tapticService,
+                  std::shared_ptr<foundation::IUpdaterService> updater = {});
+  void Deinitialize();
+
+  void PlayTaptic(std::string_view type);
+  void StartTaptic(std::string_view type);
+  void StopTaptic(std::string_view type);
+
+  void CustomUpdate(float deltaTime) override;
+
+  bool IsAutoplaying(std::string_view type) const { return autoplaying_.contains(std::string(type)); }
+  bool IsIntervalRunning(std::string_view type) const { return start_dates_.contains(std::string(type)); }
+
+ protected:
+  void OnDestroy() override { Deinitialize(); }
+
+ private:
+  const VehicleTapticEntry& Require(std::string_view type) const;
+
+  std::map<std::string, VehicleTapticEntry, std::less<>> dictionary_;
+  std::map<std::string, double, std::less<>> start_dates_;
+  std::vector<std::string> finished_;
+  std::set<std::string, std::less<>> autoplaying_;
+  bool haptics_enabled_ = true;
+  device::ITapticService* taptic_service_ = nullptr;
+  std::shared_ptr<foundation::IUpdaterService> updater_;
+};
+
+// Registers "VehicleSoundPlayer" and "VehicleTapticPlayer".
+void RegisterSoundComponents();
+
+}  // namespace quillmoor::vehicles

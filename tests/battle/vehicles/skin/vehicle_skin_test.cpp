@@ -1,0 +1,263 @@
+#include "battle/vehicles/skin/vehicle_skin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battle/vehicles/effects/register_effects_components.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/register_physics_components.h"
+#include "engine/render/register_render_components.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/serialization.h"
+#include "engine/scene/transform.h"
+#include "engine/tween/tween.h"
+#include "foundation/effects/collision_reporters.h"
+#include "foundation/effects/register_effect_components.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+class VehicleSkinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::Reset();
+    engine::Time::Reset();
+    engine::Tweens::KillAll();
+    engine::SetContentRoot(QM_CONTENT_DIR);
+    engine::ClearTemplateCache();
+    engine::SkeletonData::ClearCache();
+    engine::RegisterAnimComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    foundation::RegisterEffectComponents();
+    RegisterEffectsComponents();
+    RegisterSkinComponents();
+    skin_ = Make("tank_bruno");
+  }
+  void TearDown() override {
+    engine::Tweens::KillAll();
+    engine::SceneManager::Reset();
+    engine::ClearTemplateCache();
+  }
+
+  std::shared_ptr<VehicleSkinBase> Make(const std::string& tank) {
+    auto object = engine::InstantiateTemplate("vehicles/skins/" + tank + "_skin");
+    auto skin = object->GetComponent<VehicleSkinBase>();
+    if (skin) skin->Initialize(3, nullptr, nullptr);
+    return skin;
+  }
+  void Steps(int frames, double seconds = 0.05) {
+    for (int i = 0; i < frames; ++i) engine::FrameLoop::Step(seconds);
+  }
+  std::string Current() const {
+    const engine::TrackEntry* entry = skin_->Skeleton()->GetCurrent(0);
+    return entry != nullptr ? entry->GetAnimationName() : "";
+  }
+  float ScaleY() const { return skin_->GetTransform().GetLocalScale().y; }
+
+  std::shared_ptr<VehicleSkinBase> skin_;
+};
+
+TEST_F(VehicleSkinTest, EveryTankSkinTemplateIsWired) {
+  for (const char* tank : {"tank_bruno", "tank_goliath", "tank_stinger", "tank_vask"}) {
+    SCOPED_TRACE(tank);
+    auto skin = Make(tank);
+    ASSERT_NE(skin, nullptr);
+    ASSERT_NE(skin->Skeleton(), nullptr);
+    EXPECT_EQ(skin->Skeleton()->GetSkeletonData()->GetName(), tank);
+    for (const auto& name :
+         {skin->moveAnimationName, skin->stopAnimationName, skin->stopBackAnimationName, skin->shootAnimationName})
+      EXPECT_NE(skin->Skeleton()->GetSkeletonData()->FindAnimation(name), nullptr) << name;
+    EXPECT_NE(skin->Skeleton()->FindBone(skin->aimBone), nullptr);
+    ASSERT_NE(skin->Collider(), nullptr);
+    EXPECT_EQ(skin->Collider()->GetGameObject().GetLayer(), 3);
+    EXPECT_NE(skin->WeaponSpawnAnchor(), nullptr);
+    EXPECT_NE(skin->PointerAnchor(), nullptr);
+    EXPECT_NE(skin->DeathExplosionAnchor(), nullptr);
+    EXPECT_NE(skin->Shaker(), nullptr);
+    EXPECT_NE(skin->EffectsController(), nullptr);
+    EXPECT_FALSE(skin->bounceSettings.settings.empty());
+    // The collider reports hits to whatever the controller names.
+    auto target = engine::GameObject::Create("Controller")->AddComponent<foundation::CollisionReporter2D>();
+    skin->SetCollisionReporterTarget(target);
+    EXPECT_EQ(skin->CollisionReporter()->Target(), target.get());
+  }
+}
+
+TEST_F(VehicleSkinTest, AnimationsPlayOnTrackZeroWithEventsAndOneCompletion) {
+  std::vector<std::string> events;
+  skin_->Skeleton()->AddOnEvent(
+      [&](const engine::TrackEntry&, const engine::SkeletonEventData& event) { events.push_back(event.name); });
+  skin_->Move(true, {});
+  EXPECT_EQ(Current(), "move");
+  EXPECT_TRUE(skin_->Skeleton()->GetCurrent(0)->loop);
+
+  int shots = 0;
+  skin_->Shoot(false, [&] { ++shots; });
+  EXPECT_EQ(Current(), "shoot");
+  Steps(20);  // 1 s: past the 0.6 s shot
+  EXPECT_EQ(events, (std::vector<std::string>{"shot", "recoil_end"}));
+  EXPECT_EQ(shots, 1);
+
+  // A callback whose animation is replaced before it ends is never called, nor one left at teardown.
+  int moves = 0;
+  skin_->Shoot(false, [&] { ++shots; });
+  skin_->Move(false, [&] { ++moves; });
+  Steps(30);
+  EXPECT_EQ(shots, 1);
+  EXPECT_EQ(moves, 1);
+  skin_->Shoot(false, [&] { ++shots; });
+  skin_->Deinitialize();
+  Steps(30);
+  EXPECT_EQ(shots, 1);
+
+  // Idle plays nothing on a tank.
+  skin_->Move(true, {});
+  skin_->Idle(true, [&] { ++moves; });
+  EXPECT_EQ(Current(), "move");
+  EXPECT_THROW(skin_->PlayAnimation("missing", false), engine::SkeletalAnimationError);
+}
+
+TEST_F(VehicleSkinTest, StopPlaysForwardOrBackFromFacingAndMovement) {
+  struct Case {
+    VehicleDirection facing;
+    MovementDirection moved;
+    const char* animation;
+  };
+  for (const Case& c : {Case{VehicleDirection::Right, MovementDirection::Right, "stop"},
+                        Case{VehicleDirection::Left, MovementDirection::Left, "stop"},
+                        Case{VehicleDirection::Right, MovementDirection::Left, "stop_back"},
+                        Case{VehicleDirection::Left, MovementDirection::Right, "stop_back"},
+                        Case{VehicleDirection::Right, MovementDirection::Still, "stop_back"}}) {
+    skin_->SetVehicleDirection(c.facing);
+    int done = 0;
+    skin_->Stop(c.moved, false, [&] { ++done; });
+    EXPECT_EQ(Current(), c.animation);
+    Steps(10);
+    EXPECT_EQ(done, 1);
+  }
+}
+
+TEST_F(VehicleSkinTest, FacingMirrorsOnlyTheXScale) {
+  skin_->GetTransform().SetLocalScale({1.5f, 0.8f, 1.0f});
+  for (VehicleDirection direction : {VehicleDirection::Left, VehicleDirection::Left, VehicleDirection::Right}) {
+    skin_->SetVehicleDirection(direction);
+    EXPECT_EQ(skin_->GetVehicleDirection(), direction);
+    const Vector3 scale = skin_->GetTransform().GetLocalScale();
+    EXPECT_FLOAT_EQ(scale.x, direction == VehicleDirection::Left ? -1.5f : 1.5f);
+    EXPECT_FLOAT_EQ(scale.y, 0.8f);
+    EXPECT_FLOAT_EQ(scale.z, 1.0f);
+  }
+}
+
+TEST_F(VehicleSkinTest, AimBoneFollowsTheAimSignedByFacingAndCarriesTheSpawnAnchor) {
+  struct Case {
+    VehicleDirection facing;
+    Vector2 aim;
+    Vector2 right;
+  };
+  const float h = std::sqrt(0.5f);
+  for (const Case& c :
+       {Case{VehicleDirection::Right, {3.0f, 3.0f}, {h, h}}, Case{VehicleDirection::Left, {3.0f, 3.0f}, {-h, -h}},
+        Case{VehicleDirection::Left, {-2.0f, 0.0f}, {1.0f, 0.0f}},
+        Case{VehicleDirection::Right, {0.0f, -0.5f}, {0.0f, -1.0f}}}) {
+    skin_->SetVehicleDirection(c.facing);
+    skin_->SetMuzzleAngle(c.aim);
+    const auto right = skin_->Skeleton()->GetBoneRight("gun");
+    ASSERT_TRUE(right.has_value());
+    EXPECT_NEAR(right->x, c.right.x, 1e-4f);
+    EXPECT_NEAR(right->y, c.right.y, 1e-4f);
+    const auto muzzle = skin_->Skeleton()->GetBoneWorldPosition("muzzle");
+    ASSERT_TRUE(muzzle.has_value());
+    EXPECT_NEAR(skin_->WeaponSpawnAnchor()->GetPosition().x, muzzle->x, 1e-4f);
+    EXPECT_NEAR(skin_->WeaponSpawnAnchor()->GetPosition().y, muzzle->y, 1e-4f);
+  }
+  // A zero aim keeps the last one.
+  skin_->SetMuzzleAngle({0.0f, 0.0f});
+  EXPECT_NEAR(skin_->Skeleton()->GetBoneRight("gun")->y, -1.0f, 1e-4f);
+}
+
+TEST_F(VehicleSkinTest, BounceSquashesAndRestartsFromTheRestScale) {
+  skin_->bounceSettings.settings = {{0.5f, 0.2f}};
+  skin_->Bounce();
+  Steps(3);  // into the squash
+  const float squashed = ScaleY();
+  EXPECT_LT(squashed, 0.99f);
+  EXPECT_GE(squashed, 0.5f);
+
+  // A second bounce first completes the first: it starts again from 1, not the squashed scale.
+  skin_->Bounce();
+  EXPECT_FLOAT_EQ(ScaleY(), 1.0f);
+  Steps(3);
+  EXPECT_LT(ScaleY(), 0.99f);
+  Steps(20);
+  EXPECT_FLOAT_EQ(ScaleY(), 1.0f);
+  EXPECT_FALSE(engine::Tweens::IsTweening(static_cast<const void*>(skin_.get())));
+
+  // An empty list still ends the running bounce.
+  skin_->Bounce();
+  Steps(3);
+  skin_->bounceSettings.settings.clear();
+  skin_->Bounce();
+  EXPECT_FLOAT_EQ(ScaleY(), 1.0f);
+  Steps(2);
+  EXPECT_FLOAT_EQ(ScaleY(), 1.0f);
+}
+
+TEST_F(VehicleSkinTest, DeathShakeRunsOnlyWithoutHealthUntilReset) {
+  auto& transform = skin_->GetTransform();
+  transform.SetLocalPosition({2.0f, 1.0f, 0.0f});
+  const auto* shaker = static_cast<const void*>(skin_->Shaker().get());
+  struct Case {
+    int maxHealth, health;
+    bool shakes;
+  };
+  for (const Case& c : {Case{100, 1, false}, Case{100, 0, true}, Case{100, -20, true}, Case{0, 0, false}}) {
+    skin_->TryShake(c.maxHealth, c.health);
+    EXPECT_EQ(skin_->Shaker()->IsShaking(), c.shakes) << c.maxHealth << " " << c.health;
+    skin_->ResetShake();
+  }
+
+  skin_->TryShake(100, 0);
+  float farthest = 0.0f;
+  for (int frame = 0; frame < 90; ++frame) {  // past the 1 s loop: endless
+    engine::FrameLoop::Step(1.0 / 60.0);
+    const Vector3 offset = transform.GetLocalPosition() - Vector3{2.0f, 1.0f, 0.0f};
+    EXPECT_LE(std::fabs(offset.x), 0.5f + 1e-4f);
+    EXPECT_LE(std::fabs(offset.y), 0.25f + 1e-4f);
+    farthest = std::fmax(farthest, std::fabs(offset.x) + std::fabs(offset.y));
+  }
+  EXPECT_GT(farthest, 0.05f);
+  EXPECT_TRUE(engine::Tweens::IsTweening(shaker));
+  skin_->ResetShake();
+  EXPECT_FALSE(engine::Tweens::IsTweening(shaker));
+  EXPECT_FLOAT_EQ(transform.GetLocalPosition().x, 2.0f);
+  EXPECT_FLOAT_EQ(transform.GetLocalPosition().y, 1.0f);
+}
+
+TEST_F(VehicleSkinTest, TeardownKillsBounceAndShakeTweens) {
+  skin_->Bounce();
+  skin_->TryShake(10, 0);
+  Steps(2);
+  const auto* self = static_cast<const void*>(skin_.get());
+  const auto* shaker = static_cast<const void*>(skin_->Shaker().get());
+  ASSERT_TRUE(engine::Tweens::IsTweening(self));
+  ASSERT_TRUE(engine::Tweens::IsTweening(shaker));
+  skin_->Deinitialize();
+  EXPECT_FALSE(engine::Tweens::IsTweening(self));
+  EXPECT_FALSE(engine::Tweens::IsTweening(shaker));
+  const Vector3 scale = skin_->GetTransform().GetLocalScale();
+  Steps(20);
+  EXPECT_FLOAT_EQ(skin_->GetTransform().GetLocalScale().y, scale.y);
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles

@@ -1,0 +1,272 @@
+#include "battle/vehicles/sound/vehicle_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/vehicles/sound/vehicle_taptic.h"
+#include "device/sound/sound_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/serialization.h"
+#include "foundation/updater/updater_service.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+std::shared_ptr<const device::SoundConfig> MakeConfig(const char* clip, double length, bool loop = false) {
+  auto config = std::make_shared<device::SoundConfig>();
+  config->SetClip(engine::AudioClip::CreateSilent(clip, length));
+  config->loop = loop;
+  return config;
+}
+
+class VehicleSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::Reset();
+    engine::Time::Reset();
+    engine::SetContentRoot(QM_CONTENT_DIR);
+    object_ = engine::GameObject::Create("Tank");
+    player_ = object_->AddComponent<VehicleSoundPlayer>();
+    config_.explosion = MakeConfig("boom", 1.0);
+    config_.damage = {MakeConfig("hit_a", 0.5), MakeConfig("hit_b", 0.5), MakeConfig("hit_c", 0.5)};
+    config_.movement = {MakeConfig("engine_a", 1.0), MakeConfig("engine_b", 1.0), MakeConfig("engine_c", 1.0)};
+  }
+  void TearDown() override {
+    engine::SceneManager::Reset();
+    VehicleSoundConfig::ClearCache();
+  }
+
+  std::vector<std::string> Playing() const {
+    std::vector<std::string> clips;
+    for (const auto& sound : manager_.GetActiveSounds()) clips.push_back(sound->GetConfig()->GetClipName());
+    return clips;
+  }
+
+  device::SoundManager manager_;
+  VehicleSoundConfig config_;
+  std::shared_ptr<engine::GameObject> object_;
+  std::shared_ptr<VehicleSoundPlayer> player_;
+};
+
+TEST_F(VehicleSoundTest, MovementSoundStartsOnceStopsAndKeepsItsClipForTheBattle) {
+  engine::Random::Seed(3);
+  player_->Initialize(&manager_, VehicleSoundData::FromConfig(config_));
+  EXPECT_EQ(player_->CallerId(), std::to_string(object_->GetInstanceId()));
+  const std::string clip = player_->SoundData().Movement->GetClipName();
+
+  player_->StartMoveSound();
+  player_->StartMoveSound();
+  EXPECT_EQ(Playing(), std::vector<std::string>{clip});
+  EXPECT_EQ(player_->MoveSound()->GetId().find(player_->CallerId()) != std::string::npos, true);
+
+  player_->StopMoveSound();
+  EXPECT_EQ(player_->MoveSound(), nullptr);
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_TRUE(Playing().empty());
+
+  // Every later drive of the same vehicle plays the same clip.
+  for (int drive = 0; drive < 5; ++drive) {
+    player_->StartMoveSound();
+    EXPECT_EQ(Playing(), std::vector<std::string>{clip});
+    player_->StopMoveSound();
+    engine::FrameLoop::StepFrames(1);
+  }
+}
+
+TEST_F(VehicleSoundTest, MovementSoundThatEndsByItselfIsForgottenAndCanStartAgain) {
+  config_.movement = {MakeConfig("engine", 0.5)};
+  player_->Initialize(&manager_, VehicleSoundData::FromConfig(config_));
+  player_->StartMoveSound();
+  auto first = player_->MoveSound();
+  for (int i = 0; i < 40 && player_->MoveSound(); ++i) engine::FrameLoop::Step(0.05);
+  EXPECT_EQ(player_->MoveSound(), nullptr);
+  player_->StartMoveSound();
+  ASSERT_NE(player_->MoveSound(), nullptr);
+  EXPECT_NE(player_->MoveSound(), first);
+  // The old play's late end must not clear the new one.
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_NE(player_->MoveSound(), nullptr);
+}
+
+TEST_F(VehicleSoundTest, QuickHitsMakeOneDamageSoundAndLaterHitsDrawAgain) {
+  engine::Random::Seed(11);
+  player_->Initialize(&manager_, VehicleSoundData::FromConfig(config_));
+  player_->StartDamageSound();
+  player_->StartDamageSound();
+  ASSERT_EQ(Playing().size(), 1u);
+
+  std::set<std::string> drawn;
+  for (int hit = 0; hit < 40; ++hit) {
+    for (int i = 0; i < 40 && player_->DamageSound(); ++i) engine::FrameLoop::Step(0.05);
+    ASSERT_EQ(player_->DamageSound(), nullptr);
+    player_->StartDamageSound();
+    ASSERT_NE(player_->DamageSound(), nullptr);
+    drawn.insert(player_->DamageSound()->GetConfig()->GetClipName());
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{"hit_a", "hit_b", "hit_c"}));
+}
+
+TEST_F(VehicleSoundTest, ExplosionKeepsNothingAndTeardownStopsDrivingAndDamage) {
+  player_->Initialize(&manager_, VehicleSoundData::FromConfig(config_));
+  player_->StartMoveSound();
+  player_->StartDamageSound();
+  player_->PlayExplosionSound();
+  EXPECT_EQ(Playing().size(), 3u);
+  player_->Deinitialize();
+  EXPECT_EQ(player_->MoveSound(), nullptr);
+  EXPECT_EQ(player_->DamageSound(), nullptr);
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_EQ(Playing(), std::vector<std::string>{"boom"});
+}
+
+TEST_F(VehicleSoundTest, MissingSoundsPlayNothing) {
+  player_->Initialize(&manager_, VehicleSoundData::FromConfig(VehicleSoundConfig{}));
+  player_->StartMoveSound();
+  player_->StartDamageSound();
+  player_->PlayExplosionSound();
+  EXPECT_TRUE(Playing().empty());
+}
+
+TEST_F(VehicleSoundTest, ConfigComesFromContentAndMalformedOnesFail) {
+  auto config = VehicleSoundConfig::Load(VehicleSoundConfig::DefaultFileName);
+  EXPECT_EQ(config, VehicleSoundConfig::Load(VehicleSoundConfig::DefaultFileName));
+  ASSERT_NE(config->explosion, nullptr);
+  EXPECT_EQ(config->damage.size(), 2u);
+  ASSERT_EQ(config->movement.size(), 1u);
+  EXPECT_EQ(config->movement[0]->GetClipName(), "tank_move");
+
+  EXPECT_THROW(VehicleSoundConfig::Load("Missing_Config"), device::SoundException);
+  EXPECT_THROW(VehicleSoundConfig::Load("../configs/tank_move"), device::SoundException);
+  for (const char* text : {R"([])", R"({"damage": "tank_damage_1"})", R"({"movement": [{"volume": 1}]})"})
+    EXPECT_THROW(VehicleSoundConfig::FromJson("bad", nlohmann::json::parse(text)), device::SoundException) << text;
+}
+
+// Records what the vehicle asks of the haptics service.
+class RecordingTapticService final : public device::ITapticService {
+ public:
+  bool IsTapticEnabled() const override { return true; }
+  void SetTapticEnabled(bool) override {}
+  void Play(std::string_view tapticId) override { played.emplace_back(tapticId); }
+  void Play(device::HapticKind) override {}
+  void SetBlocked(bool) override {}
+  std::vector<std::string> played;
+};
+
+class VehicleTapticTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::Reset();
+    engine::Time::Reset();
+    object_ = engine::GameObject::Create("Tank");
+    player_ = object_->AddComponent<VehicleTapticPlayer>();
+    player_->taptics = {{"tank_aim", true, 0.3f}, {"tank_move", true, 0.3f}, {"tank_explosion", false, 0.0f}};
+  }
+  void TearDown() override { engine::SceneManager::Reset(); }
+
+  void Frame(double seconds) {
+    engine::FrameLoop::Step(seconds);
+    updater_->CustomUpdate(static_cast<float>(seconds));
+  }
+  int Count(const std::string& id) const {
+    return static_cast<int>(std::count(service_.played.begin(), service_.played.end(), id));
+  }
+
+  RecordingTapticService service_;
+  std::shared_ptr<foundation::UpdaterService> updater_ = std::make_shared<foundation::UpdaterService>();
+  std::shared_ptr<engine::GameObject> object_;
+  std::shared_ptr<VehicleTapticPlayer> player_;
+};
+
+TEST_F(VehicleTapticTest, MinimumIntervalLetsTheNextPlayOnlyInTheFrameAfterItRanOut) {
+  player_->Initialize(true, &service_, updater_);
+  // Frames of 0.125 s, a request in each: 0.3 s after a play have passed at the frame ending at
+  // 0.375 s, which clears the interval, so the next play is in the frame after.
+  std::vector<int> playedAt;
+  for (int frame = 0; frame <= 9; ++frame) {
+    const std::size_t before = service_.played.size();
+    player_->PlayTaptic("tank_aim");
+    if (service_.played.size() > before) playedAt.push_back(frame);
+    EXPECT_EQ(player_->IsIntervalRunning("tank_aim"), true) << frame;
+    Frame(0.125);
+  }
+  EXPECT_EQ(playedAt, (std::vector<int>{0, 3, 6, 9}));
+
+  // Without an interval every request plays.
+  for (int i = 0; i < 3; ++i) player_->PlayTaptic("tank_explosion");
+  EXPECT_EQ(Count("tank_explosion"), 3);
+}
+
+TEST_F(VehicleTapticTest, AutoplayRepeatsAtTheIntervalUntilStopped) {
+  player_->Initialize(true, &service_, updater_);
+  player_->StartTaptic("tank_move");
+  for (int frame = 0; frame < 10; ++frame) Frame(0.125);
+  EXPECT_EQ(Count("tank_move"), 3);  // 0.125, 0.625, 1.125 s
+  player_->StopTaptic("tank_move");
+  for (int frame = 0; frame < 10; ++frame) Frame(0.125);
+  EXPECT_EQ(Count("tank_move"), 3);
+
+  player_->StartTaptic("tank_move");
+  player_->Deinitialize();
+  for (int frame = 0; frame < 5; ++frame) Frame(0.125);
+  EXPECT_EQ(Count("tank_move"), 3);
+  EXPECT_FALSE(player_->IsAutoplaying("tank_move"));
+}
+
+TEST_F(VehicleTapticTest, UnknownIdsFailExceptPlaysWhileHapticsAreOff) {
+  struct Case {
+    bool enabled;
+    void (*call)(VehicleTapticPlayer&);
+    bool fails;
+  };
+  const Case cases[] = {
+      {true, [](VehicleTapticPlayer& p) { p.PlayTaptic("tank_selection"); }, true},
+      {false, [](VehicleTapticPlayer& p) { p.PlayTaptic("tank_selection"); }, false},
+      {false, [](VehicleTapticPlayer& p) { p.StartTaptic("tank_selection"); }, true},
+      {false, [](VehicleTapticPlayer& p) { p.StopTaptic("tank_selection"); }, true},
+  };
+  for (const Case& c : cases) {
+    player_->Initialize(c.enabled, &service_, updater_);
+    if (c.fails) {
+      try {
+        c.call(*player_);
+        ADD_FAILURE() << "no failure, haptics " << c.enabled;
+      } catch (const TapticException& error) {
+        EXPECT_STREQ(error.what(), "tank_selection was not set in tank taptics");
+      }
+    } else {
+      EXPECT_NO_THROW(c.call(*player_));
+    }
+  }
+  player_->Initialize(false, &service_, updater_);
+  player_->PlayTaptic("tank_aim");
+  EXPECT_TRUE(service_.played.empty());
+}
+
+TEST_F(VehicleTapticTest, DuplicateEntriesFailInitialization) {
+  player_->taptics.push_back({"tank_aim", false, 0.0f});
+  EXPECT_THROW(player_->Initialize(true, &service_, updater_), TapticException);
+}
+
+TEST_F(VehicleTapticTest, FeedbackTemplateHoldsTheVehicleHapticIds) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  RegisterSoundComponents();
+  auto feedback = engine::InstantiateTemplate("vehicles/vehicle_feedback");
+  auto player = feedback->GetComponent<VehicleTapticPlayer>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(feedback->GetComponent<VehicleSoundPlayer>(), nullptr);
+  player->Initialize(true, &service_, updater_);
+  for (const char* id : {"tank_aim", "tank_player_start_turn", "tank_move", "tank_explosion"})
+    EXPECT_NO_THROW(player->PlayTaptic(id)) << id;
+  EXPECT_EQ(service_.played.size(), 4u);
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
