@@ -3,6 +3,7 @@
 #include <typeindex>
 
 #include "battle/terrain/explosion.h"
+#include "battle/terrain/props/ground_props_spawner.h"
 #include "battle/weapons/affects/affect_manager.h"
 #include "battle/weapons/combat/register_combat_components.h"
 #include "battle/weapons/core/weapon.h"
@@ -26,6 +27,8 @@ void RegisterWeaponComponents() {
   engine::ComponentRegistry::RegisterOnce<ContactPositioner>("ContactPositioner");
   engine::ComponentRegistry::RegisterOnce<WeaponBoundsLimit>("WeaponBoundsLimit");
   engine::ComponentRegistry::RegisterOnce<ShotRange>("ShotRange");
+  // The shot range's scene places ground props.
+  terrain::RegisterTerrainPropsComponents();
   ArgumentOperations<ContactData>::Register<ContactAffectSpawner>("SpawnAffect", &ContactAffectSpawner::SpawnAffect);
   ArgumentOperations<ContactData>::Register<ContactPositioner>("MoveToContact", &ContactPositioner::MoveToContact);
 }
