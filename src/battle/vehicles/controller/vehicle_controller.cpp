@@ -1,0 +1,511 @@
+#include "battle/vehicles/controller/vehicle_controller.h"
+
+#include <cmath>
+
+#include "battle/vehicles/aiming/aim_exceptions.h"
+#include "battle/vehicles/aiming/aim_handlers.h"
+#include "battle/vehicles/aiming/aim_trajectories_container.h"
+#include "battle/vehicles/aiming/aim_trajectory.h"
+#include "battle/vehicles/controller/vehicle_skin_adapter.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
+#include "battle/vehicles/data/weapons_inventory.h"
+#include "battle/vehicles/motion/vehicle_fuel_controller.h"
+#include "battle/vehicles/motion/vehicle_motion_controller.h"
+#include "battle/vehicles/motion/vehicle_push_controller.h"
+#include "battle/vehicles/motion/vehicle_push_receiver.h"
+#include "battle/weapons/core/weapon.h"
+#include "engine/core/format.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "foundation/services/cached_services.h"
+#include "foundation/updater/updater_service.h"
+
+namespace quillmoor::vehicles {
+
+namespace {
+
+SilentVehicleSoundPlayer g_silent_sound;
+SilentVehicleTapticPlayer g_silent_taptic;
+
+template <class T>
+T& Required(const engine::Handle<T>& part, const char* name) {
+  T* value = part.Get();
+  if (!value) throw VehicleException(std::string("Vehicle controller has no ") + name);
+  return *value;
+}
+
+}  // namespace
+
+VehicleController::~VehicleController() = default;
+
+void VehicleController::OnDestroy() {
+  if (is_initialized_) Deinitialize();
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void VehicleController::Prepare(std::int32_t teamId, std::int32_t orderInTeam, vehicles::ActorType actorType,
+                                std::shared_ptr<VehicleData> data, VehicleInitializationData initializationData,
+                                VehiclePresentationSettings presentationSettings) {
+  if (!data) throw VehicleException("Vehicle data is null");
+  if (!data->Config()) throw VehicleException("Vehicle config is null");
+  team_id_ = teamId;
+  order_in_team_ = orderInTeam;
+  actor_type_ = actorType;
+  data_ = std::move(data);
+  initialization_data_ = std::move(initializationData);
+  presentation_settings_ = presentationSettings;
+
+  vehicle_events_ = std::make_unique<VehicleEvents>();
+  move_direction_delegate_ = this;
+  if (auto* container = aimTrajectoriesContainer.Get()) container->PrepareAll();
+  SetIsMovementBlocked(false);
+
+  weapons_inventory_ = Required(weaponsInventoriesContainer, "weapons inventories container")
+                           .GetInventoryByType(data_->Config()->InventoryType());
+
+  // The skin: a fresh copy of the data's template under the skin root.
+  engine::Transform* root = skinRoot.Get() ? skinRoot.Get() : &GetTransform();
+  if (data_->SkinTemplate) {
+    skin_object_ = engine::Instantiate(*data_->SkinTemplate, root);
+    skin_object_->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    skin_object_->GetTransform().SetLocalRotation(0.0f);
+    current_skin_ = skin_object_->GetComponent<IControllerSkin>();
+    // The skeletal skins of the content are driven through the adapter.
+    if (!current_skin_)
+      if (auto skin = skin_object_->GetComponent<IVehicleSkin>())
+        current_skin_ =
+            std::make_shared<VehicleSkinAdapter>(skin, GetGameObject().GetLayer(), initialization_data_.ColorScheme);
+  }
+  if (!current_skin_) throw VehicleException("Vehicle skin template has no skin");
+  current_skin_->ReportCollisionsTo(std::dynamic_pointer_cast<engine::Component>(shared_from_this()));
+  current_skin_->SetDirection(data_->Direction);
+
+  const auto* common = data_->CommonData.get();
+  if (!common || !common->MotionResolver) throw VehicleException("Vehicle common data has no motion resolver");
+  MotionPart().Initialize(data_->Config()->Speed(), data_->StartPosition, *common->MotionResolver, anchorType,
+                          initialization_data_.Anchors, initialization_data_.TerrainEvents, [this] {
+                            if (auto* handler = CurrentAimHandler()) handler->CorrectAim();
+                          });
+
+  DamagePart().Initialize(vehicle_events_.get(), data_->MaxHealthPoints(), data_->ArmorMultiplier());
+  // The updater first: both parts register with it as they initialize.
+  if (initialization_data_.Updater) {
+    Required(pushController, "push controller").SetUpdaterService(initialization_data_.Updater);
+    FuelPart().SetUpdaterService(initialization_data_.Updater);
+  }
+  Required(pushController, "push controller").Initialize(common->MotionBounds);
+  FuelPart().Initialize(data_->Config()->FuelReductionRatio(), data_->Config()->StartFuelAmount(),
+                        vehicle_events_.get(), motionController.Get());
+}
+
+void VehicleController::Initialize() {
+  GetGameObject().SetName(
+      engine::Format("{0} {1} {2} {3}", GetGameObject().GetName(), data_->Id, team_id_, order_in_team_));
+
+  InventoryWeaponList weapons;
+  for (const auto& weaponData : data_->Weapons())
+    weapons.push_back(std::make_shared<InventoryWeapon>(weaponData, false, initialization_data_.GameMode));
+  weapons_inventory_->Initialize(std::move(weapons));
+
+  const TrajectoryByType pair =
+      SelectedWeaponTrajectory(Required(aimTrajectoriesContainer, "aim trajectories container"));
+  current_aim_handler_ = pair.aimHandler;
+  current_aim_trajectory_ = pair.aimTrajectory;
+  if (current_aim_handler_) current_aim_handler_->Configure(data_->Direction, this);
+
+  if (auto* receiver = pushReceiver.Get())
+    receiver->OnPushRequested = [this](float force, engine::Vector2 hitPoint) { OnPushRequested(force, hitPoint); };
+  DamagePart().OnDamaged = [this](float damage) { ProcessDamage(damage); };
+  DamagePart().OnHealed = [this](float) { OnHealed(); };
+  weapon_selected_token_ =
+      weapons_inventory_->SubscribeOnWeaponSelected([this](BaseWeaponsInventory&) { OnWeaponSelected(); });
+
+  flow_ = CreateFlow();
+  flow_->Build();
+
+  registered_with_ =
+      initialization_data_.Updater ? initialization_data_.Updater : foundation::CachedServices::Updater();
+  if (registered_with_) registered_with_->Register(std::dynamic_pointer_cast<VehicleController>(shared_from_this()));
+  is_initialized_ = true;
+}
+
+void VehicleController::ApplyBonuses() {
+  if (!data_ || !data_->BonusData) return;
+  FuelPart().ApplyBonus(data_->BonusData->FuelBonus.get());
+  DamagePart().ApplyBonus(data_->BonusData->ArmorBonus.get());
+}
+
+void VehicleController::Deinitialize() {
+  if (!is_initialized_) return;
+  is_initialized_ = false;
+  if (registered_with_) {
+    registered_with_->Unregister(std::dynamic_pointer_cast<VehicleController>(shared_from_this()));
+    registered_with_.reset();
+  }
+  if (auto* receiver = pushReceiver.Get()) receiver->OnPushRequested = nullptr;
+  if (auto* damage = damageReceiver.Get()) {
+    damage->OnDamaged = nullptr;
+    damage->OnHealed = nullptr;
+  }
+  if (weapons_inventory_) weapons_inventory_->UnsubscribeOnWeaponSelected(weapon_selected_token_);
+  SetIsControlsEnabled(false);
+  if (flow_) flow_->Deinitialize();
+  if (current_skin_) current_skin_->Deinitialize();
+  if (auto* push = pushController.Get()) push->Deinitialize();
+  if (auto* motion = motionController.Get()) motion->Deinitialize();
+  if (auto* fuel = fuelController.Get()) fuel->Deinitialize();
+  Sound().StopMovementSound();
+  Sound().StopDamageSound();
+  if (effects) effects->KillHealthEffects();
+  flow_.reset();
+  current_skin_.reset();
+  if (skin_object_ && !skin_object_->IsDestroyed()) engine::Destroy(*skin_object_);
+  skin_object_.reset();
+  current_aim_trajectory_.reset();
+  current_aim_handler_.reset();
+}
+
+void VehicleController::CustomUpdate(float deltaTime) {
+  if (auto* motion = motionController.Get()) motion->CustomUpdate(deltaTime);
+  if (auto* trajectory = CurrentAimTrajectory()) trajectory->CustomUpdate(deltaTime);
+}
+
+// ---------------------------------------------------------------- moving
+
+bool VehicleController::TryToStartMove(float direction) {
+  if (is_movement_blocked_ || is_dead_ || !move_direction_delegate_->IsDirectionEnabled(direction)) return false;
+  if (!(FuelPart().CurrentAmount > 0.0f)) {
+    vehicle_events_->DispatchOnFuelRanOut();
+    return false;
+  }
+  MotionPart().SetSpeedDirection(direction);
+  vehicle_events_->StartMove();
+  FireTransition(VehicleFlowAliases::ToMove);
+  return true;
+}
+
+void VehicleController::FinishMove() { FireTransition(VehicleFlowAliases::ToBrake); }
+
+void VehicleController::StartForcedMove(engine::Handle<engine::Transform> destination) {
+  MotionPart().StartForcedMove(std::move(destination));
+  FireTransition(VehicleFlowAliases::ToMove);
+}
+
+void VehicleController::FinishForcedMove() {
+  MotionPart().StopForcedMove();
+  FireTransition(VehicleFlowAliases::ToBrake);
+}
+
+void VehicleController::SetIsMovementBlocked(bool blocked) {
+  if (blocked == is_movement_blocked_) return;
+  is_movement_blocked_ = blocked;
+  if (current_skin_) current_skin_->SetFrozen(blocked);
+  if (vehicle_events_) vehicle_events_->SendMovementBlockingChanged();
+}
+
+void VehicleController::SetMoveDirectionCheck(IMoveDirectionDelegate* directionDelegate) {
+  move_direction_delegate_ = directionDelegate ? directionDelegate : this;
+}
+
+void VehicleController::ResetMoveDirectionCheck() { move_direction_delegate_ = this; }
+
+bool VehicleController::IsDirectionEnabled(float /*direction*/) const { return true; }
+
+float VehicleController::SplinePosition() const { return MotionPart().SplinePosition(); }
+float VehicleController::LeftBoundaryDistance() const { return MotionPart().LeftBoundaryDistance(); }
+float VehicleController::RightBoundaryDistance() const { return MotionPart().RightBoundaryDistance(); }
+float VehicleController::LastMoveTranslation() const { return MotionPart().LastTranslation(); }
+vehicles::MovementDirection VehicleController::MovementDirection() const { return MotionPart().MovementDirection(); }
+float VehicleController::GetNextSplineTranslation(float deltaTime) const {
+  return MotionPart().GetNextSplineTranslation(deltaTime);
+}
+float VehicleController::AvailableMoveDistance() const { return FuelPart().AvailableDistance(); }
+engine::Vector3 VehicleController::MaxLeftMovementPosition() const {
+  return MotionPart().CalculateMaxPosition(AvailableMoveDistance(), vehicles::MovementDirection::Left);
+}
+engine::Vector3 VehicleController::MaxRightMovementPosition() const {
+  return MotionPart().CalculateMaxPosition(AvailableMoveDistance(), vehicles::MovementDirection::Right);
+}
+
+// ---------------------------------------------------------------- aiming
+
+void VehicleController::MoveAim(engine::Vector2 delta) {
+  if (auto* handler = CurrentAimHandler()) handler->MoveAim(delta);
+}
+
+void VehicleController::SetAim(engine::Vector2 worldAimVector) {
+  if (auto* handler = CurrentAimHandler()) handler->SetAim(worldAimVector);
+}
+
+void VehicleController::UpdateAim(engine::Vector2 worldAimVector) {
+  SetAimVector(worldAimVector);
+  Taptic().Play("tank_aim");
+  if (vehicle_events_) vehicle_events_->SendAimMoved(*this);
+}
+
+void VehicleController::SetAimVector(engine::Vector2 worldAimVector) {
+  aim_vector_ = worldAimVector;
+  UpdateFacing();
+}
+
+void VehicleController::UpdateFacing() {
+  if (!current_skin_) return;
+  const engine::Vector3 local = GetTransform().InverseTransformDirection({aim_vector_.x, aim_vector_.y, 0.0f});
+  current_skin_->SetDirection(local.x >= 0.0f ? VehicleDirection::Right : VehicleDirection::Left);
+  current_skin_->TurnMuzzle(aim_vector_);
+}
+
+engine::Transform& VehicleController::WeaponSpawnAnchor() const {
+  if (current_skin_)
+    if (auto* anchor = current_skin_->WeaponSpawnAnchor()) return *anchor;
+  return GetTransform();
+}
+
+engine::Vector3 VehicleController::AimStartPoint() const { return WeaponSpawnAnchor().GetPosition(); }
+
+VehicleDirection VehicleController::Direction() const {
+  return current_skin_ ? current_skin_->Direction() : (data_ ? data_->Direction : VehicleDirection::Right);
+}
+
+engine::Vector3 VehicleController::CenterPosition() const {
+  if (current_skin_)
+    if (auto* anchor = current_skin_->PointerAnchor()) return anchor->GetPosition();
+  return GetTransform().GetPosition();
+}
+
+void VehicleController::SetIsControlsEnabled(bool enabled) {
+  is_controls_enabled_ = enabled;
+  if (enabled) {
+    ConfigureTrajectory();
+    if (auto* trajectory = CurrentAimTrajectory()) trajectory->Show();
+  } else if (auto* trajectory = CurrentAimTrajectory()) {
+    trajectory->Deinitialize();
+  }
+  if (vehicle_events_) vehicle_events_->SendControlsStateChanged(*this);
+}
+
+void VehicleController::SetIsAimVisible(bool visible) {
+  is_aim_visible_ = visible;
+  if (auto* trajectory = CurrentAimTrajectory()) trajectory->Deinitialize();
+  ConfigureTrajectory();
+}
+
+// A weapon without a motion (kind None) has no flight to preview: unless the container holds a
+// pair for None, it is aimed with no handler and no preview and keeps the last aim vector, rather
+// than failing the whole vehicle. A missing pair for any other kind is an authoring fault.
+TrajectoryByType VehicleController::SelectedWeaponTrajectory(const AimTrajectoriesContainer& container) const {
+  const auto& selected = weapons_inventory_->SelectedWeaponTemplate();
+  if (!selected) throw AimTrajectoryException("Can not get trajectory");
+  const TrajectoryViewType type = selected->TrajectoryViewType();
+  TrajectoryByType pair{type, nullptr, nullptr};
+  if (type == TrajectoryViewType::None && !container.TryGetTrajectoryByType(type, pair.aimHandler, pair.aimTrajectory))
+    return pair;
+  return container.GetTrajectoryByType(type);
+}
+
+void VehicleController::ConfigureTrajectory() {
+  if (!weapons_inventory_ || !aimTrajectoriesContainer.Get()) return;
+  const TrajectoryByType pair = SelectedWeaponTrajectory(*aimTrajectoriesContainer.Get());
+  const auto& selected = weapons_inventory_->SelectedWeaponTemplate();
+  const engine::Vector2 aim = current_aim_handler_ ? current_aim_handler_->WorldAimVector() : aim_vector_;
+  current_aim_handler_ = pair.aimHandler;
+  current_aim_trajectory_ = pair.aimTrajectory;
+  // Without a handler the aim vector stays as the last handler reported it.
+  if (!current_aim_handler_) return;
+  current_aim_handler_->Configure(data_->Direction, this);
+  current_aim_trajectory_->Initialize(selected.get(), this,
+                                      is_aim_visible_ && presentation_settings_.IsAimTrajectoryVisible);
+  current_aim_handler_->SetAim(aim);
+  current_aim_handler_->CorrectAim();
+}
+
+void VehicleController::OnWeaponSelected() {
+  if (!is_controls_enabled_) return;
+  if (auto* trajectory = CurrentAimTrajectory()) trajectory->Deinitialize();
+  ConfigureTrajectory();
+  if (auto* trajectory = CurrentAimTrajectory()) trajectory->ShowForced();
+}
+
+// ---------------------------------------------------------------- shooting and weapons
+
+void VehicleController::RequestShot() {
+  HasShootRequest = true;
+  if (vehicle_events_) vehicle_events_->SendShotReady(*this);
+}
+
+void VehicleController::DoShot() {
+  if (CurrentHealthPoints() <= 0 || is_dead_) return;
+  FireTransition(VehicleFlowAliases::ToShoot);
+  HasShootRequest = false;
+}
+
+void VehicleController::FinishAction() {
+  HasShootRequest = false;
+  if (vehicle_events_) vehicle_events_->FinishAction();
+}
+
+void VehicleController::PlayShootAnimation() {
+  if (current_skin_) current_skin_->PlayShootAnimation();
+}
+
+void VehicleController::RefreshWeapons() {
+  if (weapons_inventory_) weapons_inventory_->Refresh();
+}
+
+bool VehicleController::IsBoxWeaponsEmpty() const {
+  return !weapons_inventory_ || weapons_inventory_->CurrentBoxWeapons().empty();
+}
+
+void VehicleController::AddBoxWeapon(const std::shared_ptr<weapons::WeaponData>& weaponData) {
+  weapons_inventory_->AddBoxWeapons({std::make_shared<InventoryWeapon>(weaponData, true, settings::GameMode::Common)});
+}
+
+void VehicleController::ChangeBoxWeapon(const std::shared_ptr<weapons::WeaponData>& weaponData) {
+  weapons_inventory_->ChangeBoxWeapons(
+      {std::make_shared<InventoryWeapon>(weaponData, true, settings::GameMode::Common)});
+}
+
+std::shared_ptr<engine::GameObject> VehicleController::ExplosionTemplate() const {
+  if (current_skin_)
+    if (auto skinTemplate = current_skin_->ExplosionTemplate()) return skinTemplate;
+  return explosionTemplate;
+}
+
+// ---------------------------------------------------------------- fuel
+
+void VehicleController::RefreshFuel() {
+  FuelPart().RefreshFuel();
+  if (vehicle_events_) vehicle_events_->RefreshFuel();
+}
+
+float VehicleController::CurrentFuelAmount() const { return FuelPart().CurrentAmount; }
+void VehicleController::SetCurrentFuelAmount(float amount) { FuelPart().CurrentAmount = amount; }
+float VehicleController::MaxFuelAmount() const { return FuelPart().MaxAmount; }
+bool VehicleController::IsInfiniteFuel() const { return FuelPart().IsInfiniteFuel; }
+void VehicleController::SetIsInfiniteFuel(bool infinite) { FuelPart().IsInfiniteFuel = infinite; }
+
+// ---------------------------------------------------------------- health and death
+
+void VehicleController::ApplyDamage(const weapons::DamageDataPtr& damageData) {
+  Sound().PlayDamageSound();
+  DamagePart().ApplyDamage(damageData);
+}
+
+void VehicleController::ApplyFatalDamage() { DamagePart().ApplyFatalDamage(); }
+
+void VehicleController::Heal(int healValue) { DamagePart().ApplyHeal(healValue); }
+
+void VehicleController::ProcessDamage(float /*damage*/) {
+  const int max = MaxHealthPoints();
+  const int current = CurrentHealthPoints();
+  if (current_skin_) current_skin_->Shake(max, current);
+  if (effects) effects->ShowHealthEffects(max, current);
+  if (current < 1) FinishMove();
+}
+
+void VehicleController::OnHealed() {
+  if (current_skin_) current_skin_->ResetShake();
+  if (effects) {
+    effects->KillHealthEffects();
+    effects->ShowHealthEffects(MaxHealthPoints(), CurrentHealthPoints());
+  }
+}
+
+void VehicleController::SetDamageModifier(IDamageModifier* modifier) { DamagePart().SetDamageModifier(modifier); }
+void VehicleController::ResetDamageModifier() { DamagePart().ResetDamageModifier(); }
+int VehicleController::MaxHealthPoints() const { return DamagePart().MaxHealthPoints(); }
+int VehicleController::CurrentHealthPoints() const {
+  const auto* damage = damageReceiver.Get();
+  return damage ? damage->CurrentHealthPoints() : 0;
+}
+bool VehicleController::IsEmptyHealthPoints() const { return CurrentHealthPoints() < 1; }
+float VehicleController::ArmorMultiplier() const { return DamagePart().ArmorMultiplier(); }
+
+void VehicleController::Kill() {
+  is_dead_ = true;
+  if (current_skin_) current_skin_->SetFrozen(false);
+  if (vehicle_events_) vehicle_events_->KillVehicle(*this);
+  FireTransition(VehicleFlowAliases::ToDeath);
+}
+
+void VehicleController::CompleteVehicleDeath() {
+  if (vehicle_events_) vehicle_events_->CompleteVehicleDeath(*this);
+}
+
+// ---------------------------------------------------------------- shooter, push, other
+
+std::vector<engine::Collider2D*> VehicleController::Colliders() const {
+  if (!colliders_built_ && current_skin_) {
+    colliders_ = {current_skin_->Collider()};
+    colliders_built_ = true;
+  }
+  return colliders_;
+}
+
+terrain::ITerrainMotion* VehicleController::Motion() const { return motionController.Get(); }
+
+void VehicleController::OnPushRequested(float pushForce, engine::Vector2 hitPoint) {
+  Required(pushController, "push controller").ApplyConfiguration(pushForce, hitPoint);
+  FireTransition(VehicleFlowAliases::ToPush);
+}
+
+std::string VehicleController::VehicleId() const { return data_ ? data_->Id : std::string(); }
+std::string VehicleController::SkinId() const { return data_ ? data_->SkinId : std::string(); }
+
+IReadOnlyVehicleEvents& VehicleController::ReadOnlyVehicleEvents() const { return Events(); }
+
+IVehicleEvents& VehicleController::Events() const {
+  if (!vehicle_events_) throw VehicleException("Vehicle controller is not prepared");
+  return *vehicle_events_;
+}
+
+std::shared_ptr<weapons::IShooter> VehicleController::AsShooter() {
+  return std::dynamic_pointer_cast<weapons::IShooter>(shared_from_this());
+}
+
+VehicleFlowContext VehicleController::MakeFlowContext() {
+  VehicleFlowContext context;
+  context.Data = data_;
+  context.TankSkin = current_skin_;
+  context.TankController = std::dynamic_pointer_cast<VehicleController>(shared_from_this());
+  context.VehicleEvents = vehicle_events_.get();
+  context.LevelFlowEvents = initialization_data_.LevelFlowEvents;
+  context.FeedbackEvents = initialization_data_.FeedbackEvents;
+  context.TerrainEvents = initialization_data_.TerrainEvents;
+  context.MotionController = motionController;
+  context.PushController = pushController;
+  context.FuelController = fuelController;
+  context.GetCurrentAimHandler = [this] { return CurrentAimHandler(); };
+  context.GetCurrentAimTrajectory = [this] { return CurrentAimTrajectory(); };
+  context.ExplosionTemplate = ExplosionTemplate();
+  context.SoundPlayer = soundPlayer ? soundPlayer : std::shared_ptr<IVehicleSoundPlayer>(&g_silent_sound, [](auto*) {});
+  context.TapticPlayer =
+      tapticPlayer ? tapticPlayer : std::shared_ptr<IVehicleTapticPlayer>(&g_silent_taptic, [](auto*) {});
+  context.ColorScheme = initialization_data_.ColorScheme;
+  context.IsDead = [this] { return is_dead_; };
+  context.Effects = effects;
+  context.RequestGrave = initialization_data_.RequestGrave;
+  return context;
+}
+
+std::unique_ptr<IVehicleFlow> TankController::CreateFlow() {
+  auto flow = std::make_unique<TankFlow>(VehicleId());
+  flow->Context = MakeFlowContext();
+  return flow;
+}
+
+void VehicleController::FireTransition(std::string_view alias) {
+  if (!flow_) throw VehicleFlowException("Vehicle flow is not built");
+  flow_->ExecuteTransition(alias);
+}
+
+IVehicleSoundPlayer& VehicleController::Sound() const { return soundPlayer ? *soundPlayer : g_silent_sound; }
+IVehicleTapticPlayer& VehicleController::Taptic() const { return tapticPlayer ? *tapticPlayer : g_silent_taptic; }
+VehicleMotionController& VehicleController::MotionPart() const {
+  return Required(motionController, "motion controller");
+}
+VehicleFuelController& VehicleController::FuelPart() const { return Required(fuelController, "fuel controller"); }
+VehicleDamageReceiver& VehicleController::DamagePart() const { return Required(damageReceiver, "damage receiver"); }
+
+}  // namespace quillmoor::vehicles

@@ -1,0 +1,256 @@
+#pragma once
+// The control hub of one battle vehicle. Everything that acts on a vehicle goes through it: the
+// player's controls and the computer opponent (move, aim, shoot), the level's turn flow (fuel,
+// weapons, shooting, killing), weapons and status effects (damage, push, forced moves) and bonus
+// boxes. The rules live in its parts: health and armour in the damage receiver, fuel, push and
+// drive in the motion parts, the states in the vehicle flow. The vehicle's views listen to its
+// event hub.
+//
+// Life cycle (the vehicle entity): Prepare → the actor sets up weapons → Initialize →
+// ApplyBonuses → … → Deinitialize. The parts below are wired by the controller template (or by
+// code) before Prepare; the sound, haptics and effects players may be missing. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/level/anchors.h"
+#include "battle/vehicles/aiming/aim_source.h"
+#include "battle/vehicles/controller/tank_flow.h"
+#include "battle/vehicles/controller/vehicle_damage_receiver.h"
+#include "battle/vehicles/controller/vehicle_parts.h"
+#include "battle/vehicles/data/vehicle_data.h"
+#include "battle/vehicles/data/vehicle_enums.h"
+#include "battle/vehicles/data/vehicle_events.h"
+#include "battle/weapons/combat/damage.h"
+#include "battle/weapons/core/shot_data.h"
+#include "engine/core/object.h"
+#include "engine/scene/component.h"
+#include "foundation/updater/updatable.h"
+
+namespace quillmoor::foundation {
+class IUpdaterService;
+}
+
+namespace quillmoor::vehicles {
+
+class AimTrajectoriesContainer;
+class BaseAimHandler;
+class BaseAimTrajectory;
+class BaseWeaponsInventory;
+class VehicleFuelController;
+class VehicleMotionController;
+class VehiclePushController;
+class VehiclePushReceiver;
+class WeaponsInventoriesContainer;
+struct TrajectoryByType;
+
+class VehicleController : public engine::Component,
+                          public weapons::IShooter,
+                          public weapons::ITeamMember,
+                          public IAimSource,
+                          public weapons::IArmoredDamageReceiver,
+                          public IMoveDirectionDelegate,
+                          public foundation::IUpdatable {
+ public:
+  // Wired parts (template values).
+  engine::Handle<engine::Transform> skinRoot;
+  engine::Handle<AimTrajectoriesContainer> aimTrajectoriesContainer;
+  engine::Handle<WeaponsInventoriesContainer> weaponsInventoriesContainer;
+  // The death explosion when the skin has none: a template holding a terrain Explosion.
+  std::shared_ptr<engine::GameObject> explosionTemplate;
+  level::AnchorType anchorType = level::AnchorType::Vehicle;
+  engine::Handle<VehicleMotionController> motionController;
+  engine::Handle<VehicleDamageReceiver> damageReceiver;
+  engine::Handle<VehiclePushController> pushController;
+  engine::Handle<VehiclePushReceiver> pushReceiver;
+  engine::Handle<VehicleFuelController> fuelController;
+  std::shared_ptr<IVehicleSoundPlayer> soundPlayer;
+  std::shared_ptr<IVehicleTapticPlayer> tapticPlayer;
+  std::shared_ptr<IVehicleEffects> effects;
+
+  ~VehicleController() override;
+
+  // --- life cycle ---
+  // Wires every part: the hub, the inventory of the config's type, the skin (from the data's skin
+  // template under skinRoot), the drive, health, push and fuel. Throws VehicleException when a
+  // required part is missing; the data and inventory failures of their owners pass.
+  virtual void Prepare(std::int32_t teamId, std::int32_t orderInTeam, vehicles::ActorType actorType,
+                       std::shared_ptr<VehicleData> data, VehicleInitializationData initializationData,
+                       VehiclePresentationSettings presentationSettings);
+  // Renames the object, fills the inventory, picks the aim of the selected weapon (throws
+  // AimTrajectoryException "Can not get trajectory" without one), subscribes, builds the flow and
+  // registers for frame updates.
+  virtual void Initialize();
+  void ApplyBonuses();
+  virtual void Deinitialize();
+  void CustomUpdate(float deltaTime) override;
+
+  // --- moving ---
+  // Below 0 left, above 0 right. False while blocked, dead or refused by the direction delegate;
+  // with an empty tank raises OnFuelRanOut and answers false.
+  bool TryToStartMove(float direction);
+  void FinishMove();
+  virtual void StartForcedMove(engine::Handle<engine::Transform> destination);
+  virtual void FinishForcedMove();
+  bool IsMovementBlocked() const noexcept { return is_movement_blocked_; }
+  void SetIsMovementBlocked(bool blocked);
+  void RemoveMovementBlock() { SetIsMovementBlocked(false); }
+  // Null resets to the controller itself (which allows every direction).
+  virtual void SetMoveDirectionCheck(IMoveDirectionDelegate* directionDelegate);
+  virtual void ResetMoveDirectionCheck();
+  bool IsDirectionEnabled(float direction) const override;
+  float SplinePosition() const;
+  float LeftBoundaryDistance() const;
+  float RightBoundaryDistance() const;
+  float LastMoveTranslation() const;
+  vehicles::MovementDirection MovementDirection() const;
+  float GetNextSplineTranslation(float deltaTime) const;
+  float AvailableMoveDistance() const;
+  engine::Vector3 MaxLeftMovementPosition() const;
+  engine::Vector3 MaxRightMovementPosition() const;
+
+  // --- aiming ---
+  virtual void MoveAim(engine::Vector2 delta);
+  virtual void SetAim(engine::Vector2 worldAimVector);
+  // The aim handler's report: stores, faces, plays "tank_aim" and raises OnAimMoved.
+  void UpdateAim(engine::Vector2 worldAimVector) override;
+  engine::Vector2 AimVector() const override { return aim_vector_; }
+  // Stores and faces; no haptic, no event.
+  void SetAimVector(engine::Vector2 worldAimVector);
+  engine::Vector3 AimStartPoint() const override;
+  virtual engine::Transform& WeaponSpawnAnchor() const;
+  VehicleDirection Direction() const override;
+  engine::Vector3 CenterPosition() const;
+  bool IsControlsEnabled() const noexcept { return is_controls_enabled_; }
+  void SetIsControlsEnabled(bool enabled);
+  bool IsAimVisible() const noexcept { return is_aim_visible_; }
+  void SetIsAimVisible(bool visible);
+  // Both null while the selected weapon has no motion to preview and the container holds no pair
+  // for None: aiming then leaves the aim vector as it was.
+  BaseAimHandler* CurrentAimHandler() const { return current_aim_handler_.get(); }
+  BaseAimTrajectory* CurrentAimTrajectory() const { return current_aim_trajectory_.get(); }
+
+  // --- shooting and weapons ---
+  void RequestShot();
+  // Fires "to_shoot" and clears the request while the vehicle has health and is not dead.
+  virtual void DoShot();
+  virtual void FinishAction();
+  void PlayShootAnimation() override;
+  void RefreshWeapons();
+  bool HasShootRequest = false;
+  BaseWeaponsInventory* WeaponsInventory() const { return weapons_inventory_.get(); }
+  bool CanReceiveWeapons() const { return !is_dead_ && CurrentHealthPoints() > 0; }
+  bool IsBoxWeaponsEmpty() const;
+  void AddBoxWeapon(const std::shared_ptr<weapons::WeaponData>& weaponData);
+  void ChangeBoxWeapon(const std::shared_ptr<weapons::WeaponData>& weaponData);
+  std::shared_ptr<engine::GameObject> ExplosionTemplate() const;
+
+  // --- fuel ---
+  void RefreshFuel();
+  float CurrentFuelAmount() const;
+  void SetCurrentFuelAmount(float amount);
+  float MaxFuelAmount() const;
+  bool IsInfiniteFuel() const;
+  void SetIsInfiniteFuel(bool infinite);
+
+  // --- health and death ---
+  // The damage sound, then the damage receiver.
+  void ApplyDamage(const weapons::DamageDataPtr& damageData) override;
+  void ApplyFatalDamage() override;
+  void Heal(int healValue);
+  virtual void ProcessDamage(float damage);
+  virtual void SetDamageModifier(IDamageModifier* modifier);
+  virtual void ResetDamageModifier();
+  virtual int MaxHealthPoints() const;
+  int CurrentHealthPoints() const override;
+  bool IsEmptyHealthPoints() const override;
+  float ArmorMultiplier() const override;
+  bool IsAlive() const { return !is_dead_ && CurrentHealthPoints() >= 1; }
+  bool IsReadyToDie() const override { return !is_dead_ && CurrentHealthPoints() < 1; }
+  bool IsDead() const override { return is_dead_; }
+  // Dead flag, unfrozen skin, OnVehicleKilled, "to_death".
+  void Kill() override;
+  void CompleteVehicleDeath();
+
+  // --- the shooter and team member ---
+  engine::Transform& Transform() const override { return GetTransform(); }
+  std::vector<engine::Collider2D*> Colliders() const override;
+  terrain::ITerrainMotion* Motion() const override;
+  weapons::ActorType ActorType() const override { return static_cast<weapons::ActorType>(actor_type_); }
+  vehicles::ActorType VehicleActorType() const noexcept { return actor_type_; }
+  std::int32_t TeamId() const override { return team_id_; }
+  std::int32_t OrderInTeam() const override { return order_in_team_; }
+
+  // --- other ---
+  // The data's ids, or "" without data.
+  std::string VehicleId() const;
+  std::string SkinId() const;
+  const std::shared_ptr<VehicleData>& Data() const noexcept { return data_; }
+  bool IsActing = false;
+  IControllerSkin* CurrentSkin() const { return current_skin_.get(); }
+  IVehicleFlow* Flow() const { return flow_.get(); }
+  IReadOnlyVehicleEvents& ReadOnlyVehicleEvents() const;
+  IVehicleEvents& Events() const;
+  const VehicleInitializationData& InitializationData() const noexcept { return initialization_data_; }
+  const VehiclePresentationSettings& PresentationSettings() const noexcept { return presentation_settings_; }
+  // The shot shooter handle: this controller as shared IShooter.
+  std::shared_ptr<weapons::IShooter> AsShooter();
+
+ protected:
+  virtual std::unique_ptr<IVehicleFlow> CreateFlow() = 0;
+  // The flow context every vehicle kind fills the same way.
+  VehicleFlowContext MakeFlowContext();
+  void OnDestroy() override;
+
+ private:
+  void ConfigureTrajectory();
+  TrajectoryByType SelectedWeaponTrajectory(const AimTrajectoriesContainer& container) const;
+  void OnWeaponSelected();
+  void OnPushRequested(float pushForce, engine::Vector2 hitPoint);
+  void OnHealed();
+  void UpdateFacing();
+  void FireTransition(std::string_view alias);
+  IVehicleSoundPlayer& Sound() const;
+  IVehicleTapticPlayer& Taptic() const;
+  VehicleMotionController& MotionPart() const;
+  VehicleFuelController& FuelPart() const;
+  VehicleDamageReceiver& DamagePart() const;
+
+  std::unique_ptr<VehicleEvents> vehicle_events_;
+  std::unique_ptr<IVehicleFlow> flow_;
+  std::shared_ptr<IControllerSkin> current_skin_;
+  std::shared_ptr<engine::GameObject> skin_object_;
+  std::shared_ptr<BaseWeaponsInventory> weapons_inventory_;
+  std::shared_ptr<BaseAimHandler> current_aim_handler_;
+  std::shared_ptr<BaseAimTrajectory> current_aim_trajectory_;
+  std::shared_ptr<VehicleData> data_;
+  VehicleInitializationData initialization_data_;
+  VehiclePresentationSettings presentation_settings_;
+  IMoveDirectionDelegate* move_direction_delegate_ = this;
+  std::shared_ptr<foundation::IUpdaterService> registered_with_;
+  mutable std::vector<engine::Collider2D*> colliders_;
+  mutable bool colliders_built_ = false;
+  engine::Vector2 aim_vector_;
+  vehicles::ActorType actor_type_ = vehicles::ActorType::None;
+  std::int32_t team_id_ = 0;
+  std::int32_t order_in_team_ = 0;
+  int weapon_selected_token_ = 0;
+  bool is_controls_enabled_ = false;
+  bool is_aim_visible_ = false;
+  bool is_dead_ = false;
+  bool is_movement_blocked_ = false;
+  bool is_initialized_ = false;
+};
+
+// A tank: the controller with the tank flow.
+class TankController final : public VehicleController {
+ public:
+  TankFlow* TypedFlow() const { return dynamic_cast<TankFlow*>(Flow()); }
+
+ protected:
+  std::unique_ptr<IVehicleFlow> CreateFlow() override;
+};
+
+}  // namespace quillmoor::vehicles
