@@ -94,6 +94,22 @@ void WiredEvent::Remap(const CloneContext& context) {
   }
 }
 
+void CheckWiredListenerForm(const nlohmann::json& entry, ReadContext& context) {
+  if (!entry.is_object() || !entry.contains("target") || !entry.contains("operation") ||
+      !entry["operation"].is_string())
+    context.Fail(R"(a wired listener is {"target": reference, "operation": name[, "argument": value]})");
+  for (const auto& [key, unused] : entry.items())
+    if (key != "target" && key != "operation" && key != "argument")
+      context.Fail("unknown key '" + key + "' in a wired listener");
+}
+
+std::shared_ptr<Component> ResolveWiredListenerTarget(const nlohmann::json& entry, ReadContext& context) {
+  auto target = std::dynamic_pointer_cast<Component>(context.ResolveReference(
+      entry["target"], [](const Object& object) { return dynamic_cast<const Component*>(&object) != nullptr; }));
+  if (!target) context.Fail("a wired listener needs a target component");
+  return target;
+}
+
 void FieldCodec<WiredEvent>::Read(const nlohmann::json& json, WiredEvent& value, ReadContext& context) {
   if (!json.is_array()) context.Fail("expected an array of wired listeners");
   value.RemoveAllWiredListeners();
@@ -102,17 +118,10 @@ void FieldCodec<WiredEvent>::Read(const nlohmann::json& json, WiredEvent& value,
     const nlohmann::json& entry = json[i];
     const std::string here = location + "[" + std::to_string(i) + "]";
     context.SetLocation(here);
-    if (!entry.is_object() || !entry.contains("target") || !entry.contains("operation") ||
-        !entry["operation"].is_string())
-      context.Fail(R"(a wired listener is {"target": reference, "operation": name[, "argument": value]})");
-    for (const auto& [key, unused] : entry.items())
-      if (key != "target" && key != "operation" && key != "argument")
-        context.Fail("unknown key '" + key + "' in a wired listener");
+    CheckWiredListenerForm(entry, context);
     context.Defer([&entry, &value, &context, here] {
       context.SetLocation(here);
-      auto target = std::dynamic_pointer_cast<Component>(context.ResolveReference(
-          entry["target"], [](const Object& object) { return dynamic_cast<const Component*>(&object) != nullptr; }));
-      if (!target) context.Fail("a wired listener needs a target component");
+      auto target = ResolveWiredListenerTarget(entry, context);
       const std::string operation = entry["operation"].get<std::string>();
       try {
         const ComponentTypeInfo* info = ComponentRegistry::FindFor(*target);

@@ -70,6 +70,12 @@ class WiredEvent {
   int next_id_ = 1;
 };
 
+// The shared steps of reading one wired listener {"target": reference, "operation": name
+// [, "argument": value]}: its form (fails the read otherwise), then, once every object exists, its
+// target component. Event types with an argument of their own read their listeners with these.
+void CheckWiredListenerForm(const nlohmann::json& entry, ReadContext& context);
+std::shared_ptr<Component> ResolveWiredListenerTarget(const nlohmann::json& entry, ReadContext& context);
+
 template <>
 struct FieldCodec<WiredEvent> {
   static void Read(const nlohmann::json& json, WiredEvent& value, ReadContext& context);

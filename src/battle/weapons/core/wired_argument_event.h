@@ -185,17 +185,10 @@ struct FieldCodec<weapons::WiredArgumentEvent<Arg>, void> {
       const nlohmann::json& entry = json[i];
       const std::string here = location + "[" + std::to_string(i) + "]";
       context.SetLocation(here);
-      if (!entry.is_object() || !entry.contains("target") || !entry.contains("operation") ||
-          !entry["operation"].is_string())
-        context.Fail(R"(a wired listener is {"target": reference, "operation": name[, "argument": value]})");
-      for (const auto& [key, unused] : entry.items())
-        if (key != "target" && key != "operation" && key != "argument")
-          context.Fail("unknown key '" + key + "' in a wired listener");
+      CheckWiredListenerForm(entry, context);
       context.Defer([&entry, &value, &context, here] {
         context.SetLocation(here);
-        auto target = std::dynamic_pointer_cast<Component>(context.ResolveReference(
-            entry["target"], [](const Object& object) { return dynamic_cast<const Component*>(&object) != nullptr; }));
-        if (!target) context.Fail("a wired listener needs a target component");
+        auto target = ResolveWiredListenerTarget(entry, context);
         std::optional<nlohmann::json> argument;
         if (entry.contains("argument")) argument = entry["argument"];
         try {
