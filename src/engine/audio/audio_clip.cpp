@@ -28,14 +28,14 @@ std::set<const AudioClip*>& ChunkHolders() {
 }
 
 double ReadWavLength(const std::filesystem::path& file) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length) == nullptr)
+  if (SDL_LoadWAV(file.string().c_str(), &wavFormat, &buffer, &length) == nullptr)
     throw AudioError("cannot read sound " + file.string() + ": " + SDL_GetError());
   SDL_FreeWAV(buffer);
   const double bytesPerSecond =
-      static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<int>(spec.channels, 1) * spec.freq;
+      static_cast<double>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * std::max<int>(wavFormat.channels, 1) * wavFormat.freq;
   if (bytesPerSecond <= 0) throw AudioError("sound without a sample rate: " + file.string());
   return static_cast<double>(length) / bytesPerSecond;
 }
