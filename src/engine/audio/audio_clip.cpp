@@ -34,8 +34,8 @@ double ReadWavLength(const std::filesystem::path& file) {
   if (SDL_LoadWAV(file.string().c_str(), &wavFormat, &buffer, &length) == nullptr)
     throw AudioError("cannot read sound " + file.string() + ": " + SDL_GetError());
   SDL_FreeWAV(buffer);
-  const double bytesPerSecond =
-      static_cast<double>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * std::max<int>(wavFormat.channels, 1) * wavFormat.freq;
+  const double bytesPerSecond = static_cast<double>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) *
+                                std::max<int>(wavFormat.channels, 1) * wavFormat.freq;
   if (bytesPerSecond <= 0) throw AudioError("sound without a sample rate: " + file.string());
   return static_cast<double>(length) / bytesPerSecond;
 }
