@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
-    game::GameStartup startup({line.contentDir.empty() ? QM_DEFAULT_CONTENT_DIR : line.contentDir, line.dataDir});
+    game::GameStartup startup(
+        {line.contentDir.empty() ? QM_DEFAULT_CONTENT_DIR : line.contentDir, line.dataDir, line.scene});
     startup.Start(framework::InitializationQueue::Instance(), [&](bool ok, const std::string& message) {
       if (!ok) {
         std::fprintf(stderr, "quillmoor: start-up failed: %s\n", message.c_str());

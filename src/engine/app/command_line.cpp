@@ -1,5 +1,7 @@
 #include "engine/app/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string_view>
 
@@ -54,6 +56,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (take_value()) line.dataDir = std::string(value);
     } else if (arg == "--content-dir") {
       if (take_value()) line.contentDir = std::string(value);
+    } else if (arg == "--scene") {
+      if (!take_value()) continue;
+      // A name of content/scenes/, never a path: it must not reach files outside the content.
+      const bool plain = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
+      });
+      if (plain)
+        line.scene = std::string(value);
+      else
+        line.errors.push_back("--scene needs a scene name (letters, digits, '_' and '-'), not '" + std::string(value) +
+                              "'");
     } else if (arg == "--width" || arg == "--height") {
       if (!take_value()) continue;
       int size = 0;
@@ -75,6 +88,7 @@ std::string CommandLineHelp(const std::string& program) {
          "  --frames N           quit after N frames\n"
          "  --data-dir DIR       folder of the saved state (default: $XDG_DATA_HOME/quillmoor)\n"
          "  --content-dir DIR    folder of the game's data files\n"
+         "  --scene NAME         the scene shown after start-up (default shot_range; tank_duel: two tanks)\n"
          "  --width W --height H window size\n"
          "  --version            print the version and exit\n"
          "  --help               print this text and exit\n";

@@ -12,6 +12,7 @@ struct CommandLine {
   std::optional<long long> frames;  // quit after this many frames
   std::string dataDir;              // saved state; empty: the XDG data folder
   std::string contentDir;           // data files; empty: the built-in default
+  std::string scene;                // the scene shown after start-up; empty: the game's default
   int width = 1280;
   int height = 720;
   bool help = false;

@@ -1,6 +1,7 @@
 #include "game/startup/game_startup.h"
 
 #include "battle/terrain/controller/battle_ground.h"
+#include "battle/vehicles/duel/tank_duel.h"
 #include "battle/weapons/shots/register_weapon_components.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
@@ -21,9 +22,10 @@ void RegisterGameComponents() {
   flow::RegisterStartupComponents();
   terrain::RegisterTerrainControllerComponents();
   weapons::RegisterWeaponComponents();
+  vehicles::RegisterDuelComponents();
 }
 
-GameStartup::GameStartup(StartupOptions options) {
+GameStartup::GameStartup(StartupOptions options) : scene_(options.scene.empty() ? kBattleGroundScene : options.scene) {
   const auto dataDir = engine::ResolveDataDirectory(options.dataDir.string());
   engine::PreferencesStore::Instance().Open(dataDir);
   flow::LocalEventLog::SetFile(dataDir / kEventsFile);
@@ -52,9 +54,9 @@ void GameStartup::Start(framework::InitializationQueue& queue,
     if (auto prefs = foundation::CachedServices::PlayerPrefs()) foundation::Timer::SetDefaultPrefs(prefs->Timer());
     // Until the game flow shows its screens, the window shows a battle ground to shoot at beside the entry.
     try {
-      engine::SceneManager::LoadScene(kBattleGroundScene, engine::LoadSceneMode::Additive);
+      engine::SceneManager::LoadScene(scene_, engine::LoadSceneMode::Additive);
     } catch (...) {
-      engine::LogCurrentException("battle ground scene");
+      engine::LogCurrentException("scene " + scene_);
     }
     finish(true, "Services init done");
   });

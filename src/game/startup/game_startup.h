@@ -15,13 +15,16 @@ namespace quillmoor::game {
 struct StartupOptions {
   std::filesystem::path contentDir;
   std::filesystem::path dataDir;
+  // The scene shown beside the entry once started; empty: kBattleGroundScene.
+  std::string scene;
 };
 
 class GameStartup {
  public:
   // The scene holding the entry component.
   static constexpr const char* kEntryScene = "entry";
-  // Shown beside the entry once the application has started: a ground to shoot craters into.
+  // Shown beside the entry once the application has started, unless the options name another: a
+  // ground to shoot craters into.
   static constexpr const char* kBattleGroundScene = "shot_range";
   // Where the application's own analytics events are appended, in the data folder.
   static constexpr const char* kEventsFile = "analytics_events.jsonl";
@@ -43,6 +46,7 @@ class GameStartup {
   static void FlushSavedState();
 
  private:
+  std::string scene_;
   bool started_ = false;
   bool done_ = false;
   int started_handler_ = 0;

@@ -14,7 +14,8 @@ CommandLine Parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-  auto line = Parse({"--headless", "--frames", "120", "--data-dir=/tmp/x", "--content-dir", "c", "--width", "800"});
+  auto line = Parse({"--headless", "--frames", "120", "--data-dir=/tmp/x", "--content-dir", "c", "--width", "800",
+                     "--scene", "tank_duel"});
   EXPECT_TRUE(line.errors.empty());
   EXPECT_TRUE(line.headless);
   ASSERT_TRUE(line.frames.has_value());
@@ -22,16 +23,24 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.dataDir, "/tmp/x");
   EXPECT_EQ(line.contentDir, "c");
   EXPECT_EQ(line.width, 800);
+  EXPECT_EQ(line.scene, "tank_duel");
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"--version"}).version);
 }
 
 TEST(CommandLineTest, BadInputIsReportedNotGuessed) {
-  for (auto args : std::vector<std::vector<const char*>>{
-           {"--frames", "-3"}, {"--frames", "12x"}, {"--frames"}, {"--bogus"}, {"--width", "0"}}) {
+  for (auto args : std::vector<std::vector<const char*>>{{"--frames", "-3"},
+                                                         {"--frames", "12x"},
+                                                         {"--frames"},
+                                                         {"--bogus"},
+                                                         {"--width", "0"},
+                                                         {"--scene", "../../etc/passwd"},
+                                                         {"--scene", "scenes/entry"},
+                                                         {"--scene", ""}}) {
     auto line = Parse(args);
     EXPECT_EQ(line.errors.size(), 1u) << args[0];
     EXPECT_FALSE(line.frames.has_value());
+    EXPECT_TRUE(line.scene.empty());
   }
 }
 

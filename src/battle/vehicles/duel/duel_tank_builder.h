@@ -1,0 +1,81 @@
+#pragma once
+// Assembles a battle tank as its controller template wires it: spline motion and rotation, the
+// tank motion, fuel, push and damage parts, one static inventory of weapon templates, and an aim
+// child whose container serves the dotted preview (sprite dots made here) for arc weapons and the
+// None pair for weapons without a flight. The tank is prepared and initialized on the ground its
+// services name, on its own physics layer so that a push lands on the ground, not on itself.
+//
+// DuelSettings answers the tank's external config from the values given and forwards the weapon
+// look-ups to the content's weapon settings. Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/weapons/shots/content_weapon_settings.h"
+#include "engine/render/render_types.h"
+#include "settings/service/external_game_settings_service.h"
+
+namespace quillmoor::vehicles {
+
+struct DuelTankValues {
+  int health = 100;
+  float armor = 0.0f;
+  float speed = 4.0f;
+  float fuel = 1.0f;
+};
+
+class DuelSettings final : public settings::ExternalGameSettingsService {
+ public:
+  DuelSettings(const std::filesystem::path& contentRoot, const DuelTankValues& values);
+
+  const settings::ExternalTankConfig& GetTankConfig(const std::string& tankId, bool useDevSettings) override;
+  const settings::ExternalWeaponSettings& GetWeaponSettings(const std::string& weaponId, bool useDevSettings) override;
+  const settings::ExternalWeaponConfig& GetWeaponConfig(const std::string& weaponId, bool useDevSettings) override;
+
+ private:
+  weapons::ContentWeaponSettings weapons_;
+  settings::ExternalTankConfig tank_;
+};
+
+struct DuelTankSpec {
+  std::string id;
+  // A content template name, e.g. "vehicles/skins/tank_vask_skin".
+  std::string skinTemplate;
+  // Along the ground, 0 at its left end, 1 at its right.
+  float startPosition = 0.5f;
+  VehicleDirection direction = VehicleDirection::Right;
+  std::int32_t team = 1;
+  int health = 100;
+  float armor = 0.0f;
+  // The vehicle damage of its shots before the weapon's own.
+  int baseDamage = 100;
+  // Weapon template names (e.g. "weapons/arc_shell"), in inventory order.
+  std::vector<std::string> weaponTemplates;
+  int dotCount = 12;
+  float dotSize = 0.3f;
+  engine::Color dotColor = engine::Color::White();
+  int dotSortingOrder = 40;
+};
+
+struct DuelTankServices {
+  VehicleInitializationData initialization;
+  std::shared_ptr<VehicleCommonData> commonData;
+  settings::IExternalGameSettingsService* settings = nullptr;
+  // Cloned at the tank's death; may be null.
+  std::shared_ptr<engine::GameObject> deathExplosion;
+  int vehicleLayer = 9;
+  // The layers a push casts against (the ground's).
+  std::uint32_t groundLayers = 1u;
+};
+
+// Throws what the controller throws for a tank it cannot build (missing skin, weapon, preview).
+std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const DuelTankServices& services);
+
+// A detached explosion template that digs a circle of `radius` where a tank dies.
+std::shared_ptr<engine::GameObject> MakeDeathExplosion(float radius);
+
+}  // namespace quillmoor::vehicles

@@ -1,0 +1,324 @@
+#include "battle/vehicles/duel/tank_duel.h"
+
+#include <cmath>
+
+#include "battle/terrain/controller/terrain_controller.h"
+#include "battle/terrain/terrain_bounds_holder.h"
+#include "battle/vehicles/aiming/register_aiming_components.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
+#include "battle/vehicles/data/weapons_inventory.h"
+#include "battle/vehicles/effects/register_effects_components.h"
+#include "battle/vehicles/motion/register_vehicle_motion.h"
+#include "battle/vehicles/skin/vehicle_skin.h"
+#include "battle/vehicles/sound/vehicle_taptic.h"
+#include "battle/weapons/core/weapon.h"
+#include "battle/weapons/motion/arc_trajectory.h"
+#include "battle/weapons/shots/register_weapon_components.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/register_physics_components.h"
+#include "engine/render/camera.h"
+#include "engine/render/register_render_components.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/serialization.h"
+#include "foundation/effects/register_effect_components.h"
+#include "foundation/updater/updater_service.h"
+
+namespace quillmoor::vehicles {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+template <class T>
+std::shared_ptr<T> ChildComponent(engine::Transform& parent, const char* name) {
+  return engine::GameObject::Create(name, &parent)->AddComponent<T>();
+}
+
+engine::Vector2 Direction(engine::Vector2 v) {
+  const float length = std::sqrt(v.x * v.x + v.y * v.y);
+  return length > 1e-6f ? engine::Vector2{v.x / length, v.y / length} : engine::Vector2{1.0f, 0.0f};
+}
+
+// The flattest launch angle from 45° up whose analytic arc comes down on the target within full
+// strength; none when the target is out of reach.
+std::optional<engine::Vector2> FixedAngleAim(engine::Vector2 start, engine::Vector2 target, float maxSpeed,
+                                             float gravityY) {
+  const float dx = std::fabs(target.x - start.x);
+  const float dy = target.y - start.y;
+  const float side = target.x >= start.x ? 1.0f : -1.0f;
+  if (dx < 1e-3f || gravityY >= 0.0f || maxSpeed <= 0.0f) return std::nullopt;
+  for (float degrees = 45.0f; degrees <= 85.0f; degrees += 5.0f) {
+    const float a = degrees * kPi / 180.0f;
+    const float rise = dx * std::tan(a) - dy;
+    if (rise <= 0.0f) continue;
+    const float launch = std::sqrt(-gravityY * dx * dx / (2.0f * std::cos(a) * std::cos(a) * rise));
+    const float strength = launch / maxSpeed;
+    if (strength <= 1.0f) return engine::Vector2{side * std::cos(a) * strength, std::sin(a) * strength};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TankDuel::TankDuel() = default;
+TankDuel::~TankDuel() = default;
+
+terrain::BattleGround* TankDuel::Ground() const {
+  if (auto* ground = battle_ground_.Get()) return ground;
+  return GetComponent<terrain::BattleGround>().get();
+}
+
+TankController* TankDuel::Tank(int index) const {
+  if (index < 0 || index >= static_cast<int>(tanks_.size())) return nullptr;
+  return tanks_[static_cast<std::size_t>(index)].get();
+}
+
+void TankDuel::Build() {
+  if (built_) return;
+  terrain::BattleGround* ground = Ground();
+  if (ground == nullptr) throw VehicleException("The tank duel needs a BattleGround");
+  ground->Build();
+  ground_ = std::dynamic_pointer_cast<terrain::BattleGround>(ground->shared_from_this());
+  terrain::TerrainController* terrain = ground->Terrain();
+  if (terrain == nullptr || ground->GetColorScheme() == nullptr)
+    throw VehicleException("The tank duel's battle ground has no terrain");
+
+  settings_ = std::make_unique<DuelSettings>(
+      engine::GetContentRoot(), DuelTankValues{.health = health, .armor = armor, .speed = speed, .fuel = fuel});
+  updater_ = std::make_shared<foundation::UpdaterService>();
+  if (!weapons_manager_) weapons_manager_ = ChildComponent<weapons::WeaponsManager>(GetTransform(), "Weapons");
+  if (!affect_manager_) affect_manager_ = ChildComponent<weapons::AffectManager>(GetTransform(), "Affects");
+
+  weapons::WeaponsManagerServices services;
+  if (const auto* bounds = terrain->BoundsHolder()) services.WeaponBounds = bounds->LevelBounds();
+  services.LevelFlowEvents = &ground->GetLevelFlowEvents();
+  services.WeaponEvents = &weapon_events_;
+  services.AffectEvents = &affect_events_;
+  services.TerrainEvents = &ground->GetTerrainEvents();
+  services.MotionResolver = &terrain->GetMotionResolver();
+  services.ExternalGameSettingsService = settings_.get();
+  services.ColorScheme = ground->GetColorScheme();
+  services.FxController = terrain->FxController();
+  services.WindPowerCalculator = &wind_;
+  services.Updater = updater_;
+  weapons_manager_->Initialize(services);
+  affect_manager_->Initialize(affect_events_, terrain->GetMotionResolver(), ground->GetTerrainEvents(),
+                              ground->GetLevelFlowEvents(), terrain->FxController(), nullptr);
+  shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted(
+      [this](const level::ShotDataPtr&) { shot_in_flight_ = true; });
+  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShotCompleted([this] { OnShotCompleted(); });
+  built_ = true;
+
+  common_ = std::make_shared<VehicleCommonData>();
+  if (const auto* bounds = terrain->BoundsHolder()) common_->MotionBounds = bounds->LevelBounds();
+  common_->MotionResolver = &terrain->GetMotionResolver();
+  death_explosion_ = MakeDeathExplosion(deathCraterRadius);
+
+  DuelTankServices tankServices;
+  tankServices.initialization.LevelFlowEvents = &ground->GetLevelFlowEvents();
+  tankServices.initialization.FeedbackEvents = &feedback_;
+  tankServices.initialization.TerrainEvents = &ground->GetTerrainEvents();
+  tankServices.initialization.ColorScheme = ground->GetColorScheme();
+  tankServices.initialization.Updater = updater_;
+  tankServices.commonData = common_;
+  tankServices.settings = settings_.get();
+  tankServices.deathExplosion = death_explosion_;
+  DuelTankSpec look;
+  look.health = health;
+  look.armor = armor;
+  look.baseDamage = baseVehicleDamage;
+  look.weaponTemplates = weaponTemplates;
+  look.dotCount = dotCount;
+  look.dotSize = dotSize;
+  look.dotColor = dotColor;
+  look.id = "left";
+  look.skinTemplate = leftSkin;
+  look.startPosition = leftPosition;
+  look.direction = VehicleDirection::Right;
+  look.team = 1;
+  tanks_.push_back(BuildDuelTank(look, tankServices));
+  look.id = "right";
+  look.skinTemplate = rightSkin;
+  look.startPosition = rightPosition;
+  look.direction = VehicleDirection::Left;
+  look.team = 2;
+  tanks_.push_back(BuildDuelTank(look, tankServices));
+  HandTurnTo(0);
+}
+
+void TankDuel::HandTurnTo(int index) {
+  acting_ = index;
+  for (int i = 0; i < static_cast<int>(tanks_.size()); ++i) {
+    TankController& tank = *tanks_[static_cast<std::size_t>(i)];
+    const bool acts = i == index && !tank.IsDead();
+    // Visibility first: enabling the controls shows the preview as visibility then stands.
+    if (acts) {
+      tank.SetIsAimVisible(true);
+      tank.SetIsControlsEnabled(true);
+    } else {
+      tank.SetIsControlsEnabled(false);
+      tank.SetIsAimVisible(false);
+    }
+  }
+}
+
+void TankDuel::OnShotCompleted() {
+  shot_in_flight_ = false;
+  ++completed_shots_;
+  // As the team does once the shot is over: the emptied tanks die, the shooter's inventory moves on.
+  for (auto& tank : tanks_)
+    if (tank->IsReadyToDie()) tank->Kill();
+  if (TankController* shooter = ActingTank(); shooter != nullptr && !shooter->IsDead()) shooter->RefreshWeapons();
+  const int count = static_cast<int>(tanks_.size());
+  for (int step = 1; step <= count; ++step) {
+    const int next = (acting_ + step) % count;
+    if (!tanks_[static_cast<std::size_t>(next)]->IsDead()) {
+      HandTurnTo(next);
+      return;
+    }
+  }
+  HandTurnTo(-1);
+}
+
+engine::Vector2 TankDuel::AimAt(engine::Vector2 target) const {
+  TankController* tank = ActingTank();
+  if (tank == nullptr || tank->WeaponsInventory() == nullptr) return {1.0f, 0.0f};
+  const auto& weaponTemplate = tank->WeaponsInventory()->SelectedWeaponTemplate();
+  const engine::Vector3 start3 = tank->AimStartPoint();
+  const engine::Vector2 start{start3.x, start3.y};
+  const engine::Vector2 direct = Direction(target - start);
+  if (!weaponTemplate) return direct;
+  const std::string id = weaponTemplate->ExternalSettingsId();
+  if (settings_->GetWeaponConfig(id, false).MotionType() != weapons::WeaponMotionTypes::Arc) return direct;
+  const auto& weaponSettings = settings_->GetWeaponSettings(id, false);
+  engine::Vector2 aim;
+  float length = 0.0f;
+  if (terrain::TerrainSpline* spline = Ground()->Terrain()->Spline();
+      spline != nullptr &&
+      weapons::ArcTrajectory::TryGetAimVector(*spline, std::nullopt, weaponSettings.MaxSpeed(),
+                                              engine::Vector2{0.0f, weaponSettings.Gravity()}, {0.0f, 1.0f}, start,
+                                              target, wind_.GetWindPowerVector(), aim, length)) {
+    return aim;
+  }
+  if (const auto fixed = FixedAngleAim(start, target, weaponSettings.MaxSpeed(), weaponSettings.Gravity()))
+    return *fixed;
+  // Out of reach: the strongest 45° shot towards it.
+  const float side = target.x >= start.x ? 1.0f : -1.0f;
+  return {side * std::cos(kPi / 4.0f), std::sin(kPi / 4.0f)};
+}
+
+bool TankDuel::FireAt(engine::Vector2 target) {
+  Build();
+  TankController* tank = ActingTank();
+  if (shot_in_flight_ || tank == nullptr || tank->IsDead() || tank->IsReadyToDie()) return false;
+  tank->SetAim(AimAt(target));
+  const int before = completed_shots_;
+  tank->RequestShot();
+  tank->DoShot();
+  return shot_in_flight_ || completed_shots_ > before;
+}
+
+void TankDuel::SelectWeapon(int index) {
+  TankController* tank = ActingTank();
+  if (tank == nullptr || tank->WeaponsInventory() == nullptr) return;
+  BaseWeaponsInventory& inventory = *tank->WeaponsInventory();
+  const auto available = inventory.CurrentAvailableWeapons();
+  if (available.empty()) return;
+  const int count = static_cast<int>(available.size());
+  inventory.SelectWeapon(*available[static_cast<std::size_t>(((index % count) + count) % count)]);
+}
+
+void TankDuel::Start() {
+  try {
+    Build();
+  } catch (...) {
+    engine::LogCurrentException("tank duel");
+  }
+}
+
+void TankDuel::Update() {
+  if (!built_) return;
+  if (updater_) updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
+  using engine::Input;
+  using engine::KeyCode;
+  TankController* tank = ActingTank();
+  if (tank == nullptr || shot_in_flight_) return;
+  try {
+    for (int i = 0; i < 9; ++i)
+      if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) SelectWeapon(i);
+    engine::Camera* camera = engine::Camera::GetMain();
+    if (camera == nullptr) return;
+    const engine::Vector3 world =
+        camera->ScreenToWorldPoint(Input::GetMousePosition(), Input::GetScreenWidth(), Input::GetScreenHeight());
+    const engine::Vector2 mouse{world.x, world.y};
+    if (Input::GetKeyDown(KeyCode::Space) || Input::GetMouseButtonDown(engine::MouseButton::Right)) {
+      FireAt(mouse);
+    } else {
+      // The preview follows the mouse while the acting tank waits.
+      tank->SetAim(AimAt(mouse));
+    }
+  } catch (...) {
+    engine::LogCurrentException("tank duel");
+  }
+}
+
+void TankDuel::FixedUpdate() {
+  if (built_ && updater_) updater_->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
+}
+
+void TankDuel::Teardown() {
+  if (!built_) return;
+  built_ = false;
+  for (auto& tank : tanks_) tank->Deinitialize();
+  tanks_.clear();
+  if (auto* manager = weapons_manager_.Get()) manager->Deinitialize();
+  if (auto* affects = affect_manager_.Get()) affects->Deinitialize();
+  if (ground_) {
+    ground_->GetLevelFlowEvents().UnsubscribeOnShotStarted(shot_started_token_);
+    ground_->GetLevelFlowEvents().UnsubscribeOnShotCompleted(shot_completed_token_);
+  }
+  shot_in_flight_ = false;
+  ground_.reset();
+}
+
+void TankDuel::OnDestroy() { Teardown(); }
+
+void TankDuel::Describe(engine::ComponentType<TankDuel>& type) {
+  type.Field("battleGround", &TankDuel::battle_ground_)
+      .Field("weaponsManager", &TankDuel::weapons_manager_)
+      .Field("affectManager", &TankDuel::affect_manager_)
+      .Field("leftSkin", &TankDuel::leftSkin)
+      .Field("rightSkin", &TankDuel::rightSkin)
+      .Field("leftPosition", &TankDuel::leftPosition)
+      .Field("rightPosition", &TankDuel::rightPosition)
+      .Field("weaponTemplates", &TankDuel::weaponTemplates)
+      .Field("health", &TankDuel::health)
+      .Field("armor", &TankDuel::armor)
+      .Field("speed", &TankDuel::speed)
+      .Field("fuel", &TankDuel::fuel)
+      .Field("baseVehicleDamage", &TankDuel::baseVehicleDamage)
+      .Field("dotCount", &TankDuel::dotCount)
+      .Field("dotSize", &TankDuel::dotSize)
+      .Field("dotColor", &TankDuel::dotColor)
+      .Field("deathCraterRadius", &TankDuel::deathCraterRadius);
+}
+
+void RegisterDuelComponents() {
+  engine::RegisterAnimComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  foundation::RegisterEffectComponents();
+  terrain::RegisterTerrainControllerComponents();
+  weapons::RegisterWeaponComponents();
+  RegisterEffectsComponents();
+  RegisterSkinComponents();
+  RegisterSoundComponents();
+  RegisterAimingComponents();
+  RegisterVehicleMotionComponents();
+  engine::ComponentRegistry::Register<TankDuel>("TankDuel");
+}
+
+}  // namespace quillmoor::vehicles

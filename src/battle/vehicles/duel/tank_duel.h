@@ -1,0 +1,122 @@
+#pragma once
+// Two tanks facing each other on a battle ground, taking turns: the scene component that puts the
+// battle's shot pipeline next to a BattleGround (its ground, flow and terrain hubs as they are),
+// builds a tank at each end of the ground and hands the turn to the left one. The acting tank
+// shows its dotted aim preview, aimed at the mouse every frame; Space or a right click fires its
+// selected weapon there; 1…9 select a weapon, Tab the next. A hit tank takes damage, is pushed and
+// lands; once the shot is over every tank left at 0 health is killed and the other living tank
+// acts. The managers and the updater (stepped in the frame and the physics step) are its own.
+//
+// Scene file type "TankDuel", fields:
+//   "battleGround" (the BattleGround; the one on this object when unset), "weaponsManager",
+//   "affectManager" (references; made on children when unset), "leftSkin", "rightSkin" (skin
+//   template names), "leftPosition" (0.3), "rightPosition" (0.7) (along the ground, 0…1),
+//   "weaponTemplates", "health" (300), "armor" (0), "speed" (4), "fuel" (1), "weaponLevel" (1),
+//   "baseVehicleDamage" (100), "dotCount" (12), "dotSize" (0.3), "dotColor", "deathCraterRadius"
+//   (1.5). Main thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/level/feedback_events.h"
+#include "battle/level/wind_power_calculator.h"
+#include "battle/terrain/controller/battle_ground.h"
+#include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/vehicles/duel/duel_tank_builder.h"
+#include "battle/weapons/affects/affect_events.h"
+#include "battle/weapons/affects/affect_manager.h"
+#include "battle/weapons/core/weapon_events.h"
+#include "battle/weapons/core/weapons_manager.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+
+namespace quillmoor::foundation {
+class UpdaterService;
+}
+
+namespace quillmoor::vehicles {
+
+class TankDuel : public engine::Component {
+ public:
+  std::string leftSkin = "vehicles/skins/tank_vask_skin";
+  std::string rightSkin = "vehicles/skins/tank_bruno_skin";
+  float leftPosition = 0.3f;
+  float rightPosition = 0.7f;
+  std::vector<std::string> weaponTemplates{"weapons/arc_shell"};
+  int health = 300;
+  float armor = 0.0f;
+  float speed = 4.0f;
+  float fuel = 1.0f;
+  int baseVehicleDamage = 100;
+  int dotCount = 12;
+  float dotSize = 0.3f;
+  engine::Color dotColor = engine::Color::White();
+  float deathCraterRadius = 1.5f;
+
+  TankDuel();
+  ~TankDuel() override;
+
+  // Builds the ground, the pipeline and both tanks; safe to repeat. Throws when the scene lacks a
+  // battle ground or the content a skin, weapon or setting.
+  void Build();
+
+  // Left (0) and right (1); null before Build.
+  TankController* Tank(int index) const;
+  TankController* ActingTank() const { return Tank(acting_); }
+  int ActingIndex() const noexcept { return acting_; }
+
+  // The acting tank's aim at a world point: the arc that comes down there for arc weapons (within
+  // the strength limit, the strongest otherwise), the direction for the others.
+  engine::Vector2 AimAt(engine::Vector2 target) const;
+  // Aims the acting tank at the point and fires its selected weapon. Answers false while a shot is
+  // in flight or when the acting tank cannot shoot.
+  bool FireAt(engine::Vector2 target);
+  // Selects the acting tank's weapon by inventory order.
+  void SelectWeapon(int index);
+
+  bool IsShotInFlight() const noexcept { return shot_in_flight_; }
+  int CompletedShots() const noexcept { return completed_shots_; }
+  terrain::BattleGround* Ground() const;
+  weapons::WeaponsManager* Manager() const { return weapons_manager_.Get(); }
+
+  static void Describe(engine::ComponentType<TankDuel>& type);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void HandTurnTo(int index);
+  void OnShotCompleted();
+  void Teardown();
+
+  engine::Handle<terrain::BattleGround> battle_ground_;
+  engine::Handle<weapons::WeaponsManager> weapons_manager_;
+  engine::Handle<weapons::AffectManager> affect_manager_;
+  std::shared_ptr<terrain::BattleGround> ground_;
+
+  weapons::WeaponEvents weapon_events_;
+  weapons::AffectEvents affect_events_;
+  level::WindPowerCalculator wind_;
+  level::FeedbackEvents feedback_;
+  std::unique_ptr<DuelSettings> settings_;
+  std::shared_ptr<foundation::UpdaterService> updater_;
+  std::shared_ptr<VehicleCommonData> common_;
+  std::shared_ptr<engine::GameObject> death_explosion_;
+  std::vector<std::shared_ptr<TankController>> tanks_;
+  int acting_ = 0;
+  int shot_started_token_ = 0;
+  int shot_completed_token_ = 0;
+  bool built_ = false;
+  bool shot_in_flight_ = false;
+  int completed_shots_ = 0;
+};
+
+// Registers the duel and every component type its tanks and skins use; safe to call again.
+void RegisterDuelComponents();
+
+}  // namespace quillmoor::vehicles
