@@ -181,6 +181,12 @@ WeaponComponentData WeaponsManager::BuildContext(const Weapon& weapon, const Sho
 }
 
 void WeaponsManager::UpdateWeapons(float deltaTime) {
+  // Finished weapons leave the world first: a spent shell still lying where it burst must not be
+  // what a newer shell launched from that spot hits.
+  for (std::size_t i = weapons_.size(); i-- > 0;) {
+    if (i >= weapons_.size()) continue;  // the list shrank under a callback
+    if (!engine::IsAlive(weapons_[i]) || weapons_[i]->IsReadyToDestroy()) DestroyWeapon(i);
+  }
   // Indices as they stood when the step began; weapons created meanwhile wait for the next step.
   const std::size_t count = weapons_.size();
   for (std::size_t i = count; i-- > 0;) {

@@ -141,6 +141,35 @@ TEST(TankDuelSceneTest, AShellFromTheLeftTankDamagesPushesAndLandsTheRightOneThe
   EXPECT_EQ(duel.ActingIndex(), 1);
 }
 
+TEST(TankDuelSceneTest, TheRightTankFiresBackAndItsShellReachesAndDamagesTheLeftOne) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  ASSERT_TRUE(scene.FireAtOther());
+  ASSERT_TRUE(scene.StepUntilLanded());
+  ASSERT_EQ(duel.ActingIndex(), 1);
+  const int full = duel.health;
+  const int rightBefore = duel.Tank(1)->CurrentHealthPoints();
+  const engine::Vector3 start = duel.Tank(1)->AimStartPoint();
+  // At the left tank's gun: an arc onto its seat would clip the rock slab in front of it.
+  const engine::Vector3 gun = duel.Tank(0)->AimStartPoint();
+  ASSERT_TRUE(duel.FireAt({gun.x, gun.y}));
+  EXPECT_LT(duel.Tank(1)->AimVector().x, 0.0f) << "the right tank aims left";
+  // The shell leaves the gun: it is still flying a few frames later, well away from its start.
+  engine::FrameLoop::StepFrames(10);
+  ASSERT_TRUE(duel.IsShotInFlight()) << "the shell burst at the gun";
+  ASSERT_FALSE(duel.Manager()->ActiveWeapons().empty());
+  const engine::Vector3 flying = duel.Manager()->ActiveWeapons()[0]->GetTransform().GetPosition();
+  EXPECT_LT(flying.x, start.x - 1.0f);
+  ASSERT_TRUE(scene.StepUntilLanded());
+  EXPECT_EQ(duel.CompletedShots(), 2);
+  TankController& left = *duel.Tank(0);
+  EXPECT_LT(left.CurrentHealthPoints(), full);
+  EXPECT_GT(left.CurrentHealthPoints(), 0);
+  EXPECT_EQ(duel.Tank(1)->CurrentHealthPoints(), rightBefore) << "the shooter is not hit by its own shell";
+  EXPECT_EQ(left.pushController->LastPushEnd(), PushEnd::Landed);
+  EXPECT_EQ(duel.ActingIndex(), 0);
+}
+
 TEST(TankDuelSceneTest, AShellThatEmptiesTheRightTankKillsItAndTheTurnStaysWithTheSurvivor) {
   DuelScene scene([](TankDuel& duel) { duel.health = 5; });
   TankDuel& duel = scene.Duel();

@@ -259,6 +259,24 @@ TEST_F(WeaponsManagerTest, WeaponRemovedWithoutLeavingStillCompletesTheShot) {
   EXPECT_EQ(manager_->WeaponsToAwait(), 0);
 }
 
+// A shell that burst but is still listed when the next shot fires from the same spot leaves the
+// world before the new one takes its first step, so the new one cannot collide with it.
+TEST_F(WeaponsManagerTest, SpentWeaponLeavesBeforeTheNextShotsWeaponSteps) {
+  flow_.StartShot(testkit::MakeShot(Template("Spent")));
+  Live("Spent")->PrepareToDestroy();
+  ASSERT_EQ(completions_, 1);
+  flow_.StartShot(testkit::MakeShot(Template("Fresh")));
+  ASSERT_EQ(manager_->ActiveWeapons().size(), 2u);
+  CallLog().clear();
+  Step();
+  const auto at = [](const std::string& entry) { return std::find(CallLog().begin(), CallLog().end(), entry); };
+  ASSERT_NE(at("Spent.Deinitialize"), CallLog().end());
+  ASSERT_NE(at("Fresh.FixedUpdate"), CallLog().end());
+  EXPECT_LT(at("Spent.Deinitialize"), at("Fresh.FixedUpdate"));
+  ASSERT_EQ(manager_->ActiveWeapons().size(), 1u);
+  EXPECT_NE(Live("Fresh"), nullptr);
+}
+
 TEST_F(WeaponsManagerTest, FrozenWeaponIsNotSteppedButStillRemoved) {
   auto shell = Template("Shell");
   flow_.StartShot(testkit::MakeShot(shell));
