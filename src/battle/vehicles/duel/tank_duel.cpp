@@ -13,6 +13,7 @@
 #include "battle/vehicles/sound/vehicle_taptic.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/motion/arc_trajectory.h"
+#include "battle/weapons/shots/ground_weapons.h"
 #include "battle/weapons/shots/register_weapon_components.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/log.h"
@@ -35,30 +36,6 @@ constexpr float kPi = 3.14159265f;
 template <class T>
 std::shared_ptr<T> ChildComponent(engine::Transform& parent, const char* name) {
   return engine::GameObject::Create(name, &parent)->AddComponent<T>();
-}
-
-engine::Vector2 Direction(engine::Vector2 v) {
-  const float length = std::sqrt(v.x * v.x + v.y * v.y);
-  return length > 1e-6f ? engine::Vector2{v.x / length, v.y / length} : engine::Vector2{1.0f, 0.0f};
-}
-
-// The flattest launch angle from 45° up whose analytic arc comes down on the target within full
-// strength; none when the target is out of reach.
-std::optional<engine::Vector2> FixedAngleAim(engine::Vector2 start, engine::Vector2 target, float maxSpeed,
-                                             float gravityY) {
-  const float dx = std::fabs(target.x - start.x);
-  const float dy = target.y - start.y;
-  const float side = target.x >= start.x ? 1.0f : -1.0f;
-  if (dx < 1e-3f || gravityY >= 0.0f || maxSpeed <= 0.0f) return std::nullopt;
-  for (float degrees = 45.0f; degrees <= 85.0f; degrees += 5.0f) {
-    const float a = degrees * kPi / 180.0f;
-    const float rise = dx * std::tan(a) - dy;
-    if (rise <= 0.0f) continue;
-    const float launch = std::sqrt(-gravityY * dx * dx / (2.0f * std::cos(a) * std::cos(a) * rise));
-    const float strength = launch / maxSpeed;
-    if (strength <= 1.0f) return engine::Vector2{side * std::cos(a) * strength, std::sin(a) * strength};
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -92,21 +69,8 @@ void TankDuel::Build() {
   if (!weapons_manager_) weapons_manager_ = ChildComponent<weapons::WeaponsManager>(GetTransform(), "Weapons");
   if (!affect_manager_) affect_manager_ = ChildComponent<weapons::AffectManager>(GetTransform(), "Affects");
 
-  weapons::WeaponsManagerServices services;
-  if (const auto* bounds = terrain->BoundsHolder()) services.WeaponBounds = bounds->LevelBounds();
-  services.LevelFlowEvents = &ground->GetLevelFlowEvents();
-  services.WeaponEvents = &weapon_events_;
-  services.AffectEvents = &affect_events_;
-  services.TerrainEvents = &ground->GetTerrainEvents();
-  services.MotionResolver = &terrain->GetMotionResolver();
-  services.ExternalGameSettingsService = settings_.get();
-  services.ColorScheme = ground->GetColorScheme();
-  services.FxController = terrain->FxController();
-  services.WindPowerCalculator = &wind_;
-  services.Updater = updater_;
-  weapons_manager_->Initialize(services);
-  affect_manager_->Initialize(affect_events_, terrain->GetMotionResolver(), ground->GetTerrainEvents(),
-                              ground->GetLevelFlowEvents(), terrain->FxController(), nullptr);
+  weapons::StartGroundWeapons(*ground, {*weapons_manager_.Get(), *affect_manager_.Get(), weapon_events_, affect_events_,
+                                        *settings_, wind_, updater_});
   shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted(
       [this](const level::ShotDataPtr&) { shot_in_flight_ = true; });
   shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShotCompleted([this] { OnShotCompleted(); });
@@ -189,22 +153,10 @@ engine::Vector2 TankDuel::AimAt(engine::Vector2 target) const {
   const auto& weaponTemplate = tank->WeaponsInventory()->SelectedWeaponTemplate();
   const engine::Vector3 start3 = tank->AimStartPoint();
   const engine::Vector2 start{start3.x, start3.y};
-  const engine::Vector2 direct = Direction(target - start);
-  if (!weaponTemplate) return direct;
-  const std::string id = weaponTemplate->ExternalSettingsId();
-  if (settings_->GetWeaponConfig(id, false).MotionType() != weapons::WeaponMotionTypes::Arc) return direct;
-  const auto& weaponSettings = settings_->GetWeaponSettings(id, false);
-  engine::Vector2 aim;
-  float length = 0.0f;
-  if (terrain::TerrainSpline* spline = Ground()->Terrain()->Spline();
-      spline != nullptr &&
-      weapons::ArcTrajectory::TryGetAimVector(*spline, std::nullopt, weaponSettings.MaxSpeed(),
-                                              engine::Vector2{0.0f, weaponSettings.Gravity()}, {0.0f, 1.0f}, start,
-                                              target, wind_.GetWindPowerVector(), aim, length)) {
-    return aim;
-  }
-  if (const auto fixed = FixedAngleAim(start, target, weaponSettings.MaxSpeed(), weaponSettings.Gravity()))
-    return *fixed;
+  if (!weaponTemplate) return {target.x >= start.x ? 1.0f : -1.0f, 0.0f};
+  if (const auto aim = weapons::AimWeaponAt(*settings_, weaponTemplate->ExternalSettingsId(),
+                                            Ground()->Terrain()->Spline(), start, target, wind_.GetWindPowerVector()))
+    return *aim;
   // Out of reach: the strongest 45° shot towards it.
   const float side = target.x >= start.x ? 1.0f : -1.0f;
   return {side * std::cos(kPi / 4.0f), std::sin(kPi / 4.0f)};

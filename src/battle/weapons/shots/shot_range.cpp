@@ -7,6 +7,7 @@
 #include "battle/weapons/core/weapon_exceptions.h"
 #include "battle/weapons/motion/arc_trajectory.h"
 #include "battle/weapons/shots/content_weapon_settings.h"
+#include "battle/weapons/shots/ground_weapons.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -19,35 +20,10 @@ namespace quillmoor::weapons {
 
 namespace {
 
-engine::Vector2 Normalized(engine::Vector2 v) {
-  const float length = std::sqrt(v.x * v.x + v.y * v.y);
-  return length > 1e-6f ? engine::Vector2{v.x / length, v.y / length} : engine::Vector2{1.0f, 0.0f};
-}
-
 template <class T>
 std::shared_ptr<T> ChildComponent(engine::Transform& parent, const char* name) {
   auto object = engine::GameObject::Create(name, &parent);
   return object->AddComponent<T>();
-}
-
-// The aim at a fixed launch angle that brings the analytic arc exactly onto the target, from the
-// flattest angle up; none when the target is out of reach. The ground in between is not checked.
-std::optional<engine::Vector2> FixedAngleAim(engine::Vector2 start, engine::Vector2 target, float maxSpeed,
-                                             float gravityY) {
-  const float dx = std::fabs(target.x - start.x);
-  const float dy = target.y - start.y;
-  const float side = target.x >= start.x ? 1.0f : -1.0f;
-  if (dx < 1e-3f || gravityY >= 0.0f || maxSpeed <= 0.0f) return std::nullopt;
-  for (float degrees = 45.0f; degrees <= 85.0f; degrees += 5.0f) {
-    const float a = degrees * 3.14159265f / 180.0f;
-    const float rise = dx * std::tan(a) - dy;
-    if (rise <= 0.0f) continue;
-    // dy = dx tan a + g dx² / (2 s² cos² a), solved for the launch speed s.
-    const float speed = std::sqrt(-gravityY * dx * dx / (2.0f * std::cos(a) * std::cos(a) * rise));
-    const float strength = speed / maxSpeed;
-    if (strength <= 1.0f) return engine::Vector2{side * std::cos(a) * strength, std::sin(a) * strength};
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -80,22 +56,8 @@ void ShotRange::Build() {
   if (!weapons_manager_) weapons_manager_ = ChildComponent<WeaponsManager>(GetTransform(), "Weapons");
   if (!affect_manager_) affect_manager_ = ChildComponent<AffectManager>(GetTransform(), "Affects");
 
-  WeaponsManagerServices services;
-  if (const auto* bounds = terrain->BoundsHolder()) services.WeaponBounds = bounds->LevelBounds();
-  services.LevelFlowEvents = &ground->GetLevelFlowEvents();
-  services.WeaponEvents = &weapon_events_;
-  services.AffectEvents = &affect_events_;
-  services.TerrainEvents = &ground->GetTerrainEvents();
-  services.MotionResolver = &terrain->GetMotionResolver();
-  services.ExternalGameSettingsService = settings_.get();
-  services.ColorScheme = ground->GetColorScheme();
-  services.FxController = terrain->FxController();
-  services.WindPowerCalculator = &wind_;
-  services.Updater = updater_;
-  // The weapons manager before the affect manager, as a level starts them.
-  weapons_manager_->Initialize(services);
-  affect_manager_->Initialize(affect_events_, terrain->GetMotionResolver(), ground->GetTerrainEvents(),
-                              ground->GetLevelFlowEvents(), terrain->FxController(), nullptr);
+  StartGroundWeapons(*ground, {*weapons_manager_.Get(), *affect_manager_.Get(), weapon_events_, affect_events_,
+                               *settings_, wind_, updater_});
   shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShotCompleted([this] {
     shot_in_flight_ = false;
     ++completed_shots_;
@@ -133,22 +95,12 @@ std::shared_ptr<Weapon> ShotRange::SelectedTemplate() const {
 engine::Vector2 ShotRange::AimAt(const Weapon& weaponTemplate, engine::Vector2 target) {
   Build();
   const engine::Vector2 start = ShooterPoint();
-  const engine::Vector2 direct = Normalized(target - start);
-  const auto& config = settings_->GetWeaponConfig(weaponTemplate.ExternalSettingsId(), false);
-  if (config.MotionType() != WeaponMotionTypes::Arc) return direct;
-  const auto& weaponSettings = settings_->GetWeaponSettings(weaponTemplate.ExternalSettingsId(), false);
-  terrain::TerrainSpline* spline = Ground()->Terrain()->Spline();
-  engine::Vector2 aim;
-  float length = 0.0f;
-  if (spline != nullptr && ArcTrajectory::TryGetAimVector(*spline, std::nullopt, weaponSettings.MaxSpeed(),
-                                                          engine::Vector2{0.0f, weaponSettings.Gravity()}, {0.0f, 1.0f},
-                                                          start, target, wind_.GetWindPowerVector(), aim, length)) {
-    return aim;
-  }
-  // The solver wants a clear arc onto a vehicle; a bare ground point under the mouse may be refused.
-  if (const auto fixed = FixedAngleAim(start, target, weaponSettings.MaxSpeed(), weaponSettings.Gravity()))
-    return *fixed;
-  return direct;
+  const auto aim = AimWeaponAt(*settings_, weaponTemplate.ExternalSettingsId(), Ground()->Terrain()->Spline(), start,
+                               target, wind_.GetWindPowerVector());
+  if (aim) return *aim;
+  const engine::Vector2 direct = target - start;
+  const float length = direct.Magnitude();
+  return length > 1e-6f ? engine::Vector2{direct.x / length, direct.y / length} : engine::Vector2{1.0f, 0.0f};
 }
 
 bool ShotRange::FireAt(engine::Vector2 target) {
