@@ -17,6 +17,7 @@
 #include "engine/render/offscreen_context.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/assets/guid_mapper.h"
+#include "support/frame_capture.h"
 #include "support/log_capture.h"
 
 namespace quillmoor::terrain {
@@ -168,24 +169,10 @@ TEST(BattleGroundPixelTest, ACraterOpensTheDrawnGroundToTheSky) {
   ASSERT_NE(camera, nullptr);
 
   constexpr int kWidth = 320, kHeight = 180;
-  auto shot = [&](const char* file) {
-    EXPECT_TRUE(engine::Graphics::DrawFrame(kWidth, kHeight));
-    auto image = engine::Graphics::CaptureScreenshot(kWidth, kHeight);
-    EXPECT_TRUE(image.has_value());
-    if (image) image->SavePng(std::filesystem::path(::testing::TempDir()) / file);
-    return image;
-  };
-  const engine::Vector3 centre = camera->GetTransform().GetPosition();
-  const float size = camera->GetOrthographicSize();
-  auto pixel = [&](const engine::Image& image, engine::Vector2 world) {
-    const float halfWidth = size * kWidth / kHeight;
-    return image.GetPixel(static_cast<int>((world.x - centre.x + halfWidth) / (2 * halfWidth) * kWidth),
-                          static_cast<int>((centre.y + size - world.y) / (2 * size) * kHeight));
-  };
-  const engine::Color sky = camera->GetBackgroundColor();
-  auto isSky = [&](engine::Color32 c) {
-    return std::abs(c.r - sky.r * 255) < 10 && std::abs(c.g - sky.g * 255) < 10 && std::abs(c.b - sky.b * 255) < 10;
-  };
+  const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
+  auto shot = [&](const char* file) { return frames.Shot(file); };
+  auto pixel = [&](const engine::Image& image, engine::Vector2 world) { return frames.Pixel(image, world); };
+  auto isSky = [&](engine::Color32 c) { return frames.IsSky(c); };
 
   const float surface = ground.Terrain()->Spline()->GetPositionOnSplineFromPositionX(0.0f).y;
   const engine::Vector2 insideCrater{0.0f, surface - 0.6f * ground.craterRadius};

@@ -27,6 +27,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "framework/assets/guid_mapper.h"
+#include "support/frame_capture.h"
 
 namespace quillmoor::vehicles {
 namespace {
@@ -206,22 +207,10 @@ TEST(TankDuelPixelTest, ShowsBothTanksTheAimPreviewAndAShellInFlight) {
     constexpr int kWidth = 640, kHeight = 360;
     const engine::Vector3 centre = camera->GetTransform().GetPosition();
     const float size = camera->GetOrthographicSize();
-    auto shot = [&](const char* file) {
-      EXPECT_TRUE(engine::Graphics::DrawFrame(kWidth, kHeight));
-      auto image = engine::Graphics::CaptureScreenshot(kWidth, kHeight);
-      EXPECT_TRUE(image.has_value());
-      if (image) image->SavePng(std::filesystem::path(::testing::TempDir()) / file);
-      return image;
-    };
-    auto pixel = [&](const engine::Image& image, engine::Vector2 world) {
-      const float halfWidth = size * kWidth / kHeight;
-      return image.GetPixel(static_cast<int>((world.x - centre.x + halfWidth) / (2 * halfWidth) * kWidth),
-                            static_cast<int>((centre.y + size - world.y) / (2 * size) * kHeight));
-    };
-    const engine::Color sky = camera->GetBackgroundColor();
-    auto isSky = [&](engine::Color32 c) {
-      return std::abs(c.r - sky.r * 255) < 10 && std::abs(c.g - sky.g * 255) < 10 && std::abs(c.b - sky.b * 255) < 10;
-    };
+    const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
+    auto shot = [&](const char* file) { return frames.Shot(file); };
+    auto pixel = [&](const engine::Image& image, engine::Vector2 world) { return frames.Pixel(image, world); };
+    auto isSky = [&](engine::Color32 c) { return frames.IsSky(c); };
     // Something other than sky within a box above a world point.
     auto drawnNear = [&](const engine::Image& image, engine::Vector2 at, float reach) {
       for (float dx = -reach; dx <= reach; dx += 0.1f)
