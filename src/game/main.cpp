@@ -1,5 +1,5 @@
-// The game binary: reads the command line, starts the engine and the start-up queue, and
-// runs frames until the window is closed (or --frames runs out).
+// The game binary: reads the command line, starts the engine, the sound and the start-up queue,
+// and runs frames until the window is closed (or --frames runs out).
 
 #include <cstdio>
 #include <string>
@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/app/command_line.h"
 #include "engine/core/log.h"
+#include "game/startup/game_audio.h"
 #include "game/startup/game_startup.h"
 
 #ifndef QM_DEFAULT_CONTENT_DIR
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
   try {
     game::GameStartup startup(
         {line.contentDir.empty() ? QM_DEFAULT_CONTENT_DIR : line.contentDir, line.dataDir, line.scene});
+    // Before the scenes load: they reach the game's sound manager and haptics service from here.
+    game::GameAudio audio(!app.IsHeadless());
     startup.Start(framework::InitializationQueue::Instance(), [&](bool ok, const std::string& message) {
       if (!ok) {
         std::fprintf(stderr, "quillmoor: start-up failed: %s\n", message.c_str());

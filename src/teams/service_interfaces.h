@@ -2,7 +2,19 @@
 // The garage and battle-team services that the game-service facade hands out. Each is registered
 // under its interface by the start-up queue; the subsystem that implements one adds its operations.
 
+#include <memory>
+#include <string>
+
 #include "engine/core/type_id.h"
+
+namespace quillmoor::vehicles {
+class IAiBehaviour;
+struct AiBehaviourParameters;
+}  // namespace quillmoor::vehicles
+namespace quillmoor::weapons {
+class WeaponAssets;
+class WeaponConfig;
+}  // namespace quillmoor::weapons
 
 namespace quillmoor::teams {
 
@@ -19,10 +31,18 @@ class ITanksService {
 class ICustomVehiclesService {
  public:
   virtual ~ICustomVehiclesService() = default;
+  // The AI behaviour the custom vehicle config of that id builds from the parameters; null when the
+  // config gives none.
+  virtual std::shared_ptr<vehicles::IAiBehaviour> GetAiBehaviour(
+      const std::string& id, const vehicles::AiBehaviourParameters& aiBehaviourParameters) = 0;
 };
 class IWeaponsService {
  public:
   virtual ~IWeaponsService() = default;
+  // The garage record of a weapon id; null for an unknown id.
+  virtual std::shared_ptr<weapons::WeaponConfig> GetConfig(const std::string& weaponId) = 0;
+  // The gameplay assets that the config's assets link names.
+  virtual std::shared_ptr<weapons::WeaponAssets> LoadWeaponAssets(weapons::WeaponConfig& config) = 0;
 };
 class IPowerService {
  public:

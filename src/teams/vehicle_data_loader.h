@@ -13,6 +13,7 @@ class GameObject;
 }
 namespace quillmoor::vehicles {
 class IVehicleConfig;
+class VehicleData;
 struct VehicleCommonData;
 enum class VehicleDirection : std::int32_t;
 }  // namespace quillmoor::vehicles
@@ -32,10 +33,19 @@ class IVehiclesService {
   virtual std::shared_ptr<engine::GameObject> GetSkinTemplate(const std::string& skinId) = 0;
 };
 
+// The data side of a vehicle loader, whatever the kind of data.
+class IVehicleDataLoader {
+ public:
+  virtual ~IVehicleDataLoader() = default;
+  virtual void LoadAssets() = 0;
+  // A new data record from the loaded assets and the vehicle's config.
+  virtual std::shared_ptr<vehicles::VehicleData> FetchData() const = 0;
+};
+
 // T: a vehicle data record with public Id, SkinId, StartPosition, Direction, CommonData,
 // SkinTemplate and a SetConfig(config).
 template <class T>
-class VehicleDataLoader {
+class VehicleDataLoader : public IVehicleDataLoader {
  public:
   VehicleDataLoader(std::string id, std::string skinId, std::shared_ptr<const vehicles::VehicleCommonData> commonData,
                     IVehiclesService* vehiclesService)
@@ -51,7 +61,7 @@ class VehicleDataLoader {
   const std::string& Id() const noexcept { return id_; }
   const std::string& SkinId() const noexcept { return skin_id_; }
 
-  void LoadAssets() {
+  void LoadAssets() override {
     if (!common_data_ || vehicles_service_ == nullptr) {
       throw VehicleConfigurationException(engine::Format("Important not set to {0}", TypeName()));
     }
@@ -69,6 +79,7 @@ class VehicleDataLoader {
     data->SkinTemplate = skin_template_;
     return data;
   }
+  std::shared_ptr<vehicles::VehicleData> FetchData() const override { return GetData(); }
 
  protected:
   virtual std::string TypeName() const { return "VehicleDataLoader"; }

@@ -12,6 +12,8 @@
 #include "battle/vehicles/motion/vehicle_fuel_controller.h"
 #include "battle/vehicles/motion/vehicle_motion_controller.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
+#include "battle/vehicles/parts/explosion_controller.h"
+#include "battle/vehicles/parts/vehicle_pointer_controller.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_exceptions.h"
 #include "engine/core/log.h"
@@ -168,6 +170,7 @@ void DeathState::Die() {
   if (!controller) return;
   const VehicleDeathConfig& config = DeathConfigOf(context_);
   context_.TankSkin->SetVisible(false);
+  if (auto* pointer = controller->PointerController()) pointer->Disable();
   context_.SoundPlayer->PlayExplosionSound();
   context_.TapticPlayer->Play("tank_explosion");
 
@@ -176,13 +179,22 @@ void DeathState::Die() {
     auto object = engine::Instantiate(*context_.ExplosionTemplate, root);
     const engine::Vector3 at = controller->GetTransform().GetPosition();
     object->GetTransform().SetPosition({at.x + config.ExplosionOffset.x, at.y + config.ExplosionOffset.y, at.z});
-    auto explosion = object->GetComponent<terrain::Explosion>();
-    if (!explosion) explosion = object->GetComponentInChildren<terrain::Explosion>();
+    engine::Handle<engine::GameObject> handle(object);
+    auto destroy = [handle] {
+      if (auto* done = handle.Get(); done && !done->IsDestroyed()) engine::Destroy(*done);
+    };
+    terrain::Explosion* explosion = nullptr;
+    if (auto wrapper = object->GetComponent<ExplosionController>(); wrapper && wrapper->Explosion()) {
+      // The wrapper puts its explosion at the tank plus the offset, at z 0.
+      explosion = wrapper->Explosion();
+      wrapper->Initialize({at.x, at.y}, config.ExplosionOffset, destroy);
+    } else {
+      auto bare = object->GetComponent<terrain::Explosion>();
+      if (!bare) bare = object->GetComponentInChildren<terrain::Explosion>();
+      explosion = bare.get();
+      if (explosion) explosion->Initialize(terrain::ExplosionData{}, destroy);
+    }
     if (explosion) {
-      engine::Handle<engine::GameObject> handle(object);
-      explosion->Initialize(terrain::ExplosionData{}, [handle] {
-        if (auto* done = handle.Get(); done && !done->IsDestroyed()) engine::Destroy(*done);
-      });
       context_.TerrainEvents->CreateExplosion(*explosion);
       context_.TerrainEvents->ExcludeExplosion(*explosion);
       // The ground blast is done once the hub returns; nothing else holds the object.

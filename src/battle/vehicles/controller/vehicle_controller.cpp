@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "battle/level/damage_announcers.h"
+#include "battle/level/level_flow_events.h"
+#include "battle/vehicles/affects/affect_controller.h"
 #include "battle/vehicles/aiming/aim_exceptions.h"
 #include "battle/vehicles/aiming/aim_handlers.h"
 #include "battle/vehicles/aiming/aim_trajectories_container.h"
 #include "battle/vehicles/aiming/aim_trajectory.h"
+#include "battle/vehicles/boosters/booster_components_implementor.h"
 #include "battle/vehicles/controller/vehicle_skin_adapter.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/weapons_inventory.h"
@@ -13,12 +17,17 @@
 #include "battle/vehicles/motion/vehicle_motion_controller.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
 #include "battle/vehicles/motion/vehicle_push_receiver.h"
+#include "battle/vehicles/parts/vehicle_impacts_helper.h"
+#include "battle/vehicles/parts/vehicle_pointer_controller.h"
+#include "battle/vehicles/sound/vehicle_sound.h"
+#include "battle/vehicles/sound/vehicle_taptic.h"
 #include "battle/weapons/core/weapon.h"
 #include "engine/core/format.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/updater/updater_service.h"
+#include "teams/vehicle_entity.h"
 
 namespace quillmoor::vehicles {
 
@@ -32,6 +41,13 @@ T& Required(const engine::Handle<T>& part, const char* name) {
   T* value = part.Get();
   if (!value) throw VehicleException(std::string("Vehicle controller has no ") + name);
   return *value;
+}
+
+// The effects face of the skin: the skin itself, or the skeletal skin behind the adapter.
+ISkinEffects* SkinEffectsOf(IControllerSkin* skin) {
+  if (auto* effects = dynamic_cast<ISkinEffects*>(skin)) return effects;
+  if (auto* adapter = dynamic_cast<VehicleSkinAdapter*>(skin)) return &adapter->Skin();
+  return nullptr;
 }
 
 }  // namespace
@@ -88,6 +104,9 @@ void VehicleController::Prepare(std::int32_t teamId, std::int32_t orderInTeam, v
                             if (auto* handler = CurrentAimHandler()) handler->CorrectAim();
                           });
 
+  if (auto* pointer = pointerController.Get())
+    pointer->Initialize(current_skin_->PointerAnchor(), initialization_data_.Anchors);
+
   DamagePart().Initialize(vehicle_events_.get(), data_->MaxHealthPoints(), data_->ArmorMultiplier());
   // The updater first: both parts register with it as they initialize.
   if (initialization_data_.Updater) {
@@ -95,8 +114,30 @@ void VehicleController::Prepare(std::int32_t teamId, std::int32_t orderInTeam, v
     FuelPart().SetUpdaterService(initialization_data_.Updater);
   }
   Required(pushController, "push controller").Initialize(common->MotionBounds);
+  if (auto* announcers = damageAnnouncersManager.Get()) announcers->Initialize(common->LevelRoot);
   FuelPart().Initialize(data_->Config()->FuelReductionRatio(), data_->Config()->StartFuelAmount(),
                         vehicle_events_.get(), motionController.Get());
+
+  // Sound and haptics: the real players take the battle's services; other players are set up by
+  // whoever made them.
+  if (auto* sound = dynamic_cast<VehicleSoundPlayer*>(soundPlayer.get())) {
+    device::ISoundManager* manager = initialization_data_.SoundManager;
+    if (manager == nullptr) manager = foundation::CachedServices::SoundManager().get();
+    const auto& soundConfig = data_->Config()->SoundConfig();
+    sound->Initialize(manager, soundConfig ? VehicleSoundData::FromConfig(*soundConfig) : VehicleSoundData{});
+  }
+  if (auto* taptic = dynamic_cast<VehicleTapticPlayer*>(tapticPlayer.get())) {
+    device::ITapticService* service = initialization_data_.TapticService;
+    if (service == nullptr) service = foundation::CachedServices::TapticService().get();
+    taptic->Initialize(presentation_settings_.IsHapticsEnabled, service, initialization_data_.Updater);
+  }
+  if (auto* impacts = impactsHelper.Get()) impacts->Initialize(SkinEffectsOf(current_skin_.get()));
+
+  // Status effects: the flow is built only at Initialize, so the query looks it up at each call.
+  if (auto* affects = affectController.Get())
+    affects->Initialize([this] { return flow_ && flow_->IsMoving(); },
+                        [this](bool blocked) { SetIsMovementBlocked(blocked); }, damageReceiver.Get());
+  if (auto* boosters = boosterComponentsImplementor.Get()) boosters->Prepare();
 }
 
 void VehicleController::Initialize() {
@@ -118,6 +159,11 @@ void VehicleController::Initialize() {
     receiver->OnPushRequested = [this](float force, engine::Vector2 hitPoint) { OnPushRequested(force, hitPoint); };
   DamagePart().OnDamaged = [this](float damage) { ProcessDamage(damage); };
   DamagePart().OnHealed = [this](float) { OnHealed(); };
+  if (auto* levelFlow = initialization_data_.LevelFlowEvents) {
+    turn_started_token_ =
+        levelFlow->SubscribeOnTurnStarted([this](teams::VehicleEntity& entity) { OnTurnStarted(entity); });
+    turn_started_events_ = levelFlow;
+  }
   weapon_selected_token_ =
       weapons_inventory_->SubscribeOnWeaponSelected([this](BaseWeaponsInventory&) { OnWeaponSelected(); });
 
@@ -148,16 +194,25 @@ void VehicleController::Deinitialize() {
     damage->OnDamaged = nullptr;
     damage->OnHealed = nullptr;
   }
+  if (turn_started_events_) {
+    turn_started_events_->UnsubscribeOnTurnStarted(turn_started_token_);
+    turn_started_events_ = nullptr;
+  }
   if (weapons_inventory_) weapons_inventory_->UnsubscribeOnWeaponSelected(weapon_selected_token_);
   SetIsControlsEnabled(false);
   if (flow_) flow_->Deinitialize();
   if (current_skin_) current_skin_->Deinitialize();
+  if (auto* pointer = pointerController.Get()) pointer->Disable();
   if (auto* push = pushController.Get()) push->Deinitialize();
   if (auto* motion = motionController.Get()) motion->Deinitialize();
+  if (auto* announcers = damageAnnouncersManager.Get()) announcers->Deinitialize();
   if (auto* fuel = fuelController.Get()) fuel->Deinitialize();
   Sound().StopMovementSound();
   Sound().StopDamageSound();
+  if (auto* taptic = dynamic_cast<VehicleTapticPlayer*>(tapticPlayer.get())) taptic->Deinitialize();
   if (effects) effects->KillHealthEffects();
+  if (auto* impacts = impactsHelper.Get()) impacts->Deinitialize();
+  if (auto* affects = affectController.Get()) affects->Deinitialize();
   flow_.reset();
   current_skin_.reset();
   if (skin_object_ && !skin_object_->IsDestroyed()) engine::Destroy(*skin_object_);
@@ -168,6 +223,7 @@ void VehicleController::Deinitialize() {
 
 void VehicleController::CustomUpdate(float deltaTime) {
   if (auto* motion = motionController.Get()) motion->CustomUpdate(deltaTime);
+  if (auto* affects = affectController.Get()) affects->CustomUpdate(deltaTime);
   if (auto* trajectory = CurrentAimTrajectory()) trajectory->CustomUpdate(deltaTime);
 }
 
@@ -396,12 +452,28 @@ void VehicleController::ApplyFatalDamage() { DamagePart().ApplyFatalDamage(); }
 
 void VehicleController::Heal(int healValue) { DamagePart().ApplyHeal(healValue); }
 
-void VehicleController::ProcessDamage(float /*damage*/) {
+void VehicleController::ProcessDamage(float damage) {
+  if (auto* announcers = damageAnnouncersManager.Get()) {
+    const engine::Vector3 at = announcers->GetTransform().GetPosition();
+    announcers->Announce(damage, {at.x, at.y});
+  }
   const int max = MaxHealthPoints();
   const int current = CurrentHealthPoints();
   if (current_skin_) current_skin_->Shake(max, current);
   if (effects) effects->ShowHealthEffects(max, current);
+  if (auto* impacts = impactsHelper.Get())
+    impacts->TryShowHealthDependentEffects(static_cast<float>(max), static_cast<float>(current));
   if (current < 1) FinishMove();
+}
+
+// The acting vehicle's player feels its turn begin; the others fall silent.
+void VehicleController::OnTurnStarted(teams::VehicleEntity& actingEntity) {
+  if (actingEntity.Controller() == this) {
+    if (presentation_settings_.IsHapticsEnabled) Taptic().Play("tank_player_start_turn");
+  } else if (presentation_settings_.IsAffectSoundEnabled) {
+    Sound().StopMovementSound();
+    Sound().StopDamageSound();
+  }
 }
 
 void VehicleController::OnHealed() {
@@ -409,6 +481,11 @@ void VehicleController::OnHealed() {
   if (effects) {
     effects->KillHealthEffects();
     effects->ShowHealthEffects(MaxHealthPoints(), CurrentHealthPoints());
+  }
+  if (auto* impacts = impactsHelper.Get()) {
+    impacts->ResetHealthDependentEffects();
+    impacts->TryShowHealthDependentEffects(static_cast<float>(MaxHealthPoints()),
+                                           static_cast<float>(CurrentHealthPoints()));
   }
 }
 
@@ -452,6 +529,12 @@ void VehicleController::OnPushRequested(float pushForce, engine::Vector2 hitPoin
 
 std::string VehicleController::VehicleId() const { return data_ ? data_->Id : std::string(); }
 std::string VehicleController::SkinId() const { return data_ ? data_->SkinId : std::string(); }
+
+AffectController* VehicleController::AffectableComponent() const { return affectController.Get(); }
+BoosterComponentsImplementor* VehicleController::BoosterImplementor() const {
+  return boosterComponentsImplementor.Get();
+}
+VehiclePointerController* VehicleController::PointerController() const { return pointerController.Get(); }
 
 IReadOnlyVehicleEvents& VehicleController::ReadOnlyVehicleEvents() const { return Events(); }
 

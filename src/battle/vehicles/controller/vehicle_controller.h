@@ -27,22 +27,33 @@
 #include "battle/weapons/core/shot_data.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
 #include "foundation/updater/updatable.h"
 
 namespace quillmoor::foundation {
 class IUpdaterService;
 }
+namespace quillmoor::level {
+class DamageAnnouncersManager;
+}
+namespace quillmoor::teams {
+class VehicleEntity;
+}
 
 namespace quillmoor::vehicles {
 
+class AffectController;
 class AimTrajectoriesContainer;
 class BaseAimHandler;
 class BaseAimTrajectory;
 class BaseWeaponsInventory;
+class BoosterComponentsImplementor;
 class VehicleFuelController;
 class VehicleMotionController;
 class VehiclePushController;
 class VehiclePushReceiver;
+class VehicleImpactsHelper;
+class VehiclePointerController;
 class WeaponsInventoriesContainer;
 struct TrajectoryByType;
 
@@ -69,6 +80,13 @@ class VehicleController : public engine::Component,
   std::shared_ptr<IVehicleSoundPlayer> soundPlayer;
   std::shared_ptr<IVehicleTapticPlayer> tapticPlayer;
   std::shared_ptr<IVehicleEffects> effects;
+  engine::Handle<AffectController> affectController;
+  engine::Handle<BoosterComponentsImplementor> boosterComponentsImplementor;
+  // The pointer above the vehicle, the floating damage numbers and the health-dependent effects;
+  // each may be missing.
+  engine::Handle<VehiclePointerController> pointerController;
+  engine::Handle<level::DamageAnnouncersManager> damageAnnouncersManager;
+  engine::Handle<VehicleImpactsHelper> impactsHelper;
 
   ~VehicleController() override;
 
@@ -191,6 +209,11 @@ class VehicleController : public engine::Component,
   bool IsActing = false;
   IControllerSkin* CurrentSkin() const { return current_skin_.get(); }
   IVehicleFlow* Flow() const { return flow_.get(); }
+  // The status-effect side and the booster side of the vehicle; null when not wired.
+  AffectController* AffectableComponent() const;
+  BoosterComponentsImplementor* BoosterImplementor() const;
+  // Null when not wired.
+  VehiclePointerController* PointerController() const;
   IReadOnlyVehicleEvents& ReadOnlyVehicleEvents() const;
   IVehicleEvents& Events() const;
   const VehicleInitializationData& InitializationData() const noexcept { return initialization_data_; }
@@ -210,6 +233,7 @@ class VehicleController : public engine::Component,
   void OnWeaponSelected();
   void OnPushRequested(float pushForce, engine::Vector2 hitPoint);
   void OnHealed();
+  void OnTurnStarted(teams::VehicleEntity& actingEntity);
   void UpdateFacing();
   void FireTransition(std::string_view alias);
   IVehicleSoundPlayer& Sound() const;
@@ -237,6 +261,9 @@ class VehicleController : public engine::Component,
   std::int32_t team_id_ = 0;
   std::int32_t order_in_team_ = 0;
   int weapon_selected_token_ = 0;
+  // The flow hub the turn-start handler is on; null while not subscribed.
+  level::ILevelFlowEvents* turn_started_events_ = nullptr;
+  int turn_started_token_ = 0;
   bool is_controls_enabled_ = false;
   bool is_aim_visible_ = false;
   bool is_dead_ = false;
@@ -247,6 +274,9 @@ class VehicleController : public engine::Component,
 // A tank: the controller with the tank flow.
 class TankController final : public VehicleController {
  public:
+  // Template type "TankController": the wired parts (battle/vehicles/controller/vehicle_controller_fields.h).
+  static void Describe(engine::ComponentType<TankController>& type);
+
   TankFlow* TypedFlow() const { return dynamic_cast<TankFlow*>(Flow()); }
 
  protected:

@@ -5,6 +5,7 @@
 
 #include "battle/vehicles/data/vehicle_events.h"
 #include "engine/scene/transform.h"
+#include "settings/boosters/booster_settings_container.h"
 #include "teams/vehicle_creation_data.h"
 
 namespace quillmoor::vehicles {
@@ -66,19 +67,20 @@ void VehicleDamageReceiver::ApplyBonus(const teams::IArmorBonus* armorBonus) {
   if (armorBonus) armor_multiplier_ += armorBonus->ArmorBonusMultiplier();
 }
 
-void VehicleDamageReceiver::ActivateBooster(const VehicleBoosterSettings& settings,
+void VehicleDamageReceiver::ActivateBooster(const settings::IBoosterData& settings,
                                             weapons::IShooter* boosterActivator) {
-  if (Contains(applicableHealBoosterIds, settings.Id))
-    ApplyHeal(RoundToEven(settings.Multiplier * static_cast<float>(max_health_points_)));
-  if (Contains(applicableProtectBoosterIds, settings.Id)) armor_multiplier_ += settings.Multiplier;
-  if (Contains(applicableDamageBoosterIds, settings.Id)) {
-    const int damage = RoundToEven(settings.Multiplier * static_cast<float>(current_health_points_));
+  const std::string& id = settings.Id();
+  if (Contains(applicableHealBoosterIds, id))
+    ApplyHeal(RoundToEven(settings.Multiplier() * static_cast<float>(max_health_points_)));
+  if (Contains(applicableProtectBoosterIds, id)) armor_multiplier_ += settings.Multiplier();
+  if (Contains(applicableDamageBoosterIds, id)) {
+    const int damage = RoundToEven(settings.Multiplier() * static_cast<float>(current_health_points_));
     ApplyDamage(std::make_shared<weapons::DamageData>("", boosterActivator, damage, damage));
   }
 }
 
-void VehicleDamageReceiver::DeactivateBooster(const VehicleBoosterSettings& settings) {
-  if (Contains(applicableProtectBoosterIds, settings.Id)) armor_multiplier_ -= settings.Multiplier;
+void VehicleDamageReceiver::DeactivateBooster(const settings::IBoosterData& settings) {
+  if (Contains(applicableProtectBoosterIds, settings.Id())) armor_multiplier_ -= settings.Multiplier();
 }
 
 }  // namespace quillmoor::vehicles

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/vehicles/boosters/booster_interfaces.h"
 #include "battle/weapons/combat/damage.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
 
 namespace quillmoor::engine {
 class Transform;
@@ -28,12 +30,6 @@ class IDamageModifier {
  public:
   virtual ~IDamageModifier() = default;
   virtual weapons::DamageDataPtr ModifyDamage(const weapons::DamageDataPtr& damageData) = 0;
-};
-
-// What a booster tells a vehicle: its id and strength.
-struct VehicleBoosterSettings {
-  std::string Id;
-  float Multiplier = 0.0f;
 };
 
 class VehicleDeathConfig {
@@ -54,8 +50,14 @@ class VehicleDeathConfig {
 
 class VehicleDamageReceiver final : public engine::Component,
                                     public weapons::IArmoredDamageReceiver,
-                                    public IDamageModifier {
+                                    public IDamageModifier,
+                                    public IBoosterActivator,
+                                    public IBoosterDeactivator {
  public:
+  // Template type "VehicleDamageReceiver", fields "applicableHealBoosterIds",
+  // "applicableProtectBoosterIds", "applicableDamageBoosterIds".
+  static void Describe(engine::ComponentType<VehicleDamageReceiver>& type);
+
   // Template values: the booster ids that act on this vehicle.
   std::vector<std::string> applicableHealBoosterIds;
   std::vector<std::string> applicableProtectBoosterIds;
@@ -90,8 +92,8 @@ class VehicleDamageReceiver final : public engine::Component,
 
   // By id, in the order heal, protect, damage (an id in several lists gets each effect). The
   // damage booster's hit ignores armour and names `boosterActivator` as its shooter.
-  void ActivateBooster(const VehicleBoosterSettings& settings, weapons::IShooter* boosterActivator);
-  void DeactivateBooster(const VehicleBoosterSettings& settings);
+  void ActivateBooster(const settings::IBoosterData& settings, weapons::IShooter* boosterActivator) override;
+  void DeactivateBooster(const settings::IBoosterData& settings) override;
 
  private:
   IVehicleEvents* vehicle_events_ = nullptr;

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/vehicles/data/vehicle_enums.h"
 #include "engine/core/math.h"
@@ -18,6 +20,10 @@ class Component;
 class GameObject;
 class Transform;
 }  // namespace quillmoor::engine
+namespace quillmoor::device {
+class ISoundManager;
+class ITapticService;
+}  // namespace quillmoor::device
 namespace quillmoor::foundation {
 class IUpdaterService;
 }
@@ -33,6 +39,7 @@ class ITerrainEvents;
 
 namespace quillmoor::vehicles {
 
+class IAiManager;
 class VehicleController;
 class VehicleDeathConfig;
 
@@ -126,8 +133,21 @@ struct VehiclePresentationSettings {
   bool IsAffectSoundEnabled = true;
 };
 
+// The presentation settings of one actor type; a missing value is an authoring gap.
+struct VehiclePresentationSettingsByActorType {
+  vehicles::ActorType ActorType = vehicles::ActorType::None;
+  std::optional<VehiclePresentationSettings> PresentationSettings;
+};
+
 // The battle's services a vehicle is prepared with; all borrowed and outliving the vehicle.
 struct VehicleInitializationData {
+  // Where the vehicle entity creates its controller (null: the scene root).
+  engine::Transform* LevelRoot = nullptr;
+  // Null: computer-driven vehicles act nothing.
+  IAiManager* AiManager = nullptr;
+  // The object template holding the vehicle's controller.
+  std::shared_ptr<engine::GameObject> ControllerTemplate;
+  std::vector<VehiclePresentationSettingsByActorType> PresentationSettingsByActorTypes;
   level::ILevelFlowEvents* LevelFlowEvents = nullptr;
   level::IFeedbackEvents* FeedbackEvents = nullptr;
   terrain::ITerrainEvents* TerrainEvents = nullptr;
@@ -137,6 +157,10 @@ struct VehicleInitializationData {
   settings::GameMode GameMode = settings::GameMode::Common;
   // Null means the game's updater service.
   std::shared_ptr<foundation::IUpdaterService> Updater;
+  // The vehicle's sounds and vibrations go there; null means the game's sound manager and haptics
+  // service.
+  device::ISoundManager* SoundManager = nullptr;
+  device::ITapticService* TapticService = nullptr;
   // Asks the graves module for the vehicle's grave; the grave later calls CompleteVehicleDeath.
   // Empty: the death completes without a grave.
   std::function<void(const VehicleDeathConfig&, VehicleController&)> RequestGrave;

@@ -2,8 +2,12 @@
 
 #include <stdexcept>
 
+#include "battle/vehicles/ai/tank_ai_behaviour.h"
+#include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "settings/service/external_game_settings_service_interface.h"
+#include "teams/vehicle_entity.h"
+#include "teams/vehicle_loader.h"
 
 namespace quillmoor::vehicles {
 
@@ -72,6 +76,32 @@ vehicles::InventoryType CustomTankConfig::InventoryType() const {
 
 bool CustomTankConfig::IsWrongInventoryType(vehicles::InventoryType type) const {
   return IsWrongInventoryTypeFor(type, DefaultWeaponIds().size());
+}
+
+std::shared_ptr<IAiBehaviour> CustomTankConfig::GetAiBehaviour(const AiBehaviourParameters& parameters) const {
+  return std::make_shared<TankAiBehaviour>(parameters);
+}
+
+std::shared_ptr<teams::VehicleLoader> CustomTankConfig::GetVehicleLoader(
+    std::shared_ptr<const VehicleCommonData> vehicleCommonData,
+    std::shared_ptr<const teams::VehicleCreationData> creationData, teams::IVehiclesService* vehiclesService,
+    teams::IWeaponsService* weaponsService, settings::IExternalGameSettingsService* settingsService) const {
+  if (!creationData) throw VehicleDataException("Wrong creation data");
+  auto dataLoader = std::make_shared<CustomTankDataLoader>(creationData->Id, creationData->SkinId,
+                                                           std::move(vehicleCommonData), vehiclesService);
+  dataLoader->StartPosition = creationData->SpawnSplinePositionNormalized;
+  dataLoader->Direction = creationData->SpawnDirection;
+  auto weaponsLoader = std::make_shared<teams::VehicleWeaponsLoader>(creationData, weaponsService, settingsService);
+  return std::make_shared<teams::VehicleLoader>(std::move(dataLoader), std::move(weaponsLoader));
+}
+
+std::shared_ptr<teams::TankEntity> CustomTankConfig::GetVehicleEntity(
+    std::int32_t teamId, std::int32_t orderInTeam, const std::shared_ptr<VehicleData>& vehicleData,
+    std::shared_ptr<const teams::VehicleCreationData> creationData,
+    const VehicleInitializationData& initializationData) const {
+  if (!std::dynamic_pointer_cast<CustomTankData>(vehicleData)) throw VehicleDataException("Wrong data");
+  return std::make_shared<teams::TankEntity>(teamId, orderInTeam, vehicleData, initializationData,
+                                             std::move(creationData));
 }
 
 std::shared_ptr<CustomTankCreationData> CustomTankConfig::GetCreationData(

@@ -14,8 +14,18 @@
 namespace quillmoor::engine {
 class GameObject;
 }
+namespace quillmoor::teams {
+class IVehiclesService;
+class IWeaponsService;
+class TankEntity;
+class VehicleLoader;
+}  // namespace quillmoor::teams
 
 namespace quillmoor::vehicles {
+
+struct VehicleCommonData;
+struct VehicleInitializationData;
+class VehicleData;
 
 class CustomVehicleConfig : public settings::CustomVehicleConfig, public IVehicleConfig {
  public:
@@ -98,6 +108,22 @@ class CustomTankConfig final : public CustomVehicleConfig {
   vehicles::InventoryType InventoryType() const override;
   bool IsWrongInventoryType(vehicles::InventoryType type) const override;
   bool IsWrongInventory() const { return IsWrongInventoryType(inventory_type_); }
+
+  // A new TankAiBehaviour.
+  std::shared_ptr<IAiBehaviour> GetAiBehaviour(const AiBehaviourParameters& parameters) const override;
+
+  // A custom tank data loader for the creation data's id and skin id, starting at its spawn
+  // position and direction, and a weapons loader for its weapons. Services are borrowed.
+  std::shared_ptr<teams::VehicleLoader> GetVehicleLoader(std::shared_ptr<const VehicleCommonData> vehicleCommonData,
+                                                         std::shared_ptr<const teams::VehicleCreationData> creationData,
+                                                         teams::IVehiclesService* vehiclesService,
+                                                         teams::IWeaponsService* weaponsService,
+                                                         settings::IExternalGameSettingsService* settingsService) const;
+  // A new tank entity; throws VehicleDataException "Wrong data" unless the data is CustomTankData.
+  std::shared_ptr<teams::TankEntity> GetVehicleEntity(std::int32_t teamId, std::int32_t orderInTeam,
+                                                      const std::shared_ptr<VehicleData>& vehicleData,
+                                                      std::shared_ptr<const teams::VehicleCreationData> creationData,
+                                                      const VehicleInitializationData& initializationData) const;
 
   // Throws VehicleDataException "Wrong creation data" unless the overriding data is tank creation
   // data. Copies the matchmaking fields but not the commander level, base numbers, bonuses or

@@ -1,5 +1,6 @@
 #include "battle/vehicles/data/vehicle_config.h"
 
+#include "battle/vehicles/ai/tank_ai_behaviour.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "settings/service/external_game_settings_service_interface.h"
 
@@ -41,6 +42,10 @@ InventoryType ResolveInventoryType(InventoryType authored, std::size_t defaultWe
   if (IsWrongInventoryTypeFor(authored, defaultWeaponCount)) throw VehicleDataException("Wrong inventory type was set");
   const InventoryType developerOverride = InventoryTypeOverride::Current();
   return IsWrongInventoryTypeFor(developerOverride, defaultWeaponCount) ? authored : developerOverride;
+}
+
+std::shared_ptr<IAiBehaviour> TankConfig::GetAiBehaviour(const AiBehaviourParameters& parameters) const {
+  return std::make_shared<TankAiBehaviour>(parameters);
 }
 
 std::vector<std::string> VehicleConfig::AllWeaponIds() const {

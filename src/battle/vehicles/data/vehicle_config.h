@@ -22,7 +22,9 @@ class IExternalGameSettingsService;
 
 namespace quillmoor::vehicles {
 
+class IAiBehaviour;
 class VehicleSoundConfig;
+struct AiBehaviourParameters;
 
 class IVehicleConfig : public teams::IPowerCalculateConfig {
  public:
@@ -43,6 +45,8 @@ class IVehicleConfig : public teams::IPowerCalculateConfig {
   virtual int MinLevel() const = 0;
   virtual int MaxLevel() const = 0;
   virtual vehicles::InventoryType InventoryType() const = 0;
+  // The computer opponent's behaviour for a vehicle of this config; null when it gives none.
+  virtual std::shared_ptr<IAiBehaviour> GetAiBehaviour(const AiBehaviourParameters& parameters) const = 0;
   virtual bool HasMutualTeamDamage() const = 0;
   virtual const settings::ExternalVehicleConfig& ExternalConfig() const = 0;
   virtual const std::shared_ptr<VehicleSoundConfig>& SoundConfig() const = 0;
@@ -133,6 +137,8 @@ class TankConfig : public VehicleConfig {
   }
   settings::VehicleType VehicleType() const override { return settings::VehicleType::Tank; }
   int MinLevel() const override { return 1; }
+  // A new TankAiBehaviour.
+  std::shared_ptr<IAiBehaviour> GetAiBehaviour(const AiBehaviourParameters& parameters) const override;
 
   foundation::AssetLink& TankCardAssets() noexcept { return tank_card_asset_link_; }
   foundation::AssetLink& TankUpgradeAssetLink() noexcept { return tank_upgrade_asset_link_; }

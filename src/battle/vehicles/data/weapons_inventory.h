@@ -18,6 +18,7 @@
 #include "battle/vehicles/data/inventory_weapon.h"
 #include "battle/vehicles/data/vehicle_enums.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
 #include "foundation/flow/callback_list.h"
 
 namespace quillmoor::weapons {
@@ -187,9 +188,12 @@ struct WeaponsInventoryByType {
   std::shared_ptr<BaseWeaponsInventory> inventory;
 };
 
-// The inventories of a controller template by kind.
+// The inventories of a controller template by kind. Template type "WeaponsInventoriesContainer",
+// field "inventories": [{"type": number, "inventory": ref}].
 class WeaponsInventoriesContainer final : public engine::Component {
  public:
+  static void Describe(engine::ComponentType<WeaponsInventoriesContainer>& type);
+
   WeaponsInventoriesContainer() = default;
   std::shared_ptr<engine::Component> Clone() const override;
   void RemapReferences(const engine::CloneContext& context) override;

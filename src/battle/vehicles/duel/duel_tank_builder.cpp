@@ -4,24 +4,15 @@
 
 #include "battle/terrain/explosion.h"
 #include "battle/terrain/indent.h"
-#include "battle/terrain/motion/spline_path_motion.h"
-#include "battle/terrain/motion/spline_path_rotation.h"
-#include "battle/vehicles/aiming/aim_handlers.h"
-#include "battle/vehicles/aiming/aim_trajectories_container.h"
-#include "battle/vehicles/aiming/dotty_trajectory.h"
-#include "battle/vehicles/controller/vehicle_damage_receiver.h"
+#include "battle/vehicles/controller/register_controller_components.h"
 #include "battle/vehicles/data/vehicle_config.h"
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
-#include "battle/vehicles/data/weapons_inventory.h"
-#include "battle/vehicles/motion/tank_motion_controller.h"
-#include "battle/vehicles/motion/vehicle_fuel_controller.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
-#include "battle/vehicles/motion/vehicle_push_receiver.h"
+#include "battle/vehicles/sound/vehicle_sound.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_records.h"
 #include "engine/physics/physics.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 
@@ -56,27 +47,9 @@ std::shared_ptr<weapons::Weapon> WeaponTemplate(const std::string& name) {
   return weapon;
 }
 
-// The dotted preview with its dots under a preview root that the preview shows and hides.
-std::shared_ptr<DottyTrajectory> MakeDottyPreview(engine::GameObject& aim, const DuelTankSpec& look) {
-  auto preview = aim.AddComponent<DottyTrajectory>();
-  auto root = engine::GameObject::Create("Dotted Preview", &aim.GetTransform());
-  std::vector<std::shared_ptr<engine::SpriteRenderer>> dots;
-  for (int i = 0; i < look.dotCount; ++i) {
-    auto dot = engine::GameObject::Create("Dot", &root->GetTransform())->AddComponent<engine::SpriteRenderer>();
-    dot->SetSize({look.dotSize, look.dotSize});
-    dot->SetColor(look.dotColor);
-    dot->SetSortingOrder(look.dotSortingOrder);
-    dots.push_back(dot);
-  }
-  preview->SetDots(std::move(dots));
-  preview->SetTrajectoryAnchor(root);
-  engine::Color faded = look.dotColor;
-  faded.a = 0.35f;
-  preview->SetColors(look.dotColor, faded);
-  preview->SetDotScales(0.6f, 1.0f);
-  // The acting tank's preview shows at once when its turn starts.
-  preview->SetAppear(0.0f, 0.15f);
-  return preview;
+// The content's vehicle sounds, as every duel tank's config carries them.
+std::shared_ptr<VehicleSoundConfig> DuelSoundConfig() {
+  return std::make_shared<VehicleSoundConfig>(*VehicleSoundConfig::Load(VehicleSoundConfig::DefaultFileName));
 }
 
 }  // namespace
@@ -91,37 +64,8 @@ std::shared_ptr<engine::GameObject> MakeDeathExplosion(float radius) {
 
 std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const DuelTankServices& services) {
   if (!services.commonData || !services.settings) throw VehicleException("A duel tank needs its ground and settings");
-  auto object = engine::GameObject::Create("Tank " + look.id);
-  object->SetLayer(services.vehicleLayer);
-  object->AddComponent<terrain::SplinePathMotion>();
-  object->AddComponent<terrain::SplinePathComplexRotation>();
-  auto motion = object->AddComponent<TankMotionController>();
-  auto fuel = object->AddComponent<VehicleFuelController>();
-  auto push = object->AddComponent<VehiclePushController>();
-  push->targetCastLayer = services.groundLayers;
-  auto pushReceiver = object->AddComponent<VehiclePushReceiver>();
-  auto damage = object->AddComponent<VehicleDamageReceiver>();
-  auto inventories = object->AddComponent<WeaponsInventoriesContainer>();
-  inventories->Inventories().push_back({InventoryType::Static, object->AddComponent<StaticInventory>()});
-
-  auto aim = engine::GameObject::Create("Aim", &object->GetTransform());
-  auto trajectories = aim->AddComponent<AimTrajectoriesContainer>();
-  std::vector<TrajectoryByType> pairs;
-  pairs.push_back({TrajectoryViewType::Dotty, aim->AddComponent<DottyAimHandler>(), MakeDottyPreview(*aim, look)});
-  trajectories->SetTrajectories(std::move(pairs));
-
-  auto tank = object->AddComponent<TankController>();
-  tank->aimTrajectoriesContainer = trajectories;
-  tank->weaponsInventoriesContainer = inventories;
-  tank->motionController = std::static_pointer_cast<VehicleMotionController>(motion);
-  tank->fuelController = fuel;
-  tank->pushController = push;
-  tank->pushReceiver = pushReceiver;
-  tank->damageReceiver = damage;
-  tank->explosionTemplate = services.deathExplosion;
-
   auto config =
-      std::make_shared<TankConfig>(VehicleConfigFields{.id = look.id}, TankConfigAssets{}, InventoryType::Static);
+      std::make_shared<TankConfig>(VehicleConfigFields{.id = look.id, .soundConfig = DuelSoundConfig()}, TankConfigAssets{}, InventoryType::Static);
   config->SetSettingsService(services.settings);
   auto data = std::make_shared<TankData>();
   data->Id = look.id;
@@ -143,6 +87,22 @@ std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const Du
         weaponConfig, std::make_shared<weapons::WeaponAssets>(weapon->GetGameObjectPtr()), nullptr));
   }
   data->SetWeapons(weapons);
+
+  // Every part as the controller template wires it (the battle's, else the content's); only what
+  // differs per tank is set here.
+  const auto& controllerTemplate = services.initialization.ControllerTemplate;
+  auto object = controllerTemplate ? engine::Instantiate(*controllerTemplate)
+                                   : engine::InstantiateTemplate(TankControllerTemplateName);
+  object->SetName("Tank " + look.id);
+  object->SetLayer(services.vehicleLayer);
+  auto tank = object->GetComponent<TankController>();
+  if (!tank) {
+    engine::Destroy(*object);
+    throw VehicleException("The tank's controller template has no TankController");
+  }
+  // The battle's ground and death crater stand in for the template's.
+  if (auto* push = tank->pushController.Get()) push->targetCastLayer = services.groundLayers;
+  if (services.deathExplosion) tank->explosionTemplate = services.deathExplosion;
 
   tank->Prepare(look.team, 0, ActorType::Player, data, services.initialization, {});
   tank->Initialize();

@@ -1,9 +1,11 @@
 #pragma once
-// Assembles a battle tank as its controller template wires it: spline motion and rotation, the
-// tank motion, fuel, push and damage parts, one static inventory of weapon templates, and an aim
-// child whose container serves the dotted preview (sprite dots made here) for arc weapons and the
-// None pair for weapons without a flight. The tank is prepared and initialized on the ground its
-// services name, on its own physics layer so that a push lands on the ground, not on itself.
+// Builds a battle tank from its controller template (the initialization data's ControllerTemplate,
+// else the content's vehicles/tank_controller: the ground motion, fuel, push, damage, inventories,
+// the aim pairs with their previews, sound, pointer and the fallback death explosion) and gives it
+// what differs per tank: its data (id, skin, position, facing, health, armour, weapons in a static
+// inventory), team, physics layer, the battle's ground layers and death explosion. The tank is
+// prepared and initialized on the ground its services name, on its own physics layer so that a push
+// lands on the ground, not on itself.
 //
 // DuelSettings answers the tank's external config from the values given and forwards the weapon
 // look-ups to the content's weapon settings. Main thread only.
@@ -55,24 +57,21 @@ struct DuelTankSpec {
   int baseDamage = 100;
   // Weapon template names (e.g. "weapons/arc_shell"), in inventory order.
   std::vector<std::string> weaponTemplates;
-  int dotCount = 12;
-  float dotSize = 0.3f;
-  engine::Color dotColor = engine::Color::White();
-  int dotSortingOrder = 40;
 };
 
 struct DuelTankServices {
   VehicleInitializationData initialization;
   std::shared_ptr<VehicleCommonData> commonData;
   settings::IExternalGameSettingsService* settings = nullptr;
-  // Cloned at the tank's death; may be null.
+  // Cloned at the tank's death; null: the template's own.
   std::shared_ptr<engine::GameObject> deathExplosion;
   int vehicleLayer = 9;
   // The layers a push casts against (the ground's).
   std::uint32_t groundLayers = 1u;
 };
 
-// Throws what the controller throws for a tank it cannot build (missing skin, weapon, preview).
+// Throws what the controller throws for a tank it cannot build (missing skin, weapon, preview), and
+// VehicleException for a controller template without a TankController.
 std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const DuelTankServices& services);
 
 // A detached explosion template that digs a circle of `radius` where a tank dies.

@@ -4,11 +4,16 @@
 
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/terrain/terrain_bounds_holder.h"
+#include "battle/vehicles/affects/affect_controller.h"
 #include "battle/vehicles/aiming/register_aiming_components.h"
+#include "battle/vehicles/boosters/booster_components_implementor.h"
+#include "battle/vehicles/controller/register_controller_components.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/effects/register_effects_components.h"
 #include "battle/vehicles/motion/register_vehicle_motion.h"
+#include "battle/vehicles/parts/register_vehicle_parts.h"
+#include "battle/vehicles/parts/vehicle_pointer_controller.h"
 #include "battle/vehicles/skin/vehicle_skin.h"
 #include "battle/vehicles/sound/vehicle_taptic.h"
 #include "battle/weapons/core/weapon.h"
@@ -79,6 +84,8 @@ void TankDuel::Build() {
   common_ = std::make_shared<VehicleCommonData>();
   if (const auto* bounds = terrain->BoundsHolder()) common_->MotionBounds = bounds->LevelBounds();
   common_->MotionResolver = &terrain->GetMotionResolver();
+  // Damage numbers and death explosions live under the duel, not under a tank.
+  common_->LevelRoot = &GetTransform();
   death_explosion_ = MakeDeathExplosion(deathCraterRadius);
 
   DuelTankServices tankServices;
@@ -87,6 +94,8 @@ void TankDuel::Build() {
   tankServices.initialization.TerrainEvents = &ground->GetTerrainEvents();
   tankServices.initialization.ColorScheme = ground->GetColorScheme();
   tankServices.initialization.Updater = updater_;
+  tankServices.initialization.SoundManager = soundManager;
+  tankServices.initialization.TapticService = tapticService;
   tankServices.commonData = common_;
   tankServices.settings = settings_.get();
   tankServices.deathExplosion = death_explosion_;
@@ -95,9 +104,6 @@ void TankDuel::Build() {
   look.armor = armor;
   look.baseDamage = baseVehicleDamage;
   look.weaponTemplates = weaponTemplates;
-  look.dotCount = dotCount;
-  look.dotSize = dotSize;
-  look.dotColor = dotColor;
   look.id = "left";
   look.skinTemplate = leftSkin;
   look.startPosition = leftPosition;
@@ -110,6 +116,9 @@ void TankDuel::Build() {
   look.direction = VehicleDirection::Left;
   look.team = 2;
   tanks_.push_back(BuildDuelTank(look, tankServices));
+  // The tanks feel the shots' status effects: fire burns them, frost locks them.
+  for (const auto& tank : tanks_)
+    if (auto* affectable = tank->AffectableComponent()) affect_manager_.Get()->AddAffectable(*affectable);
   HandTurnTo(0);
 }
 
@@ -126,15 +135,23 @@ void TankDuel::HandTurnTo(int index) {
       tank.SetIsControlsEnabled(false);
       tank.SetIsAimVisible(false);
     }
+    // The acting tank's pointer shows while it acts.
+    if (auto* pointer = tank.PointerController()) acts ? pointer->Enable() : pointer->Disable();
   }
 }
 
 void TankDuel::OnShotCompleted() {
   shot_in_flight_ = false;
   ++completed_shots_;
-  // As the team does once the shot is over: the emptied tanks die, the shooter's inventory moves on.
-  for (auto& tank : tanks_)
-    if (tank->IsReadyToDie()) tank->Kill();
+  // The next turn's affects act first: zones burn what they hold and count down.
+  affect_events_.ActAffects();
+  // As the team does once the shot is over: the emptied tanks die and leave the affects, the
+  // shooter's inventory moves on.
+  for (auto& tank : tanks_) {
+    if (!tank->IsReadyToDie()) continue;
+    tank->Kill();
+    if (auto* affectable = tank->AffectableComponent()) affect_manager_.Get()->RemoveAffectable(*affectable);
+  }
   if (TankController* shooter = ActingTank(); shooter != nullptr && !shooter->IsDead()) shooter->RefreshWeapons();
   const int count = static_cast<int>(tanks_.size());
   for (int step = 1; step <= count; ++step) {
@@ -224,6 +241,9 @@ void TankDuel::FixedUpdate() {
 void TankDuel::Teardown() {
   if (!built_) return;
   built_ = false;
+  if (auto* affects = affect_manager_.Get())
+    for (auto& tank : tanks_)
+      if (auto* affectable = tank->AffectableComponent()) affects->RemoveAffectable(*affectable);
   for (auto& tank : tanks_) tank->Deinitialize();
   tanks_.clear();
   if (auto* manager = weapons_manager_.Get()) manager->Deinitialize();
@@ -252,9 +272,6 @@ void TankDuel::Describe(engine::ComponentType<TankDuel>& type) {
       .Field("speed", &TankDuel::speed)
       .Field("fuel", &TankDuel::fuel)
       .Field("baseVehicleDamage", &TankDuel::baseVehicleDamage)
-      .Field("dotCount", &TankDuel::dotCount)
-      .Field("dotSize", &TankDuel::dotSize)
-      .Field("dotColor", &TankDuel::dotColor)
       .Field("deathCraterRadius", &TankDuel::deathCraterRadius);
 }
 
@@ -270,6 +287,10 @@ void RegisterDuelComponents() {
   RegisterSoundComponents();
   RegisterAimingComponents();
   RegisterVehicleMotionComponents();
+  RegisterVehicleAffectsComponents();
+  RegisterBoosterComponents();
+  RegisterVehiclePartsComponents();
+  RegisterControllerComponents();
   engine::ComponentRegistry::Register<TankDuel>("TankDuel");
 }
 

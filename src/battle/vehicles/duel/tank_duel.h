@@ -12,8 +12,8 @@
 //   "affectManager" (references; made on children when unset), "leftSkin", "rightSkin" (skin
 //   template names), "leftPosition" (0.3), "rightPosition" (0.7) (along the ground, 0…1),
 //   "weaponTemplates", "health" (300), "armor" (0), "speed" (4), "fuel" (1), "weaponLevel" (1),
-//   "baseVehicleDamage" (100), "dotCount" (12), "dotSize" (0.3), "dotColor", "deathCraterRadius"
-//   (1.5). Main thread only.
+//   "baseVehicleDamage" (100), "deathCraterRadius" (1.5). The tanks' parts and aim previews are
+//   the controller template's. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -50,10 +50,11 @@ class TankDuel : public engine::Component {
   float speed = 4.0f;
   float fuel = 1.0f;
   int baseVehicleDamage = 100;
-  int dotCount = 12;
-  float dotSize = 0.3f;
-  engine::Color dotColor = engine::Color::White();
   float deathCraterRadius = 1.5f;
+  // Where the tanks' sounds and vibrations go (borrowed); null: the game's sound manager and haptics
+  // service.
+  device::ISoundManager* soundManager = nullptr;
+  device::ITapticService* tapticService = nullptr;
 
   TankDuel();
   ~TankDuel() override;

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "engine/core/random.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 
 namespace quillmoor::vehicles {
@@ -79,8 +78,7 @@ VehicleSoundPlayer::~VehicleSoundPlayer() { *self_ = nullptr; }
 void VehicleSoundPlayer::Initialize(device::ISoundManager* soundManager, VehicleSoundData vehicleSoundData) {
   sound_manager_ = soundManager;
   data_ = std::move(vehicleSoundData);
-  const engine::GameObject* object = TryGetGameObject();
-  caller_id_ = std::to_string(object != nullptr ? object->GetInstanceId() : GetInstanceId());
+  caller_id_ = std::to_string(GetInstanceId());
 }
 
 std::shared_ptr<device::IAudioSourceWrapper> VehicleSoundPlayer::Start(

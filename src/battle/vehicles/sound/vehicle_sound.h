@@ -7,7 +7,8 @@
 // keeps of it for a battle: the driving sound is drawn once, so a vehicle always drives with the same
 // clip; the damage sound is drawn anew on every hit. VehicleSoundPlayer (template type
 // "VehicleSoundPlayer") keeps at most one driving and one damage sound playing, under the decimal
-// instance id of its object as caller id. Main thread only.
+// text of its own instance id as caller id; it is the controller's sound player (IVehicleSoundPlayer).
+// Main thread only.
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/vehicles/controller/vehicle_parts.h"
 #include "device/game_service_interfaces.h"
 #include "device/sound/audio_source_wrapper.h"
 #include "device/sound/sound_config.h"
@@ -48,12 +50,13 @@ struct VehicleSoundData {
   std::shared_ptr<const device::SoundConfig> Movement;
 };
 
-class VehicleSoundPlayer : public engine::Component {
+class VehicleSoundPlayer : public engine::Component, public IVehicleSoundPlayer {
  public:
   VehicleSoundPlayer() = default;
   ~VehicleSoundPlayer() override;
 
-  // The manager must outlive Deinitialize. Sets the caller id from the object's instance id.
+  // The manager (null: silent) must outlive Deinitialize. Sets the caller id from the player's
+  // own instance id.
   void Initialize(device::ISoundManager* soundManager, VehicleSoundData vehicleSoundData);
   void Deinitialize();
 
@@ -61,9 +64,14 @@ class VehicleSoundPlayer : public engine::Component {
   void StartMoveSound();
   void StopMoveSound();
   void StartDamageSound();
-  void StopDamageSound();
-  void PlayExplosionSound();
+  void StopDamageSound() override;
+  void PlayExplosionSound() override;
   void StopAllAffectSounds();
+
+  // The controller's and the flow's calls.
+  void StartMovementSound() override { StartMoveSound(); }
+  void StopMovementSound() override { StopMoveSound(); }
+  void PlayDamageSound() override { StartDamageSound(); }
 
   const std::string& CallerId() const noexcept { return caller_id_; }
   const VehicleSoundData& SoundData() const noexcept { return data_; }

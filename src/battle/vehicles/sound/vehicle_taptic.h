@@ -4,7 +4,8 @@
 // unscaled clock; an interval's start time is cleared at the end of the first frame in which it has
 // run out, so the next play comes at the earliest in the frame after. Template type
 // "VehicleTapticPlayer", field "taptics": [{"type": "tank_move", "useMinPlaybackInterval": true,
-// "minPlaybackInterval": 0.3}, ...]. Main thread only.
+// "minPlaybackInterval": 0.3}, ...]. It is the controller's haptics player (IVehicleTapticPlayer).
+// Main thread only.
 
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/vehicles/controller/vehicle_parts.h"
 #include "device/game_service_interfaces.h"
 #include "device/haptics/taptic_service.h"
 #include "engine/scene/component.h"
@@ -36,7 +38,7 @@ struct VehicleTapticEntry {
 void to_json(nlohmann::json& json, const VehicleTapticEntry& value);
 void from_json(const nlohmann::json& json, VehicleTapticEntry& value);
 
-class VehicleTapticPlayer : public engine::Component, public foundation::IUpdatable {
+class VehicleTapticPlayer : public engine::Component, public foundation::IUpdatable, public IVehicleTapticPlayer {
  public:
   static void Describe(engine::ComponentType<VehicleTapticPlayer>& type);
 
@@ -53,6 +55,11 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   void StopTaptic(std::string_view type);
 
   void CustomUpdate(float deltaTime) override;
+
+  // The controller's and the flow's calls.
+  void Play(const std::string& tapticId) override { PlayTaptic(tapticId); }
+  void StartRepeating(const std::string& tapticId) override { StartTaptic(tapticId); }
+  void StopRepeating(const std::string& tapticId) override { StopTaptic(tapticId); }
 
   bool IsAutoplaying(std::string_view type) const { return autoplaying_.contains(std::string(type)); }
   bool IsIntervalRunning(std::string_view type) const { return start_dates_.contains(std::string(type)); }

@@ -59,7 +59,7 @@ class VehicleSoundTest : public ::testing::Test {
 TEST_F(VehicleSoundTest, MovementSoundStartsOnceStopsAndKeepsItsClipForTheBattle) {
   engine::Random::Seed(3);
   player_->Initialize(&manager_, VehicleSoundData::FromConfig(config_));
-  EXPECT_EQ(player_->CallerId(), std::to_string(object_->GetInstanceId()));
+  EXPECT_EQ(player_->CallerId(), std::to_string(player_->GetInstanceId()));
   const std::string clip = player_->SoundData().Movement->GetClipName();
 
   player_->StartMoveSound();

@@ -1,0 +1,13 @@
+#pragma once
+// The player's vehicle: the player acts through the controls, so the actor's own act is empty.
+
+#include "teams/vehicle_actor.h"
+
+namespace quillmoor::vehicles {
+
+class PlayerActor final : public teams::VehicleActor {
+ public:
+  vehicles::ActorType ActorType() const override { return vehicles::ActorType::Player; }
+};
+
+}  // namespace quillmoor::vehicles
