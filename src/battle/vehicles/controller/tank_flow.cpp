@@ -13,6 +13,7 @@
 #include "battle/vehicles/motion/vehicle_motion_controller.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
 #include "battle/vehicles/parts/explosion_controller.h"
+#include "battle/vehicles/parts/vehicle_helper.h"
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_exceptions.h"
@@ -39,12 +40,6 @@ std::string SpawnPointTypeName(weapons::WeaponSpawnPointType type) {
     case weapons::WeaponSpawnPointType::TankCenter: return "TankCenter";
   }
   return std::to_string(static_cast<int>(type));
-}
-
-// Moving the way the vehicle faces.
-bool IsForwardDirection(VehicleDirection facing, MovementDirection movement) {
-  return (facing == VehicleDirection::Right && movement == MovementDirection::Right) ||
-         (facing == VehicleDirection::Left && movement == MovementDirection::Left);
 }
 
 const VehicleDeathConfig& DeathConfigOf(const VehicleFlowContext& context) {
@@ -75,10 +70,10 @@ void MoveState::OnEnter() {
   if (auto* trajectory = context_.GetCurrentAimTrajectory()) trajectory->HideForced();
   motion.Move();
   context_.TankSkin->PlayMoveAnimation();
-  if (context_.Effects)
-    context_.Effects->SpawnEffect(IsForwardDirection(context_.TankSkin->Direction(), motion.MovementDirection())
-                                      ? DustLeftEffect
-                                      : DustRightEffect);
+  if (context_.SkinEffects)
+    context_.SkinEffects->SpawnEffects(VehicleHelper::IsForwardDirection(context_.TankSkin->Direction(), motion.MovementDirection())
+                                           ? DustLeftEffect
+                                           : DustRightEffect);
   context_.SoundPlayer->StartMovementSound();
   context_.TapticPlayer->StartRepeating("tank_move");
 }
@@ -89,9 +84,9 @@ void MoveState::OnExit() {
     context_.VehicleEvents->UnsubscribeOnFuelRanOut(fuel_ran_out_token_);
   }
   if (auto* trajectory = context_.GetCurrentAimTrajectory()) trajectory->Show();
-  if (context_.Effects) {
-    context_.Effects->StopEffect(DustLeftEffect);
-    context_.Effects->StopEffect(DustRightEffect);
+  if (context_.SkinEffects) {
+    context_.SkinEffects->StopEffects(DustLeftEffect);
+    context_.SkinEffects->StopEffects(DustRightEffect);
   }
   context_.SoundPlayer->StopMovementSound();
   context_.TapticPlayer->StopRepeating("tank_move");

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "battle/vehicles/controller/vehicle_parts.h"
+#include "battle/vehicles/effects/skin_effects.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "foundation/flow/flow_sequencer.h"
@@ -75,8 +76,8 @@ struct VehicleFlowContext {
   std::shared_ptr<IVehicleTapticPlayer> TapticPlayer;
   const terrain::ColorScheme* ColorScheme = nullptr;
   std::function<bool()> IsDead;
-  // Optional: dust and similar effects.
-  std::shared_ptr<IVehicleEffects> Effects;
+  // The skin's effects registry (dust while moving); null when the skin has none.
+  ISkinEffects* SkinEffects = nullptr;
   // Optional: the grave request of a death with a grave (without one the death completes itself).
   std::function<void(const VehicleDeathConfig&, VehicleController&)> RequestGrave;
 };

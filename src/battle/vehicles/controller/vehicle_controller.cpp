@@ -10,6 +10,7 @@
 #include "battle/vehicles/aiming/aim_trajectories_container.h"
 #include "battle/vehicles/aiming/aim_trajectory.h"
 #include "battle/vehicles/boosters/booster_components_implementor.h"
+#include "battle/vehicles/effects/booster_effects_controller.h"
 #include "battle/vehicles/controller/vehicle_skin_adapter.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/weapons_inventory.h"
@@ -132,6 +133,7 @@ void VehicleController::Prepare(std::int32_t teamId, std::int32_t orderInTeam, v
     taptic->Initialize(presentation_settings_.IsHapticsEnabled, service, initialization_data_.Updater);
   }
   if (auto* impacts = impactsHelper.Get()) impacts->Initialize(SkinEffectsOf(current_skin_.get()));
+  if (auto* boosterEffects = boosterEffectsController.Get()) boosterEffects->Initialize(SkinEffectsOf(current_skin_.get()));
 
   // Status effects: the flow is built only at Initialize, so the query looks it up at each call.
   if (auto* affects = affectController.Get())
@@ -210,8 +212,8 @@ void VehicleController::Deinitialize() {
   Sound().StopMovementSound();
   Sound().StopDamageSound();
   if (auto* taptic = dynamic_cast<VehicleTapticPlayer*>(tapticPlayer.get())) taptic->Deinitialize();
-  if (effects) effects->KillHealthEffects();
   if (auto* impacts = impactsHelper.Get()) impacts->Deinitialize();
+  if (auto* boosterEffects = boosterEffectsController.Get()) boosterEffects->Deinitialize();
   if (auto* affects = affectController.Get()) affects->Deinitialize();
   flow_.reset();
   current_skin_.reset();
@@ -460,7 +462,6 @@ void VehicleController::ProcessDamage(float damage) {
   const int max = MaxHealthPoints();
   const int current = CurrentHealthPoints();
   if (current_skin_) current_skin_->Shake(max, current);
-  if (effects) effects->ShowHealthEffects(max, current);
   if (auto* impacts = impactsHelper.Get())
     impacts->TryShowHealthDependentEffects(static_cast<float>(max), static_cast<float>(current));
   if (current < 1) FinishMove();
@@ -478,10 +479,6 @@ void VehicleController::OnTurnStarted(teams::VehicleEntity& actingEntity) {
 
 void VehicleController::OnHealed() {
   if (current_skin_) current_skin_->ResetShake();
-  if (effects) {
-    effects->KillHealthEffects();
-    effects->ShowHealthEffects(MaxHealthPoints(), CurrentHealthPoints());
-  }
   if (auto* impacts = impactsHelper.Get()) {
     impacts->ResetHealthDependentEffects();
     impacts->TryShowHealthDependentEffects(static_cast<float>(MaxHealthPoints()),
@@ -567,7 +564,7 @@ VehicleFlowContext VehicleController::MakeFlowContext() {
       tapticPlayer ? tapticPlayer : std::shared_ptr<IVehicleTapticPlayer>(&g_silent_taptic, [](auto*) {});
   context.ColorScheme = initialization_data_.ColorScheme;
   context.IsDead = [this] { return is_dead_; };
-  context.Effects = effects;
+  context.SkinEffects = SkinEffectsOf(current_skin_.get());
   context.RequestGrave = initialization_data_.RequestGrave;
   return context;
 }

@@ -48,6 +48,7 @@ class BaseAimHandler;
 class BaseAimTrajectory;
 class BaseWeaponsInventory;
 class BoosterComponentsImplementor;
+class BoosterEffectsController;
 class VehicleFuelController;
 class VehicleMotionController;
 class VehiclePushController;
@@ -79,7 +80,6 @@ class VehicleController : public engine::Component,
   engine::Handle<VehicleFuelController> fuelController;
   std::shared_ptr<IVehicleSoundPlayer> soundPlayer;
   std::shared_ptr<IVehicleTapticPlayer> tapticPlayer;
-  std::shared_ptr<IVehicleEffects> effects;
   engine::Handle<AffectController> affectController;
   engine::Handle<BoosterComponentsImplementor> boosterComponentsImplementor;
   // The pointer above the vehicle, the floating damage numbers and the health-dependent effects;
@@ -87,6 +87,8 @@ class VehicleController : public engine::Component,
   engine::Handle<VehiclePointerController> pointerController;
   engine::Handle<level::DamageAnnouncersManager> damageAnnouncersManager;
   engine::Handle<VehicleImpactsHelper> impactsHelper;
+  // Shows the skin's effects of each active booster; may be missing.
+  engine::Handle<BoosterEffectsController> boosterEffectsController;
 
   ~VehicleController() override;
 

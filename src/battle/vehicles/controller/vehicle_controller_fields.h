@@ -4,8 +4,9 @@
 //
 // Controller fields: "skinRoot", "aimTrajectoriesContainer", "weaponsInventoriesContainer",
 // "explosionTemplate", "anchorType", "motionController", "damageReceiver", "pushController",
-// "pushReceiver", "fuelController", "soundPlayer", "tapticPlayer", "effects", "affectController",
-// "boosterComponentsImplementor", "pointerController", "damageAnnouncersManager", "impactsHelper"
+// "pushReceiver", "fuelController", "soundPlayer", "tapticPlayer", "affectController",
+// "boosterComponentsImplementor", "pointerController", "damageAnnouncersManager", "impactsHelper",
+// "boosterEffectsController"
 // (references into the controller template, "anchorType" a number).
 //
 // Death config: {"hasGrave", "graveTemplate" (ref), "graveExplosionTemplate" (ref),
@@ -27,6 +28,7 @@
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/controller/vehicle_damage_receiver.h"
 #include "battle/vehicles/data/weapons_inventory.h"
+#include "battle/vehicles/effects/booster_effects_controller.h"
 #include "battle/vehicles/motion/vehicle_fuel_controller.h"
 #include "battle/vehicles/motion/vehicle_motion_controller.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
@@ -53,12 +55,12 @@ void DescribeVehicleControllerFields(engine::ComponentType<T>& type) {
       .Field("fuelController", &VehicleController::fuelController)
       .Field("soundPlayer", &VehicleController::soundPlayer)
       .Field("tapticPlayer", &VehicleController::tapticPlayer)
-      .Field("effects", &VehicleController::effects)
       .Field("affectController", &VehicleController::affectController)
       .Field("boosterComponentsImplementor", &VehicleController::boosterComponentsImplementor)
       .Field("pointerController", &VehicleController::pointerController)
       .Field("damageAnnouncersManager", &VehicleController::damageAnnouncersManager)
-      .Field("impactsHelper", &VehicleController::impactsHelper);
+      .Field("impactsHelper", &VehicleController::impactsHelper)
+      .Field("boosterEffectsController", &VehicleController::boosterEffectsController);
 }
 
 }  // namespace quillmoor::vehicles

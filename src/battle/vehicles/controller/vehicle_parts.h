@@ -93,16 +93,6 @@ class IVehicleTapticPlayer {
   virtual void StopRepeating(const std::string& tapticId) = 0;
 };
 
-// Named effects on the vehicle (dust) and the health-dependent ones (smoke, fire).
-class IVehicleEffects {
- public:
-  virtual ~IVehicleEffects() = default;
-  virtual void SpawnEffect(const std::string& effectId) = 0;
-  virtual void StopEffect(const std::string& effectId) = 0;
-  virtual void ShowHealthEffects(int maxHealthPoints, int currentHealthPoints) = 0;
-  virtual void KillHealthEffects() = 0;
-};
-
 // Silent stand-ins for the parts a vehicle may lack.
 class SilentVehicleSoundPlayer final : public IVehicleSoundPlayer {
  public:
