@@ -3,6 +3,7 @@
 #include "battle/level/feedback_events.h"
 #include "battle/level/level_flow_events.h"
 #include "battle/terrain/explosion.h"
+#include "battle/terrain/graves/tank_grave_data.h"
 #include "battle/terrain/terrain_events.h"
 #include "battle/vehicles/aiming/aim_handlers.h"
 #include "battle/vehicles/aiming/aim_trajectory.h"
@@ -40,6 +41,12 @@ std::string SpawnPointTypeName(weapons::WeaponSpawnPointType type) {
     case weapons::WeaponSpawnPointType::TankCenter: return "TankCenter";
   }
   return std::to_string(static_cast<int>(type));
+}
+
+// A battle without the graves module has no listener on the concrete hub.
+bool HasGraveListener(IVehicleEvents& events) {
+  auto* hub = dynamic_cast<VehicleEvents*>(&events);
+  return hub == nullptr || hub->OnVehicleGraveRequestedCount() > 0;
 }
 
 const VehicleDeathConfig& DeathConfigOf(const VehicleFlowContext& context) {
@@ -200,9 +207,11 @@ void DeathState::Die() {
     }
   }
 
-  if (config.hasGrave && context_.RequestGrave) {
-    context_.RequestGrave(config, *controller);
+  if (config.hasGrave && HasGraveListener(*context_.VehicleEvents)) {
+    // The grave completes the death when its fatality animation has finished.
+    context_.VehicleEvents->RequestVehicleGrave(terrain::TankGraveData(config, *controller));
   } else {
+    // Nobody would ever complete the death: finish it here rather than leave the flow waiting.
     if (config.hasGrave) engine::LogWarning("Vehicle death has no grave module: completing without a grave");
     engine::Handle<VehicleController> handle = context_.TankController;
     complete_call_ = foundation::DOVirtualWrapper::DelayedCall(controller, config.beforeCompleteDelay, [handle] {

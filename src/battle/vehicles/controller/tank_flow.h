@@ -78,8 +78,6 @@ struct VehicleFlowContext {
   std::function<bool()> IsDead;
   // The skin's effects registry (dust while moving); null when the skin has none.
   ISkinEffects* SkinEffects = nullptr;
-  // Optional: the grave request of a death with a grave (without one the death completes itself).
-  std::function<void(const VehicleDeathConfig&, VehicleController&)> RequestGrave;
 };
 
 class IdleState final : public foundation::SequencerState {

@@ -565,7 +565,6 @@ VehicleFlowContext VehicleController::MakeFlowContext() {
   context.ColorScheme = initialization_data_.ColorScheme;
   context.IsDead = [this] { return is_dead_; };
   context.SkinEffects = SkinEffectsOf(current_skin_.get());
-  context.RequestGrave = initialization_data_.RequestGrave;
   return context;
 }
 

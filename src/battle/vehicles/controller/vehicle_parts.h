@@ -151,9 +151,6 @@ struct VehicleInitializationData {
   // service.
   device::ISoundManager* SoundManager = nullptr;
   device::ITapticService* TapticService = nullptr;
-  // Asks the graves module for the vehicle's grave; the grave later calls CompleteVehicleDeath.
-  // Empty: the death completes without a grave.
-  std::function<void(const VehicleDeathConfig&, VehicleController&)> RequestGrave;
 };
 
 }  // namespace quillmoor::vehicles

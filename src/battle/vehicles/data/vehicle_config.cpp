@@ -2,6 +2,7 @@
 
 #include "battle/vehicles/ai/tank_ai_behaviour.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
+#include "battle/vehicles/sound/vehicle_sound.h"
 #include "settings/service/external_game_settings_service_interface.h"
 
 namespace quillmoor::vehicles {
@@ -29,6 +30,9 @@ VehicleConfigFields VehicleConfigFields::FromJson(const nlohmann::json& json) {
   if (json.contains("weaponsInfo")) fields.weaponsInfo = json.at("weaponsInfo").get<std::vector<TankWeaponInfo>>();
   if (json.contains("slotsInfo")) fields.slotsInfo = json.at("slotsInfo").get<std::vector<TankWeaponSlotInfo>>();
   fields.useDevSettings = json.value("useDevSettings", false);
+  // A vehicle sound config by name (content/sounds/vehicles/<name>.json); the config is shared.
+  if (const auto sound = json.find("soundConfig"); sound != json.end() && !sound->is_null())
+    fields.soundConfig = std::make_shared<VehicleSoundConfig>(*VehicleSoundConfig::Load(sound->get<std::string>()));
   return fields;
 }
 

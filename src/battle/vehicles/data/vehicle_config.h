@@ -64,7 +64,8 @@ struct VehicleConfigFields {
   bool useDevSettings = false;
   std::shared_ptr<VehicleSoundConfig> soundConfig;
 
-  // Members of the same names; missing ones keep their defaults (no sound config is read).
+  // Members of the same names; missing ones keep their defaults. "soundConfig" names a vehicle sound
+  // config (throws device::SoundException when it cannot be read).
   static VehicleConfigFields FromJson(const nlohmann::json& json);
 };
 

@@ -5,6 +5,7 @@
 #include "battle/terrain/explosion.h"
 #include "battle/terrain/indent.h"
 #include "battle/vehicles/controller/register_controller_components.h"
+#include "battle/vehicles/data/tank_creation_data.h"
 #include "battle/vehicles/data/vehicle_config.h"
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
+#include "teams/vehicle_entity.h"
 
 namespace quillmoor::vehicles {
 
@@ -62,10 +64,23 @@ std::shared_ptr<engine::GameObject> MakeDeathExplosion(float radius) {
   return explosion;
 }
 
-std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const DuelTankServices& services) {
+std::shared_ptr<engine::GameObject> DuelControllerTemplate(const DuelTankServices& services) {
+  const auto& given = services.initialization.ControllerTemplate;
+  auto source = given ? given : engine::LoadTemplate(TankControllerTemplateName);
+  if (source->GetLayer() == services.vehicleLayer) return source;
+  // The copy lives under a holder outside every scene; the handed-out pointer shares the holder's
+  // ownership, so the copy lasts as long as anyone builds from it.
+  auto holder = engine::GameObject::CreateDetached("Duel Controller Template");
+  auto copy = engine::Instantiate(*source, &holder->GetTransform());
+  copy->SetName(source->GetName());
+  copy->SetLayer(services.vehicleLayer);
+  return std::shared_ptr<engine::GameObject>(holder, copy.get());
+}
+
+std::shared_ptr<teams::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look, const DuelTankServices& services) {
   if (!services.commonData || !services.settings) throw VehicleException("A duel tank needs its ground and settings");
-  auto config =
-      std::make_shared<TankConfig>(VehicleConfigFields{.id = look.id, .soundConfig = DuelSoundConfig()}, TankConfigAssets{}, InventoryType::Static);
+  auto config = std::make_shared<TankConfig>(VehicleConfigFields{.id = look.id, .soundConfig = DuelSoundConfig()},
+                                             TankConfigAssets{}, InventoryType::Static);
   config->SetSettingsService(services.settings);
   auto data = std::make_shared<TankData>();
   data->Id = look.id;
@@ -75,39 +90,62 @@ std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const Du
   data->SkinTemplate = engine::LoadTemplate(look.skinTemplate);
   if (!data->SkinTemplate) throw VehicleException("No skin template " + look.skinTemplate);
   data->SetConfig(config);
-  data->SetBaseParameters(look.health, look.baseDamage, nullptr);
   data->SetMultipliers(std::nullopt, look.armor, std::nullopt);
+
+  // The matchmaking's description: the actor moves health, damage and the (empty) weapon bonuses
+  // into the data and the weapons.
+  auto creation = std::make_shared<TankCreationData>();
+  creation->Id = look.id;
+  creation->ActorType = ActorType::Player;
+  creation->SpawnDirection = look.direction;
+  creation->SpawnSplinePositionNormalized = look.startPosition;
+  creation->BaseHealth = look.health;
+  creation->BaseDamage = look.baseDamage;
+  creation->ArmorMultiplier = look.armor;
+  auto bonuses = std::make_shared<teams::BonusData>();
   std::vector<std::shared_ptr<weapons::WeaponData>> weapons;
   for (const auto& name : look.weaponTemplates) {
     auto weapon = WeaponTemplate(name);
     const std::string id = weapon->ExternalSettingsId();
     auto weaponConfig = std::make_shared<weapons::WeaponConfig>(id, id, "", "");
     weaponConfig->SetSettingsService(services.settings);
-    weapons.push_back(std::make_shared<weapons::WeaponData>(
-        weaponConfig, std::make_shared<weapons::WeaponAssets>(weapon->GetGameObjectPtr()), nullptr));
+    auto weaponData = std::make_shared<weapons::WeaponData>(
+        weaponConfig, std::make_shared<weapons::WeaponAssets>(weapon->GetGameObjectPtr()), nullptr);
+    creation->Weapons.push_back({id, weaponData->CurrentLevel, weaponData->CurrentRarity});
+    bonuses->WeaponBonuses.push_back(std::make_shared<weapons::WeaponBonus>(id));
+    weapons.push_back(std::move(weaponData));
   }
+  creation->BonusData = bonuses;
   data->SetWeapons(weapons);
 
   // Every part as the controller template wires it (the battle's, else the content's); only what
   // differs per tank is set here.
-  const auto& controllerTemplate = services.initialization.ControllerTemplate;
-  auto object = controllerTemplate ? engine::Instantiate(*controllerTemplate)
-                                   : engine::InstantiateTemplate(TankControllerTemplateName);
-  object->SetName("Tank " + look.id);
-  object->SetLayer(services.vehicleLayer);
-  auto tank = object->GetComponent<TankController>();
-  if (!tank) {
-    engine::Destroy(*object);
+  VehicleInitializationData initialization = services.initialization;
+  initialization.ControllerTemplate = DuelControllerTemplate(services);
+  if (!initialization.ControllerTemplate->GetComponent<TankController>())
+    throw VehicleException("The tank's controller template has no TankController");
+  if (initialization.PresentationSettingsByActorTypes.empty())
+    initialization.PresentationSettingsByActorTypes.push_back({ActorType::Player, VehiclePresentationSettings{}});
+  auto entity = std::make_shared<teams::TankEntity>(look.team, 0, data, initialization, creation);
+  auto* tank = dynamic_cast<TankController*>(entity->Controller());
+  if (tank == nullptr) {
+    if (auto* controller = entity->Controller()) engine::Destroy(controller->GetGameObject());
     throw VehicleException("The tank's controller template has no TankController");
   }
+  tank->GetGameObject().SetName("Tank " + look.id);
   // The battle's ground and death crater stand in for the template's.
   if (auto* push = tank->pushController.Get()) push->targetCastLayer = services.groundLayers;
   if (services.deathExplosion) tank->explosionTemplate = services.deathExplosion;
 
-  tank->Prepare(look.team, 0, ActorType::Player, data, services.initialization, {});
-  tank->Initialize();
+  entity->Initialize();
+  entity->ApplyBonuses();
   engine::PhysicsWorld::SyncTransforms();
-  return tank;
+  return entity;
+}
+
+std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const DuelTankServices& services) {
+  auto entity = BuildDuelTankEntity(look, services);
+  return std::dynamic_pointer_cast<TankController>(entity->Controller()->shared_from_this());
 }
 
 }  // namespace quillmoor::vehicles

@@ -1,11 +1,12 @@
 #pragma once
-// Builds a battle tank from its controller template (the initialization data's ControllerTemplate,
-// else the content's vehicles/tank_controller: the ground motion, fuel, push, damage, inventories,
-// the aim pairs with their previews, sound, pointer and the fallback death explosion) and gives it
-// what differs per tank: its data (id, skin, position, facing, health, armour, weapons in a static
-// inventory), team, physics layer, the battle's ground layers and death explosion. The tank is
-// prepared and initialized on the ground its services name, on its own physics layer so that a push
-// lands on the ground, not on itself.
+// Builds a battle tank as a team holds it: a player's tank entity whose controller comes from the
+// controller template (the initialization data's ControllerTemplate, else the content's
+// vehicles/tank_controller: the ground motion, fuel, push, damage, inventories, the aim pairs with
+// their previews, sound, pointer and the fallback death explosion), and gives it what differs per
+// tank: its data and the matchmaking's description of it (id, skin, position, facing, health,
+// armour, weapons in a static inventory), team, physics layer, the battle's ground layers and death
+// explosion. The tank is prepared, initialized and given its bonuses on the ground its services
+// name, on its own physics layer so that a push lands on the ground, not on itself.
 //
 // DuelSettings answers the tank's external config from the values given and forwards the weapon
 // look-ups to the content's weapon settings. Main thread only.
@@ -20,6 +21,10 @@
 #include "battle/weapons/shots/content_weapon_settings.h"
 #include "engine/render/render_types.h"
 #include "settings/service/external_game_settings_service.h"
+
+namespace quillmoor::teams {
+class TankEntity;
+}
 
 namespace quillmoor::vehicles {
 
@@ -70,8 +75,19 @@ struct DuelTankServices {
   std::uint32_t groundLayers = 1u;
 };
 
-// Throws what the controller throws for a tank it cannot build (missing skin, weapon, preview), and
-// VehicleException for a controller template without a TankController.
+// The template the tanks' controllers are made from: the services' (else the content's) when it
+// already stands on the vehicle layer, else a copy outside every scene that does (the skin takes
+// its layer from the controller when it is prepared).
+std::shared_ptr<engine::GameObject> DuelControllerTemplate(const DuelTankServices& services);
+
+// The tank's entity of team `look.team`, created under the initialization data's LevelRoot with
+// its presentation settings for a player (defaults when it names none), initialized and with its
+// bonuses. Throws what the entity and the controller throw for a tank they cannot build (missing
+// skin, weapon, preview), and VehicleException for a controller template without a
+// TankController.
+std::shared_ptr<teams::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look, const DuelTankServices& services);
+
+// The controller of a tank built as above, for a tank that plays without a team.
 std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const DuelTankServices& services);
 
 // A detached explosion template that digs a circle of `radius` where a tank dies.

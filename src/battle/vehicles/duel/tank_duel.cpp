@@ -31,6 +31,8 @@
 #include "engine/scene/serialization.h"
 #include "foundation/effects/register_effect_components.h"
 #include "foundation/updater/updater_service.h"
+#include "teams/team_manager.h"
+#include "teams/vehicle_entity.h"
 
 namespace quillmoor::vehicles {
 
@@ -53,9 +55,14 @@ terrain::BattleGround* TankDuel::Ground() const {
   return GetComponent<terrain::BattleGround>().get();
 }
 
+teams::TankEntity* TankDuel::Entity(int index) const {
+  if (index < 0 || index >= static_cast<int>(entities_.size())) return nullptr;
+  return entities_[static_cast<std::size_t>(index)].get();
+}
+
 TankController* TankDuel::Tank(int index) const {
-  if (index < 0 || index >= static_cast<int>(tanks_.size())) return nullptr;
-  return tanks_[static_cast<std::size_t>(index)].get();
+  teams::TankEntity* entity = Entity(index);
+  return entity != nullptr ? dynamic_cast<TankController*>(entity->Controller()) : nullptr;
 }
 
 void TankDuel::Build() {
@@ -71,6 +78,7 @@ void TankDuel::Build() {
   settings_ = std::make_unique<DuelSettings>(
       engine::GetContentRoot(), DuelTankValues{.health = health, .armor = armor, .speed = speed, .fuel = fuel});
   updater_ = std::make_shared<foundation::UpdaterService>();
+  team_manager_ = std::make_unique<teams::TeamManager>();
   if (!weapons_manager_) weapons_manager_ = ChildComponent<weapons::WeaponsManager>(GetTransform(), "Weapons");
   if (!affect_manager_) affect_manager_ = ChildComponent<weapons::AffectManager>(GetTransform(), "Affects");
 
@@ -89,6 +97,9 @@ void TankDuel::Build() {
   death_explosion_ = MakeDeathExplosion(deathCraterRadius);
 
   DuelTankServices tankServices;
+  tankServices.initialization.LevelRoot = &GetTransform();
+  // Both tanks are played by players for now.
+  tankServices.initialization.PresentationSettingsByActorTypes = {{ActorType::Player, VehiclePresentationSettings{}}};
   tankServices.initialization.LevelFlowEvents = &ground->GetLevelFlowEvents();
   tankServices.initialization.FeedbackEvents = &feedback_;
   tankServices.initialization.TerrainEvents = &ground->GetTerrainEvents();
@@ -99,6 +110,8 @@ void TankDuel::Build() {
   tankServices.commonData = common_;
   tankServices.settings = settings_.get();
   tankServices.deathExplosion = death_explosion_;
+  // One template copy for both tanks.
+  tankServices.initialization.ControllerTemplate = DuelControllerTemplate(tankServices);
   DuelTankSpec look;
   look.health = health;
   look.armor = armor;
@@ -108,24 +121,47 @@ void TankDuel::Build() {
   look.skinTemplate = leftSkin;
   look.startPosition = leftPosition;
   look.direction = VehicleDirection::Right;
-  look.team = 1;
-  tanks_.push_back(BuildDuelTank(look, tankServices));
+  look.team = static_cast<std::int32_t>(settings::TeamType::Left);
+  entities_.push_back(BuildDuelTankEntity(look, tankServices));
+  team_manager_->LeftTeam().AddVehicleEntity(entities_.back());
   look.id = "right";
   look.skinTemplate = rightSkin;
   look.startPosition = rightPosition;
   look.direction = VehicleDirection::Left;
-  look.team = 2;
-  tanks_.push_back(BuildDuelTank(look, tankServices));
-  // The tanks feel the shots' status effects: fire burns them, frost locks them.
-  for (const auto& tank : tanks_)
-    if (auto* affectable = tank->AffectableComponent()) affect_manager_.Get()->AddAffectable(*affectable);
+  look.team = static_cast<std::int32_t>(settings::TeamType::Right);
+  entities_.push_back(BuildDuelTankEntity(look, tankServices));
+  team_manager_->RightTeam().AddVehicleEntity(entities_.back());
+  // The tanks feel the shots' status effects (fire burns them, frost locks them): the affect manager
+  // registers them as they are reported spawned, and a killed tank leaves the affects.
+  affect_manager_.Get()->SetVehicleAffectableResolver([](teams::VehicleEntity& entity) -> weapons::IAffectable* {
+    VehicleController* controller = entity.Controller();
+    return controller != nullptr ? controller->AffectableComponent() : nullptr;
+  });
+  for (const auto& entity : entities_) {
+    killed_tokens_.push_back(
+        entity->Controller()->ReadOnlyVehicleEvents().SubscribeOnVehicleKilled([this](VehicleController& killed) {
+          if (auto* affectable = killed.AffectableComponent()) affect_events_.RemoveAffectable(*affectable);
+        }));
+  }
+  ground->GetLevelFlowEvents().RaiseVehiclesSpawned(level::VehicleEntities(entities_.begin(), entities_.end()));
   HandTurnTo(0);
 }
 
 void TankDuel::HandTurnTo(int index) {
   acting_ = index;
-  for (int i = 0; i < static_cast<int>(tanks_.size()); ++i) {
-    TankController& tank = *tanks_[static_cast<std::size_t>(i)];
+  // As the turn flow starts a turn: whose turn it is, who may act, the turn start, a full tank.
+  teams::TankEntity* acting = Entity(index);
+  if (acting != nullptr && (acting->Controller() == nullptr || acting->Controller()->IsDead())) acting = nullptr;
+  team_manager_->SetActingVehicleEntity(acting);
+  for (const auto& entity : entities_) entity->SetIsActing(entity.get() == acting);
+  if (acting != nullptr) {
+    ground_->GetLevelFlowEvents().StartTurn(*acting);
+    acting->Controller()->RefreshFuel();
+  }
+  for (int i = 0; i < static_cast<int>(entities_.size()); ++i) {
+    TankController* controller = Tank(i);
+    if (controller == nullptr) continue;
+    TankController& tank = *controller;
     const bool acts = i == index && !tank.IsDead();
     // Visibility first: enabling the controls shows the preview as visibility then stands.
     if (acts) {
@@ -141,22 +177,25 @@ void TankDuel::HandTurnTo(int index) {
 }
 
 void TankDuel::OnShotCompleted() {
-  shot_in_flight_ = false;
   ++completed_shots_;
-  // The next turn's affects act first: zones burn what they hold and count down.
+  turn_over_pending_ = true;
+}
+
+void TankDuel::FinishTurn() {
+  turn_over_pending_ = false;
+  shot_in_flight_ = false;
+  // The turn flow's steps once the shot is over: the affects act (zones burn what they hold and
+  // count down), the acting team's acting vehicle refreshes its weapons, and each team kills its
+  // emptied tanks (which leave the affects as they die).
   affect_events_.ActAffects();
-  // As the team does once the shot is over: the emptied tanks die and leave the affects, the
-  // shooter's inventory moves on.
-  for (auto& tank : tanks_) {
-    if (!tank->IsReadyToDie()) continue;
-    tank->Kill();
-    if (auto* affectable = tank->AffectableComponent()) affect_manager_.Get()->RemoveAffectable(*affectable);
-  }
-  if (TankController* shooter = ActingTank(); shooter != nullptr && !shooter->IsDead()) shooter->RefreshWeapons();
-  const int count = static_cast<int>(tanks_.size());
+  if (const settings::TeamType actingTeam = team_manager_->ActingTeamType(); actingTeam != settings::TeamType::None)
+    if (teams::VehicleEntity* shooter = team_manager_->Teams().at(actingTeam)->ActingVehicleEntity())
+      if (VehicleController* controller = shooter->Controller()) controller->RefreshWeapons();
+  for (const auto& [type, team] : team_manager_->Teams()) team->TryKillVehicles();
+  const int count = static_cast<int>(entities_.size());
   for (int step = 1; step <= count; ++step) {
     const int next = (acting_ + step) % count;
-    if (!tanks_[static_cast<std::size_t>(next)]->IsDead()) {
+    if (TankController* tank = Tank(next); tank != nullptr && !tank->IsDead()) {
       HandTurnTo(next);
       return;
     }
@@ -210,6 +249,13 @@ void TankDuel::Start() {
 
 void TankDuel::Update() {
   if (!built_) return;
+  if (turn_over_pending_) {
+    try {
+      FinishTurn();
+    } catch (...) {
+      engine::LogCurrentException("tank duel");
+    }
+  }
   if (updater_) updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
   using engine::Input;
   using engine::KeyCode;
@@ -241,11 +287,15 @@ void TankDuel::FixedUpdate() {
 void TankDuel::Teardown() {
   if (!built_) return;
   built_ = false;
-  if (auto* affects = affect_manager_.Get())
-    for (auto& tank : tanks_)
-      if (auto* affectable = tank->AffectableComponent()) affects->RemoveAffectable(*affectable);
-  for (auto& tank : tanks_) tank->Deinitialize();
-  tanks_.clear();
+  for (std::size_t i = 0; i < killed_tokens_.size() && i < entities_.size(); ++i)
+    if (VehicleController* controller = entities_[i]->Controller())
+      controller->ReadOnlyVehicleEvents().UnsubscribeOnVehicleKilled(killed_tokens_[i]);
+  killed_tokens_.clear();
+  turn_over_pending_ = false;
+  // The teams deinitialize their entities; the affect manager then lets go of the survivors.
+  if (team_manager_) team_manager_->Deinitialize();
+  entities_.clear();
+  team_manager_.reset();
   if (auto* manager = weapons_manager_.Get()) manager->Deinitialize();
   if (auto* affects = affect_manager_.Get()) affects->Deinitialize();
   if (ground_) {

@@ -1,11 +1,13 @@
 #pragma once
 // Two tanks facing each other on a battle ground, taking turns: the scene component that puts the
 // battle's shot pipeline next to a BattleGround (its ground, flow and terrain hubs as they are),
-// builds a tank at each end of the ground and hands the turn to the left one. The acting tank
-// shows its dotted aim preview, aimed at the mouse every frame; Space or a right click fires its
-// selected weapon there; 1…9 select a weapon, Tab the next. A hit tank takes damage, is pushed and
-// lands; once the shot is over every tank left at 0 health is killed and the other living tank
-// acts. The managers and the updater (stepped in the frame and the physics step) are its own.
+// builds a tank entity at each end of the ground (the left team's and the right team's), reports
+// them spawned on the flow hub and hands the turn to the left one. The acting tank shows its dotted
+// aim preview, aimed at the mouse every frame; Space or a right click fires its selected weapon
+// there; 1…9 select a weapon, Tab the next. A hit tank takes damage, is pushed and lands; once the
+// shot is over the affects act, the shooter's weapons refresh, each team kills its tanks left at 0
+// health and the other living tank acts. The managers, the teams and the updater (stepped in the
+// frame and the physics step) are its own.
 //
 // Scene file type "TankDuel", fields:
 //   "battleGround" (the BattleGround; the one on this object when unset), "weaponsManager",
@@ -35,6 +37,10 @@
 namespace quillmoor::foundation {
 class UpdaterService;
 }
+namespace quillmoor::teams {
+class TankEntity;
+class TeamManager;
+}  // namespace quillmoor::teams
 
 namespace quillmoor::vehicles {
 
@@ -67,6 +73,11 @@ class TankDuel : public engine::Component {
   TankController* Tank(int index) const;
   TankController* ActingTank() const { return Tank(acting_); }
   int ActingIndex() const noexcept { return acting_; }
+  // The tanks' entities, left (0) and right (1), and the teams that hold them (the left team the
+  // left tank, the right team the right one); empty and null before Build and after teardown.
+  teams::TankEntity* Entity(int index) const;
+  const std::vector<std::shared_ptr<teams::TankEntity>>& Entities() const noexcept { return entities_; }
+  teams::TeamManager* Teams() const noexcept { return team_manager_.get(); }
 
   // The acting tank's aim at a world point: the arc that comes down there for arc weapons (within
   // the strength limit, the strongest otherwise), the direction for the others.
@@ -77,10 +88,13 @@ class TankDuel : public engine::Component {
   // Selects the acting tank's weapon by inventory order.
   void SelectWeapon(int index);
 
+  // From the shot's start until its turn is over: the frame after the shot completes, the affects
+  // act, the teams' death step runs and the next turn starts, as the turn flow's next steps.
   bool IsShotInFlight() const noexcept { return shot_in_flight_; }
   int CompletedShots() const noexcept { return completed_shots_; }
   terrain::BattleGround* Ground() const;
   weapons::WeaponsManager* Manager() const { return weapons_manager_.Get(); }
+  weapons::AffectManager* Affects() const { return affect_manager_.Get(); }
 
   static void Describe(engine::ComponentType<TankDuel>& type);
 
@@ -93,6 +107,7 @@ class TankDuel : public engine::Component {
  private:
   void HandTurnTo(int index);
   void OnShotCompleted();
+  void FinishTurn();
   void Teardown();
 
   engine::Handle<terrain::BattleGround> battle_ground_;
@@ -108,12 +123,16 @@ class TankDuel : public engine::Component {
   std::shared_ptr<foundation::UpdaterService> updater_;
   std::shared_ptr<VehicleCommonData> common_;
   std::shared_ptr<engine::GameObject> death_explosion_;
-  std::vector<std::shared_ptr<TankController>> tanks_;
+  std::unique_ptr<teams::TeamManager> team_manager_;
+  std::vector<std::shared_ptr<teams::TankEntity>> entities_;
+  // Per entity: the token of its vehicle's kill event (a killed tank leaves the affects).
+  std::vector<int> killed_tokens_;
   int acting_ = 0;
   int shot_started_token_ = 0;
   int shot_completed_token_ = 0;
   bool built_ = false;
   bool shot_in_flight_ = false;
+  bool turn_over_pending_ = false;
   int completed_shots_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "../../weapons/shots/shots_test_support.h"
 #include "battle/level/feedback_events.h"
 #include "battle/terrain/explosion.h"
+#include "battle/terrain/graves/tank_grave_data.h"
 #include "battle/terrain/indent.h"
 #include "battle/terrain/motion/spline_path_motion.h"
 #include "battle/terrain/motion/spline_path_rotation.h"
@@ -441,6 +442,38 @@ TEST_F(TankControllerTest, AtZeroHealthTheTankWaitsForKillThenExplodesAndComplet
   for (auto alias : {"to_move", "to_shoot", "to_push", "to_brake"}) {
     tank->TypedFlow()->ExecuteTransition(alias);
     EXPECT_EQ(State(*tank), "death_state") << alias;
+  }
+}
+
+// With a graves module listening, the death waits for the grave; without one it completes by itself.
+TEST_F(TankControllerTest, ADeathWithAGraveWaitsForTheGraveOnlyWhileAGravesModuleListens) {
+  for (const bool listening : {true, false}) {
+    SCOPED_TRACE(listening ? "graves module" : "no graves module");
+    auto tank = MakeTank(listening ? "graved" : "ungraved", 5.0f, VehicleDirection::Left, 2);
+    auto& skin = Skin(*tank);
+    skin.deathConfig.hasGrave = true;
+    skin.deathConfig.beforeCompleteDelay = 0.2f;
+    int completed = 0;
+    VehicleController* graveTarget = nullptr;
+    const VehicleDeathConfig* graveConfig = nullptr;
+    auto& events = tank->ReadOnlyVehicleEvents();
+    events.SubscribeOnVehicleDeathCompleted([&](VehicleController&) { ++completed; });
+    if (listening)
+      events.SubscribeOnVehicleGraveRequested([&](const terrain::TankGraveData& grave) {
+        graveTarget = &grave.TargetVehicle();
+        graveConfig = &grave.DeathConfig();
+      });
+
+    tank->ApplyFatalDamage();
+    tank->Kill();
+    Frames(static_cast<int>(3.0f / kStep));
+    if (listening) {
+      EXPECT_EQ(graveTarget, tank.get());
+      EXPECT_EQ(graveConfig, &skin.deathConfig);
+      EXPECT_EQ(completed, 0) << "the grave completes the death";
+      tank->CompleteVehicleDeath();
+    }
+    EXPECT_EQ(completed, 1);
   }
 }
 

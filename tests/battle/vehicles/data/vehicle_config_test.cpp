@@ -7,6 +7,8 @@
 
 #include "battle/vehicles/data/custom_vehicle_config.h"
 #include "battle/vehicles/data/tank_configs_storage.h"
+#include "battle/vehicles/sound/vehicle_sound.h"
+#include "engine/scene/serialization.h"
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/vehicles_test_kit.h"
@@ -15,6 +17,14 @@ namespace quillmoor::vehicles {
 namespace {
 
 const std::filesystem::path kStoragePath = std::filesystem::path(QM_CONTENT_DIR) / "vehicles" / "tank_configs.json";
+
+// The garage's configs name content files (their sound configs): read them from this tree's content.
+class ContentRootEnvironment final : public ::testing::Environment {
+ public:
+  void SetUp() override { engine::SetContentRoot(QM_CONTENT_DIR); }
+};
+[[maybe_unused]] ::testing::Environment* const kContentRoot =
+    ::testing::AddGlobalTestEnvironment(new ContentRootEnvironment);
 
 template <class E, class F>
 void ExpectThrowMessage(F&& action, const std::string& message) {
@@ -67,6 +77,11 @@ TEST(TankConfigsStorageTest, EveryGarageTankReadsItsRemoteNumbersAndWeapons) {
     EXPECT_NE(TankType::None, config->TankType());
     EXPECT_EQ(VehicleType::Tank, config->VehicleType());
     EXPECT_EQ(1, config->MinLevel());
+    // A garage tank is heard: it drives, takes hits and explodes with sounds.
+    ASSERT_NE(config->SoundConfig(), nullptr);
+    EXPECT_NE(config->SoundConfig()->explosion, nullptr);
+    EXPECT_FALSE(config->SoundConfig()->movement.empty());
+    EXPECT_FALSE(config->SoundConfig()->damage.empty());
     // Every weapon of the garage has its remote config, cooldowns included.
     for (const auto& weaponId : config->AllWeaponIds()) {
       const auto& weapon = testkit::BuiltInSettings().GetWeaponConfig(weaponId, false);
