@@ -18,9 +18,14 @@ VehicleEntity::VehicleEntity(std::int32_t teamId, std::int32_t orderInTeam,
   const vehicles::ActorType actorType = creation_data_->ActorType;
   presentation_settings_ = GetPresentationSettings(actorType, initializationData.PresentationSettingsByActorTypes);
 
-  auto controller = foundation::ObjectCreator::CreateObject<vehicles::VehicleController>(
-      initializationData.ControllerTemplate, initializationData.LevelRoot, nullptr, true);
-  if (!controller) throw VehicleActorTypeException("Vehicle controller template has no vehicle controller");
+  auto object = foundation::ObjectCreator::CreateObject(initializationData.ControllerTemplate,
+                                                        initializationData.LevelRoot, nullptr, true);
+  auto controller = object ? object->GetComponent<vehicles::VehicleController>() : nullptr;
+  if (!controller) {
+    // A wrong template leaves nothing behind in the level.
+    if (object) foundation::ObjectCreator::DestroyObject(object);
+    throw VehicleActorTypeException("Vehicle controller template has no vehicle controller");
+  }
   controller_ = controller;
 
   if (actorType == vehicles::ActorType::Player)

@@ -5,6 +5,7 @@
 
 #include "battle/vehicles/actors/ai_actor.h"
 #include "battle/vehicles/actors/player_actor.h"
+#include "engine/core/frame_loop.h"
 #include "team_test_support.h"
 #include "teams/teams_exceptions.h"
 
@@ -116,7 +117,13 @@ TEST_F(VehicleEntityTest, AnActorTypeWithoutPresentationSettingsOrATemplateWitho
 
   init = InitializationData({});
   init.ControllerTemplate = engine::GameObject::CreateDetached("Empty");
+  const int childrenBefore = init.LevelRoot->GetChildCount();
   EXPECT_THROW(TankEntity(1, 0, data, init, CreationData("vask")), VehicleActorTypeException);
+  engine::FrameLoop::RunPhase(engine::FramePhase::EndOfFrame);  // destruction is deferred to here
+  int alive = 0;
+  for (int i = 0; i < init.LevelRoot->GetChildCount(); ++i)
+    if (!init.LevelRoot->GetChild(i).GetGameObject().IsDestroyed()) ++alive;
+  EXPECT_EQ(alive, childrenBefore) << "the refused copy leaves the level";
 }
 
 }  // namespace
