@@ -148,6 +148,7 @@ void TankDuel::Build() {
 }
 
 void TankDuel::HandTurnTo(int index) {
+  Drive(0.0f);
   acting_ = index;
   // As the turn flow starts a turn: whose turn it is, who may act, the turn start, a full tank.
   teams::TankEntity* acting = Entity(index);
@@ -222,11 +223,29 @@ bool TankDuel::FireAt(engine::Vector2 target) {
   Build();
   TankController* tank = ActingTank();
   if (shot_in_flight_ || tank == nullptr || tank->IsDead() || tank->IsReadyToDie()) return false;
+  // A driving or braking tank would drop the shot request.
+  if (!IsActingTankReady()) return false;
   tank->SetAim(AimAt(target));
   const int before = completed_shots_;
   tank->RequestShot();
   tank->DoShot();
   return shot_in_flight_ || completed_shots_ > before;
+}
+
+bool TankDuel::Drive(float direction) {
+  TankController* tank = ActingTank();
+  if (tank != nullptr && driving_ != 0.0f) tank->FinishMove();
+  driving_ = 0.0f;
+  if (tank == nullptr || direction == 0.0f || shot_in_flight_) return false;
+  if (!tank->TryToStartMove(direction)) return false;
+  driving_ = direction;
+  return true;
+}
+
+bool TankDuel::IsActingTankReady() const {
+  const TankController* tank = ActingTank();
+  const TankFlow* flow = tank ? tank->TypedFlow() : nullptr;
+  return flow != nullptr && flow->CurrentStateAlias() == "idle_state";
 }
 
 void TankDuel::SelectWeapon(int index) {
@@ -264,6 +283,14 @@ void TankDuel::Update() {
   try {
     for (int i = 0; i < 9; ++i)
       if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) SelectWeapon(i);
+    // Only a change of the held key starts or ends a drive (an empty tank is told once).
+    const bool left = Input::GetKey(KeyCode::Left) || Input::GetKey(KeyCode::A);
+    const bool right = Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::D);
+    const float key = left == right ? 0.0f : (right ? 1.0f : -1.0f);
+    if (key != drive_key_) {
+      drive_key_ = key;
+      Drive(key);
+    }
     engine::Camera* camera = engine::Camera::GetMain();
     if (camera == nullptr) return;
     const engine::Vector3 world =

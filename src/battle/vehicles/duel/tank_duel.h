@@ -4,7 +4,8 @@
 // builds a tank entity at each end of the ground (the left team's and the right team's), reports
 // them spawned on the flow hub and hands the turn to the left one. The acting tank shows its dotted
 // aim preview, aimed at the mouse every frame; Space or a right click fires its selected weapon
-// there; 1…9 select a weapon, Tab the next. A hit tank takes damage, is pushed and lands; once the
+// there; 1…9 select a weapon; Left/Right (or A/D) held drives the acting tank on its fuel, which
+// refills at each of its turns. A hit tank takes damage, is pushed and lands; once the
 // shot is over the affects act, the shooter's weapons refresh, each team kills its tanks left at 0
 // health and the other living tank acts. The managers, the teams and the updater (stepped in the
 // frame and the physics step) are its own.
@@ -87,6 +88,11 @@ class TankDuel : public engine::Component {
   bool FireAt(engine::Vector2 target);
   // Selects the acting tank's weapon by inventory order.
   void SelectWeapon(int index);
+  // Drives the acting tank left (below 0) or right (above 0) until called with 0; answers whether it
+  // drives (not while a shot flies, without fuel or when blocked).
+  bool Drive(float direction);
+  // The acting tank stands in its idle state: it can fire.
+  bool IsActingTankReady() const;
 
   // From the shot's start until its turn is over: the frame after the shot completes, the affects
   // act, the teams' death step runs and the next turn starts, as the turn flow's next steps.
@@ -133,6 +139,9 @@ class TankDuel : public engine::Component {
   bool built_ = false;
   bool shot_in_flight_ = false;
   bool turn_over_pending_ = false;
+  // The drive key held (-1, 0, 1) and the drive under way.
+  float drive_key_ = 0.0f;
+  float driving_ = 0.0f;
   int completed_shots_ = 0;
 };
 

@@ -185,6 +185,44 @@ TEST(TankDuelSceneTest, AShellThatEmptiesTheRightTankKillsItAndTheTurnStaysWithT
   EXPECT_FALSE(scene.Preview(1)->TrajectoryAnchor()->IsActiveSelf());
 }
 
+// Holding a drive key drives the acting tank on its fuel: it moves, spends fuel, cannot fire while it
+// drives, brakes to idle when the key is let go, and stops by itself once the tank is empty.
+TEST(TankDuelSceneTest, AHeldDriveKeyDrivesTheActingTankOnItsFuelAndItFiresOnlyStanding) {
+  DuelScene scene([](TankDuel& duel) { duel.fuel = 0.5f; });
+  TankDuel& duel = scene.Duel();
+  TankController& left = *duel.Tank(0);
+  const float startX = scene.Position(0).x;
+  const float fullFuel = left.CurrentFuelAmount();
+
+  engine::Input::InjectKeyDown(engine::KeyCode::Right);
+  engine::FrameLoop::StepFrames(20);
+  EXPECT_EQ(State(left), "move_state");
+  EXPECT_GT(scene.Position(0).x, startX);
+  EXPECT_LT(left.CurrentFuelAmount(), fullFuel);
+  EXPECT_FALSE(scene.FireAtOther()) << "a driving tank does not fire";
+
+  engine::Input::InjectKeyUp(engine::KeyCode::Right);
+  engine::FrameLoop::StepFrames(90);
+  EXPECT_EQ(State(left), "idle_state");
+  const float stoppedX = scene.Position(0).x;
+  engine::FrameLoop::StepFrames(10);
+  EXPECT_EQ(scene.Position(0).x, stoppedX);
+  EXPECT_TRUE(scene.FireAtOther());
+  ASSERT_TRUE(scene.StepUntilLanded());
+
+  // The right tank's turn: it drives left until its tank is empty, then stands, key still held.
+  ASSERT_EQ(duel.ActingIndex(), 1);
+  TankController& right = *duel.Tank(1);
+  engine::Input::InjectKeyDown(engine::KeyCode::A);
+  for (int i = 0; i < 1200 && right.CurrentFuelAmount() > 0.0f; ++i) engine::FrameLoop::StepFrames(1);
+  EXPECT_LE(right.CurrentFuelAmount(), 0.0f);
+  engine::FrameLoop::StepFrames(90);
+  EXPECT_EQ(State(right), "idle_state");
+  engine::Input::InjectKeyUp(engine::KeyCode::A);
+  engine::FrameLoop::StepFrames(2);
+  EXPECT_EQ(State(right), "idle_state");
+}
+
 // The duel as the window shows it: both tanks with the left one's dotted preview, then its shell
 // in flight (needs OpenGL: the CTest entry "TankDuelPixelTest.UnderXvfb" runs it under a virtual
 // X server).
