@@ -75,7 +75,12 @@ void VehicleController::Prepare(std::int32_t teamId, std::int32_t orderInTeam, v
 
   vehicle_events_ = std::make_unique<VehicleEvents>();
   move_direction_delegate_ = this;
-  if (auto* container = aimTrajectoriesContainer.Get()) container->PrepareAll();
+  if (auto* container = aimTrajectoriesContainer.Get()) {
+    container->PrepareAll();
+    // The previews' parts take the z of their anchor type from the battle's anchors.
+    for (const auto& entry : container->Trajectories())
+      if (entry.aimTrajectory) entry.aimTrajectory->SetAnchors(initialization_data_.Anchors);
+  }
   SetIsMovementBlocked(false);
 
   weapons_inventory_ = Required(weaponsInventoriesContainer, "weapons inventories container")
@@ -92,7 +97,7 @@ void VehicleController::Prepare(std::int32_t teamId, std::int32_t orderInTeam, v
     if (!current_skin_)
       if (auto skin = skin_object_->GetComponent<IVehicleSkin>())
         current_skin_ =
-            std::make_shared<VehicleSkinAdapter>(skin, GetGameObject().GetLayer(), initialization_data_.ColorScheme);
+            std::make_shared<VehicleSkinAdapter>(skin, GetGameObject().GetLayer(), initialization_data_);
   }
   if (!current_skin_) throw VehicleException("Vehicle skin template has no skin");
   current_skin_->ReportCollisionsTo(std::dynamic_pointer_cast<engine::Component>(shared_from_this()));
@@ -372,6 +377,7 @@ void VehicleController::ConfigureTrajectory() {
   // Without a handler the aim vector stays as the last handler reported it.
   if (!current_aim_handler_) return;
   current_aim_handler_->Configure(data_->Direction, this);
+  current_aim_trajectory_->SetAnchors(initialization_data_.Anchors);
   current_aim_trajectory_->Initialize(selected.get(), this,
                                       is_aim_visible_ && presentation_settings_.IsAimTrajectoryVisible);
   current_aim_handler_->SetAim(aim);
@@ -409,6 +415,15 @@ void VehicleController::PlayShootAnimation() {
 
 void VehicleController::RefreshWeapons() {
   if (weapons_inventory_) weapons_inventory_->Refresh();
+}
+
+void VehicleController::SetWeaponsInventory(std::shared_ptr<BaseWeaponsInventory> inventory) {
+  // Deinitialize unsubscribes from whichever inventory is current, so the subscription follows it.
+  if (is_initialized_ && weapons_inventory_) weapons_inventory_->UnsubscribeOnWeaponSelected(weapon_selected_token_);
+  weapons_inventory_ = std::move(inventory);
+  if (is_initialized_ && weapons_inventory_)
+    weapon_selected_token_ =
+        weapons_inventory_->SubscribeOnWeaponSelected([this](BaseWeaponsInventory&) { OnWeaponSelected(); });
 }
 
 bool VehicleController::IsBoxWeaponsEmpty() const {

@@ -13,16 +13,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/level/anchors.h"
 #include "battle/vehicles/aiming/aim_source.h"
 #include "battle/vehicles/controller/tank_flow.h"
 #include "battle/vehicles/controller/vehicle_damage_receiver.h"
+#include "battle/vehicles/controller/vehicle_interfaces.h"
 #include "battle/vehicles/controller/vehicle_parts.h"
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_enums.h"
 #include "battle/vehicles/data/vehicle_events.h"
+#include "battle/weapons/combat/collision_resolvers.h"
 #include "battle/weapons/combat/damage.h"
 #include "battle/weapons/core/shot_data.h"
 #include "engine/core/object.h"
@@ -63,8 +66,13 @@ class VehicleController : public engine::Component,
                           public weapons::ITeamMember,
                           public IAimSource,
                           public weapons::IArmoredDamageReceiver,
+                          public IHealthInfoSource,
                           public IMoveDirectionDelegate,
-                          public foundation::IUpdatable {
+                          public IWeaponInventoryHolder,
+                          public weapons::IMineTrigger,
+                          public foundation::IUpdatable,
+                          public IVehicleFollower,
+                          public IFollowingVehicle {
  public:
   // Wired parts (template values).
   engine::Handle<engine::Transform> skinRoot;
@@ -110,30 +118,30 @@ class VehicleController : public engine::Component,
   // --- moving ---
   // Below 0 left, above 0 right. False while blocked, dead or refused by the direction delegate;
   // with an empty tank raises OnFuelRanOut and answers false.
-  bool TryToStartMove(float direction);
-  void FinishMove();
+  bool TryToStartMove(float direction) override;
+  void FinishMove() override;
   virtual void StartForcedMove(engine::Handle<engine::Transform> destination);
   virtual void FinishForcedMove();
-  bool IsMovementBlocked() const noexcept { return is_movement_blocked_; }
+  bool IsMovementBlocked() const noexcept override { return is_movement_blocked_; }
   void SetIsMovementBlocked(bool blocked);
   void RemoveMovementBlock() { SetIsMovementBlocked(false); }
   // Null resets to the controller itself (which allows every direction).
   virtual void SetMoveDirectionCheck(IMoveDirectionDelegate* directionDelegate);
   virtual void ResetMoveDirectionCheck();
   bool IsDirectionEnabled(float direction) const override;
-  float SplinePosition() const;
-  float LeftBoundaryDistance() const;
-  float RightBoundaryDistance() const;
-  float LastMoveTranslation() const;
+  float SplinePosition() const override;
+  float LeftBoundaryDistance() const override;
+  float RightBoundaryDistance() const override;
+  float LastMoveTranslation() const override;
   vehicles::MovementDirection MovementDirection() const;
-  float GetNextSplineTranslation(float deltaTime) const;
+  float GetNextSplineTranslation(float deltaTime) const override;
   float AvailableMoveDistance() const;
   engine::Vector3 MaxLeftMovementPosition() const;
   engine::Vector3 MaxRightMovementPosition() const;
 
   // --- aiming ---
   virtual void MoveAim(engine::Vector2 delta);
-  virtual void SetAim(engine::Vector2 worldAimVector);
+  void SetAim(engine::Vector2 worldAimVector) override;
   // The aim handler's report: stores, faces, plays "tank_aim" and raises OnAimMoved.
   void UpdateAim(engine::Vector2 worldAimVector) override;
   engine::Vector2 AimVector() const override { return aim_vector_; }
@@ -160,16 +168,19 @@ class VehicleController : public engine::Component,
   void PlayShootAnimation() override;
   void RefreshWeapons();
   bool HasShootRequest = false;
-  BaseWeaponsInventory* WeaponsInventory() const { return weapons_inventory_.get(); }
-  bool CanReceiveWeapons() const { return !is_dead_ && CurrentHealthPoints() > 0; }
-  bool IsBoxWeaponsEmpty() const;
-  void AddBoxWeapon(const std::shared_ptr<weapons::WeaponData>& weaponData);
+  bool IsShootRequested() const override { return HasShootRequest; }
+  BaseWeaponsInventory* WeaponsInventory() const override { return weapons_inventory_.get(); }
+  // After Initialize the weapon-selected subscription moves over to the new inventory.
+  void SetWeaponsInventory(std::shared_ptr<BaseWeaponsInventory> inventory);
+  bool CanReceiveWeapons() const override { return !is_dead_ && CurrentHealthPoints() > 0; }
+  bool IsBoxWeaponsEmpty() const override;
+  void AddBoxWeapon(const std::shared_ptr<weapons::WeaponData>& weaponData) override;
   void ChangeBoxWeapon(const std::shared_ptr<weapons::WeaponData>& weaponData);
   std::shared_ptr<engine::GameObject> ExplosionTemplate() const;
 
   // --- fuel ---
   void RefreshFuel();
-  float CurrentFuelAmount() const;
+  float CurrentFuelAmount() const override;
   void SetCurrentFuelAmount(float amount);
   float MaxFuelAmount() const;
   bool IsInfiniteFuel() const;
@@ -183,11 +194,11 @@ class VehicleController : public engine::Component,
   virtual void ProcessDamage(float damage);
   virtual void SetDamageModifier(IDamageModifier* modifier);
   virtual void ResetDamageModifier();
-  virtual int MaxHealthPoints() const;
+  int MaxHealthPoints() const override;
   int CurrentHealthPoints() const override;
   bool IsEmptyHealthPoints() const override;
   float ArmorMultiplier() const override;
-  bool IsAlive() const { return !is_dead_ && CurrentHealthPoints() >= 1; }
+  bool IsAlive() const override { return !is_dead_ && CurrentHealthPoints() >= 1; }
   bool IsReadyToDie() const override { return !is_dead_ && CurrentHealthPoints() < 1; }
   bool IsDead() const override { return is_dead_; }
   // Dead flag, unfrozen skin, OnVehicleKilled, "to_death".
@@ -208,6 +219,7 @@ class VehicleController : public engine::Component,
   std::string VehicleId() const;
   std::string SkinId() const;
   const std::shared_ptr<VehicleData>& Data() const noexcept { return data_; }
+  void SetData(std::shared_ptr<VehicleData> data) noexcept { data_ = std::move(data); }
   bool IsActing = false;
   IControllerSkin* CurrentSkin() const { return current_skin_.get(); }
   IVehicleFlow* Flow() const { return flow_.get(); }
@@ -216,7 +228,7 @@ class VehicleController : public engine::Component,
   BoosterComponentsImplementor* BoosterImplementor() const;
   // Null when not wired.
   VehiclePointerController* PointerController() const;
-  IReadOnlyVehicleEvents& ReadOnlyVehicleEvents() const;
+  IReadOnlyVehicleEvents& ReadOnlyVehicleEvents() const override;
   IVehicleEvents& Events() const;
   const VehicleInitializationData& InitializationData() const noexcept { return initialization_data_; }
   const VehiclePresentationSettings& PresentationSettings() const noexcept { return presentation_settings_; }

@@ -9,11 +9,8 @@
 // "boosterEffectsController"
 // (references into the controller template, "anchorType" a number).
 //
-// Death config: {"hasGrave", "graveTemplate" (ref), "graveExplosionTemplate" (ref),
-// "deadTankExplosionDelay", "fatalityAnimationStartDelayAfterExplosion",
-// "fatalityCameraZoomDelayAfterExplosion", "beforeCompleteDelay", "graveExplosionOffset" ([x, y])};
-// a missing key keeps its default, an unknown key is an error. The explosion offset is set at run
-// time and never read from a file.
+// The death config's file form lives with the skin that carries it
+// (battle/vehicles/skin/vehicle_death_config_fields.h).
 
 #include <memory>
 #include <string>
@@ -35,6 +32,7 @@
 #include "battle/vehicles/motion/vehicle_push_receiver.h"
 #include "battle/vehicles/parts/vehicle_impacts_helper.h"
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
+#include "battle/vehicles/skin/vehicle_death_config_fields.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 
@@ -64,58 +62,3 @@ void DescribeVehicleControllerFields(engine::ComponentType<T>& type) {
 }
 
 }  // namespace quillmoor::vehicles
-
-namespace quillmoor::engine {
-
-template <>
-struct FieldCodec<vehicles::VehicleDeathConfig> {
-  using Config = vehicles::VehicleDeathConfig;
-  using TemplatePtr = std::shared_ptr<GameObject>;
-
-  static void Read(const nlohmann::json& json, Config& value, ReadContext& context) {
-    if (!json.is_object()) context.Fail("expected an object");
-    const std::string location = context.GetLocation();
-    for (const auto& [key, entry] : json.items()) {
-      context.SetLocation(location + "." + key);
-      if (key == "hasGrave") {
-        FieldCodec<bool>::Read(entry, value.hasGrave, context);
-      } else if (key == "graveTemplate") {
-        FieldCodec<TemplatePtr>::Read(entry, value.graveTemplate, context);
-      } else if (key == "graveExplosionTemplate") {
-        FieldCodec<TemplatePtr>::Read(entry, value.graveExplosionTemplate, context);
-      } else if (key == "deadTankExplosionDelay") {
-        FieldCodec<float>::Read(entry, value.deadTankExplosionDelay, context);
-      } else if (key == "fatalityAnimationStartDelayAfterExplosion") {
-        FieldCodec<float>::Read(entry, value.fatalityAnimationStartDelayAfterExplosion, context);
-      } else if (key == "fatalityCameraZoomDelayAfterExplosion") {
-        FieldCodec<float>::Read(entry, value.fatalityCameraZoomDelayAfterExplosion, context);
-      } else if (key == "beforeCompleteDelay") {
-        FieldCodec<float>::Read(entry, value.beforeCompleteDelay, context);
-      } else if (key == "graveExplosionOffset") {
-        FieldCodec<Vector2>::Read(entry, value.graveExplosionOffset, context);
-      } else {
-        context.Fail("unknown death config field");
-      }
-    }
-    context.SetLocation(location);
-  }
-
-  static void Write(nlohmann::json& json, const Config& value, WriteContext& context) {
-    json = nlohmann::json::object();
-    json["hasGrave"] = value.hasGrave;
-    FieldCodec<TemplatePtr>::Write(json["graveTemplate"], value.graveTemplate, context);
-    FieldCodec<TemplatePtr>::Write(json["graveExplosionTemplate"], value.graveExplosionTemplate, context);
-    json["deadTankExplosionDelay"] = value.deadTankExplosionDelay;
-    json["fatalityAnimationStartDelayAfterExplosion"] = value.fatalityAnimationStartDelayAfterExplosion;
-    json["fatalityCameraZoomDelayAfterExplosion"] = value.fatalityCameraZoomDelayAfterExplosion;
-    json["beforeCompleteDelay"] = value.beforeCompleteDelay;
-    FieldCodec<Vector2>::Write(json["graveExplosionOffset"], value.graveExplosionOffset, context);
-  }
-
-  static void Remap(Config& value, const CloneContext& context) {
-    FieldCodec<TemplatePtr>::Remap(value.graveTemplate, context);
-    FieldCodec<TemplatePtr>::Remap(value.graveExplosionTemplate, context);
-  }
-};
-
-}  // namespace quillmoor::engine

@@ -35,6 +35,7 @@ class ILevelFlowEvents;
 namespace quillmoor::terrain {
 class ColorScheme;
 class ITerrainEvents;
+class TerrainFxController;
 }  // namespace quillmoor::terrain
 
 namespace quillmoor::vehicles {
@@ -142,6 +143,8 @@ struct VehicleInitializationData {
   level::IFeedbackEvents* FeedbackEvents = nullptr;
   terrain::ITerrainEvents* TerrainEvents = nullptr;
   const terrain::ColorScheme* ColorScheme = nullptr;
+  // The terrain lighting the skin's renderers register with; null leaves them unlit.
+  terrain::TerrainFxController* FxController = nullptr;
   // Null leaves the vehicle at z 0.
   const level::AnchorsContainer* Anchors = nullptr;
   settings::GameMode GameMode = settings::GameMode::Common;

@@ -1,6 +1,7 @@
 #pragma once
 // Lets the controller drive the skeletal vehicle skin through the calls it makes of a skin:
-// one-shot animations without callbacks, the death config taken from the skin's death anchor.
+// one-shot animations without callbacks, and the skin's authored death config (a skin without one
+// gets the default config, its explosion offset still taken from the skin's death anchor).
 
 #include <memory>
 
@@ -12,7 +13,11 @@ namespace quillmoor::vehicles {
 
 class VehicleSkinAdapter final : public IControllerSkin {
  public:
-  // Initialises the skin on `layer` with the battle's colour scheme (may be null).
+  // Initialises the skin on `layer` with the battle's colour scheme, terrain lighting and depth
+  // anchors from the initialization data (each may be null).
+  VehicleSkinAdapter(std::shared_ptr<IVehicleSkin> skin, int layer,
+                     const VehicleInitializationData& initializationData);
+  // The same with only a colour scheme (may be null): unlit, effects left at their own z.
   VehicleSkinAdapter(std::shared_ptr<IVehicleSkin> skin, int layer, const terrain::ColorScheme* colorScheme);
 
   IVehicleSkin& Skin() const noexcept { return *skin_; }
@@ -27,7 +32,7 @@ class VehicleSkinAdapter final : public IControllerSkin {
     skin_->SetCollisionReporterTarget(target);
   }
   std::shared_ptr<engine::GameObject> ExplosionTemplate() const override { return skin_->ExplosionTemplate(); }
-  const VehicleDeathConfig* DeathConfig() const override { return &death_config_; }
+  const VehicleDeathConfig* DeathConfig() const override;
 
   void PlayIdleAnimation() override { skin_->Idle(false, nullptr); }
   void PlayMoveAnimation() override { skin_->Move(true, nullptr); }
@@ -44,7 +49,8 @@ class VehicleSkinAdapter final : public IControllerSkin {
 
  private:
   std::shared_ptr<IVehicleSkin> skin_;
-  VehicleDeathConfig death_config_;
+  // Used only when the skin has no death config of its own.
+  VehicleDeathConfig default_death_config_;
 };
 
 }  // namespace quillmoor::vehicles

@@ -104,6 +104,8 @@ void TankDuel::Build() {
   tankServices.initialization.FeedbackEvents = &feedback_;
   tankServices.initialization.TerrainEvents = &ground->GetTerrainEvents();
   tankServices.initialization.ColorScheme = ground->GetColorScheme();
+  // The ground's lighting lights the tanks too (it is initialised with the ground, before them).
+  tankServices.initialization.FxController = ground->Terrain() ? ground->Terrain()->FxController() : nullptr;
   tankServices.initialization.Updater = updater_;
   tankServices.initialization.SoundManager = soundManager;
   tankServices.initialization.TapticService = tapticService;

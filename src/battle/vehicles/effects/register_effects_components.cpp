@@ -4,6 +4,7 @@
 #include "battle/vehicles/effects/booster_effects_controller.h"
 #include "battle/vehicles/effects/freeze_overlay.h"
 #include "battle/vehicles/effects/health_dependent_effects.h"
+#include "battle/vehicles/effects/particle_color_changers.h"
 #include "battle/vehicles/effects/tank_skin_effects.h"
 #include "engine/scene/component_registry.h"
 
@@ -18,6 +19,8 @@ void RegisterEffectsComponents() {
   engine::ComponentRegistry::Register<BoosterEffectsController>("BoosterEffectsController");
   engine::ComponentRegistry::Register<FreezeOverlay>("FreezeOverlay");
   engine::ComponentRegistry::Register<FreezeOverlayController>("FreezeOverlayController");
+  engine::ComponentRegistry::Register<DustColorChanger>("DustColorChanger");
+  engine::ComponentRegistry::Register<RockColorChanger>("RockColorChanger");
 }
 
 }  // namespace quillmoor::vehicles

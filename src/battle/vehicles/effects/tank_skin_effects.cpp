@@ -6,6 +6,9 @@
 namespace quillmoor::vehicles {
 
 void TankSkinEffectBase::Spawn() {
+  // Without a particle service (tools, headless tests of other parts) there is nothing to show;
+  // only a service that refuses is a failure.
+  if (!CreatedEffect() && !ParticleService()) return;
   if (!CreatedEffect()) {
     engine::Transform* transform = transform_.Get();
     if (transform != nullptr && Anchors() != nullptr) Anchors()->SetGlobalPositionZ(*transform, anchor_type_);

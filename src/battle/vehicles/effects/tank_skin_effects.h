@@ -3,7 +3,8 @@
 // of its anchor layer when the level's anchors are set), applies the colour scheme, runs its
 // after-spawn step and plays. A second Spawn while the instance lives creates no other one: it
 // recolours and plays the instance again. TankSkinEffectException "Effect can not be spawn" when
-// the particle service gives no instance (spawning switched off).
+// the particle service gives no instance (spawning switched off); with no particle service at all
+// Spawn does nothing.
 // - TankSkinAnchorEffect: the instance leaves the anchor keeping its world place (dust stays
 //   where the tank was). Template type "TankSkinAnchorEffect", fields "effectAnchor", "isImportant".
 // - TankSkinRootEffect: plays under the root and moves with it. "TankSkinRootEffect", "effectRoot",

@@ -6,6 +6,7 @@
 #include "battle/terrain/lighting/terrain_fx_controller.h"
 #include "battle/vehicles/effects/base_effects.h"
 #include "battle/vehicles/effects/freeze_overlay.h"
+#include "battle/vehicles/skin/vehicle_death_config_fields.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/renderer.h"
@@ -98,6 +99,7 @@ void VehicleSkinBase::Describe(engine::ComponentType<VehicleSkinBase>& type) {
       .Field("bounceSettings", &VehicleSkinBase::bounceSettings)
       .Field("effectsController", &VehicleSkinBase::effects_controller_)
       .Field("freezeOverlayController", &VehicleSkinBase::freeze_overlay_controller_)
+      .Field("deathConfig", &VehicleSkinBase::deathConfig)
       .Field("deathExplosionAnchor", &VehicleSkinBase::death_explosion_anchor_)
       .Field("explosionTemplate", &VehicleSkinBase::explosion_template_)
       .Field("weaponSpawnAnchor", &VehicleSkinBase::weapon_spawn_anchor_)
@@ -241,9 +243,12 @@ void VehicleSkinBase::SetCollisionReporterTarget(const std::shared_ptr<engine::C
 }
 
 void VehicleSkinBase::Initialize(int layer, const terrain::ColorScheme* colorScheme,
-                                 terrain::TerrainFxController* fxController) {
+                                 terrain::TerrainFxController* fxController, const level::AnchorsContainer* anchors) {
+  // The anchors stand on their bones first, so the death config reads the explosion's real offset.
+  SyncAnchors();
   fx_controller_ = fxController;
-  if (effects_controller_) effects_controller_->Initialize(colorScheme);
+  if (deathConfig) deathConfig->Initialize(death_explosion_anchor_.Get());
+  if (effects_controller_) effects_controller_->Initialize(colorScheme, anchors);
   if (freeze_overlay_controller_) freeze_overlay_controller_->Initialize();
   if (collider_) collider_->GetGameObject().SetLayer(layer);
   if (freeze_overlay_controller_) freeze_overlay_controller_->SetIsFrozen(false);
@@ -251,7 +256,6 @@ void VehicleSkinBase::Initialize(int layer, const terrain::ColorScheme* colorSch
     fx_controller_->AddRenderer(renderer_);
     registered_renderer_ = renderer_;
   }
-  SyncAnchors();
 }
 
 void VehicleSkinBase::Deinitialize() {

@@ -8,16 +8,20 @@
 // child objects that the skin keeps on their bones ("muzzleBone", "deathExplosionBone") whenever the
 // aim or the facing changes. Tweens the skin starts carry the skin as their id, the shake ones the
 // shaker; both are killed at Deinitialize. Template types "VehicleSkin" and "VehicleSkinShaker".
+// The skin's "deathConfig" (file form in vehicle_death_config_fields.h; null or left out when the
+// skin has none) takes its explosion offset from the death explosion anchor at Initialize.
 // Main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "battle/vehicles/controller/vehicle_damage_receiver.h"
 #include "battle/vehicles/data/vehicle_enums.h"
 #include "battle/vehicles/effects/skin_effects.h"
 #include "engine/anim/skeleton_animation.h"
@@ -31,6 +35,9 @@ class Renderer;
 }  // namespace quillmoor::engine
 namespace quillmoor::foundation {
 class CollisionReporter2D;
+}
+namespace quillmoor::level {
+class AnchorsContainer;
 }
 namespace quillmoor::terrain {
 class ColorScheme;
@@ -69,6 +76,8 @@ class IVehicleSkin : public ISkinEffects {
   virtual void Move(bool isLoop, AnimationCompleteCallback onCompleteCallback) = 0;
   virtual VehicleDirection GetVehicleDirection() const = 0;
   virtual void SetVehicleDirection(VehicleDirection direction) = 0;
+  // The skin's authored death config, or null when it has none.
+  virtual const VehicleDeathConfig* DeathConfig() const = 0;
   // The anchor the death explosion and the death config's offset are taken from.
   virtual engine::Transform* DeathExplosionAnchor() const = 0;
   // The authored death explosion object, or null (the controller's fallback is used).
@@ -79,9 +88,12 @@ class IVehicleSkin : public ISkinEffects {
   virtual void SetCollisionReporterTarget(const std::shared_ptr<engine::Component>& target) = 0;
   virtual engine::Transform* PointerAnchor() const = 0;
   virtual engine::Transform& SkinTransform() const = 0;
-  // Both pointers may be null; they must outlive the skin's Deinitialize.
+  // In order: keeps the lighting, initialises the death config with the death explosion anchor,
+  // hands the effects the colour scheme and the level's depth anchors (their layers' z), puts the
+  // collider on `layer`, unfreezes, and registers the renderer with the lighting. Every pointer
+  // may be null; each must outlive the skin's Deinitialize.
   virtual void Initialize(int layer, const terrain::ColorScheme* colorScheme,
-                          terrain::TerrainFxController* fxController) = 0;
+                          terrain::TerrainFxController* fxController, const level::AnchorsContainer* anchors) = 0;
   virtual void Deinitialize() = 0;
   virtual void Shoot(bool isLoop, AnimationCompleteCallback onCompleteCallback) = 0;
   virtual void TryShake(int maxHealth, int currentHealth) = 0;
@@ -133,6 +145,7 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
   std::string muzzleBone = "muzzle";
   std::string deathExplosionBone = "death_explosion";
   BounceSettings bounceSettings;
+  std::optional<VehicleDeathConfig> deathConfig;
 
   void SpawnEffects(const std::string& effectId) override;
   void StopEffects(const std::string& effectId) override;
@@ -149,6 +162,7 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
   void Move(bool isLoop, AnimationCompleteCallback onCompleteCallback) override;
   VehicleDirection GetVehicleDirection() const override { return vehicle_direction_; }
   void SetVehicleDirection(VehicleDirection direction) override;
+  const VehicleDeathConfig* DeathConfig() const override { return deathConfig ? &*deathConfig : nullptr; }
   engine::Transform* DeathExplosionAnchor() const override;
   std::shared_ptr<engine::GameObject> ExplosionTemplate() const override { return explosion_template_; }
   void SetActive(bool active) override;
@@ -157,8 +171,8 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
   void SetCollisionReporterTarget(const std::shared_ptr<engine::Component>& target) override;
   engine::Transform* PointerAnchor() const override;
   engine::Transform& SkinTransform() const override { return GetTransform(); }
-  void Initialize(int layer, const terrain::ColorScheme* colorScheme,
-                  terrain::TerrainFxController* fxController) override;
+  void Initialize(int layer, const terrain::ColorScheme* colorScheme, terrain::TerrainFxController* fxController,
+                  const level::AnchorsContainer* anchors) override;
   void Deinitialize() override;
   void Shoot(bool isLoop, AnimationCompleteCallback onCompleteCallback) override;
   void TryShake(int maxHealth, int currentHealth) override;
@@ -175,6 +189,7 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
 
   const std::shared_ptr<engine::SkeletonAnimation>& Skeleton() const noexcept { return skeleton_; }
   const std::shared_ptr<engine::Renderer>& Renderer() const noexcept { return renderer_; }
+  terrain::TerrainFxController* FxController() const noexcept { return fx_controller_; }
   const std::shared_ptr<VehicleSkinShaker>& Shaker() const noexcept { return shaker_; }
   const std::shared_ptr<LevelEffectsController>& EffectsController() const noexcept { return effects_controller_; }
   const std::shared_ptr<foundation::CollisionReporter2D>& CollisionReporter() const noexcept {

@@ -51,7 +51,7 @@ class VehicleSkinTest : public ::testing::Test {
   std::shared_ptr<VehicleSkinBase> Make(const std::string& tank) {
     auto object = engine::InstantiateTemplate("vehicles/skins/" + tank + "_skin");
     auto skin = object->GetComponent<VehicleSkinBase>();
-    if (skin) skin->Initialize(3, nullptr, nullptr);
+    if (skin) skin->Initialize(3, nullptr, nullptr, nullptr);
     return skin;
   }
   void Steps(int frames, double seconds = 0.05) {
