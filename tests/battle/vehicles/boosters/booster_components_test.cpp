@@ -196,6 +196,33 @@ TEST(VehicleDamageReceiverTest, FatalDamagePassesThroughTheInstalledModifier) {
   EXPECT_TRUE(receiver->IsEmptyHealthPoints());
 }
 
+// A hit that the modifier turns into nothing changes nothing and tells nobody; each further hit on a
+// tank already at 0 health reports the lethal damage again (health goes on falling below 0).
+TEST(VehicleDamageReceiverTest, NoDamageRaisesNothingAndEveryHitBelowOneIsLethalAgain) {
+  auto object = GameObject::CreateDetached("Vehicle");
+  auto receiver = object->AddComponent<VehicleDamageReceiver>();
+  VehicleEvents events;
+  receiver->Initialize(&events, 10, 0.0f);
+  int damaged = 0, lethal = 0;
+  events.SubscribeOnVehicleDamaged([&damaged](const weapons::DamageData&) { ++damaged; });
+  events.SubscribeOnLethalDamage([&lethal] { ++lethal; });
+
+  HalvingModifier halving;
+  receiver->SetDamageModifier(&halving);
+  receiver->ApplyDamage(std::make_shared<weapons::DamageData>("", nullptr, 1, 1));  // halved to 0
+  EXPECT_EQ(receiver->CurrentHealthPoints(), 10);
+  EXPECT_EQ(damaged, 0);
+  EXPECT_EQ(lethal, 0);
+
+  receiver->ResetDamageModifier();
+  receiver->ApplyDamage(std::make_shared<weapons::DamageData>("", nullptr, 10, 10));
+  EXPECT_EQ(lethal, 1);
+  receiver->ApplyDamage(std::make_shared<weapons::DamageData>("", nullptr, 3, 3));
+  EXPECT_EQ(damaged, 2);
+  EXPECT_EQ(lethal, 2);
+  EXPECT_EQ(receiver->CurrentHealthPoints(), -3);
+}
+
 class SilentImplementor final : public IBoosterImplementor {
  public:
   void ActivateBooster(const settings::IBoosterData&, weapons::IShooter*) override {}
