@@ -88,7 +88,7 @@ std::string CommandLineHelp(const std::string& program) {
          "  --frames N           quit after N frames\n"
          "  --data-dir DIR       folder of the saved state (default: $XDG_DATA_HOME/quillmoor)\n"
          "  --content-dir DIR    folder of the game's data files\n"
-         "  --scene NAME         the scene shown after start-up (default shot_range; tank_duel: two tanks)\n"
+         "  --scene NAME         the scene shown after start-up (default tank_duel: two tanks; shot_range)\n"
          "  --width W --height H window size\n"
          "  --version            print the version and exit\n"
          "  --help               print this text and exit\n";

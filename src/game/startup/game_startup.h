@@ -25,7 +25,7 @@ class GameStartup {
   static constexpr const char* kEntryScene = "entry";
   // Shown beside the entry once the application has started, unless the options name another: a
   // ground to shoot craters into.
-  static constexpr const char* kBattleGroundScene = "shot_range";
+  static constexpr const char* kBattleGroundScene = "tank_duel";
   // Where the application's own analytics events are appended, in the data folder.
   static constexpr const char* kEventsFile = "analytics_events.jsonl";
 
