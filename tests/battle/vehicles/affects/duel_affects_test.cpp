@@ -4,70 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "../../weapons/shots/shots_test_support.h"
 #include "battle/vehicles/affects/affect_controller.h"
-#include "battle/vehicles/duel/tank_duel.h"
-#include "engine/anim/skeleton_animation.h"
-#include "engine/core/frame_loop.h"
 #include "engine/core/type_enum.h"
-#include "engine/input/input.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/tween/tween.h"
-#include "framework/assets/guid_mapper.h"
+#include "support/duel_scene.h"
 
 namespace quillmoor::vehicles {
 namespace {
 
 using weapons::AffectType;
 
-class DuelScene {
- public:
-  DuelScene() {
-    weapons::testing::ResetWorld();
-    engine::Tweens::KillAll();
-    engine::ClearTemplateCache();
-    engine::SkeletonData::ClearCache();
-    framework::GUIDMapper::Reset();
-    engine::Input::Reset();
-    engine::Input::SetScreenSize(1280, 720);
-    engine::Input::InjectMouseMove({640.0f, 360.0f});
-    engine::FrameLoop::ResetAccumulator();
-    RegisterDuelComponents();
-    engine::SceneManager::LoadScene("tank_duel", engine::LoadSceneMode::Single);
-    auto object = engine::GameObject::Find("Tank Duel");
-    if (!object || !object->GetComponent<TankDuel>()) throw std::runtime_error("no tank duel in the scene");
-    duel_ = object->GetComponent<TankDuel>();
-    engine::FrameLoop::StepFrames(2);
-  }
-  ~DuelScene() {
-    engine::Tweens::KillAll();
-    engine::SceneManager::Reset();
-    engine::PhysicsWorld::Reset();
-    foundation::PoolHolder::Reset();
-    framework::PoolManager::ResetInstance();
-    engine::ClearTemplateCache();
-  }
-  TankDuel& Duel() { return *duel_; }
-  bool StepUntilLanded(int maxFrames = 900) {
-    for (int i = 0; i < maxFrames && duel_->IsShotInFlight(); ++i) engine::FrameLoop::StepFrames(1);
-    return !duel_->IsShotInFlight();
-  }
-  // The acting tank fires its weapon of inventory index `weapon` at the other tank's seat.
-  bool FireAtOther(int weapon) {
-    duel_->SelectWeapon(weapon);
-    const engine::Vector3 target = duel_->Tank(1 - duel_->ActingIndex())->GetTransform().GetPosition();
-    return duel_->FireAt({target.x, target.y});
-  }
-
- private:
-  std::shared_ptr<TankDuel> duel_;
-};
+using ::quillmoor::testing::DuelScene;
 
 // The scene's inventory order: arc shell, napalm shell, frost bomb.
 constexpr int kNapalm = 1;

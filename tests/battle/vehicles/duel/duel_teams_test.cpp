@@ -6,23 +6,14 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "../../weapons/shots/shots_test_support.h"
 #include "battle/vehicles/affects/affect_controller.h"
 #include "battle/vehicles/data/weapons_inventory.h"
-#include "battle/vehicles/duel/tank_duel.h"
-#include "device/haptics/taptic_service.h"
-#include "engine/anim/skeleton_animation.h"
-#include "engine/core/frame_loop.h"
-#include "engine/input/input.h"
 #include "engine/platform/haptics.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/tween/tween.h"
-#include "framework/assets/guid_mapper.h"
+#include "support/duel_scene.h"
 #include "teams/team_manager.h"
 #include "teams/vehicle_entity.h"
 
@@ -31,61 +22,16 @@ namespace {
 
 using settings::TeamType;
 
-// The content's haptic bindings without the service's own spacing.
-device::TapticServiceSettings UnspacedBindings() {
-  engine::SetContentRoot(QM_CONTENT_DIR);
-  auto settings = device::TapticServiceSettings::Load();
-  settings.delayBetweenTaptics = 0.0f;
-  return settings;
-}
+using ::quillmoor::testing::DuelScene;
 
-// The duel scene with this test's haptics; `change` may set the duel's fields before it builds.
-class DuelScene {
+// The duel scene with the content's haptics recorded; `change` may set the duel's fields before it builds.
+class HapticDuel : public DuelScene {
  public:
-  explicit DuelScene(const std::function<void(TankDuel&)>& change = {}) {
-    weapons::testing::ResetWorld();
-    engine::Tweens::KillAll();
-    engine::ClearTemplateCache();
-    engine::SkeletonData::ClearCache();
-    framework::GUIDMapper::Reset();
-    engine::Input::Reset();
-    engine::Input::SetScreenSize(1280, 720);
-    engine::Input::InjectMouseMove({640.0f, 360.0f});
-    engine::FrameLoop::ResetAccumulator();
-    engine::Haptics::ClearRecorded();
-    haptics_.SetTapticEnabled(true);
-    RegisterDuelComponents();
-    engine::SceneManager::LoadScene("tank_duel", engine::LoadSceneMode::Single);
-    auto object = engine::GameObject::Find("Tank Duel");
-    if (!object || !object->GetComponent<TankDuel>()) throw std::runtime_error("no tank duel in the scene");
-    duel_ = object->GetComponent<TankDuel>();
-    duel_->tapticService = &haptics_;
-    if (change) change(*duel_);
-    engine::FrameLoop::StepFrames(2);
-    if (!duel_->Tank(0) || !duel_->Tank(1)) throw std::runtime_error("the duel built no tanks");
-  }
-  ~DuelScene() {
-    engine::Tweens::KillAll();
-    engine::SceneManager::Reset();
-    engine::PhysicsWorld::Reset();
-    foundation::PoolHolder::Reset();
-    framework::PoolManager::ResetInstance();
-    engine::ClearTemplateCache();
-  }
-  DuelScene(const DuelScene&) = delete;
-  DuelScene& operator=(const DuelScene&) = delete;
+  explicit HapticDuel(std::function<void(TankDuel&)> change = {})
+      : DuelScene({.change = std::move(change), .recordHaptics = true}) {}
 
-  TankDuel& Duel() { return *duel_; }
-  bool StepUntilLanded(int maxFrames = 900) {
-    for (int i = 0; i < maxFrames && duel_->IsShotInFlight(); ++i) engine::FrameLoop::StepFrames(1);
-    return !duel_->IsShotInFlight();
-  }
-  bool FireAtOther() {
-    const engine::Vector3 target = duel_->Tank(1 - duel_->ActingIndex())->GetTransform().GetPosition();
-    return duel_->FireAt({target.x, target.y});
-  }
-  bool IsRegisteredWithAffects(const TankController& tank) const {
-    const auto registered = duel_->Affects()->Affectables();
+  bool IsRegisteredWithAffects(const TankController& tank) {
+    const auto registered = Duel().Affects()->Affectables();
     const weapons::IAffectable* own = tank.AffectableComponent();
     return own != nullptr && std::find(registered.begin(), registered.end(), own) != registered.end();
   }
@@ -94,14 +40,10 @@ class DuelScene {
     return static_cast<std::size_t>(std::count_if(
         recorded.begin(), recorded.end(), [](const auto& record) { return record.id == "tank_player_start_turn"; }));
   }
-
- private:
-  device::TapticService haptics_{UnspacedBindings()};
-  std::shared_ptr<TankDuel> duel_;
 };
 
 TEST(DuelTeamsTest, EachSideHoldsItsTankEntityAndTheActingEntityFollowsTheTurn) {
-  DuelScene scene;
+  HapticDuel scene;
   TankDuel& duel = scene.Duel();
   teams::TeamManager* manager = duel.Teams();
   ASSERT_NE(manager, nullptr);
@@ -149,15 +91,15 @@ TEST(DuelTeamsTest, EachSideHoldsItsTankEntityAndTheActingEntityFollowsTheTurn) 
 }
 
 TEST(DuelTeamsTest, TheTurnStartIsFeltByTheActingTanksPlayerAndFillsItsFuel) {
-  DuelScene scene;
+  HapticDuel scene;
   TankDuel& duel = scene.Duel();
-  EXPECT_EQ(DuelScene::StartTurnHaptics(), 1u) << "the left tank's first turn";
+  EXPECT_EQ(HapticDuel::StartTurnHaptics(), 1u) << "the left tank's first turn";
   TankController& right = *duel.Tank(1);
   right.SetCurrentFuelAmount(0.0f);
   ASSERT_TRUE(scene.FireAtOther());
   ASSERT_TRUE(scene.StepUntilLanded());
   ASSERT_EQ(duel.ActingIndex(), 1);
-  EXPECT_EQ(DuelScene::StartTurnHaptics(), 2u) << "the right tank's turn";
+  EXPECT_EQ(HapticDuel::StartTurnHaptics(), 2u) << "the right tank's turn";
   EXPECT_GT(right.MaxFuelAmount(), 0.0f);
   EXPECT_EQ(right.CurrentFuelAmount(), right.MaxFuelAmount());
 }
@@ -176,7 +118,7 @@ TEST(DuelTeamsTest, AfterTheShotTheShooterRefreshesItsWeaponsThenTheTeamsKillThe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DuelScene scene([&c](TankDuel& d) { d.health = c.health; });
+    HapticDuel scene([&c](TankDuel& d) { d.health = c.health; });
     TankDuel& duel = scene.Duel();
     TankController& left = *duel.Tank(0);
     TankController& right = *duel.Tank(1);
@@ -219,7 +161,7 @@ TEST(DuelTeamsTest, AfterTheShotTheShooterRefreshesItsWeaponsThenTheTeamsKillThe
 }
 
 TEST(DuelTeamsTest, OnlyTheTeamOfAnEmptiedTankKillsItAndTheKillTakesItOutOfTheAffects) {
-  DuelScene scene;
+  HapticDuel scene;
   TankDuel& duel = scene.Duel();
   TankController& right = *duel.Tank(1);
   right.ApplyFatalDamage();

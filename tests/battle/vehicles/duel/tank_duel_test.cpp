@@ -6,86 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <stdexcept>
+#include <string>
 
-#include "../../weapons/shots/shots_test_support.h"
-#include "battle/terrain/controller/terrain_controller.h"
-#include "battle/vehicles/aiming/aim_trajectories_container.h"
-#include "battle/vehicles/aiming/dotty_trajectory.h"
 #include "battle/vehicles/controller/tank_flow.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
-#include "engine/anim/skeleton_animation.h"
 #include "engine/core/frame_loop.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/offscreen_context.h"
 #include "engine/render/texture.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/tween/tween.h"
-#include "framework/assets/guid_mapper.h"
+#include "support/duel_scene.h"
 #include "support/frame_capture.h"
 
 namespace quillmoor::vehicles {
 namespace {
 
-class DuelScene {
- public:
-  // Loads the scene; `beforeStart` may change the duel's fields before its Start builds it.
-  explicit DuelScene(const std::function<void(TankDuel&)>& beforeStart = {}) {
-    weapons::testing::ResetWorld();
-    engine::Tweens::KillAll();
-    engine::ClearTemplateCache();
-    engine::SkeletonData::ClearCache();
-    framework::GUIDMapper::Reset();
-    engine::Input::Reset();
-    engine::Input::SetScreenSize(1280, 720);
-    // The mouse between the tanks, where the left one faces it.
-    engine::Input::InjectMouseMove({640.0f, 360.0f});
-    engine::FrameLoop::ResetAccumulator();
-    RegisterDuelComponents();
-    engine::SceneManager::LoadScene("tank_duel", engine::LoadSceneMode::Single);
-    auto object = engine::GameObject::Find("Tank Duel");
-    if (!object || !object->GetComponent<TankDuel>()) throw std::runtime_error("no tank duel in the scene");
-    duel_ = object->GetComponent<TankDuel>();
-    if (beforeStart) beforeStart(*duel_);
-    engine::FrameLoop::StepFrames(2);
-  }
-  ~DuelScene() {
-    engine::Tweens::KillAll();
-    engine::SceneManager::Reset();
-    engine::PhysicsWorld::Reset();
-    foundation::PoolHolder::Reset();
-    framework::PoolManager::ResetInstance();
-    engine::ClearTemplateCache();
-  }
-  TankDuel& Duel() { return *duel_; }
-  float Surface(float x) const {
-    return duel_->Ground()->Terrain()->GetMotionResolver().GetPositionOnSplineFromPositionX(x).y;
-  }
-  engine::Vector3 Position(int tank) const { return duel_->Tank(tank)->GetTransform().GetPosition(); }
-  // Frames until no shot is in flight; answers false when it never lands.
-  bool StepUntilLanded(int maxFrames = 900) {
-    for (int i = 0; i < maxFrames && duel_->IsShotInFlight(); ++i) engine::FrameLoop::StepFrames(1);
-    return !duel_->IsShotInFlight();
-  }
-  // Fires the acting tank at the other tank's seat.
-  bool FireAtOther() {
-    const engine::Vector3 target = Position(1 - duel_->ActingIndex());
-    return duel_->FireAt({target.x, target.y});
-  }
-  std::shared_ptr<DottyTrajectory> Preview(int tank) const {
-    auto pair =
-        duel_->Tank(tank)->aimTrajectoriesContainer->GetTrajectoryByType(TrajectoryViewType::Dotty).aimTrajectory;
-    return std::dynamic_pointer_cast<DottyTrajectory>(pair);
-  }
-
- private:
-  std::shared_ptr<TankDuel> duel_;
-};
+using ::quillmoor::testing::DuelScene;
 
 std::string State(const TankController& tank) { return tank.TypedFlow()->CurrentStateAlias(); }
 

@@ -6,77 +6,40 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "../../weapons/shots/shots_test_support.h"
-#include "battle/vehicles/duel/tank_duel.h"
 #include "battle/vehicles/sound/vehicle_sound.h"
 #include "battle/vehicles/sound/vehicle_taptic.h"
-#include "device/haptics/taptic_service.h"
 #include "device/sound/sound_manager.h"
-#include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_device.h"
-#include "engine/core/frame_loop.h"
-#include "engine/input/input.h"
 #include "engine/platform/haptics.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/tween/tween.h"
-#include "framework/assets/guid_mapper.h"
+#include "support/duel_scene.h"
 
 namespace quillmoor::vehicles {
 namespace {
 
-// The content's haptic bindings without the service's own spacing, so that what reaches the
-// stand-in is what the vehicle lets through.
-device::TapticServiceSettings UnspacedBindings() {
-  engine::SetContentRoot(QM_CONTENT_DIR);
-  auto settings = device::TapticServiceSettings::Load();
-  settings.delayBetweenTaptics = 0.0f;
-  return settings;
-}
+using ::quillmoor::testing::DuelScene;
 
 class TankSoundTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    weapons::testing::ResetWorld();
-    engine::Tweens::KillAll();
-    engine::ClearTemplateCache();
-    engine::SkeletonData::ClearCache();
-    framework::GUIDMapper::Reset();
-    engine::Input::Reset();
-    engine::Input::SetScreenSize(1280, 720);
-    engine::Input::InjectMouseMove({640.0f, 360.0f});
-    engine::FrameLoop::ResetAccumulator();
-    engine::Haptics::ClearRecorded();
-    haptics_.SetTapticEnabled(true);
-  }
-  void TearDown() override {
-    engine::Tweens::KillAll();
-    engine::SceneManager::Reset();
-    engine::PhysicsWorld::Reset();
-    foundation::PoolHolder::Reset();
-    framework::PoolManager::ResetInstance();
-    engine::ClearTemplateCache();
-  }
-
-  // Loads the duel with this test's sound manager and haptics; `change` may set its fields first.
+  // Loads the duel with this test's sound manager and the content's haptics, recorded without the
+  // service's own spacing so that what is recorded is what the vehicle lets through; `change` may
+  // set the duel's fields first.
   TankDuel& LoadDuel(void (*change)(TankDuel&) = nullptr) {
-    RegisterDuelComponents();
-    engine::SceneManager::LoadScene("tank_duel", engine::LoadSceneMode::Single);
-    auto object = engine::GameObject::Find("Tank Duel");
-    if (!object || !object->GetComponent<TankDuel>()) throw std::runtime_error("no tank duel in the scene");
-    duel_ = object->GetComponent<TankDuel>();
-    duel_->soundManager = &manager_;
-    duel_->tapticService = &haptics_;
-    duel_->fuel = 100.0f;
-    if (change) change(*duel_);
-    engine::FrameLoop::StepFrames(2);
-    if (!duel_->Tank(0) || !duel_->Tank(1)) throw std::runtime_error("the duel built no tanks");
-    return *duel_;
+    ::quillmoor::testing::DuelSceneOptions options;
+    options.change = [change](TankDuel& duel) {
+      duel.fuel = 100.0f;
+      if (change) change(duel);
+    };
+    options.soundManager = &manager_;
+    options.recordHaptics = true;
+    scene_.emplace(options);
+    return scene_->Duel();
   }
 
   static VehicleSoundPlayer& SoundOf(const TankController& tank) {
@@ -112,8 +75,8 @@ class TankSoundTest : public ::testing::Test {
   }
 
   device::SoundManager manager_;
-  device::TapticService haptics_{UnspacedBindings()};
-  std::shared_ptr<TankDuel> duel_;
+  // After the manager: the scene goes first.
+  std::optional<DuelScene> scene_;
 };
 
 TEST_F(TankSoundTest, EachTankPlaysTheContentSoundsUnderItsOwnCallerId) {
