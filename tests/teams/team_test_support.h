@@ -10,28 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "../battle/weapons/shots/shots_test_support.h"
 #include "battle/level/feedback_events.h"
-#include "battle/terrain/explosion.h"
-#include "battle/terrain/indent.h"
-#include "battle/terrain/motion/spline_path_motion.h"
-#include "battle/terrain/motion/spline_path_rotation.h"
 #include "battle/vehicles/ai/ai_manager_contract.h"
-#include "battle/vehicles/aiming/aim_handlers.h"
 #include "battle/vehicles/aiming/aim_trajectories_container.h"
-#include "battle/vehicles/aiming/aim_trajectory.h"
 #include "battle/vehicles/controller/register_controller_components.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
-#include "battle/vehicles/data/custom_vehicle_config.h"
 #include "battle/vehicles/data/tank_creation_data.h"
 #include "battle/vehicles/data/vehicle_config.h"
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/weapons_inventory.h"
-#include "battle/vehicles/motion/tank_motion_controller.h"
-#include "battle/vehicles/motion/vehicle_fuel_controller.h"
-#include "battle/vehicles/motion/vehicle_push_controller.h"
-#include "battle/vehicles/motion/vehicle_push_receiver.h"
-#include "settings/service/external_game_settings_service.h"
+#include "support/tank_fixture.h"
 #include "teams/vehicle_entity.h"
 
 namespace quillmoor::teams::testing {
@@ -39,7 +27,6 @@ namespace quillmoor::teams::testing {
 using vehicles::ActorType;
 using vehicles::VehicleController;
 
-constexpr int kVehicleLayer = 9;
 // The weapon every test vehicle carries: the content's arc shell under its settings id.
 inline const std::string kWeaponId = "cannon";
 
@@ -52,52 +39,6 @@ void ExpectThrowMessage(F&& action, const std::string& message) {
     EXPECT_EQ(message, error.what());
   }
 }
-
-// A box collider skin; every copy builds its own parts when the controller adopts it.
-class TestSkin final : public engine::Component, public vehicles::IControllerSkin {
- public:
-  std::shared_ptr<engine::Component> Clone() const override { return std::make_shared<TestSkin>(*this); }
-
-  vehicles::VehicleDirection Direction() const override { return direction; }
-  void SetDirection(vehicles::VehicleDirection value) override { direction = value; }
-  void TurnMuzzle(engine::Vector2) override {}
-  engine::Transform* WeaponSpawnAnchor() const override { return nullptr; }
-  engine::Transform* PointerAnchor() const override { return nullptr; }
-  engine::Collider2D* Collider() const override { return collider.get(); }
-  void ReportCollisionsTo(const std::shared_ptr<engine::Component>& target) override {
-    GetGameObject().SetLayer(kVehicleLayer);
-    collider = GetGameObject().AddComponent<engine::BoxCollider2D>();
-    collider->SetSize({1.0f, 1.0f});
-    collider->SetOffset({0.0f, 0.5f});
-    GetGameObject().AddComponent<foundation::CollisionReporter2D>()->SetTarget(target);
-  }
-  std::shared_ptr<engine::GameObject> ExplosionTemplate() const override { return nullptr; }
-  const vehicles::VehicleDeathConfig* DeathConfig() const override { return &deathConfig; }
-  void PlayIdleAnimation() override {}
-  void PlayMoveAnimation() override {}
-  void PlayStopAnimation(vehicles::MovementDirection) override {}
-  void PlayShootAnimation() override {}
-  void Bounce() override {}
-  void Shake(int, int) override {}
-  void ResetShake() override {}
-  void SetFrozen(bool) override {}
-  void SetVisible(bool) override {}
-  void Deinitialize() override {}
-
-  vehicles::VehicleDirection direction = vehicles::VehicleDirection::Right;
-  vehicles::VehicleDeathConfig deathConfig;
-  std::shared_ptr<engine::BoxCollider2D> collider;
-};
-
-class SilentTrajectory final : public vehicles::BaseAimTrajectory {
- public:
-  // Nothing of its own to copy: a fresh preview.
-  std::shared_ptr<engine::Component> Clone() const override { return std::make_shared<SilentTrajectory>(); }
-
- protected:
-  void UpdateTrajectory(float) override {}
-  void HideCompletely() override {}
-};
 
 // What one vehicle played and stopped, in order ("haptic:<id>", "stop:movement", "stop:damage", …).
 class FeedbackRecorder final : public engine::Component,
@@ -124,34 +65,6 @@ class RecordingAiManager final : public vehicles::IAiManager {
   std::vector<VehicleController*> acted;
 };
 
-// A tank's remote numbers for every id, and one custom tank record ("boss").
-class TeamTestSettings final : public settings::ExternalGameSettingsService {
- public:
-  TeamTestSettings() {
-    tank.SpeedJson = 4.0f;
-    tank.StartFuelAmountJson = 1.0f;
-    tank.FuelReductionRatioJson = 1.0f;
-    tank.BaseTankHealthJson = 100;
-    tank.ArmorMultiplierJson = 0.25f;
-  }
-  const settings::ExternalTankConfig& GetTankConfig(const std::string&, bool) override { return tank; }
-  settings::BaseExternalSettingsContainer* FindVehicleConfigsContainer(settings::VehicleType type, bool) override {
-    if (type != settings::VehicleType::Tank) return nullptr;
-    if (!custom_tanks_) {
-      vehicles::CustomTankConfig reader({}, nullptr, "", "", vehicles::InventoryType::Static);
-      custom_tanks_ = reader.DeserializeContainer(
-          R"({"version": "1", "Configs": {"boss": {"Speed": 4, "StartFuelAmount": 1, "FuelReductionRatio": 1,
-              "BaseHP": 300, "Armor": 0.5}}})");
-    }
-    return custom_tanks_.get();
-  }
-
-  settings::ExternalTankConfig tank;
-
- private:
-  std::shared_ptr<settings::BaseExternalSettingsContainer> custom_tanks_;
-};
-
 struct EntityOptions {
   ActorType actor = ActorType::Player;
   // World x on the ground.
@@ -163,78 +76,44 @@ struct EntityOptions {
   vehicles::VehiclePresentationSettings presentation;
 };
 
-class TeamTest : public weapons::testing::ShotPipelineTest {
+class TeamTest : public vehicles::testing::TankFixture {
  protected:
   void SetUp() override {
-    ShotPipelineTest::SetUp();
+    TankFixture::SetUp();
     vehicles::RegisterControllerComponents();
-    common_ = std::make_shared<vehicles::VehicleCommonData>();
-    common_->MotionBounds = terrain_->BoundsHolder()->LevelBounds();
-    common_->MotionResolver = &terrain_->GetMotionResolver();
+    // A tank's remote numbers for every id, and one custom tank record ("boss").
+    tank_settings_.tank.ArmorMultiplierJson = 0.25f;
+    tank_settings_.customTanks =
+        R"({"version": "1", "Configs": {"boss": {"Speed": 4, "StartFuelAmount": 1, "FuelReductionRatio": 1,
+              "BaseHP": 300, "Armor": 0.5}}})";
     common_->LevelRoot = &level_->GetTransform();
     skinTemplate_ = engine::GameObject::CreateDetached("Skin");
-    skinTemplate_->AddComponent<TestSkin>();
+    skinTemplate_->AddComponent<vehicles::testing::RecordingSkin>();
     controllerTemplate_ = MakeControllerTemplate();
   }
 
   void TearDown() override {
     for (auto& entity : entities_) entity->Deinitialize();
     entities_.clear();
-    ShotPipelineTest::TearDown();
+    TankFixture::TearDown();
   }
 
   // A tank controller template as the content wires one, outside every scene.
   static std::shared_ptr<engine::GameObject> MakeControllerTemplate() {
     auto root = engine::GameObject::CreateDetached("Tank Controller");
-    auto pathMotion = root->AddComponent<terrain::SplinePathMotion>();
-    auto pathRotation = root->AddComponent<terrain::SplinePathComplexRotation>();
-    auto motion = root->AddComponent<vehicles::TankMotionController>();
-    motion->splinePathMotion = pathMotion;
-    motion->splinePathRotation = pathRotation;
-    auto fuel = root->AddComponent<vehicles::VehicleFuelController>();
-    auto push = root->AddComponent<vehicles::VehiclePushController>();
-    push->targetCastLayer = 1u;
-    auto pushReceiver = root->AddComponent<vehicles::VehiclePushReceiver>();
-    auto damage = root->AddComponent<vehicles::VehicleDamageReceiver>();
-    auto inventories = root->AddComponent<vehicles::WeaponsInventoriesContainer>();
-    inventories->Inventories().push_back(
-        {vehicles::InventoryType::Static, root->AddComponent<vehicles::StaticInventory>()});
+    auto tank = vehicles::testing::WireTank(*root, {.deathExplosion = vehicles::MakeDeathExplosion(1.5f)});
     auto feedback = root->AddComponent<FeedbackRecorder>();
-    auto aim = engine::GameObject::Create("Aim", &root->GetTransform());
-    auto trajectories = aim->AddComponent<vehicles::AimTrajectoriesContainer>();
-    std::vector<vehicles::TrajectoryByType> pairs;
-    pairs.push_back({vehicles::TrajectoryViewType::Dotty, aim->AddComponent<vehicles::DottyAimHandler>(),
-                     aim->AddComponent<SilentTrajectory>()});
-    trajectories->SetTrajectories(std::move(pairs));
-
-    auto tank = root->AddComponent<vehicles::TankController>();
-    tank->aimTrajectoriesContainer = trajectories;
-    tank->weaponsInventoriesContainer = inventories;
-    tank->motionController = std::static_pointer_cast<vehicles::VehicleMotionController>(motion);
-    tank->fuelController = fuel;
-    tank->pushController = push;
-    tank->pushReceiver = pushReceiver;
-    tank->damageReceiver = damage;
     tank->soundPlayer = feedback;
     tank->tapticPlayer = feedback;
-    tank->explosionTemplate = engine::GameObject::CreateDetached("Death Explosion");
-    auto indent = tank->explosionTemplate->AddComponent<terrain::CircleIndentInternalSettings>(1.0f);
-    indent->SetRadius(1.5f);
-    tank->explosionTemplate->AddComponent<terrain::Explosion>()->indent = indent;
     return root;
   }
 
   vehicles::VehicleInitializationData InitializationData(const vehicles::VehiclePresentationSettings& presentation) {
-    vehicles::VehicleInitializationData init;
+    vehicles::VehicleInitializationData init = BattleServices();
     init.LevelRoot = &level_->GetTransform();
     init.AiManager = &ai_manager_;
     init.ControllerTemplate = controllerTemplate_;
     init.PresentationSettingsByActorTypes = {{ActorType::Player, presentation}, {ActorType::Ai, presentation}};
-    init.LevelFlowEvents = &flow_;
-    init.FeedbackEvents = &feedback_;
-    init.TerrainEvents = &terrain_events_;
-    init.ColorScheme = &scheme_;
-    init.Updater = updater_;
     return init;
   }
 
@@ -255,19 +134,14 @@ class TeamTest : public weapons::testing::ShotPipelineTest {
     return creation;
   }
 
-  std::shared_ptr<weapons::WeaponData> WeaponData() const {
-    auto config = std::make_shared<weapons::WeaponConfig>(kWeaponId, kWeaponId, "", "");
-    config->SetSettingsService(settings_.get());
-    return std::make_shared<weapons::WeaponData>(
-        config, std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr()), nullptr);
-  }
+  std::shared_ptr<weapons::WeaponData> WeaponData() const { return TankFixture::WeaponData("arc_shell"); }
 
   // A tank's battle data at ground x, its weapons loaded.
   template <class TData = vehicles::TankData>
   std::shared_ptr<TData> VehicleData(const std::string& id, float x, std::shared_ptr<vehicles::IVehicleConfig> config) {
     auto data = std::make_shared<TData>();
     data->Id = id;
-    data->StartPosition = (x - kGroundLeft) / (kGroundRight - kGroundLeft);
+    data->StartPosition = StartPosition(x);
     data->CommonData = common_;
     data->SkinTemplate = skinTemplate_;
     data->SetConfig(std::move(config));
@@ -275,12 +149,7 @@ class TeamTest : public weapons::testing::ShotPipelineTest {
     return data;
   }
 
-  std::shared_ptr<vehicles::TankConfig> TankConfig(const std::string& id) {
-    auto config = std::make_shared<vehicles::TankConfig>(vehicles::VehicleConfigFields{.id = id},
-                                                         vehicles::TankConfigAssets{}, vehicles::InventoryType::Static);
-    config->SetSettingsService(&tank_settings_);
-    return config;
-  }
+  std::shared_ptr<vehicles::TankConfig> TankConfig(const std::string& id) { return MakeTankConfig(id); }
 
   // Constructed only: prepared, not initialized.
   std::shared_ptr<TankEntity> MakeEntity(const std::string& id, settings::TeamType team, int order,
@@ -305,11 +174,7 @@ class TeamTest : public weapons::testing::ShotPipelineTest {
     return dynamic_cast<FeedbackRecorder&>(*entity.Controller()->tapticPlayer);
   }
 
-  TeamTestSettings tank_settings_;
-  level::FeedbackEvents feedback_;
   RecordingAiManager ai_manager_;
-  std::shared_ptr<vehicles::VehicleCommonData> common_;
-  std::shared_ptr<engine::GameObject> skinTemplate_;
   std::shared_ptr<engine::GameObject> controllerTemplate_;
   std::vector<std::shared_ptr<TankEntity>> entities_;
 };

@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "../../weapons/shots/shots_test_support.h"
-#include "battle/level/feedback_events.h"
 #include "battle/vehicles/affects/affect_controller.h"
 #include "battle/vehicles/boosters/booster_components_implementor.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
@@ -19,49 +17,29 @@
 #include "battle/vehicles/duel/tank_duel.h"
 #include "battle/vehicles/motion/vehicle_motion_controller.h"
 #include "battle/weapons/affects/affect_spawners.h"
-#include "engine/core/frame_loop.h"
 #include "settings/boosters/booster_settings_container.h"
+#include "support/tank_fixture.h"
 
 namespace quillmoor::vehicles {
 namespace {
 
 using weapons::AffectType;
-using weapons::testing::kStep;
 
 constexpr float kTankX = -10.0f;
 
 weapons::MinMaxFloatList Range(float min, float max) { return {std::make_shared<foundation::MinMaxFloat>(min, max)}; }
 
-class VehicleAffectsTest : public weapons::testing::ShotPipelineTest {
+class VehicleAffectsTest : public testing::TankFixture {
  protected:
   void SetUp() override {
-    ShotPipelineTest::SetUp();
+    TankFixture::SetUp();
     RegisterDuelComponents();
-    engine::FrameLoop::ResetAccumulator();
-    update_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::Update, 0, [this] {
-      updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
-    });
-    fixed_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::FixedUpdate, 0, [this] {
-      updater_->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
-    });
-    duel_settings_ = std::make_unique<DuelSettings>(QM_CONTENT_DIR, DuelTankValues{.health = 300});
-    common_ = std::make_shared<VehicleCommonData>();
-    common_->MotionBounds = terrain_->BoundsHolder()->LevelBounds();
-    common_->MotionResolver = &terrain_->GetMotionResolver();
-
-    DuelTankServices services;
-    services.initialization.LevelFlowEvents = &flow_;
-    services.initialization.FeedbackEvents = &feedback_;
-    services.initialization.TerrainEvents = &terrain_events_;
-    services.initialization.ColorScheme = &scheme_;
-    services.initialization.Updater = updater_;
-    services.commonData = common_;
-    services.settings = duel_settings_.get();
+    DuelTankServices services = DuelServices();
     services.deathExplosion = MakeDeathExplosion(1.5f);
     DuelTankSpec look;
     look.id = "tank";
     look.skinTemplate = "vehicles/skins/tank_vask_skin";
-    look.startPosition = (kTankX - kGroundLeft) / (kGroundRight - kGroundLeft);
+    look.startPosition = StartPosition(kTankX);
     look.health = 300;
     look.weaponTemplates = {"weapons/arc_shell"};
     tank_ = BuildDuelTank(look, services);
@@ -80,15 +58,9 @@ class VehicleAffectsTest : public weapons::testing::ShotPipelineTest {
       tank_->Deinitialize();
       tank_.reset();
     }
-    engine::FrameLoop::RemoveHook(update_hook_);
-    engine::FrameLoop::RemoveHook(fixed_hook_);
-    engine::FrameLoop::ResetAccumulator();
-    ShotPipelineTest::TearDown();
+    TankFixture::TearDown();
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine::FrameLoop::Step(kStep);
-  }
   float TankX() const { return tank_->GetTransform().GetPosition().x; }
   VehicleMotionController& Motion() const { return *tank_->motionController.Get(); }
 
@@ -114,15 +86,10 @@ class VehicleAffectsTest : public weapons::testing::ShotPipelineTest {
     affect_events_.ActAffects();
   }
 
-  level::FeedbackEvents feedback_;
-  std::unique_ptr<DuelSettings> duel_settings_;
-  std::shared_ptr<VehicleCommonData> common_;
   std::shared_ptr<TankController> tank_;
   AffectController* affects_controller_ = nullptr;
   int blocking_changes_ = 0;
   std::vector<int> hits_;
-  int update_hook_ = 0;
-  int fixed_hook_ = 0;
 };
 
 // The cold scales the multiplier the drive had and leaving it puts that value back exactly, even

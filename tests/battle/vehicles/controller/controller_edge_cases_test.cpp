@@ -9,81 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "../../weapons/shots/shots_test_support.h"
 #include "battle/level/anchors.h"
-#include "battle/level/feedback_events.h"
-#include "battle/terrain/explosion.h"
-#include "battle/terrain/indent.h"
-#include "battle/terrain/motion/spline_path_motion.h"
-#include "battle/terrain/motion/spline_path_rotation.h"
 #include "battle/vehicles/aiming/aim_handlers.h"
 #include "battle/vehicles/aiming/aim_trajectories_container.h"
 #include "battle/vehicles/aiming/aim_trajectory.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/controller/vehicle_interfaces.h"
-#include "battle/vehicles/data/vehicle_config.h"
 #include "battle/vehicles/data/weapons_inventory.h"
-#include "battle/vehicles/effects/skin_effects.h"
-#include "battle/vehicles/motion/tank_motion_controller.h"
-#include "battle/vehicles/motion/vehicle_fuel_controller.h"
-#include "battle/vehicles/motion/vehicle_push_controller.h"
-#include "battle/vehicles/motion/vehicle_push_receiver.h"
+#include "battle/vehicles/duel/duel_tank_builder.h"
 #include "battle/weapons/combat/collision_resolvers.h"
 #include "battle/weapons/core/weapon_exceptions.h"
-#include "engine/core/frame_loop.h"
-#include "settings/service/external_game_settings_service.h"
+#include "support/tank_fixture.h"
 
 namespace quillmoor::vehicles {
 namespace {
 
 using weapons::testing::kStep;
 
-constexpr int kVehicleLayer = 9;
 constexpr float kVehicleZ = -1.0f;
 constexpr float kDottyZ = -3.0f;
 constexpr float kLinearZ = -5.0f;
-
-// A box-collider skin reporting to the controller, with an effects registry that records ids.
-class EffectsSkin final : public engine::Component, public IControllerSkin, public ISkinEffects {
- public:
-  std::shared_ptr<engine::Component> Clone() const override { return std::make_shared<EffectsSkin>(*this); }
-
-  VehicleDirection Direction() const override { return direction; }
-  void SetDirection(VehicleDirection value) override { direction = value; }
-  void TurnMuzzle(engine::Vector2) override {}
-  engine::Transform* WeaponSpawnAnchor() const override { return nullptr; }
-  engine::Transform* PointerAnchor() const override { return nullptr; }
-  engine::Collider2D* Collider() const override { return collider.get(); }
-  void ReportCollisionsTo(const std::shared_ptr<engine::Component>& target) override {
-    GetGameObject().SetLayer(kVehicleLayer);
-    collider = GetGameObject().AddComponent<engine::BoxCollider2D>();
-    collider->SetSize({1.0f, 1.0f});
-    collider->SetOffset({0.0f, 0.5f});
-    GetGameObject().AddComponent<foundation::CollisionReporter2D>()->SetTarget(target);
-  }
-  std::shared_ptr<engine::GameObject> ExplosionTemplate() const override { return nullptr; }
-  const VehicleDeathConfig* DeathConfig() const override { return nullptr; }
-  void PlayIdleAnimation() override {}
-  void PlayMoveAnimation() override {}
-  void PlayStopAnimation(MovementDirection) override {}
-  void PlayShootAnimation() override {}
-  void Bounce() override {}
-  void Shake(int, int) override {}
-  void ResetShake() override {}
-  void SetFrozen(bool value) override { frozen = value; }
-  void SetVisible(bool) override {}
-  void Deinitialize() override {}
-
-  void SpawnEffects(const std::string& effectId) override { spawned.push_back(effectId); }
-  void StopEffects(const std::string& effectId) override { stopped.push_back(effectId); }
-  void KillEffects(const std::string&) override {}
-
-  VehicleDirection direction = VehicleDirection::Right;
-  std::shared_ptr<engine::BoxCollider2D> collider;
-  std::vector<std::string> spawned;
-  std::vector<std::string> stopped;
-  bool frozen = false;
-};
 
 // Counts its (de)initializations and records the depth its parts would take.
 class RecordingTrajectory final : public BaseAimTrajectory {
@@ -112,19 +57,6 @@ class RightOnly final : public IMoveDirectionDelegate {
   bool IsDirectionEnabled(float direction) const override { return direction > 0.0f; }
 };
 
-class TankSettings final : public settings::ExternalGameSettingsService {
- public:
-  TankSettings() {
-    tank.SpeedJson = 4.0f;
-    tank.StartFuelAmountJson = 1.0f;
-    tank.FuelReductionRatioJson = 1.0f;
-    tank.BaseTankHealthJson = 100;
-    tank.ArmorMultiplierJson = 0.0f;
-  }
-  const settings::ExternalTankConfig& GetTankConfig(const std::string&, bool) override { return tank; }
-  settings::ExternalTankConfig tank;
-};
-
 // What each tank's events raised.
 struct Raised {
   int moveStarted = 0;
@@ -134,107 +66,44 @@ struct Raised {
   int killed = 0;
 };
 
-class ControllerEdgeCasesTest : public weapons::testing::ShotPipelineTest {
+class ControllerEdgeCasesTest : public testing::TankFixture {
  protected:
   void SetUp() override {
-    ShotPipelineTest::SetUp();
-    engine::FrameLoop::ResetAccumulator();
-    update_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::Update, 0, [this] {
-      updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
-    });
-    fixed_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::FixedUpdate, 0, [this] {
-      updater_->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
-    });
+    TankFixture::SetUp();
     flow_.SubscribeOnShotStarted([this](const weapons::ShotDataPtr&) { ++shots_; });
     anchors_.Register(level::AnchorType::Vehicle, kVehicleZ);
     anchors_.Register(level::AnchorType::OverTerrain, kDottyZ);
     anchors_.Register(level::AnchorType::UnderVehicle, kLinearZ);
-    common_ = std::make_shared<VehicleCommonData>();
-    common_->MotionBounds = terrain_->BoundsHolder()->LevelBounds();
-    common_->MotionResolver = &terrain_->GetMotionResolver();
-    deathExplosion_ = engine::GameObject::CreateDetached("Death Explosion");
-    auto indent = deathExplosion_->AddComponent<terrain::CircleIndentInternalSettings>(1.0f);
-    deathExplosion_->AddComponent<terrain::Explosion>()->indent = indent;
+    deathExplosion_ = MakeDeathExplosion(1.0f);
     skinTemplate_ = engine::GameObject::CreateDetached("Skin");
-    skinTemplate_->AddComponent<EffectsSkin>();
-  }
-
-  void TearDown() override {
-    for (auto& tank : tanks_) tank->Deinitialize();
-    tanks_.clear();
-    engine::FrameLoop::RemoveHook(update_hook_);
-    engine::FrameLoop::RemoveHook(fixed_hook_);
-    engine::FrameLoop::ResetAccumulator();
-    ShotPipelineTest::TearDown();
+    skinTemplate_->AddComponent<testing::RecordingSkin>()->hasDeathConfig = false;
   }
 
   // A tank as the controller template wires it, prepared and initialized at ground x, with a
   // dotted pair (previews at kDottyZ) and a linear pair (at kLinearZ).
   std::shared_ptr<TankController> MakeTank(float x, VehicleDirection direction,
                                            const std::vector<std::string>& weaponNames = {"arc_shell"}) {
-    auto object = engine::GameObject::Create("Tank");
-    object->AddComponent<terrain::SplinePathMotion>();
-    object->AddComponent<terrain::SplinePathComplexRotation>();
-    auto motion = object->AddComponent<TankMotionController>();
-    auto push = object->AddComponent<VehiclePushController>();
-    push->targetCastLayer = 1u;
-    auto inventories = object->AddComponent<WeaponsInventoriesContainer>();
-    inventories->Inventories().push_back({InventoryType::Static, object->AddComponent<StaticInventory>()});
-    auto aim = engine::GameObject::Create("Aim", &object->GetTransform());
-    auto dotty = aim->AddComponent<RecordingTrajectory>();
-    dotty->SetAnchorType(level::AnchorType::OverTerrain);
-    auto linear = aim->AddComponent<RecordingTrajectory>();
-    linear->SetAnchorType(level::AnchorType::UnderVehicle);
-    auto trajectories = aim->AddComponent<AimTrajectoriesContainer>();
-    trajectories->SetTrajectories({{TrajectoryViewType::Dotty, aim->AddComponent<DottyAimHandler>(), dotty},
-                                   {TrajectoryViewType::Linear, aim->AddComponent<LinearAimHandler>(), linear}});
-    auto tank = object->AddComponent<TankController>();
-    tank->aimTrajectoriesContainer = trajectories;
-    tank->weaponsInventoriesContainer = inventories;
-    tank->motionController = std::static_pointer_cast<VehicleMotionController>(motion);
-    tank->fuelController = object->AddComponent<VehicleFuelController>();
-    tank->pushController = push;
-    tank->pushReceiver = object->AddComponent<VehiclePushReceiver>();
-    tank->damageReceiver = object->AddComponent<VehicleDamageReceiver>();
-    tank->explosionTemplate = deathExplosion_;
-    tank->Prepare(1, 0, ActorType::Player, MakeData(x, direction, weaponNames), Services(), {});
-    tank->Initialize();
-    engine::PhysicsWorld::SyncTransforms();
-    tanks_.push_back(tank);
-    return tank;
+    const auto pairs = [](engine::GameObject& aim) {
+      auto dotty = aim.AddComponent<RecordingTrajectory>();
+      dotty->SetAnchorType(level::AnchorType::OverTerrain);
+      auto linear = aim.AddComponent<RecordingTrajectory>();
+      linear->SetAnchorType(level::AnchorType::UnderVehicle);
+      return std::vector<TrajectoryByType>{{TrajectoryViewType::Dotty, aim.AddComponent<DottyAimHandler>(), dotty},
+                                           {TrajectoryViewType::Linear, aim.AddComponent<LinearAimHandler>(), linear}};
+    };
+    auto tank =
+        testing::WireTank(*engine::GameObject::Create("Tank"), {.pairs = pairs, .deathExplosion = deathExplosion_});
+    return ReadyTank(tank, Loadout(x, direction, weaponNames), Services());
   }
 
-  std::shared_ptr<TankData> MakeData(float x, VehicleDirection direction, const std::vector<std::string>& weaponNames) {
-    auto config =
-        std::make_shared<TankConfig>(VehicleConfigFields{.id = "tank"}, TankConfigAssets{}, InventoryType::Static);
-    config->SetSettingsService(&tank_settings_);
-    auto data = std::make_shared<TankData>();
-    data->Id = "tank";
-    data->StartPosition = (x - kGroundLeft) / (kGroundRight - kGroundLeft);
-    data->Direction = direction;
-    data->CommonData = common_;
-    data->SkinTemplate = skinTemplate_;
-    data->SetConfig(config);
-    data->SetBaseParameters(100, 100, nullptr);
-    std::vector<std::shared_ptr<weapons::WeaponData>> weapons;
-    for (const auto& name : weaponNames) {
-      auto weaponConfig = std::make_shared<weapons::WeaponConfig>("cannon", "cannon", "", "");
-      weaponConfig->SetSettingsService(settings_.get());
-      weapons.push_back(std::make_shared<weapons::WeaponData>(
-          weaponConfig, std::make_shared<weapons::WeaponAssets>(Template(name)->GetGameObjectPtr()), nullptr));
-    }
-    data->SetWeapons(weapons);
-    return data;
+  static testing::TankLoadout Loadout(float x, VehicleDirection direction,
+                                      const std::vector<std::string>& weaponNames) {
+    return {.x = x, .direction = direction, .weapons = weaponNames};
   }
 
   VehicleInitializationData Services() {
-    VehicleInitializationData init;
-    init.LevelFlowEvents = &flow_;
-    init.FeedbackEvents = &feedback_;
-    init.TerrainEvents = &terrain_events_;
-    init.ColorScheme = &scheme_;
+    VehicleInitializationData init = BattleServices();
     init.Anchors = &anchors_;
-    init.Updater = updater_;
     return init;
   }
 
@@ -248,26 +117,13 @@ class ControllerEdgeCasesTest : public weapons::testing::ShotPipelineTest {
     return raised;
   }
 
-  static EffectsSkin& Skin(const VehicleController& tank) { return dynamic_cast<EffectsSkin&>(*tank.CurrentSkin()); }
-  static std::string State(const TankController& tank) { return tank.TypedFlow()->CurrentStateAlias(); }
   static RecordingTrajectory& Preview(const VehicleController& tank, TrajectoryViewType type) {
     return dynamic_cast<RecordingTrajectory&>(*tank.aimTrajectoriesContainer->GetTrajectoryByType(type).aimTrajectory);
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine::FrameLoop::Step(kStep);
-  }
-
-  TankSettings tank_settings_;
-  level::FeedbackEvents feedback_;
   level::AnchorsContainer anchors_;
-  std::shared_ptr<VehicleCommonData> common_;
   std::shared_ptr<engine::GameObject> deathExplosion_;
-  std::shared_ptr<engine::GameObject> skinTemplate_;
-  std::vector<std::shared_ptr<TankController>> tanks_;
   int shots_ = 0;
-  int update_hook_ = 0;
-  int fixed_hook_ = 0;
 };
 
 // Every refusal is checked with an empty tank: a refusal must come before the fuel check, so not
@@ -532,7 +388,7 @@ TEST_F(ControllerEdgeCasesTest, TheIdsAreEmptyWithoutDataAndTheDataCanBeSetAndCl
   auto controller = engine::GameObject::Create("Bare")->AddComponent<TankController>();
   EXPECT_EQ(controller->VehicleId(), "");
   EXPECT_EQ(controller->SkinId(), "");
-  auto data = MakeData(0.0f, VehicleDirection::Right, {"arc_shell"});
+  auto data = MakeTankData(Loadout(0.0f, VehicleDirection::Right, {"arc_shell"}));
   data->SkinId = "skin";
   controller->SetData(data);
   EXPECT_EQ(controller->Data(), data);

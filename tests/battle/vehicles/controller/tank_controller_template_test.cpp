@@ -3,15 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "../../weapons/shots/shots_test_support.h"
 #include "battle/level/damage_announcers.h"
-#include "battle/level/feedback_events.h"
 #include "battle/vehicles/affects/affect_controller.h"
 #include "battle/vehicles/aiming/aim_trajectories_container.h"
 #include "battle/vehicles/aiming/dotty_trajectory.h"
@@ -31,14 +28,12 @@
 #include "battle/vehicles/parts/vehicle_impacts_helper.h"
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
 #include "engine/anim/skeleton_animation.h"
-#include "engine/core/frame_loop.h"
 #include "engine/scene/serialization.h"
 #include "engine/tween/tween.h"
+#include "support/tank_fixture.h"
 
 namespace quillmoor::vehicles {
 namespace {
-
-using weapons::testing::kStep;
 
 // The object at the top of `object`'s hierarchy.
 const engine::GameObject& TopOf(const engine::GameObject& object) {
@@ -110,41 +105,20 @@ std::vector<std::pair<std::string, const engine::Object*>> WiredComponents(const
   return parts;
 }
 
-class TankControllerTemplateTest : public weapons::testing::ShotPipelineTest {
+class TankControllerTemplateTest : public testing::TankFixture {
  protected:
   void SetUp() override {
-    ShotPipelineTest::SetUp();
+    TankFixture::SetUp();
     engine::ClearTemplateCache();
     engine::SkeletonData::ClearCache();
     RegisterDuelComponents();
-    engine::FrameLoop::ResetAccumulator();
-    update_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::Update, 0, [this] {
-      updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
-    });
-    fixed_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::FixedUpdate, 0, [this] {
-      updater_->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
-    });
-    duel_settings_ = std::make_unique<DuelSettings>(QM_CONTENT_DIR, DuelTankValues{.health = 300});
-    common_ = std::make_shared<VehicleCommonData>();
-    common_->MotionBounds = terrain_->BoundsHolder()->LevelBounds();
-    common_->MotionResolver = &terrain_->GetMotionResolver();
-    services_.initialization.LevelFlowEvents = &flow_;
-    services_.initialization.FeedbackEvents = &feedback_;
-    services_.initialization.TerrainEvents = &terrain_events_;
-    services_.initialization.ColorScheme = &scheme_;
-    services_.initialization.Updater = updater_;
-    services_.commonData = common_;
-    services_.settings = duel_settings_.get();
+    services_ = DuelServices();
   }
 
   void TearDown() override {
-    for (auto& tank : tanks_) tank->Deinitialize();
-    tanks_.clear();
-    engine::FrameLoop::RemoveHook(update_hook_);
-    engine::FrameLoop::RemoveHook(fixed_hook_);
-    engine::FrameLoop::ResetAccumulator();
+    ReleaseTanks();
     engine::Tweens::KillAll();
-    ShotPipelineTest::TearDown();
+    TankFixture::TearDown();
     engine::ClearTemplateCache();
   }
 
@@ -153,7 +127,7 @@ class TankControllerTemplateTest : public weapons::testing::ShotPipelineTest {
     DuelTankSpec look;
     look.id = id;
     look.skinTemplate = "vehicles/skins/tank_vask_skin";
-    look.startPosition = (x - kGroundLeft) / (kGroundRight - kGroundLeft);
+    look.startPosition = StartPosition(x);
     look.direction = direction;
     look.team = team;
     look.health = 300;
@@ -162,31 +136,7 @@ class TankControllerTemplateTest : public weapons::testing::ShotPipelineTest {
     return *tanks_.back();
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine::FrameLoop::Step(kStep);
-  }
-
-  // Aims `shooter` so that its shell comes down at `targetX` (45 degrees, strength by bisection).
-  void AimAt(VehicleController& shooter, float targetX) {
-    const engine::Vector3 start = shooter.AimStartPoint();
-    const float side = targetX > start.x ? 1.0f : -1.0f;
-    float low = 0.2f, high = 1.0f;
-    for (int i = 0; i < 30; ++i) {
-      const float mid = 0.5f * (low + high);
-      const float landing = PredictedLanding("cannon", {start.x, start.y}, {side * mid * 0.7071f, mid * 0.7071f}).x;
-      (std::abs(landing - start.x) < std::abs(targetX - start.x) ? low : high) = mid;
-    }
-    const float strength = 0.5f * (low + high);
-    shooter.SetAim({side * strength * 0.7071f, strength * 0.7071f});
-  }
-
-  level::FeedbackEvents feedback_;
-  std::unique_ptr<DuelSettings> duel_settings_;
-  std::shared_ptr<VehicleCommonData> common_;
   DuelTankServices services_;
-  std::vector<std::shared_ptr<TankController>> tanks_;
-  int update_hook_ = 0;
-  int fixed_hook_ = 0;
 };
 
 TEST_F(TankControllerTemplateTest, EveryWiredComponentIsOfItsOwnInstanceAndInstancesShareNone) {

@@ -8,99 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "../../weapons/shots/shots_test_support.h"
-#include "battle/level/feedback_events.h"
-#include "battle/terrain/explosion.h"
 #include "battle/terrain/graves/tank_grave_data.h"
-#include "battle/terrain/indent.h"
-#include "battle/terrain/motion/spline_path_motion.h"
-#include "battle/terrain/motion/spline_path_rotation.h"
 #include "battle/vehicles/aiming/aim_exceptions.h"
-#include "battle/vehicles/aiming/aim_handlers.h"
-#include "battle/vehicles/aiming/aim_trajectories_container.h"
-#include "battle/vehicles/aiming/aim_trajectory.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
-#include "battle/vehicles/data/vehicle_config.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
-#include "battle/vehicles/data/weapons_inventory.h"
-#include "battle/vehicles/motion/tank_motion_controller.h"
-#include "battle/vehicles/motion/vehicle_fuel_controller.h"
-#include "battle/vehicles/motion/vehicle_push_controller.h"
-#include "battle/vehicles/motion/vehicle_push_receiver.h"
-#include "engine/core/frame_loop.h"
-#include "settings/service/external_game_settings_service.h"
+#include "battle/vehicles/duel/duel_tank_builder.h"
+#include "support/tank_fixture.h"
 
 namespace quillmoor::vehicles {
 namespace {
 
+using testing::RecordingSkin;
 using weapons::testing::kStep;
-
-// The ground's colliders stay on the default layer; vehicles sit on their own so that a push lands
-// on the ground, not on the vehicle itself.
-constexpr int kVehicleLayer = 9;
-
-// A skin with a box collider that reports to the controller.
-class TestSkin final : public engine::Component, public IControllerSkin {
- public:
-  TestSkin() = default;
-  std::shared_ptr<engine::Component> Clone() const override { return std::make_shared<TestSkin>(*this); }
-
-  VehicleDirection Direction() const override { return direction; }
-  void SetDirection(VehicleDirection value) override { direction = value; }
-  void TurnMuzzle(engine::Vector2) override {}
-  engine::Transform* WeaponSpawnAnchor() const override { return gun ? &gun->GetTransform() : nullptr; }
-  engine::Transform* PointerAnchor() const override { return nullptr; }
-  engine::Collider2D* Collider() const override { return collider.get(); }
-  void ReportCollisionsTo(const std::shared_ptr<engine::Component>& target) override {
-    GetGameObject().SetLayer(kVehicleLayer);
-    collider = GetGameObject().AddComponent<engine::BoxCollider2D>();
-    collider->SetSize({1.0f, 1.0f});
-    collider->SetOffset({0.0f, 0.5f});
-    GetGameObject().AddComponent<foundation::CollisionReporter2D>()->SetTarget(target);
-    gun = engine::GameObject::Create("Gun", &GetTransform());
-    gun->GetTransform().SetLocalPosition({0.0f, 1.2f, 0.0f});
-  }
-  std::shared_ptr<engine::GameObject> ExplosionTemplate() const override { return nullptr; }
-  const VehicleDeathConfig* DeathConfig() const override { return &deathConfig; }
-  void PlayIdleAnimation() override { ++idleAnimations; }
-  void PlayMoveAnimation() override {}
-  void PlayStopAnimation(MovementDirection) override { ++stopAnimations; }
-  void PlayShootAnimation() override {}
-  void Bounce() override {}
-  void Shake(int, int) override { ++shakes; }
-  void ResetShake() override {}
-  void SetFrozen(bool) override {}
-  void SetVisible(bool value) override { visible = value; }
-  void Deinitialize() override {}
-
-  VehicleDirection direction = VehicleDirection::Right;
-  VehicleDeathConfig deathConfig;
-  std::shared_ptr<engine::BoxCollider2D> collider;
-  std::shared_ptr<engine::GameObject> gun;
-  int idleAnimations = 0;
-  int stopAnimations = 0;
-  int shakes = 0;
-  bool visible = true;
-};
-
-class SilentTrajectory final : public BaseAimTrajectory {
- protected:
-  void UpdateTrajectory(float) override {}
-  void HideCompletely() override {}
-};
-
-class TankSettings final : public settings::ExternalGameSettingsService {
- public:
-  TankSettings() {
-    tank.SpeedJson = 4.0f;
-    tank.StartFuelAmountJson = 1.0f;
-    tank.FuelReductionRatioJson = 1.0f;
-    tank.BaseTankHealthJson = 100;
-    tank.ArmorMultiplierJson = 0.0f;
-  }
-  const settings::ExternalTankConfig& GetTankConfig(const std::string&, bool) override { return tank; }
-  settings::ExternalTankConfig tank;
-};
 
 struct TankOptions {
   float armor = 0.0f;
@@ -111,133 +30,34 @@ struct TankOptions {
   std::vector<TrajectoryViewType> previews{TrajectoryViewType::Dotty, TrajectoryViewType::Linear};
 };
 
-class TankControllerTest : public weapons::testing::ShotPipelineTest {
+class TankControllerTest : public testing::TankFixture {
  protected:
   void SetUp() override {
-    ShotPipelineTest::SetUp();
-    engine::FrameLoop::ResetAccumulator();
-    update_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::Update, 0, [this] {
-      updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
-    });
-    fixed_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::FixedUpdate, 0, [this] {
-      updater_->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
-    });
+    TankFixture::SetUp();
     flow_.SubscribeOnShotStarted([this](const weapons::ShotDataPtr& shot) { shots_.push_back(shot); });
-    common_ = std::make_shared<VehicleCommonData>();
-    common_->MotionBounds = terrain_->BoundsHolder()->LevelBounds();
-    common_->MotionResolver = &terrain_->GetMotionResolver();
-    deathExplosion_ = engine::GameObject::CreateDetached("Death Explosion");
-    auto indent = deathExplosion_->AddComponent<terrain::CircleIndentInternalSettings>(1.0f);
-    indent->SetRadius(1.5f);
-    deathExplosion_->AddComponent<terrain::Explosion>()->indent = indent;
+    deathExplosion_ = MakeDeathExplosion(1.5f);
     skinTemplate_ = engine::GameObject::CreateDetached("Skin");
-    skinTemplate_->AddComponent<TestSkin>();
-  }
-
-  void TearDown() override {
-    for (auto& tank : tanks_) tank->Deinitialize();
-    tanks_.clear();
-    engine::FrameLoop::RemoveHook(update_hook_);
-    engine::FrameLoop::RemoveHook(fixed_hook_);
-    engine::FrameLoop::ResetAccumulator();
-    ShotPipelineTest::TearDown();
+    skinTemplate_->AddComponent<RecordingSkin>()->gunHeight = 1.2f;
   }
 
   // A tank as its controller template wires it, prepared and initialized, at ground x.
   std::shared_ptr<TankController> MakeTank(const std::string& id, float x, VehicleDirection direction, int team,
                                            const TankOptions& options = {}) {
-    auto object = engine::GameObject::Create("Tank");
-    object->AddComponent<terrain::SplinePathMotion>();
-    object->AddComponent<terrain::SplinePathComplexRotation>();
-    auto motion = object->AddComponent<TankMotionController>();
-    auto fuel = object->AddComponent<VehicleFuelController>();
-    auto push = object->AddComponent<VehiclePushController>();
-    push->targetCastLayer = 1u;
-    auto pushReceiver = object->AddComponent<VehiclePushReceiver>();
-    auto damage = object->AddComponent<VehicleDamageReceiver>();
-    auto inventories = object->AddComponent<WeaponsInventoriesContainer>();
-    inventories->Inventories().push_back({InventoryType::Static, object->AddComponent<StaticInventory>()});
-    auto aim = engine::GameObject::Create("Aim", &object->GetTransform());
-    auto trajectories = aim->AddComponent<AimTrajectoriesContainer>();
-    std::vector<TrajectoryByType> pairs;
-    for (const TrajectoryViewType kind : options.previews)
-      pairs.push_back({kind, aim->AddComponent<DottyAimHandler>(), aim->AddComponent<SilentTrajectory>()});
-    trajectories->SetTrajectories(std::move(pairs));
-    auto tank = object->AddComponent<TankController>();
-    tank->aimTrajectoriesContainer = trajectories;
-    tank->weaponsInventoriesContainer = inventories;
-    tank->motionController = std::static_pointer_cast<VehicleMotionController>(motion);
-    tank->fuelController = fuel;
-    tank->pushController = push;
-    tank->pushReceiver = pushReceiver;
-    tank->damageReceiver = damage;
-    tank->explosionTemplate = deathExplosion_;
-
-    auto config =
-        std::make_shared<TankConfig>(VehicleConfigFields{.id = id}, TankConfigAssets{}, InventoryType::Static);
-    config->SetSettingsService(&tank_settings_);
-    auto data = std::make_shared<TankData>();
-    data->Id = id;
-    data->StartPosition = (x - kGroundLeft) / (kGroundRight - kGroundLeft);
-    data->Direction = direction;
-    data->CommonData = common_;
-    data->SkinTemplate = skinTemplate_;
-    data->SetConfig(config);
-    data->SetBaseParameters(options.health, 100, nullptr);
-    data->SetMultipliers(std::nullopt, options.armor, std::nullopt);
-    std::vector<std::shared_ptr<weapons::WeaponData>> weapons;
-    for (const auto& name : options.weapons) {
-      auto weaponConfig = std::make_shared<weapons::WeaponConfig>("cannon", "cannon", "", "");
-      weaponConfig->SetSettingsService(settings_.get());
-      weapons.push_back(std::make_shared<weapons::WeaponData>(
-          weaponConfig, std::make_shared<weapons::WeaponAssets>(Template(name)->GetGameObjectPtr()), nullptr));
-    }
-    data->SetWeapons(weapons);
-
-    VehicleInitializationData init;
-    init.LevelFlowEvents = &flow_;
-    init.FeedbackEvents = &feedback_;
-    init.TerrainEvents = &terrain_events_;
-    init.ColorScheme = &scheme_;
-    init.Updater = updater_;
-    tank->Prepare(team, 0, ActorType::Player, data, init, {});
-    tank->Initialize();
-    engine::PhysicsWorld::SyncTransforms();
-    tanks_.push_back(tank);
-    return tank;
+    auto tank = testing::WireTank(*engine::GameObject::Create("Tank"),
+                                  {.previews = options.previews, .deathExplosion = deathExplosion_});
+    return ReadyTank(tank,
+                     {.id = id,
+                      .x = x,
+                      .direction = direction,
+                      .team = team,
+                      .health = options.health,
+                      .armor = options.armor,
+                      .weapons = options.weapons},
+                     BattleServices());
   }
 
-  static TestSkin& Skin(const VehicleController& tank) { return dynamic_cast<TestSkin&>(*tank.CurrentSkin()); }
-  static std::string State(const TankController& tank) { return tank.TypedFlow()->CurrentStateAlias(); }
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine::FrameLoop::Step(kStep);
-  }
-
-  // Aims `shooter` so that its shell comes down at `targetX` (45 degrees, strength by bisection).
-  void AimAt(VehicleController& shooter, float targetX) {
-    const engine::Vector3 start = shooter.AimStartPoint();
-    const float side = targetX > start.x ? 1.0f : -1.0f;
-    float low = 0.2f, high = 1.0f;
-    for (int i = 0; i < 30; ++i) {
-      const float mid = 0.5f * (low + high);
-      const engine::Vector2 aim{side * mid * 0.7071f, mid * 0.7071f};
-      const float landing = PredictedLanding("cannon", {start.x, start.y}, aim).x;
-      (std::abs(landing - start.x) < std::abs(targetX - start.x) ? low : high) = mid;
-    }
-    const float strength = 0.5f * (low + high);
-    shooter.SetAim({side * strength * 0.7071f, strength * 0.7071f});
-  }
-
-  TankSettings tank_settings_;
-  level::FeedbackEvents feedback_;
-  std::shared_ptr<VehicleCommonData> common_;
   std::shared_ptr<engine::GameObject> deathExplosion_;
-  std::shared_ptr<engine::GameObject> skinTemplate_;
-  std::vector<std::shared_ptr<TankController>> tanks_;
   std::vector<weapons::ShotDataPtr> shots_;
-  int update_hook_ = 0;
-  int fixed_hook_ = 0;
 };
 
 TEST_F(TankControllerTest, FireBuildsTheFirstIterationAndTheShellDamagesTheOpponentThroughItsArmour) {

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../../weapons/shots/shots_test_support.h"
-#include "battle/level/feedback_events.h"
 #include "battle/terrain/color_scheme.h"
 #include "battle/vehicles/boosters/booster_components_implementor.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
@@ -21,17 +19,15 @@
 #include "battle/vehicles/effects/tank_skin_effects.h"
 #include "battle/vehicles/skin/vehicle_skin.h"
 #include "engine/anim/skeleton_animation.h"
-#include "engine/core/frame_loop.h"
 #include "engine/scene/serialization.h"
 #include "engine/tween/tween.h"
 #include "foundation/particles/particle_systems_manager.h"
 #include "foundation/services/cached_services.h"
 #include "settings/boosters/booster_settings_container.h"
+#include "support/tank_fixture.h"
 
 namespace quillmoor::vehicles {
 namespace {
-
-using weapons::testing::kStep;
 
 // The particle service and updater the effects reach through the game's service facade.
 class EffectServices : public foundation::CachedServicesContainer {
@@ -42,11 +38,10 @@ class EffectServices : public foundation::CachedServicesContainer {
   std::shared_ptr<foundation::IUpdaterService> updater;
 };
 
-class TankSkinEffectsTest : public weapons::testing::ShotPipelineTest,
-                            public ::testing::WithParamInterface<const char*> {
+class TankSkinEffectsTest : public testing::TankFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    ShotPipelineTest::SetUp();
+    TankFixture::SetUp();
     engine::ClearTemplateCache();
     engine::SkeletonData::ClearCache();
     RegisterDuelComponents();
@@ -58,24 +53,7 @@ class TankSkinEffectsTest : public weapons::testing::ShotPipelineTest,
     services_container_->particles = particles_;
     services_container_->updater = updater_;
     foundation::CachedServices::OverrideServicesContainer(services_container_);
-    engine::FrameLoop::ResetAccumulator();
-    update_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::Update, 0, [this] {
-      updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
-    });
-    fixed_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::FixedUpdate, 0, [this] {
-      updater_->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
-    });
-    duel_settings_ = std::make_unique<DuelSettings>(QM_CONTENT_DIR, DuelTankValues{.health = 300});
-    common_ = std::make_shared<VehicleCommonData>();
-    common_->MotionBounds = terrain_->BoundsHolder()->LevelBounds();
-    common_->MotionResolver = &terrain_->GetMotionResolver();
-    services_.initialization.LevelFlowEvents = &flow_;
-    services_.initialization.FeedbackEvents = &feedback_;
-    services_.initialization.TerrainEvents = &terrain_events_;
-    services_.initialization.ColorScheme = &scheme_;
-    services_.initialization.Updater = updater_;
-    services_.commonData = common_;
-    services_.settings = duel_settings_.get();
+    services_ = DuelServices();
 
     DuelTankSpec look;
     look.id = "tank";
@@ -94,18 +72,11 @@ class TankSkinEffectsTest : public weapons::testing::ShotPipelineTest,
   void TearDown() override {
     if (tank_) tank_->Deinitialize();
     tank_.reset();
-    engine::FrameLoop::RemoveHook(update_hook_);
-    engine::FrameLoop::RemoveHook(fixed_hook_);
-    engine::FrameLoop::ResetAccumulator();
     engine::Tweens::KillAll();
     updater_->Unregister(particles_);
     foundation::CachedServices::OverrideServicesContainer(std::make_shared<foundation::CachedServicesContainer>());
-    ShotPipelineTest::TearDown();
+    TankFixture::TearDown();
     engine::ClearTemplateCache();
-  }
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine::FrameLoop::Step(kStep);
   }
 
   // The one effect the skin registers under `id`.
@@ -125,16 +96,11 @@ class TankSkinEffectsTest : public weapons::testing::ShotPipelineTest,
     return showing;
   }
 
-  level::FeedbackEvents feedback_;
-  std::unique_ptr<DuelSettings> duel_settings_;
-  std::shared_ptr<VehicleCommonData> common_;
   DuelTankServices services_;
   std::shared_ptr<foundation::ParticleSystemsManager> particles_;
   std::shared_ptr<EffectServices> services_container_;
   std::shared_ptr<TankController> tank_;
   std::shared_ptr<VehicleSkinBase> skin_;
-  int update_hook_ = 0;
-  int fixed_hook_ = 0;
 };
 
 TEST_P(TankSkinEffectsTest, DustRisesBehindTheTracksWhileDrivingInTheGroundsColourAndSettlesAtTheBrake) {

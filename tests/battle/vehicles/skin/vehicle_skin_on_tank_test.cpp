@@ -8,64 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "../../weapons/shots/shots_test_support.h"
 #include "battle/level/anchors.h"
-#include "battle/level/feedback_events.h"
-#include "battle/terrain/explosion.h"
-#include "battle/terrain/indent.h"
 #include "battle/terrain/lighting/terrain_fx_controller.h"
-#include "battle/terrain/motion/spline_path_motion.h"
-#include "battle/terrain/motion/spline_path_rotation.h"
-#include "battle/vehicles/aiming/aim_handlers.h"
-#include "battle/vehicles/aiming/aim_trajectories_container.h"
-#include "battle/vehicles/aiming/aim_trajectory.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/controller/vehicle_skin_adapter.h"
-#include "battle/vehicles/data/vehicle_config.h"
-#include "battle/vehicles/data/weapons_inventory.h"
+#include "battle/vehicles/duel/duel_tank_builder.h"
 #include "battle/vehicles/effects/register_effects_components.h"
 #include "battle/vehicles/effects/tank_skin_effects.h"
-#include "battle/vehicles/motion/tank_motion_controller.h"
-#include "battle/vehicles/motion/vehicle_fuel_controller.h"
-#include "battle/vehicles/motion/vehicle_push_controller.h"
-#include "battle/vehicles/motion/vehicle_push_receiver.h"
 #include "battle/vehicles/skin/vehicle_skin.h"
 #include "engine/anim/skeleton_animation.h"
-#include "engine/core/frame_loop.h"
 #include "engine/render/particle_system.h"
 #include "foundation/effects/register_effect_components.h"
 #include "foundation/particles/particle_systems_manager.h"
 #include "foundation/services/cached_services.h"
-#include "settings/service/external_game_settings_service.h"
+#include "support/tank_fixture.h"
 
 namespace quillmoor::vehicles {
 namespace {
 
 using weapons::testing::kStep;
 
-constexpr int kVehicleLayer = 9;
 constexpr float kVehicleZ = 2.0f;
 constexpr float kUnderTerrainZ = 5.0f;
 constexpr float kOverTerrainZ = -1.5f;
-
-class SilentTrajectory final : public BaseAimTrajectory {
- protected:
-  void UpdateTrajectory(float) override {}
-  void HideCompletely() override {}
-};
-
-class TankSettings final : public settings::ExternalGameSettingsService {
- public:
-  TankSettings() {
-    tank.SpeedJson = 4.0f;
-    tank.StartFuelAmountJson = 1.0f;
-    tank.FuelReductionRatioJson = 1.0f;
-    tank.BaseTankHealthJson = 100;
-    tank.ArmorMultiplierJson = 0.0f;
-  }
-  const settings::ExternalTankConfig& GetTankConfig(const std::string&, bool) override { return tank; }
-  settings::ExternalTankConfig tank;
-};
 
 // The effects' particle service, reached through the game's service facade.
 class ParticleServices final : public foundation::CachedServicesContainer {
@@ -74,23 +39,16 @@ class ParticleServices final : public foundation::CachedServicesContainer {
   std::shared_ptr<foundation::IParticleSystemsManager> particles;
 };
 
-class VehicleSkinOnTankTest : public weapons::testing::ShotPipelineTest {
+class VehicleSkinOnTankTest : public testing::TankFixture {
  protected:
   void SetUp() override {
-    ShotPipelineTest::SetUp();
-    engine::FrameLoop::ResetAccumulator();
+    TankFixture::SetUp();
     engine::ClearTemplateCache();
     engine::SkeletonData::ClearCache();
     engine::RegisterAnimComponents();
     foundation::RegisterEffectComponents();
     RegisterEffectsComponents();
     RegisterSkinComponents();
-    update_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::Update, 0, [this] {
-      updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
-    });
-    fixed_hook_ = engine::FrameLoop::AddHook(engine::FramePhase::FixedUpdate, 0, [this] {
-      updater_->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
-    });
     services_ = std::make_shared<ParticleServices>();
     services_->particles = engine::GameObject::Create("Particles")->AddComponent<foundation::ParticleSystemsManager>();
     foundation::CachedServices::OverrideServicesContainer(services_);
@@ -99,24 +57,13 @@ class VehicleSkinOnTankTest : public weapons::testing::ShotPipelineTest {
     anchors_.Register(level::AnchorType::UnderTerrain, kUnderTerrainZ);
     anchors_.Register(level::AnchorType::OverTerrain, kOverTerrainZ);
     lighting_ = engine::GameObject::Create("Lighting")->AddComponent<terrain::TerrainFxController>();
-    common_ = std::make_shared<VehicleCommonData>();
-    common_->MotionBounds = terrain_->BoundsHolder()->LevelBounds();
-    common_->MotionResolver = &terrain_->GetMotionResolver();
-    deathExplosion_ = engine::GameObject::CreateDetached("Death Explosion");
-    auto indent = deathExplosion_->AddComponent<terrain::CircleIndentInternalSettings>(1.0f);
-    indent->SetRadius(1.0f);
-    deathExplosion_->AddComponent<terrain::Explosion>()->indent = indent;
+    deathExplosion_ = MakeDeathExplosion(1.0f);
   }
 
   void TearDown() override {
-    for (auto& tank : tanks_)
-      if (!tank->IsDestroyed()) tank->Deinitialize();
-    tanks_.clear();
-    engine::FrameLoop::RemoveHook(update_hook_);
-    engine::FrameLoop::RemoveHook(fixed_hook_);
-    engine::FrameLoop::ResetAccumulator();
+    ReleaseTanks();
     foundation::CachedServices::OverrideServicesContainer(std::make_shared<foundation::CachedServicesContainer>());
-    ShotPipelineTest::TearDown();
+    TankFixture::TearDown();
     engine::ClearTemplateCache();
   }
 
@@ -138,77 +85,30 @@ class VehicleSkinOnTankTest : public weapons::testing::ShotPipelineTest {
   std::shared_ptr<TankController> MakeTank(const std::shared_ptr<engine::GameObject>& skinTemplate, float x,
                                            bool lit = true) {
     auto object = engine::GameObject::Create("Tank");
-    object->SetLayer(kVehicleLayer);
-    object->AddComponent<terrain::SplinePathMotion>();
-    object->AddComponent<terrain::SplinePathComplexRotation>();
-    auto motion = object->AddComponent<TankMotionController>();
-    auto inventories = object->AddComponent<WeaponsInventoriesContainer>();
-    inventories->Inventories().push_back({InventoryType::Static, object->AddComponent<StaticInventory>()});
-    auto aim = engine::GameObject::Create("Aim", &object->GetTransform());
-    auto trajectories = aim->AddComponent<AimTrajectoriesContainer>();
-    trajectories->SetTrajectories(
-        {{TrajectoryViewType::Dotty, aim->AddComponent<DottyAimHandler>(), aim->AddComponent<SilentTrajectory>()}});
-    auto tank = object->AddComponent<TankController>();
-    tank->aimTrajectoriesContainer = trajectories;
-    tank->weaponsInventoriesContainer = inventories;
-    tank->motionController = std::static_pointer_cast<VehicleMotionController>(motion);
-    tank->fuelController = object->AddComponent<VehicleFuelController>();
-    tank->pushController = object->AddComponent<VehiclePushController>();
-    tank->pushReceiver = object->AddComponent<VehiclePushReceiver>();
-    tank->damageReceiver = object->AddComponent<VehicleDamageReceiver>();
-    tank->explosionTemplate = deathExplosion_;
-
-    const std::string id = "tank" + std::to_string(tanks_.size());
-    auto config =
-        std::make_shared<TankConfig>(VehicleConfigFields{.id = id}, TankConfigAssets{}, InventoryType::Static);
-    config->SetSettingsService(&tank_settings_);
-    auto data = std::make_shared<TankData>();
-    data->Id = id;
-    data->StartPosition = (x - kGroundLeft) / (kGroundRight - kGroundLeft);
-    data->Direction = VehicleDirection::Right;
-    data->CommonData = common_;
-    data->SkinTemplate = skinTemplate;
-    data->SetConfig(config);
-    data->SetBaseParameters(100, 100, nullptr);
-    auto weaponConfig = std::make_shared<weapons::WeaponConfig>("cannon", "cannon", "", "");
-    weaponConfig->SetSettingsService(settings_.get());
-    data->SetWeapons({std::make_shared<weapons::WeaponData>(
-        weaponConfig, std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr()), nullptr)});
-
-    VehicleInitializationData init;
-    init.LevelFlowEvents = &flow_;
-    init.FeedbackEvents = &feedback_;
-    init.TerrainEvents = &terrain_events_;
-    init.ColorScheme = &scheme_;
-    init.Updater = updater_;
+    object->SetLayer(testing::kVehicleLayer);
+    auto tank = testing::WireTank(*object, {.pushLayers = 0u, .deathExplosion = deathExplosion_});
+    VehicleInitializationData init = BattleServices();
     if (lit) {
       init.FxController = lighting_.get();
       init.Anchors = &anchors_;
     }
-    tank->Prepare(1, static_cast<int>(tanks_.size()), ActorType::Player, data, init, {});
-    tank->Initialize();
-    tanks_.push_back(tank);
-    return tank;
+    const int order = static_cast<int>(tanks_.size());
+    return ReadyTank(tank, {.id = "tank" + std::to_string(order), .x = x, .order = order, .skinTemplate = skinTemplate},
+                     init);
   }
 
   static VehicleSkinBase& SkinOf(const VehicleController& tank) {
     return dynamic_cast<VehicleSkinBase&>(dynamic_cast<VehicleSkinAdapter&>(*tank.CurrentSkin()).Skin());
   }
 
-  void Frames(float seconds) {
+  void StepSeconds(float seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i) engine::FrameLoop::Step(kStep);
   }
 
-  TankSettings tank_settings_;
-  level::FeedbackEvents feedback_;
   level::AnchorsContainer anchors_;
   std::shared_ptr<ParticleServices> services_;
   std::shared_ptr<terrain::TerrainFxController> lighting_;
-  std::shared_ptr<VehicleCommonData> common_;
   std::shared_ptr<engine::GameObject> deathExplosion_;
-  std::vector<std::shared_ptr<TankController>> tanks_;
-  int update_hook_ = 0;
-  int fixed_hook_ = 0;
 };
 
 TEST_F(VehicleSkinOnTankTest, TheSkinsRendererRegistersWithTheLightingAndLeavesItAtTeardown) {
@@ -277,21 +177,21 @@ TEST_F(VehicleSkinOnTankTest, TheSkinsAuthoredDeathConfigTimesTheDeathAndOffsets
     tank->ApplyFatalDamage();
     tank->Kill();
     const std::size_t before = explosions_.size();
-    Frames(c.explosionDelay - 0.1f);
+    StepSeconds(c.explosionDelay - 0.1f);
     EXPECT_EQ(explosions_.size(), before) << "the explosion waits for the skin's delay";
     EXPECT_TRUE(skin.GetGameObject().IsActiveSelf());
     // Where the tank stood when it blew up (its crater lowers it afterwards).
     const engine::Vector3 at = tank->GetTransform().GetPosition();
-    Frames(0.2f);
+    StepSeconds(0.2f);
     ASSERT_EQ(explosions_.size(), before + 1);
     EXPECT_FALSE(skin.GetGameObject().IsActiveSelf());
     EXPECT_NEAR(explosions_.back().x, at.x + config->ExplosionOffset.x, 1e-3f);
     EXPECT_NEAR(explosions_.back().y, at.y + config->ExplosionOffset.y, 1e-3f);
     if (c.completeDelay > 0.2f) {
-      Frames(c.completeDelay - 0.2f);
+      StepSeconds(c.completeDelay - 0.2f);
       EXPECT_EQ(completed, 0) << "completion waits for the skin's delay";
     }
-    Frames(0.2f);
+    StepSeconds(0.2f);
     EXPECT_EQ(completed, 1);
     tank->ReadOnlyVehicleEvents().UnsubscribeOnVehicleDeathCompleted(token);
   }
