@@ -5,13 +5,9 @@ They are white with alpha, so the colour scheme's changers give them their colou
 import math
 import os
 
-from make_textures import write_png
+from make_textures import alpha, write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "textures", "decals")
-
-
-def alpha(value):
-    return max(0, min(255, int(round(value * 255))))
 
 
 def spot(x, y, size=64):

@@ -5,13 +5,9 @@ They are white with alpha: each particle system gives them their colour (dust fr
 import math
 import os
 
-from make_textures import ROOT, write_png
+from make_textures import ROOT, alpha, write_png
 
 OUT = os.path.join(ROOT, "effects")
-
-
-def alpha(value):
-    return max(0, min(255, int(round(value * 255))))
 
 
 def radius(x, y, size):

@@ -7,6 +7,11 @@ import zlib
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "textures")
 
 
+def alpha(value):
+    """A 0..1 coverage as an 8-bit alpha."""
+    return max(0, min(255, int(round(value * 255))))
+
+
 def write_png(path, width, height, pixel):
     rows = bytearray()
     for y in range(height):
