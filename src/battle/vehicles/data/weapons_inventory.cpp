@@ -211,7 +211,7 @@ void StaticInventory::Refresh() {
   const auto selected = SelectedInventoryWeapon();
   if (!IsSelectedBoxWeapon() || !Holds(CurrentBoxWeapons(), selected)) return;
   EraseBoxWeapon(selected);
-  on_refreshed_.Raise(*this);
+  RaiseRefreshed();
   SelectNextWeaponRandom();
 }
 
@@ -245,7 +245,7 @@ void CooldownInventory::Refresh() {
     }
   }
 
-  on_refreshed_.Raise(*this);
+  RaiseRefreshed();
   if (CurrentAvailableWeapons().empty()) {
     SelectSoonestCommonWeapon();
   } else {

@@ -59,8 +59,11 @@ class BaseWeaponsInventory : public engine::Component {
 
   // The end-of-turn update of the concrete kind, after the vehicle's shot.
   virtual void Refresh() = 0;
-  virtual int SubscribeOnRefreshed(std::function<void(BaseWeaponsInventory&)> callback) = 0;
-  virtual void UnsubscribeOnRefreshed(int token) = 0;
+  // Raised by each kind's Refresh.
+  virtual int SubscribeOnRefreshed(std::function<void(BaseWeaponsInventory&)> callback) {
+    return on_refreshed_.Subscribe(std::move(callback));
+  }
+  virtual void UnsubscribeOnRefreshed(int token) { on_refreshed_.Unsubscribe(token); }
 
   int SubscribeOnWeaponSelected(std::function<void(BaseWeaponsInventory&)> callback) {
     return on_weapon_selected_.Subscribe(std::move(callback));
@@ -115,6 +118,7 @@ class BaseWeaponsInventory : public engine::Component {
   // Box weapons as the inventory itself drops them, without OnBoxWeaponsRemoved.
   void EraseBoxWeapon(const InventoryWeaponPtr& weapon);
   void RaiseWeaponSelected() { on_weapon_selected_.Raise(*this); }
+  void RaiseRefreshed() { on_refreshed_.Raise(*this); }
 
  private:
   InventoryWeaponPtr SelectFrom(const InventoryWeaponList& list, const InventoryWeapon& weapon);
@@ -128,6 +132,7 @@ class BaseWeaponsInventory : public engine::Component {
   const InventoryWeaponList* current_inventory_ = nullptr;
   InventoryWeaponList all_weapons_;
   foundation::CallbackList<BaseWeaponsInventory&> on_weapon_selected_;
+  foundation::CallbackList<BaseWeaponsInventory&> on_refreshed_;
   foundation::CallbackList<const InventoryWeaponList&> on_box_weapons_added_;
   foundation::CallbackList<const InventoryWeaponList&> on_box_weapons_changed_;
   foundation::CallbackList<const InventoryWeaponList&> on_box_weapons_removed_;
@@ -142,17 +147,11 @@ class StaticInventory final : public BaseWeaponsInventory {
   // A fired box weapon leaves (no OnBoxWeaponsRemoved), OnRefreshed is raised and a random
   // available weapon is selected; after a common weapon nothing happens.
   void Refresh() override;
-  int SubscribeOnRefreshed(std::function<void(BaseWeaponsInventory&)> callback) override {
-    return on_refreshed_.Subscribe(std::move(callback));
-  }
-  void UnsubscribeOnRefreshed(int token) override { on_refreshed_.Unsubscribe(token); }
 
  protected:
   StaticInventory(const StaticInventory& other) : BaseWeaponsInventory(other) {}
   void ConfigureWeapons() override;
 
- private:
-  foundation::CallbackList<BaseWeaponsInventory&> on_refreshed_;
 };
 
 // Each common weapon counts down its team's turns before use.
@@ -166,10 +165,6 @@ class CooldownInventory final : public BaseWeaponsInventory {
   // weapon is selected. When every common weapon is cooling and no box weapon is held, the common
   // weapon ready soonest is selected instead of failing, so the turn goes on.
   void Refresh() override;
-  int SubscribeOnRefreshed(std::function<void(BaseWeaponsInventory&)> callback) override {
-    return on_refreshed_.Subscribe(std::move(callback));
-  }
-  void UnsubscribeOnRefreshed(int token) override { on_refreshed_.Unsubscribe(token); }
 
  protected:
   CooldownInventory(const CooldownInventory& other) : BaseWeaponsInventory(other) {}
@@ -179,8 +174,6 @@ class CooldownInventory final : public BaseWeaponsInventory {
 
  private:
   void SelectSoonestCommonWeapon();
-
-  foundation::CallbackList<BaseWeaponsInventory&> on_refreshed_;
 };
 
 struct WeaponsInventoryByType {
