@@ -1,6 +1,8 @@
 #include "teams/team.h"
 
+#include "battle/vehicles/affects/affect_controller.h"
 #include "battle/vehicles/data/weapons_inventory.h"
+#include "battle/weapons/affects/affect_events.h"
 #include "teams/teams_exceptions.h"
 #include "teams/vehicle_entity.h"
 
@@ -58,7 +60,10 @@ bool Team::ContainsController(const vehicles::VehicleController& vehicle) const 
 void Team::TryKillVehicles() {
   for (const auto& entity : vehicle_entities_) {
     auto* controller = entity->Controller();
-    if (controller != nullptr && controller->IsReadyToDie()) controller->Kill();
+    if (controller == nullptr || !controller->IsReadyToDie()) continue;
+    controller->Kill();
+    if (affect_events_ != nullptr)
+      if (auto* affectable = controller->AffectableComponent()) affect_events_->RemoveAffectable(*affectable);
   }
 }
 

@@ -15,6 +15,10 @@ class BaseWeaponsInventory;
 class VehicleController;
 }  // namespace quillmoor::vehicles
 
+namespace quillmoor::weapons {
+class IExternalAffectEvents;
+}
+
 namespace quillmoor::teams {
 
 class VehicleEntity;
@@ -38,7 +42,10 @@ class Team {
 
   // Whether some entity of the side has exactly that controller.
   bool ContainsController(const vehicles::VehicleController& vehicle) const;
-  // Kills, in order, every vehicle that is below 1 health point and not dead yet.
+  // The battle's affect hub (borrowed, may be null): a vehicle this side kills leaves the affects.
+  void SetAffectEvents(weapons::IExternalAffectEvents* affectEvents) noexcept { affect_events_ = affectEvents; }
+  // Kills, in order, every vehicle that is below 1 health point and not dead yet, and takes it out
+  // of the affects.
   void TryKillVehicles();
   // Drops the subscription, deinitializes every entity in order and forgets them.
   void DeinitializeVehicles();
@@ -53,6 +60,7 @@ class Team {
   VehicleEntity* acting_vehicle_entity_ = nullptr;
   engine::Handle<vehicles::BaseWeaponsInventory> subscribed_inventory_;
   std::optional<int> refreshed_token_;
+  weapons::IExternalAffectEvents* affect_events_ = nullptr;
 };
 
 struct TeamExtensions {

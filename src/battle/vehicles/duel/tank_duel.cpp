@@ -134,17 +134,12 @@ void TankDuel::Build() {
   entities_.push_back(BuildDuelTankEntity(look, tankServices));
   team_manager_->RightTeam().AddVehicleEntity(entities_.back());
   // The tanks feel the shots' status effects (fire burns them, frost locks them): the affect manager
-  // registers them as they are reported spawned, and a killed tank leaves the affects.
+  // registers them as they are reported spawned, and the team that kills a tank takes it out.
   affect_manager_.Get()->SetVehicleAffectableResolver([](teams::VehicleEntity& entity) -> weapons::IAffectable* {
     VehicleController* controller = entity.Controller();
     return controller != nullptr ? controller->AffectableComponent() : nullptr;
   });
-  for (const auto& entity : entities_) {
-    killed_tokens_.push_back(
-        entity->Controller()->ReadOnlyVehicleEvents().SubscribeOnVehicleKilled([this](VehicleController& killed) {
-          if (auto* affectable = killed.AffectableComponent()) affect_events_.RemoveAffectable(*affectable);
-        }));
-  }
+  for (const auto& [type, team] : team_manager_->Teams()) team->SetAffectEvents(&affect_events_);
   ground->GetLevelFlowEvents().RaiseVehiclesSpawned(level::VehicleEntities(entities_.begin(), entities_.end()));
   HandTurnTo(0);
 }
@@ -316,10 +311,6 @@ void TankDuel::FixedUpdate() {
 void TankDuel::Teardown() {
   if (!built_) return;
   built_ = false;
-  for (std::size_t i = 0; i < killed_tokens_.size() && i < entities_.size(); ++i)
-    if (VehicleController* controller = entities_[i]->Controller())
-      controller->ReadOnlyVehicleEvents().UnsubscribeOnVehicleKilled(killed_tokens_[i]);
-  killed_tokens_.clear();
   turn_over_pending_ = false;
   // The teams deinitialize their entities; the affect manager then lets go of the survivors.
   if (team_manager_) team_manager_->Deinitialize();

@@ -131,8 +131,6 @@ class TankDuel : public engine::Component {
   std::shared_ptr<engine::GameObject> death_explosion_;
   std::unique_ptr<teams::TeamManager> team_manager_;
   std::vector<std::shared_ptr<teams::TankEntity>> entities_;
-  // Per entity: the token of its vehicle's kill event (a killed tank leaves the affects).
-  std::vector<int> killed_tokens_;
   int acting_ = 0;
   int shot_started_token_ = 0;
   int shot_completed_token_ = 0;
