@@ -133,6 +133,14 @@ TEST_F(TeamManagerTest, AliveQueriesFollowTeamOrderAndGroundPosition) {
 
   right_->Controller()->ApplyFatalDamage();
   EXPECT_EQ(TeamExtensions::GetLeftmostAliveVehicle(team_manager_.RightTeam()), nullptr);
+
+  // Two vehicles on one spot: the earlier in team order is the leftmost.
+  Team twins(TeamType::Right);
+  auto first = MakeReadyEntity("twin0", TeamType::Right, 0, {.x = 5.0f});
+  auto second = MakeReadyEntity("twin1", TeamType::Right, 1, {.x = 5.0f});
+  twins.AddVehicleEntity(first);
+  twins.AddVehicleEntity(second);
+  EXPECT_EQ(TeamExtensions::GetLeftmostAliveVehicle(twins), first->Controller());
 }
 
 TEST_F(TeamManagerTest, TheActingSideNamesItsOpponentAndNoneIsNoSide) {
