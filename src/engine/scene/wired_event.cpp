@@ -110,38 +110,48 @@ std::shared_ptr<Component> ResolveWiredListenerTarget(const nlohmann::json& entr
   return target;
 }
 
-void FieldCodec<WiredEvent>::Read(const nlohmann::json& json, WiredEvent& value, ReadContext& context) {
+void ReadWiredListeners(
+    const nlohmann::json& json, ReadContext& context,
+    const std::function<void(const nlohmann::json& entry, const std::shared_ptr<Component>& target)>& add) {
   if (!json.is_array()) context.Fail("expected an array of wired listeners");
-  value.RemoveAllWiredListeners();
   const std::string location = context.GetLocation();
   for (std::size_t i = 0; i < json.size(); ++i) {
     const nlohmann::json& entry = json[i];
     const std::string here = location + "[" + std::to_string(i) + "]";
     context.SetLocation(here);
     CheckWiredListenerForm(entry, context);
-    context.Defer([&entry, &value, &context, here] {
+    context.Defer([&entry, &context, here, add] {
       context.SetLocation(here);
       auto target = ResolveWiredListenerTarget(entry, context);
-      const std::string operation = entry["operation"].get<std::string>();
       try {
-        const ComponentTypeInfo* info = ComponentRegistry::FindFor(*target);
-        const OperationInfo* found = info != nullptr ? info->FindOperation(operation) : nullptr;
-        if (found != nullptr && found->object_argument) {
-          std::shared_ptr<Object> argument;
-          if (entry.contains("argument"))
-            argument = context.ResolveReference(entry["argument"], [](const Object&) { return true; });
-          value.AddWiredListener(target, operation, argument);
-        } else {
-          std::optional<nlohmann::json> argument;
-          if (entry.contains("argument")) argument = entry["argument"];
-          value.AddWiredListener(target, operation, std::move(argument));
-        }
+        add(entry, target);
       } catch (const std::invalid_argument& error) {
         context.Fail(error.what());
       }
     });
   }
   context.SetLocation(location);
+}
+
+void FieldCodec<WiredEvent>::Read(const nlohmann::json& json, WiredEvent& value, ReadContext& context) {
+  if (!json.is_array()) context.Fail("expected an array of wired listeners");
+  value.RemoveAllWiredListeners();
+  ReadWiredListeners(json, context,
+                     [&value, &context](const nlohmann::json& entry, const std::shared_ptr<Component>& target) {
+                       const std::string operation = entry["operation"].get<std::string>();
+                       const ComponentTypeInfo* info = ComponentRegistry::FindFor(*target);
+                       const OperationInfo* found = info != nullptr ? info->FindOperation(operation) : nullptr;
+                       if (found != nullptr && found->object_argument) {
+                         std::shared_ptr<Object> argument;
+                         if (entry.contains("argument"))
+                           argument = context.ResolveReference(entry["argument"], [](const Object&) { return true; });
+                         value.AddWiredListener(target, operation, argument);
+                       } else {
+                         std::optional<nlohmann::json> argument;
+                         if (entry.contains("argument")) argument = entry["argument"];
+                         value.AddWiredListener(target, operation, std::move(argument));
+                       }
+                     });
 }
 
 void FieldCodec<WiredEvent>::Write(nlohmann::json& json, const WiredEvent& value, WriteContext& context) {

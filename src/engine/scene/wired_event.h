@@ -75,6 +75,12 @@ class WiredEvent {
 // target component. Event types with an argument of their own read their listeners with these.
 void CheckWiredListenerForm(const nlohmann::json& entry, ReadContext& context);
 std::shared_ptr<Component> ResolveWiredListenerTarget(const nlohmann::json& entry, ReadContext& context);
+// A whole array of them: each entry's form now, and once every object exists `add(entry, target)` at
+// that entry's location; a std::invalid_argument from `add` fails the read there. `json` must
+// outlive the read (the deferred steps keep references into it).
+void ReadWiredListeners(
+    const nlohmann::json& json, ReadContext& context,
+    const std::function<void(const nlohmann::json& entry, const std::shared_ptr<Component>& target)>& add);
 
 template <>
 struct FieldCodec<WiredEvent> {

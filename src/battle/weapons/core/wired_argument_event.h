@@ -180,25 +180,11 @@ struct FieldCodec<weapons::WiredArgumentEvent<Arg>, void> {
   static void Read(const nlohmann::json& json, Event& value, ReadContext& context) {
     if (!json.is_array()) context.Fail("expected an array of wired listeners");
     value.RemoveAllWiredListeners();
-    const std::string location = context.GetLocation();
-    for (std::size_t i = 0; i < json.size(); ++i) {
-      const nlohmann::json& entry = json[i];
-      const std::string here = location + "[" + std::to_string(i) + "]";
-      context.SetLocation(here);
-      CheckWiredListenerForm(entry, context);
-      context.Defer([&entry, &value, &context, here] {
-        context.SetLocation(here);
-        auto target = ResolveWiredListenerTarget(entry, context);
-        std::optional<nlohmann::json> argument;
-        if (entry.contains("argument")) argument = entry["argument"];
-        try {
-          value.AddWiredListener(target, entry["operation"].template get<std::string>(), std::move(argument));
-        } catch (const std::invalid_argument& error) {
-          context.Fail(error.what());
-        }
-      });
-    }
-    context.SetLocation(location);
+    ReadWiredListeners(json, context, [&value](const nlohmann::json& entry, const std::shared_ptr<Component>& target) {
+      std::optional<nlohmann::json> argument;
+      if (entry.contains("argument")) argument = entry["argument"];
+      value.AddWiredListener(target, entry["operation"].template get<std::string>(), std::move(argument));
+    });
   }
 
   static void Write(nlohmann::json& json, const Event& value, WriteContext& context) {
