@@ -193,10 +193,11 @@ TEST(TerrainObjectPushReceiverTest, PassesThePushOnUnchanged) {
   EXPECT_EQ(std::get<2>(pushes[0]), 0.25f);
 }
 
-// Minimal affects: only their type matters to an affectable.
-class TestFire final : public weapons::IFireAffect {
+// Minimal affects: only their type matters to an affectable. `Kind` is the affect interface.
+template <class Kind>
+class TestAffect : public Kind {
  public:
-  explicit TestFire(weapons::AffectType type) : type_(type) {}
+  explicit TestAffect(weapons::AffectType type) : type_(type) {}
   weapons::AffectType AffectType() const override { return type_; }
   const weapons::MinMaxFloatList& SpawnRangesX() const override { return ranges_; }
   int Level() const override { return 1; }
@@ -222,31 +223,12 @@ class TestFire final : public weapons::IFireAffect {
   weapons::MinMaxFloatList ranges_;
 };
 
-class TestCold final : public weapons::IColdAffect {
- public:
-  weapons::AffectType AffectType() const override { return weapons::AffectType::ColdZone; }
-  const weapons::MinMaxFloatList& SpawnRangesX() const override { return ranges_; }
-  int Level() const override { return 1; }
-  int LifetimeRounds() const override { return 1; }
-  int RemainingRounds() const override { return 1; }
-  bool IsExpired() const override { return false; }
-  std::vector<weapons::IntersectionData> GetAllDestroyingIntersections(const weapons::AffectList&) override {
-    return {};
-  }
-  bool Contains(weapons::IAffectable&) const override { return true; }
-  void PreprocessAffecting(weapons::IAffectable&) override {}
-  bool ProcessAffecting(weapons::IAffectable&) override { return false; }
-  void ProcessActing() override {}
-  void PostProcessActing() override {}
-  void Terminate(const std::vector<weapons::IAffectable*>&) override {}
-  void ExpireForced() override {}
-  std::string ToString() const override { return "cold"; }
-  const weapons::MinMaxFloatList& RangesX() const override { return ranges_; }
-  void SubtractRanges(const weapons::MinMaxFloatList&) override {}
-  float AffectSpeedMultiplier() const override { return 0.5f; }
+using TestFire = TestAffect<weapons::IFireAffect>;
 
- private:
-  weapons::MinMaxFloatList ranges_;
+class TestCold final : public TestAffect<weapons::IColdAffect> {
+ public:
+  TestCold() : TestAffect(weapons::AffectType::ColdZone) {}
+  float AffectSpeedMultiplier() const override { return 0.5f; }
 };
 
 TEST_F(TerrainObjectsTest, AnAffectableObjectHoldsDamageZonesButIsNeverSlowedOrFrozen) {

@@ -12,6 +12,7 @@
 #include "engine/scene/serialization.h"
 #include "engine/tween/tween.h"
 #include "foundation/effects/register_effect_components.h"
+#include "support/skin_world.h"
 
 namespace quillmoor::vehicles {
 namespace {
@@ -19,24 +20,9 @@ namespace {
 class VehicleSkinAdapterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Reset();
-    engine::Time::Reset();
-    engine::Tweens::KillAll();
-    engine::SetContentRoot(QM_CONTENT_DIR);
-    engine::ClearTemplateCache();
-    engine::SkeletonData::ClearCache();
-    engine::RegisterAnimComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderComponents();
-    foundation::RegisterEffectComponents();
-    RegisterEffectsComponents();
-    RegisterSkinComponents();
+    testing::ResetSkinWorld();
   }
-  void TearDown() override {
-    engine::Tweens::KillAll();
-    engine::SceneManager::Reset();
-    engine::ClearTemplateCache();
-  }
+  void TearDown() override { testing::ClearSkinWorld(); }
 };
 
 TEST_F(VehicleSkinAdapterTest, DrivesTheContentSkinThroughTheControllersCalls) {

@@ -18,6 +18,7 @@
 #include "engine/tween/tween.h"
 #include "foundation/effects/collision_reporters.h"
 #include "foundation/effects/register_effect_components.h"
+#include "support/skin_world.h"
 
 namespace quillmoor::vehicles {
 namespace {
@@ -28,25 +29,10 @@ using engine::Vector3;
 class VehicleSkinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Reset();
-    engine::Time::Reset();
-    engine::Tweens::KillAll();
-    engine::SetContentRoot(QM_CONTENT_DIR);
-    engine::ClearTemplateCache();
-    engine::SkeletonData::ClearCache();
-    engine::RegisterAnimComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderComponents();
-    foundation::RegisterEffectComponents();
-    RegisterEffectsComponents();
-    RegisterSkinComponents();
+    testing::ResetSkinWorld();
     skin_ = Make("tank_bruno");
   }
-  void TearDown() override {
-    engine::Tweens::KillAll();
-    engine::SceneManager::Reset();
-    engine::ClearTemplateCache();
-  }
+  void TearDown() override { testing::ClearSkinWorld(); }
 
   std::shared_ptr<VehicleSkinBase> Make(const std::string& tank) {
     auto object = engine::InstantiateTemplate("vehicles/skins/" + tank + "_skin");

@@ -66,7 +66,7 @@ TEST_F(ShotPipelineTest, AShellFliesLandsDamagesPushesCutsACraterCompletesAndRet
   EXPECT_GT(nearReceiver->taken, farReceiver->taken);
   EXPECT_GT(farReceiver->taken, 0);
   EXPECT_EQ(outside->taken, 0);
-  EXPECT_EQ(nearReceiver->hits, 1);
+  EXPECT_EQ(nearReceiver->records.size(), 1u);
   ASSERT_EQ(nearReceiver->pushes.size(), 1u);
   ASSERT_EQ(farReceiver->pushes.size(), 1u);
   EXPECT_TRUE(outside->pushes.empty());

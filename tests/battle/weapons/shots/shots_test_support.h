@@ -30,6 +30,7 @@
 #include "battle/weapons/core/weapons_manager.h"
 #include "battle/weapons/shots/content_weapon_settings.h"
 #include "battle/weapons/shots/register_weapon_components.h"
+#include "battle/weapons/test_vehicle.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/register_physics_components.h"
@@ -66,49 +67,14 @@ inline void ResetWorld() {
   foundation::PoolHolder::Reset();
 }
 
-// A vehicle or ground object as the splash sees it: a 0.4 × 0.4 box standing on the ground (with
-// its reporter), a team, armour, health and the pushes it was asked for.
-class TestReceiver : public engine::Component,
-                     public IShooter,
-                     public ITeamMember,
-                     public IArmoredDamageReceiver,
-                     public IPushReceiver {
+// A vehicle or ground object as the splash sees it: the weapon tests' vehicle on team 2 with a
+// larger health, standing on the ground as a 0.4 × 0.4 box (with its reporter, see MakeReceiver).
+class TestReceiver : public TestVehicle {
  public:
-  struct Push {
-    float force;
-    float fraction;
-  };
-
-  bool IsDead() const override { return health <= 0; }
-  bool IsReadyToDie() const override { return false; }
-  engine::Transform& Transform() const override { return GetTransform(); }
-  std::vector<engine::Collider2D*> Colliders() const override { return colliders; }
-  terrain::ITerrainMotion* Motion() const override { return nullptr; }
-  weapons::ActorType ActorType() const override { return ActorType::Player; }
-  void PlayShootAnimation() override {}
-  void Kill() override { health = 0; }
-  std::int32_t TeamId() const override { return team; }
-  std::int32_t OrderInTeam() const override { return 0; }
-  bool IsEmptyHealthPoints() const override { return health <= 0; }
-  int CurrentHealthPoints() const override { return health; }
-  void ApplyDamage(const DamageDataPtr& damageData) override {
-    taken += damageData->ClampedDamage();
-    health -= damageData->ClampedDamage();
-    ++hits;
+  TestReceiver() {
+    team = 2;
+    health = 10000;
   }
-  void ApplyFatalDamage() override { health = 0; }
-  float ArmorMultiplier() const override { return armor; }
-  void RequestPush(float pushForce, engine::Vector2 /*hitPoint*/, float pushForceFraction) override {
-    pushes.push_back({pushForce, pushForceFraction});
-  }
-
-  int team = 2;
-  float armor = 0.0f;
-  int health = 10000;
-  int taken = 0;
-  int hits = 0;
-  std::vector<engine::Collider2D*> colliders;
-  std::vector<Push> pushes;
 };
 
 // Burns and freezes; takes its own damage.
