@@ -20,7 +20,7 @@
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "support/tank_fixture.h"
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::teams::testing {
 

@@ -3,7 +3,7 @@
 #include "battle/vehicles/ai/ai_manager_contract.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/data/vehicle_data.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::vehicles {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/object.h"
-#include "teams/vehicle_actor.h"
+#include "battle/vehicles/actors/vehicle_actor.h"
 
 namespace quillmoor::vehicles {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player's vehicle: the player acts through the controls, so the actor's own act is empty.
 
-#include "teams/vehicle_actor.h"
+#include "battle/vehicles/actors/vehicle_actor.h"
 
 namespace quillmoor::vehicles {
 

@@ -28,7 +28,7 @@
 #include "engine/scene/transform.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/updater/updater_service.h"
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::vehicles {
 

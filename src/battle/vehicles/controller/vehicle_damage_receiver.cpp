@@ -6,7 +6,7 @@
 #include "battle/vehicles/data/vehicle_events.h"
 #include "engine/scene/transform.h"
 #include "settings/boosters/booster_settings_container.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::vehicles {
 

@@ -6,8 +6,8 @@
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "settings/service/external_game_settings_service_interface.h"
-#include "teams/vehicle_entity.h"
-#include "teams/vehicle_loader.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_loader.h"
 
 namespace quillmoor::vehicles {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "battle/vehicles/data/vehicle_enums.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::vehicles {
 

@@ -14,7 +14,7 @@
 #include "battle/vehicles/data/vehicle_weapon_info.h"
 #include "foundation/assets/asset_link.h"
 #include "settings/vehicles/vehicle_configs.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::settings {
 class IExternalGameSettingsService;

@@ -13,8 +13,8 @@
 #include "battle/vehicles/data/vehicle_enums.h"
 #include "battle/weapons/core/weapon_records.h"
 #include "foundation/components/transform_extensions.h"
-#include "teams/vehicle_creation_data.h"
-#include "teams/vehicle_data_loader.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_data_loader.h"
 
 namespace quillmoor::engine {
 class GameObject;

@@ -12,7 +12,7 @@
 #include "engine/scene/component_registry.h"
 #include "foundation/updater/updatable.h"
 #include "foundation/updater/updater_service.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::vehicles {
 

@@ -27,7 +27,7 @@
 #include "battle/level/wind_power_calculator.h"
 #include "battle/terrain/controller/battle_ground.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
-#include "battle/vehicles/duel/duel_tank_builder.h"
+#include "teams/duel/duel_tank_builder.h"
 #include "battle/weapons/affects/affect_events.h"
 #include "battle/weapons/affects/affect_manager.h"
 #include "battle/weapons/core/weapon_events.h"

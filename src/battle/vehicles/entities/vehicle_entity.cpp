@@ -1,4 +1,4 @@
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 #include "battle/vehicles/actors/ai_actor.h"
 #include "battle/vehicles/actors/player_actor.h"

@@ -1,4 +1,4 @@
-#include "battle/vehicles/duel/duel_tank_builder.h"
+#include "teams/duel/duel_tank_builder.h"
 
 #include <optional>
 
@@ -16,7 +16,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::vehicles {
 

@@ -1,4 +1,4 @@
-#include "battle/vehicles/duel/tank_duel.h"
+#include "teams/duel/tank_duel.h"
 
 #include <cmath>
 
@@ -32,7 +32,7 @@
 #include "foundation/effects/register_effect_components.h"
 #include "foundation/updater/updater_service.h"
 #include "teams/team_manager.h"
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::vehicles {
 

@@ -1,11 +1,11 @@
-#include "teams/vehicle_loader.h"
+#include "battle/vehicles/entities/vehicle_loader.h"
 
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/weapons/core/weapon_records.h"
 #include "engine/core/format.h"
 #include "teams/service_interfaces.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::teams {
 

@@ -1,7 +1,7 @@
 // The duel scene as the window opens it: two tanks at the ends of the content's ground, the left
 // one aiming at the mouse with its dotted preview, shells that damage, push and kill.
 
-#include "battle/vehicles/duel/tank_duel.h"
+#include "teams/duel/tank_duel.h"
 
 #include <gtest/gtest.h>
 

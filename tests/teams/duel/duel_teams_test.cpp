@@ -15,7 +15,7 @@
 #include "engine/platform/haptics.h"
 #include "support/duel_scene.h"
 #include "teams/team_manager.h"
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::vehicles {
 namespace {

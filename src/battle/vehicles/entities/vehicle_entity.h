@@ -13,8 +13,8 @@
 #include "battle/vehicles/controller/vehicle_parts.h"
 #include "battle/vehicles/data/vehicle_data.h"
 #include "engine/core/object.h"
-#include "teams/vehicle_actor.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/actors/vehicle_actor.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::teams {
 

@@ -1,8 +1,8 @@
-#include "teams/vehicle_actor.h"
+#include "battle/vehicles/actors/vehicle_actor.h"
 
 #include "battle/vehicles/data/vehicle_data.h"
 #include "teams/teams_exceptions.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::teams {
 

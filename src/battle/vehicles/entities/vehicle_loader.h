@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/type_enum.h"
-#include "teams/vehicle_data_loader.h"
+#include "battle/vehicles/entities/vehicle_data_loader.h"
 
 namespace quillmoor::settings {
 class IExternalGameSettingsService;
