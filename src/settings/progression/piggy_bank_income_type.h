@@ -1,7 +1,7 @@
 #pragma once
 // The piggy bank's income kinds are the meta-game's.
 
-#include "meta/meta_enums.h"
+#include "settings/meta_records/meta_enums.h"
 
 namespace quillmoor::settings {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/reward_item.h"
+#include "settings/meta_records/reward_item.h"
 #include "settings/conventions/settings_conventions.h"
 
 namespace quillmoor::settings {

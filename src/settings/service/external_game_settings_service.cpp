@@ -8,7 +8,7 @@
 #include "engine/scene/serialization.h"
 #include "framework/container/service_provider_extensions.h"
 #include "framework/prefs/custom_player_prefs.h"
-#include "meta/ab_test_data.h"
+#include "settings/meta_records/ab_test_data.h"
 #include "settings/groups/settings_group_loaders.h"
 #include "settings/keys/player_prefs_helper.h"
 #include "settings/matchmaking/matchmaking_presets_deserializer.h"

@@ -77,7 +77,7 @@ std::shared_ptr<engine::GameObject> DuelControllerTemplate(const DuelTankService
   return std::shared_ptr<engine::GameObject>(holder, copy.get());
 }
 
-std::shared_ptr<teams::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look, const DuelTankServices& services) {
+std::shared_ptr<vehicles::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look, const DuelTankServices& services) {
   if (!services.commonData || !services.settings) throw VehicleException("A duel tank needs its ground and settings");
   auto config = std::make_shared<TankConfig>(VehicleConfigFields{.id = look.id, .soundConfig = DuelSoundConfig()},
                                              TankConfigAssets{}, InventoryType::Static);
@@ -102,7 +102,7 @@ std::shared_ptr<teams::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look,
   creation->BaseHealth = look.health;
   creation->BaseDamage = look.baseDamage;
   creation->ArmorMultiplier = look.armor;
-  auto bonuses = std::make_shared<teams::BonusData>();
+  auto bonuses = std::make_shared<vehicles::BonusData>();
   std::vector<std::shared_ptr<weapons::WeaponData>> weapons;
   for (const auto& name : look.weaponTemplates) {
     auto weapon = WeaponTemplate(name);
@@ -126,7 +126,7 @@ std::shared_ptr<teams::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look,
     throw VehicleException("The tank's controller template has no TankController");
   if (initialization.PresentationSettingsByActorTypes.empty())
     initialization.PresentationSettingsByActorTypes.push_back({ActorType::Player, VehiclePresentationSettings{}});
-  auto entity = std::make_shared<teams::TankEntity>(look.team, 0, data, initialization, creation);
+  auto entity = std::make_shared<vehicles::TankEntity>(look.team, 0, data, initialization, creation);
   auto* tank = dynamic_cast<TankController*>(entity->Controller());
   if (tank == nullptr) {
     if (auto* controller = entity->Controller()) engine::Destroy(controller->GetGameObject());

@@ -22,10 +22,6 @@
 #include "engine/render/render_types.h"
 #include "settings/service/external_game_settings_service.h"
 
-namespace quillmoor::teams {
-class TankEntity;
-}
-
 namespace quillmoor::vehicles {
 
 struct DuelTankValues {
@@ -85,7 +81,7 @@ std::shared_ptr<engine::GameObject> DuelControllerTemplate(const DuelTankService
 // bonuses. Throws what the entity and the controller throw for a tank they cannot build (missing
 // skin, weapon, preview), and VehicleException for a controller template without a
 // TankController.
-std::shared_ptr<teams::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look, const DuelTankServices& services);
+std::shared_ptr<vehicles::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look, const DuelTankServices& services);
 
 // The controller of a tank built as above, for a tank that plays without a team.
 std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const DuelTankServices& services);

@@ -55,13 +55,13 @@ terrain::BattleGround* TankDuel::Ground() const {
   return GetComponent<terrain::BattleGround>().get();
 }
 
-teams::TankEntity* TankDuel::Entity(int index) const {
+vehicles::TankEntity* TankDuel::Entity(int index) const {
   if (index < 0 || index >= static_cast<int>(entities_.size())) return nullptr;
   return entities_[static_cast<std::size_t>(index)].get();
 }
 
 TankController* TankDuel::Tank(int index) const {
-  teams::TankEntity* entity = Entity(index);
+  vehicles::TankEntity* entity = Entity(index);
   return entity != nullptr ? dynamic_cast<TankController*>(entity->Controller()) : nullptr;
 }
 
@@ -135,7 +135,7 @@ void TankDuel::Build() {
   team_manager_->RightTeam().AddVehicleEntity(entities_.back());
   // The tanks feel the shots' status effects (fire burns them, frost locks them): the affect manager
   // registers them as they are reported spawned, and the team that kills a tank takes it out.
-  affect_manager_.Get()->SetVehicleAffectableResolver([](teams::VehicleEntity& entity) -> weapons::IAffectable* {
+  affect_manager_.Get()->SetVehicleAffectableResolver([](vehicles::VehicleEntity& entity) -> weapons::IAffectable* {
     VehicleController* controller = entity.Controller();
     return controller != nullptr ? controller->AffectableComponent() : nullptr;
   });
@@ -148,7 +148,7 @@ void TankDuel::HandTurnTo(int index) {
   Drive(0.0f);
   acting_ = index;
   // As the turn flow starts a turn: whose turn it is, who may act, the turn start, a full tank.
-  teams::TankEntity* acting = Entity(index);
+  vehicles::TankEntity* acting = Entity(index);
   if (acting != nullptr && (acting->Controller() == nullptr || acting->Controller()->IsDead())) acting = nullptr;
   team_manager_->SetActingVehicleEntity(acting);
   for (const auto& entity : entities_) entity->SetIsActing(entity.get() == acting);
@@ -187,7 +187,7 @@ void TankDuel::FinishTurn() {
   // emptied tanks (which leave the affects as they die).
   affect_events_.ActAffects();
   if (const settings::TeamType actingTeam = team_manager_->ActingTeamType(); actingTeam != settings::TeamType::None)
-    if (teams::VehicleEntity* shooter = team_manager_->Teams().at(actingTeam)->ActingVehicleEntity())
+    if (vehicles::VehicleEntity* shooter = team_manager_->Teams().at(actingTeam)->ActingVehicleEntity())
       if (VehicleController* controller = shooter->Controller()) controller->RefreshWeapons();
   for (const auto& [type, team] : team_manager_->Teams()) team->TryKillVehicles();
   const int count = static_cast<int>(entities_.size());

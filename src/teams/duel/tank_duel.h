@@ -39,7 +39,6 @@ namespace quillmoor::foundation {
 class UpdaterService;
 }
 namespace quillmoor::teams {
-class TankEntity;
 class TeamManager;
 }  // namespace quillmoor::teams
 
@@ -76,8 +75,8 @@ class TankDuel : public engine::Component {
   int ActingIndex() const noexcept { return acting_; }
   // The tanks' entities, left (0) and right (1), and the teams that hold them (the left team the
   // left tank, the right team the right one); empty and null before Build and after teardown.
-  teams::TankEntity* Entity(int index) const;
-  const std::vector<std::shared_ptr<teams::TankEntity>>& Entities() const noexcept { return entities_; }
+  vehicles::TankEntity* Entity(int index) const;
+  const std::vector<std::shared_ptr<vehicles::TankEntity>>& Entities() const noexcept { return entities_; }
   teams::TeamManager* Teams() const noexcept { return team_manager_.get(); }
 
   // The acting tank's aim at a world point: the arc that comes down there for arc weapons (within
@@ -130,7 +129,7 @@ class TankDuel : public engine::Component {
   std::shared_ptr<VehicleCommonData> common_;
   std::shared_ptr<engine::GameObject> death_explosion_;
   std::unique_ptr<teams::TeamManager> team_manager_;
-  std::vector<std::shared_ptr<teams::TankEntity>> entities_;
+  std::vector<std::shared_ptr<vehicles::TankEntity>> entities_;
   int acting_ = 0;
   int shot_started_token_ = 0;
   int shot_completed_token_ = 0;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "device/services.h"
+#include "contracts/device/services.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/time.h"

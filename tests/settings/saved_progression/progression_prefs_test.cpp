@@ -2,7 +2,7 @@
 
 #include "engine/storage/preferences_store.h"
 #include "framework/prefs/custom_player_prefs.h"
-#include "meta/progression_records.h"
+#include "settings/meta_records/progression_records.h"
 #include "settings/saved/progression/progression_prefs.h"
 #include "settings/saved/progression/quests_prefs.h"
 #include "settings/saved/progression/tournament_prefs.h"

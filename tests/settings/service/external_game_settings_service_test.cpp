@@ -9,7 +9,7 @@
 
 #include "../groups/settings_endpoint.h"
 #include "framework/container/service_container.h"
-#include "meta/ab_test_data.h"
+#include "settings/meta_records/ab_test_data.h"
 #include "settings/service/external_game_settings_service.h"
 #include "settings/settings_content.h"
 #include "support/log_capture.h"

@@ -55,7 +55,7 @@ TEST(DuelTeamsTest, EachSideHoldsItsTankEntityAndTheActingEntityFollowsTheTurn) 
   } sides[] = {{0, TeamType::Left, "left"}, {1, TeamType::Right, "right"}};
   for (const auto& side : sides) {
     SCOPED_TRACE(side.id);
-    teams::TankEntity* entity = duel.Entity(side.index);
+    vehicles::TankEntity* entity = duel.Entity(side.index);
     ASSERT_NE(entity, nullptr);
     TankController& tank = *duel.Tank(side.index);
     EXPECT_EQ(entity->Controller(), &tank);
@@ -139,7 +139,7 @@ TEST(DuelTeamsTest, AfterTheShotTheShooterRefreshesItsWeaponsThenTheTeamsKillThe
     }
     auto& flow = duel.Ground()->GetLevelFlowEvents();
     const int turnToken = flow.SubscribeOnTurnStarted(
-        [&steps](teams::VehicleEntity& entity) { steps.push_back("turn " + entity.Controller()->VehicleId()); });
+        [&steps](vehicles::VehicleEntity& entity) { steps.push_back("turn " + entity.Controller()->VehicleId()); });
 
     ASSERT_TRUE(scene.FireAtOther());
     ASSERT_TRUE(scene.StepUntilLanded());

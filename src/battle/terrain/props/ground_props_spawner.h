@@ -16,7 +16,7 @@
 
 #include "battle/terrain/controller/battle_ground.h"
 #include "battle/terrain/props/ground_prop.h"
-#include "battle/weapons/affects/affect_manager.h"
+#include "battle/contracts/weapons/affect_contracts.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
@@ -75,7 +75,7 @@ class GroundPropsSpawner : public engine::Component {
   void Release(std::size_t index, bool broken, bool giveBack);
 
   engine::Handle<BattleGround> battle_ground_;
-  engine::Handle<weapons::AffectManager> affect_manager_;
+  engine::Handle<weapons::IAffectablesRegistry> affect_manager_;
   engine::Handle<engine::Transform> vfx_root_;
   std::shared_ptr<foundation::UpdaterService> updater_;
   std::vector<Entry> entries_;

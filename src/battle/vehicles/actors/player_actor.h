@@ -5,7 +5,7 @@
 
 namespace quillmoor::vehicles {
 
-class PlayerActor final : public teams::VehicleActor {
+class PlayerActor final : public vehicles::VehicleActor {
  public:
   vehicles::ActorType ActorType() const override { return vehicles::ActorType::Player; }
 };

@@ -1,10 +1,10 @@
 #include "battle/vehicles/actors/vehicle_actor.h"
 
 #include "battle/vehicles/data/vehicle_data.h"
-#include "teams/teams_exceptions.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/entities/vehicle_creation_data.h"
 
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 
 void VehicleActor::SetupUpgrades(vehicles::VehicleData& vehicleData, const VehicleCreationData& creationData) {
   vehicleData.SetBaseParameters(creationData.BaseHealth, creationData.BaseDamage, creationData.BonusData);
@@ -42,4 +42,4 @@ void VehicleActor::TryAct() {
   if (CanAct) Act();
 }
 
-}  // namespace quillmoor::teams
+}  // namespace quillmoor::vehicles

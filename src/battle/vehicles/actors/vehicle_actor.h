@@ -8,7 +8,7 @@ namespace quillmoor::vehicles {
 class VehicleData;
 }
 
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 
 class VehicleCreationData;
 
@@ -32,4 +32,4 @@ class VehicleActor {
   virtual void Act() {}
 };
 
-}  // namespace quillmoor::teams
+}  // namespace quillmoor::vehicles

@@ -63,7 +63,7 @@ void VehicleDamageReceiver::ApplyHeal(int healValue) {
   if (vehicle_events_) vehicle_events_->SendVehicleDamaged(weapons::DamageData("", nullptr, -heal, -heal));
 }
 
-void VehicleDamageReceiver::ApplyBonus(const teams::IArmorBonus* armorBonus) {
+void VehicleDamageReceiver::ApplyBonus(const vehicles::IArmorBonus* armorBonus) {
   if (armorBonus) armor_multiplier_ += armorBonus->ArmorBonusMultiplier();
 }
 

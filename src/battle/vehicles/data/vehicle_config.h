@@ -26,7 +26,7 @@ class IAiBehaviour;
 class VehicleSoundConfig;
 struct AiBehaviourParameters;
 
-class IVehicleConfig : public teams::IPowerCalculateConfig {
+class IVehicleConfig : public vehicles::IPowerCalculateConfig {
  public:
   virtual const std::string& Key() const = 0;
   virtual const std::string& NameLocalizationKey() const = 0;

@@ -16,7 +16,7 @@ enum class ActorType : std::int32_t;
 enum class VehicleDirection : std::int32_t;
 }  // namespace quillmoor::vehicles
 
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 
 class IFuelBonus {
  public:
@@ -90,7 +90,7 @@ class VehicleCreationData {
   float Power = 0.0f;
   std::int32_t BaseHealth = 0;
   std::int32_t BaseDamage = 0;
-  std::shared_ptr<const teams::BonusData> BonusData;
+  std::shared_ptr<const vehicles::BonusData> BonusData;
   std::optional<std::int32_t> Rank;
   std::int32_t RankCounter = 0;
   float SpawnSplinePositionNormalized = 0.0f;
@@ -107,4 +107,4 @@ class ITankCreationData {
   virtual bool CanUseLockedWeapons() const = 0;
 };
 
-}  // namespace quillmoor::teams
+}  // namespace quillmoor::vehicles

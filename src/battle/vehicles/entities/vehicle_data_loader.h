@@ -18,7 +18,7 @@ struct VehicleCommonData;
 enum class VehicleDirection : std::int32_t;
 }  // namespace quillmoor::vehicles
 
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 
 class VehicleConfigurationException : public std::runtime_error {
  public:
@@ -92,4 +92,4 @@ class VehicleDataLoader : public IVehicleDataLoader {
   std::shared_ptr<engine::GameObject> skin_template_;
 };
 
-}  // namespace quillmoor::teams
+}  // namespace quillmoor::vehicles

@@ -5,9 +5,9 @@
 #include "engine/core/format.h"
 #include "engine/core/type_enum.h"
 #include "foundation/creation/object_creator.h"
-#include "teams/teams_exceptions.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
 
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 
 VehicleEntity::VehicleEntity(std::int32_t teamId, std::int32_t orderInTeam,
                              std::shared_ptr<vehicles::VehicleData> vehicleData,
@@ -69,4 +69,4 @@ vehicles::VehiclePresentationSettings VehicleEntity::GetPresentationSettings(
       engine::Format("Presentation settings for vehicle actor type {0} not exist", engine::EnumToString(actorType)));
 }
 
-}  // namespace quillmoor::teams
+}  // namespace quillmoor::vehicles

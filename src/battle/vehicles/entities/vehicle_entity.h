@@ -16,7 +16,7 @@
 #include "battle/vehicles/actors/vehicle_actor.h"
 #include "battle/vehicles/entities/vehicle_creation_data.h"
 
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 
 class VehicleEntity {
  public:
@@ -67,4 +67,4 @@ class TankEntity final : public VehicleEntity {
   using VehicleEntity::VehicleEntity;
 };
 
-}  // namespace quillmoor::teams
+}  // namespace quillmoor::vehicles

@@ -4,10 +4,10 @@
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/weapons/core/weapon_records.h"
 #include "engine/core/format.h"
-#include "teams/service_interfaces.h"
+#include "contracts/teams/service_interfaces.h"
 #include "battle/vehicles/entities/vehicle_creation_data.h"
 
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 
 VehicleWeaponsLoader::VehicleWeaponsLoader(std::shared_ptr<const VehicleCreationData> creationData,
                                            IWeaponsService* weaponsService,
@@ -79,4 +79,4 @@ void VehicleLoader::ReleaseAll() {
   current_state_ = State::Unloaded;
 }
 
-}  // namespace quillmoor::teams
+}  // namespace quillmoor::vehicles

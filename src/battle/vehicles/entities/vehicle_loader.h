@@ -19,7 +19,7 @@ class WeaponAssets;
 class WeaponConfig;
 }  // namespace quillmoor::weapons
 
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 
 class IWeaponsService;
 class VehicleCreationData;
@@ -77,4 +77,4 @@ class VehicleLoader {
 
 QM_ENUM_NAMES(VehicleLoader::State, None, DataLoaded, WeaponsLoaded, Unloaded);
 
-}  // namespace quillmoor::teams
+}  // namespace quillmoor::vehicles

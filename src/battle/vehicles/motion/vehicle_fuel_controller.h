@@ -43,7 +43,7 @@ class VehicleFuelController final : public engine::Component, public foundation:
   // Current and maximum both (a kamikaze unit sets its fuel so).
   void SetAmount(float value) noexcept { CurrentAmount = MaxAmount = value; }
   // The garage's fuel bonus widens the tank and fills it; a missing bonus changes nothing.
-  void ApplyBonus(const teams::IFuelBonus* fuelBonus);
+  void ApplyBonus(const vehicles::IFuelBonus* fuelBonus);
 
   float CurrentAmount = 0.0f;
   float MaxAmount = 0.0f;

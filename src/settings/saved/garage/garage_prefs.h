@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "meta/meta_enums.h"
+#include "settings/meta_records/meta_enums.h"
 #include "teams/inventory_records.h"
 
 namespace quillmoor::settings {

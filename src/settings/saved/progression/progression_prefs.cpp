@@ -5,7 +5,7 @@
 
 #include "engine/core/format.h"
 #include "framework/prefs/custom_player_prefs.h"
-#include "meta/progression_records.h"
+#include "settings/meta_records/progression_records.h"
 #include "settings/keys/player_prefs_helper.h"
 #include "settings/progression/progression_settings_container.h"
 #include "settings/saved/progression/saved_int_math.h"

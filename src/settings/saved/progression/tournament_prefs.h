@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/date_time.h"
-#include "meta/progression_records.h"
+#include "settings/meta_records/progression_records.h"
 
 namespace quillmoor::settings {
 

@@ -1,4 +1,4 @@
-#include "meta/reward_item.h"
+#include "settings/meta_records/reward_item.h"
 
 namespace quillmoor::meta {
 

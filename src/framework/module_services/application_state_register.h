@@ -5,7 +5,7 @@
 
 #include "framework/events/multicast_event.h"
 
-namespace quillmoor::device {
+namespace quillmoor::framework {
 
 class RyApplicationStateRegister {
  public:
@@ -16,4 +16,4 @@ class RyApplicationStateRegister {
   static void RaiseEnteredBackground(bool isInBackground) { OnApplicationEnteredBackground().Invoke(isInBackground); }
 };
 
-}  // namespace quillmoor::device
+}  // namespace quillmoor::framework

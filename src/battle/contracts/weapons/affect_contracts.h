@@ -119,6 +119,16 @@ class IAffectable : public virtual IActingAffectable {
 };
 
 // Builds an affect against the ground.
+// Where affectables register to be acted on (the affect manager); terrain props use it.
+class IAffectablesRegistry {
+ public:
+  virtual ~IAffectablesRegistry() = default;
+  // No duplicate check: an affectable registered twice is processed twice.
+  virtual void AddAffectable(IAffectable& affectable) = 0;
+  // Its first registration.
+  virtual void RemoveAffectable(IAffectable& affectable) = 0;
+};
+
 class IAffectSpawner {
  public:
   virtual ~IAffectSpawner() = default;

@@ -7,7 +7,7 @@
 
 #include "framework/events/multicast_event.h"
 
-namespace quillmoor::device {
+namespace quillmoor::framework {
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaWwan = 1, ReachableViaWiFi = 2 };
 
@@ -28,4 +28,4 @@ class ReachabilityHandler {
   std::atomic<NetworkReachability> status_{NetworkReachability::ReachableViaWiFi};
 };
 
-}  // namespace quillmoor::device
+}  // namespace quillmoor::framework

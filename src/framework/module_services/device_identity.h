@@ -12,7 +12,7 @@
 #include "engine/core/guid.h"
 #include "framework/prefs/custom_player_prefs.h"
 
-namespace quillmoor::device {
+namespace quillmoor::framework {
 
 class DeviceIdentity {
  public:
@@ -44,4 +44,4 @@ class DeviceIdentity {
   }
 };
 
-}  // namespace quillmoor::device
+}  // namespace quillmoor::framework

@@ -8,7 +8,7 @@
 
 #include "framework/prefs/custom_player_prefs.h"
 
-namespace quillmoor::device {
+namespace quillmoor::framework {
 
 class StorageUtility {
  public:
@@ -21,4 +21,4 @@ class StorageUtility {
   void Save(std::string_view key, std::string_view value) const { framework::CustomPlayerPrefs::SetString(key, value); }
 };
 
-}  // namespace quillmoor::device
+}  // namespace quillmoor::framework
