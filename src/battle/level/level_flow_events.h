@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/flow/event_hub.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::vehicles {
 class VehicleEntity;

@@ -13,7 +13,7 @@
 #include "engine/core/date_time.h"
 #include "foundation/updater/updatable.h"
 #include "framework/events/multicast_event.h"
-#include "settings/saved/common/timer_data.h"
+#include "foundation/timers/timer_data.h"
 #include "settings/saved/common/timer_prefs.h"
 
 namespace quillmoor::foundation {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace quillmoor::meta {
+namespace quillmoor::settings {
 
 class StoreAbTestData {
  public:
@@ -41,4 +41,4 @@ class RewardsAbTestData {
   void Reset() { *this = RewardsAbTestData(); }
 };
 
-}  // namespace quillmoor::meta
+}  // namespace quillmoor::settings

@@ -5,7 +5,7 @@
 
 #include "engine/core/type_enum.h"
 
-namespace quillmoor::meta {
+namespace quillmoor::settings {
 
 // Where a piggy bank's income comes from.
 enum class PiggyBankIncomeType : std::int32_t { None = 0, RewardVideoIncome = 1, BattleIncome = 2 };
@@ -15,4 +15,4 @@ QM_ENUM_NAMES(PiggyBankIncomeType, None, RewardVideoIncome, BattleIncome);
 enum class ExperienceBookType : std::int32_t { None = 0, Rare = 1, Epic = 2, Legendary = 3 };
 QM_ENUM_NAMES(ExperienceBookType, None, Rare, Epic, Legendary);
 
-}  // namespace quillmoor::meta
+}  // namespace quillmoor::settings

@@ -10,7 +10,7 @@
 #include "engine/core/type_enum.h"
 #include "framework/prefs/json_object_mapper.h"
 
-namespace quillmoor::meta {
+namespace quillmoor::settings {
 
 class ProgressionException : public std::runtime_error {
  public:
@@ -38,4 +38,4 @@ struct TournamentContestant {
 };
 QM_JSON_OBJECT(TournamentContestant, Guid, Name, VehicleId, Points, LastUpdate, StrategyIndex)
 
-}  // namespace quillmoor::meta
+}  // namespace quillmoor::settings

@@ -1,6 +1,6 @@
 #include "settings/meta_records/reward_item.h"
 
-namespace quillmoor::meta {
+namespace quillmoor::settings {
 
 const std::string& RewardItem::Id() const {
   static const std::string empty;
@@ -11,4 +11,4 @@ void RewardItem::ValidateId() const {
   if (!IsIdValid()) throw settings::ExternalSettingsException("Invalid id");
 }
 
-}  // namespace quillmoor::meta
+}  // namespace quillmoor::settings

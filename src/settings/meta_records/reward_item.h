@@ -8,9 +8,9 @@
 
 #include "settings/conventions/settings_conventions.h"
 
-namespace quillmoor::meta {
+namespace quillmoor::settings {
 
-class RewardItem : public settings::IIdEvaluator {
+class RewardItem : public IIdEvaluator {
  public:
   static constexpr int DefaultProbability = 100;
   static constexpr int DefaultValue = 1;
@@ -57,4 +57,4 @@ class RewardItem : public settings::IIdEvaluator {
   }
 };
 
-}  // namespace quillmoor::meta
+}  // namespace quillmoor::settings

@@ -19,7 +19,7 @@
 
 #include "engine/core/math.h"
 #include "foundation/ranges/min_max_float_boolean_operations.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::terrain {
 class IMotionResolver;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/weapons/core/weapon_bonus.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::vehicles {
 enum class ActorType : std::int32_t;

@@ -7,7 +7,7 @@
 
 #include "engine/core/type_id.h"
 #include "settings/keys/player_prefs_helper.h"
-#include "settings/saved/common/timer_data.h"
+#include "foundation/timers/timer_data.h"
 
 namespace quillmoor::settings {
 

@@ -10,7 +10,7 @@
 #include "engine/core/guid.h"
 #include "framework/prefs/json_object_mapper.h"
 
-namespace quillmoor::teams {
+namespace quillmoor::settings {
 
 struct InventoryWeaponData {
   std::string guid;
@@ -41,4 +41,4 @@ struct InventoryEquipmentData {
 };
 QM_JSON_OBJECT(InventoryEquipmentData, guid, equipmentId, rarity, level, count)
 
-}  // namespace quillmoor::teams
+}  // namespace quillmoor::settings
