@@ -8,7 +8,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 namespace quillmoor::engine {
 
@@ -57,7 +56,7 @@ class Handle {
   // The object, or null when it is gone or destroyed.
   std::shared_ptr<T> Lock() const {
     auto object = object_.lock();
-    if (object && AsObject(object.get())->IsDestroyed()) return nullptr;
+    if (object && static_cast<const Object*>(object.get())->IsDestroyed()) return nullptr;
     return object;
   }
   T* Get() const { return Lock().get(); }
@@ -68,14 +67,6 @@ class Handle {
   friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
 
  private:
-  // A handle may name an interface that an object implements.
-  static const Object* AsObject(const T* object) {
-    if constexpr (std::is_base_of_v<Object, T>) {
-      return static_cast<const Object*>(object);
-    } else {
-      return dynamic_cast<const Object*>(object);
-    }
-  }
   std::weak_ptr<T> object_;
 };
 

@@ -195,7 +195,7 @@ struct FieldCodec<Handle<T>> {
     });
   }
   static void Write(nlohmann::json& json, const Handle<T>& value, WriteContext& context) {
-    json = context.Reference(dynamic_cast<const Object*>(value.Get()));
+    json = context.Reference(value.Get());
   }
   static void Remap(Handle<T>& value, const CloneContext& context) { value = context.Map(value); }
 };
