@@ -8,7 +8,7 @@
 #include <string>
 
 #include "contracts/device/services.h"
-#include "flow/service_interfaces.h"
+#include "contracts/flow/service_interfaces.h"
 #include "framework/events/event_aggregator.h"
 #include "contracts/teams/service_interfaces.h"
 

@@ -3,7 +3,7 @@
 
 #include "contracts/analytics/game_service_interfaces.h"
 #include "contracts/device/game_service_interfaces.h"
-#include "flow/service_interfaces.h"
+#include "contracts/flow/service_interfaces.h"
 #include "foundation/creation/cross_scene_ui_service.h"
 #include "foundation/service_interfaces.h"
 #include "foundation/updater/updater_service.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/type_id.h"
-#include "flow/startup/loader_settings.h"
+#include "contracts/flow/loader_settings.h"
 
 namespace quillmoor::flow {
 
