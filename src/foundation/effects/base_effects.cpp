@@ -1,25 +1,22 @@
-#include "battle/vehicles/effects/base_effects.h"
+#include "foundation/effects/base_effects.h"
 
-#include "battle/terrain/decals/color_scheme_changers.h"
-#include "battle/vehicles/effects/effect_exceptions.h"
 #include "engine/scene/game_object.h"
 #include "foundation/creation/pool_holder.h"
 #include "foundation/services/cached_services.h"
 
-namespace quillmoor::vehicles {
+namespace quillmoor::foundation {
 
-std::shared_ptr<foundation::IParticleSystemsManager> BaseEffect::ParticleService() {
-  return foundation::CachedServices::ParticleSystemsManager();
+std::shared_ptr<IParticleSystemsManager> BaseEffect::ParticleService() {
+  return CachedServices::ParticleSystemsManager();
 }
 
-std::shared_ptr<foundation::ParticleSystemWrapper> BaseEffect::SpawnInstance(engine::Transform* root,
-                                                                             bool isImportant) {
+std::shared_ptr<ParticleSystemWrapper> BaseEffect::SpawnInstance(engine::Transform* root, bool isImportant) {
   const auto service = ParticleService();
   if (!service) return nullptr;
   const engine::Handle<BaseEffect> self(std::static_pointer_cast<BaseEffect>(shared_from_this()));
   return service->Spawn(
-      template_, root, foundation::PoolHolder::GameplayPool(),
-      [self](foundation::ParticleSystemWrapper& finished) {
+      template_, root, PoolHolder::GameplayPool(),
+      [self](ParticleSystemWrapper& finished) {
         // Only the instance this effect still holds: an old one finishing late must not stop a new one.
         if (BaseEffect* effect = self.Get(); effect != nullptr && effect->created_.get() == &finished) effect->Stop();
       },
@@ -77,37 +74,4 @@ void BaseEffectsController::KillEffects(const std::vector<std::string>& effectId
   for (const auto& id : effectIds) KillEffects(id);
 }
 
-void LevelBaseEffect::TryApplyColorScheme(const terrain::ColorScheme& colorScheme) const {
-  const auto& instance = CreatedEffect();
-  if (!instance) return;
-  engine::GameObject& object = instance->GetGameObject();
-  if (const auto controller = object.GetComponent<terrain::ColorSchemeChangersController>()) {
-    controller->ApplyColorScheme(colorScheme);
-    return;
-  }
-  for (const auto& changer : object.GetComponents<terrain::BaseColorSchemeChanger>())
-    changer->ApplyColorScheme(colorScheme);
-}
-
-void LevelEffectsController::Describe(engine::ComponentType<LevelEffectsController>& type) {
-  type.Field("levelBaseEffects", &LevelEffectsController::effects_);
-}
-
-void LevelEffectsController::Initialize(const terrain::ColorScheme* colorScheme,
-                                        const level::AnchorsContainer* anchors) {
-  for (const auto& effect : effects_) {
-    if (!effect) continue;
-    effect->Initialize(colorScheme);
-    if (anchors != nullptr) effect->SetAnchors(anchors);
-  }
-}
-
-std::vector<std::shared_ptr<BaseEffect>> LevelEffectsController::Effects() const {
-  return {effects_.begin(), effects_.end()};
-}
-
-void LevelEffectsController::FillContainer() {
-  effects_ = GetGameObject().GetComponentsInChildren<LevelBaseEffect>(true);
-}
-
-}  // namespace quillmoor::vehicles
+}  // namespace quillmoor::foundation

@@ -7,25 +7,24 @@
 // of an instance the effect has already let go never touches a newer one.
 //
 // BaseEffectsController is the registry: GetEffectsById throws BaseEffectException "Wrong effect
-// type - " + id for an empty id; an id without effects does nothing. LevelEffectsController is the
-// battle's registry (template type "LevelEffectsController", field "levelBaseEffects": references),
-// handing its effects the battle's colour scheme and depth anchors. Main thread only.
+// type - " + id for an empty id; an id without effects does nothing. Main thread only.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "battle/level/anchors.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/particles/particle_system_wrapper.h"
 #include "foundation/particles/particle_systems_manager.h"
 
-namespace quillmoor::terrain {
-class ColorScheme;
-}
+namespace quillmoor::foundation {
 
-namespace quillmoor::vehicles {
+class BaseEffectException : public std::runtime_error {
+ public:
+  explicit BaseEffectException(const std::string& message) : std::runtime_error(message) {}
+};
 
 class BaseEffect : public engine::Component {
  public:
@@ -36,11 +35,11 @@ class BaseEffect : public engine::Component {
 
   const std::string& EffectId() const noexcept { return effect_id_; }
   void SetEffectId(std::string id) { effect_id_ = std::move(id); }
-  const std::shared_ptr<foundation::ParticleSystemWrapper>& EffectTemplate() const noexcept { return template_; }
-  void SetEffectTemplate(std::shared_ptr<foundation::ParticleSystemWrapper> effectTemplate) {
+  const std::shared_ptr<ParticleSystemWrapper>& EffectTemplate() const noexcept { return template_; }
+  void SetEffectTemplate(std::shared_ptr<ParticleSystemWrapper> effectTemplate) {
     template_ = std::move(effectTemplate);
   }
-  const std::shared_ptr<foundation::ParticleSystemWrapper>& CreatedEffect() const noexcept { return created_; }
+  const std::shared_ptr<ParticleSystemWrapper>& CreatedEffect() const noexcept { return created_; }
 
  protected:
   template <class T>
@@ -50,16 +49,16 @@ class BaseEffect : public engine::Component {
   virtual void BeforeStop() {}
   virtual void BeforeKill() {}
 
-  static std::shared_ptr<foundation::IParticleSystemsManager> ParticleService();
+  static std::shared_ptr<IParticleSystemsManager> ParticleService();
   // Spawns the template under `root` from the gameplay pool; the instance's finish stops this
   // effect. Null when the service refuses (spawning switched off) or is missing.
-  std::shared_ptr<foundation::ParticleSystemWrapper> SpawnInstance(engine::Transform* root, bool isImportant);
-  void SetCreatedEffect(std::shared_ptr<foundation::ParticleSystemWrapper> effect) { created_ = std::move(effect); }
+  std::shared_ptr<ParticleSystemWrapper> SpawnInstance(engine::Transform* root, bool isImportant);
+  void SetCreatedEffect(std::shared_ptr<ParticleSystemWrapper> effect) { created_ = std::move(effect); }
 
  private:
   std::string effect_id_;
-  std::shared_ptr<foundation::ParticleSystemWrapper> template_;
-  std::shared_ptr<foundation::ParticleSystemWrapper> created_;
+  std::shared_ptr<ParticleSystemWrapper> template_;
+  std::shared_ptr<ParticleSystemWrapper> created_;
 };
 
 class BaseEffectsController : public engine::Component {
@@ -78,36 +77,4 @@ class BaseEffectsController : public engine::Component {
   void KillEffects(const std::vector<std::string>& effectIds);
 };
 
-class LevelBaseEffect : public BaseEffect {
- public:
-  void Initialize(const terrain::ColorScheme* colorScheme) noexcept { color_scheme_ = colorScheme; }
-  // Recolours the live instance from the scheme through its colour-scheme changers, if it has any.
-  void TryApplyColorScheme(const terrain::ColorScheme& colorScheme) const;
-
-  const terrain::ColorScheme* ColorScheme() const noexcept { return color_scheme_; }
-  void SetAnchors(const level::AnchorsContainer* anchors) noexcept { anchors_ = anchors; }
-  const level::AnchorsContainer* Anchors() const noexcept { return anchors_; }
-
- private:
-  const terrain::ColorScheme* color_scheme_ = nullptr;
-  const level::AnchorsContainer* anchors_ = nullptr;
-};
-
-class LevelEffectsController : public BaseEffectsController {
- public:
-  static void Describe(engine::ComponentType<LevelEffectsController>& type);
-
-  // Every listed effect takes the scheme and, when given, the depth anchors; both must outlive it.
-  void Initialize(const terrain::ColorScheme* colorScheme, const level::AnchorsContainer* anchors = nullptr);
-
-  std::vector<std::shared_ptr<BaseEffect>> Effects() const override;
-  void FillContainer() override;
-
-  const std::vector<std::shared_ptr<LevelBaseEffect>>& LevelBaseEffects() const noexcept { return effects_; }
-  void SetLevelBaseEffects(std::vector<std::shared_ptr<LevelBaseEffect>> effects) { effects_ = std::move(effects); }
-
- private:
-  std::vector<std::shared_ptr<LevelBaseEffect>> effects_;
-};
-
-}  // namespace quillmoor::vehicles
+}  // namespace quillmoor::foundation

@@ -14,7 +14,7 @@
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "teams/duel/duel_tank_builder.h"
 #include "teams/duel/tank_duel.h"
-#include "battle/vehicles/effects/base_effects.h"
+#include "battle/vehicles/effects/level_effects.h"
 #include "battle/vehicles/effects/freeze_overlay.h"
 #include "battle/vehicles/effects/tank_skin_effects.h"
 #include "battle/vehicles/skin/vehicle_skin.h"
