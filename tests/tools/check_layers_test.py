@@ -35,14 +35,15 @@ CLEAN = {
 }
 
 
-def run(files):
+def run(files, *arguments):
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
             full = os.path.join(root, path)
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, 'w', encoding='utf-8') as f:
                 f.write(text)
-        result = subprocess.run([sys.executable, SCRIPT, '--root', root], capture_output=True, text=True)
+        extra = [a.replace('{root}', root) for a in arguments]
+        result = subprocess.run([sys.executable, SCRIPT, '--root', root, *extra], capture_output=True, text=True)
         return result.returncode, result.stdout
 
 
@@ -88,6 +89,22 @@ class CheckLayersTest(unittest.TestCase):
         files = {**CLEAN, 'src/low/low.h': '#include "high/high.h"\n',
                  'tools/check-layers.allow': '# waits for its interface\nlow -> high\n'}
         self.assertEqual(run(files), (0, ''))
+
+    def test_target_graph_with_a_library_on_both_sides_of_a_link_fails(self):
+        dot = ('digraph "g" {\n'
+               '    "node0" [ label = "low", shape = octagon ];\n'
+               '    "node1" [ label = "high", shape = octagon ];\n'
+               '    "node2" [ label = "engine_core", shape = octagon ];\n'
+               '    "node1" -> "node0"  // low\n'
+               '    "node0" -> "node2"  // engine_core\n'
+               '%s}\n')
+        acyclic = {**CLEAN, 'graph.dot': dot % ''}
+        self.assertEqual(run(acyclic, '--graphviz', '{root}/graph.dot'), (0, ''))
+        cyclic = {**CLEAN, 'graph.dot': dot % '    "node0" -> "node1"  // high\n'}
+        code, out = run(cyclic, '--graphviz', '{root}/graph.dot')
+        self.assertEqual(code, 1)
+        self.assertIn('target low links high, closing the cycle high, low', out)
+        self.assertIn('target high links low, closing the cycle high, low', out)
 
 
 if __name__ == '__main__':

@@ -8,11 +8,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/type_enum.h"
 #include "battle/vehicles/entities/vehicle_data_loader.h"
+#include "engine/core/type_enum.h"
 
 namespace quillmoor::settings {
 class IExternalGameSettingsService;
+}
+namespace quillmoor::teams {
+class IWeaponsService;
 }
 namespace quillmoor::weapons {
 class WeaponAssets;
@@ -21,7 +24,7 @@ class WeaponConfig;
 
 namespace quillmoor::vehicles {
 
-class IWeaponsService;
+using teams::IWeaponsService;
 class VehicleCreationData;
 
 class VehicleWeaponsLoader {
