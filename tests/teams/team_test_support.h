@@ -25,7 +25,15 @@
 namespace quillmoor::teams::testing {
 
 using vehicles::ActorType;
+using vehicles::BonusData;
+using vehicles::IVehiclesService;
+using vehicles::TankEntity;
+using vehicles::VehicleActorTypeException;
+using vehicles::VehicleConfigurationException;
 using vehicles::VehicleController;
+using vehicles::VehicleCreationData;
+using vehicles::VehicleLoader;
+using vehicles::WeaponCreationData;
 
 // The weapon every test vehicle carries: the content's arc shell under its settings id.
 inline const std::string kWeaponId = "cannon";
