@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "device/reachability_handler.h"
+#include "framework/module_services/reachability_handler.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "flow/startup/application_config.h"
