@@ -1,8 +1,5 @@
 #include "engine/app/application.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/graphics.h"
 
 #ifndef QM_VERSION
@@ -52,6 +50,9 @@ struct Application::Handlers {
   }
 };
 
+Application::Application() = default;
+Application::~Application() = default;
+
 Application& Application::Instance() {
   static Application application;
   return application;
@@ -77,31 +78,19 @@ bool Application::Start(const ApplicationOptions& options) {
   std::signal(SIGTERM, OnStopSignal);
 
   if (!headless_) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      LogError(std::string("SDL could not start: ") + SDL_GetError());
+    std::string why_not;
+    if (!Platform::StartVideo(why_not)) {
+      LogError("The platform's video could not start: " + why_not);
       return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-                                          height_, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-      LogWarning(std::string("No window could be opened (") + SDL_GetError() + "); running headless");
-      if (window != nullptr) SDL_DestroyWindow(window);
-      SDL_Quit();
+    window_ = Platform::OpenWindow({.title = options.title, .width = width_, .height = height_}, why_not);
+    Platform::StopVideo();  // the window holds its own
+    if (window_ == nullptr) {
+      LogWarning("No window could be opened (" + why_not + "); running headless");
       headless_ = true;
     } else {
-      window_ = window;
-      gl_context_ = context;
-      SDL_GL_SetSwapInterval(1);
-      SDL_DisableScreenSaver();  // the screen never sleeps while the game runs
-      SDL_DisplayMode mode;
-      if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        Time::SetTargetFrameRate(mode.refresh_rate);
-      last_counter_ = SDL_GetPerformanceCounter();
+      if (const int rate = window_->GetRefreshRate(); rate > 0) Time::SetTargetFrameRate(rate);
+      last_frame_ = std::chrono::steady_clock::now();
     }
   }
   started_ = true;
@@ -109,37 +98,36 @@ bool Application::Start(const ApplicationOptions& options) {
 }
 
 void Application::PollWindowEvents() {
-  if (window_ == nullptr) return;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    Input::HandleSdlEvent(event);
-    switch (event.type) {
-      case SDL_QUIT: Quit(0); break;
-      case SDL_APP_LOWMEMORY: RaiseLowMemory(); break;
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: RaiseFocusChanged(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: RaiseFocusChanged(false); break;
-          case SDL_WINDOWEVENT_MINIMIZED: RaisePauseChanged(true); break;
-          case SDL_WINDOWEVENT_RESTORED: RaisePauseChanged(false); break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            width_ = event.window.data1;
-            height_ = event.window.data2;
-            break;
-          default: break;
-        }
-        break;
-      default: break;
-    }
+  Platform::PumpEvents();
+  PlatformEvent event;
+  while (Platform::PollEvent(event)) {
+    Input::HandleEvent(event);
+    HandleEvent(event);
+  }
+}
+
+void Application::HandleEvent(const PlatformEvent& event) {
+  switch (event.type) {
+    case PlatformEventType::Quit: Quit(0); break;
+    case PlatformEventType::LowMemory: RaiseLowMemory(); break;
+    case PlatformEventType::FocusGained: RaiseFocusChanged(true); break;
+    case PlatformEventType::FocusLost: RaiseFocusChanged(false); break;
+    case PlatformEventType::Minimized: RaisePauseChanged(true); break;
+    case PlatformEventType::Restored: RaisePauseChanged(false); break;
+    case PlatformEventType::Resized:
+      width_ = event.width;
+      height_ = event.height;
+      break;
+    default: break;
   }
 }
 
 void Application::Present() {
   if (window_ == nullptr) return;
   int drawable_w = 0, drawable_h = 0;
-  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &drawable_w, &drawable_h);
+  window_->GetDrawableSize(drawable_w, drawable_h);
   Graphics::DrawFrame(drawable_w, drawable_h);
-  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  window_->Swap();
 }
 
 void Application::RunOneFrame() {
@@ -147,9 +135,9 @@ void Application::RunOneFrame() {
   PollWindowEvents();
   double delta = 1.0 / Time::GetTargetFrameRate();
   if (window_ != nullptr) {
-    const unsigned long long now = SDL_GetPerformanceCounter();
-    delta = static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
-    last_counter_ = now;
+    const auto now = std::chrono::steady_clock::now();
+    delta = std::chrono::duration<double>(now - last_frame_).count();
+    last_frame_ = now;
     delta = std::clamp(delta, 0.0, 0.1);  // a stall (debugger, drag) must not become one huge step
   }
   FrameLoop::Step(delta);
@@ -176,14 +164,8 @@ void Application::Quit(int exitCode) {
 
 void Application::Shutdown() {
   // GL objects die with the context; a later context must not reuse their names.
-  if (gl_context_ != nullptr) Graphics::ReleaseGpuResources();
-  if (gl_context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_context_));
-  if (window_ != nullptr) {
-    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_Quit();
-  }
-  gl_context_ = nullptr;
-  window_ = nullptr;
+  if (window_ != nullptr) Graphics::ReleaseGpuResources();
+  window_.reset();
   started_ = false;
 }
 

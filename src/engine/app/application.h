@@ -1,18 +1,24 @@
 #pragma once
 // The application: owns the frame loop and, unless headless, the window.
 //
-// Each frame it polls the window's events, then runs engine::FrameLoop::Step (update, fixed
-// steps, late update, end of frame) and presents. Headless, a frame lasts exactly
+// Each frame it pumps the platform seam's events (engine/platform/platform.h: SDL's with a
+// window, only injected ones headless), hands them to input and to its own life-cycle events,
+// then runs engine::FrameLoop::Step (update, fixed steps, late update, end of frame) and presents. Headless, a frame lasts exactly
 // 1 / target frame rate of game time and the loop never sleeps, so runs go as fast as the
 // CPU allows. Main thread only.
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/command_line.h"
 
 namespace quillmoor::engine {
+
+class PlatformWindow;
+struct PlatformEvent;
 
 struct ApplicationOptions {
   bool headless = true;
@@ -29,14 +35,14 @@ class Application {
   static const char* Version();
 
   // Opens the window (falls back to headless with a warning when no window can be made).
-  // False only when a window was asked for and SDL itself cannot start.
+  // False only when a window was asked for and the platform's video cannot start.
   bool Start(const ApplicationOptions& options);
   // Runs frames until Quit or the frame limit; returns the process exit code.
   int Run();
   // Runs one frame (tests drive the application this way).
   void RunOneFrame();
   void Quit(int exitCode = 0);
-  // Closes the window and releases SDL.
+  // Closes the window and stops the video it started.
   void Shutdown();
 
   bool IsHeadless() const noexcept { return headless_; }
@@ -59,8 +65,10 @@ class Application {
   void RaiseLowMemory();
 
  private:
-  Application() = default;
+  Application();
+  ~Application();
   void PollWindowEvents();
+  void HandleEvent(const PlatformEvent& event);
   void Present();
 
   struct Handlers;
@@ -77,9 +85,8 @@ class Application {
   long long frames_run_ = 0;
   int width_ = 1280;
   int height_ = 720;
-  void* window_ = nullptr;
-  void* gl_context_ = nullptr;
-  unsigned long long last_counter_ = 0;
+  std::unique_ptr<PlatformWindow> window_;
+  std::chrono::steady_clock::time_point last_frame_;
 };
 
 }  // namespace quillmoor::engine

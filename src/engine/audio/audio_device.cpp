@@ -1,6 +1,5 @@
 #include "engine/audio/audio_device.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>
@@ -14,6 +13,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/platform.h"
 
 namespace quillmoor::engine {
 
@@ -45,13 +45,14 @@ void DeliverEnd(std::uint64_t token) {
 
 bool AudioDevice::Open() {
   if (g_open) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    LogWarning(std::string("No sound device, sounds stay silent: ") + SDL_GetError());
+  std::string why_not;
+  if (!Platform::StartAudio(why_not)) {
+    LogWarning("No sound device, sounds stay silent: " + why_not);
     return false;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     LogWarning(std::string("The mixer did not open, sounds stay silent: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Platform::StopAudio();
     return false;
   }
   Mix_AllocateChannels(kChannels);
@@ -73,7 +74,7 @@ void AudioDevice::Close() {
   Mix_ChannelFinished(nullptr);
   audio_detail::DropAllChunks();
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Platform::StopAudio();
   g_open = false;
 }
 

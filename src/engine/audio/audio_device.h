@@ -1,5 +1,5 @@
 #pragma once
-// The sound device: SDL2_mixer on SDL's audio output. Nothing opens it by itself: the
+// The sound device: the mixer on the platform's audio output (Platform::StartAudio). Nothing opens it by itself: the
 // application opens it when it runs with a window; headless runs and tests leave it closed,
 // and every source then plays silently on the game clock (see AudioSource). Main thread only,
 // except where marked.
@@ -15,7 +15,7 @@ inline constexpr int kAudioHookOrder = 900;
 class AudioDevice {
  public:
   // Opens the default output (44.1 kHz stereo, kChannels mixing channels). False, with a
-  // logged warning, when SDL's audio or the mixer cannot start; sources stay silent then.
+  // logged warning, when the platform's audio or the mixer cannot start; sources stay silent then.
   static bool Open();
   // Halts every channel; playing sources go on silently on the clock.
   static void Close();

@@ -1,10 +1,7 @@
 #include "engine/input/input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
-#include <map>
 #include <stdexcept>
 
 #include "engine/core/frame_loop.h"
@@ -40,7 +37,6 @@ struct State {
   std::array<bool, kButtonCount> button_held{}, button_down{}, button_up{};
   Vector2 mouse, scroll, pending_scroll;
   int width = 0, height = 0;
-  std::map<SDL_FingerID, int> sdl_fingers;  // SDL finger → our finger id
   int hook = 0;
 };
 
@@ -89,72 +85,6 @@ void ApplyTouchMove(int finger, Vector2 position) {
 void ApplyTouchUp(int finger) {
   TrackedTouch* tracked = FindTracked(finger);
   if (tracked != nullptr) tracked->lifted = true;
-}
-
-KeyCode FromSdlKey(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
-  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
-  switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return KeyCode::None;
-  }
-}
-
-int FromSdlButton(Uint8 button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
-  }
-}
-
-// Window points → screen pixels with y up; also refreshes the screen size.
-Vector2 ToScreen(Uint32 windowId, float x, float y, bool normalized) {
-  State& state = GetState();
-  SDL_Window* window = SDL_GetWindowFromID(windowId);
-  if (window == nullptr) window = SDL_GetMouseFocus();
-  int w = 0, h = 0, dw = 0, dh = 0;
-  if (window != nullptr) {
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    if (dw <= 0 || dh <= 0) {
-      dw = w;
-      dh = h;
-    }
-    state.width = dw;
-    state.height = dh;
-  }
-  if (normalized) return {x * static_cast<float>(state.width), (1.0f - y) * static_cast<float>(state.height)};
-  const float sx = w > 0 ? static_cast<float>(dw) / w : 1.0f, sy = h > 0 ? static_cast<float>(dh) / h : 1.0f;
-  return {x * sx, static_cast<float>(state.height) - y * sy};
-}
-
-int LowestFreeFinger() {
-  const State& state = GetState();
-  for (int id = 1;; ++id) {
-    bool taken = false;
-    for (const auto& [sdl, ours] : state.sdl_fingers) taken = taken || ours == id;
-    if (!taken) return id;
-  }
 }
 
 }  // namespace
@@ -293,72 +223,21 @@ void Input::InjectKeyUp(KeyCode key) {
   if (key != KeyCode::None && key != KeyCode::Count) Queue({EventKind::KeyUp, static_cast<int>(key), {}});
 }
 
-bool Input::HandleSdlEvent(const SDL_Event& event) {
-  State& state = GetState();
+bool Input::HandleEvent(const PlatformEvent& event) {
   switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (event.key.repeat != 0) return true;
-      const KeyCode key = FromSdlKey(event.key.keysym.sym);
-      if (event.type == SDL_KEYDOWN)
-        InjectKeyDown(key);
-      else
-        InjectKeyUp(key);
+    case PlatformEventType::KeyDown: InjectKeyDown(event.key); return true;
+    case PlatformEventType::KeyUp: InjectKeyUp(event.key); return true;
+    case PlatformEventType::MouseButtonDown: InjectMouseButtonDown(event.button, event.position); return true;
+    case PlatformEventType::MouseButtonUp: InjectMouseButtonUp(event.button, event.position); return true;
+    case PlatformEventType::MouseMove: InjectMouseMove(event.position); return true;
+    case PlatformEventType::MouseScroll: InjectMouseScroll(event.position); return true;
+    case PlatformEventType::TouchDown: InjectTouchBegan(event.finger, event.position); return true;
+    case PlatformEventType::TouchMove: InjectTouchMoved(event.finger, event.position); return true;
+    case PlatformEventType::TouchUp:
+      InjectTouchMoved(event.finger, event.position);
+      InjectTouchEnded(event.finger);
       return true;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (event.button.which == SDL_TOUCH_MOUSEID) return true;  // SDL's copy of a touch
-      const int button = FromSdlButton(event.button.button);
-      if (button < 0) return true;
-      const Vector2 position = ToScreen(event.button.windowID, static_cast<float>(event.button.x),
-                                        static_cast<float>(event.button.y), false);
-      if (event.type == SDL_MOUSEBUTTONDOWN)
-        InjectMouseButtonDown(static_cast<MouseButton>(button), position);
-      else
-        InjectMouseButtonUp(static_cast<MouseButton>(button), position);
-      return true;
-    }
-    case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
-      InjectMouseMove(ToScreen(event.motion.windowID, static_cast<float>(event.motion.x),
-                               static_cast<float>(event.motion.y), false));
-      return true;
-    case SDL_MOUSEWHEEL:
-      if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
-      InjectMouseScroll({event.wheel.preciseX, event.wheel.preciseY});
-      return true;
-    case SDL_FINGERDOWN: {
-      if (state.sdl_fingers.contains(event.tfinger.fingerId)) return true;
-      const int finger = LowestFreeFinger();
-      state.sdl_fingers.emplace(event.tfinger.fingerId, finger);
-      InjectTouchBegan(finger, ToScreen(event.tfinger.windowID, event.tfinger.x, event.tfinger.y, true));
-      return true;
-    }
-    case SDL_FINGERMOTION: {
-      auto found = state.sdl_fingers.find(event.tfinger.fingerId);
-      if (found != state.sdl_fingers.end())
-        InjectTouchMoved(found->second, ToScreen(event.tfinger.windowID, event.tfinger.x, event.tfinger.y, true));
-      return true;
-    }
-    case SDL_FINGERUP: {
-      auto found = state.sdl_fingers.find(event.tfinger.fingerId);
-      if (found != state.sdl_fingers.end()) {
-        InjectTouchMoved(found->second, ToScreen(event.tfinger.windowID, event.tfinger.x, event.tfinger.y, true));
-        InjectTouchEnded(found->second);
-        state.sdl_fingers.erase(found);
-      }
-      return true;
-    }
-    case SDL_WINDOWEVENT:
-      // Shown, exposed, resized…: the screen size follows the window's drawable.
-      if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
-        if (dw <= 0 || dh <= 0) SDL_GetWindowSize(window, &dw, &dh);
-        SetScreenSize(dw, dh);
-      }
-      return false;
+    case PlatformEventType::Resized: SetScreenSize(event.width, event.height); return false;
     default: return false;
   }
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Touches, mouse buttons and keys, read once per frame.
 //
-// Events (from SDL in a window, or injected by tests and the AI) are queued and applied at the
+// Events (the platform seam's, or injected here by tests and the AI) are queued and applied at the
 // start of the next frame (before every Update), so the state stays the same for the whole of
 // a frame: GetKeyDown is true during the frame after the key went down, GetKeyUp during the
 // frame after it came up, GetKey while it is held.
 //
-// Touches: the left mouse button is finger 0; SDL touch events are fingers 1, 2, … (the lowest
-// free number when a finger goes down). A touch is Began in its first frame, then Moved in a
+// Touches: the left mouse button is finger 0; the platform's touches are fingers 1, 2, … (the
+// lowest free number when a finger goes down). A touch is Began in its first frame, then Moved in a
 // frame where it moved and Stationary in one where it did not, and Ended in the frame after it
 // lifted; then it is gone. A finger that goes down and up between two frames is still seen
 // Began in one frame and Ended in the next. Positions are screen pixels with (0, 0) at the
@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-
-union SDL_Event;
+#include "engine/platform/platform.h"
 
 namespace quillmoor::engine {
 
@@ -35,76 +34,8 @@ struct Touch {
   double beganTime = 0;  // game time (Time::GetTime) of the frame it began
 };
 
-enum class KeyCode {
-  None,
-  Escape,
-  Return,
-  Space,
-  Backspace,
-  Tab,
-  Delete,
-  Up,
-  Down,
-  Left,
-  Right,
-  LeftShift,
-  RightShift,
-  LeftControl,
-  RightControl,
-  LeftAlt,
-  RightAlt,
-  A,
-  B,
-  C,
-  D,
-  E,
-  F,
-  G,
-  H,
-  I,
-  J,
-  K,
-  L,
-  M,
-  N,
-  O,
-  P,
-  Q,
-  R,
-  S,
-  T,
-  U,
-  V,
-  W,
-  X,
-  Y,
-  Z,
-  Alpha0,
-  Alpha1,
-  Alpha2,
-  Alpha3,
-  Alpha4,
-  Alpha5,
-  Alpha6,
-  Alpha7,
-  Alpha8,
-  Alpha9,
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-  Count
-};
+// KeyCode and MouseButton come with the platform's events (engine/platform/platform.h).
 
-enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
 class Input {
  public:
@@ -144,9 +75,9 @@ class Input {
   static void InjectKeyDown(KeyCode key);
   static void InjectKeyUp(KeyCode key);
 
-  // Feeds one SDL event (the application does this for every polled event). True when the
-  // event was an input event.
-  static bool HandleSdlEvent(const SDL_Event& event);
+  // Feeds one platform event (the application does this for every pumped event): input events
+  // are queued like the injected ones, Resized sets the screen size. True for an input event.
+  static bool HandleEvent(const PlatformEvent& event);
 
   // Applies the queued events for a new frame. Runs by itself at the start of every frame
   // loop step; tests that do not step the loop may call it.

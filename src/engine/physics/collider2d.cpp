@@ -4,7 +4,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics_internal.h"
+#include "engine/physics/detail/physics_internal.h"
 #include "engine/physics/polygon_decomposition.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -40,11 +40,11 @@ void Collider2D::SetOffset(Vector2 offset) {
 }
 void Collider2D::SetFriction(float friction) {
   friction_ = friction;
-  for (b2Fixture* fixture : fixtures_) fixture->SetFriction(friction);
+  for (b2Fixture* fixture : ToB2(fixtures_)) fixture->SetFriction(friction);
 }
 void Collider2D::SetBounciness(float bounciness) {
   bounciness_ = bounciness;
-  for (b2Fixture* fixture : fixtures_) fixture->SetRestitution(bounciness);
+  for (b2Fixture* fixture : ToB2(fixtures_)) fixture->SetRestitution(bounciness);
 }
 
 int Collider2D::GetLayer() const {

@@ -20,15 +20,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 
-class b2Body;
-class b2Fixture;
-
 namespace quillmoor::engine {
 
 namespace physics_detail {
 struct ShapeList;
 struct Access;
 struct Internals;
+// The world's body and fixture, opaque: only the physics sources see what they are.
+struct Body;
+struct Fixture;
 }  // namespace physics_detail
 
 class Collider2D : public Component {
@@ -97,9 +97,9 @@ class Collider2D : public Component {
 
   bool in_world_ = false;
   Rigidbody2D* rigidbody_ = nullptr;
-  b2Body* own_body_ = nullptr;
-  b2Body* body_ = nullptr;
-  std::vector<b2Fixture*> fixtures_;
+  physics_detail::Body* own_body_ = nullptr;
+  physics_detail::Body* body_ = nullptr;
+  std::vector<physics_detail::Fixture*> fixtures_;
   float signature_[6] = {};  // collider space → body space, to spot moves and scale changes
 };
 

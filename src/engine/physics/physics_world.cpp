@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/contact_receivers.h"
-#include "engine/physics/physics_internal.h"
+#include "engine/physics/detail/physics_internal.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -243,7 +243,7 @@ struct Internals {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
     auto add = [&](const b2Shape& shape) {
       def.shape = &shape;
-      collider.fixtures_.push_back(collider.body_->CreateFixture(&def));
+      collider.fixtures_.push_back(FromB2(ToB2(collider.body_)->CreateFixture(&def)));
     };
     for (const CircleShape& circle : shapes.circles) {
       const float radius = circle.radius * mapping.RadiusScale();
@@ -283,7 +283,7 @@ struct Internals {
   }
 
   static void DestroyFixtures(Collider2D& collider) {
-    for (b2Fixture* fixture : collider.fixtures_) collider.body_->DestroyFixture(fixture);
+    for (b2Fixture* fixture : ToB2(collider.fixtures_)) ToB2(collider.body_)->DestroyFixture(fixture);
     collider.fixtures_.clear();
   }
 
@@ -292,7 +292,7 @@ struct Internals {
     if (collider.rigidbody_ != nullptr) {
       collider.body_ = collider.rigidbody_->body_;
     } else {
-      collider.own_body_ = CreateBody(b2_staticBody, WorldPose(collider.GetTransform()));
+      collider.own_body_ = FromB2(CreateBody(b2_staticBody, WorldPose(collider.GetTransform())));
       collider.body_ = collider.own_body_;
     }
     CreateFixtures(collider);
@@ -302,7 +302,7 @@ struct Internals {
   static void Detach(Collider2D& collider) {
     if (collider.body_ == nullptr) return;
     DestroyFixtures(collider);
-    if (collider.own_body_ != nullptr) State().world->DestroyBody(collider.own_body_);
+    if (collider.own_body_ != nullptr) State().world->DestroyBody(ToB2(collider.own_body_));
     Rigidbody2D* rigidbody = collider.rigidbody_;
     collider.own_body_ = nullptr;
     collider.body_ = nullptr;
@@ -329,8 +329,8 @@ struct Internals {
   static void SyncBody(Rigidbody2D& rigidbody) {
     const Pose pose = WorldPose(rigidbody.GetTransform());
     if (SamePose(pose, rigidbody.synced_position_, rigidbody.synced_rotation_)) return;
-    rigidbody.body_->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
-    if (rigidbody.body_->GetType() != b2_staticBody) rigidbody.body_->SetAwake(true);
+    ToB2(rigidbody.body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
+    if (ToB2(rigidbody.body_)->GetType() != b2_staticBody) ToB2(rigidbody.body_)->SetAwake(true);
     rigidbody.synced_position_ = pose.position;
     rigidbody.synced_rotation_ = pose.degrees;
   }
@@ -338,9 +338,9 @@ struct Internals {
   static void SyncCollider(Collider2D& collider) {
     if (collider.own_body_ != nullptr) {
       const Pose pose = WorldPose(collider.GetTransform());
-      const Pose current{FromB2(collider.own_body_->GetPosition()), collider.own_body_->GetAngle() * kRadToDeg};
+      const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
       if (!SamePose(current, pose.position, pose.degrees))
-        collider.own_body_->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
+        ToB2(collider.own_body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
     }
     if (SignatureChanged(collider)) {
       DestroyFixtures(collider);
@@ -350,7 +350,7 @@ struct Internals {
   }
 
   static void WriteBack(Rigidbody2D& rigidbody) {
-    b2Body* body = rigidbody.body_;
+    b2Body* body = ToB2(rigidbody.body_);
     if (body->GetType() == b2_staticBody || !body->IsAwake()) return;
     const Vector2 position = FromB2(body->GetPosition());
     const float degrees = body->GetAngle() * kRadToDeg;
@@ -379,14 +379,14 @@ struct Internals {
     def.angularDamping = rigidbody.angular_damping_;
     def.fixedRotation = rigidbody.fixed_rotation_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rigidbody);
-    rigidbody.body_ = State().world->CreateBody(&def);
+    rigidbody.body_ = FromB2(State().world->CreateBody(&def));
     rigidbody.synced_position_ = pose.position;
     rigidbody.synced_rotation_ = pose.degrees;
   }
 
   static void SaveBodyState(Rigidbody2D& rigidbody) {
-    rigidbody.velocity_ = FromB2(rigidbody.body_->GetLinearVelocity());
-    rigidbody.angular_velocity_ = rigidbody.body_->GetAngularVelocity() * kRadToDeg;
+    rigidbody.velocity_ = FromB2(ToB2(rigidbody.body_)->GetLinearVelocity());
+    rigidbody.angular_velocity_ = ToB2(rigidbody.body_)->GetAngularVelocity() * kRadToDeg;
   }
 
   static Rigidbody2D* RigidbodyOf(const Collider2D& collider) { return collider.rigidbody_; }
@@ -444,7 +444,7 @@ void Access::RemoveBody(Rigidbody2D& body) {
     Internals::Attach(*collider, &body);
   }
   state.bodies.erase(std::find(state.bodies.begin(), state.bodies.end(), &body));
-  state.world->DestroyBody(body.body_);
+  state.world->DestroyBody(ToB2(body.body_));
   Internals::Forget(body);
 }
 
@@ -1039,7 +1039,7 @@ Bounds2D Collider2D::GetBounds() const {
   total.lowerBound.SetZero();
   total.upperBound.SetZero();
   bool first = true;
-  for (const b2Fixture* fixture : fixtures_) {
+  for (const b2Fixture* fixture : ToB2(fixtures_)) {
     const b2Shape* shape = fixture->GetShape();
     for (int child = 0; child < shape->GetChildCount(); ++child) {
       b2AABB box;
@@ -1065,7 +1065,7 @@ Vector2 Collider2D::ClosestPoint(Vector2 point) const {
   Access::AutoSync();
   Vector2 best = point;
   float bestDistance = -1.0f;
-  for (const b2Fixture* fixture : fixtures_) {
+  for (const b2Fixture* fixture : ToB2(fixtures_)) {
     for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
       auto [nearest, distance] = NearestOn(fixture, child, point);
       if (bestDistance < 0.0f || distance < bestDistance) {
@@ -1079,7 +1079,7 @@ Vector2 Collider2D::ClosestPoint(Vector2 point) const {
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
   Access::AutoSync();
-  for (const b2Fixture* fixture : fixtures_)
+  for (const b2Fixture* fixture : ToB2(fixtures_))
     if (fixture->TestPoint(ToB2(point))) return true;
   return false;
 }
@@ -1088,7 +1088,7 @@ int Collider2D::Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>&
   Access::AutoSync();
   results.clear();
   std::vector<Collider2D*> found;
-  for (const b2Fixture* fixture : fixtures_) {
+  for (const b2Fixture* fixture : ToB2(fixtures_)) {
     const b2Shape* shape = fixture->GetShape();
     for (int child = 0; child < shape->GetChildCount(); ++child) {
       // Edge chains are tested per segment.

@@ -1,6 +1,6 @@
 #include "engine/physics/rigidbody2d.h"
 
-#include "engine/physics/physics_internal.h"
+#include "engine/physics/detail/physics_internal.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -32,7 +32,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (body_type_ == type) return;
   body_type_ = type;
   if (body_ != nullptr) {
-    body_->SetType(type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+    ToB2(body_)->SetType(type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                    : type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                         : b2_staticBody);
     ApplyMass();
@@ -45,91 +45,91 @@ void Rigidbody2D::SetMass(float mass) {
 }
 
 void Rigidbody2D::ApplyMass() {
-  if (body_ == nullptr || body_->GetType() != b2_dynamicBody) return;
-  body_->ResetMassData();
+  if (body_ == nullptr || ToB2(body_)->GetType() != b2_dynamicBody) return;
+  ToB2(body_)->ResetMassData();
   b2MassData data;
-  body_->GetMassData(&data);
-  if (data.mass > 0.0f && body_->GetFixtureList() != nullptr) {
+  ToB2(body_)->GetMassData(&data);
+  if (data.mass > 0.0f && ToB2(body_)->GetFixtureList() != nullptr) {
     data.I *= mass_ / data.mass;
   } else {
     data.center.SetZero();
     data.I = 0.0f;
   }
   data.mass = mass_;
-  body_->SetMassData(&data);
+  ToB2(body_)->SetMassData(&data);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
   gravity_scale_ = scale;
-  if (body_ != nullptr) body_->SetGravityScale(scale);
+  if (body_ != nullptr) ToB2(body_)->SetGravityScale(scale);
 }
 void Rigidbody2D::SetLinearDamping(float damping) {
   linear_damping_ = damping;
-  if (body_ != nullptr) body_->SetLinearDamping(damping);
+  if (body_ != nullptr) ToB2(body_)->SetLinearDamping(damping);
 }
 void Rigidbody2D::SetAngularDamping(float damping) {
   angular_damping_ = damping;
-  if (body_ != nullptr) body_->SetAngularDamping(damping);
+  if (body_ != nullptr) ToB2(body_)->SetAngularDamping(damping);
 }
 void Rigidbody2D::SetFixedRotation(bool fixed) {
   fixed_rotation_ = fixed;
   if (body_ != nullptr) {
-    body_->SetFixedRotation(fixed);
+    ToB2(body_)->SetFixedRotation(fixed);
     ApplyMass();
   }
 }
 
-Vector2 Rigidbody2D::GetVelocity() const { return body_ != nullptr ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vector2 Rigidbody2D::GetVelocity() const { return body_ != nullptr ? FromB2(ToB2(body_)->GetLinearVelocity()) : velocity_; }
 void Rigidbody2D::SetVelocity(Vector2 velocity) {
   velocity_ = velocity;
-  if (body_ != nullptr) body_->SetLinearVelocity(ToB2(velocity));
+  if (body_ != nullptr) ToB2(body_)->SetLinearVelocity(ToB2(velocity));
 }
 float Rigidbody2D::GetAngularVelocity() const {
-  return body_ != nullptr ? body_->GetAngularVelocity() * kRadToDeg : angular_velocity_;
+  return body_ != nullptr ? ToB2(body_)->GetAngularVelocity() * kRadToDeg : angular_velocity_;
 }
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   angular_velocity_ = degreesPerSecond;
-  if (body_ != nullptr) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+  if (body_ != nullptr) ToB2(body_)->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   if (body_ == nullptr) return;
   Access::AutoSync();
   if (mode == ForceMode2D::Impulse) {
-    body_->ApplyLinearImpulseToCenter(ToB2(force), true);
+    ToB2(body_)->ApplyLinearImpulseToCenter(ToB2(force), true);
   } else {
-    body_->ApplyForceToCenter(ToB2(force), true);
+    ToB2(body_)->ApplyForceToCenter(ToB2(force), true);
   }
 }
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
   if (body_ == nullptr) return;
   Access::AutoSync();
   if (mode == ForceMode2D::Impulse) {
-    body_->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
+    ToB2(body_)->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
   } else {
-    body_->ApplyForce(ToB2(force), ToB2(worldPoint), true);
+    ToB2(body_)->ApplyForce(ToB2(force), ToB2(worldPoint), true);
   }
 }
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (body_ == nullptr) return;
   if (mode == ForceMode2D::Impulse) {
-    body_->ApplyAngularImpulse(torque, true);
+    ToB2(body_)->ApplyAngularImpulse(torque, true);
   } else {
-    body_->ApplyTorque(torque, true);
+    ToB2(body_)->ApplyTorque(torque, true);
   }
 }
 
 Vector2 Rigidbody2D::GetPosition() const {
-  if (body_ != nullptr) return FromB2(body_->GetPosition());
+  if (body_ != nullptr) return FromB2(ToB2(body_)->GetPosition());
   return TryGetGameObject() != nullptr ? GetTransform().GetPosition().XY() : Vector2{};
 }
 float Rigidbody2D::GetRotation() const {
-  if (body_ != nullptr) return body_->GetAngle() * kRadToDeg;
+  if (body_ != nullptr) return ToB2(body_)->GetAngle() * kRadToDeg;
   return TryGetGameObject() != nullptr ? GetTransform().GetRotation() : 0.0f;
 }
-bool Rigidbody2D::IsAwake() const { return body_ != nullptr && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const { return body_ != nullptr && ToB2(body_)->IsAwake(); }
 void Rigidbody2D::WakeUp() {
-  if (body_ != nullptr) body_->SetAwake(true);
+  if (body_ != nullptr) ToB2(body_)->SetAwake(true);
 }
 
 void Rigidbody2D::Describe(ComponentType<Rigidbody2D>& type) {

@@ -12,13 +12,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 
-class b2Body;
-
 namespace quillmoor::engine {
 
 namespace physics_detail {
 struct Access;
 struct Internals;
+struct Body;  // the world's body, opaque outside the physics sources
 }  // namespace physics_detail
 
 class Rigidbody2D final : public Component {
@@ -80,7 +79,7 @@ class Rigidbody2D final : public Component {
   Vector2 velocity_;
   float angular_velocity_ = 0.0f;
 
-  b2Body* body_ = nullptr;
+  physics_detail::Body* body_ = nullptr;
   Vector2 synced_position_;  // placement last exchanged with the transform
   float synced_rotation_ = 0.0f;
 };

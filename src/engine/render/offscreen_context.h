@@ -1,13 +1,15 @@
 #pragma once
 // A hidden window with a current OpenGL 3.3 context, for tests and tools that render without
 // showing anything (screenshots through Graphics::CaptureScreenshot). It needs an X display
-// (DISPLAY set, for example under xvfb-run): it switches SDL's video driver to x11 for the
-// rest of the process. Main thread only; one at a time.
+// (DISPLAY set, for example under xvfb-run): it switches the platform's video to X11 for the
+// rest of the process (Platform::UseX11Video). Main thread only; one at a time.
 
 #include <memory>
 #include <string>
 
 namespace quillmoor::engine {
+
+class PlatformWindow;
 
 class OffscreenContext {
  public:
@@ -18,9 +20,8 @@ class OffscreenContext {
   OffscreenContext& operator=(const OffscreenContext&) = delete;
 
  private:
-  OffscreenContext() = default;
-  void* window_ = nullptr;
-  void* context_ = nullptr;
+  OffscreenContext();
+  std::unique_ptr<PlatformWindow> window_;  // hidden, holding the context
 };
 
 }  // namespace quillmoor::engine

@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/render/detail/surface_image.h"
 #include "engine/scene/serialization.h"
 #include "engine/scene/transform.h"
 
@@ -68,19 +68,10 @@ std::shared_ptr<Texture> TextRenderer::GetTextTexture() const {
     LogError(std::string("Text could not be rendered: ") + TTF_GetError());
     return nullptr;
   }
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(rendered);
-  if (converted == nullptr) return nullptr;
-  Image image(converted->w, converted->h);
-  SDL_LockSurface(converted);
-  for (int y = 0; y < converted->h; ++y)
-    std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4,
-                static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(y) * converted->pitch,
-                static_cast<std::size_t>(image.width) * 4);
-  SDL_UnlockSurface(converted);
-  SDL_FreeSurface(converted);
+  std::optional<Image> image = render_detail::TakeSurfaceImage(rendered);
+  if (!image) return nullptr;
   raster_.line_height = TTF_FontLineSkip(font);
-  raster_.texture = std::make_shared<Texture>(std::move(image), "Text");
+  raster_.texture = std::make_shared<Texture>(std::move(*image), "Text");
   return raster_.texture;
 }
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/render/detail/surface_image.h"
 #include "engine/render/gl_backend.h"
 #include "engine/scene/serialization.h"
 
@@ -80,18 +80,9 @@ Image Image::LoadPng(const std::filesystem::path& file) {
   EnsureImageLibrary();
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   if (loaded == nullptr) throw std::runtime_error("Could not read image " + file.string() + ": " + IMG_GetError());
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (converted == nullptr) throw std::runtime_error("Could not convert image " + file.string());
-  Image image(converted->w, converted->h);
-  SDL_LockSurface(converted);
-  for (int y = 0; y < converted->h; ++y)
-    std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4,
-                static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(y) * converted->pitch,
-                static_cast<std::size_t>(image.width) * 4);
-  SDL_UnlockSurface(converted);
-  SDL_FreeSurface(converted);
-  return image;
+  std::optional<Image> image = render_detail::TakeSurfaceImage(loaded);
+  if (!image) throw std::runtime_error("Could not convert image " + file.string());
+  return std::move(*image);
 }
 
 Texture::Texture(Image image, std::string name) : Object(std::move(name)), image_(std::move(image)) {}

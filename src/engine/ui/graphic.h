@@ -73,7 +73,7 @@ class Text : public Graphic {
   TextAlignment GetAlignment() const noexcept { return alignment_; }
   void SetAlignment(TextAlignment alignment) noexcept { alignment_ = alignment; }
 
-  // Rasterizes the text (needs SDL_ttf; null when nothing can be drawn).
+  // Rasterizes the text through the text renderer (false when nothing can be drawn).
   bool GetDrawQuad(GraphicQuad& out) const override;
 
   static void Describe(ComponentType<Text>& type);

@@ -4,6 +4,8 @@
 #include "engine/app/command_line.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
 
 namespace quillmoor::engine {
 namespace {
@@ -65,6 +67,72 @@ TEST(ApplicationTest, HeadlessRunStopsAfterFrameLimitWithFixedFrames) {
   FrameLoop::RemoveHook(u);
   FrameLoop::RemoveHook(f);
   app.Shutdown();
+  Time::Reset();
+}
+
+// The headless back end of the platform seam: what is injected there reaches input and the
+// application's own life-cycle events in the next frame, as a window's events would.
+TEST(ApplicationTest, HeadlessSeamDeliversInjectedEventsToInputAndLifeCycle) {
+  Time::Reset();
+  Input::Reset();
+  Platform::ClearEvents();
+  auto& app = Application::Instance();
+  ASSERT_TRUE(app.Start({.headless = true}));
+  std::vector<bool> focus, pause;
+  int low_memory = 0;
+  const int f = app.OnFocusChanged([&](bool focused) { focus.push_back(focused); });
+  const int p = app.OnPauseChanged([&](bool paused) { pause.push_back(paused); });
+  const int m = app.OnLowMemory([&] { ++low_memory; });
+
+  Platform::InjectEvent({.type = PlatformEventType::Resized, .width = 800, .height = 600});
+  Platform::InjectEvent({.type = PlatformEventType::KeyDown, .key = KeyCode::Escape});
+  Platform::InjectEvent({.type = PlatformEventType::MouseButtonDown, .button = MouseButton::Left, .position = {10, 20}});
+  Platform::InjectEvent({.type = PlatformEventType::TouchDown, .finger = 1, .position = {300, 400}});
+  Platform::InjectEvent({.type = PlatformEventType::MouseScroll, .position = {0, -2}});
+  Platform::InjectEvent({.type = PlatformEventType::FocusLost});
+  Platform::InjectEvent({.type = PlatformEventType::Minimized});
+  Platform::InjectEvent({.type = PlatformEventType::LowMemory});
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));  // nothing before the frame
+  app.RunOneFrame();
+
+  EXPECT_EQ(Input::GetScreenWidth(), 800);
+  EXPECT_EQ(Input::GetScreenHeight(), 600);
+  EXPECT_EQ(app.GetWidth(), 800);
+  EXPECT_EQ(app.GetHeight(), 600);
+  EXPECT_TRUE(Input::GetBackKeyDown());
+  EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::Left));
+  EXPECT_EQ(Input::GetMousePosition(), Vector2(10, 20));
+  EXPECT_EQ(Input::GetMouseScrollDelta(), Vector2(0, -2));
+  ASSERT_EQ(Input::GetTouchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);  // the mouse
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+  EXPECT_EQ(focus, std::vector<bool>{false});
+  EXPECT_FALSE(app.IsFocused());
+  EXPECT_EQ(pause, std::vector<bool>{true});
+  EXPECT_TRUE(app.IsPaused());
+  EXPECT_EQ(low_memory, 1);
+
+  // A lifted touch moves to where it lifted and ends; key up, restore, focus and quit follow.
+  Platform::InjectEvent({.type = PlatformEventType::TouchUp, .finger = 1, .position = {310, 390}});
+  Platform::InjectEvent({.type = PlatformEventType::KeyUp, .key = KeyCode::Escape});
+  Platform::InjectEvent({.type = PlatformEventType::Restored});
+  Platform::InjectEvent({.type = PlatformEventType::FocusGained});
+  Platform::InjectEvent({.type = PlatformEventType::Quit});
+  app.RunOneFrame();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  ASSERT_EQ(Input::GetTouchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(1).position, Vector2(310, 390));
+  EXPECT_EQ(pause, (std::vector<bool>{true, false}));
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(app.IsQuitting());
+
+  app.RemoveHandler(f);
+  app.RemoveHandler(p);
+  app.RemoveHandler(m);
+  app.Shutdown();
+  Input::Reset();
   Time::Reset();
 }
 

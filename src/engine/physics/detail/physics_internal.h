@@ -1,10 +1,12 @@
 #pragma once
-// Inside the physics module only: the Box2D world, collider shapes and the access that the
+// Inside the physics module only (included by its .cpp files, never by a public header): the
+// Box2D side of the opaque body and fixture handles, collider shapes and the access that the
 // components and the world have to each other.
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,15 @@ struct ShapeList {
 
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// The opaque handles of the public headers are Box2D's own objects under engine names.
+inline b2Body* ToB2(Body* body) { return reinterpret_cast<b2Body*>(body); }
+inline b2Fixture* ToB2(Fixture* fixture) { return reinterpret_cast<b2Fixture*>(fixture); }
+inline Body* FromB2(b2Body* body) { return reinterpret_cast<Body*>(body); }
+inline Fixture* FromB2(b2Fixture* fixture) { return reinterpret_cast<Fixture*>(fixture); }
+inline auto ToB2(const std::vector<Fixture*>& fixtures) {
+  return fixtures | std::views::transform([](Fixture* fixture) { return ToB2(fixture); });
+}
 inline Collider2D* ColliderOf(const b2Fixture* fixture) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
@@ -45,9 +56,9 @@ struct Access {
   // Sync when auto sync is on.
   static void AutoSync();
 
-  static b2Body* BodyOf(const Collider2D& collider) { return collider.body_; }
-  static const std::vector<b2Fixture*>& FixturesOf(const Collider2D& collider) { return collider.fixtures_; }
-  static b2Body* BodyOf(const Rigidbody2D& body) { return body.body_; }
+  static b2Body* BodyOf(const Collider2D& collider) { return ToB2(collider.body_); }
+  static auto FixturesOf(const Collider2D& collider) { return ToB2(collider.fixtures_); }
+  static b2Body* BodyOf(const Rigidbody2D& body) { return ToB2(body.body_); }
 };
 
 }  // namespace quillmoor::engine::physics_detail
