@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/vehicles/duel/tank_duel.h"
+#include "teams/duel/tank_duel.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
