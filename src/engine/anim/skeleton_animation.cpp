@@ -1,13 +1,17 @@
 #include "engine/anim/skeleton_animation.h"
 
+#include "engine/anim/skeleton_renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/serialization.h"
 
 namespace quillmoor::engine {
@@ -32,10 +36,58 @@ Vector2 Rotate(Vector2 v, float degrees) {
 
 Vector2 Axis(float degrees) { return Rotate({1.0f, 0.0f}, degrees); }
 
+// The rotation a child of `parent` needs for its x axis to point at `degrees` in the skeleton's
+// space (exact under uneven parent scales too).
+float LocalAngle(const BoneWorld& parent, float degrees) {
+  const Vector2 target = Axis(degrees);
+  const float det = parent.a * parent.d - parent.b * parent.c;
+  if (std::abs(det) < 1e-8f) return degrees - parent.Rotation();
+  const float u = (parent.d * target.x - parent.b * target.y) / det;
+  const float v = (parent.a * target.y - parent.c * target.x) / det;
+  return std::atan2(v, u) / kRadians;
+}
+
 float WrapDegrees(float degrees) {
   float wrapped = std::fmod(degrees, 360.0f);
   if (wrapped < 0.0f) wrapped += 360.0f;
   return wrapped;
+}
+
+}  // namespace
+
+namespace {
+
+bool Stepped(const nlohmann::json& key) { return key.value("curve", std::string()) == "stepped"; }
+
+template <class T, class Read>
+std::vector<SkeletonKey<T>> ReadKeys(const nlohmann::json& keys, Read read) {
+  std::vector<SkeletonKey<T>> out;
+  for (const auto& key : keys) out.push_back({key.value("time", 0.0f), read(key), Stepped(key)});
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  return out;
+}
+
+Vector2 ReadVector(const nlohmann::json& json, const char* x, const char* y, float fallback) {
+  return {json.value(x, fallback), json.value(y, fallback)};
+}
+
+SkeletonRegionData ReadRegion(const nlohmann::json& json) {
+  SkeletonRegionData region;
+  if (json.is_string()) {
+    region.texture = json.get<std::string>();
+    region.name = region.texture;
+    return region;
+  }
+  region.texture = json.at("texture").get<std::string>();
+  region.name = json.value("name", region.texture);
+  region.offset = ReadVector(json, "x", "y", 0.0f);
+  region.rotation = json.value("rotation", 0.0f);
+  region.scale = ReadVector(json, "scaleX", "scaleY", 1.0f);
+  region.size = ReadVector(json, "width", "height", 0.0f);
+  region.pixelsPerUnit = json.value("pixelsPerUnit", 100.0f);
+  if (!(region.pixelsPerUnit > 0.0f)) throw std::runtime_error("pixelsPerUnit of " + region.name + " is not positive");
+  if (json.contains("pivot")) region.pivot = {json["pivot"].at(0).get<float>(), json["pivot"].at(1).get<float>()};
+  return region;
 }
 
 }  // namespace
@@ -45,6 +97,72 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(std::string name, con
   data->name_ = std::move(name);
   try {
     if (!json.is_object()) throw std::runtime_error("expected an object");
+    for (const auto& bone : json.value("bones", nlohmann::json::array())) {
+      SkeletonBoneData boneData;
+      boneData.name = bone.at("name").get<std::string>();
+      boneData.position = ReadVector(bone, "x", "y", 0.0f);
+      boneData.rotation = bone.value("rotation", 0.0f);
+      boneData.scale = ReadVector(bone, "scaleX", "scaleY", 1.0f);
+      boneData.parent = bone.value("parent", std::string());
+      if (!boneData.parent.empty()) {
+        boneData.parentIndex = data->FindBoneIndex(boneData.parent);
+        if (boneData.parentIndex < 0)
+          throw std::runtime_error("bone " + boneData.name + " names no earlier parent " + boneData.parent);
+      }
+      data->bones_.push_back(std::move(boneData));
+    }
+    auto requireBone = [&](const std::string& bone, const std::string& where) {
+      const int index = data->FindBoneIndex(bone);
+      if (index < 0) throw std::runtime_error(where + " names an unknown bone " + bone);
+      return index;
+    };
+    for (const auto& slot : json.value("slots", nlohmann::json::array())) {
+      SkeletonSlotData slotData;
+      slotData.name = slot.at("name").get<std::string>();
+      slotData.boneIndex = requireBone(slot.at("bone").get<std::string>(), "slot " + slotData.name);
+      if (slot.contains("attachment") && !slot["attachment"].is_null())
+        slotData.attachment = slot["attachment"].get<std::string>();
+      if (slot.contains("color")) slotData.color = slot["color"].get<Color>();
+      data->slots_.push_back(std::move(slotData));
+    }
+    const nlohmann::json skins = json.value("skins", nlohmann::json::array());
+    if (!json.contains("slots")) {
+      // Older files attach straight to bones: a slot per bone a skin names, in bone order.
+      for (const auto& bone : data->bones_) {
+        const bool named = std::any_of(skins.begin(), skins.end(), [&](const nlohmann::json& skin) {
+          return skin.is_object() && skin.value("attachments", nlohmann::json::object()).contains(bone.name);
+        });
+        if (named) data->slots_.push_back({.name = bone.name, .boneIndex = data->FindBoneIndex(bone.name)});
+      }
+    }
+    for (const auto& skin : skins) {
+      SkeletonSkinData skinData;
+      skinData.regions.resize(data->slots_.size());
+      if (skin.is_string()) {
+        skinData.name = skin.get<std::string>();
+      } else {
+        skinData.name = skin.at("name").get<std::string>();
+        const nlohmann::json attachments = skin.value("attachments", nlohmann::json::object());
+        for (const auto& [slotName, entry] : attachments.items()) {
+          const int slot = data->FindSlotIndex(slotName);
+          if (slot < 0) throw std::runtime_error("skin " + skinData.name + " names an unknown slot " + slotName);
+          auto& regions = skinData.regions[static_cast<std::size_t>(slot)];
+          if (entry.is_array())
+            for (const auto& region : entry) regions.push_back(ReadRegion(region));
+          else
+            regions.push_back(ReadRegion(entry));
+          const std::string& rest = data->slots_[static_cast<std::size_t>(slot)].attachment;
+          skinData.attachments.emplace(slotName, rest.empty() && !regions.empty() ? regions.front().name : rest);
+        }
+      }
+      data->skins_.push_back(skinData.name);
+      data->skin_data_.push_back(std::move(skinData));
+    }
+    if (data->skins_.empty()) {
+      data->skins_.push_back("default");
+      data->skin_data_.push_back({.name = "default", .regions = std::vector<std::vector<SkeletonRegionData>>(
+                                                         data->slots_.size())});
+    }
     const nlohmann::json animations = json.value("animations", nlohmann::json::object());
     for (const auto& [animationName, entry] : animations.items()) {
       SkeletonAnimationData animation;
@@ -55,43 +173,48 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(std::string name, con
         animation.events.push_back({event.at("name").get<std::string>(), event.at("time").get<float>()});
       std::stable_sort(animation.events.begin(), animation.events.end(),
                        [](const auto& a, const auto& b) { return a.time < b.time; });
+      const nlohmann::json boneTimelines = entry.value("bones", nlohmann::json::object());
+      for (const auto& [boneName, timelines] : boneTimelines.items()) {
+        SkeletonBoneTimeline timeline;
+        timeline.bone = requireBone(boneName, "animation " + animationName);
+        timeline.rotate = ReadKeys<float>(timelines.value("rotate", nlohmann::json::array()),
+                                          [](const nlohmann::json& key) { return key.value("value", 0.0f); });
+        timeline.translate = ReadKeys<Vector2>(timelines.value("translate", nlohmann::json::array()),
+                                               [](const nlohmann::json& key) { return ReadVector(key, "x", "y", 0.0f); });
+        timeline.scale = ReadKeys<Vector2>(timelines.value("scale", nlohmann::json::array()),
+                                           [](const nlohmann::json& key) { return ReadVector(key, "x", "y", 1.0f); });
+        animation.bones.push_back(std::move(timeline));
+      }
+      const nlohmann::json slotTimelines = entry.value("slots", nlohmann::json::object());
+      for (const auto& [slotName, timelines] : slotTimelines.items()) {
+        SkeletonSlotTimeline timeline;
+        timeline.slot = data->FindSlotIndex(slotName);
+        if (timeline.slot < 0)
+          throw std::runtime_error("animation " + animationName + " names an unknown slot " + slotName);
+        for (const auto& key : timelines.value("attachment", nlohmann::json::array())) {
+          const nlohmann::json& named = key.contains("name") ? key["name"] : nlohmann::json();
+          timeline.attachment.push_back({key.value("time", 0.0f), named.is_null() ? std::string() : named.get<std::string>()});
+        }
+        std::stable_sort(timeline.attachment.begin(), timeline.attachment.end(),
+                         [](const auto& a, const auto& b) { return a.time < b.time; });
+        timeline.color = ReadKeys<Color>(timelines.value("color", nlohmann::json::array()),
+                                         [](const nlohmann::json& key) { return key.at("color").get<Color>(); });
+        animation.slots.push_back(std::move(timeline));
+      }
       data->animations_.push_back(std::move(animation));
     }
-    const nlohmann::json skins = json.value("skins", nlohmann::json::array());
-    for (const auto& skin : skins) {
-      SkeletonSkinData skinData;
-      if (skin.is_string()) {
-        skinData.name = skin.get<std::string>();
-      } else {
-        skinData.name = skin.at("name").get<std::string>();
-        const nlohmann::json attachments = skin.value("attachments", nlohmann::json::object());
-        for (const auto& [bone, sprite] : attachments.items())
-          skinData.attachments.emplace(bone, sprite.get<std::string>());
-      }
-      data->skins_.push_back(skinData.name);
-      data->skin_data_.push_back(std::move(skinData));
-    }
-    if (data->skins_.empty()) {
-      data->skins_.push_back("default");
-      data->skin_data_.push_back({.name = "default"});
-    }
-    const nlohmann::json bones = json.value("bones", nlohmann::json::array());
-    for (const auto& bone : bones) {
-      SkeletonBoneData boneData;
-      boneData.name = bone.at("name").get<std::string>();
-      boneData.position = {bone.value("x", 0.0f), bone.value("y", 0.0f)};
-      boneData.rotation = bone.value("rotation", 0.0f);
-      boneData.parent = bone.value("parent", std::string());
-      if (!boneData.parent.empty()) {
-        boneData.parentIndex = data->FindBoneIndex(boneData.parent);
-        if (boneData.parentIndex < 0)
-          throw std::runtime_error("bone " + boneData.name + " names no earlier parent " + boneData.parent);
-      }
-      data->bones_.push_back(std::move(boneData));
-    }
+    for (const auto& variant : json.value("variants", nlohmann::json::array()))
+      data->variants_.push_back(variant.get<std::string>());
+    data->default_mix_ = json.value("defaultMix", 0.0f);
+    for (const auto& mix : json.value("mixes", nlohmann::json::array()))
+      data->mixes_.push_back(
+          {mix.at("from").get<std::string>(), mix.at("to").get<std::string>(), mix.at("duration").get<float>()});
+    if (!(data->default_mix_ >= 0.0f) ||
+        std::any_of(data->mixes_.begin(), data->mixes_.end(), [](const Mix& mix) { return !(mix.duration >= 0.0f); }))
+      throw std::runtime_error("negative mix duration");
   } catch (const nlohmann::json::exception& error) {
     throw std::runtime_error("skeleton " + data->name_ + ": " + error.what());
-  } catch (const std::runtime_error& error) {
+  } catch (const std::exception& error) {
     throw std::runtime_error("skeleton " + data->name_ + ": " + error.what());
   }
   return data;
@@ -149,6 +272,20 @@ int SkeletonData::FindBoneIndex(std::string_view name) const {
   return -1;
 }
 
+int SkeletonData::FindSlotIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+float SkeletonData::GetMix(std::string_view from, std::string_view to) const {
+  for (const auto& mix : mixes_)
+    if (mix.from == from && mix.to == to) return mix.duration;
+  return default_mix_;
+}
+
+float BoneWorld::Rotation() const noexcept { return std::atan2(c, a) / kRadians; }
+
 float TrackEntry::GetAnimationTime() const {
   const float duration = animation->duration;
   if (duration <= 0.0f) return 0.0f;
@@ -161,20 +298,48 @@ void SkeletonAnimation::Describe(ComponentType<SkeletonAnimation>& type) {
       .Field("skin", &SkeletonAnimation::skin_)
       .Field("animationName", &SkeletonAnimation::start_animation_)
       .Field("loop", &SkeletonAnimation::start_loop_)
-      .Field("timeScale", &SkeletonAnimation::time_scale_);
+      .Field("timeScale", &SkeletonAnimation::time_scale_)
+      .Field("attachmentVariant", &SkeletonAnimation::variant_);
 }
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
   data_ = std::move(data);
   ReplaceEntry();
   track_.reset();
+  mixing_from_.reset();
   if (data_ && !data_->HasSkin(skin_)) skin_ = data_->GetSkins().front();
   ResetPose();
+  ResetSlots();
 }
 
 void SkeletonAnimation::ReplaceEntry() {
   ++generation_;
   on_entry_complete_.clear();
+  pose_dirty_ = true;
+}
+
+void SkeletonAnimation::ResetSlots() {
+  ++skin_generation_;
+  pose_dirty_ = true;
+  slots_.clear();
+  if (!data_) return;
+  const SkeletonSkinData* skin = data_->FindSkin(skin_);
+  const auto& slots = data_->GetSlots();
+  slots_.resize(slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const auto& regions = skin->regions[i];
+    const std::string& rest = slots[i].attachment;
+    SlotState& state = slots_[i];
+    if (rest.empty()) {
+      state.rest = regions.empty() ? nullptr : &regions.front();
+      continue;
+    }
+    const auto found = std::find_if(regions.begin(), regions.end(), [&](const auto& r) { return r.name == rest; });
+    if (found != regions.end())
+      state.rest = &*found;
+    else
+      state.missing = &rest;
+  }
 }
 
 TrackEntry& SkeletonAnimation::SetAnimation(int trackIndex, std::string_view animationName, bool loop) {
@@ -184,7 +349,13 @@ TrackEntry& SkeletonAnimation::SetAnimation(int trackIndex, std::string_view ani
   if (animation == nullptr)
     throw SkeletalAnimationError("Animation not found: " + std::string(animationName) + " in " + data_->GetName());
   ReplaceEntry();
-  track_ = TrackEntry{.trackIndex = 0, .animation = animation, .loop = loop, .id = next_entry_id_++};
+  float mix = 0.0f;
+  if (track_) {
+    mix = data_->GetMix(track_->animation->name, animationName);
+    if (mix > 0.0f) mixing_from_ = *track_;
+  }
+  if (mix <= 0.0f) mixing_from_.reset();
+  track_ = TrackEntry{.trackIndex = 0, .animation = animation, .loop = loop, .id = next_entry_id_++, .mixDuration = mix};
   cycle_time_ = 0.0f;
   fresh_cycle_ = true;
   return *track_;
@@ -194,6 +365,7 @@ void SkeletonAnimation::ClearTrack(int trackIndex) {
   if (trackIndex != 0) return;
   ReplaceEntry();
   track_.reset();
+  mixing_from_.reset();
 }
 
 const TrackEntry* SkeletonAnimation::GetCurrent(int trackIndex) const {
@@ -201,6 +373,10 @@ const TrackEntry* SkeletonAnimation::GetCurrent(int trackIndex) const {
 }
 
 TrackEntry* SkeletonAnimation::GetCurrent(int trackIndex) { return trackIndex == 0 && track_ ? &*track_ : nullptr; }
+
+const TrackEntry* SkeletonAnimation::GetMixingFrom(int trackIndex) const {
+  return trackIndex == 0 && track_ && mixing_from_ ? &*mixing_from_ : nullptr;
+}
 
 void SkeletonAnimation::SetTrackTime(int trackIndex, float seconds) {
   TrackEntry* entry = GetCurrent(trackIndex);
@@ -216,6 +392,7 @@ void SkeletonAnimation::SetTrackTime(int trackIndex, float seconds) {
     cycle_time_ = std::min(seconds, duration);
   }
   fresh_cycle_ = cycle_time_ == 0.0f;
+  pose_dirty_ = true;
   // A handler that moves the time stops the step that called it.
   ++generation_;
 }
@@ -223,25 +400,196 @@ void SkeletonAnimation::SetTrackTime(int trackIndex, float seconds) {
 void SkeletonAnimation::SetSkin(std::string_view skin) {
   if (!data_ || !data_->HasSkin(skin)) throw SkeletalAnimationError("Skin not found: " + std::string(skin));
   skin_ = std::string(skin);
+  ResetSlots();
 }
 
-std::string SkeletonAnimation::GetSkinAttachment(std::string_view bone) const {
+std::string SkeletonAnimation::GetSkinAttachment(std::string_view slot) const {
   const SkeletonSkinData* skin = data_ ? data_->FindSkin(skin_) : nullptr;
   if (skin == nullptr) return {};
-  const auto found = skin->attachments.find(bone);
+  const auto found = skin->attachments.find(slot);
   return found == skin->attachments.end() ? std::string() : found->second;
+}
+
+void SkeletonAnimation::SetAttachmentVariant(std::string variant) {
+  variant_ = std::move(variant);
+  ++skin_generation_;
+}
+
+const std::string& SkeletonAnimation::GetResolvedVariant() const {
+  if (!variant_.empty() || !data_ || data_->GetVariants().empty()) return variant_;
+  return data_->GetVariants().front();
+}
+
+int SkeletonAnimation::RequireSlot(std::string_view name) const {
+  const int index = data_ ? data_->FindSlotIndex(name) : -1;
+  if (index < 0) throw SkeletalAnimationError("Slot not found: " + std::string(name));
+  return index;
+}
+
+void SkeletonAnimation::SetSlotVisible(std::string_view slot, bool visible) {
+  slots_[static_cast<std::size_t>(RequireSlot(slot))].visible = visible;
+  pose_dirty_ = true;
+}
+
+void SkeletonAnimation::SetSlotTint(std::string_view slot, Color tint) {
+  slots_[static_cast<std::size_t>(RequireSlot(slot))].tint = tint;
+  pose_dirty_ = true;
+}
+
+const std::vector<SlotPose>& SkeletonAnimation::GetSlotPoses() const {
+  EnsurePose();
+  return slot_poses_;
+}
+
+std::string SkeletonAnimation::GetSlotAttachment(std::string_view slot) const {
+  const int index = data_ ? data_->FindSlotIndex(slot) : -1;
+  if (index < 0) return {};
+  const SlotPose& pose = GetSlotPoses()[static_cast<std::size_t>(index)];
+  if (pose.missing != nullptr) return *pose.missing;
+  return pose.region != nullptr ? pose.region->name : std::string();
 }
 
 const SkeletonBoneData* SkeletonAnimation::FindBone(std::string_view name) const {
   return data_ ? data_->FindBone(name) : nullptr;
 }
 
-std::pair<Vector2, float> SkeletonAnimation::PoseOf(int boneIndex) const {
-  const SkeletonBoneData& bone = data_->GetBones()[static_cast<std::size_t>(boneIndex)];
-  const float rotation = bone_rotations_[static_cast<std::size_t>(boneIndex)];
-  if (bone.parentIndex < 0) return {bone.position, rotation};
-  const auto [parentPosition, parentRotation] = PoseOf(bone.parentIndex);
-  return {parentPosition + Rotate(bone.position, parentRotation), parentRotation + rotation};
+namespace {
+
+template <class T>
+T Mix(const T& a, const T& b, float t) {
+  return a + (b - a) * t;
+}
+template <>
+Color Mix(const Color& a, const Color& b, float t) {
+  return Lerp(a, b, t);
+}
+
+template <class T>
+T Evaluate(const std::vector<SkeletonKey<T>>& keys, float time) {
+  if (time <= keys.front().time) return keys.front().value;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (time >= keys[i].time) continue;
+    const auto& before = keys[i - 1];
+    if (before.stepped) return before.value;
+    const float span = keys[i].time - before.time;
+    return Mix(before.value, keys[i].value, span > 0.0f ? (time - before.time) / span : 1.0f);
+  }
+  return keys.back().value;
+}
+
+}  // namespace
+
+void SkeletonAnimation::Sample(const TrackEntry& entry, std::vector<float>& rotate, std::vector<Vector2>& translate,
+                               std::vector<Vector2>& scale, std::vector<Color>& colors) const {
+  std::fill(rotate.begin(), rotate.end(), 0.0f);
+  std::fill(translate.begin(), translate.end(), Vector2());
+  std::fill(scale.begin(), scale.end(), Vector2(1.0f, 1.0f));
+  std::fill(colors.begin(), colors.end(), Color::White());
+  const float time = entry.GetAnimationTime();
+  for (const auto& timeline : entry.animation->bones) {
+    const auto bone = static_cast<std::size_t>(timeline.bone);
+    if (!timeline.rotate.empty()) rotate[bone] = Evaluate(timeline.rotate, time);
+    if (!timeline.translate.empty()) translate[bone] = Evaluate(timeline.translate, time);
+    if (!timeline.scale.empty()) scale[bone] = Evaluate(timeline.scale, time);
+  }
+  for (const auto& timeline : entry.animation->slots)
+    if (!timeline.color.empty()) colors[static_cast<std::size_t>(timeline.slot)] = Evaluate(timeline.color, time);
+}
+
+void SkeletonAnimation::EnsurePose() const {
+  if (!pose_dirty_) return;
+  pose_dirty_ = false;
+  if (!data_) {
+    worlds_.clear();
+    slot_poses_.clear();
+    return;
+  }
+  const auto& bones = data_->GetBones();
+  const auto& slots = data_->GetSlots();
+  const std::size_t boneCount = bones.size(), slotCount = slots.size();
+  for (auto* buffer : {&rotate_, &rotate_from_}) buffer->resize(boneCount);
+  for (auto* buffer : {&translate_, &translate_from_, &scale_, &scale_from_}) buffer->resize(boneCount);
+  for (auto* buffer : {&slot_colors_, &slot_colors_from_}) buffer->resize(slotCount);
+  worlds_.resize(boneCount);
+  slot_poses_.resize(slotCount);
+
+  if (track_) {
+    Sample(*track_, rotate_, translate_, scale_, slot_colors_);
+  } else {
+    std::fill(rotate_.begin(), rotate_.end(), 0.0f);
+    std::fill(translate_.begin(), translate_.end(), Vector2());
+    std::fill(scale_.begin(), scale_.end(), Vector2(1.0f, 1.0f));
+    std::fill(slot_colors_.begin(), slot_colors_.end(), Color::White());
+  }
+  if (track_ && mixing_from_ && track_->mixDuration > 0.0f) {
+    // The old entry's pose fades into the new one's.
+    Sample(*mixing_from_, rotate_from_, translate_from_, scale_from_, slot_colors_from_);
+    const float t = std::clamp(track_->mixTime / track_->mixDuration, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < boneCount; ++i) {
+      rotate_[i] = Mix(rotate_from_[i], rotate_[i], t);
+      translate_[i] = Mix(translate_from_[i], translate_[i], t);
+      scale_[i] = Mix(scale_from_[i], scale_[i], t);
+    }
+    for (std::size_t i = 0; i < slotCount; ++i) slot_colors_[i] = Lerp(slot_colors_from_[i], slot_colors_[i], t);
+  }
+
+  for (std::size_t i = 0; i < boneCount; ++i) {
+    const SkeletonBoneData& bone = bones[i];
+    float degrees = bone_rotations_[i] + rotate_[i];
+    if (!std::isnan(aims_[i]))
+      degrees = rotate_[i] + (bone.parentIndex < 0
+                                  ? aims_[i]
+                                  : LocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
+    const float rotation = degrees * kRadians;
+    const float cs = std::cos(rotation), sn = std::sin(rotation);
+    const float sx = bone.scale.x * scale_[i].x, sy = bone.scale.y * scale_[i].y;
+    const Vector2 position = bone.position + translate_[i];
+    BoneWorld local{cs * sx, -sn * sy, sn * sx, cs * sy, position.x, position.y};
+    if (bone.parentIndex < 0) {
+      worlds_[i] = local;
+      continue;
+    }
+    const BoneWorld& p = worlds_[static_cast<std::size_t>(bone.parentIndex)];
+    const Vector2 origin = p.Apply(position);
+    worlds_[i] = {p.a * local.a + p.b * local.c, p.a * local.b + p.b * local.d, p.c * local.a + p.d * local.c,
+                  p.c * local.b + p.d * local.d, origin.x, origin.y};
+  }
+
+  const SkeletonSkinData* skin = data_->FindSkin(skin_);
+  for (std::size_t i = 0; i < slotCount; ++i) {
+    const SlotState& state = slots_[i];
+    SlotPose& pose = slot_poses_[i];
+    pose.region = state.rest;
+    pose.missing = state.missing;
+    pose.visible = state.visible;
+    pose.color = slots[i].color * slot_colors_[i] * state.tint;
+  }
+  // Keyed attachments of the entry playing (the one mixing out no longer switches them).
+  if (track_ && skin != nullptr) {
+    const float time = track_->GetAnimationTime();
+    for (const auto& timeline : track_->animation->slots) {
+      if (timeline.attachment.empty() || time < timeline.attachment.front().time) continue;
+      const SkeletonAttachmentKey* key = &timeline.attachment.front();
+      for (const auto& next : timeline.attachment)
+        if (next.time <= time) key = &next;
+      SlotPose& pose = slot_poses_[static_cast<std::size_t>(timeline.slot)];
+      pose.region = nullptr;
+      pose.missing = nullptr;
+      if (key->name.empty()) continue;
+      const auto& regions = skin->regions[static_cast<std::size_t>(timeline.slot)];
+      const auto found =
+          std::find_if(regions.begin(), regions.end(), [&](const auto& r) { return r.name == key->name; });
+      if (found != regions.end())
+        pose.region = &*found;
+      else
+        pose.missing = &key->name;
+    }
+  }
+}
+
+const std::vector<BoneWorld>& SkeletonAnimation::GetBoneWorlds() const {
+  EnsurePose();
+  return worlds_;
 }
 
 int SkeletonAnimation::RequireBone(std::string_view name) const {
@@ -253,8 +601,8 @@ int SkeletonAnimation::RequireBone(std::string_view name) const {
 std::optional<Vector3> SkeletonAnimation::GetBoneWorldPosition(std::string_view name) const {
   const int index = data_ ? data_->FindBoneIndex(name) : -1;
   if (index < 0 || TryGetGameObject() == nullptr) return std::nullopt;
-  const Vector2 position = PoseOf(index).first;
-  return GetTransform().TransformPoint(Vector3(position.x, position.y, 0.0f));
+  const BoneWorld& world = GetBoneWorlds()[static_cast<std::size_t>(index)];
+  return GetTransform().TransformPoint(Vector3(world.x, world.y, 0.0f));
 }
 
 std::optional<float> SkeletonAnimation::GetBoneRotation(std::string_view name) const {
@@ -264,30 +612,52 @@ std::optional<float> SkeletonAnimation::GetBoneRotation(std::string_view name) c
 }
 
 void SkeletonAnimation::SetBoneRotation(std::string_view name, float degrees) {
-  bone_rotations_[static_cast<std::size_t>(RequireBone(name))] = degrees;
+  const auto index = static_cast<std::size_t>(RequireBone(name));
+  bone_rotations_[index] = degrees;
+  aims_[index] = std::numeric_limits<float>::quiet_NaN();
+  pose_dirty_ = true;
+}
+
+void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
+  const int parent = data_->GetBones()[static_cast<std::size_t>(index)].parentIndex;
+  const float local =
+      parent < 0 ? skeletonDegrees : LocalAngle(GetBoneWorlds()[static_cast<std::size_t>(parent)], skeletonDegrees);
+  bone_rotations_[static_cast<std::size_t>(index)] = WrapDegrees(local);
+  aims_[static_cast<std::size_t>(index)] = skeletonDegrees;
+  pose_dirty_ = true;
+}
+
+void SkeletonAnimation::SetBoneWorldDirection(std::string_view name, Vector2 direction) {
+  const int index = RequireBone(name);
+  if (direction.SqrMagnitude() <= 0.0f) return;
+  Vector2 local = direction;
+  if (TryGetGameObject() != nullptr) {
+    const Vector3 inverse = GetTransform().InverseTransformVector(Vector3(direction.x, direction.y, 0.0f));
+    local = {inverse.x, inverse.y};
+  }
+  if (local.SqrMagnitude() <= 0.0f) return;
+  AimBone(index, std::atan2(local.y, local.x) / kRadians);
 }
 
 std::optional<Vector2> SkeletonAnimation::GetBoneRight(std::string_view name) const {
   const int index = data_ ? data_->FindBoneIndex(name) : -1;
   if (index < 0) return std::nullopt;
   const float objectRotation = TryGetGameObject() != nullptr ? GetTransform().GetRotation() : 0.0f;
-  return Axis(objectRotation + PoseOf(index).second);
+  return Axis(objectRotation + GetBoneWorlds()[static_cast<std::size_t>(index)].Rotation());
 }
 
 void SkeletonAnimation::SetBoneRight(std::string_view name, Vector2 direction) {
   const int index = RequireBone(name);
   if (direction.SqrMagnitude() <= 0.0f) return;
   const float objectRotation = TryGetGameObject() != nullptr ? GetTransform().GetRotation() : 0.0f;
-  const int parent = data_->GetBones()[static_cast<std::size_t>(index)].parentIndex;
-  const float parentRotation = parent < 0 ? 0.0f : PoseOf(parent).second;
-  const float world = std::atan2(direction.y, direction.x) / kRadians;
-  bone_rotations_[static_cast<std::size_t>(index)] = WrapDegrees(world - objectRotation - parentRotation);
+  AimBone(index, std::atan2(direction.y, direction.x) / kRadians - objectRotation);
 }
 
 std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(std::string_view name) const {
   const int index = data_ ? data_->FindBoneIndex(name) : -1;
   if (index < 0 || TryGetGameObject() == nullptr) return std::nullopt;
-  const Vector2 axis = Axis(PoseOf(index).second);
+  const BoneWorld& bone = GetBoneWorlds()[static_cast<std::size_t>(index)];
+  const Vector2 axis = Vector2(bone.a, bone.c);
   const Vector3 drawn = GetTransform().TransformVector(Vector3(axis.x, axis.y, 0.0f));
   const Vector2 flat(drawn.x, drawn.y);
   const float length = flat.Magnitude();
@@ -297,8 +667,11 @@ std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(std::string_view
 
 void SkeletonAnimation::ResetPose() {
   bone_rotations_.clear();
+  aims_.clear();
+  pose_dirty_ = true;
   if (!data_) return;
   for (const auto& bone : data_->GetBones()) bone_rotations_.push_back(bone.rotation);
+  aims_.assign(bone_rotations_.size(), std::numeric_limits<float>::quiet_NaN());
 }
 
 int SkeletonAnimation::AddOnComplete(CompleteHandler handler) {
@@ -386,6 +759,13 @@ bool SkeletonAnimation::FireComplete() {
 
 void SkeletonAnimation::Advance(float seconds) {
   if (!track_) return;
+  pose_dirty_ = true;
+  if (mixing_from_) {
+    // The old entry runs on under the new one until the blend is done; it fires nothing.
+    mixing_from_->trackTime += std::max(seconds * mixing_from_->timeScale, 0.0f);
+    track_->mixTime += std::max(seconds * track_->timeScale, 0.0f);
+    if (track_->mixTime >= track_->mixDuration) mixing_from_.reset();
+  }
   seconds *= track_->timeScale;
   if (!(seconds >= 0.0f)) return;
   const float duration = track_->animation->duration;
@@ -416,6 +796,9 @@ void SkeletonAnimation::Advance(float seconds) {
   }
 }
 
-void RegisterAnimComponents() { ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation"); }
+void RegisterAnimComponents() {
+  ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
+  ComponentRegistry::Register<SkeletonRenderer>("SkeletonRenderer");
+}
 
 }  // namespace quillmoor::engine

@@ -1,14 +1,33 @@
 #pragma once
-// The skeletal animation stand-in: skeleton data (named animations with durations and timed
-// user events, skins, bones) read from content/skeletons/<name>.json, and the
-// SkeletonAnimation component that plays them on track 0, stepped by the game clock in
-// Update. It draws nothing.
+// Skeletal animation: skeleton data (bones, slots, skins of region attachments, animations with
+// keyed bone and slot timelines and timed user events) read from content/skeletons/<name>.json,
+// and the SkeletonAnimation component that plays them on track 0, stepped by the game clock in
+// Update, and poses the bones. Drawing is SkeletonRenderer's (skeleton_renderer.h); headless the
+// same pose is computed, so bone world transforms can be read without a window.
 //
-// Data file: {"animations": {"<name>": {"duration": seconds, "events": [{"name": "...",
-// "time": seconds}]}}, "skins": ["default", ...], "bones": [{"name": "...", "x": 0, "y": 0}]}.
-// A skin may also be an object {"name": "...", "attachments": {"<bone>": "<sprite>"}} (what
-// is drawn on each bone); a bone may name an earlier "parent" bone (its x, y are then in
-// the parent's frame) and a rest "rotation" in degrees.
+// Data file:
+//   "bones": [{"name", "parent" (an earlier bone), "x", "y", "rotation" (degrees), "scaleX",
+//              "scaleY"}]: the rest pose, each relative to its parent (a root to its object).
+//   "slots": [{"name", "bone", "attachment" (the rest attachment's name), "color"}]: the draw
+//            order, first drawn first (behind). Without "slots", each bone a skin attaches to
+//            gets a slot of its own name, in bone order.
+//   "skins": ["name", ...] or [{"name", "attachments": {"<slot>": attachment or [attachments]}}]
+//            where an attachment is a texture name (text) or a region {"name" (default: the
+//            texture), "texture", "x", "y", "rotation", "scaleX", "scaleY", "width", "height"
+//            (world units; 0: the texture's pixels / "pixelsPerUnit", default 100), "pivot"
+//            ([0..1, 0..1] of the quad, default the centre)} placed in its slot bone's frame.
+//            A texture name may hold "{variant}", replaced by the component's attachment
+//            variant (a colouring such as a team's), else by the data's first "variants" entry.
+//   "animations": {"<name>": {"duration", "events": [{"name", "time"}],
+//            "bones": {"<bone>": {"rotate": [{"time", "value"}], "translate": [{"time", "x", "y"}],
+//                                 "scale": [{"time", "x", "y"}]}},
+//            "slots": {"<slot>": {"attachment": [{"time", "name" (null hides)}],
+//                                 "color": [{"time", "color"}]}}}}
+//            Keys are linear between each other unless a key says "curve": "stepped"; before
+//            the first key the first holds, after the last the last. Rotation adds to the
+//            bone's rotation, translation to its position, scale multiplies its scale.
+//   "defaultMix": seconds, "mixes": [{"from", "to", "duration"}]: how long a new animation
+//            blends from the one it replaces (0: cut).
 // Data is read once per name and shared, so the same name always gives the same data object
 // (its identity is what UI state behaviours compare).
 //
@@ -16,15 +35,16 @@
 // Each step crosses the entry's events in time order (OnEvent); reaching the duration raises
 // OnComplete; a looping entry then starts its next cycle (events fire again), a single one
 // holds at its end and completes only once. Each entry has its own id and time scale (the
-// component's time scale multiplies it). Scene file type "SkeletonAnimation", fields
-// "skeletonData" (name), "skin", "animationName", "loop", "timeScale". Main thread only.
+// component's time scale multiplies it). While a new entry mixes in, the old one keeps its
+// time but fires no more events. Scene file type "SkeletonAnimation", fields "skeletonData"
+// (name), "skin", "animationName", "loop", "timeScale", "attachmentVariant". Main thread only.
 //
-// Bones: each instance keeps a pose (a rotation per bone, starting at the rest rotation),
-// so a gun bone can be turned along an aim. Rotations compose like transforms: a bone's
-// rotation is relative to its parent bone, the skeleton's root to its object. World
-// positions and drawn directions pass through the object's whole transform (a mirrored
-// object mirrors its bones); the "right" axis of a bone is, like Transform::GetRight, the
-// rotation alone (scale ignored).
+// Bones: each instance keeps a base rotation per bone (the rest rotation until set), so a gun
+// bone can be turned along an aim; keyed rotations add to it. Rotations compose like
+// transforms: a bone's rotation is relative to its parent bone, the skeleton's root to its
+// object. World positions and drawn directions pass through the object's whole transform (a
+// mirrored object mirrors its bones); the "right" axis of a bone is, like Transform::GetRight,
+// the rotation alone (scale ignored).
 
 #include <cstdint>
 #include <functional>
@@ -50,10 +70,38 @@ struct SkeletonEventData {
   float time = 0.0f;
 };
 
+// One key of a timeline; `stepped` holds its value until the next key.
+template <class T>
+struct SkeletonKey {
+  float time = 0.0f;
+  T value{};
+  bool stepped = false;
+};
+
+struct SkeletonBoneTimeline {
+  int bone = -1;
+  std::vector<SkeletonKey<float>> rotate;       // degrees added to the bone's rotation
+  std::vector<SkeletonKey<Vector2>> translate;  // added to the bone's position
+  std::vector<SkeletonKey<Vector2>> scale;      // multiplies the bone's scale
+};
+
+struct SkeletonAttachmentKey {
+  float time = 0.0f;
+  std::string name;  // empty: nothing drawn
+};
+
+struct SkeletonSlotTimeline {
+  int slot = -1;
+  std::vector<SkeletonAttachmentKey> attachment;
+  std::vector<SkeletonKey<Color>> color;
+};
+
 struct SkeletonAnimationData {
   std::string name;
   float duration = 0.0f;
   std::vector<SkeletonEventData> events;  // sorted by time
+  std::vector<SkeletonBoneTimeline> bones;
+  std::vector<SkeletonSlotTimeline> slots;
 };
 
 struct SkeletonBoneData {
@@ -62,16 +110,40 @@ struct SkeletonBoneData {
   std::string parent;  // empty for a root bone
   int parentIndex = -1;
   float rotation = 0.0f;  // rest rotation in degrees, relative to the parent
+  Vector2 scale{1.0f, 1.0f};
+};
+
+struct SkeletonSlotData {
+  std::string name;
+  int boneIndex = 0;
+  std::string attachment;  // the rest attachment; empty: the skin's first for this slot
+  Color color = Color::White();
+};
+
+// A textured quad in its slot bone's frame.
+struct SkeletonRegionData {
+  std::string name;
+  std::string texture;  // may hold "{variant}"
+  Vector2 offset;
+  float rotation = 0.0f;  // degrees
+  Vector2 scale{1.0f, 1.0f};
+  Vector2 size;  // world units; zero: from the texture
+  Vector2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100.0f;
 };
 
 struct SkeletonSkinData {
   std::string name;
-  std::map<std::string, std::string, std::less<>> attachments;  // bone name -> sprite name
+  // Slot name -> the name of the attachment it shows at rest in this skin.
+  std::map<std::string, std::string, std::less<>> attachments;
+  // Per slot index of the data: the skin's attachments for that slot.
+  std::vector<std::vector<SkeletonRegionData>> regions;
 };
 
 class SkeletonData {
  public:
-  // Throws std::runtime_error for a malformed text (negative durations included).
+  // Throws std::runtime_error for a malformed text (negative durations, unknown bones or
+  // slots in slots, skins and timelines included).
   static std::shared_ptr<const SkeletonData> FromJson(std::string name, const nlohmann::json& json);
   // content/skeletons/<name>.json through the content root, read once and kept. Throws
   // std::runtime_error when the file is missing or malformed.
@@ -91,13 +163,50 @@ class SkeletonData {
   int FindBoneIndex(std::string_view name) const;
   // Parents come before their children.
   const std::vector<SkeletonBoneData>& GetBones() const noexcept { return bones_; }
+  // In draw order.
+  const std::vector<SkeletonSlotData>& GetSlots() const noexcept { return slots_; }
+  int FindSlotIndex(std::string_view name) const;
+  const std::vector<std::string>& GetVariants() const noexcept { return variants_; }
+  // The blend time from one animation to the next.
+  float GetMix(std::string_view from, std::string_view to) const;
 
  private:
+  struct Mix {
+    std::string from;
+    std::string to;
+    float duration = 0.0f;
+  };
+
   std::string name_;
   std::vector<SkeletonAnimationData> animations_;
   std::vector<std::string> skins_;
   std::vector<SkeletonSkinData> skin_data_;  // same order as skins_
   std::vector<SkeletonBoneData> bones_;
+  std::vector<SkeletonSlotData> slots_;
+  std::vector<std::string> variants_;
+  std::vector<Mix> mixes_;
+  float default_mix_ = 0.0f;
+};
+
+// A bone's world frame in the skeleton's space (before the object's transform): x axis
+// (a, c), y axis (b, d), origin (x, y).
+struct BoneWorld {
+  float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;
+  float x = 0.0f, y = 0.0f;
+
+  Vector2 Apply(Vector2 local) const noexcept { return {a * local.x + b * local.y + x, c * local.x + d * local.y + y}; }
+  // The x axis' angle in degrees.
+  float Rotation() const noexcept;
+};
+
+// What a slot shows this frame.
+struct SlotPose {
+  // The region drawn (null: nothing), or, when `missing` is set, the name of an attachment the
+  // skin lacks (drawn as a placeholder).
+  const SkeletonRegionData* region = nullptr;
+  const std::string* missing = nullptr;
+  Color color = Color::White();  // rest × keyed × the slot's tint
+  bool visible = true;
 };
 
 class SkeletalAnimationError : public std::runtime_error {
@@ -114,6 +223,10 @@ struct TrackEntry {
   int completedLoops = 0;
   std::uint64_t id = 0;    // unique per started entry, never 0
   float timeScale = 1.0f;  // this entry's speed; 0 holds it
+  // How long it blends in from the entry it replaced (the data's mix; may be changed right
+  // after SetAnimation), and how far it got.
+  float mixDuration = 0.0f;
+  float mixTime = 0.0f;
 
   const std::string& GetAnimationName() const { return animation->name; }
   float GetDuration() const { return animation->duration; }
@@ -145,31 +258,60 @@ class SkeletonAnimation : public Component {
   // The entry playing on the track, or null.
   const TrackEntry* GetCurrent(int trackIndex) const;
   TrackEntry* GetCurrent(int trackIndex);
+  // The entry the current one still blends in from, or null.
+  const TrackEntry* GetMixingFrom(int trackIndex) const;
   // Moves the track's entry to `seconds` (clamped at 0) without firing the events skipped
   // over; a single entry moved to or past its end completes on the next step. Nothing
   // when the track is empty.
   void SetTrackTime(int trackIndex, float seconds);
 
   const std::string& GetSkin() const noexcept { return skin_; }
-  // Throws SkeletalAnimationError for a skin the data does not have.
+  // Throws SkeletalAnimationError for a skin the data does not have. The slots go back to
+  // the new skin's rest attachments.
   void SetSkin(std::string_view skin);
-  // The sprite the current skin draws on a bone, or empty.
-  std::string GetSkinAttachment(std::string_view bone) const;
+  // The name of the attachment the current skin shows at rest in a slot, or empty.
+  std::string GetSkinAttachment(std::string_view slot) const;
+  // The colouring "{variant}" stands for in texture names; empty: the data's first variant.
+  const std::string& GetAttachmentVariant() const noexcept { return variant_; }
+  void SetAttachmentVariant(std::string variant);
+  // The variant in use (the set one, else the data's first, else empty).
+  const std::string& GetResolvedVariant() const;
+  // Changes whenever the skin, the variant or the data change (drawers re-resolve textures).
+  std::uint64_t GetSkinGeneration() const noexcept { return skin_generation_; }
 
+  // --- slots ---
+  // Hides or shows a slot, and tints it (multiplies its colour). Unknown slots throw
+  // SkeletalAnimationError.
+  void SetSlotVisible(std::string_view slot, bool visible);
+  void SetSlotTint(std::string_view slot, Color tint);
+  // Per slot of the data, in draw order, as posed now.
+  const std::vector<SlotPose>& GetSlotPoses() const;
+  // The attachment a slot shows now (empty: none), placeholders included.
+  std::string GetSlotAttachment(std::string_view slot) const;
+
+  // --- bones ---
   // A bone of the data, or null.
   const SkeletonBoneData* FindBone(std::string_view name) const;
+  // Per bone of the data, in the skeleton's space, as posed now.
+  const std::vector<BoneWorld>& GetBoneWorlds() const;
   // Where the bone is in the world (through the bone chain and the object's transform);
   // none for an unknown bone or a component without object.
   std::optional<Vector3> GetBoneWorldPosition(std::string_view name) const;
-  // The bone's posed rotation in degrees relative to its parent (rest rotation until set).
-  // Setting an unknown bone throws SkeletalAnimationError.
+  // The bone's base rotation in degrees relative to its parent (rest rotation until set;
+  // keyed rotations add to it). Setting an unknown bone throws SkeletalAnimationError.
   std::optional<float> GetBoneRotation(std::string_view name) const;
   void SetBoneRotation(std::string_view name, float degrees);
   // The bone's x axis as a world rotation (scale ignored, as Transform::GetRight); the
   // setter turns the bone so that this axis points along `direction` (a zero vector leaves
-  // it as it is). Unknown bones: none / SkeletalAnimationError.
+  // it as it is) before keyed rotations. Unknown bones: none / SkeletalAnimationError.
   std::optional<Vector2> GetBoneRight(std::string_view name) const;
   void SetBoneRight(std::string_view name, Vector2 direction);
+  // Aims a bone: its x axis as drawn (through the object's whole transform, mirroring
+  // included) points along the world `direction` and keeps pointing there while keyed
+  // motion moves its parents (keyed rotations of the bone itself still add). Set rotations
+  // (SetBoneRotation, ResetPose) end the aim; a zero vector leaves it as it is. Unknown
+  // bones throw SkeletalAnimationError. SetBoneRight aims the same way, by the rotation alone.
+  void SetBoneWorldDirection(std::string_view name, Vector2 direction);
   // The bone's x axis as drawn: through the object's whole transform, mirroring included
   // (unit length).
   std::optional<Vector2> GetBoneWorldDirection(std::string_view name) const;
@@ -202,32 +344,59 @@ class SkeletonAnimation : public Component {
   bool FireEvents(float from, float to, bool includeFrom);
   bool FireComplete();
   void ReplaceEntry();
-  // Skeleton-space position and rotation (degrees) of a bone.
-  std::pair<Vector2, float> PoseOf(int boneIndex) const;
+  void ResetSlots();
   int RequireBone(std::string_view name) const;
+  // Keeps the bone's x axis at `skeletonDegrees` in the skeleton's space.
+  void AimBone(int index, float skeletonDegrees);
+  int RequireSlot(std::string_view name) const;
+  // Recomputes bones and slots when something changed since the last pose.
+  void EnsurePose() const;
+  // The entry's keyed values at its time: added rotation, added translation, scale factor per
+  // bone, colour per slot (unkeyed: 0, 0, 1, white).
+  void Sample(const TrackEntry& entry, std::vector<float>& rotate, std::vector<Vector2>& translate,
+              std::vector<Vector2>& scale, std::vector<Color>& colors) const;
 
   struct EntryHandler {
     int id = 0;
     std::uint64_t entryId = 0;
     CompleteHandler handler;
   };
+  struct SlotState {
+    const SkeletonRegionData* rest = nullptr;  // the skin's rest attachment
+    const std::string* missing = nullptr;      // a named rest attachment the skin lacks
+    bool visible = true;
+    Color tint = Color::White();
+  };
 
   std::shared_ptr<const SkeletonData> data_;
   std::string data_name_;
   std::string skin_;
+  std::string variant_;
+  std::uint64_t skin_generation_ = 1;
   std::string start_animation_;
   bool start_loop_ = true;
   float time_scale_ = 1.0f;
   std::optional<TrackEntry> track_;
+  std::optional<TrackEntry> mixing_from_;
   float cycle_time_ = 0.0f;
   bool fresh_cycle_ = false;  // events at the cycle's start are still due
   std::uint64_t generation_ = 0;
   std::vector<std::pair<int, CompleteHandler>> on_complete_;
   std::vector<std::pair<int, EventHandler>> on_event_;
   std::vector<EntryHandler> on_entry_complete_;
-  std::vector<float> bone_rotations_;  // posed rotation per bone of the data
+  std::vector<float> bone_rotations_;  // base rotation per bone of the data
+  std::vector<float> aims_;            // per bone: a skeleton-space angle it keeps, or NaN
+  std::vector<SlotState> slots_;
   std::uint64_t next_entry_id_ = 1;
   int next_id_ = 1;
+
+  // The pose, made on demand; buffers are kept between frames.
+  mutable bool pose_dirty_ = true;
+  mutable std::vector<BoneWorld> worlds_;
+  mutable std::vector<SlotPose> slot_poses_;
+  mutable std::vector<float> rotate_, rotate_from_;
+  mutable std::vector<Vector2> translate_, translate_from_, scale_, scale_from_;
+  mutable std::vector<Color> slot_colors_, slot_colors_from_;
 };
 
 // Registers "SkeletonAnimation".

@@ -10,6 +10,8 @@
 
 #include "battle/vehicles/controller/tank_flow.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/anim/skeleton_renderer.h"
 #include "engine/core/frame_loop.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -225,6 +227,110 @@ TEST(TankDuelPixelTest, ShowsBothTanksTheAimPreviewAndAShellInFlight) {
     EXPECT_FALSE(isSky(pixel(*flying, {inFlight.x, inFlight.y}))) << "no shell drawn in flight";
     EXPECT_TRUE(isSky(pixel(*flying, {inFlight.x, inFlight.y + 2.0f})));
     ASSERT_TRUE(scene.StepUntilLanded());
+  }
+  engine::Texture::ClearCache();
+  context.reset();
+}
+
+// The gun bone points along the tank's aim, whichever way the tank faces, standing or shooting.
+TEST(TankDuelSceneTest, GunBoneFollowsTheAim) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  for (int tank = 0; tank < 2; ++tank) {
+    auto skeleton = duel.Tank(tank)->GetComponentInChildren<engine::SkeletonAnimation>();
+    ASSERT_NE(skeleton, nullptr);
+    const float gunLength = skeleton->FindBone("muzzle")->position.x;
+    for (const engine::Vector2 aim : {engine::Vector2{1.0f, 1.0f}, engine::Vector2{-1.0f, 0.4f},
+                                      engine::Vector2{0.2f, 1.0f}, engine::Vector2{-3.0f, 0.0f}}) {
+      for (const bool shooting : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "tank " << tank << " aim " << aim.x << ", " << aim.y
+                                          << (shooting ? " shooting" : ""));
+        duel.Tank(tank)->SetAimVector(aim);
+        if (shooting) {
+          skeleton->SetAnimation(0, "shoot", false);
+          skeleton->Advance(0.15f);  // the recoil pulls the gun back along itself
+        }
+        const engine::Vector2 unit = aim / aim.Magnitude();
+        const engine::Vector2 drawn = *skeleton->GetBoneWorldDirection("gun");
+        EXPECT_NEAR(drawn.x, unit.x, 1e-3f);
+        EXPECT_NEAR(drawn.y, unit.y, 1e-3f);
+        const engine::Vector3 gun = *skeleton->GetBoneWorldPosition("gun");
+        const engine::Vector3 muzzle = *skeleton->GetBoneWorldPosition("muzzle");
+        EXPECT_NEAR(muzzle.x - gun.x, unit.x * gunLength, 1e-3f);
+        EXPECT_NEAR(muzzle.y - gun.y, unit.y * gunLength, 1e-3f);
+      }
+    }
+  }
+}
+
+// Each tank is drawn with its art (every opaque texel of its parts shows on screen) and in its
+// own team's colour: blue on the left, orange on the right (needs OpenGL, see above).
+TEST(TankDuelPixelTest, EachTankShowsItsArtInItsTeamColour) {
+  std::string whyNot;
+  auto context = engine::OffscreenContext::Create(whyNot);
+  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+  {
+    DuelScene scene;
+    TankDuel& duel = scene.Duel();
+    engine::Camera* camera = engine::Camera::GetMain();
+    ASSERT_NE(camera, nullptr);
+    constexpr int kWidth = 640, kHeight = 360;
+    auto blue = [](engine::Color32 c) { return c.b > c.r + 60 && c.b > c.g + 20; };
+    auto orange = [](engine::Color32 c) { return c.r > c.b + 80 && c.r > c.g + 40; };
+    for (int tank = 0; tank < 2; ++tank) {
+      SCOPED_TRACE(tank == 0 ? "left tank" : "right tank");
+      auto skeleton = duel.Tank(tank)->GetComponentInChildren<engine::SkeletonAnimation>();
+      auto renderer = duel.Tank(tank)->GetComponentInChildren<engine::SkeletonRenderer>();
+      ASSERT_NE(renderer, nullptr);
+      const engine::Vector3 seat = scene.Position(tank);
+      camera->GetTransform().SetPosition({seat.x, seat.y + 1.0f, -10.0f});
+      camera->SetOrthographicSize(2.5f);
+      const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
+      auto with = frames.Shot(tank == 0 ? "tank_left_art.png" : "tank_right_art.png");
+      skeleton->GetGameObject().SetActive(false);
+      auto without = frames.Shot(tank == 0 ? "tank_left_none.png" : "tank_right_none.png");
+      skeleton->GetGameObject().SetActive(true);
+      ASSERT_TRUE(with && without);
+
+      // The art's opaque texels, found through the quads the renderer draws.
+      engine::DrawList list;
+      renderer->CollectDraws(list);
+      ASSERT_EQ(list.items.size(), 4u);
+      const float size = 2.5f, halfWidth = size * kWidth / kHeight;
+      int art = 0, covered = 0, own = 0, other = 0;
+      for (int py = 0; py < kHeight; ++py) {
+        for (int px = 0; px < kWidth; ++px) {
+          const float wx = seat.x - halfWidth + (px + 0.5f) / kWidth * 2 * halfWidth;
+          const float wy = seat.y + 1.0f + size - (py + 0.5f) / kHeight * 2 * size;
+          bool opaque = false;
+          for (const engine::DrawItem& item : list.items) {
+            const engine::Vertex& bl = list.vertices[list.indices[item.first_index]];
+            const engine::Vertex& br = list.vertices[list.indices[item.first_index + 1]];
+            const engine::Vertex& tl = list.vertices[list.indices[item.first_index + 5]];
+            const float ux = br.x - bl.x, uy = br.y - bl.y, vx = tl.x - bl.x, vy = tl.y - bl.y;
+            const float det = ux * vy - uy * vx;
+            const float dx = wx - bl.x, dy = wy - bl.y;
+            const float u = (dx * vy - dy * vx) / det, v = (ux * dy - uy * dx) / det;
+            if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+            const engine::Image& image = item.texture->GetImage();
+            if (image.GetPixel(static_cast<int>(u * image.width), static_cast<int>((1 - v) * image.height)).a > 160) {
+              opaque = true;
+              break;
+            }
+          }
+          if (!opaque) continue;
+          ++art;
+          const engine::Color32 a = with->GetPixel(px, py), b = without->GetPixel(px, py);
+          if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12) ++covered;
+          if (tank == 0 ? blue(a) : orange(a)) ++own;
+          if (tank == 0 ? orange(a) : blue(a)) ++other;
+        }
+      }
+      EXPECT_GT(art, 3000) << "the art is too small to judge";
+      EXPECT_GE(covered, art * 9 / 10) << covered << " of " << art << " art pixels drawn";
+      EXPECT_GT(own, art / 20) << "too little of the team's colour: " << own << " of " << art;
+      EXPECT_LT(other, own / 10) << "the other team's colour: " << other;
+    }
   }
   engine::Texture::ClearCache();
   context.reset();

@@ -23,12 +23,14 @@
 #include "battle/vehicles/sound/vehicle_sound.h"
 #include "battle/vehicles/sound/vehicle_taptic.h"
 #include "battle/weapons/core/weapon.h"
+#include "engine/anim/skeleton_animation.h"
 #include "engine/core/format.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/updater/updater_service.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::vehicles {
 
@@ -92,6 +94,12 @@ void VehicleController::Prepare(std::int32_t teamId, std::int32_t orderInTeam, v
     skin_object_ = engine::Instantiate(*data_->SkinTemplate, root);
     skin_object_->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     skin_object_->GetTransform().SetLocalRotation(0.0f);
+    // The skin wears its team's colouring (the skeleton's "{variant}" textures).
+    if (auto skeleton = skin_object_->GetComponent<engine::SkeletonAnimation>()) {
+      const auto team = static_cast<settings::TeamType>(teamId);
+      if (team == settings::TeamType::Left) skeleton->SetAttachmentVariant("left");
+      if (team == settings::TeamType::Right) skeleton->SetAttachmentVariant("right");
+    }
     current_skin_ = skin_object_->GetComponent<IControllerSkin>();
     // The skeletal skins of the content are driven through the adapter.
     if (!current_skin_)

@@ -205,9 +205,8 @@ void VehicleSkinBase::SetVehicleDirection(VehicleDirection direction) {
 void VehicleSkinBase::SetMuzzleAngle(engine::Vector2 aimVector) {
   const float length = aimVector.Magnitude();
   if (!skeleton_ || aimBone.empty() || length <= 0.0f) return;
-  const float sign = vehicle_direction_ == VehicleDirection::Right ? 1.0f : -1.0f;
-  const engine::Vector2 right{aimVector.x / length * sign, aimVector.y / length * sign};
-  skeleton_->SetBoneRight(aimBone, right);
+  // The gun as drawn points along the aim, whichever way the skin is mirrored.
+  skeleton_->SetBoneWorldDirection(aimBone, aimVector / length);
   SyncAnchors();
 }
 

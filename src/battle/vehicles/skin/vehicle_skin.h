@@ -177,8 +177,9 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
   void Shoot(bool isLoop, AnimationCompleteCallback onCompleteCallback) override;
   void TryShake(int maxHealth, int currentHealth) override;
   void ResetShake() override;
-  // The aim bone's right axis becomes the normalised aim times +1 facing right, -1 facing left, so
-  // the mirrored skin still points the gun along the aim. A zero aim leaves the bone.
+  // The aim bone, as drawn, points along the world aim whichever way the skin faces (mirrored
+  // skins included) and stays on it while the skin's animations rock the body. A zero aim leaves
+  // the bone.
   void SetMuzzleAngle(engine::Vector2 aimVector) override;
 
   // Sets the animation on track 0. With a callback, calls it once when this entry completes (not

@@ -144,23 +144,23 @@ TEST_F(VehicleSkinTest, FacingMirrorsOnlyTheXScale) {
   }
 }
 
-TEST_F(VehicleSkinTest, AimBoneFollowsTheAimSignedByFacingAndCarriesTheSpawnAnchor) {
+// The gun as drawn points along the aim whichever way the (mirrored, unevenly scaled) skin faces.
+TEST_F(VehicleSkinTest, AimBoneFollowsTheAimAsDrawnAndCarriesTheSpawnAnchor) {
   struct Case {
     VehicleDirection facing;
     Vector2 aim;
-    Vector2 right;
   };
-  const float h = std::sqrt(0.5f);
-  for (const Case& c :
-       {Case{VehicleDirection::Right, {3.0f, 3.0f}, {h, h}}, Case{VehicleDirection::Left, {3.0f, 3.0f}, {-h, -h}},
-        Case{VehicleDirection::Left, {-2.0f, 0.0f}, {1.0f, 0.0f}},
-        Case{VehicleDirection::Right, {0.0f, -0.5f}, {0.0f, -1.0f}}}) {
+  for (const Case& c : {Case{VehicleDirection::Right, {3.0f, 3.0f}}, Case{VehicleDirection::Left, {-3.0f, 3.0f}},
+                        Case{VehicleDirection::Left, {-2.0f, 0.0f}}, Case{VehicleDirection::Left, {1.0f, 2.0f}},
+                        Case{VehicleDirection::Right, {0.0f, -0.5f}}}) {
+    SCOPED_TRACE(::testing::Message() << "aim " << c.aim.x << ", " << c.aim.y);
     skin_->SetVehicleDirection(c.facing);
     skin_->SetMuzzleAngle(c.aim);
-    const auto right = skin_->Skeleton()->GetBoneRight("gun");
-    ASSERT_TRUE(right.has_value());
-    EXPECT_NEAR(right->x, c.right.x, 1e-4f);
-    EXPECT_NEAR(right->y, c.right.y, 1e-4f);
+    const auto drawn = skin_->Skeleton()->GetBoneWorldDirection("gun");
+    ASSERT_TRUE(drawn.has_value());
+    const Vector2 unit = c.aim / c.aim.Magnitude();
+    EXPECT_NEAR(drawn->x, unit.x, 1e-4f);
+    EXPECT_NEAR(drawn->y, unit.y, 1e-4f);
     const auto muzzle = skin_->Skeleton()->GetBoneWorldPosition("muzzle");
     ASSERT_TRUE(muzzle.has_value());
     EXPECT_NEAR(skin_->WeaponSpawnAnchor()->GetPosition().x, muzzle->x, 1e-4f);
@@ -168,7 +168,7 @@ TEST_F(VehicleSkinTest, AimBoneFollowsTheAimSignedByFacingAndCarriesTheSpawnAnch
   }
   // A zero aim keeps the last one.
   skin_->SetMuzzleAngle({0.0f, 0.0f});
-  EXPECT_NEAR(skin_->Skeleton()->GetBoneRight("gun")->y, -1.0f, 1e-4f);
+  EXPECT_NEAR(skin_->Skeleton()->GetBoneWorldDirection("gun")->y, -1.0f, 1e-4f);
 }
 
 TEST_F(VehicleSkinTest, BounceSquashesAndRestartsFromTheRestScale) {
