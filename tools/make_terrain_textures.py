@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the ground's tiling textures under content/textures/terrain/ (standard library only).
+"""Writes the rock and ice bottoms under content/textures/terrain/ (standard library only).
+
+The soil bodies and the surface strips are vector art: tools/make_battle_art.py renders them.
 
 Strips run along the ground: u along its length, v across it (the top row is the surface edge).
 Bodies and bottoms tile by world position in both directions, so their edges wrap seamlessly.
@@ -43,9 +45,5 @@ def speckled(base, speck, seed, density):
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "grass_strip.png"), 64, 32, strip((86, 158, 58), (110, 82, 50), 10, 1))
-    write_png(os.path.join(OUT, "snow_strip.png"), 64, 32, strip((238, 244, 250), (176, 192, 212), 12, 2))
-    write_png(os.path.join(OUT, "soil.png"), 64, 64, speckled((128, 90, 56), (92, 62, 38), 3, 9))
-    write_png(os.path.join(OUT, "frozen_soil.png"), 64, 64, speckled((150, 164, 186), (112, 126, 150), 4, 9))
     write_png(os.path.join(OUT, "rock.png"), 64, 64, speckled((74, 62, 52), (52, 44, 38), 5, 14))
     write_png(os.path.join(OUT, "ice.png"), 64, 64, speckled((120, 146, 178), (92, 116, 150), 6, 12))

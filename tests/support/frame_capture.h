@@ -19,13 +19,10 @@ namespace quillmoor::testing {
 
 class FrameCapture {
  public:
-  // The camera's view as it stands now; later moves of the camera are not followed.
+  // The camera is followed as it moves (its letterboxed rectangle included); its clear colour is
+  // taken now.
   FrameCapture(engine::Camera& camera, int width, int height)
-      : width_(width),
-        height_(height),
-        centre_(camera.GetTransform().GetPosition()),
-        size_(camera.GetOrthographicSize()),
-        sky_(camera.GetBackgroundColor()) {}
+      : camera_(&camera), width_(width), height_(height), sky_(camera.GetBackgroundColor()) {}
 
   std::optional<engine::Image> Shot(const char* file) const {
     EXPECT_TRUE(engine::Graphics::DrawFrame(width_, height_));
@@ -35,10 +32,14 @@ class FrameCapture {
     return image;
   }
 
+  // The image pixel (0, 0 at the top-left) over a world point.
+  engine::Vector2 ToPixel(engine::Vector2 world) const {
+    const engine::Vector2 screen = camera_->WorldToScreenPoint({world.x, world.y, 0.0f}, width_, height_);
+    return {screen.x, static_cast<float>(height_) - screen.y};
+  }
   engine::Color32 Pixel(const engine::Image& image, engine::Vector2 world) const {
-    const float halfWidth = size_ * width_ / height_;
-    return image.GetPixel(static_cast<int>((world.x - centre_.x + halfWidth) / (2 * halfWidth) * width_),
-                          static_cast<int>((centre_.y + size_ - world.y) / (2 * size_) * height_));
+    const engine::Vector2 p = ToPixel(world);
+    return image.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
   }
 
   // The camera's clear colour, within a small tolerance.
@@ -46,11 +47,13 @@ class FrameCapture {
     return std::abs(c.r - sky_.r * 255) < 10 && std::abs(c.g - sky_.g * 255) < 10 && std::abs(c.b - sky_.b * 255) < 10;
   }
 
+  int Width() const noexcept { return width_; }
+  int Height() const noexcept { return height_; }
+
  private:
+  engine::Camera* camera_;
   int width_;
   int height_;
-  engine::Vector3 centre_;
-  float size_;
   engine::Color sky_;
 };
 

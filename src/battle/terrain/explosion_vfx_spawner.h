@@ -1,8 +1,12 @@
 #pragma once
 // The blast's particle effect. Wired in explosion templates (usually on OnExploded); no code calls
-// Spawn directly. The effect is placed at the spawner and sunk to its anchor layer's depth.
+// Spawn directly. The effect is placed at the spawner and sunk to its anchor layer's depth. The
+// effect is `vfxTemplate` (a wrapper in the same file), else the wrapper on the root of the
+// template named `vfxTemplateName` (a content name such as "effects/blast", loaded once), so many
+// weapons share one blast.
 
 #include <memory>
+#include <string>
 
 #include "battle/level/anchors.h"
 #include "engine/scene/component.h"
@@ -20,6 +24,7 @@ class ExplosionVfxSpawner : public engine::Component {
   // Template values.
   std::shared_ptr<foundation::ParticleSystemWrapper> vfxTemplate;
   level::AnchorType anchorType = level::AnchorType::OverTerrain;
+  std::string vfxTemplateName;
 
   // Without anchors the effect keeps the spawner's Z; without a manager the game's is used.
   void SetAnchors(const level::AnchorsContainer* anchors) noexcept { anchors_ = anchors; }
@@ -31,12 +36,17 @@ class ExplosionVfxSpawner : public engine::Component {
   std::shared_ptr<foundation::ParticleSystemWrapper> Spawn();
   void SpawnWired() { Spawn(); }
 
-  // File fields "vfxTemplate", "anchorType"; wired operation "Spawn".
+  // The effect Spawn copies: vfxTemplate, else the named template's root wrapper; null when
+  // neither gives one (a named template that cannot load or has no wrapper is logged once).
+  std::shared_ptr<foundation::ParticleSystemWrapper> ResolveTemplate();
+
+  // File fields "vfxTemplate", "vfxTemplateName", "anchorType"; wired operation "Spawn".
   static void Describe(engine::ComponentType<ExplosionVfxSpawner>& type);
 
  private:
   const level::AnchorsContainer* anchors_ = nullptr;
   std::shared_ptr<foundation::IParticleSystemsManager> manager_;
+  std::string failed_name_;  // the name last logged as unusable
 };
 
 // Registers "ExplosionVfxSpawner"; safe to call again.

@@ -35,35 +35,66 @@ void Camera::OnDisable() {
   registered_ = false;
 }
 
+void Camera::FrameRect(float left, float bottom, float width, float height) {
+  if (!(width > 0.0f) || !(height > 0.0f)) return;
+  const Vector3 position = GetTransform().GetPosition();
+  GetTransform().SetPosition({left + 0.5f * width, bottom + 0.5f * height, position.z});
+  orthographic_size_ = 0.5f * height;
+  aspect_ = width / height;
+}
+
+PixelRect Camera::GetPixelRect(int width, int height) const noexcept {
+  if (aspect_ <= 0.0f || width <= 0 || height <= 0) return {0, 0, width, height};
+  const float screen = Aspect(width, height);
+  if (screen > aspect_) {  // wider than the view: bars left and right
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * aspect_)));
+    return {(width - w) / 2, 0, w, height};
+  }
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / aspect_)));
+  return {0, (height - h) / 2, width, h};
+}
+
+Vector4 Camera::GetWorldView(int width, int height) const noexcept {
+  const Vector3 centre = GetTransform().GetPosition();
+  float aspect = aspect_;
+  if (aspect <= 0.0f) aspect = width > 0 && height > 0 ? Aspect(width, height) : 16.0f / 9.0f;
+  const float half_h = orthographic_size_, half_w = orthographic_size_ * aspect;
+  return {centre.x - half_w, centre.y - half_h, 2.0f * half_w, 2.0f * half_h};
+}
+
 Vector2 Camera::WorldToScreenPoint(Vector3 world, int width, int height) const {
+  const PixelRect rect = GetPixelRect(width, height);
   const Transform& transform = GetTransform();
   const Vector3 centre = transform.GetPosition();
   const float angle = -transform.GetRotation() * std::numbers::pi_v<float> / 180.0f;
   const float dx = world.x - centre.x, dy = world.y - centre.y;
   const float vx = dx * std::cos(angle) - dy * std::sin(angle);
   const float vy = dx * std::sin(angle) + dy * std::cos(angle);
-  const float half_h = orthographic_size_, half_w = orthographic_size_ * Aspect(width, height);
-  return {(vx / half_w + 1.0f) * 0.5f * static_cast<float>(width),
-          (vy / half_h + 1.0f) * 0.5f * static_cast<float>(height)};
+  const float half_h = orthographic_size_, half_w = orthographic_size_ * Aspect(rect.width, rect.height);
+  return {static_cast<float>(rect.x) + (vx / half_w + 1.0f) * 0.5f * static_cast<float>(rect.width),
+          static_cast<float>(rect.y) + (vy / half_h + 1.0f) * 0.5f * static_cast<float>(rect.height)};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen, int width, int height) const {
+  const PixelRect rect = GetPixelRect(width, height);
   const Transform& transform = GetTransform();
   const Vector3 centre = transform.GetPosition();
-  const float half_h = orthographic_size_, half_w = orthographic_size_ * Aspect(width, height);
-  const float vx = (width > 0 ? screen.x / static_cast<float>(width) * 2.0f - 1.0f : 0.0f) * half_w;
-  const float vy = (height > 0 ? screen.y / static_cast<float>(height) * 2.0f - 1.0f : 0.0f) * half_h;
+  const float half_h = orthographic_size_, half_w = orthographic_size_ * Aspect(rect.width, rect.height);
+  const float sx = screen.x - static_cast<float>(rect.x), sy = screen.y - static_cast<float>(rect.y);
+  const float vx = (rect.width > 0 ? sx / static_cast<float>(rect.width) * 2.0f - 1.0f : 0.0f) * half_w;
+  const float vy = (rect.height > 0 ? sy / static_cast<float>(rect.height) * 2.0f - 1.0f : 0.0f) * half_h;
   const float angle = transform.GetRotation() * std::numbers::pi_v<float> / 180.0f;
   return {centre.x + vx * std::cos(angle) - vy * std::sin(angle),
           centre.y + vx * std::sin(angle) + vy * std::cos(angle), 0.0f};
 }
 
 void Camera::GetViewProjection(int width, int height, float out[16]) const {
+  const PixelRect rect = GetPixelRect(width, height);
   const Transform& transform = GetTransform();
   const Vector3 centre = transform.GetPosition();
   const float angle = -transform.GetRotation() * std::numbers::pi_v<float> / 180.0f;
   const float c = std::cos(angle), s = std::sin(angle);
-  const float sx = 1.0f / (orthographic_size_ * Aspect(width, height)), sy = 1.0f / orthographic_size_;
+  const float sx = 1.0f / (orthographic_size_ * Aspect(rect.width, rect.height)), sy = 1.0f / orthographic_size_;
   // clip = S · R(-θ) · (p - centre)
   std::fill(out, out + 16, 0.0f);
   out[0] = sx * c;
@@ -76,8 +107,9 @@ void Camera::GetViewProjection(int width, int height, float out[16]) const {
   out[15] = 1.0f;
 }
 
-void Camera::BuildDrawList(DrawList& list) const {
+void Camera::BuildDrawList(DrawList& list, int width, int height) const {
   list.Clear();
+  list.view = GetWorldView(width, height);
   for (const Renderer* renderer : Renderer::GetActiveRenderers()) {
     const GameObject* object = renderer->TryGetGameObject();
     if (object == nullptr || !Sees(object->GetLayer())) continue;
@@ -105,7 +137,9 @@ void Camera::Describe(ComponentType<Camera>& type) {
       .Field("backgroundColor", &Camera::background_)
       .Field("clear", &Camera::clear_)
       .Field("depth", &Camera::depth_)
-      .Field("cullingMask", &Camera::culling_mask_);
+      .Field("cullingMask", &Camera::culling_mask_)
+      .Field("aspect", &Camera::aspect_)
+      .Field("letterboxColor", &Camera::letterbox_);
 }
 
 }  // namespace quillmoor::engine

@@ -37,6 +37,7 @@ in vec4 v_color;
 in vec2 v_world;
 uniform sampler2D u_texture;
 uniform vec4 u_tint;
+uniform int u_additive;
 uniform int u_lit;
 uniform sampler2D u_light_map;
 uniform vec4 u_light_rect;
@@ -47,7 +48,10 @@ uniform vec3 u_global_color;
 uniform vec3 u_exposure;
 out vec4 o_color;
 void main() {
-  vec4 color = texture(u_texture, v_uv) * v_color * u_tint;
+  // Texels are premultiplied at upload; so is the colour here.
+  vec4 tint = v_color * u_tint;
+  tint.rgb *= tint.a;
+  vec4 color = texture(u_texture, v_uv) * tint;
   if (u_lit != 0) {
     // Pixel i of the map sits at i / 255 of the rectangle (texel centres of a 256 map).
     vec2 uv = ((v_world - u_light_rect.xy) / u_light_rect.zw * 255.0 + 0.5) / 256.0;
@@ -60,6 +64,8 @@ void main() {
     }
     color.rgb *= gain * u_global_color * (vec3(1.0) - u_exposure);
   }
+  // Additive: the colour adds to what is there and covers nothing.
+  if (u_additive != 0) color.a = 0.0;
   o_color = color;
 }
 )";
@@ -70,7 +76,7 @@ struct GlState {
   bool ok = false;
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
   GLuint samplers[2][2] = {};  // [repeat][bilinear]
-  GLint u_view_projection = -1, u_tint = -1, u_texture = -1;
+  GLint u_view_projection = -1, u_tint = -1, u_texture = -1, u_additive = -1;
   GLint u_lit = -1, u_light_map = -1, u_light_rect = -1, u_shadow = -1, u_lights_count = -1, u_lights = -1,
         u_global_color = -1, u_exposure = -1;
 };
@@ -122,6 +128,7 @@ bool Build(GlState& state) {
   }
   state.u_view_projection = glGetUniformLocation(state.program, "u_view_projection");
   state.u_tint = glGetUniformLocation(state.program, "u_tint");
+  state.u_additive = glGetUniformLocation(state.program, "u_additive");
   state.u_texture = glGetUniformLocation(state.program, "u_texture");
   state.u_lit = glGetUniformLocation(state.program, "u_lit");
   state.u_light_map = glGetUniformLocation(state.program, "u_light_map");
@@ -176,12 +183,19 @@ GLuint Upload(const Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, gpu.id);
   if (gpu.dirty) {
     const Image& image = texture.GetImage();
-    // Rows bottom first, so texture coordinate (0, 0) is the image's bottom-left.
+    // Rows bottom first, so texture coordinate (0, 0) is the image's bottom-left; colours
+    // premultiplied by alpha, so filtering never bleeds the colour of clear texels into edges.
     std::vector<std::uint8_t> rows(image.rgba.size());
     const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y)
-      std::copy_n(image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * stride, stride,
-                  rows.data() + static_cast<std::size_t>(y) * stride);
+    for (int y = 0; y < image.height; ++y) {
+      const std::uint8_t* from = image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * stride;
+      std::uint8_t* to = rows.data() + static_cast<std::size_t>(y) * stride;
+      for (std::size_t i = 0; i < stride; i += 4) {
+        const unsigned a = from[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) to[i + c] = static_cast<std::uint8_t>((from[i + c] * a + 127) / 255);
+        to[i + 3] = static_cast<std::uint8_t>(a);
+      }
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     gpu.dirty = false;
@@ -217,6 +231,8 @@ void DrawItems(const GlState& state, const engine::DrawList& list, const float v
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                list.indices.data(), GL_STREAM_DRAW);
   glUniformMatrix4fv(state.u_view_projection, 1, GL_FALSE, view_projection);
+  // Premultiplied alpha for every item (additive ones write no alpha, see the shader).
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUniform1i(state.u_texture, 0);
   glUniform1i(state.u_light_map, 1);
   glActiveTexture(GL_TEXTURE0);
@@ -228,10 +244,7 @@ void DrawItems(const GlState& state, const engine::DrawList& list, const float v
     else
       glBindTexture(GL_TEXTURE_2D, state.white);
     glBindSampler(0, state.samplers[item.repeat ? 1 : 0][item.filter == FilterMode::Bilinear ? 1 : 0]);
-    if (item.blend == BlendMode::Additive)
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(state.u_additive, item.blend == BlendMode::Additive ? 1 : 0);
     glUniform4f(state.u_tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.first_index) * sizeof(std::uint32_t)));
@@ -297,18 +310,30 @@ void DrawCameras(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
     return;
   }
-  engine::DrawList list;
+  // Kept between frames so a steady scene draws without allocating.
+  static engine::DrawList list;
   for (const Camera* camera : cameras) {
+    const PixelRect rect = camera->GetPixelRect(width, height);
     if (camera->GetClear() == CameraClear::SolidColor) {
+      if (rect != PixelRect{0, 0, width, height}) {
+        const Color bars = camera->GetLetterboxColor();
+        glClearColor(bars.r, bars.g, bars.b, bars.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.width, rect.height);
+      }
       const Color bg = camera->GetBackgroundColor();
       glClearColor(bg.r, bg.g, bg.b, bg.a);
       glClear(GL_COLOR_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
     }
-    camera->BuildDrawList(list);
+    glViewport(rect.x, rect.y, rect.width, rect.height);
+    camera->BuildDrawList(list, width, height);
     float view_projection[16];
     camera->GetViewProjection(width, height, view_projection);
     DrawItems(state, list, view_projection);
   }
+  glViewport(0, 0, width, height);
 }
 
 }  // namespace render_detail

@@ -1,9 +1,11 @@
 #include "engine/render/register_render_components.h"
 
+#include "engine/render/background_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/sprite_sheet_animation.h"
 #include "engine/render/text_renderer.h"
 
 namespace quillmoor::engine {
@@ -15,6 +17,9 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<TextRenderer>("TextRenderer");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+  ComponentRegistry::Register<SpriteSheetAnimation>("SpriteSheetAnimation");
+  ComponentRegistry::Register<SkyGradientRenderer>("SkyGradientRenderer");
+  ComponentRegistry::Register<ParallaxLayerRenderer>("ParallaxLayerRenderer");
 }
 
 }  // namespace quillmoor::engine

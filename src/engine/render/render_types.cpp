@@ -16,6 +16,15 @@ int HexDigit(char c) {
 
 }  // namespace
 
+void to_json(nlohmann::json& json, const Vector4& value) {
+  json = nlohmann::json::array({value.x, value.y, value.z, value.w});
+}
+
+void from_json(const nlohmann::json& json, Vector4& value) {
+  if (!json.is_array() || json.size() != 4) throw std::invalid_argument("expected [x, y, z, w]");
+  value = {json[0].get<float>(), json[1].get<float>(), json[2].get<float>(), json[3].get<float>()};
+}
+
 void to_json(nlohmann::json& json, const Color& color) {
   json = nlohmann::json::array({color.r, color.g, color.b, color.a});
 }

@@ -5,17 +5,21 @@
 // - Color: [r, g, b] or [r, g, b, a] with channels 0..1, or "#RRGGBB" / "#RRGGBBAA".
 // - MinMax: a number (constant) or [min, max] (a random value between, both ends possible).
 // - Gradient: [{"time": 0, "color": …}, …]; keys are kept sorted by time.
+// - Vector4: [x, y, z, w].
 
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
+#include "engine/render/material.h"
 
 namespace quillmoor::engine {
 
 void to_json(nlohmann::json& json, const Color& color);
 void from_json(const nlohmann::json& json, Color& color);
+void to_json(nlohmann::json& json, const Vector4& value);
+void from_json(const nlohmann::json& json, Vector4& value);
 
 // Linear interpolation per channel; t is not clamped.
 constexpr Color Lerp(Color a, Color b, float t) noexcept {

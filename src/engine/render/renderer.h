@@ -11,6 +11,9 @@
 // property block's "_MainTex" when set, else the renderer's own texture, else the material's
 // "_MainTex" (none: plain white), and the tint is the property block's "_Color" when set, else
 // the material's. A block set for a material index overrides the renderer-wide block.
+// The GL back end draws with premultiplied alpha: textures are premultiplied as they upload
+// (sprite edges filter without dark fringes); an additive item adds its colour × alpha and
+// covers nothing.
 //
 // Scene file fields of every renderer: "materials" (names, see Material::Find),
 // "sortingLayer" (name), "sortingOrder".
@@ -81,6 +84,9 @@ struct DrawList {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<DrawItem> items;
+  // The world rectangle the camera building the list shows (left, bottom, width, height), for
+  // renderers that fill the view (backgrounds); zero when no camera builds it.
+  Vector4 view;
 
   void Clear() {
     vertices.clear();

@@ -7,8 +7,8 @@ namespace quillmoor::engine {
 Vector2 SpriteRenderer::GetLocalSize() const noexcept {
   if (size_.x > 0 && size_.y > 0) return size_;
   if (!texture_ || pixels_per_unit_ <= 0) return {1, 1};
-  return {static_cast<float>(texture_->GetWidth()) / pixels_per_unit_,
-          static_cast<float>(texture_->GetHeight()) / pixels_per_unit_};
+  return {static_cast<float>(texture_->GetWidth()) * uv_rect_.z / pixels_per_unit_,
+          static_cast<float>(texture_->GetHeight()) * uv_rect_.w / pixels_per_unit_};
 }
 
 void SpriteRenderer::CollectDraws(DrawList& list) const {
@@ -16,8 +16,10 @@ void SpriteRenderer::CollectDraws(DrawList& list) const {
   const Transform& transform = GetTransform();
   const float left = -pivot_.x * size.x, bottom = -pivot_.y * size.y;
   const float right = left + size.x, top = bottom + size.y;
-  const float u0 = flip_x_ ? 1.0f : 0.0f, u1 = 1.0f - u0;
-  const float v0 = flip_y_ ? 1.0f : 0.0f, v1 = 1.0f - v0;
+  const float ua = uv_rect_.x, ub = uv_rect_.x + uv_rect_.z;
+  const float va = uv_rect_.y, vb = uv_rect_.y + uv_rect_.w;
+  const float u0 = flip_x_ ? ub : ua, u1 = flip_x_ ? ua : ub;
+  const float v0 = flip_y_ ? vb : va, v1 = flip_y_ ? va : vb;
   auto corner = [&](float x, float y, float u, float v) {
     const Vector3 world = transform.TransformPoint({x, y, 0});
     return Vertex{world.x, world.y, world.z, u, v, color_.r, color_.g, color_.b, color_.a};
@@ -35,7 +37,8 @@ void SpriteRenderer::Describe(ComponentType<SpriteRenderer>& type) {
       .Field("flipY", &SpriteRenderer::flip_y_)
       .Field("size", &SpriteRenderer::size_)
       .Field("pixelsPerUnit", &SpriteRenderer::pixels_per_unit_)
-      .Field("pivot", &SpriteRenderer::pivot_);
+      .Field("pivot", &SpriteRenderer::pivot_)
+      .Field("uvRect", &SpriteRenderer::uv_rect_);
 }
 
 }  // namespace quillmoor::engine

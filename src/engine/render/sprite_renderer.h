@@ -4,10 +4,12 @@
 // The quad's size is `size` in world units when set (both axes above zero), else the
 // texture's pixel size divided by pixelsPerUnit; the pivot (0..1 of the quad, default the
 // centre) sits at the transform's position. Flips mirror the texture, not the pivot. A
-// sprite without a texture draws a plain rectangle of its colour.
+// sprite without a texture draws a plain rectangle of its colour. `uvRect` (left, bottom,
+// width, height in texture coordinates, default the whole texture) picks the part drawn: one
+// frame of a sprite sheet; a size taken from the texture is that part's pixel size.
 //
 // Scene file type "SpriteRenderer", fields: "texture" (a texture name), "color", "flipX",
-// "flipY", "size", "pixelsPerUnit", "pivot", and the renderer fields.
+// "flipY", "size", "pixelsPerUnit", "pivot", "uvRect", and the renderer fields.
 
 #include <memory>
 
@@ -32,6 +34,8 @@ class SpriteRenderer : public Renderer {
   void SetPixelsPerUnit(float ppu) noexcept { pixels_per_unit_ = ppu; }
   Vector2 GetPivot() const noexcept { return pivot_; }
   void SetPivot(Vector2 pivot) noexcept { pivot_ = pivot; }
+  Vector4 GetUvRect() const noexcept { return uv_rect_; }
+  void SetUvRect(Vector4 rect) noexcept { uv_rect_ = rect; }
 
   // The quad's size in local units (before the transform's scale).
   Vector2 GetLocalSize() const noexcept;
@@ -48,6 +52,7 @@ class SpriteRenderer : public Renderer {
   Vector2 size_;
   float pixels_per_unit_ = 100.0f;
   Vector2 pivot_{0.5f, 0.5f};
+  Vector4 uv_rect_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace quillmoor::engine

@@ -169,5 +169,66 @@ TEST_F(RenderPixelTest, TerrainLightMapDarkensWhereItsRedIsLow) {
   EXPECT_NEAR(lit.g, 128, 3);
 }
 
+TEST_F(RenderPixelTest, TranslucentSpritesBlendAdditiveOnesAddAndEdgesFilterWithoutFringes) {
+  struct Case {
+    const char* name;
+    const char* material;
+    Color color;
+    Color32 expected;
+  };
+  // Over the blue background, each at its own spot.
+  const Case cases[] = {
+      {"HalfRed", "Sprites/Default", Color(1, 0, 0, 0.5f), Color32(128, 0, 128, 255)},
+      {"HalfGreenGlow", "Sprites/Additive", Color(0, 1, 0, 0.5f), Color32(0, 128, 255, 255)},
+      {"FullWhiteGlow", "Particles/Additive", Color(1, 1, 1, 1), Color32(255, 255, 255, 255)},
+  };
+  float x = -3.0f;
+  for (const Case& c : cases) {
+    auto sprite = SolidSprite(c.name, c.color, {1, 1}, {x, 3, 0});
+    sprite->SetSharedMaterial(Material::Find(c.material));
+    x += 3.0f;
+  }
+  // A white texel beside a clear black one, stretched over 8 units: across the ramp the white
+  // fades in over the blue; filtering straight alpha would darken it to grey.
+  Image edge(2, 1, {0, 0, 0, 0});
+  edge.SetPixel(0, 0, {255, 255, 255, 255});
+  auto ramp = GameObject::Create("Ramp")->AddComponent<SpriteRenderer>();
+  ramp->SetTexture(std::make_shared<Texture>(std::move(edge)));
+  ramp->SetSize({8, 1});
+  ramp->GetTransform().SetPosition({0, -2, 0});
+
+  const Image image = Capture();
+  x = -3.0f;
+  for (const Case& c : cases) {
+    const Color32 p = At(image, x, 3);
+    EXPECT_NEAR(p.r, c.expected.r, 3) << c.name;
+    EXPECT_NEAR(p.g, c.expected.g, 3) << c.name;
+    EXPECT_NEAR(p.b, c.expected.b, 3) << c.name;
+    x += 3.0f;
+  }
+  int faded = 0;
+  for (float rx = -3.5f; rx <= 3.5f; rx += 0.5f) {
+    const Color32 p = At(image, rx, -2);
+    EXPECT_NEAR(p.b, 255, 3) << "at x " << rx;  // the white covers exactly what it lets through
+    EXPECT_NEAR(p.r, p.g, 2) << "at x " << rx;
+    if (p.r > 40 && p.r < 215) ++faded;
+  }
+  EXPECT_GT(faded, 2) << "no ramp drawn";
+}
+
+TEST_F(RenderPixelTest, AFixedAspectCameraDrawsBetweenLetterboxBars) {
+  camera_->SetAspect(1.0f);
+  camera_->SetLetterboxColor(Color(0.2f, 0.2f, 0.2f, 1.0f));
+  SolidSprite("Red", Color::Red(), {2, 2});
+  auto image = Graphics::CaptureScreenshot(200, 100);  // 2 : 1 screen, 1 : 1 view
+  ASSERT_TRUE(image.has_value());
+  const Color32 bar{51, 51, 51, 255};
+  EXPECT_EQ(image->GetPixel(10, 50), bar);
+  EXPECT_EQ(image->GetPixel(190, 50), bar);
+  EXPECT_EQ(image->GetPixel(55, 5), kBackground);    // inside the view's square
+  EXPECT_EQ(image->GetPixel(100, 50), Color32(255, 0, 0, 255));  // world (0, 0) at the centre
+  EXPECT_EQ(image->GetPixel(100 + 12, 50), kBackground);          // 10 pixels a unit still
+}
+
 }  // namespace
 }  // namespace quillmoor::engine::testing

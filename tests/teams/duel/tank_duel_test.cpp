@@ -45,10 +45,7 @@ TEST(TankDuelSceneTest, TwoTanksStandOnTheGroundFacingEachOtherAndTheLeftOneAims
   // the right tank shows none.
   engine::Camera* camera = engine::Camera::GetMain();
   ASSERT_NE(camera, nullptr);
-  const engine::Vector3 centre = camera->GetTransform().GetPosition();
-  const float size = camera->GetOrthographicSize();
-  engine::Input::InjectMouseMove({(right.x - centre.x) / (size * 1280.0f / 720.0f) * 640.0f + 640.0f,
-                                  (right.y - centre.y) / size * 360.0f + 360.0f});
+  engine::Input::InjectMouseMove(camera->WorldToScreenPoint(right, 1280, 720));
   engine::FrameLoop::StepFrames(60);
   EXPECT_GT(duel.Tank(0)->AimVector().x, 0.0f);
   EXPECT_GT(duel.Tank(0)->AimVector().y, 0.0f);
@@ -175,6 +172,9 @@ TEST(TankDuelPixelTest, ShowsBothTanksTheAimPreviewAndAShellInFlight) {
     const engine::Vector3 left = scene.Position(0), right = scene.Position(1);
     engine::Camera* camera = engine::Camera::GetMain();
     ASSERT_NE(camera, nullptr);
+    // On the clear sky colour alone: the scenery behind would read as drawn things.
+    ASSERT_NE(duel.Ground()->Background(), nullptr);
+    duel.Ground()->Background()->SetActive(false);
     camera->GetTransform().SetPosition({0.5f * (left.x + right.x), 0.5f * (left.y + right.y) + 4.0f, -10.0f});
     camera->SetOrthographicSize(0.5f * (right.x - left.x) * 720.0f / 1280.0f + 4.0f);
     // Aim through the value the mouse would give, then let the preview fade in.

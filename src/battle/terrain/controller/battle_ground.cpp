@@ -1,14 +1,17 @@
 #include "battle/terrain/controller/battle_ground.h"
 
+#include <algorithm>
 #include <typeindex>
 #include <utility>
 
 #include "battle/terrain/decals/register_decal_components.h"
 #include "battle/terrain/decals/static_decals_controller.h"
 #include "battle/terrain/lighting/terrain_fx_controller.h"
+#include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/background_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
@@ -36,6 +39,34 @@ void BattleGround::Build() {
         .Smooth();
   }
   if (engine::Camera* camera = engine::Camera::GetMain()) camera->SetBackgroundColor(scheme_->SkyTopColor());
+  PutUpBackground();
+  if (frameCamera) FrameMainCamera();
+}
+
+void BattleGround::PutUpBackground() {
+  const std::string& name = scheme_->BackgroundTemplate();
+  if (name.empty()) return;
+  background_ = engine::InstantiateTemplate(name, &GetTransform());
+  for (const auto& sky : background_->GetComponentsInChildren<engine::SkyGradientRenderer>()) {
+    sky->topColor = scheme_->SkyTopColor();
+    sky->bottomColor = scheme_->SkyBottomColor();
+  }
+}
+
+void BattleGround::FrameMainCamera() {
+  engine::Camera* camera = engine::Camera::GetMain();
+  const TerrainBoundsHolder* bounds = Terrain() ? Terrain()->BoundsHolder() : nullptr;
+  if (camera == nullptr || bounds == nullptr || !(frameAspect > 0.0f)) return;
+  const foundation::Bounds& ground = bounds->TerrainBounds();
+  float highest = ground.max.y;
+  if (const TerrainSpline* spline = Terrain()->Spline(); spline != nullptr && spline->SplinePointsCount() > 0) {
+    highest = spline->SplinePoints().front().Position.y;
+    for (const auto& point : spline->SplinePoints()) highest = std::max(highest, point.Position.y);
+  }
+  const float width = ground.max.x - ground.min.x;
+  const float height = width / frameAspect;
+  frame_ = {ground.min.x, highest - frameBelowSurface, width, height};
+  camera->FrameRect(frame_.x, frame_.y, frame_.z, frame_.w);
 }
 
 DecalledExplosion& BattleGround::ClickExplosion() {
@@ -86,7 +117,10 @@ void BattleGround::Describe(engine::ComponentType<BattleGround>& type) {
       .Field("colorScheme", &BattleGround::colorScheme)
       .Field("craterRadius", &BattleGround::craterRadius)
       .Field("decalTemplate", &BattleGround::decalTemplate)
-      .Field("terrainsStorage", &BattleGround::terrainsStorage);
+      .Field("terrainsStorage", &BattleGround::terrainsStorage)
+      .Field("frameCamera", &BattleGround::frameCamera)
+      .Field("frameAspect", &BattleGround::frameAspect)
+      .Field("frameBelowSurface", &BattleGround::frameBelowSurface);
 }
 
 void RegisterTerrainControllerComponents() {

@@ -8,8 +8,13 @@
 //   default Common), "colorScheme" (a colour scheme file under the content root),
 //   "craterRadius" (3), "decalTemplate" (the crater's decal template, a content name; the colour
 //   scheme may replace it; empty: no decal), "terrainsStorage" (the registry file, default
-//   terrain/terrains_storage.json).
-// The ground is built at Start and torn down with the component.
+//   terrain/terrains_storage.json), "frameCamera" (true: the main camera shows the whole ground),
+//   "frameAspect" (width / height of the framed rectangle, 2.4), "frameBelowSurface" (how far below
+//   the ground's highest point the framed rectangle's bottom edge lies, 20).
+// The ground is built at Start and torn down with the component. Building also puts up the colour
+// scheme's background (its "backgroundTemplate", a template content name, under this object, with
+// the scheme's sky colours on its sky gradient) and frames the main camera: the whole width of the
+// ground at the frame aspect, letterboxed in any window.
 
 #include <memory>
 #include <optional>
@@ -21,6 +26,7 @@
 #include "battle/terrain/controller/terrains_config.h"
 #include "battle/terrain/explosion.h"
 #include "battle/terrain/terrain_events.h"
+#include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 
@@ -34,6 +40,9 @@ class BattleGround : public engine::Component {
   float craterRadius = 3.0f;
   std::string decalTemplate = "decals/Decal_Default";
   std::string terrainsStorage = TerrainsStorage::ContentFile;
+  bool frameCamera = true;
+  float frameAspect = 2.4f;
+  float frameBelowSurface = 20.0f;
 
   BattleGround();
   ~BattleGround() override;
@@ -48,6 +57,10 @@ class BattleGround : public engine::Component {
   TerrainEvents& GetTerrainEvents() noexcept { return terrain_events_; }
   level::LevelFlowEvents& GetLevelFlowEvents() noexcept { return level_flow_events_; }
   const ColorScheme* GetColorScheme() const noexcept { return scheme_ ? &*scheme_ : nullptr; }
+  // The background put up from the colour scheme; null before the build or without one.
+  engine::GameObject* Background() const noexcept { return background_.get(); }
+  // The world rectangle (left, bottom, width, height) the camera is framed on; zero before the build.
+  engine::Vector4 FrameRect() const noexcept { return frame_; }
 
   static void Describe(engine::ComponentType<BattleGround>& type);
 
@@ -58,6 +71,8 @@ class BattleGround : public engine::Component {
 
  private:
   DecalledExplosion& ClickExplosion();
+  void PutUpBackground();
+  void FrameMainCamera();
 
   level::LevelFlowEvents level_flow_events_;
   TerrainEvents terrain_events_;
@@ -65,6 +80,8 @@ class BattleGround : public engine::Component {
   std::optional<TerrainsStorage> storage_;
   TerrainManager manager_;
   std::shared_ptr<DecalledExplosion> explosion_;
+  std::shared_ptr<engine::GameObject> background_;
+  engine::Vector4 frame_;
   bool built_ = false;
 };
 

@@ -28,6 +28,10 @@ TerrainFxController::~TerrainFxController() {
   if (updater_ && ticker_) updater_->Unregister(ticker_);
 }
 
+void TerrainFxController::Describe(engine::ComponentType<TerrainFxController>& type) {
+  type.Field("lightMapShadow", &TerrainFxController::lightMapShadow);
+}
+
 std::shared_ptr<engine::Component> TerrainFxController::Clone() const {
   auto copy = std::make_shared<TerrainFxController>();
   copy->GetLightsController().dynamicallyUpdateGlobalLight = lights_.dynamicallyUpdateGlobalLight;

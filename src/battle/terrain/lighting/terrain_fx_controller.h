@@ -30,6 +30,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
 #include "foundation/components/transform_extensions.h"
 
 namespace quillmoor::foundation {
@@ -51,8 +52,11 @@ class TerrainFxController : public engine::Component {
   static constexpr const char* LightRectProperty = "_TerrainLightRect";
   static constexpr const char* LightShadowProperty = "_TerrainLightShadow";
 
-  // Template value: how dark the light map's "inside the ground" (red 0) draws, 0 … 1.
+  // Template value (file field "lightMapShadow"): how dark the light map's "inside the ground"
+  // (red 0) draws, 0 … 1.
   float lightMapShadow = 0.55f;
+
+  static void Describe(engine::ComponentType<TerrainFxController>& type);
 
   TerrainFxController();
   ~TerrainFxController() override;

@@ -47,10 +47,7 @@ TEST(BattleGroundSceneTest, AClickOnTheGroundCutsACraterThroughTheHub) {
   ASSERT_NE(camera, nullptr);
   engine::Input::SetScreenSize(1280, 720);
   const int width = engine::Input::GetScreenWidth(), height = engine::Input::GetScreenHeight();
-  const engine::Vector3 centre = camera->GetTransform().GetPosition();
-  const float size = camera->GetOrthographicSize();
-  const engine::Vector2 screen{(10.0f - centre.x) / (size * width / height) * 0.5f * width + 0.5f * width,
-                               (surface - centre.y) / size * 0.5f * height + 0.5f * height};
+  const engine::Vector2 screen = camera->WorldToScreenPoint({10.0f, surface, 0.0f}, width, height);
   engine::Input::InjectMouseButtonDown(engine::MouseButton::Left, screen);
   engine::FrameLoop::StepFrames(1);
   engine::Input::InjectMouseButtonUp(engine::MouseButton::Left, screen);
@@ -167,14 +164,20 @@ TEST(BattleGroundPixelTest, ACraterOpensTheDrawnGroundToTheSky) {
   ASSERT_NE(ground.Terrain(), nullptr);
   engine::Camera* camera = engine::Camera::GetMain();
   ASSERT_NE(camera, nullptr);
+  // On the clear sky colour alone: the scenery behind would read as ground.
+  ASSERT_NE(ground.Background(), nullptr);
+  ground.Background()->SetActive(false);
 
+  const float surface = ground.Terrain()->Spline()->GetPositionOnSplineFromPositionX(0.0f).y;
+  // Close on the blast, so that its rim spans several pixels.
+  camera->GetTransform().SetPosition({0.0f, surface, -10.0f});
+  camera->SetOrthographicSize(3.5f * ground.craterRadius);
   constexpr int kWidth = 320, kHeight = 180;
   const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
   auto shot = [&](const char* file) { return frames.Shot(file); };
   auto pixel = [&](const engine::Image& image, engine::Vector2 world) { return frames.Pixel(image, world); };
   auto isSky = [&](engine::Color32 c) { return frames.IsSky(c); };
 
-  const float surface = ground.Terrain()->Spline()->GetPositionOnSplineFromPositionX(0.0f).y;
   const engine::Vector2 insideCrater{0.0f, surface - 0.6f * ground.craterRadius};
   const engine::Vector2 deepGround{0.0f, surface - 3.0f * ground.craterRadius};
   auto before = shot("battle_ground_before.png");
@@ -198,9 +201,11 @@ TEST(BattleGroundPixelTest, ACraterOpensTheDrawnGroundToTheSky) {
   auto differ = [](engine::Color32 a, engine::Color32 b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
   };
-  const engine::Vector2 decalCentre{0.0f, surface};
-  EXPECT_TRUE(differ(pixel(*after, decalCentre), pixel(*bare, decalCentre))) << "the decal is not drawn";
-  EXPECT_FALSE(isSky(pixel(*after, decalCentre)));
+  // The scorched rim lines the bowl below the blast; the bowl itself stays open at the blast.
+  const engine::Vector2 rim{0.0f, surface - 1.12f * ground.craterRadius};
+  EXPECT_TRUE(differ(pixel(*after, rim), pixel(*bare, rim))) << "the decal is not drawn";
+  EXPECT_FALSE(isSky(pixel(*after, rim)));
+  EXPECT_TRUE(isSky(pixel(*after, {0.0f, surface}))) << "the decal covers the bowl";
   EXPECT_EQ(pixel(*after, deepGround), pixel(*bare, deepGround)) << "the decal reaches beyond its size";
 
   engine::SceneManager::Reset();

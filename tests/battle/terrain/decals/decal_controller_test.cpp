@@ -63,8 +63,8 @@ TEST_F(DecalControllerTest, RequestedDecalIsPlacedScaledTintedAndLit) {
   EXPECT_EQ(decal->SpriteRenderers()[0]->GetColor(), scheme.DecalSpotColor());
   EXPECT_EQ(decal->SpriteRenderers()[1]->GetColor(), scheme.DecalCrackColor());
   for (const auto& renderer : decal->Renderers()) EXPECT_TRUE(fx->HasRenderer(renderer.get()));
-  // Sprites 12 and 10 local units, scaled 0.5 × 1: the joined box is 6 × 12.
-  EXPECT_FLOAT_EQ(decal->Radius(), (3.0f + 6.0f) * 0.5f);
+  // The rim and cracks sprites, 35 local units each, scaled 0.5 × 1: the joined box is 17.5 × 35.
+  EXPECT_FLOAT_EQ(decal->Radius(), (8.75f + 17.5f) * 0.5f);
 }
 
 TEST_F(DecalControllerTest, NullTemplateFailsWithoutListingAnything) {

@@ -47,10 +47,7 @@ class ShotRangeScene {
   static engine::Vector2 ScreenPoint(engine::Vector2 world) {
     engine::Camera* camera = engine::Camera::GetMain();
     const int width = engine::Input::GetScreenWidth(), height = engine::Input::GetScreenHeight();
-    const engine::Vector3 centre = camera->GetTransform().GetPosition();
-    const float size = camera->GetOrthographicSize();
-    return {(world.x - centre.x) / (size * width / height) * 0.5f * width + 0.5f * width,
-            (world.y - centre.y) / size * 0.5f * height + 0.5f * height};
+    return camera->WorldToScreenPoint({world.x, world.y, 0.0f}, width, height);
   }
   // Frames until the range has no shot in flight; answers false when it never lands.
   bool StepUntilLanded(int maxFrames = 600) {
@@ -115,6 +112,9 @@ TEST(ShotRangePixelTest, AShellFliesOverTheGroundAndLeavesACrater) {
     ASSERT_NE(camera, nullptr);
     const float targetX = -5.0f;
     const float surface = scene.Surface(targetX);
+    // On the clear sky colour alone: the scenery behind would read as drawn things.
+    ASSERT_NE(range.Ground()->Background(), nullptr);
+    range.Ground()->Background()->SetActive(false);
     // Close on the target so that a crater of the shell's size spans many pixels.
     camera->GetTransform().SetPosition({targetX, surface + 2.0f, -10.0f});
     camera->SetOrthographicSize(6.0f);
