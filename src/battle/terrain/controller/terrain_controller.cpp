@@ -116,6 +116,8 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
   const std::vector<int>& indices = record.ExtendedAffectedPointIndices();
   if (SplineController* samples = GetSplineController()) samples->Refresh(indices);
   if (meshController && meshController->Generator() != nullptr) meshController->Refresh(indices);
+  // The surface strip follows the ground into the crater, or it would run on over the hole.
+  if (splineMeshController && splineMeshController->Generator() != nullptr) splineMeshController->Refresh(indices);
   if (motion_resolver_.IsInitialized()) motion_resolver_.Refresh();
   if (terrain_events_ != nullptr) terrain_events_->CompleteTerrainRefresh(record);
 }

@@ -88,7 +88,7 @@ class SplineMeshController : public engine::Component {
   // Throws TerrainException "Mesh has already generated." when a strip exists and "Empty spline."
   // for a ground without samples.
   void GenerateMeshAlongSpline(const TerrainSpline& terrainSpline);
-  // Recomputes the listed samples' vertices (nothing in a battle calls it: the strip keeps its shape).
+  // Recomputes the listed samples' vertices (the terrain controller's refresh, after every ground change).
   void Refresh(const std::vector<int>& affectedPointsIndices);
   // Throws TerrainException "Mesh has already destroyed." when there is none.
   void DestroyMesh();
