@@ -42,6 +42,15 @@ int main(int argc, char** argv) {
   if (!app.Start(options)) return 1;
   engine::LogInfo(std::string("quillmoor ") + engine::Application::Version() + (app.IsHeadless() ? " (headless)" : ""));
 
+  // Every way the start can fail ends here: one message, a non-zero exit.
+  bool failed = false;
+  auto failStart = [&](const std::string& message) {
+    if (failed) return;
+    failed = true;
+    std::fprintf(stderr, "quillmoor: start-up failed: %s\n", message.c_str());
+    app.Quit(1);
+  };
+
   int code = 0;
   try {
     game::GameStartup startup(
@@ -49,12 +58,12 @@ int main(int argc, char** argv) {
     // Before the scenes load: they reach the game's sound manager and haptics service from here.
     game::GameAudio audio(!app.IsHeadless());
     startup.Start(framework::InitializationQueue::Instance(), [&](bool ok, const std::string& message) {
-      if (!ok) {
-        std::fprintf(stderr, "quillmoor: start-up failed: %s\n", message.c_str());
-        app.Quit(1);
-      }
+      if (!ok) failStart(message);
     });
     code = app.Run();
+    // Frames ran out mid-start: the run did not do what it was asked to.
+    if (app.ReachedFrameLimit()) startup.ReportUnfinished("not complete after " + std::to_string(options.maxFrames) + " frames");
+    if (failed) code = code != 0 ? code : 1;
   } catch (...) {
     engine::LogCurrentException("start-up");
     code = 1;

@@ -47,6 +47,8 @@ class Application {
 
   bool IsHeadless() const noexcept { return headless_; }
   bool IsQuitting() const noexcept { return quitting_; }
+  // True when Run stopped because the frame limit ran out.
+  bool ReachedFrameLimit() const noexcept { return max_frames_ >= 0 && frames_run_ >= max_frames_; }
   bool IsFocused() const noexcept { return focused_; }
   bool IsPaused() const noexcept { return paused_; }
   int GetWidth() const noexcept { return width_; }

@@ -13,6 +13,9 @@
 namespace quillmoor::engine {
 namespace {
 
+// Added to the sorting-layer value of screen-space UI: far above any layer count.
+constexpr int kScreenSpacePassLayerOffset = 1 << 24;
+
 std::vector<Canvas*>& ActiveCanvases() {
   static std::vector<Canvas*> canvases;
   return canvases;
@@ -171,6 +174,10 @@ void Canvas::CollectDraws(DrawList& list) const {
   std::vector<Graphic*> graphics;
   CollectGraphics(graphics);
   const int order = GetEffectiveSortingOrder();
+  // A nested canvas draws where its root does.
+  const Canvas* root = this;
+  while (const Canvas* parent = root->GetParentCanvas()) root = parent;
+  const bool screenSpace = root->GetRenderMode() == CanvasRenderMode::ScreenSpace;
   GraphicQuad quad;
   for (const Graphic* graphic : graphics) {
     quad = {};
@@ -179,6 +186,9 @@ void Canvas::CollectDraws(DrawList& list) const {
     if (alpha <= 0 || quad.color.a <= 0) continue;
     DrawItem item = MakeItem(quad.texture);
     item.order = order;
+    // Screen-space UI draws in a pass of its own after the world, above every sorting layer,
+    // so no world object covers it whatever its layer, order or depth.
+    if (screenSpace) item.layer_value += kScreenSpacePassLayerOffset;
     list.Begin(item);
     const Transform& transform = graphic->GetTransform();
     const Color c{quad.color.r, quad.color.g, quad.color.b, quad.color.a * alpha};

@@ -148,7 +148,8 @@ void ApplicationManager::CheckApplicationVersion() {
 void ApplicationManager::ReportStartFailure(const std::string& message) {
   if (start_failed_) return;
   start_failed_ = true;
-  engine::LogError("Application start failed: " + message);
+  // Whoever listens ends the start with one message; with no listener it is logged here.
+  if (OnApplicationStartFailed().Count() == 0) engine::LogError("Application start failed: " + message);
   OnApplicationStartFailed().Invoke(message);
 }
 
@@ -159,6 +160,8 @@ bool ApplicationManager::ShouldForwardUpdates() const {
 }
 
 void ApplicationManager::Update() {
+  // Until the start ends, a service that stays silent is named (the queue keeps waiting).
+  if (!is_application_initialized_ && !start_failed_ && configurator_) configurator_->InitQueue().CheckSilentService();
   if (!ShouldForwardUpdates()) return;
   if (auto* listener = dynamic_cast<foundation::IUpdatable*>(foundation::CachedServices::Updater().get()))
     listener->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));

@@ -14,8 +14,12 @@ void StartupFlowBuilder::Build() {
   post_launch_ = sequencer_->CreateState<PostLaunchState>("post_launch");
   post_launch_->LoaderScreen = loader_;
   launcher_->GoesTo(post_launch_);
-  // The flow rests here until the menu and battle states are built after "post_launch".
-  post_launch_->GoesTo(sequencer_->CreateState("awaiting_game_flow"));
+  // The loader leaves once the start is complete, or it would stay over whatever shows next.
+  loader_hide_ = sequencer_->CreateState<LoaderHideState>("loader_hide");
+  loader_hide_->Initialize(loader_);
+  post_launch_->GoesTo(loader_hide_);
+  // The flow rests here until the menu and battle states are built after the loader is gone.
+  loader_hide_->GoesTo(sequencer_->CreateState("awaiting_game_flow"));
   sequencer_->SetEntryState(launcher_);
 }
 

@@ -26,6 +26,7 @@ namespace quillmoor::flow {
 
 class LauncherState;
 class PostLaunchState;
+class LoaderHideState;
 class LoaderScreenManager;
 
 class IGameFlowBuilder {
@@ -69,6 +70,7 @@ class StartupFlowBuilder : public IGameFlowBuilder {
   }
   std::shared_ptr<flow::LauncherState> GetLauncherState() const override { return launcher_; }
   std::shared_ptr<PostLaunchState> GetPostLaunchState() const { return post_launch_; }
+  std::shared_ptr<LoaderHideState> GetLoaderHideState() const { return loader_hide_; }
 
   // Throws GameFlowBuilderNotPreparedException naming a missing input (the sequencer and the
   // loader screen manager; the developer content has no state here yet).
@@ -82,6 +84,7 @@ class StartupFlowBuilder : public IGameFlowBuilder {
   std::shared_ptr<engine::GameObject> dev_content_;
   std::shared_ptr<flow::LauncherState> launcher_;
   std::shared_ptr<PostLaunchState> post_launch_;
+  std::shared_ptr<LoaderHideState> loader_hide_;
 };
 
 class StartupFlowCreator : public BaseFlowCreator {

@@ -14,6 +14,11 @@ InitQueueException::InitQueueException(const std::string& serviceName, framework
     : std::runtime_error(engine::Format("Service {0} initialization failed with status {1}", serviceName,
                                         engine::EnumToString(status))) {}
 
+InitQueueException::InitQueueException(const std::string& serviceName, framework::InitializationStatus status,
+                                       const std::string& cause)
+    : std::runtime_error(engine::Format("Service {0} initialization failed with status {1}{2}", serviceName,
+                                        engine::EnumToString(status), cause.empty() ? cause : ": " + cause)) {}
+
 std::string ServiceDisplayName(const framework::IInitializableService* service) {
   const auto* object = dynamic_cast<const engine::Object*>(service);
   return object != nullptr ? engine::GetTypeDisplayName(object, false) : "unknown service";

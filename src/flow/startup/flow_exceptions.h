@@ -18,6 +18,8 @@ class InitQueueException : public std::runtime_error {
   using std::runtime_error::runtime_error;
   // "Service {0} initialization failed with status {1}".
   InitQueueException(const std::string& serviceName, framework::InitializationStatus status);
+  // The same followed by ": {cause}" when `cause` is not empty.
+  InitQueueException(const std::string& serviceName, framework::InitializationStatus status, const std::string& cause);
 };
 
 class GameFlowBuilderNotPreparedException : public std::runtime_error {

@@ -92,7 +92,9 @@ void LauncherState::HandleQueueComplete() {
 void LauncherState::HandleQueueError(framework::IInitializableService* service,
                                      framework::InitializationStatus status) {
   if (failed_) return;  // reported once; later calls come from unwinding the failed start
-  const std::string name = ServiceDisplayName(service);
+  const auto& queue = configurator_->InitQueue();
+  const std::string name =
+      service == nullptr && !queue.FailedServiceName().empty() ? queue.FailedServiceName() : ServiceDisplayName(service);
   if (dynamic_cast<device::IPrivacyManager*>(service) != nullptr) {
     engine::LogWarning(
         engine::Format("Module {0} initialization failed with status {1}", name, engine::EnumToString(status)));
@@ -101,7 +103,8 @@ void LauncherState::HandleQueueError(framework::IInitializableService* service,
   }
   Unsubscribe();
   framework::CustomDebug::LogWarning("Services init queue error");
-  InitQueueException error(name, status);
+  // A service that threw: the queue kept what it said.
+  InitQueueException error(name, status, queue.HasFailed() ? queue.FailureCause() : std::string());
   ReportFailure(error.what());
   throw error;
 }
@@ -109,7 +112,8 @@ void LauncherState::HandleQueueError(framework::IInitializableService* service,
 void LauncherState::ReportFailure(const std::string& message) {
   if (failed_) return;
   failed_ = true;
-  engine::LogError("Start-up failed: " + message);
+  // Whoever listens ends the start with one message; with no listener it is logged here.
+  if (OnStartUpFailed.Count() == 0) engine::LogError("Start-up failed: " + message);
   OnStartUpFailed.Invoke(message);
 }
 

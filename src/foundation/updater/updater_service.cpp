@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+
 namespace quillmoor::foundation {
 namespace {
 
@@ -40,19 +42,18 @@ void UpdaterService::Dispatch(std::vector<Entry<I>>& list, std::vector<Entry<I>>
   snapshot.assign(list.begin(), list.end());
   bool saw_dead = false;
   ++depth_;
-  try {
-    for (auto& entry : snapshot) {
-      auto alive = entry.life.lock();
-      if (!alive) {
-        saw_dead = true;
-        continue;
-      }
-      call(entry.target);
+  for (auto& entry : snapshot) {
+    auto alive = entry.life.lock();
+    if (!alive) {
+      saw_dead = true;
+      continue;
     }
-  } catch (...) {
-    --depth_;
-    snapshot.clear();
-    throw;  // ends this pass; the driver logs it
+    try {
+      call(entry.target);
+    } catch (...) {
+      // One failing listener must not starve the listeners after it, nor stop the pass.
+      engine::LogCurrentException("Updater listener");
+    }
   }
   --depth_;
   snapshot.clear();

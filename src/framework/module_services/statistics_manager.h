@@ -23,16 +23,16 @@ class StatisticsManager : public engine::Object, public IStatisticsManager {
   static constexpr std::string_view CurrentStarsCountKey = "current_stars_count";
   static constexpr std::string_view SoftCurrencyKey = "soft_currency";
   static constexpr std::string_view CountryCodeKey = "country_code";
-  static constexpr bool IsVibrationEnabledByDefault = true;
+  // Off for a fresh player, as the common prefs have it (a drive asks for a vibration every few frames).
+  static constexpr bool IsVibrationEnabledByDefault = false;
   static constexpr bool IsMusicEnabledByDefault = true;
   static constexpr bool IsSoundEnabledByDefault = true;
   static constexpr int CurrentLevelNumberByDefault = 1;
   static constexpr int CurrentKeysCountByDefault = 0;
   static constexpr int CurrentStarsCountByDefault = 0;
   static constexpr int SoftCurrencyDefault = 0;
-  // The code the saved country code is compared with, exactly (case-sensitive). Note: "ch" is the
-  // ISO code of Switzerland (China is "cn"); kept as the advertising module expects it.
-  static constexpr std::string_view ChinaCountryCode = "ch";
+  // The ISO code the saved country code is compared with, exactly (case-sensitive).
+  static constexpr std::string_view ChinaCountryCode = "cn";
 
   MulticastEvent<int>& OnCurrentLevelChanged() override { return on_current_level_changed_; }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/storage/preferences_store.h"
 
 namespace quillmoor::framework {
@@ -112,10 +113,16 @@ engine::DateTime CustomPlayerPrefs::GetDateTime(std::string_view key, engine::Da
   if (!number.empty() && number.front() == '+') number.remove_prefix(1);
   std::int64_t binary = 0;
   const auto result = std::from_chars(number.data(), number.data() + number.size(), binary);
-  if (number.empty() || result.ec != std::errc() || result.ptr != number.data() + number.size()) {
-    throw engine::FormatError("The input string '" + text + "' was not in a correct format.");
+  if (!number.empty() && result.ec == std::errc() && result.ptr == number.data() + number.size()) {
+    try {
+      return engine::DateTime::FromBinary(binary);
+    } catch (const std::exception&) {
+      // Out of the date range: as corrupt as text.
+    }
   }
-  return engine::DateTime::FromBinary(binary);
+  // A corrupt saved date must not stop whoever reads it: the caller's default stands in.
+  engine::LogWarning("Saved date '" + std::string(key) + "' cannot be read ('" + text + "'); using the default");
+  return defaultValue;
 }
 
 void CustomPlayerPrefs::SetString(std::string_view key, std::string_view value, bool isSaveImmediately) {

@@ -1,11 +1,14 @@
 #include "framework/startup/initialization_queue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "contracts/device/platform_info.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "framework/container/fluent_descriptor.h"
 #include "framework/container/services.h"
 #include "framework/logging/custom_debug.h"
@@ -18,7 +21,44 @@ InitializationQueue& InitializationQueue::Instance() {
   return instance;
 }
 
-InitializationQueue::InitializationQueue(IServiceContainer& defaultContainer) : default_container_(&defaultContainer) {}
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string DescribeCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return *error.what() != '\0' ? error.what() : "unknown error";
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+}  // namespace
+
+InitializationQueue::InitializationQueue(IServiceContainer& defaultContainer)
+    : default_container_(&defaultContainer), clock_(SteadySeconds) {}
+
+void InitializationQueue::SetClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(SteadySeconds); }
+
+void InitializationQueue::BeginWaiting(const InitializableService& entry) {
+  waiting_object_ = entry.registerable.get();
+  waiting_name_ = engine::GetTypeDisplayName(entry.serviceType, false);
+  waiting_since_ = clock_();
+  waiting_warned_ = false;
+}
+
+void InitializationQueue::CheckSilentService() {
+  if (waiting_name_.empty() || waiting_warned_ || failed_) return;
+  const double silent = clock_() - waiting_since_;
+  if (silent < kSilentServiceWarningSeconds) return;
+  waiting_warned_ = true;
+  engine::LogWarning(engine::Format("Start-up queue: {0} has not reported after {1} s; still waiting for it",
+                                    waiting_name_, static_cast<int>(silent)));
+}
 
 InitializationQueue& InitializationQueue::SetOnComplete(CompleteCallback callback) {
   on_complete_ = std::move(callback);
@@ -78,12 +118,27 @@ std::shared_ptr<engine::Object> InitializationQueue::CreateServiceObject(const I
   return entry.kind->create ? entry.kind->create() : nullptr;
 }
 
+std::shared_ptr<engine::Object> InitializationQueue::RegisteredServiceObject(const InitializableService& entry) const {
+  if (entry.serviceTemplate || entry.serviceAsset || !entry.bindTo) return nullptr;
+  auto existing = default_container_->GetService(entry.bindTo);
+  if (existing && engine::TypeOfObject(*existing) == entry.serviceType) return existing;
+  return nullptr;
+}
+
 void InitializationQueue::Apply() {
   queue_.clear();
+  failed_ = false;
+  completed_ = false;
+  failure_cause_.clear();
+  failed_name_.clear();
+  waiting_name_.clear();
+  waiting_object_ = nullptr;
   for (const InitializableService& entry : services_) {
-    auto service = CreateServiceObject(entry);
-    if (!service) continue;
     InitializableService started = entry;
+    auto service = RegisteredServiceObject(entry);
+    started.alreadyRegistered = service != nullptr;
+    if (!service) service = CreateServiceObject(entry);
+    if (!service) continue;
     started.registerable = std::move(service);
     queue_capacity_.OnAppend(queue_.size());
     queue_.push_back(std::move(started));
@@ -96,6 +151,7 @@ void InitializationQueue::Apply() {
 
   // Nothing to start: report completion rather than failing on the empty list.
   if (queue_.empty()) {
+    completed_ = true;
     if (on_complete_) on_complete_();
     return;
   }
@@ -123,46 +179,106 @@ void InitializationQueue::Apply(const InitializationQueueConfiguration& configur
 }
 
 void InitializationQueue::StartNextService() {
+  if (failed_ || queue_.empty()) return;
   InitializableService entry = std::move(queue_.front());
   queue_.erase(queue_.begin());
+  BeginWaiting(entry);
 
-  auto preInit = pre_init_.handlers;
-  for (const auto& [id, handler] : preInit) handler(entry.registerable);
+  try {
+    auto preInit = pre_init_.handlers;
+    for (const auto& [id, handler] : preInit) handler(entry.registerable);
 
-  auto* initializable = dynamic_cast<IInitializableService*>(entry.registerable.get());
-  if (initializable == nullptr) {
-    CompleteService(entry);
-    return;
+    auto* initializable = dynamic_cast<IInitializableService*>(entry.registerable.get());
+    if (initializable == nullptr) {
+      CompleteService(entry);
+      return;
+    }
+    // The callbacks may come from a task long after this call: they guard themselves.
+    initializable->InitializeService(
+        *default_container_,
+        [this, entry]() {
+          try {
+            CompleteService(entry);
+          } catch (...) {
+            if (failed_ || completed_) throw;
+            FailWithCurrentException(entry);
+          }
+        },
+        [this, entry](IInitializableService* service, InitializationStatus status) {
+          FailService(entry, service, status);
+        });
+  } catch (...) {
+    // A later service's failure (already reported) or the completion's own error, unwinding
+    // through this service's start.
+    if (failed_ || completed_) throw;
+    FailWithCurrentException(entry);
   }
-  initializable->InitializeService(
-      *default_container_, [this, entry]() { CompleteService(entry); },
-      [this, entry](IInitializableService* service, InitializationStatus status) {
-        FailService(entry, service, status);
-      });
 }
 
 void InitializationQueue::CompleteService(const InitializableService& entry) {
-  if (entry.bindTo) {
+  // A service that reports after the queue failed, or twice, changes nothing.
+  if (failed_ || waiting_object_ != entry.registerable.get()) return;
+  if (entry.bindTo && !entry.alreadyRegistered) {
     CreateService(*default_container_, entry.registerable)
         .SetImplementationType(entry.serviceType)
         .BindTo(entry.bindTo, ServiceBindingOptions::None)
         .AsSingleton();
   }
+  waiting_object_ = nullptr;
+  waiting_name_.clear();
 
   auto postInit = post_init_.handlers;
   for (const auto& [id, handler] : postInit) handler();
 
   if (!queue_.empty()) {
     StartNextService();
-  } else if (on_complete_) {
-    on_complete_();
+  } else {
+    completed_ = true;
+    if (!on_complete_) return;
+    try {
+      on_complete_();
+    } catch (...) {
+      // Not a service's failure; its caller may be a task that would drop it.
+      engine::LogCurrentException("Start-up queue completion");
+      throw;
+    }
   }
 }
 
 void InitializationQueue::FailService(const InitializableService& entry, IInitializableService* service,
                                       InitializationStatus status) {
-  if (on_error_) on_error_(service, status);
+  if (failed_) return;
+  if (status != InitializationStatus::Warning) {
+    failed_ = true;
+    failed_name_ = engine::GetTypeDisplayName(entry.serviceType, false);
+    waiting_object_ = nullptr;
+    waiting_name_.clear();
+  }
+  if (on_error_) {
+    try {
+      on_error_(service, status);
+    } catch (...) {
+      // A handler that throws ends the start, whatever the status: nothing more starts, and the
+      // starts this unwinds through do not take it for their own failure.
+      if (!failed_) {
+        failed_ = true;
+        failed_name_ = engine::GetTypeDisplayName(entry.serviceType, false);
+        waiting_object_ = nullptr;
+        waiting_name_.clear();
+      }
+      throw;
+    }
+  } else if (failed_) {
+    engine::LogError(engine::Format("Start-up queue: service {0} initialization failed with status {1}{2}",
+                                    engine::GetTypeDisplayName(entry.serviceType, false), engine::EnumToString(status),
+                                    failure_cause_.empty() ? std::string() : ": " + failure_cause_));
+  }
   if (status == InitializationStatus::Warning) CompleteService(entry);
+}
+
+void InitializationQueue::FailWithCurrentException(const InitializableService& entry) {
+  failure_cause_ = DescribeCurrentException();
+  FailService(entry, dynamic_cast<IInitializableService*>(entry.registerable.get()), InitializationStatus::Failed);
 }
 
 }  // namespace quillmoor::framework

@@ -10,10 +10,18 @@
 //       .Apply();
 // Services that complete inside InitializeService make the queue run as nested calls; a
 // service that completes later resumes the queue from its own call. Main thread only.
+//
+// Whatever throws while a service starts or is registered (its InitializeService, even from a
+// later asynchronous continuation, a pre/post-init handler, the registration) fails that
+// service with InitializationStatus::Failed and its cause (FailureCause), reported through the
+// error callback like a service's own failure; without an error callback the queue logs it. A
+// failed queue starts nothing more and ignores late reports.
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -42,6 +50,9 @@ class InitializationQueue {
     std::shared_ptr<engine::Object> registerable;
     // How to create the service object and find it on a template copy.
     const InitQueueServiceType* kind = nullptr;
+    // The container held this very service before the queue ran (a class-wide instance made
+    // early): the queue starts that one and does not register it again.
+    bool alreadyRegistered = false;
   };
 
   using CompleteCallback = std::function<void()>;
@@ -49,6 +60,10 @@ class InitializationQueue {
   using PreInitHandler = std::function<void(const std::shared_ptr<engine::Object>& service)>;
   using PostInitHandler = std::function<void()>;
   using HandlerId = int;
+  // Seconds of real time; steady, any origin.
+  using Clock = std::function<double()>;
+  // How long a service may stay silent before the queue names it in a warning.
+  static constexpr double kSilentServiceWarningSeconds = 10.0;
 
   // The application's queue, over the default container of the static locator.
   static InitializationQueue& Instance();
@@ -99,6 +114,22 @@ class InitializationQueue {
 
   IServiceContainer& GetDefaultContainer() const noexcept { return *default_container_; }
 
+  // True once a service failed (a Warning is no failure); FailureCause is what a thrown
+  // exception said, empty when the service reported the failure itself.
+  bool HasFailed() const noexcept { return failed_; }
+  const std::string& FailureCause() const noexcept { return failure_cause_; }
+  bool IsCompleted() const noexcept { return completed_; }
+  // The service started and not yet reported, by its class name; empty when none waits.
+  const std::string& WaitingServiceName() const noexcept { return waiting_name_; }
+  // The class name of the service that failed; empty while none has.
+  const std::string& FailedServiceName() const noexcept { return failed_name_; }
+
+  // Called every frame while the start-up runs: names, once, a service that has not reported
+  // after kSilentServiceWarningSeconds of real time. The queue keeps waiting for it.
+  void CheckSilentService();
+  // Tests replace the real-time clock.
+  void SetClock(Clock clock);
+
  private:
   template <class T>
   static const InitQueueServiceType& RequireKind() {
@@ -109,9 +140,13 @@ class InitializationQueue {
   InitializationQueue& AddEntry(const InitQueueServiceType& kind, std::shared_ptr<engine::GameObject> serviceTemplate,
                                 std::shared_ptr<engine::Object> serviceAsset);
   std::shared_ptr<engine::Object> CreateServiceObject(const InitializableService& entry) const;
+  std::shared_ptr<engine::Object> RegisteredServiceObject(const InitializableService& entry) const;
   void StartNextService();
   void CompleteService(const InitializableService& entry);
   void FailService(const InitializableService& entry, IInitializableService* service, InitializationStatus status);
+  // Fails `entry` with the current exception as its cause.
+  void FailWithCurrentException(const InitializableService& entry);
+  void BeginWaiting(const InitializableService& entry);
 
   template <class Handler>
   struct HandlerList {
@@ -129,6 +164,15 @@ class InitializationQueue {
   HandlerList<PreInitHandler> pre_init_;
   HandlerList<PostInitHandler> post_init_;
   HandlerId next_handler_id_ = 1;
+  bool failed_ = false;
+  bool completed_ = false;
+  std::string failure_cause_;
+  std::string failed_name_;
+  const engine::Object* waiting_object_ = nullptr;
+  std::string waiting_name_;
+  double waiting_since_ = 0;
+  bool waiting_warned_ = false;
+  Clock clock_;
 };
 
 }  // namespace quillmoor::framework

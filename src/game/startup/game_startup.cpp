@@ -34,6 +34,12 @@ GameStartup::GameStartup(StartupOptions options) : scene_(options.scene.empty() 
   RegisterGameComponents();
 }
 
+void GameStartup::ReportUnfinished(const std::string& why) {
+  if (done_ || !finish_) return;
+  const std::string waiting = queue_ != nullptr ? queue_->WaitingServiceName() : std::string();
+  finish_(false, why + (waiting.empty() ? std::string() : ", still waiting for " + waiting));
+}
+
 GameStartup::~GameStartup() {
   flow::ApplicationManager::OnApplicationStarted().Remove(started_handler_);
   flow::ApplicationManager::OnApplicationStartFailed().Remove(failed_handler_);
@@ -44,11 +50,13 @@ void GameStartup::FlushSavedState() { framework::CustomPlayerPrefs::Save(); }
 
 void GameStartup::Start(framework::InitializationQueue& queue,
                         std::function<void(bool ok, const std::string& message)> onDone) {
+  queue_ = &queue;
   auto finish = [this, onDone](bool ok, const std::string& message) {
     if (done_) return;
     done_ = true;
     if (onDone) onDone(ok, message);
   };
+  finish_ = finish;
   started_handler_ = flow::ApplicationManager::OnApplicationStarted().Add([this, finish] {
     started_ = true;
     if (auto prefs = foundation::CachedServices::PlayerPrefs()) foundation::Timer::SetDefaultPrefs(prefs->Timer());
@@ -67,8 +75,9 @@ void GameStartup::Start(framework::InitializationQueue& queue,
   try {
     engine::SceneManager::LoadScene(kEntryScene, engine::LoadSceneMode::Single);
   } catch (const std::exception& error) {
-    engine::LogException(error, "entry scene");
-    finish(false, error.what());
+    // `onDone` gives the one message; without it the failure is logged here.
+    if (!onDone) engine::LogException(error, "entry scene");
+    finish(false, std::string("entry scene: ") + error.what());
   }
 }
 

@@ -37,16 +37,22 @@ class GameStartup {
   GameStartup& operator=(const GameStartup&) = delete;
 
   // Loads the entry scene, whose entry component fills and runs `queue`; `onDone(ok, message)`
-  // reports the end of the start-up (at once when it ends synchronously). The updater is
-  // driven from the first frame after completion.
+  // reports the end of the start-up (at once when it ends synchronously), once: a failure's
+  // message is for the caller to show (nothing below logs it again). The updater is driven from
+  // the first frame after completion.
   void Start(framework::InitializationQueue& queue, std::function<void(bool ok, const std::string& message)> onDone);
 
   bool IsStarted() const noexcept { return started_; }
+  // Ends a start that has not ended yet (the frame limit ran out first) as a failure, through
+  // Start's `onDone`, naming `why` and the service still awaited. Nothing once the start ended.
+  void ReportUnfinished(const std::string& why);
   // Flushes the saved state now.
   static void FlushSavedState();
 
  private:
   std::string scene_;
+  framework::InitializationQueue* queue_ = nullptr;
+  std::function<void(bool, const std::string&)> finish_;
   bool started_ = false;
   bool done_ = false;
   int started_handler_ = 0;

@@ -172,11 +172,30 @@ engine::Task<AssetBundleRequestResult> AssetBundleCache::Request(std::string bun
     co_return result;
   }
 
+  // The bytes' CRC and format; empty when they pass.
+  auto check = [&](const std::string& data) -> std::string {
+    const std::uint32_t actual = engine::Crc32(data);
+    if (actual != crc) {
+      return "CRC Mismatch. Provided " + std::to_string(crc) + ", calculated " + std::to_string(actual) +
+             " from data. Will not load AssetBundle '" + bundleName + "'";
+    }
+    try {
+      (void)AssetBundle::ParseAssets(data);
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return {};
+  };
+
   std::optional<std::string> bytes;
   if (IsVersionCached(url, normalizedHash)) {
     bytes = ReadFile(file);
-    if (!bytes) {
-      result.error = "Cannot read the cached bundle " + bundleName;
+    std::string failure = bytes ? check(*bytes) : "cannot read it";
+    if (!failure.empty()) {
+      // A damaged cache file would fail every later start too.
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+      result.error = "The cached bundle " + bundleName + " was deleted: " + failure;
       co_return result;
     }
   } else {
@@ -189,17 +208,9 @@ engine::Task<AssetBundleRequestResult> AssetBundleCache::Request(std::string bun
       co_return result;
     }
     bytes = request->GetBodyText();
-    const std::uint32_t actual = engine::Crc32(*bytes);
-    if (crc != 0 && actual != crc) {
-      result.error = "CRC Mismatch. Provided " + std::to_string(crc) + ", calculated " + std::to_string(actual) +
-                     " from data. Will not load AssetBundle '" + bundleName + "'";
-      co_return result;
-    }
     // Checked before caching, so the cache never holds a file that cannot load.
-    try {
-      (void)AssetBundle::ParseAssets(*bytes);
-    } catch (const std::exception& error) {
-      result.error = error.what();
+    if (std::string failure = check(*bytes); !failure.empty()) {
+      result.error = failure;
       co_return result;
     }
     if (!WriteFileAtomically(file, *bytes)) {

@@ -71,9 +71,10 @@ class AssetBundleCache {
   static std::filesystem::path CacheFilePath(std::string_view url, std::string_view hash);
   static bool IsVersionCached(std::string_view url, std::string_view hash);
 
-  // Serves the bundle from the cache when it holds (url, hash), else downloads it, refuses a
-  // CRC that differs from `crc` (0 skips the check), stores it in the cache and loads it. The
-  // task never fails: a failure is the result's error text. Polled once per frame.
+  // Serves the bundle from the cache when it holds (url, hash), else downloads it; either way
+  // bytes whose CRC differs from `crc` or that do not parse are refused (a cached file that
+  // fails is deleted). A download that passes is stored in the cache, then loaded. The task
+  // never fails: a failure is the result's error text. Polled once per frame.
   static engine::Task<AssetBundleRequestResult> Request(std::string bundleName, std::string url, std::string hash,
                                                         std::uint32_t crc, double timeoutSeconds);
 

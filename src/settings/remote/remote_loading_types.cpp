@@ -50,7 +50,8 @@ const std::string& CustomAssetBundleManifest::Hash() const {
 std::optional<CustomAssetBundleManifest> CustomAssetBundleManifest::Parse(const std::string& text) {
   const nlohmann::json json = nlohmann::json::parse(text);
   if (!json.is_object()) return std::nullopt;
-  std::optional<std::uint32_t> crc = 0;  // built through the constructor: an absent crc is 0
+  // An absent crc stays unset: a bundle without one cannot be checked and is refused.
+  std::optional<std::uint32_t> crc;
   std::optional<std::string> hash;
   if (const auto it = json.find("crc"); it != json.end() && !it->is_null()) crc = it->get<std::uint32_t>();
   if (const auto it = json.find("hash"); it != json.end() && !it->is_null()) hash = it->get<std::string>();

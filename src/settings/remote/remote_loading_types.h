@@ -73,8 +73,8 @@ class VersionsContainer {
   std::string ToJsonText() const;
 };
 
-// {"crc": <unsigned CRC32 of the bundle bytes>, "hash": "<32 hex digits>"}; an absent "crc"
-// reads as 0 (no check), an absent "hash" stays unset.
+// {"crc": <unsigned CRC32 of the bundle bytes>, "hash": "<32 hex digits>"}; an absent "crc" or
+// "hash" stays unset.
 class CustomAssetBundleManifest {
  public:
   CustomAssetBundleManifest() = default;

@@ -86,6 +86,10 @@ engine::Task<CustomAssetBundleManifest> RemoteManifestLoader::LoadManifest(std::
     throw RemoteLoadingException(
         engine::Format("Manifest for {0}-{1} parsing error : the answer is not an object", bundleName, version));
   }
+  // Refused before it is saved: without a CRC the bundle's bytes could not be checked.
+  if (!manifest->CrcJson) {
+    throw RemoteLoadingException(engine::Format("Manifest for {0}-{1} has no crc", bundleName, version));
+  }
   co_return *manifest;
 }
 

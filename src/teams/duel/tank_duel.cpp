@@ -90,7 +90,7 @@ void TankDuel::Build() {
   built_ = true;
 
   common_ = std::make_shared<VehicleCommonData>();
-  if (const auto* bounds = terrain->BoundsHolder()) common_->MotionBounds = bounds->LevelBounds();
+  if (const auto* bounds = terrain->BoundsHolder()) common_->MotionBounds = bounds->MotionBounds();
   common_->MotionResolver = &terrain->GetMotionResolver();
   // Damage numbers and death explosions live under the duel, not under a tank.
   common_->LevelRoot = &GetTransform();
@@ -222,6 +222,8 @@ bool TankDuel::FireAt(engine::Vector2 target) {
   if (shot_in_flight_ || tank == nullptr || tank->IsDead() || tank->IsReadyToDie()) return false;
   // A driving or braking tank would drop the shot request.
   if (!IsActingTankReady()) return false;
+  // Every weapon cooling: the soonest-ready one may stay selected, but it does not fire.
+  if (!tank->CanFireSelectedWeapon()) return false;
   tank->SetAim(AimAt(target));
   const int before = completed_shots_;
   tank->RequestShot();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "ui_test_support.h"
 
 namespace quillmoor::engine {
@@ -63,6 +64,40 @@ TEST_F(SamplePopupTest, CanvasDrawsItsImagesThroughTheCameraWithGroupAlpha) {
   EXPECT_NEAR(list.vertices[2].y, camera->GetOrthographicSize(), 1e-4f);
   // Hit-testing still maps screen pixels to the same rect.
   EXPECT_EQ(EventSystem::Raycast({1, 1}), &image->GetGameObject());
+}
+
+// Screen-space UI draws in a pass after the world: no world object covers it, whatever its sorting
+// layer, order or depth; a world-space canvas sorts with the world.
+TEST_F(SamplePopupTest, ScreenSpaceCanvasesDrawAfterTheWorld) {
+  const auto layers = SortingLayer::GetLayerNames();
+  SortingLayer::SetLayers({"Default", "Front"});
+  auto camera_object = GameObject::Create("Camera");
+  camera_object->SetTag("MainCamera");
+  auto camera = camera_object->AddComponent<Camera>();
+
+  auto screen = MakeCanvas("Screen", -5);
+  auto screenImage = MakeFullImage(*screen, "Image");
+  auto nested = GameObject::Create("Nested", &screen->GetTransform());
+  nested->AddComponent<RectTransform>();
+  nested->AddComponent<Canvas>();  // a nested canvas draws where its root does
+  auto nestedImage = MakeFullImage(*nested, "Image");
+  auto world = MakeCanvas("WorldCanvas", 3);
+  world->GetComponent<Canvas>()->SetRenderMode(CanvasRenderMode::WorldSpace);
+  MakeFullImage(*world, "Image");
+  auto sprite_object = GameObject::Create("Tank");
+  sprite_object->GetTransform().SetPosition({0, 0, -50});  // nearest to the camera
+  auto sprite = sprite_object->AddComponent<SpriteRenderer>();
+  sprite->SetSortingLayerName("Front");
+  sprite->SetSortingOrder(32000);
+  Canvas::ForceUpdateCanvases();
+
+  DrawList list;
+  camera->BuildDrawList(list);
+  ASSERT_EQ(list.items.size(), 4u);
+  std::vector<std::string> drawn;
+  for (const DrawItem& item : list.items) drawn.push_back(item.renderer->GetGameObject().GetName());
+  EXPECT_EQ(drawn, (std::vector<std::string>{"WorldCanvas", "Tank", "Screen", "Nested"}));
+  SortingLayer::SetLayers(layers);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "contracts/device/services.h"
+#include "engine/async/delay.h"
+#include "engine/async/main_thread_dispatcher.h"
+#include "engine/async/task.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/type_id.h"
 #include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
@@ -66,6 +70,33 @@ class FakePrivacyManager : public Replying, public device::IPrivacyManager {
   QM_INIT_QUEUE_SERVICE(-30001)
 };
 
+// Completes a frame after its start, from a task (as the settings service does once its texts are
+// read): every later service starts inside that task.
+class CompletesInATask : public engine::Object, public framework::IInitializableService {
+ public:
+  CompletesInATask() : engine::Object("CompletesInATask") {}
+  QM_INIT_QUEUE_SERVICE(-29999)
+  void InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) override {
+    task_ = Run(std::move(onComplete));
+  }
+
+ private:
+  static engine::Task<> Run(CompleteCallback onComplete) {
+    co_await engine::NextFrame();
+    onComplete();
+  }
+  engine::Task<> task_;
+};
+// Throws from its start, as a template table with a duplicate key does.
+class ThrowingService : public engine::Object, public framework::IInitializableService {
+ public:
+  ThrowingService() : engine::Object("ThrowingService") {}
+  QM_INIT_QUEUE_SERVICE(-29998)
+  void InitializeService(framework::IServiceContainer&, CompleteCallback, ErrorCallback) override {
+    throw std::invalid_argument("An item with the same key has already been added. Key: Main_Screen");
+  }
+};
+
 using FailingService = EarlyService<framework::InitializationStatus::Failed>;
 using WarningService = EarlyService<framework::InitializationStatus::Warning>;
 using PrivacyWarning = FakePrivacyManager<framework::InitializationStatus::Warning>;
@@ -74,6 +105,8 @@ using PrivacyFailed = FakePrivacyManager<framework::InitializationStatus::Failed
 }  // namespace quillmoor::flow::launch_test
 
 QM_REGISTER_TYPE(quillmoor::flow::launch_test::FailingService, "Quillmoor.Tests", "FailingService");
+QM_REGISTER_TYPE(quillmoor::flow::launch_test::CompletesInATask, "Quillmoor.Tests", "CompletesInATask");
+QM_REGISTER_TYPE(quillmoor::flow::launch_test::ThrowingService, "Quillmoor.Tests", "ThrowingService");
 QM_REGISTER_TYPE(quillmoor::flow::launch_test::WarningService, "Quillmoor.Tests", "WarningService");
 QM_REGISTER_TYPE(quillmoor::flow::launch_test::PrivacyWarning, "Quillmoor.Tests", "PrivacyWarning");
 QM_REGISTER_TYPE(quillmoor::flow::launch_test::PrivacyFailed, "Quillmoor.Tests", "PrivacyFailed");
@@ -208,8 +241,47 @@ TEST_F(LaunchTest, AFailedOrWarningServiceEndsInOneReportedError) {
     EXPECT_EQ(failures, std::vector<std::string>{expected});
     EXPECT_TRUE(launcher->HasFailed());
     EXPECT_EQ(flow.GetCurrentState(), launcher);  // never closed
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    // The listener shows the one message; nothing is logged twice.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_EQ(loader_->InitQueueProgress(), 0);
+  }
+}
+
+// A service that throws while it starts, at once or inside an earlier service's task, ends the
+// start with one failure naming it and the cause; without a listener that failure is logged once.
+TEST_F(LaunchTest, AThrowingServiceEndsTheStartWithItsNameAndCause) {
+  const std::string expected =
+      "Service ThrowingService initialization failed with status Failed: An item with the same key has already been "
+      "added. Key: Main_Screen";
+  for (bool insideATask : {false, true}) {
+    for (bool listened : {true, false}) {
+      SCOPED_TRACE(std::string(insideATask ? "inside a task" : "at once") + (listened ? ", listened" : ", unheard"));
+      testing::LogCapture log;
+      engine::InstallAsyncFrameHooks();
+      auto container = std::make_shared<framework::ServiceContainer>();
+      framework::InitializationQueue queue(*container);
+      if (insideATask) queue.AddService<CompletesInATask>();
+      queue.AddService<ThrowingService>();
+      foundation::FlowSequencer flow("Game Flow");
+      auto launcher = flow.CreateState<LauncherState>("app_launch");
+      launcher->SetAppConfigurator(std::make_shared<ApplicationConfigurator>(TestConfig(), loader_, queue));
+      std::vector<std::string> failures;
+      if (listened) launcher->OnStartUpFailed.Add([&](const std::string& message) { failures.push_back(message); });
+      flow.SetEntryState(launcher);
+      if (insideATask) {
+        EXPECT_NO_THROW(flow.Run());
+        EXPECT_FALSE(launcher->HasFailed());
+        engine::FrameLoop::StepFrames(2);
+      } else {
+        EXPECT_THROW(flow.Run(), InitQueueException);
+      }
+      EXPECT_TRUE(launcher->HasFailed());
+      EXPECT_TRUE(queue.HasFailed());
+      EXPECT_EQ(flow.GetCurrentState(), launcher);
+      EXPECT_EQ(failures, listened ? std::vector<std::string>{expected} : std::vector<std::string>{});
+      EXPECT_EQ(log.Count(engine::LogLevel::Error), listened ? 0 : 1);
+      if (!listened) EXPECT_TRUE(log.Contains("Start-up failed: " + expected));
+    }
   }
 }
 

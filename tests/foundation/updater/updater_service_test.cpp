@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
+
+#include "support/log_capture.h"
 
 namespace quillmoor::foundation {
 namespace {
@@ -98,7 +101,7 @@ TEST(UpdaterServiceTest, ChangesDuringAPassApplyFromTheNextPass) {
   EXPECT_EQ(log, (std::vector<std::string>{"a.update", "c.update"}));
 }
 
-TEST(UpdaterServiceTest, ReleasedListenerIsSkippedAndThrowingListenerEndsOnlyThatPass) {
+TEST(UpdaterServiceTest, ReleasedListenerIsSkipped) {
   std::vector<std::string> log;
   UpdaterService updater;
   auto a = std::make_shared<Recorder>(&log, "a");
@@ -109,17 +112,27 @@ TEST(UpdaterServiceTest, ReleasedListenerIsSkippedAndThrowingListenerEndsOnlyTha
   updater.CustomUpdate(0.1f);
   EXPECT_EQ(log, (std::vector<std::string>{"a.update"}));
   EXPECT_EQ(updater.UpdateListenerCount(), 1u);
+}
 
+// A listener that throws every frame: it is logged each time, and the later listeners still get
+// every per-frame call and their one-second ticks.
+TEST(UpdaterServiceTest, ThrowingListenerIsLoggedAndThePassGoesOn) {
+  testing::LogCapture capture;
+  std::vector<std::string> log;
+  UpdaterService updater;
+  auto a = std::make_shared<Recorder>(&log, "a");
   auto c = std::make_shared<Recorder>(&log, "c");
-  updater.Register(c);
+  auto seconds = std::make_shared<SecondsOnly>();
   a->on_update = [] { throw std::runtime_error("boom"); };
-  log.clear();
-  EXPECT_THROW(updater.CustomUpdate(0.1f), std::runtime_error);
-  EXPECT_EQ(log, (std::vector<std::string>{"a.update"}));
-  a->on_update = nullptr;
-  log.clear();
-  updater.CustomUpdate(0.1f);
-  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "c.update"}));
+  updater.Register(a);
+  updater.Register(c);
+  updater.Register(seconds);
+  for (int frame = 0; frame < 30; ++frame) EXPECT_NO_THROW(updater.CustomUpdate(0.1f));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "c.update"), 30);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.update"), 30);
+  EXPECT_EQ(seconds->ticks.size(), 2u);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Exception), 30);
+  EXPECT_TRUE(capture.Contains("boom"));
 }
 
 }  // namespace

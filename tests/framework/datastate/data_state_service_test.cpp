@@ -8,6 +8,7 @@
 #include "engine/storage/preferences_store.h"
 #include "framework/container/service_container.h"
 #include "framework/container/services.h"
+#include "framework/startup/initialization_queue.h"
 
 namespace quillmoor::framework {
 namespace {
@@ -86,8 +87,9 @@ TEST_F(DataStateServiceTest, EveryKindReadsWithThePrefsEncodings) {
   EXPECT_EQ(service_.Get("d", engine::DateTime()), when);
   EXPECT_EQ(service_.Get("o", Counters{}).label, "x");
 
+  // A corrupt saved date reads as the default (the prefs warn about it).
   CustomPlayerPrefs::SetString("bad_date", "soon");
-  EXPECT_THROW(service_.Get("bad_date", engine::DateTime()), engine::FormatError);
+  EXPECT_EQ(service_.Get("bad_date", when), when);
   // No lenient second read here.
   CustomPlayerPrefs::SetString("bad_object", R"({"opened":"three"})");
   EXPECT_THROW(service_.Get("bad_object", Counters{}), JsonMapperError);
@@ -178,6 +180,35 @@ TEST_F(DataStateServiceTest, InstanceBeforeTheQueueStillLeavesOneTree) {
   queued->Set("later", 2, false);
   EXPECT_TRUE(early->TryGet("later", value));
   EXPECT_EQ(&queued->State(), &std::dynamic_pointer_cast<DataStateService>(early)->State());
+  DataStateService::SetInstance(nullptr);
+}
+
+// The same through the real start-up queue: the early instance is the queued service, and the
+// queue neither fails on registering it twice nor starts a second one.
+TEST_F(DataStateServiceTest, InstanceBeforeTheQueueIsTheQueuedService) {
+  DataStateService::SetInstance(nullptr);
+  const auto early = DataStateService::Instance();
+  early->Set("memory", 1, false);
+
+  InitializationQueue queue(Services::Container());
+  bool completed = false;
+  std::vector<InitializationStatus> errors;
+  std::vector<std::shared_ptr<engine::Object>> started;
+  queue.SetOnComplete([&] { completed = true; });
+  queue.SetOnError([&](IInitializableService*, InitializationStatus status) { errors.push_back(status); });
+  queue.AddOnServicePreInit([&](const std::shared_ptr<engine::Object>& service) { started.push_back(service); });
+  queue.AddService<DataStateService>();
+  queue.Apply();
+
+  EXPECT_TRUE(completed);
+  EXPECT_TRUE(errors.empty());
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], std::dynamic_pointer_cast<engine::Object>(early));
+  EXPECT_EQ(Services::GetService<IDataStateService>(), early);
+  EXPECT_EQ(DataStateService::Instance(), early);
+  int value = 0;
+  EXPECT_TRUE(DataStateService::Instance()->TryGet("memory", value));
+  EXPECT_EQ(value, 1);
   DataStateService::SetInstance(nullptr);
 }
 

@@ -45,7 +45,7 @@ class ModuleServicesTest : public ::testing::Test {
 
 TEST_F(ModuleServicesTest, StatisticsDefaultsAndWritesGoStraightToTheStore) {
   StatisticsManager stats;
-  EXPECT_TRUE(stats.IsVibrationEnabled());
+  EXPECT_FALSE(stats.IsVibrationEnabled());
   EXPECT_TRUE(stats.IsMusicEnabled());
   EXPECT_TRUE(stats.IsSoundEnabled());
   EXPECT_EQ(stats.CurrentLevelNumber(), 1);
@@ -76,8 +76,9 @@ TEST_F(ModuleServicesTest, LevelEventOnlyOnChangeAndNeverForOtherCounters) {
 
 TEST_F(ModuleServicesTest, ChinaCheckIsExactAndCaseSensitive) {
   StatisticsManager stats;
+  // "ch" is Switzerland.
   for (const auto& [code, expected] : std::vector<std::pair<const char*, bool>>{
-           {"ch", true}, {"CH", false}, {"cn", false}, {"", false}, {"chn", false}}) {
+           {"cn", true}, {"CN", false}, {"ch", false}, {"", false}, {"chn", false}}) {
     stats.SetCountryCode(code);
     EXPECT_EQ(stats.IsLocatedInChina(), expected) << code;
   }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/storage/preferences_store.h"
+#include "support/log_capture.h"
 
 namespace quillmoor::framework {
 namespace {
@@ -171,17 +172,22 @@ TEST_F(CustomPlayerPrefsTest, DatesAreTheirBinaryFormAsText) {
   EXPECT_EQ(readLocal, engine::DateTime(2024, 5, 6, 3, 8, 9));
 }
 
-TEST_F(CustomPlayerPrefsTest, DateDefaultsAndErrors) {
+// A corrupt saved date reads as the caller's default, with a warning naming the key.
+TEST_F(CustomPlayerPrefsTest, DateDefaultsAndCorruptTexts) {
   const engine::DateTime fallback(2020, 1, 1);
   EXPECT_EQ(CustomPlayerPrefs::GetDateTime("missing"), CustomPlayerPrefs::DEFAULT_DATE_TIME);
   CustomPlayerPrefs::SetString("empty", "");
   EXPECT_EQ(CustomPlayerPrefs::GetDateTime("empty", fallback), fallback);
-  for (const char* bad : {"12a", "1.5", "99999999999999999999", "-", " "}) {
-    CustomPlayerPrefs::SetString("bad", bad);
-    EXPECT_THROW(CustomPlayerPrefs::GetDateTime("bad"), engine::FormatError) << bad;
+  for (const std::string& bad : std::vector<std::string>{"12a", "1.5", "99999999999999999999", "-", " ",
+                                                         std::to_string(engine::DateTime::kMaxTicks + 1)}) {
+    testing::LogCapture log;
+    CustomPlayerPrefs::SetString("last_battle", bad);
+    engine::DateTime read;
+    EXPECT_NO_THROW(read = CustomPlayerPrefs::GetDateTime("last_battle", fallback)) << bad;
+    EXPECT_EQ(read, fallback) << bad;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << bad;
+    EXPECT_TRUE(log.Contains("'last_battle'")) << bad;
   }
-  CustomPlayerPrefs::SetString("range", std::to_string(engine::DateTime::kMaxTicks + 1));
-  EXPECT_THROW(CustomPlayerPrefs::GetDateTime("range"), std::invalid_argument);
 }
 
 TEST_F(CustomPlayerPrefsTest, EnumerationsByName) {

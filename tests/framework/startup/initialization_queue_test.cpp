@@ -22,7 +22,7 @@ namespace quillmoor::framework::startup_test {
 
 // What the scripted services do when started, and what they saw.
 struct Script {
-  enum class Reply { CompleteAtOnce, CompleteLater, Warning, Failed, Skipped };
+  enum class Reply { CompleteAtOnce, CompleteLater, Warning, Failed, Skipped, Throw };
   std::map<std::string, Reply> replies;
   std::vector<std::string> journal;
   std::map<std::string, std::function<void()>> pendingCompletions;
@@ -69,6 +69,7 @@ class ScriptedService : public engine::Object, public IInitializableService {
       case Script::Reply::Warning: onError(this, InitializationStatus::Warning); break;
       case Script::Reply::Failed: onError(this, InitializationStatus::Failed); break;
       case Script::Reply::Skipped: onError(this, InitializationStatus::Skipped); break;
+      case Script::Reply::Throw: throw std::runtime_error("duplicate key 'menu' in " + name);
     }
     script.journal.push_back("end " + name);
   }
@@ -259,22 +260,123 @@ TEST_F(InitializationQueueTest, AnyOtherErrorStopsTheQueue) {
   }
 }
 
-TEST_F(InitializationQueueTest, RegistrationFailureReachesTheCallerOfTheCompletion) {
-  // Alpha's class is already registered by type, so registering the started one fails.
-  CreateService<Alpha>(*container_).AsSingleton();
-  queue_.AddService<Alpha>().AddService<Gamma>();
-  EXPECT_THROW(queue_.Apply(), InvalidOperationError);
-  EXPECT_THAT(Started(), ElementsAre("Alpha"));
-  EXPECT_EQ(completions_, 0);
+// What a failure looked like to the error callback, and what the queue kept of it.
+struct SeenFailure {
+  std::string service;
+  InitializationStatus status;
+  std::string cause;
+  std::string failedName;
+};
 
-  // The same from a later completion: the service's own call gets the error.
-  auto container = std::make_shared<ServiceContainer>();
-  CreateService<Alpha>(*container).AsSingleton();
-  InitializationQueue queue(*container);
+// Whatever throws while a service starts or registers ends the start with one Failed report that
+// keeps the cause, however the service was reached: from Apply, or from a later completion
+// whose caller (a task's continuation) would drop an exception.
+TEST_F(InitializationQueueTest, AnExceptionWhileAServiceStartsFailsItWithItsCause) {
+  struct Case {
+    const char* name;
+    std::function<void(ServiceContainer&)> prepare;
+    std::map<std::string, Reply> replies;
+    const char* failing;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"throws in its own start", nullptr, {{"Gamma", Reply::Throw}}, "Gamma", "duplicate key 'menu' in Gamma"},
+      {"throws when started from a later completion",
+       nullptr,
+       {{"Alpha", Reply::CompleteLater}, {"Gamma", Reply::Throw}},
+       "Gamma",
+       "duplicate key 'menu' in Gamma"},
+      // Alpha's class is already registered by type, so registering the started one fails.
+      {"cannot be registered", [](ServiceContainer& c) { CreateService<Alpha>(c).AsSingleton(); }, {}, "Alpha",
+       "Unable to add a new service of type"},
+      {"cannot be registered after a later completion", [](ServiceContainer& c) { CreateService<Alpha>(c).AsSingleton(); },
+       {{"Alpha", Reply::CompleteLater}}, "Alpha", "Unable to add a new service of type"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto container = std::make_shared<ServiceContainer>();
+    if (c.prepare) c.prepare(*container);
+    InitializationQueue queue(*container);
+    Script::Get() = Script{};
+    Script::Get().replies = c.replies;
+    int completions = 0;
+    std::vector<SeenFailure> failures;
+    queue.SetOnComplete([&] { ++completions; });
+    queue.SetOnError([&](IInitializableService* service, InitializationStatus status) {
+      const auto* object = dynamic_cast<engine::Object*>(service);
+      failures.push_back({object ? object->GetName() : "", status, queue.FailureCause(), queue.FailedServiceName()});
+    });
+    queue.AddService<Alpha>().AddService<Gamma>().AddService<Beta>();
+    EXPECT_NO_THROW(queue.Apply());
+    if (auto pending = Script::Get().pendingCompletions.find("Alpha"); pending != Script::Get().pendingCompletions.end())
+      EXPECT_NO_THROW(pending->second());
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].service, c.failing);
+    EXPECT_EQ(failures[0].failedName, c.failing);
+    EXPECT_EQ(failures[0].status, InitializationStatus::Failed);
+    EXPECT_THAT(failures[0].cause, ::testing::HasSubstr(c.cause));
+    EXPECT_TRUE(queue.HasFailed());
+    EXPECT_EQ(completions, 0);
+    // Nothing after it started (Beta, first by order, did).
+    std::vector<std::string> begun;
+    for (const auto& line : Script::Get().journal)
+      if (line.rfind("begin ", 0) == 0) begun.push_back(line.substr(6));
+    ASSERT_FALSE(begun.empty());
+    EXPECT_EQ(begun.back(), c.failing);
+  }
+}
+
+// The launcher's error callback throws on purpose; that exception reaches Apply's caller once,
+// and is not taken for a failure of the services whose starts it unwinds through.
+TEST_F(InitializationQueueTest, AThrowingErrorCallbackReachesTheCallerOnce) {
+  Script::Get().replies["Gamma"] = Reply::Throw;
+  std::vector<std::string> reported;
+  queue_.SetOnError([&](IInitializableService* service, InitializationStatus) {
+    reported.push_back(dynamic_cast<engine::Object*>(service)->GetName());
+    throw std::logic_error("start-up stopped");
+  });
+  queue_.AddService<Alpha>().AddService<Gamma>();
+  EXPECT_THROW(queue_.Apply(), std::logic_error);
+  EXPECT_THAT(reported, ElementsAre("Gamma"));
+  EXPECT_EQ(completions_, 0);
+}
+
+TEST_F(InitializationQueueTest, WithoutAnErrorCallbackTheFailureIsLogged) {
+  testing::LogCapture log;
+  Script::Get().replies["Alpha"] = Reply::Throw;
+  queue_.AddService<Alpha>();
+  EXPECT_NO_THROW(queue_.Apply());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("service Alpha initialization failed with status Failed: duplicate key 'menu' in Alpha"));
+}
+
+// A service silent for 10 s of real time is named once; the queue goes on waiting and completes
+// when it reports.
+TEST_F(InitializationQueueTest, ASilentServiceIsNamedAfterTenSecondsAndStillAwaited) {
+  testing::LogCapture log;
+  double now = 100.0;
+  queue_.SetClock([&] { return now; });
   Script::Get().replies["Alpha"] = Reply::CompleteLater;
-  queue.AddService<Alpha>();
-  queue.Apply();
-  EXPECT_THROW(Script::Get().pendingCompletions.at("Alpha")(), InvalidOperationError);
+  queue_.AddService<Alpha>().AddService<Gamma>();
+  queue_.Apply();
+  EXPECT_EQ(queue_.WaitingServiceName(), "Alpha");
+  now += 9.9;
+  queue_.CheckSilentService();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+  now += 0.2;
+  queue_.CheckSilentService();
+  queue_.CheckSilentService();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("Alpha has not reported after 10 s"));
+
+  Script::Get().pendingCompletions.at("Alpha")();
+  EXPECT_EQ(completions_, 1);
+  EXPECT_TRUE(queue_.IsCompleted());
+  EXPECT_EQ(queue_.WaitingServiceName(), "");
+  now += 60;
+  queue_.CheckSilentService();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 }
 
 TEST_F(InitializationQueueTest, TemplateServicesComeFromAPersistentCopy) {

@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/storage/preferences_store.h"
 #include "flow/startup/application_manager.h"
 #include "flow/startup/local_event_log.h"
@@ -16,7 +22,19 @@
 #include "framework/datastate/data_state_service.h"
 #include "framework/prefs/custom_player_prefs.h"
 #include "framework/scheduler/scheduler.h"
+#include "support/frame_capture.h"
 #include "support/log_capture.h"
+
+namespace quillmoor::game::startup_test {
+// Starts first and never reports.
+class SilentService : public engine::Object, public framework::IInitializableService {
+ public:
+  SilentService() : engine::Object("SilentService") {}
+  QM_INIT_QUEUE_SERVICE(-40000)
+  void InitializeService(framework::IServiceContainer&, CompleteCallback, ErrorCallback) override {}
+};
+}  // namespace quillmoor::game::startup_test
+QM_REGISTER_TYPE(quillmoor::game::startup_test::SilentService, "Quillmoor.Tests", "SilentService");
 
 namespace quillmoor::game {
 namespace {
@@ -91,6 +109,93 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   flow::ApplicationManager::OnApplicationVersionChanged().Remove(versionHandler);
   flow::ApplicationManager::OnApplicationStarted().Remove(startedHandler);
   app.Shutdown();
+  std::filesystem::remove_all(data);
+}
+
+// The frames ran out while a service never reported: the start ends as a failure naming it (the
+// binary exits non-zero), and a service silent for 10 s of real time was named in a warning.
+TEST(GameStartupTest, AStartStillWaitingWhenTheFramesRunOutFails) {
+  testing::LogCapture log;
+  const auto data = std::filesystem::temp_directory_path() / ("qm_startup_silent_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  engine::Time::Reset();
+  engine::Time::SetTargetFrameRate(60);
+  auto& app = engine::Application::Instance();
+  ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 30}));
+  // Outlives the scenes: the launcher keeps a reference to it.
+  framework::InitializationQueue queue(framework::Services::Container());
+  {
+    double now = 0;
+    queue.SetClock([&] { return now += 0.5; });  // half a second of real time per look
+    queue.AddService<startup_test::SilentService>();
+    GameStartup startup({QM_CONTENT_DIR, data});
+    std::vector<std::string> failures;
+    startup.Start(queue, [&](bool ok, const std::string& message) {
+      if (!ok) failures.push_back(message);
+    });
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(queue.WaitingServiceName(), "SilentService");
+    EXPECT_EQ(app.Run(), 0);
+    ASSERT_TRUE(app.ReachedFrameLimit());
+    EXPECT_FALSE(startup.IsStarted());
+    EXPECT_TRUE(log.Contains("SilentService has not reported after 10 s"));
+    startup.ReportUnfinished("not complete after 30 frames");
+    startup.ReportUnfinished("again");  // once
+    EXPECT_EQ(failures, std::vector<std::string>{"not complete after 30 frames, still waiting for SilentService"});
+  }
+  engine::SceneManager::Reset();
+  app.Shutdown();
+  std::filesystem::remove_all(data);
+}
+
+// After start-up the window shows the battle: the loader (its dark backdrop, splash square, bar
+// and "Loading") has hidden and is gone (needs OpenGL: the CTest entry
+// "GameStartupPixelTest.UnderXvfb" runs it under a virtual X server).
+TEST(GameStartupPixelTest, TheBattleShowsWithoutTheLoaderAfterStartUp) {
+  std::string whyNot;
+  auto context = engine::OffscreenContext::Create(whyNot);
+  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+  testing::LogCapture log;
+  const auto data = std::filesystem::temp_directory_path() / ("qm_startup_pixels_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  engine::Time::Reset();
+  engine::Time::SetTargetFrameRate(60);
+  auto& app = engine::Application::Instance();
+  ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 120}));
+  {
+    GameStartup startup({QM_CONTENT_DIR, data});
+    bool ok = false;
+    startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string&) { ok = success; });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(startup.IsStarted());
+    EXPECT_EQ(engine::GameObject::Find("Loader"), nullptr) << "the loader never left";
+
+    engine::Camera* camera = engine::Camera::GetMain();
+    ASSERT_NE(camera, nullptr);
+    constexpr int kWidth = 320, kHeight = 180;
+    const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
+    auto image = frames.Shot("after_start_up.png");
+    ASSERT_TRUE(image.has_value());
+    // The loader's colours (backdrop, splash square, empty and filled bar) cover next to nothing.
+    const engine::Color32 loaderColours[] = {{20, 26, 20, 255}, {115, 128, 77, 255}, {51, 56, 51, 255},
+                                             {217, 179, 64, 255}};
+    int loaderPixels = 0, skyPixels = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const engine::Color32 c = image->GetPixel(x, y);
+        for (const engine::Color32& l : loaderColours)
+          if (std::abs(c.r - l.r) + std::abs(c.g - l.g) + std::abs(c.b - l.b) < 12) ++loaderPixels;
+        if (frames.IsSky(c)) ++skyPixels;
+      }
+    }
+    EXPECT_LT(loaderPixels, kWidth * kHeight / 50);
+    EXPECT_GT(skyPixels, kWidth * kHeight / 10) << "the battle's sky does not show";
+  }
+  engine::SceneManager::Reset();
+  engine::Texture::ClearCache();
+  app.Shutdown();
+  context.reset();
   std::filesystem::remove_all(data);
 }
 

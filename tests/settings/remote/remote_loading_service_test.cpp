@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/async/main_thread_dispatcher.h"
@@ -160,6 +161,59 @@ TEST_F(RemoteLoadingServiceTest, BadCrcIsRefusedAndNotCached) {
   EXPECT_EQ(FailureOf(cached), "Asset bundle Balance-3 is not cached");
 }
 
+// A CRC of 0 is no longer "no check", and a manifest without one is refused before it is saved:
+// the caller takes the built-in settings.
+TEST_F(RemoteLoadingServiceTest, ManifestWithoutACrcIsRefused) {
+  for (const std::string manifest : {R"({"hash":")" + engine::Md5Hex(bundleBytes_) + R"("})",
+                                     R"({"crc":null,"hash":")" + engine::Md5Hex(bundleBytes_) + R"("})"}) {
+    SCOPED_TRACE(manifest);
+    CustomPlayerPrefs::DeleteAll();
+    CustomPlayerPrefs::SetBool(kForceBuiltInKey, false);
+    server_.Serve(kRoot + "Balance-3_custom_manifest.json", manifest);
+    auto service = StartService();
+    auto load = service->LoadAssetBundleFromCdn("Balance");
+    RunUntilDone(load);
+    EXPECT_EQ(FailureOf(load), "Manifest for Balance-3 has no crc");
+    EXPECT_FALSE(CustomPlayerPrefs::HasKey("quillmoor_2_remote_loading_manifests"));
+    EXPECT_EQ(server_.Hits(kRoot + "Balance-3"), 0);
+    EXPECT_EQ(LoadTanksOrBuiltIn(*service), "built-in");
+  }
+  ServeManifest(0);
+  auto service = StartService();
+  auto zero = service->LoadAssetBundleFromCdn("Balance");
+  RunUntilDone(zero);
+  EXPECT_NE(FailureOf(zero).find("CRC Mismatch. Provided 0"), std::string::npos) << FailureOf(zero);
+}
+
+// A cached bundle is checked again when read back; one damaged on disk is deleted and the
+// caller, offline, takes the built-in settings.
+TEST_F(RemoteLoadingServiceTest, DamagedCachedBundleIsDeletedAndBuiltInSettingsAreUsed) {
+  auto service = StartService();
+  auto load = service->LoadAssetBundleFromCdn("Balance");
+  RunUntilDone(load);
+  ASSERT_TRUE(load.IsCompletedSuccessfully()) << FailureOf(load);
+  AssetBundle::UnloadAllAssetBundles();
+  const auto file = AssetBundleCache::CacheFilePath(RemoteLoadingPath::GetUrlForBundle(server_.BaseUrl(), "Balance", 3),
+                                                    engine::Md5Hex(bundleBytes_));
+  ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+  {
+    std::string damaged = bundleBytes_;
+    damaged[damaged.size() / 2] ^= 0x20;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << damaged;
+  }
+  server_.Serve(kRoot + "Balance-3", "gone", 500);
+  server_.Serve("/release/android/versions.json", "gone", 500);
+
+  service = StartService();
+  auto cached = service->LoadAssetBundleFromCache("Balance");
+  RunUntilDone(cached);
+  EXPECT_NE(FailureOf(cached).find("The cached bundle Balance was deleted: CRC Mismatch"), std::string::npos)
+      << FailureOf(cached);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(LoadTanksOrBuiltIn(*service), "built-in");
+}
+
 TEST_F(RemoteLoadingServiceTest, StalledEndpointTimesOutAndCallerFallsBack) {
   server_.Stall("/release/android/versions.json");
   auto service = StartService(0.3);
@@ -202,7 +256,7 @@ TEST_F(RemoteLoadingServiceTest, ManifestErrorsAndMissingContent) {
   RunUntilDone(noHash);
   EXPECT_EQ(FailureOf(noHash), "Member 'Hash' was not set for CustomAssetBundleManifest");
 
-  ServeManifest(0);  // no crc check
+  ServeManifest(engine::Crc32(bundleBytes_));
   auto ok = service->LoadAssetBundleFromCdn("Balance");
   RunUntilDone(ok);
   ASSERT_TRUE(ok.IsCompletedSuccessfully()) << FailureOf(ok);

@@ -49,6 +49,14 @@ TEST_F(SavedCommonTest, SwitchDefaultsAndMirrorIntoTheStatisticsManager) {
   EXPECT_EQ(common.CurrentLoaderIndex(), 0xFFFFFFFFu);
 }
 
+// The two readers of the vibration switch agree for a fresh player.
+TEST_F(SavedCommonTest, FreshPlayerHasOneVibrationDefault) {
+  auto stats = std::make_shared<framework::StatisticsManager>();
+  CommonPrefs common(stats);
+  EXPECT_EQ(common.IsVibrationEnabled(), stats->IsVibrationEnabled());
+  EXPECT_FALSE(stats->IsVibrationEnabled());
+}
+
 TEST_F(SavedCommonTest, UsernameRuleWithLengthLimit) {
   PlayerProfilePrefs profile;
   EXPECT_EQ(profile.SetUsername("Tank_01!"), "Tank_01!");

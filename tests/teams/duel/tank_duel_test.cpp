@@ -8,7 +8,10 @@
 #include <cmath>
 #include <string>
 
+#include "battle/terrain/controller/terrain_controller.h"
+#include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/vehicles/controller/tank_flow.h"
+#include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/anim/skeleton_renderer.h"
@@ -119,6 +122,59 @@ TEST(TankDuelSceneTest, AShellThatEmptiesTheRightTankKillsItAndTheTurnStaysWithT
   EXPECT_FALSE(duel.Tank(0)->IsDead());
   EXPECT_EQ(duel.ActingIndex(), 0);
   EXPECT_FALSE(scene.Preview(1)->TrajectoryAnchor()->IsActiveSelf());
+}
+
+// A tank pushed hard towards the level's edge stops at the battle's motion bounds and lands on the
+// ground there, inside the play area (not at the level's edge, off the ground).
+TEST(TankDuelSceneTest, APushedTankLandsInsideTheMotionBounds) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  const auto* holder = duel.Ground()->Terrain()->BoundsHolder();
+  ASSERT_NE(holder, nullptr);
+  const foundation::Bounds motion = holder->MotionBounds();
+  ASSERT_LT(motion.max.x, holder->LevelBounds().max.x) << "the play area is narrower than the level";
+  TankController& right = *duel.Tank(1);
+  VehiclePushController& push = *right.pushController.Get();
+  EXPECT_FLOAT_EQ(push.LeftBoundPositionX(), motion.min.x);
+  EXPECT_FLOAT_EQ(push.RightBoundPositionX(), motion.max.x);
+
+  const engine::Vector3 seat = scene.Position(1);
+  push.ApplyConfiguration(40.0f, {seat.x - 1.0f, seat.y});  // hit on its left: thrown right
+  bool done = false;
+  push.Push([&] { done = true; });
+  for (int i = 0; i < 900 && !done; ++i) engine::FrameLoop::StepFrames(1);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(push.LastPushEnd(), PushEnd::Landed);
+  const engine::Vector3 landed = scene.Position(1);
+  EXPECT_GT(landed.x, seat.x);
+  // At most one physics step past the bound, well short of the level's edge.
+  EXPECT_LE(landed.x, motion.max.x + 0.5f * (holder->LevelBounds().max.x - motion.max.x));
+}
+
+// With every weapon cooling the soonest-ready one stays selected, but no shot goes out and its
+// countdown is not skipped.
+TEST(TankDuelSceneTest, AWeaponOnCooldownNeverFires) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  TankController& left = *duel.Tank(0);
+  BaseWeaponsInventory& inventory = *left.WeaponsInventory();
+  ASSERT_FALSE(inventory.CurrentCommonWeapons().empty());
+  for (const auto& weapon : inventory.CurrentCommonWeapons()) {
+    if (!weapon->CooldownController()) weapon->EnableCooldown();
+    weapon->CooldownController()->CurrentCooldown = 2;
+  }
+  ASSERT_NE(inventory.SelectedInventoryWeapon(), nullptr);
+  EXPECT_FALSE(left.CanFireSelectedWeapon());
+  EXPECT_FALSE(scene.FireAtOther());
+  EXPECT_FALSE(duel.IsShotInFlight());
+  EXPECT_TRUE(duel.Manager()->ActiveWeapons().empty());
+  EXPECT_EQ(duel.CompletedShots(), 0);
+  EXPECT_EQ(duel.ActingIndex(), 0);
+  EXPECT_EQ(inventory.SelectedInventoryWeapon()->CurrentCooldown(), 2);
+
+  // Once ready, it fires.
+  for (const auto& weapon : inventory.CurrentCommonWeapons()) weapon->CooldownController()->CurrentCooldown = 0;
+  EXPECT_TRUE(scene.FireAtOther());
 }
 
 // Holding a drive key drives the acting tank on its fuel: it moves, spends fuel, cannot fire while it

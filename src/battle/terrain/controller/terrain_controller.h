@@ -2,7 +2,8 @@
 // The root component of a terrain template. Per battle it builds the ground in a fixed order
 // (bounds, samples, surface strip, body with colliders and bottom, crater handling, motion
 // resolver, smoother, lighting, decals) and afterwards applies every ground change through Refresh:
-// sample distances and normals, body mesh and colliders, motion borders, then OnTerrainRefreshed.
+// sample distances and normals, body mesh and colliders, surface strip, motion borders, then
+// OnTerrainRefreshed.
 //
 // Scene file type "TerrainController". Numbers: "terrainHeight" (50), "terrainBottomDigOffset"
 // (20), "upperLevelBound" (200), "motionSideOffset" (2), "visibleBottomOffset" (20),

@@ -29,6 +29,7 @@
 #include "engine/scene/transform.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/updater/updater_service.h"
+#include "framework/logging/custom_debug.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "contracts/settings/enums.h"
 
@@ -401,13 +402,26 @@ void VehicleController::OnWeaponSelected() {
 
 // ---------------------------------------------------------------- shooting and weapons
 
+bool VehicleController::CanFireSelectedWeapon() const {
+  const auto* selected = weapons_inventory_ ? weapons_inventory_->SelectedInventoryWeapon().get() : nullptr;
+  return selected == nullptr || selected->IsAvailableToUse();
+}
+
 void VehicleController::RequestShot() {
+  if (!CanFireSelectedWeapon()) {
+    framework::CustomDebug::LogWarning("The selected weapon is cooling down: no shot", this);
+    return;
+  }
   HasShootRequest = true;
   if (vehicle_events_) vehicle_events_->SendShotReady(*this);
 }
 
 void VehicleController::DoShot() {
   if (CurrentHealthPoints() <= 0 || is_dead_) return;
+  if (!CanFireSelectedWeapon()) {
+    HasShootRequest = false;
+    return;
+  }
   FireTransition(VehicleFlowAliases::ToShoot);
   HasShootRequest = false;
 }

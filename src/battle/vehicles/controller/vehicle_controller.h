@@ -159,8 +159,12 @@ class VehicleController : public engine::Component,
   BaseAimTrajectory* CurrentAimTrajectory() const { return current_aim_trajectory_.get(); }
 
   // --- shooting and weapons ---
+  // False while the selected weapon is cooling down (it cannot fire this turn).
+  bool CanFireSelectedWeapon() const;
+  // Refused (nothing requested) while the selected weapon cannot fire.
   void RequestShot();
-  // Fires "to_shoot" and clears the request while the vehicle has health and is not dead.
+  // Fires "to_shoot" and clears the request while the vehicle has health, is not dead and its
+  // selected weapon can fire.
   virtual void DoShot();
   virtual void FinishAction();
   void PlayShootAnimation() override;

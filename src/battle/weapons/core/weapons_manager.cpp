@@ -147,8 +147,14 @@ void WeaponsManager::InstantiateWeapon(const ShotDataPtr& shotData) {
   }
 
   weapons_.push_back(weapon);
-  // A weapon that left its shot while launching is not waited for.
-  if (!weapon->IsDelayedActionWeapon() && !weapon->IsAlreadyExcludedFromShot()) awaited_.insert(weapon.get());
+  if (weapon->IsDelayedActionWeapon()) return;
+  if (!weapon->IsAlreadyExcludedFromShot()) {
+    awaited_.insert(weapon.get());
+  } else {
+    // It left its shot while initializing or launching, before it was counted: the shot may be
+    // over already (the first weapon of a shot; a sub-weapon's parent still counts).
+    TryCompleteShot();
+  }
 }
 
 WeaponComponentData WeaponsManager::BuildContext(const Weapon& weapon, const ShotDataPtr& shotData) const {

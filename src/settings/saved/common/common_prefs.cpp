@@ -1,11 +1,15 @@
 #include "settings/saved/common/common_prefs.h"
 
+#include "framework/module_services/statistics_manager.h"
 #include "framework/prefs/custom_player_prefs.h"
 #include "settings/keys/player_prefs_helper.h"
 
 namespace quillmoor::settings {
 
 using framework::CustomPlayerPrefs;
+
+// The statistics manager reads the same switch under its own key: one default for a fresh player.
+static_assert(CommonPrefs::IsVibrationEnabledByDefault == framework::StatisticsManager::IsVibrationEnabledByDefault);
 
 CommonPrefs::CommonPrefs(std::shared_ptr<framework::IStatisticsManager> statisticsManager)
     : statistics_manager_(std::move(statisticsManager)),

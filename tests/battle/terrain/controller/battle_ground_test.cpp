@@ -180,9 +180,14 @@ TEST(BattleGroundPixelTest, ACraterOpensTheDrawnGroundToTheSky) {
 
   const engine::Vector2 insideCrater{0.0f, surface - 0.6f * ground.craterRadius};
   const engine::Vector2 deepGround{0.0f, surface - 3.0f * ground.craterRadius};
+  // Just under the surface line: inside the grass or snow strip (thicker than this in every scheme).
+  const engine::Vector2 stripOverCrater{0.0f, surface - 0.25f};
+  const float farX = 6.0f * ground.craterRadius;
+  const engine::Vector2 stripFarAway{farX, ground.Terrain()->Spline()->GetPositionOnSplineFromPositionX(farX).y - 0.25f};
   auto before = shot("battle_ground_before.png");
   ASSERT_TRUE(before.has_value());
   EXPECT_FALSE(isSky(pixel(*before, insideCrater))) << "the ground is not drawn";
+  EXPECT_FALSE(isSky(pixel(*before, stripOverCrater))) << "the strip is not drawn";
   EXPECT_TRUE(isSky(pixel(*before, {0.0f, surface + 6.0f})));
 
   ground.ExplodeAt({0.0f, surface});
@@ -191,6 +196,7 @@ TEST(BattleGroundPixelTest, ACraterOpensTheDrawnGroundToTheSky) {
   ASSERT_TRUE(after.has_value());
   EXPECT_TRUE(isSky(pixel(*after, insideCrater))) << "no crater where the explosion was";
   EXPECT_FALSE(isSky(pixel(*after, deepGround)));
+
 
   // The same crater without its decal: where the decal lies the two pictures differ.
   ASSERT_EQ(ground.Terrain()->decalController->ActiveDecals().size(), 1u);
@@ -207,6 +213,10 @@ TEST(BattleGroundPixelTest, ACraterOpensTheDrawnGroundToTheSky) {
   EXPECT_FALSE(isSky(pixel(*after, rim)));
   EXPECT_TRUE(isSky(pixel(*after, {0.0f, surface}))) << "the decal covers the bowl";
   EXPECT_EQ(pixel(*after, deepGround), pixel(*bare, deepGround)) << "the decal reaches beyond its size";
+  // Without the decal over it: the strip is broken at the crater (it followed the ground down)
+  // and stays as it was elsewhere.
+  EXPECT_TRUE(isSky(pixel(*bare, stripOverCrater))) << "the surface strip runs on over the crater";
+  EXPECT_EQ(pixel(*bare, stripFarAway), pixel(*before, stripFarAway));
 
   engine::SceneManager::Reset();
   engine::Texture::ClearCache();

@@ -29,6 +29,21 @@ class FailingInitializer : public engine::Component, public IInitializable, publ
   void Deinitialize() override { CallLog().push_back("fail.Deinitialize"); }
 };
 
+// Leaves its weapon's shot while the weapon starts (as an explosion started on initialization does).
+class LeavesOnInitialize : public engine::Component, public IInitializable {
+ public:
+  std::shared_ptr<engine::Component> Clone() const override { return std::make_shared<LeavesOnInitialize>(); }
+  void Initialize(const WeaponComponentData&) override { GetGameObject().GetComponent<Weapon>()->PrepareToDestroy(); }
+};
+class LeavesOnLaunch : public testkit::RecordingMotion {
+ public:
+  std::shared_ptr<engine::Component> Clone() const override { return std::make_shared<LeavesOnLaunch>(); }
+  void Launch(engine::Vector2 direction) override {
+    RecordingMotion::Launch(direction);
+    GetGameObject().GetComponent<Weapon>()->ExcludeFromShot();
+  }
+};
+
 class WeaponsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -179,6 +194,28 @@ TEST_F(WeaponsManagerTest, ShotWaitsForEverySubWeaponButNotForDelayedOnes) {
     EXPECT_EQ(manager_->ActiveWeapons().size(), c.secondIsDelayed ? 1u : 0u);
     manager_->Deinitialize();
     EXPECT_TRUE(manager_->ActiveWeapons().empty());
+    manager_->Initialize(Services());
+  }
+}
+
+// The shot's only weapon leaves it while starting: the shot completes once, at once.
+TEST_F(WeaponsManagerTest, WeaponLeavingWhileItStartsStillCompletesTheShot) {
+  for (bool atLaunch : {false, true}) {
+    SCOPED_TRACE(atLaunch ? "Launch" : "Initialize");
+    auto shell = Template(atLaunch ? "LeavesOnLaunch" : "LeavesOnInitialize");
+    if (atLaunch) {
+      shell->GetGameObject().AddComponent<LeavesOnLaunch>();
+    } else {
+      shell->GetGameObject().AddComponent<LeavesOnInitialize>();
+    }
+    completions_ = 0;
+    flow_.StartShot(testkit::MakeShot(shell));
+    EXPECT_EQ(manager_->WeaponsToAwait(), 0);
+    EXPECT_EQ(completions_, 1);
+    Step();
+    Step();
+    EXPECT_EQ(completions_, 1);
+    manager_->Deinitialize();
     manager_->Initialize(Services());
   }
 }
