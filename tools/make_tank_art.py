@@ -9,7 +9,8 @@ variant and both teams get their own PNG by swapping those colours. Needs rsvg-c
 (librsvg2-bin, see tools/install-deps); the outputs are committed, the game never runs this.
 
   make_tank_art.py             render everything and update the skeletons
-  make_tank_art.py --check     change nothing; exit 1 when a skeleton is out of date
+  make_tank_art.py --check     change nothing; exit 1 when a skeleton is out of date or a PNG is
+                               missing (needs no rsvg-convert)
 """
 import argparse
 import copy
@@ -110,6 +111,8 @@ def main():
                 sys.exit(f"tank_{model}.svg: no group '{part}'")
             text, boxes[part] = part_svg(root, groups[part])
             if args.check:
+                stale += [png for png in (os.path.join(TEXTURES, f"{model}_{skin}_{part}_{team}.png")
+                                          for skin in skins for team in TEAMS) if not os.path.isfile(png)]
                 continue
             drawn = skins["default"]
             for skin, hull in skins.items():

@@ -307,7 +307,12 @@ void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data
   ReplaceEntry();
   track_.reset();
   mixing_from_.reset();
-  if (data_ && !data_->HasSkin(skin_)) skin_ = data_->GetSkins().front();
+  if (data_ && !data_->HasSkin(skin_)) {
+    // A named skin the data lacks is a content fault: say so rather than quietly swap it.
+    if (!skin_.empty())
+      LogError("Skeleton " + data_->GetName() + " has no skin " + skin_ + "; drawing " + data_->GetSkins().front());
+    skin_ = data_->GetSkins().front();
+  }
   ResetPose();
   ResetSlots();
 }

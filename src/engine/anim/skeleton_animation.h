@@ -247,7 +247,8 @@ class SkeletonAnimation : public Component {
 
   // Null until set or until Awake loads the named data.
   const std::shared_ptr<const SkeletonData>& GetSkeletonData() const noexcept { return data_; }
-  // Clears the track; the skin falls back to the data's first one when it lacks the current.
+  // Clears the track; the skin falls back to the data's first one when it lacks the current
+  // (logged as an error when a skin was named).
   void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
   void SetSkeletonDataName(std::string name) { data_name_ = std::move(name); }
 

@@ -1,5 +1,6 @@
 #include "engine/anim/skeleton_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -57,6 +58,7 @@ void SkeletonRenderer::ResolveTextures(const SkeletonAnimation& skeleton) const 
   resolved_data_ = data;
   resolved_generation_ = skeleton.GetSkinGeneration();
   textures_.clear();
+  missing_logged_.clear();
   const SkeletonSkinData* skin = data != nullptr ? data->FindSkin(skeleton.GetSkin()) : nullptr;
   if (skin == nullptr) return;
   textures_.resize(skin->regions.size());
@@ -112,7 +114,8 @@ void SkeletonRenderer::CollectDraws(DrawList& list) const {
       offset = region.offset;
       scale = region.scale;
       rotation = region.rotation;
-    } else {
+    } else if (std::find(missing_logged_.begin(), missing_logged_.end(), slot.missing) == missing_logged_.end()) {
+      missing_logged_.push_back(slot.missing);
       LogMissingOnce(*data, "attachment " + *slot.missing + " of slot " + data->GetSlots()[i].name +
                                 " not in skin " + skeleton->GetSkin());
     }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/skeleton_animation.h"
@@ -43,6 +44,9 @@ class SkeletonRenderer : public Renderer {
   mutable std::uint64_t resolved_generation_ = 0;
   mutable const SkeletonData* resolved_data_ = nullptr;
   mutable std::vector<SlotTextures> textures_;  // per slot of the data
+  // Missing attachment names this renderer has reported (the log keeps its own set; this
+  // spares building its key every frame).
+  mutable std::vector<const std::string*> missing_logged_;
 };
 
 }  // namespace quillmoor::engine

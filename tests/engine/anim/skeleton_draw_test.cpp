@@ -220,6 +220,15 @@ TEST_F(SkeletonDrawTest, WhatIsMissingDrawsAsAMagentaPlaceholderLoggedOnce) {
   EXPECT_EQ(skeleton_->GetSlotAttachment("glove"), "glove_of_nobody");
   EXPECT_EQ(list.items.back().texture, SkeletonRenderer::PlaceholderTexture());
   EXPECT_TRUE(log.Contains("glove_of_nobody"));
+
+  // A skin the data lacks is named in the log; the data's first skin is drawn instead.
+  RegisterAnimComponents();
+  auto loaded = DeserializeObject(nlohmann::json::parse(R"({"name": "Tank", "components": [{"type":
+      "SkeletonAnimation", "fields": {"skeletonData": "tank_bruno", "skin": "bruno_desert"}}]})"),
+                                  "test");
+  auto tank = Instantiate(*loaded);
+  EXPECT_EQ(tank->GetComponent<SkeletonAnimation>()->GetSkin(), "bruno_default");
+  EXPECT_TRUE(log.Contains("no skin bruno_desert"));
 }
 
 TEST_F(SkeletonDrawTest, TankEventsFireAtTheirTimesOnTheSteppedClock) {
