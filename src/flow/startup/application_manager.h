@@ -38,7 +38,7 @@ class BaseFlowCreator;
 class IGameFlowBuilder;
 class LoaderScreenManager;
 
-using NetworkStatus = device::NetworkReachability;
+using NetworkStatus = framework::NetworkReachability;
 
 class ApplicationManager : public engine::Component {
  public:

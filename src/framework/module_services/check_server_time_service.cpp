@@ -54,8 +54,8 @@ void CheckServerTimeService::InitializeService(IServiceContainer& container, Com
   if (reachability_handler_ == 0) {
     // Raised on the native callback's thread: the check starts on the next frame.
     reachability_handler_ = framework::ReachabilityHandler::Instance().NetworkReachabilityStatusChanged.Add(
-        [this](device::NetworkReachability status) {
-          if (status != device::NetworkReachability::NotReachable) RequestCheck();
+        [this](framework::NetworkReachability status) {
+          if (status != framework::NetworkReachability::NotReachable) RequestCheck();
         });
   }
   if (onCompleteCallback) onCompleteCallback();

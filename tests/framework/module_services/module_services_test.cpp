@@ -230,10 +230,10 @@ TEST_F(ServerTimeCheckTest, ForegroundAndReachabilityStartChecksOnTheNextPoll) {
   EXPECT_EQ(server_.Hits(kPath), 2);
 
   auto& reachability = framework::ReachabilityHandler::Instance();
-  reachability.SetStatus(device::NetworkReachability::NotReachable);
+  reachability.SetStatus(framework::NetworkReachability::NotReachable);
   service->Poll(0);
   EXPECT_EQ(service->PendingChecks(), 0u);
-  reachability.SetStatus(device::NetworkReachability::ReachableViaWiFi);
+  reachability.SetStatus(framework::NetworkReachability::ReachableViaWiFi);
   service->Poll(0);
   RunUntilDone(*service);
   EXPECT_EQ(server_.Hits(kPath), 3);
