@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (line.devSaveLoop) return game::RunSaveLoop(line.dataDir, line.frames.value_or(-1));
+
   auto& app = engine::Application::Instance();
   engine::ApplicationOptions options;
   options.headless = line.headless;

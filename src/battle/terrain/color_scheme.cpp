@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/content.h"
 
 namespace quillmoor::terrain {
 namespace {
@@ -12,19 +13,33 @@ constexpr std::array<const char*, 12> kDecalTypeNames = {
     "None",      "Custom",     "Decal_Medium",    "Decal_Default", "Decal_Small",     "Decal_Big",
     "Decal_Ice", "Decal_Nuke", "Decal_Big_Black", "Decal_Black",   "Decal_Small_Ice", "Decal_Black_Medium"};
 
+[[noreturn]] void Fail(const char* key, const std::string& problem) {
+  throw TerrainException(std::string("Colour scheme field '") + key + "' " + problem);
+}
+
+float Number(const nlohmann::json& value, const char* key, const engine::ValueRange& range) {
+  if (!value.is_number()) Fail(key, std::string("must be a number, not ") + value.type_name());
+  const double number = value.get<double>();
+  if (const std::string problem = engine::RangeProblem(number, range); !problem.empty()) Fail(key, problem);
+  return static_cast<float>(number);
+}
+
 void ReadText(const nlohmann::json& json, const char* key, std::string& out) {
-  if (auto it = json.find(key); it != json.end() && !it->is_null()) out = it->get<std::string>();
+  auto it = json.find(key);
+  if (it == json.end() || it->is_null()) return;
+  if (!it->is_string()) Fail(key, std::string("must be a text, not ") + it->type_name());
+  out = it->get<std::string>();
 }
-void ReadFloat(const nlohmann::json& json, const char* key, float& out) {
-  if (auto it = json.find(key); it != json.end()) out = it->get<float>();
+void ReadFloat(const nlohmann::json& json, const char* key, float& out, const engine::ValueRange& range) {
+  if (auto it = json.find(key); it != json.end()) out = Number(*it, key, range);
 }
+// Channels from 0 to 1.
 void ReadColor(const nlohmann::json& json, const char* key, engine::Color& out) {
   auto it = json.find(key);
   if (it == json.end()) return;
-  if (!it->is_array() || it->size() < 3 || it->size() > 4)
-    throw TerrainException(std::string("Colour scheme field '") + key + "' must be [r, g, b] or [r, g, b, a]");
-  out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-         it->size() == 4 ? (*it)[3].get<float>() : 1.0f};
+  if (!it->is_array() || it->size() < 3 || it->size() > 4) Fail(key, "must be [r, g, b] or [r, g, b, a]");
+  const auto channel = [&](std::size_t i) { return Number((*it)[i], key, engine::kUnitInterval); };
+  out = {channel(0), channel(1), channel(2), it->size() == 4 ? channel(3) : 1.0f};
 }
 
 ExplosionDecalType DecalTypeFromJson(const nlohmann::json& value) {
@@ -55,9 +70,9 @@ ColorScheme ColorScheme::FromJson(const nlohmann::json& json) {
     ReadText(json, "splineMeshMaterial", s.spline_mesh_material_);
     ReadText(json, "terrainMeshMaterial", s.terrain_mesh_material_);
     ReadText(json, "bottomTerrainMeshMaterial", s.bottom_terrain_mesh_material_);
-    ReadFloat(json, "splineMeshThickness", s.spline_mesh_thickness_);
-    ReadFloat(json, "splineTextureAspectRatio", s.spline_texture_aspect_ratio_);
-    ReadFloat(json, "uvIncrementalLinePosition", s.uv_incremental_line_position_);
+    ReadFloat(json, "splineMeshThickness", s.spline_mesh_thickness_, engine::kNonNegative);
+    ReadFloat(json, "splineTextureAspectRatio", s.spline_texture_aspect_ratio_, engine::Between(1e-6, 1e6));
+    ReadFloat(json, "uvIncrementalLinePosition", s.uv_incremental_line_position_, engine::kUnitInterval);
     ReadColor(json, "decalSpotColor", s.decal_spot_color_);
     ReadColor(json, "decalCrackColor", s.decal_crack_color_);
     if (auto it = json.find("overridenExplosionDecals"); it != json.end()) {
@@ -86,7 +101,9 @@ ColorScheme ColorScheme::FromJson(const nlohmann::json& json) {
     if (auto it = json.find("globalLightVector"); it != json.end()) {
       if (!it->is_array() || it->size() != 3)
         throw TerrainException("Colour scheme field 'globalLightVector' must be [x, y, z]");
-      s.global_light_vector_ = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+      s.global_light_vector_ = {Number((*it)[0], "globalLightVector", engine::kAnyFinite),
+                                Number((*it)[1], "globalLightVector", engine::kAnyFinite),
+                                Number((*it)[2], "globalLightVector", engine::kAnyFinite)};
     }
     ReadText(json, "musicId", s.music_id_);
     ReadColor(json, "splineMeshColor", s.spline_mesh_color_);
@@ -101,10 +118,12 @@ ColorScheme ColorScheme::FromJson(const nlohmann::json& json) {
 }
 
 ColorScheme ColorScheme::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) throw TerrainException("Colour scheme file not found: " + path.string());
-  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded()) throw TerrainException("Colour scheme file is not valid JSON: " + path.string());
+  nlohmann::json json;
+  try {
+    json = engine::ReadContentJson(path);
+  } catch (const engine::ContentError& error) {
+    throw TerrainException(std::string("Colour scheme ") + error.what());
+  }
   return FromJson(json);
 }
 

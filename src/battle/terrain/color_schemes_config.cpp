@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/content.h"
 #include "engine/scene/serialization.h"
 #include "foundation/assets/asset_registries.h"
 
@@ -76,10 +77,13 @@ void ColorSchemeLoader::LoadById(const std::string& colorSchemeId) {
       std::find_if(storage_.begin(), storage_.end(), [&](const auto& entry) { return entry.first == colorSchemeId; });
   if (it == storage_.end()) throw foundation::AssetReferenceNotFoundException(colorSchemeId);
   // Content paths come from our own data; still keep them inside the content root.
-  const std::filesystem::path relative(it->second);
-  if (relative.is_absolute() || relative.lexically_normal().string().starts_with(".."))
-    throw TerrainException("Colour scheme path leaves the content folder: " + it->second);
-  current_ = ColorScheme::LoadFile(engine::GetContentRoot() / relative);
+  std::filesystem::path file;
+  try {
+    file = engine::ContentFilePath(engine::GetContentRoot(), it->second, "colour scheme '" + colorSchemeId + "'");
+  } catch (const engine::ContentError& error) {
+    throw TerrainException(error.what());
+  }
+  current_ = ColorScheme::LoadFile(file);
   current_id_ = colorSchemeId;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 
+#include "engine/core/content.h"
 #include "engine/scene/serialization.h"
 
 namespace quillmoor::device {
@@ -50,10 +51,10 @@ TapticServiceSettings TapticServiceSettings::FromJson(const nlohmann::json& json
 
 TapticServiceSettings TapticServiceSettings::Load() {
   const auto file = engine::ResolveContentFile("settings/Common", "TapticService");
-  std::ifstream in(file);
-  if (!in) throw TapticException("taptic settings not found: " + file.string());
   try {
-    return FromJson(nlohmann::json::parse(in));
+    return FromJson(engine::ReadContentJson(file));
+  } catch (const engine::ContentError& error) {
+    throw TapticException(std::string("taptic settings: ") + error.what());
   } catch (const nlohmann::json::exception& error) {
     throw TapticException(std::string("taptic settings: ") + error.what());
   }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/content.h"
 #include "engine/scene/serialization.h"
 
 namespace quillmoor::device {
@@ -76,13 +77,11 @@ std::shared_ptr<const SoundConfig> SoundConfig::Load(std::string_view name) {
   } catch (const std::exception& error) {
     throw SoundException(std::string("bad sound config name: ") + error.what());
   }
-  std::ifstream in(file);
-  if (!in) throw SoundException("sound config not found: " + file.string());
   nlohmann::json json;
   try {
-    in >> json;
-  } catch (const nlohmann::json::exception& error) {
-    throw SoundException("sound config " + std::string(name) + ": " + error.what());
+    json = engine::ReadContentJson(file);
+  } catch (const engine::ContentError& error) {
+    throw SoundException(std::string("sound config ") + error.what());
   }
   auto config = FromJson(std::string(name), json);
   cache.emplace(std::string(name), config);

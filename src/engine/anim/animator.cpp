@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
@@ -106,14 +107,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
   auto& cache = Cache();
   if (auto found = cache.find(name); found != cache.end()) return found->second;
   const auto file = ResolveContentFile("animators", name);
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("animator file not found: " + file.string());
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error(file.string() + ": " + error.what());
-  }
+  const nlohmann::json json = ReadContentJson(file);
   auto controller = FromJson(std::string(name), json);
   cache.emplace(std::string(name), controller);
   return controller;

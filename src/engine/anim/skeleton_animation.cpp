@@ -9,6 +9,7 @@
 #include <map>
 #include <numbers>
 
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/render_types.h"
@@ -224,14 +225,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view name) {
   auto& cache = Cache();
   if (auto found = cache.find(name); found != cache.end()) return found->second;
   const auto file = ResolveContentFile("skeletons", name);
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("skeleton data not found: " + file.string());
-  nlohmann::json json;
-  try {
-    in >> json;
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error("skeleton " + std::string(name) + ": " + error.what());
-  }
+  const nlohmann::json json = ReadContentJson(file);
   auto data = FromJson(std::string(name), json);
   cache.emplace(std::string(name), data);
   return data;

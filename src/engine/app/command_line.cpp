@@ -45,6 +45,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "--dev-save-loop") {
+      line.devSaveLoop = true;
     } else if (arg == "--frames") {
       if (!take_value()) continue;
       long long frames = 0;

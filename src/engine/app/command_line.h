@@ -17,6 +17,9 @@ struct CommandLine {
   int height = 720;
   bool help = false;
   bool version = false;
+  // Developer switch, not in the help: saves the store in a loop and reports each save done on
+  // standard output (the kill-safety test kills it at random moments).
+  bool devSaveLoop = false;
   std::vector<std::string> errors;  // unknown options and bad values
 };
 

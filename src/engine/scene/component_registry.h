@@ -23,6 +23,7 @@
 // any type with nlohmann to_json / from_json. Specialize FieldCodec for anything else.
 // Main thread only (registration at start-up).
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -38,6 +39,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content.h"
 #include "engine/core/object.h"
 #include "engine/scene/vector.h"
 
@@ -159,6 +161,7 @@ struct FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F>>> {
     } else {
       if (!json.is_number()) context.Fail("expected a number");
       value = json.get<F>();
+      if (!std::isfinite(value)) context.Fail("expected a finite number");
     }
   }
   static void Write(nlohmann::json& json, const F& value, WriteContext&) { json = value; }
@@ -316,6 +319,24 @@ class ComponentType {
       FieldCodec<F>::Remap(static_cast<T&>(component).*member, context);
     };
     Replace(info_->fields, std::move(field));
+    return *this;
+  }
+
+  // A number field whose value must lie in `range`: a value outside it fails the file with the
+  // field's path and the allowed range. Write the range here, next to the field.
+  template <class F, class C>
+  requires(std::is_base_of_v<C, T> && std::is_arithmetic_v<F>) ComponentType& Field(std::string name, F C::*member,
+                                                                                     ValueRange range) {
+    Field(name, member);
+    for (auto& field : info_->fields) {
+      if (field.name != name) continue;
+      field.read = [read = std::move(field.read), member, range](Component& component, const nlohmann::json& json,
+                                                                 ReadContext& context) {
+        read(component, json, context);
+        const std::string problem = RangeProblem(static_cast<double>(static_cast<T&>(component).*member), range);
+        if (!problem.empty()) context.Fail(problem);
+      };
+    }
     return *this;
   }
 

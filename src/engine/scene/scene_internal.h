@@ -28,6 +28,8 @@ struct SceneState {
   int holes = 0;
   int iterating = 0;
   std::vector<std::weak_ptr<Component>> pending_start;
+  // While a strict load runs: what the life-cycle calls of its components threw.
+  std::vector<std::string>* load_failures = nullptr;
 
   struct PendingDestroy {
     std::shared_ptr<Object> object;

@@ -32,7 +32,17 @@ void SceneAccess::Call(Component& component, void (Component::*step)(), const ch
     (component.*step)();
   } catch (...) {
     const GameObject* object = component.game_object_;
-    LogCurrentException(Format("{0} of a component on '{1}'", stepName, object ? object->GetName() : std::string()));
+    const std::string where = Format("{0} of a component on '{1}'", stepName, object ? object->GetName() : std::string());
+    LogCurrentException(where);
+    if (auto* failures = State().load_failures) {
+      try {
+        throw;
+      } catch (const std::exception& error) {
+        failures->push_back(where + ": " + error.what());
+      } catch (...) {
+        failures->push_back(where + ": an unknown exception");
+      }
+    }
   }
 }
 
@@ -349,6 +359,25 @@ std::shared_ptr<Scene> SceneManager::LoadSceneFromFile(const std::filesystem::pa
     }
   }
   return result;
+}
+
+std::shared_ptr<Scene> SceneManager::LoadSceneStrict(std::string_view name, LoadSceneMode mode) {
+  auto& state = SceneAccess::State();
+  const auto file = ResolveContentFile("scenes", name);
+  std::vector<std::string> failures;
+  struct Collect {
+    SceneState& state;
+    std::vector<std::string>* previous;
+    ~Collect() { state.load_failures = previous; }
+  } collect{state, state.load_failures};
+  state.load_failures = &failures;
+  auto scene = LoadSceneFromFile(file, mode);
+  SceneAccess::FlushStarts();
+  if (failures.empty()) return scene;
+  if (scene->IsLoaded()) SceneAccess::UnloadNow(*scene);
+  std::string message = "a component failed while the scene loaded: " + failures.front();
+  if (failures.size() > 1) message += " (and " + std::to_string(failures.size() - 1) + " more)";
+  throw SceneFileError(file.string(), message);
 }
 
 bool SceneManager::UnloadScene(Scene& scene) {

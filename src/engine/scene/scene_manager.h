@@ -76,6 +76,10 @@ class SceneManager {
   // not a plain relative content name).
   static std::shared_ptr<Scene> LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   static std::shared_ptr<Scene> LoadSceneFromFile(const std::filesystem::path& file, LoadSceneMode mode);
+  // LoadScene, then the Start of every new component at once. When a component throws in Awake,
+  // OnEnable or Start meanwhile, the scene is unloaded again and SceneFileError is thrown naming
+  // the file and the failures: a scene that cannot load is an error, not an empty screen.
+  static std::shared_ptr<Scene> LoadSceneStrict(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   // Destroys the scene's objects at once and drops it; the first remaining scene becomes
   // active when it was. False for the persistent scene, an unloaded one, or the last scene.
   static bool UnloadScene(Scene& scene);

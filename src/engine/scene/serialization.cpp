@@ -1,6 +1,7 @@
 #include "engine/scene/serialization.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -23,14 +24,10 @@ std::unordered_map<std::string, std::shared_ptr<GameObject>>& TemplateCache() {
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw SceneFileError(file.string(), "cannot open the file");
-  std::stringstream text;
-  text << stream.rdbuf();
   try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& error) {
-    throw SceneFileError(file.string(), std::string("invalid JSON: ") + error.what());
+    return ReadContentJson(file);
+  } catch (const ContentError& error) {
+    throw SceneFileError(file.string(), error.GetMessage());
   }
 }
 
@@ -92,7 +89,8 @@ class Reader {
     if (!value.is_array() || value.size() < 2 || value.size() > 3)
       context_.Fail(std::string("\"") + key + "\" must be [x, y] or [x, y, z]");
     for (const auto& element : value)
-      if (!element.is_number()) context_.Fail(std::string("\"") + key + "\" must hold numbers");
+      if (!element.is_number() || !std::isfinite(element.get<float>()))
+        context_.Fail(std::string("\"") + key + "\" must hold finite numbers");
     return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : defaultZ};
   }
 
@@ -111,7 +109,8 @@ class Reader {
       if (key == "position") {
         target.SetLocalPosition(ReadVector(transform, "position", 0));
       } else if (key == "rotation") {
-        if (!value.is_number()) context_.Fail("\"rotation\" must be a number (degrees)");
+        if (!value.is_number() || !std::isfinite(value.get<float>()))
+          context_.Fail("\"rotation\" must be a finite number (degrees)");
         target.SetLocalRotation(value.get<float>());
       } else if (key == "scale") {
         target.SetLocalScale(ReadVector(transform, "scale", 1));
@@ -212,17 +211,7 @@ void SetContentRoot(std::filesystem::path root) {
 const std::filesystem::path& GetContentRoot() { return ContentRoot(); }
 
 std::filesystem::path ResolveContentFile(std::string_view folder, std::string_view name) {
-  const std::string shown = std::string(folder) + "/" + std::string(name);
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-      name.find(':') != std::string_view::npos || name.find('\0') != std::string_view::npos)
-    throw SceneFileError(shown, "not a content name");
-  std::string_view rest = name;
-  while (!rest.empty()) {
-    const auto slash = rest.find('/');
-    const std::string_view segment = rest.substr(0, slash);
-    if (segment.empty() || segment == "." || segment == "..") throw SceneFileError(shown, "not a content name");
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-  }
+  if (!IsContentName(name)) throw SceneFileError(std::string(folder) + "/" + std::string(name), "not a content name");
   return ContentRoot() / std::string(folder) / (std::string(name) + ".json");
 }
 

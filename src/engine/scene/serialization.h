@@ -25,26 +25,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content.h"
+
 namespace quillmoor::engine {
 
 class GameObject;
 class Scene;
 class Transform;
 
-class SceneFileError : public std::runtime_error {
+// A scene or template file that cannot be read; a content error naming the file.
+class SceneFileError : public ContentError {
  public:
-  SceneFileError(std::string file, const std::string& message)
-      : std::runtime_error(file + ": " + message), file_(std::move(file)) {}
-  const std::string& GetFile() const noexcept { return file_; }
-
- private:
-  std::string file_;
+  SceneFileError(std::string file, const std::string& message) : ContentError(std::move(file), message) {}
+  const std::string& GetFile() const noexcept { return GetSource(); }
 };
 
 // The folder holding templates/ and scenes/ (the application sets it; default "content").
 void SetContentRoot(std::filesystem::path root);
 const std::filesystem::path& GetContentRoot();
-// <root>/<folder>/<name>.json. The name is a relative path of plain segments ("ui/popup");
+// <root>/<folder>/<name>.json. The name is a content name (IsContentName: "ui/popup");
 // anything else (absolute, "..", backslash, empty) throws SceneFileError.
 std::filesystem::path ResolveContentFile(std::string_view folder, std::string_view name);
 

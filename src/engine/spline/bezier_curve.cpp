@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/content.h"
+
 namespace quillmoor::engine {
 namespace {
 
@@ -49,10 +51,12 @@ BezierCurve BezierCurve::FromJson(const nlohmann::json& json) {
 }
 
 BezierCurve BezierCurve::LoadFile(const std::filesystem::path& path) {
-  std::ifstream stream(path);
-  if (!stream) throw SplineCurveException("Curve file not found: " + path.string());
-  nlohmann::json json = nlohmann::json::parse(stream, nullptr, false);
-  if (json.is_discarded()) throw SplineCurveException("Curve file is not valid JSON: " + path.string());
+  nlohmann::json json;
+  try {
+    json = ReadContentJson(path);
+  } catch (const ContentError& error) {
+    throw SplineCurveException(std::string("Curve file ") + error.what());
+  }
   return FromJson(json);
 }
 

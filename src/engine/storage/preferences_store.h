@@ -7,6 +7,16 @@
 // that was never opened on a file lives in memory only. Storage failures are written to the
 // engine log and never thrown. Safe to call from any thread (one lock).
 //
+// The player's progress is never silently lost:
+// - a file that is not a database, is damaged or holds another schema is renamed aside
+//   (prefs.sqlite3.broken-<UTC date>, never deleted) and a fresh store is started, with a
+//   warning naming both files;
+// - a row whose value does not fit its kind (a blob, text where a number belongs, an integer
+//   outside 32 bits) is left out with a warning naming the key, so it reads as the default;
+// - a file that cannot be written (read-only folder, full disk, locked by another process) is
+//   warned about once; the store keeps its values in memory (read from the file when that is
+//   possible) and tries the file again at every Save, which returns false until it succeeds.
+//
 // The application opens the process-wide store once at start-up:
 //   engine::PreferencesStore::Instance().Open(engine::ResolveDataDirectory(commandLine.dataDir));
 
@@ -52,13 +62,34 @@ class PreferencesStore {
   // Closes the file without saving and empties the store (back to a fresh in-memory store).
   void Close();
   bool IsOpen() const;
-  // The open file; empty when in memory only.
+  // The store's file (also while it cannot be written and Save retries it); empty when in
+  // memory only.
   std::filesystem::path GetFilePath() const;
+  // True while the file could not be opened for writing and Save retries it.
+  bool IsWaitingForFile() const;
+
+  // "ok" when SQLite's integrity check passes on `file`, else its findings (or the open error).
+  static std::string CheckFileIntegrity(const std::filesystem::path& file);
+
+  // Tests of damaged stores: writes one row of `file` as given, kind and value unchecked (a
+  // blob, a text where a number belongs). The store's table must exist (Open and Save once).
+  struct RawValue {
+    enum class Type { Null, Integer, Real, Text, Blob } type = Type::Null;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string bytes;
+  };
+  static bool WriteRawRowForTesting(const std::filesystem::path& file, std::string_view key, int kind,
+                                    const RawValue& value);
+  // Tests: runs fixed SQL of the test on `file` (created when missing), e.g. to make a database
+  // of another schema. Never for outside input.
+  static bool ExecuteForTesting(const std::filesystem::path& file, const char* sql);
 
   void SetInt(std::string_view key, std::int32_t value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
-  // A missing key, or a key holding another kind, gives the default.
+  // A missing key, or a key holding another kind, gives the default (a key read as another
+  // kind than it holds is warned about once).
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -86,9 +117,16 @@ class PreferencesStore {
   using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
   using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
+  enum class OpenOutcome { Opened, Broken, Unwritable };
+
   void Set(std::string_view key, Value value);
   void MarkDirty(std::string_view key);
   bool OpenLocked(const std::filesystem::path& file);
+  OpenOutcome TryOpen(const std::filesystem::path& file, Map& loaded, std::unique_ptr<Database>& database,
+                      std::string& reason);
+  bool ReopenForSaveLocked();
+  void WarnSaveFailed(const char* cause);
+  void WarnKind(std::string_view key, const char* wanted) const;
   void CloseLocked();
 
   mutable std::mutex mutex_;
@@ -96,6 +134,11 @@ class PreferencesStore {
   KeySet dirty_;
   bool clear_all_ = false;
   std::unique_ptr<Database> database_;
+  // The file Save retries while it cannot be written.
+  std::filesystem::path pending_file_;
+  // A failure to write was warned about since the last successful save.
+  bool warned_unwritable_ = false;
+  mutable KeySet warned_kinds_;
 };
 
 }  // namespace quillmoor::engine

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/content.h"
 #include "engine/scene/serialization.h"
 
 namespace quillmoor::foundation {
@@ -63,14 +64,7 @@ TweenSettings TweenSettings::FromJson(const nlohmann::json& json) {
 }
 
 TweenSettings TweenSettings::LoadFromFile(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw std::runtime_error(file.string() + ": cannot be read");
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(stream);
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error(file.string() + ": " + error.what());
-  }
+  const nlohmann::json json = engine::ReadContentJson(file);
   try {
     return FromJson(json);
   } catch (const std::invalid_argument& error) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/core/content.h"
 #include "engine/scene/serialization.h"
 #include "framework/prefs/custom_player_prefs.h"
 
@@ -16,15 +17,7 @@ LocalizationTable& LocalizationTable::Instance() {
 void LocalizationTable::Initialize() { LoadFile(engine::GetContentRoot() / "localization" / "terms.json"); }
 
 void LocalizationTable::LoadFile(const std::filesystem::path& file) {
-  std::ifstream stream(file);
-  if (!stream) throw std::runtime_error("Localization table not found: " + file.string());
-  nlohmann::json table;
-  try {
-    table = nlohmann::json::parse(stream);
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error(file.string() + ": " + error.what());
-  }
-  Load(table, file.string());
+  Load(engine::ReadContentJson(file), file.string());
 }
 
 void LocalizationTable::Load(const nlohmann::json& table, std::string_view source) {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/content.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 #include "framework/logging/custom_debug.h"
@@ -24,22 +25,14 @@ bool ReadText(const fs::path& file, std::string& text) {
   return true;
 }
 
-// Only plain relative segments, so a link can never reach outside the folder.
-bool IsPlainRelative(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-  for (const auto& part : fs::path(path)) {
-    if (part == ".." || part == "." || part.empty()) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 fs::path Resources::GetResourcesFolder() { return engine::GetContentRoot() / "resources"; }
 fs::path Resources::GetStreamingAssetsFolder() { return engine::GetContentRoot() / "streaming"; }
 
 fs::path Resources::FindResourceFile(std::string_view resourcePath) {
-  if (!IsPlainRelative(resourcePath)) return {};
+  // Only content names, so a link can never reach outside the folder.
+  if (!engine::IsContentName(resourcePath)) return {};
   fs::path wanted = GetResourcesFolder() / fs::path(resourcePath);
   std::error_code error;
   std::vector<fs::path> matches;

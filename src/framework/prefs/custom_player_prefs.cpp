@@ -148,4 +148,13 @@ void CustomPlayerPrefs::DeleteAll() {
 
 void CustomPlayerPrefs::Save() { Store().Save(); }
 
+std::string CustomPlayerPrefs::BrokenValueKey(std::string_view key) { return std::string(key) + ".broken"; }
+
+void CustomPlayerPrefs::SetAsideBrokenValue(std::string_view key, std::string_view text, std::string_view cause) {
+  const std::string side = BrokenValueKey(key);
+  Store().SetString(side, text);
+  engine::LogWarning("Saved state: the value of '" + std::string(key) + "' cannot be read (" + std::string(cause) +
+                     "); it starts from its default, the old text is kept under '" + side + "'");
+}
+
 }  // namespace quillmoor::framework

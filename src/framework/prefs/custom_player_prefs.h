@@ -61,7 +61,7 @@ class CustomPlayerPrefs {
 
   // Enumerations by name (QM_ENUM_NAMES of engine/core/type_enum.h); a value without a name is written
   // as its number. Reading accepts the exact, case-sensitive name or a decimal number; an unknown
-  // name throws std::invalid_argument, a number outside the underlying type std::overflow_error.
+  // name or a number outside the underlying type reads as the default (the text is set aside).
   template <class T>
   requires std::is_enum_v<T>
   static void SetEnumValue(std::string_view key, T value, bool isSaveImmediately = false) {
@@ -72,7 +72,12 @@ class CustomPlayerPrefs {
   static T GetEnumValue(std::string_view key, T defaultValue = T{}) {
     const std::string text = GetString(key);
     if (text.empty()) return defaultValue;
-    return EnumFromText<T>(text);
+    try {
+      return EnumFromText<T>(text);
+    } catch (const std::exception& error) {
+      SetAsideBrokenValue(key, text, error.what());
+      return defaultValue;
+    }
   }
 
   // Records as JSON (json_object_mapper.h); an empty optional or pointer is stored as the empty text.
@@ -87,7 +92,9 @@ class CustomPlayerPrefs {
     SetString(key, ToJsonText(value), saveImmediately);
   }
   // Absent text gives the default. The text is read with the object mapper; when that fails for
-  // any reason it is read again with the lenient reader, whose result or error is final.
+  // any reason it is read again with the lenient reader. When that fails too, the text is set
+  // aside (SetAsideBrokenValue) and the default is returned: one damaged value starts its
+  // component from defaults instead of stopping the game.
   template <class T>
   static T GetObjectValue(std::string_view key, T defaultValue = T{}) {
     const std::string text = GetString(key);
@@ -95,9 +102,20 @@ class CustomPlayerPrefs {
     try {
       return FromJsonText<T>(text);
     } catch (...) {
-      return FromJsonTextLenient<T>(text);
+      try {
+        return FromJsonTextLenient<T>(text);
+      } catch (const std::exception& error) {
+        SetAsideBrokenValue(key, text, error.what());
+        return defaultValue;
+      }
     }
   }
+
+  // Where a saved text that no reader could read is kept: "<key>.broken".
+  static std::string BrokenValueKey(std::string_view key);
+  // Keeps `text` under BrokenValueKey(key) (saved with the next save) and warns naming the key and
+  // `cause`; the caller then reads the key's default.
+  static void SetAsideBrokenValue(std::string_view key, std::string_view text, std::string_view cause);
 
   static bool HasKey(std::string_view key);
   // Remove and flush at once.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/core/content.h"
 #include "engine/scene/serialization.h"
 #include "framework/logging/custom_debug.h"
 
@@ -24,10 +25,8 @@ std::optional<nlohmann::json> LoadFromContent(std::string_view name) {
   }
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  std::ifstream stream(file);
-  if (!stream) return std::nullopt;
   try {
-    return nlohmann::json::parse(stream);
+    return engine::ReadContentJson(file);
   } catch (const std::exception& parse_error) {
     CustomDebug::LogError("Cannot read resource " + file.string() + ": " + parse_error.what());
     return std::nullopt;

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content.h"
+
 namespace quillmoor::framework {
 namespace {
 
@@ -76,13 +78,11 @@ InitializationQueueConfiguration InitializationQueueConfiguration::FromJson(cons
 }
 
 InitializationQueueConfiguration InitializationQueueConfiguration::Load(const std::filesystem::path& file) {
-  std::ifstream stream(file);
-  if (!stream) throw std::runtime_error("Cannot read the queue configuration " + file.string());
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(stream);
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error("Cannot parse the queue configuration " + file.string() + ": " + error.what());
+    json = engine::ReadContentJson(file);
+  } catch (const engine::ContentError& error) {
+    throw std::runtime_error(std::string("Cannot read the queue configuration ") + error.what());
   }
   return FromJson(json);
 }

@@ -1,5 +1,9 @@
 #include "game/startup/game_startup.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
 #include "battle/terrain/controller/battle_ground.h"
 #include "teams/duel/tank_duel.h"
 #include "battle/weapons/shots/register_weapon_components.h"
@@ -46,6 +50,42 @@ GameStartup::~GameStartup() {
   flow::ApplicationManager::UseInitializationQueue(nullptr);
 }
 
+std::vector<std::string> GameStartup::ListScenes() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(engine::GetContentRoot() / "scenes", error), end; !error && it != end;
+       it.increment(error)) {
+    const auto& file = it->path();
+    if (file.extension() == ".json" && file.stem() != kEntryScene) names.push_back(file.stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string GameStartup::CheckSceneName(const std::string& scene) {
+  std::error_code error;
+  if (engine::IsContentName(scene) && std::filesystem::is_regular_file(engine::ResolveContentFile("scenes", scene), error))
+    return {};
+  std::string known;
+  for (const auto& name : ListScenes()) known += (known.empty() ? "" : ", ") + name;
+  return "unknown scene '" + scene + "'; the scenes are: " + (known.empty() ? "(none)" : known);
+}
+
+int RunSaveLoop(const std::filesystem::path& dataDir, long long rounds) {
+  auto& store = engine::PreferencesStore::Instance();
+  if (!store.Open(engine::ResolveDataDirectory(dataDir.string()))) return 1;
+  for (long long round = 0; rounds < 0 || round < rounds; ++round) {
+    const std::int32_t next = store.GetInt(kSaveLoopCounterKey) + 1;
+    store.SetInt(kSaveLoopCounterKey, next);
+    store.SetString(kSaveLoopTextKey, "value " + std::to_string(next));
+    store.SetFloat(kSaveLoopFloatKey, static_cast<float>(next) / 4);
+    if (!store.Save()) return 1;
+    std::printf("saved %d\n", next);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 void GameStartup::FlushSavedState() { framework::CustomPlayerPrefs::Save(); }
 
 void GameStartup::Start(framework::InitializationQueue& queue,
@@ -61,13 +101,19 @@ void GameStartup::Start(framework::InitializationQueue& queue,
     started_ = true;
     if (auto prefs = foundation::CachedServices::PlayerPrefs()) foundation::Timer::SetDefaultPrefs(prefs->Timer());
     // Until the game flow shows its screens, the window shows a battle ground to shoot at beside the entry.
+    // A scene that cannot load ends the start: an empty window would hide the fault.
     try {
-      engine::SceneManager::LoadScene(scene_, engine::LoadSceneMode::Additive);
-    } catch (...) {
-      engine::LogCurrentException("scene " + scene_);
+      engine::SceneManager::LoadSceneStrict(scene_, engine::LoadSceneMode::Additive);
+    } catch (const std::exception& error) {
+      finish(false, "scene '" + scene_ + "' cannot be loaded: " + error.what());
+      return;
     }
     finish(true, "Services init done");
   });
+  if (const std::string problem = CheckSceneName(scene_); !problem.empty()) {
+    finish(false, problem);
+    return;
+  }
   failed_handler_ = flow::ApplicationManager::OnApplicationStartFailed().Add(
       [finish](const std::string& message) { finish(false, message); });
 

@@ -48,6 +48,10 @@ class GameStartup {
   void ReportUnfinished(const std::string& why);
   // Flushes the saved state now.
   static void FlushSavedState();
+  // The scenes --scene may name (content/scenes/*.json but the entry), sorted.
+  static std::vector<std::string> ListScenes();
+  // Empty when `scene` names a scene file; else the message that lists the scenes.
+  static std::string CheckSceneName(const std::string& scene);
 
  private:
   std::string scene_;
@@ -61,5 +65,14 @@ class GameStartup {
 
 // Component types the game's data files name.
 void RegisterGameComponents();
+
+// The developer save loop (--dev-save-loop): opens the saved state in `dataDir` and, `rounds`
+// times (forever when negative), writes a counter, its text and a float in one save; prints
+// "saved <n>" once a save is done. Returns the exit code.
+int RunSaveLoop(const std::filesystem::path& dataDir, long long rounds);
+// The keys the save loop writes.
+inline constexpr const char* kSaveLoopCounterKey = "dev_save_loop_counter";
+inline constexpr const char* kSaveLoopTextKey = "dev_save_loop_text";
+inline constexpr const char* kSaveLoopFloatKey = "dev_save_loop_float";
 
 }  // namespace quillmoor::game

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/content.h"
+
 namespace quillmoor::settings {
 
 namespace {
@@ -36,6 +38,11 @@ std::string SettingsReader::ChildPath(std::string_view property) const {
   return path_.empty() ? std::string(property) : path_ + "." + std::string(property);
 }
 
+void detail::CheckRange(double value, const engine::ValueRange& range, const std::string& path) {
+  const std::string problem = engine::RangeProblem(value, range);
+  if (!problem.empty()) throw SettingsJsonException("Settings value at '" + path + "' " + problem + ".");
+}
+
 void ThrowSettingsValueMismatch(const std::string& path, std::string_view expected, const nlohmann::json& value) {
   throw SettingsJsonException("Cannot read settings value at '" + (path.empty() ? std::string("$") : path) +
                               "': expected " + std::string(expected) + ", found " + value.type_name() + ".");
@@ -44,9 +51,9 @@ void ThrowSettingsValueMismatch(const std::string& path, std::string_view expect
 nlohmann::json ParseSettingsText(std::string_view text) {
   if (IsBlank(text)) return nullptr;
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& error) {
-    throw SettingsJsonException(std::string("Invalid settings JSON: ") + error.what());
+    return engine::ParseContentJson(text, "settings text");
+  } catch (const engine::ContentError& error) {
+    throw SettingsJsonException("Invalid settings JSON: " + error.GetMessage());
   }
 }
 

@@ -11,10 +11,15 @@
 // - enumerations take a member name (exact, then in any letter case) or an integer;
 // - std::vector is a JSON array in order; std::map with integral keys is an object whose property
 //   names are decimal integers, with text keys an object keyed by those texts;
-// - nothing is validated: a value that does not fit its type fails the whole text with
-//   SettingsJsonException (as does invalid JSON), a missing one fails only when its getter reads it.
+// - a value that does not fit its type (or a number that is not finite) fails the whole text with
+//   SettingsJsonException naming the value's path (as does invalid JSON, or JSON nested deeper than
+//   engine::kMaxJsonDepth); a missing one fails only when its getter reads it;
+// - a number member read with a range (`reader.Member("BaseHP", field, engine::AtLeast(1))`,
+//   written next to the field in the record's ReadJson) fails the text when it lies outside it,
+//   naming the path and the allowed range.
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <concepts>
 #include <cstdint>
@@ -29,12 +34,35 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content.h"
 #include "engine/core/type_enum.h"
 #include "settings/conventions/settings_exception.h"
 
 namespace quillmoor::settings {
 
 class SettingsReader;
+
+namespace detail {
+// Throws SettingsJsonException "Settings value at '<path>' is <value>, allowed <range>."
+void CheckRange(double value, const engine::ValueRange& range, const std::string& path);
+
+template <class T>
+void CheckRanges(const T& value, const engine::ValueRange& range, const std::string& path) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    CheckRange(static_cast<double>(value), range, path);
+  } else if constexpr (requires { typename T::mapped_type; }) {
+    for (const auto& [key, element] : value) {
+      if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(key)>>)
+        CheckRanges(element, range, path + "." + std::to_string(key));
+      else
+        CheckRanges(element, range, path + "." + std::string(key));
+    }
+  } else {
+    std::size_t index = 0;
+    for (const auto& element : value) CheckRanges(element, range, path + "[" + std::to_string(index++) + "]");
+  }
+}
+}  // namespace detail
 
 template <class T>
 concept SettingsRecord = requires(T& record, const SettingsReader& reader) {
@@ -63,6 +91,13 @@ class SettingsReader {
     T read{};
     ReadSettingsValue(*value, read, ChildPath(property));
     field = std::move(read);
+  }
+
+  // The same for a number member (or a list or map of numbers) whose numbers must lie in `range`.
+  template <class T>
+  void Member(std::string_view property, std::optional<T>& field, const engine::ValueRange& range) const {
+    Member(property, field);
+    if (field) detail::CheckRanges(*field, range, ChildPath(property));
   }
 
   const nlohmann::json& Json() const { return object_; }
@@ -132,6 +167,7 @@ struct SettingsValue<T> {
   static void Read(const nlohmann::json& value, T& out, const std::string& path) {
     if (!value.is_number()) ThrowSettingsValueMismatch(path, "a number", value);
     out = static_cast<T>(value.get<double>());
+    if (!std::isfinite(out)) ThrowSettingsValueMismatch(path, "a finite number", value);
   }
 };
 

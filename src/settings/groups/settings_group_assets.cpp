@@ -1,18 +1,21 @@
 #include "settings/groups/settings_group_assets.h"
 
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
+#include "engine/core/content.h"
 #include "engine/core/type_enum.h"
+#include "settings/conventions/settings_exception.h"
 
 namespace quillmoor::settings {
 
 TextAssetPtr ReadTextAssetFile(const std::filesystem::path& file, std::string name) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return nullptr;
-  std::ostringstream text;
-  text << stream.rdbuf();
-  return std::make_shared<TextAsset>(std::move(name), text.str());
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return nullptr;
+  try {
+    return std::make_shared<TextAsset>(std::move(name), engine::ReadContentText(file));
+  } catch (const engine::ContentError& unusable) {
+    throw ExternalSettingsException(std::string("Settings text ") + unusable.what());
+  }
 }
 
 std::string BaseRemoteAssetBundleConfig::ToString() const {

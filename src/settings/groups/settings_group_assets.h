@@ -31,7 +31,8 @@ class TextAsset {
 };
 using TextAssetPtr = std::shared_ptr<const TextAsset>;
 
-// Reads a whole file into a text asset named `name`; nullptr when the file cannot be opened.
+// Reads a whole file into a text asset named `name`; nullptr when there is no such file. A file
+// that is empty, a folder or too large throws ExternalSettingsException naming it.
 TextAssetPtr ReadTextAssetFile(const std::filesystem::path& file, std::string name);
 
 class IRemoteAssetBundleConfig {

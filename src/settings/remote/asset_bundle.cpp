@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/async/delay.h"
+#include "engine/core/content.h"
 #include "engine/net/http_request.h"
 #include "engine/storage/preferences_store.h"
 #include "engine/text/hashes.h"
@@ -95,11 +96,13 @@ void AssetBundle::Unload() {
 
 std::map<std::string, std::string> AssetBundle::ParseAssets(std::string_view bytes) {
   try {
-    const nlohmann::json json = nlohmann::json::parse(bytes);
+    const nlohmann::json json = engine::ParseContentJson(bytes, "settings bundle");
     if (!json.is_object() || !json.contains("assets") || !json["assets"].is_object()) {
       throw RemoteLoadingException("Not a settings bundle: no \"assets\" object");
     }
     return json["assets"].get<std::map<std::string, std::string>>();
+  } catch (const engine::ContentError& error) {
+    throw RemoteLoadingException("Not a settings bundle: " + error.GetMessage());
   } catch (const nlohmann::json::exception& error) {
     throw RemoteLoadingException(std::string("Not a settings bundle: ") + error.what());
   }

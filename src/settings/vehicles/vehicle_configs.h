@@ -31,12 +31,12 @@ class ExternalVehicleConfig : public IdSettingsRecord {
   const std::optional<std::vector<LevelBonusData>>& CommanderLevelBonuses() const { return CommanderLevelBonusesJson; }
 
   virtual void ReadJson(const SettingsReader& reader) {
-    reader.Member("MaxLevel", MaxLevelJson);
-    reader.Member("BaseHP", BaseTankHealthJson);
-    reader.Member("BaseCommanderHP", BaseCommanderHealthJson);
-    reader.Member("BaseDmg", BaseTankDamageJson);
-    reader.Member("BaseCommanderDmg", BaseCommanderDamageJson);
-    reader.Member("Armor", ArmorMultiplierJson);
+    reader.Member("MaxLevel", MaxLevelJson, engine::AtLeast(1));
+    reader.Member("BaseHP", BaseTankHealthJson, engine::AtLeast(1));
+    reader.Member("BaseCommanderHP", BaseCommanderHealthJson, engine::kNonNegative);
+    reader.Member("BaseDmg", BaseTankDamageJson, engine::kNonNegative);
+    reader.Member("BaseCommanderDmg", BaseCommanderDamageJson, engine::kNonNegative);
+    reader.Member("Armor", ArmorMultiplierJson, engine::kNonNegative);
     reader.Member("CommanderLevelBonuses", CommanderLevelBonusesJson);
   }
 };
@@ -61,13 +61,13 @@ class ExternalTankConfig : public ExternalVehicleConfig {
 
   void ReadJson(const SettingsReader& reader) override {
     ExternalVehicleConfig::ReadJson(reader);
-    reader.Member("Speed", SpeedJson);
-    reader.Member("StartFuelAmount", StartFuelAmountJson);
-    reader.Member("FuelIndicatorCount", FuelIndicatorCountJson);
-    reader.Member("FuelReductionRatio", FuelReductionRatioJson);
+    reader.Member("Speed", SpeedJson, engine::kNonNegative);
+    reader.Member("StartFuelAmount", StartFuelAmountJson, engine::kNonNegative);
+    reader.Member("FuelIndicatorCount", FuelIndicatorCountJson, engine::kNonNegative);
+    reader.Member("FuelReductionRatio", FuelReductionRatioJson, engine::kNonNegative);
     reader.Member("TankType", TankTypeJson);
     reader.Member("Rarity", RarityJson);
-    reader.Member("RankMin", MinRankForAvailabilityJson);
+    reader.Member("RankMin", MinRankForAvailabilityJson, engine::kNonNegative);
   }
 };
 
@@ -99,9 +99,9 @@ class ExternalKamikadzeConfig : public ExternalVehicleConfig {
 
   void ReadJson(const SettingsReader& reader) override {
     ExternalVehicleConfig::ReadJson(reader);
-    reader.Member("MinMoveDistance", MinMoveDistanceJson);
-    reader.Member("MaxMoveDistance", MaxMoveDistanceJson);
-    reader.Member("Speed", SpeedJson);
+    reader.Member("MinMoveDistance", MinMoveDistanceJson, engine::kNonNegative);
+    reader.Member("MaxMoveDistance", MaxMoveDistanceJson, engine::kNonNegative);
+    reader.Member("Speed", SpeedJson, engine::kNonNegative);
   }
 };
 

@@ -35,11 +35,11 @@ class ExternalWeaponConfig : public IdSettingsRecord {
   const std::optional<std::vector<RarityBonusData>>& RarityBonuses() const { return RarityBonusesJson; }
 
   void ReadJson(const SettingsReader& reader) {
-    reader.Member("MaxLevel", MaxLevelJson);
-    reader.Member("StartCooldown", CommonStartCooldownJson);
-    reader.Member("ShotCooldown", CommonShotCooldownJson);
-    reader.Member("StartCooldownMadness", RandomInsanityStartCooldownJson);
-    reader.Member("ShotCooldownMadness", RandomInsanityShotCooldownJson);
+    reader.Member("MaxLevel", MaxLevelJson, engine::AtLeast(1));
+    reader.Member("StartCooldown", CommonStartCooldownJson, engine::kNonNegative);
+    reader.Member("ShotCooldown", CommonShotCooldownJson, engine::kNonNegative);
+    reader.Member("StartCooldownMadness", RandomInsanityStartCooldownJson, engine::kNonNegative);
+    reader.Member("ShotCooldownMadness", RandomInsanityShotCooldownJson, engine::kNonNegative);
     reader.Member("MotionType", MotionTypeJson);
     reader.Member("RarityBonuses", RarityBonusesJson);
   }

@@ -58,22 +58,22 @@ class ExternalWeaponSettings : public IdSettingsRecord {
 
   void ReadJson(const SettingsReader& reader) {
     reader.Member("Gravity", GravityJson);
-    reader.Member("MaxSpeed", MaxSpeedJson);
-    reader.Member("ActivationDistance", ActivationDistanceJson);
-    reader.Member("Speed", SpeedJson);
-    reader.Member("AngleSpread", AngleSpreadJson);
-    reader.Member("StrengthSpread", StrengthSpreadJson);
-    reader.Member("BorderPercent", BorderPercentJson);
-    reader.Member("PowerFactor", PowerFactorJson);
-    reader.Member("CutoutRadius", CutoutRadiusJson);
-    reader.Member("SplashRadius", SplashRadiusJson);
-    reader.Member("PushForce", PushForceJson);
-    reader.Member("Count", CountJson);
-    reader.Member("AffectRadius", AffectRadiusJson);
-    reader.Member("AffectLifetimeRounds", AffectLifetimeRoundsJson);
-    reader.Member("AffectSpeedMultiplier", AffectSpeedMultiplierJson);
-    reader.Member("AffectDamage", AffectDamageJson);
-    reader.Member("DamageMultiplier", BaseDamageMultiplierJson);
+    reader.Member("MaxSpeed", MaxSpeedJson, engine::kNonNegative);
+    reader.Member("ActivationDistance", ActivationDistanceJson, engine::kNonNegative);
+    reader.Member("Speed", SpeedJson, engine::kNonNegative);
+    reader.Member("AngleSpread", AngleSpreadJson, engine::kNonNegative);
+    reader.Member("StrengthSpread", StrengthSpreadJson, engine::kNonNegative);
+    reader.Member("BorderPercent", BorderPercentJson, engine::kUnitInterval);
+    reader.Member("PowerFactor", PowerFactorJson, engine::kNonNegative);
+    reader.Member("CutoutRadius", CutoutRadiusJson, engine::kNonNegative);
+    reader.Member("SplashRadius", SplashRadiusJson, engine::kNonNegative);
+    reader.Member("PushForce", PushForceJson, engine::kNonNegative);
+    reader.Member("Count", CountJson, engine::kNonNegative);
+    reader.Member("AffectRadius", AffectRadiusJson, engine::kNonNegative);
+    reader.Member("AffectLifetimeRounds", AffectLifetimeRoundsJson, engine::kNonNegative);
+    reader.Member("AffectSpeedMultiplier", AffectSpeedMultiplierJson, engine::kNonNegative);
+    reader.Member("AffectDamage", AffectDamageJson, engine::kNonNegative);
+    reader.Member("DamageMultiplier", BaseDamageMultiplierJson, engine::kNonNegative);
   }
 };
 

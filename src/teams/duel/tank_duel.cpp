@@ -257,13 +257,9 @@ void TankDuel::SelectWeapon(int index) {
   inventory.SelectWeapon(*available[static_cast<std::size_t>(((index % count) + count) % count)]);
 }
 
-void TankDuel::Start() {
-  try {
-    Build();
-  } catch (...) {
-    engine::LogCurrentException("tank duel");
-  }
-}
+// A duel that cannot be built fails its Start: the engine logs it, and a strict scene load
+// (the game's start) reports it instead of showing an empty ground.
+void TankDuel::Start() { Build(); }
 
 void TankDuel::Update() {
   if (!built_) return;
@@ -336,15 +332,15 @@ void TankDuel::Describe(engine::ComponentType<TankDuel>& type) {
       .Field("affectManager", &TankDuel::affect_manager_)
       .Field("leftSkin", &TankDuel::leftSkin)
       .Field("rightSkin", &TankDuel::rightSkin)
-      .Field("leftPosition", &TankDuel::leftPosition)
-      .Field("rightPosition", &TankDuel::rightPosition)
+      .Field("leftPosition", &TankDuel::leftPosition, engine::kUnitInterval)
+      .Field("rightPosition", &TankDuel::rightPosition, engine::kUnitInterval)
       .Field("weaponTemplates", &TankDuel::weaponTemplates)
-      .Field("health", &TankDuel::health)
-      .Field("armor", &TankDuel::armor)
-      .Field("speed", &TankDuel::speed)
-      .Field("fuel", &TankDuel::fuel)
-      .Field("baseVehicleDamage", &TankDuel::baseVehicleDamage)
-      .Field("deathCraterRadius", &TankDuel::deathCraterRadius);
+      .Field("health", &TankDuel::health, engine::Between(1, 1e9))
+      .Field("armor", &TankDuel::armor, engine::kNonNegative)
+      .Field("speed", &TankDuel::speed, engine::kNonNegative)
+      .Field("fuel", &TankDuel::fuel, engine::kNonNegative)
+      .Field("baseVehicleDamage", &TankDuel::baseVehicleDamage, engine::kNonNegative)
+      .Field("deathCraterRadius", &TankDuel::deathCraterRadius, engine::kNonNegative);
 }
 
 void RegisterDuelComponents() {

@@ -93,6 +93,36 @@ TEST(ColorSchemeDefaults, MissingFieldsKeepTheirDefaults) {
   EXPECT_EQ(scheme.GetStaticDecalReferenceById("any"), nullptr);
 }
 
+
+// A field of the wrong kind or outside its range fails naming the field and the allowed range.
+TEST(ColorSchemeDefaults, BadFieldsFailNamingTheField) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"musicId": 3})", "field 'musicId' must be a text, not number"},
+      {R"({"splineMeshThickness": "thick"})", "field 'splineMeshThickness' must be a number, not string"},
+      {R"({"splineMeshThickness": -1})", "field 'splineMeshThickness' is -1, allowed 0 or more"},
+      {R"({"uvIncrementalLinePosition": 1.5})", "field 'uvIncrementalLinePosition' is 1.5, allowed from 0 to 1"},
+      {R"({"pebblesColor": [0.5, 2, 0.5]})", "field 'pebblesColor' is 2, allowed from 0 to 1"},
+      {R"({"skyTopColor": [0.5, "red", 0.5]})", "field 'skyTopColor' must be a number, not string"},
+      {R"({"globalLightVector": [0, 1e400, 0]})", "field 'globalLightVector' is inf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ColorScheme::FromJson(nlohmann::json::parse(c.text));
+      ADD_FAILURE() << "read";
+    } catch (const TerrainException& error) {
+      EXPECT_THAT(error.what(), ::testing::HasSubstr(c.message));
+    } catch (const nlohmann::json::exception&) {
+      // 1e400 is refused by the parser itself on some library versions.
+      EXPECT_STREQ(c.message, "field 'globalLightVector' is inf");
+    }
+  }
+}
+
 class ColorSchemeContent : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -17,7 +17,7 @@ class SampleSpinner : public Component, public ISpin {
  public:
   static void Describe(ComponentType<SampleSpinner>& type) {
     type.Field("speed", &SampleSpinner::speed)
-        .Field("turns", &SampleSpinner::turns)
+        .Field("turns", &SampleSpinner::turns, kNonNegative)
         .Field("label", &SampleSpinner::label)
         .Field("offset", &SampleSpinner::offset)
         .Field("target", &SampleSpinner::target)

@@ -167,9 +167,21 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"name": "X", "components": [{"type": "SampleSpinner", "fields": {"onSpin": [
                    {"target": {"ref": "", "component": "SampleSpinner"}, "operation": "Spin"}]}}]})",
                 "needs an argument"},
-        BadFile{"missing_template", R"({"template": "not_there"})", "not_there.json: cannot open the file"},
+        BadFile{"missing_template", R"({"template": "not_there"})", "not_there.json: the file does not exist"},
         BadFile{"includes_itself", R"({"name": "X", "children": [{"template": "includes_itself"}]})",
-                "template 'includes_itself' includes itself"}),
+                "template 'includes_itself' includes itself"},
+        BadFile{"template_outside_content", R"({"template": "../../etc/passwd"})", "not a content name"},
+        BadFile{"negative_count",
+                R"({"name": "X", "components": [{"type": "SampleSpinner", "fields": {"turns": -2}}]})",
+                "field 'turns': is -2, allowed 0 or more"},
+        BadFile{"infinite_number",
+                R"({"name": "X", "components": [{"type": "SampleSpinner", "fields": {"speed": 1e39}}]})",
+                "field 'speed': expected a finite number"},
+        BadFile{"infinite_position", R"({"name": "X", "transform": {"position": [1e39, 0]}})",
+                "\"position\" must hold finite numbers"},
+        BadFile{"empty", "  \n", "the file is empty"},
+        BadFile{"too_deep", R"({"name": "X", "children": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+                "nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneMalformedFileTest, MissingFileAndUnsafeNamesAreRefused) {
@@ -193,6 +205,32 @@ TEST_F(SceneMalformedFileTest, FaultySceneChangesNothing) {
   EXPECT_EQ(SceneManager::GetSceneCount(), 1);
   EXPECT_TRUE(IsAlive(kept));
   EXPECT_EQ(GameObject::Find("A"), nullptr);
+}
+
+// A component that throws while the scene loads makes a strict load fail naming the file, the
+// object and the step, and leaves no half-loaded scene behind.
+class FailingStart : public Component {
+ public:
+  void Start() override { throw std::runtime_error("no ground to stand on"); }
+};
+
+TEST_F(SceneMalformedFileTest, StrictLoadFailsWhenAComponentThrowsWhileLoading) {
+  ComponentRegistry::Register<FailingStart>("FailingStart");
+  Write("scenes", "failing", R"({"objects": [{"name": "Ground", "components": [{"type": "FailingStart"}]}]})");
+  Write("scenes", "fine", R"({"objects": [{"name": "Fine", "components": [{"type": "SampleSpinner"}]}]})");
+  const int before = SceneManager::GetSceneCount();
+  try {
+    SceneManager::LoadSceneStrict("failing", LoadSceneMode::Additive);
+    ADD_FAILURE() << "the failing scene loaded";
+  } catch (const SceneFileError& error) {
+    EXPECT_THAT(error.GetFile(), HasSubstr("scenes/failing.json"));
+    EXPECT_THAT(error.what(), HasSubstr("Start of a component on 'Ground': no ground to stand on"));
+  }
+  EXPECT_EQ(SceneManager::GetSceneCount(), before);
+  EXPECT_EQ(GameObject::Find("Ground"), nullptr);
+  EXPECT_NE(SceneManager::LoadSceneStrict("fine", LoadSceneMode::Additive), nullptr);
+  EXPECT_NE(GameObject::Find("Fine"), nullptr);
+  ComponentRegistry::Unregister("FailingStart");
 }
 
 }  // namespace

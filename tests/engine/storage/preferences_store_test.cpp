@@ -11,6 +11,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "support/log_capture.h"
 
@@ -167,22 +169,180 @@ TEST_F(PreferencesStoreTest, KilledProcessWithoutSaveLosesNothingSavedBefore) {
 TEST_F(PreferencesStoreTest, StorageFailuresAreLoggedAndTheStoreKeepsWorking) {
   testing::LogCapture log;
   fs::create_directories(dir_);
-  {
-    std::ofstream junk(dir_ / "prefs.sqlite3");
-    junk << "this is not a database, but it is long enough to look like a file header........";
-  }
+  std::ofstream(dir_ / "file") << "in the way";
   PreferencesStore store;
-  EXPECT_FALSE(store.Open(dir_));
+  // A data folder that cannot be created (a file is in the way), and none at all.
+  EXPECT_FALSE(store.Open(dir_ / "file" / "sub"));
+  EXPECT_FALSE(store.Open(fs::path()));
   EXPECT_FALSE(store.IsOpen());
-  EXPECT_TRUE(log.Contains("Preferences store"));
   store.SetInt("x", 1);
   EXPECT_EQ(store.GetInt("x"), 1);
   EXPECT_TRUE(store.Save());
+  EXPECT_GE(log.Count(LogLevel::Error), 2);
+}
 
-  // A data folder that cannot be created (a file is in the way).
-  EXPECT_FALSE(store.Open(dir_ / "prefs.sqlite3" / "sub"));
-  EXPECT_FALSE(store.Open(fs::path()));
-  EXPECT_GE(log.Count(LogLevel::Error), 3);
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> BrokenCopies(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with("prefs.sqlite3.broken-") &&
+        !entry.path().string().ends_with("-wal") && !entry.path().string().ends_with("-shm"))
+      found.push_back(entry.path());
+  return found;
+}
+
+// A file that is no store of ours is kept aside, never deleted, and a fresh store starts.
+TEST_F(PreferencesStoreTest, UnusableFileIsRenamedAsideAndAFreshStoreStarts) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& file)> spoil;
+  };
+  const auto saveSome = [](const fs::path& file) {
+    PreferencesStore store;
+    ASSERT_TRUE(store.OpenFile(file));
+    for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+    ASSERT_TRUE(store.Save());
+  };
+  const Case cases[] = {
+      {"text over the whole file",
+       [](const fs::path& file) {
+         std::ofstream(file) << "this is not a database, but it is long enough to look like a file header........";
+       }},
+      {"a store cut in half",
+       [&](const fs::path& file) {
+         saveSome(file);
+         fs::remove(fs::path(file.string() + "-wal"));
+         fs::resize_file(file, fs::file_size(file) / 2);
+       }},
+      {"a store with its pages overwritten",
+       [&](const fs::path& file) {
+         saveSome(file);
+         std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+         stream.seekp(4096 + 10);
+         stream << std::string(8000, '\x5a');
+       }},
+      {"another schema of the prefs table",
+       [](const fs::path& file) {
+         ASSERT_TRUE(PreferencesStore::ExecuteForTesting(file, "CREATE TABLE prefs (name TEXT, score REAL)"));
+       }},
+      {"another program's database",
+       [](const fs::path& file) { ASSERT_TRUE(PreferencesStore::ExecuteForTesting(file, "CREATE TABLE photos (id)")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path file = dir_ / PreferencesStore::kFileName;
+    c.spoil(file);
+    const std::string before = ReadAll(file);
+    testing::LogCapture log;
+    PreferencesStore store;
+    EXPECT_TRUE(store.Open(dir_));
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.Count(), 0u);
+    const auto aside = BrokenCopies(dir_);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadAll(aside.front()) == before) << "the copy holds the file as it was";
+    EXPECT_TRUE(log.Contains(file.string())) << "the warning names the store";
+    EXPECT_TRUE(log.Contains(aside.front().string())) << "the warning names the copy";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    store.SetInt("fresh", 7);
+    ASSERT_TRUE(store.Save());
+    store.Close();
+    EXPECT_EQ(PreferencesStore::CheckFileIntegrity(file), "ok");
+    ASSERT_TRUE(store.Open(dir_));
+    EXPECT_EQ(store.GetInt("fresh"), 7);
+    EXPECT_EQ(BrokenCopies(dir_).size(), 1u);
+  }
+}
+
+// Rows whose value does not fit their kind read as the default, with a warning naming the key;
+// the other rows load.
+TEST_F(PreferencesStoreTest, RowsOfTheWrongKindReadAsDefaults) {
+  using Raw = PreferencesStore::RawValue;
+  const fs::path file = dir_ / PreferencesStore::kFileName;
+  {
+    PreferencesStore store;
+    ASSERT_TRUE(store.Open(dir_));
+    store.SetInt("good int", 5);
+    store.SetFloat("good float", 1.5f);
+    store.SetString("good text", "ok");
+    ASSERT_TRUE(store.Save());
+  }
+  struct Row {
+    const char* key;
+    int kind;
+    Raw value;
+  };
+  const Row rows[] = {
+      {"text as int", 1, {Raw::Type::Text, 0, 0, "12"}},
+      {"blob as int", 1, {Raw::Type::Blob, 0, 0, std::string("\x01\x02", 2)}},
+      {"real as int", 1, {Raw::Type::Real, 0, 2.5}},
+      {"int over 32 bits", 1, {Raw::Type::Integer, std::int64_t{1} << 40}},
+      {"int under 32 bits", 1, {Raw::Type::Integer, -(std::int64_t{1} << 40)}},
+      {"text as float", 2, {Raw::Type::Text, 0, 0, "1.5"}},
+      {"blob as text", 3, {Raw::Type::Blob, 0, 0, "abc"}},
+      {"null as text", 3, {}},
+      {"unknown kind", 9, {Raw::Type::Integer, 3}},
+  };
+  for (const auto& row : rows) ASSERT_TRUE(PreferencesStore::WriteRawRowForTesting(file, row.key, row.kind, row.value));
+  testing::LogCapture log;
+  PreferencesStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  EXPECT_EQ(store.GetInt("good int"), 5);
+  EXPECT_EQ(store.GetFloat("good float"), 1.5f);
+  EXPECT_EQ(store.GetString("good text"), "ok");
+  for (const auto& row : rows) {
+    EXPECT_FALSE(store.HasKey(row.key)) << row.key;
+    EXPECT_EQ(store.GetInt(row.key, -1), -1) << row.key;
+    EXPECT_TRUE(log.Contains("key '" + std::string(row.key) + "'")) << row.key;
+  }
+  EXPECT_TRUE(BrokenCopies(dir_).empty());
+}
+
+TEST_F(PreferencesStoreTest, ReadingAKeyAsAnotherKindWarnsOnceNamingTheKey) {
+  testing::LogCapture log;
+  PreferencesStore store;
+  store.SetString("coins", "many");
+  EXPECT_EQ(store.GetInt("coins", 3), 3);
+  EXPECT_EQ(store.GetInt("coins", 3), 3);
+  EXPECT_EQ(store.GetFloat("coins", 2.0f), 2.0f);
+  EXPECT_TRUE(log.Contains("key 'coins' does not hold an integer"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+// A store that cannot be written is warned about once; the game plays on from memory and every
+// save tries again, reporting failure until one succeeds.
+TEST_F(PreferencesStoreTest, UnwritableStoreWarnsOnceAndRetriesAtEverySave) {
+  const fs::path file = dir_ / PreferencesStore::kFileName;
+  fs::create_directories(file / "in the way");  // the store's name is taken by a folder
+  testing::LogCapture log;
+  PreferencesStore store;
+  EXPECT_FALSE(store.Open(dir_));
+  EXPECT_TRUE(store.IsWaitingForFile());
+  EXPECT_EQ(store.GetFilePath(), file);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("cannot write '" + file.string() + "'"));
+  store.SetInt("progress", 1);
+  EXPECT_FALSE(store.Save());
+  store.SetInt("progress", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.GetInt("progress"), 2);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "warned once";
+  EXPECT_TRUE(store.HasUnsavedChanges());
+
+  fs::remove_all(file);
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(store.IsOpen());
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  EXPECT_TRUE(log.Contains("saved to '" + file.string() + "' again"));
+  store.Close();
+  ASSERT_TRUE(store.Open(dir_));
+  EXPECT_EQ(store.GetInt("progress"), 2);
 }
 
 TEST_F(PreferencesStoreTest, OpenReplacesTheContents) {

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <locale>
 #include <map>
@@ -199,10 +200,6 @@ TEST_F(CustomPlayerPrefsTest, EnumerationsByName) {
   EXPECT_EQ(CustomPlayerPrefs::GetEnumValue<Rarity>("r"), static_cast<Rarity>(3));
   EXPECT_EQ(CustomPlayerPrefs::GetEnumValue<Rarity>("missing"), Rarity::Common);
   EXPECT_EQ(CustomPlayerPrefs::GetEnumValue("missing", Rarity::Rare), Rarity::Rare);
-  CustomPlayerPrefs::SetString("r", "epic");
-  EXPECT_THROW(CustomPlayerPrefs::GetEnumValue<Rarity>("r"), std::invalid_argument);
-  CustomPlayerPrefs::SetString("u", "300");
-  EXPECT_THROW(CustomPlayerPrefs::GetEnumValue<Unnamed>("u"), std::overflow_error);
   CustomPlayerPrefs::SetEnumValue("u", Unnamed::B);
   EXPECT_EQ(CustomPlayerPrefs::GetString("u"), "1");
   EXPECT_EQ(CustomPlayerPrefs::GetEnumValue<Unnamed>("u"), Unnamed::B);
@@ -252,11 +249,38 @@ TEST_F(CustomPlayerPrefsTest, ObjectReadsMatchNamesInAnyCaseAndFallBackLeniently
   const Loadout lenient = CustomPlayerPrefs::GetObjectValue<Loadout>("o");
   EXPECT_EQ(lenient.id, 0);
   EXPECT_EQ(lenient.name, "kept");
-  // When the second read fails too, its error reaches the caller.
-  CustomPlayerPrefs::SetString("o", "{not json");
-  EXPECT_ANY_THROW(CustomPlayerPrefs::GetObjectValue<Loadout>("o"));
-  CustomPlayerPrefs::SetString("o", "[1]");
-  EXPECT_THROW(CustomPlayerPrefs::GetObjectValue<Loadout>("o"), JsonMapperError);
+}
+
+// A saved value no reader can read starts from the caller's default: its text is kept under a
+// side key and a warning names the key. One damaged value never stops the game.
+TEST_F(CustomPlayerPrefsTest, UnreadableValuesReadAsDefaultsAndAreKeptAside) {
+  struct Case {
+    const char* text;
+    std::function<bool()> readsDefault;
+  };
+  Loadout fallback;
+  fallback.id = 42;
+  const Case cases[] = {
+      {"{not json", [&] { return CustomPlayerPrefs::GetObjectValue("v", fallback).id == 42; }},
+      {"[1]", [&] { return CustomPlayerPrefs::GetObjectValue("v", fallback).id == 42; }},
+      {R"({"a":)", [] { return CustomPlayerPrefs::GetObjectValue<std::map<std::string, bool>>("v").empty(); }},
+      {R"({"a":"yes"})", [] { return CustomPlayerPrefs::GetObjectValue<std::map<std::string, bool>>("v").empty(); }},
+      {R"([1,"two"])", [] { return CustomPlayerPrefs::GetObjectValue<std::vector<int>>("v", {7}) == std::vector{7}; }},
+      {"epic", [] { return CustomPlayerPrefs::GetEnumValue("v", Rarity::Rare) == Rarity::Rare; }},
+      {"300", [] { return CustomPlayerPrefs::GetEnumValue("v", Unnamed::B) == Unnamed::B; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::LogCapture log;
+    CustomPlayerPrefs::DeleteKey(CustomPlayerPrefs::BrokenValueKey("v"));
+    CustomPlayerPrefs::SetString("v", c.text);
+    EXPECT_TRUE(c.readsDefault());
+    EXPECT_EQ(CustomPlayerPrefs::GetString("v.broken"), c.text);
+    EXPECT_TRUE(log.Contains("'v' cannot be read"));
+    EXPECT_TRUE(log.Contains("'v.broken'"));
+  }
+  CustomPlayerPrefs::Save();
+  EXPECT_EQ(OnDisk()->GetString("v.broken"), "300");
 }
 
 TEST_F(CustomPlayerPrefsTest, EmptyObjectsAreTheEmptyText) {

@@ -23,6 +23,9 @@
 #include "framework/prefs/custom_player_prefs.h"
 #include "framework/scheduler/scheduler.h"
 #include "support/frame_capture.h"
+#include "engine/scene/serialization.h"
+#include "settings/keys/player_prefs_helper.h"
+#include "settings/keys/player_prefs_keys.h"
 #include "support/log_capture.h"
 
 namespace quillmoor::game::startup_test {
@@ -148,6 +151,42 @@ TEST(GameStartupTest, AStartStillWaitingWhenTheFramesRunOutFails) {
   std::filesystem::remove_all(data);
 }
 
+// A player's saved state with damaged values still starts: each damaged component starts from
+// its defaults, the old text is kept aside and the warning names the key.
+TEST(GameStartupTest, DamagedSavedValuesStartFromDefaultsInsteadOfStoppingTheStart) {
+  testing::LogCapture log;
+  const auto data = std::filesystem::temp_directory_path() / ("qm_startup_damaged_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  engine::Time::Reset();
+  auto& app = engine::Application::Instance();
+  ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 3}));
+  GameStartup startup({QM_CONTENT_DIR, data});
+  const std::string schemes = settings::PlayerPrefsHelper::GetFinalKey(settings::PlayerPrefsKeys::LevelColorSchemesDataKey);
+  const std::string quests = settings::PlayerPrefsHelper::GetFinalKey(settings::PlayerPrefsKeys::QuestsData);
+  framework::CustomPlayerPrefs::SetString(schemes, "{\"green\": tru");
+  framework::CustomPlayerPrefs::SetString(quests, "[[[");
+  bool done = false, ok = false;
+  std::string message;
+  startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string& text) {
+    done = true;
+    ok = success;
+    message = text;
+  });
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(ok) << message;
+  EXPECT_TRUE(log.Contains("'" + schemes + "' cannot be read"));
+  EXPECT_EQ(framework::CustomPlayerPrefs::GetString(framework::CustomPlayerPrefs::BrokenValueKey(schemes)),
+            "{\"green\": tru");
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_NE(prefs->LevelPrefs(), nullptr);
+  EXPECT_TRUE(prefs->Quests()->GetCurrentQuestIds().empty());
+  EXPECT_TRUE(log.Contains("'" + quests + "' cannot be read"));
+  EXPECT_EQ(app.Run(), 0);
+  app.Shutdown();
+  std::filesystem::remove_all(data);
+}
+
 // After start-up the window shows the battle: the loader (its dark backdrop, splash square, bar
 // and "Loading") has hidden and is gone (needs OpenGL: the CTest entry
 // "GameStartupPixelTest.UnderXvfb" runs it under a virtual X server).
@@ -197,6 +236,21 @@ TEST(GameStartupPixelTest, TheBattleShowsWithoutTheLoaderAfterStartUp) {
   app.Shutdown();
   context.reset();
   std::filesystem::remove_all(data);
+}
+
+// --scene with a name that is no scene stops the start at once, listing the scenes.
+TEST(GameStartupTest, UnknownSceneEndsTheStartListingTheScenes) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  const auto scenes = GameStartup::ListScenes();
+  EXPECT_NE(std::find(scenes.begin(), scenes.end(), "tank_duel"), scenes.end());
+  EXPECT_EQ(std::find(scenes.begin(), scenes.end(), GameStartup::kEntryScene), scenes.end());
+  for (const std::string name : {"no_such_scene", "../scenes/tank_duel", "/etc/passwd", ""}) {
+    const std::string problem = GameStartup::CheckSceneName(name);
+    EXPECT_NE(problem.find("unknown scene '" + name + "'"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("shot_range"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("tank_duel"), std::string::npos) << problem;
+  }
+  EXPECT_EQ(GameStartup::CheckSceneName("tank_duel"), "");
 }
 
 }  // namespace

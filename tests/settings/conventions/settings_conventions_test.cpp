@@ -174,6 +174,58 @@ TEST(SettingsReaderTest, ErrorNamesThePathOfTheBadValue) {
   }
 }
 
+
+// Numbers outside their meaningful range fail the whole text with the value's path and the
+// allowed range; non-finite numbers and too deep nesting fail too.
+struct RangedRecord {
+  std::optional<int> HealthJson;
+  std::optional<float> PositionJson;
+  std::optional<std::map<int, float>> SpeedsJson;
+  std::optional<std::vector<int>> CountsJson;
+  void ReadJson(const SettingsReader& reader) {
+    reader.Member("Health", HealthJson, engine::AtLeast(1));
+    reader.Member("Position", PositionJson, engine::kUnitInterval);
+    reader.Member("Speeds", SpeedsJson, engine::kNonNegative);
+    reader.Member("Counts", CountsJson, engine::kNonNegative);
+  }
+};
+
+TEST(SettingsReaderTest, OutOfRangeValuesFailWithThePathAndTheAllowedRange) {
+  struct Case {
+    const char* text;
+    const char* message;  // empty: the text reads
+  };
+  const Case cases[] = {
+      {R"({"Health": 300, "Position": 0.5, "Speeds": {"1": 0, "2": 4.5}, "Counts": [0, 3]})", ""},
+      {R"({"Health": 0})", "Settings value at 'Health' is 0, allowed 1 or more."},
+      {R"({"Health": -5})", "Settings value at 'Health' is -5, allowed 1 or more."},
+      {R"({"Position": 1.25})", "Settings value at 'Position' is 1.25, allowed from 0 to 1."},
+      {R"({"Position": -0.1})", "Settings value at 'Position' is -0.1, allowed from 0 to 1."},
+      {R"({"Speeds": {"1": 2, "7": -3}})", "Settings value at 'Speeds.7' is -3, allowed 0 or more."},
+      {R"({"Counts": [1, -2]})", "Settings value at 'Counts[1]' is -2, allowed 0 or more."},
+      {R"({"Position": 1e300})", "Cannot read settings value at 'Position': expected a finite number"},
+      {R"({"Position": "half"})", "Cannot read settings value at 'Position': expected a number, found string."},
+      {R"({"Health": [300]})", "Cannot read settings value at 'Health': expected an integer in range, found array."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      (void)ReadSettingsRecord<RangedRecord>(ParseSettingsText(c.text));
+      EXPECT_STREQ(c.message, "");
+    } catch (const SettingsJsonException& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+      EXPECT_STRNE(c.message, "");
+    }
+  }
+  const std::string deep = "{\"Counts\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
+  try {
+    (void)DeserializeSettings<WeaponSettingsContainer>(deep);
+    ADD_FAILURE() << "a text nested 5000 deep was read";
+  } catch (const SettingsJsonException& error) {
+    EXPECT_NE(std::string(error.what()).find("nested deeper than 64"), std::string::npos) << error.what();
+  }
+}
+
 TEST(SettingsReaderTest, MapsAndLists) {
   const auto container = DeserializeSettings<WeaponSettingsContainer>(R"({
     "Configs": {"b": {"Gravity": 2}, "a": {}},

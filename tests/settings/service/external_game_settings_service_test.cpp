@@ -152,11 +152,14 @@ TEST_F(BrokenContent, AFailureKeepsEarlierContainersAndReadsNothingLater) {
   testing::ExpectSettingsError([&] { service.ProgressionSettings(); }, "ProgressionSettings is null");
 }
 
-TEST_F(BrokenContent, AnEmptyTextReadsToNothing) {
-  Write("Economic/Promotion.json", "");
+// An empty settings file is a broken file, not a missing container: the start stops naming it.
+TEST_F(BrokenContent, AnEmptyTextStopsTheStartNamingTheFile) {
+  Write("Economic/Promotion.json", " \n");
+  quillmoor::testing::LogCapture log;
   ExternalGameSettingsService service{root_};
-  ASSERT_TRUE(Initialize(service).completed);
-  testing::ExpectSettingsError([&] { service.PromotionContainer(); }, "PromotionContainer is null");
+  ASSERT_TRUE(Initialize(service).error);
+  EXPECT_TRUE(log.Contains("Economic/Promotion.json: the file is empty"));
+  EXPECT_EQ(1, log.Count(engine::LogLevel::Error));
 }
 
 TEST(ExternalGameSettingsServiceTest, StoreGroupReadsEveryContainer) {

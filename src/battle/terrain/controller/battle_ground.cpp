@@ -9,6 +9,7 @@
 #include "battle/terrain/lighting/terrain_fx_controller.h"
 #include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/background_renderer.h"
@@ -24,7 +25,11 @@ BattleGround::~BattleGround() = default;
 void BattleGround::Build() {
   if (built_) return;
   built_ = true;
-  scheme_ = ColorScheme::LoadFile(engine::GetContentRoot() / colorScheme);
+  try {
+    scheme_ = ColorScheme::LoadFile(engine::ContentFilePath(engine::GetContentRoot(), colorScheme, "BattleGround.colorScheme"));
+  } catch (const engine::ContentError& error) {
+    throw TerrainException(error.what());
+  }
   storage_ = TerrainsStorage::LoadFile(terrainsStorage);
   const TerrainsConfig& config = storage_->GetConfig(levelType);
   const std::string id = terrainId.empty() ? config.GetRandomTerrainId(1) : terrainId;
@@ -89,13 +94,9 @@ void BattleGround::ExplodeAt(engine::Vector2 worldPoint) {
   explosion.Deinitialize();
 }
 
-void BattleGround::Start() {
-  try {
-    Build();
-  } catch (...) {
-    engine::LogCurrentException("battle ground");
-  }
-}
+// A ground that cannot be built fails its Start (logged by the engine; a strict scene load
+// reports it).
+void BattleGround::Start() { Build(); }
 
 void BattleGround::Update() {
   if (!built_ || !engine::Input::GetMouseButtonDown(engine::MouseButton::Left)) return;
@@ -115,7 +116,7 @@ void BattleGround::Describe(engine::ComponentType<BattleGround>& type) {
   type.Field("terrainId", &BattleGround::terrainId)
       .Field("levelType", &BattleGround::levelType)
       .Field("colorScheme", &BattleGround::colorScheme)
-      .Field("craterRadius", &BattleGround::craterRadius)
+      .Field("craterRadius", &BattleGround::craterRadius, engine::kNonNegative)
       .Field("decalTemplate", &BattleGround::decalTemplate)
       .Field("terrainsStorage", &BattleGround::terrainsStorage)
       .Field("frameCamera", &BattleGround::frameCamera)

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/content.h"
 #include "engine/render/render_types.h"
 #include "engine/render/texture.h"
 #include "engine/scene/serialization.h"
@@ -23,15 +24,15 @@ const nlohmann::json& LoadTable() {
   auto& table = Table();
   if (table) return *table;
   const auto path = engine::GetContentRoot() / TerrainMaterials::MaterialsFile;
-  std::ifstream file(path);
-  if (!file) {
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) {
     table = nlohmann::json::object();
     return *table;
   }
   try {
-    table = nlohmann::json::parse(file);
-  } catch (const nlohmann::json::exception& error) {
-    throw TerrainException(path.string() + ": " + error.what());
+    table = engine::ReadContentJson(path);
+  } catch (const engine::ContentError& error) {
+    throw TerrainException(error.what());
   }
   if (!table->is_object()) throw TerrainException(path.string() + ": expected an object of materials");
   return *table;

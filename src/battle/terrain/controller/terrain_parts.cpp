@@ -1,6 +1,7 @@
 #include "battle/terrain/controller/terrain_parts.h"
 
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/content.h"
 #include "engine/scene/serialization.h"
 
 namespace quillmoor::terrain {
@@ -12,7 +13,8 @@ SplineController& SplineControllerComponent::Controller() {
       loaded = std::make_shared<engine::BezierCurve>();
     } else {
       try {
-        loaded = std::make_shared<engine::BezierCurve>(engine::BezierCurve::LoadFile(engine::GetContentRoot() / curve));
+        loaded = std::make_shared<engine::BezierCurve>(engine::BezierCurve::LoadFile(
+            engine::ContentFilePath(engine::GetContentRoot(), curve, "SplineController.curve")));
       } catch (const std::exception& error) {
         throw TerrainException("Terrain curve '" + curve + "' cannot be read: " + error.what());
       }

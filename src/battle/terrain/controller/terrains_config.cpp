@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/content.h"
 #include "engine/core/type_enum.h"
 #include "engine/scene/serialization.h"
 #include "foundation/assets/asset_registries.h"
@@ -56,13 +57,13 @@ TerrainsStorage TerrainsStorage::FromJson(const nlohmann::json& json) {
 }
 
 TerrainsStorage TerrainsStorage::LoadFile(const std::filesystem::path& relativePath) {
-  const auto path = engine::GetContentRoot() / relativePath;
-  std::ifstream file(path);
-  if (!file) throw TerrainException("Terrains storage not found: " + path.string());
   try {
-    return FromJson(nlohmann::json::parse(file));
+    const auto path = engine::ContentFilePath(engine::GetContentRoot(), relativePath.generic_string(), "terrains storage");
+    return FromJson(engine::ReadContentJson(path));
+  } catch (const engine::ContentError& error) {
+    throw TerrainException(std::string("Terrains storage ") + error.what());
   } catch (const nlohmann::json::exception& error) {
-    throw TerrainException(path.string() + ": " + error.what());
+    throw TerrainException("Terrains storage " + relativePath.generic_string() + ": " + error.what());
   }
 }
 

@@ -4,11 +4,17 @@
 #include <sstream>
 
 #include "battle/vehicles/data/vehicle_exceptions.h"
+#include "engine/core/content.h"
 
 namespace quillmoor::vehicles {
 
 TankConfigsStorage TankConfigsStorage::FromJson(std::string_view text, const std::string& sourceName) {
-  const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json json;
+  try {
+    json = engine::ParseContentJson(text, sourceName);
+  } catch (const engine::ContentError& error) {
+    throw VehicleDataException(std::string("Invalid tank configs in ") + error.what());
+  }
   if (!json.is_object() || !json.contains("tankConfigs") || !json.at("tankConfigs").is_array()) {
     throw VehicleDataException("Invalid tank configs in " + sourceName);
   }
@@ -22,11 +28,13 @@ TankConfigsStorage TankConfigsStorage::FromJson(std::string_view text, const std
 }
 
 TankConfigsStorage TankConfigsStorage::FromFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw VehicleDataException("Can not read tank configs " + path.generic_string());
-  std::ostringstream text;
-  text << file.rdbuf();
-  return FromJson(text.str(), path.generic_string());
+  std::string text;
+  try {
+    text = engine::ReadContentText(path);
+  } catch (const engine::ContentError& error) {
+    throw VehicleDataException(std::string("Can not read tank configs ") + error.what());
+  }
+  return FromJson(text, path.generic_string());
 }
 
 std::shared_ptr<TankConfig> TankConfigsStorage::FindConfig(const std::string& id) const {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/content.h"
 #include "engine/core/random.h"
 #include "engine/scene/serialization.h"
 
@@ -48,13 +49,11 @@ std::shared_ptr<const VehicleSoundConfig> VehicleSoundConfig::Load(std::string_v
   } catch (const std::exception& error) {
     throw device::SoundException(error.what());
   }
-  std::ifstream stream(file);
-  if (!stream) throw device::SoundException("Vehicle sound config not found: " + file.string());
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(stream);
-  } catch (const nlohmann::json::exception& error) {
-    throw device::SoundException(file.string() + ": " + error.what());
+    json = engine::ReadContentJson(file);
+  } catch (const engine::ContentError& error) {
+    throw device::SoundException(std::string("Vehicle sound config ") + error.what());
   }
   auto config = FromJson(std::string(name), json);
   cache.emplace(std::string(name), config);

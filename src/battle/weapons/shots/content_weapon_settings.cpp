@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/content.h"
 #include "settings/conventions/settings_exception.h"
 #include "settings/conventions/settings_reader.h"
 
@@ -12,13 +13,9 @@ namespace {
 
 template <class Container>
 std::shared_ptr<Container> ReadContainer(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw settings::ExternalSettingsException("Missing settings text " + file.string());
-  std::ostringstream text;
-  text << stream.rdbuf();
   std::shared_ptr<Container> container;
   try {
-    container = settings::DeserializeSettings<Container>(text.str());
+    container = settings::DeserializeSettings<Container>(engine::ReadContentText(file));
   } catch (const std::exception& error) {
     throw settings::ExternalSettingsException(file.string() + ": " + error.what());
   }

@@ -16,7 +16,13 @@ using framework::CustomPlayerPrefs;
 nlohmann::ordered_json ReadQuests(const std::string& key) {
   const std::string text = CustomPlayerPrefs::GetString(key);
   if (text.empty()) return nlohmann::ordered_json::object();
-  auto json = nlohmann::ordered_json::parse(text);
+  nlohmann::ordered_json json;
+  try {
+    json = nlohmann::ordered_json::parse(text);
+  } catch (const nlohmann::json::exception& error) {
+    CustomPlayerPrefs::SetAsideBrokenValue(key, text, error.what());
+    return nlohmann::ordered_json::object();
+  }
   return json.is_object() ? json : nlohmann::ordered_json::object();
 }
 

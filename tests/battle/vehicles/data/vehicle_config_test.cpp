@@ -114,8 +114,12 @@ TEST(TankConfigsStorageTest, ConfigAnswersFromItsRemoteRecordAndAuthoredFields) 
 }
 
 TEST(TankConfigsStorageTest, FailuresNameTheirCause) {
-  ExpectThrowMessage<VehicleDataException>([] { TankConfigsStorage::FromJson("[1, 2", "broken"); },
-                                           "Invalid tank configs in broken");
+  ExpectThrowMessage<VehicleDataException>(
+      [] { TankConfigsStorage::FromJson("[1, 2", "broken"); },
+      "Invalid tank configs in broken: invalid JSON: [json.exception.parse_error.101] parse error at line 1, column 6: "
+      "syntax error while parsing array - unexpected end of input; expected ']'");
+  ExpectThrowMessage<VehicleDataException>([] { TankConfigsStorage::FromJson("{}", "no list"); },
+                                           "Invalid tank configs in no list");
   auto lonely = MakeTankConfig("lonely", 1, InventoryType::Static);
   ExpectThrowMessage<VehicleDataException>([&] { lonely->Speed(); }, "Settings service is not set for tank lonely");
   lonely->SetSettingsService(&testkit::BuiltInSettings());
