@@ -225,7 +225,8 @@ TEST(GameStartupPixelTest, TheBattleShowsWithoutTheLoaderAfterStartUp) {
         const engine::Color32 c = image->GetPixel(x, y);
         for (const engine::Color32& l : loaderColours)
           if (std::abs(c.r - l.r) + std::abs(c.g - l.g) + std::abs(c.b - l.b) < 12) ++loaderPixels;
-        if (frames.IsSky(c)) ++skyPixels;
+        // The sky is a gradient behind clouds and hills now: count its blue, not one clear colour.
+        if (c.b > 150 && c.b > c.r + 30) ++skyPixels;
       }
     }
     EXPECT_LT(loaderPixels, kWidth * kHeight / 50);

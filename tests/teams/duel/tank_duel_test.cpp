@@ -341,6 +341,7 @@ TEST(TankDuelPixelTest, EachTankShowsItsArtInItsTeamColour) {
       const engine::Vector3 seat = scene.Position(tank);
       camera->GetTransform().SetPosition({seat.x, seat.y + 1.0f, -10.0f});
       camera->SetOrthographicSize(2.5f);
+      camera->SetAspect(0.0f);  // the whole capture, not the ground's letterboxed frame
       const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
       auto with = frames.Shot(tank == 0 ? "tank_left_art.png" : "tank_right_art.png");
       skeleton->GetGameObject().SetActive(false);
@@ -352,12 +353,12 @@ TEST(TankDuelPixelTest, EachTankShowsItsArtInItsTeamColour) {
       engine::DrawList list;
       renderer->CollectDraws(list);
       ASSERT_EQ(list.items.size(), 4u);
-      const float size = 2.5f, halfWidth = size * kWidth / kHeight;
       int art = 0, covered = 0, own = 0, other = 0;
       for (int py = 0; py < kHeight; ++py) {
         for (int px = 0; px < kWidth; ++px) {
-          const float wx = seat.x - halfWidth + (px + 0.5f) / kWidth * 2 * halfWidth;
-          const float wy = seat.y + 1.0f + size - (py + 0.5f) / kHeight * 2 * size;
+          const engine::Vector3 world =
+              camera->ScreenToWorldPoint({px + 0.5f, kHeight - (py + 0.5f)}, kWidth, kHeight);
+          const float wx = world.x, wy = world.y;
           bool opaque = false;
           for (const engine::DrawItem& item : list.items) {
             const engine::Vertex& bl = list.vertices[list.indices[item.first_index]];
