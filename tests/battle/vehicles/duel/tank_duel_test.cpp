@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/terrain/terrain_spline.h"
 #include "battle/vehicles/controller/tank_flow.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
 #include "engine/core/frame_loop.h"
@@ -228,6 +229,24 @@ TEST(TankDuelPixelTest, ShowsBothTanksTheAimPreviewAndAShellInFlight) {
   }
   engine::Texture::ClearCache();
   context.reset();
+}
+
+// The preview asks for the aim every frame; the answer is kept only while nothing it depends on
+// changed: a wall raised between the tanks gives the same point another arc at once.
+TEST(TankDuelSceneTest, TheAimIsSolvedAgainWhenTheGroundChanges) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  // A point in the air 20 units ahead, which the solver reaches over the open ground.
+  const float x = scene.Position(0).x + 20.0f;
+  const engine::Vector2 target{x, scene.Surface(x) + 6.0f};
+  const engine::Vector2 before = duel.AimAt(target);
+  EXPECT_EQ(duel.AimAt(target), before);
+  terrain::TerrainSpline& spline = *duel.Ground()->Terrain()->Spline();
+  const int column = spline.GetPointIndicesFromPositionX(x - 8.0f).first;
+  spline.SplinePoints()[static_cast<std::size_t>(column)].Position.y += 12.0f;
+  spline.Refresh({column});
+  const engine::Vector2 over = duel.AimAt(target);
+  EXPECT_GT(over.y / over.x, before.y / before.x + 0.05f) << "a steeper arc over the wall";
 }
 
 }  // namespace
