@@ -13,7 +13,7 @@
 #include <new>
 
 #include "battle/terrain/controller/battle_ground.h"
-#include "battle/vehicles/duel/tank_duel.h"
+#include "teams/duel/tank_duel.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"

@@ -61,3 +61,11 @@ function(qm_add_subfolders)
     add_subdirectory(${child})
   endforeach()
 endfunction()
+
+# qm_header_library(<target> deps...): interfaces and plain records only, no sources.
+function(qm_header_library target)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} INTERFACE ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY QM_LIBRARIES ${target})
+endfunction()

@@ -4,7 +4,7 @@
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/weapons/affects/affect_events.h"
 #include "teams/teams_exceptions.h"
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::teams {
 

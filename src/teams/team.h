@@ -19,9 +19,13 @@ namespace quillmoor::weapons {
 class IExternalAffectEvents;
 }
 
+namespace quillmoor::vehicles {
+class VehicleEntity;
+}  // namespace quillmoor::vehicles
+
 namespace quillmoor::teams {
 
-class VehicleEntity;
+using vehicles::VehicleEntity;
 using VehicleEntityList = std::vector<std::shared_ptr<VehicleEntity>>;
 
 class Team {

@@ -4,7 +4,7 @@
 
 #include "engine/core/type_enum.h"
 #include "teams/teams_exceptions.h"
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::teams {
 

@@ -6,13 +6,6 @@
 
 namespace quillmoor::teams {
 
-// A vehicle entity or actor that cannot be set up.
-class VehicleActorTypeException : public std::runtime_error {
- public:
-  VehicleActorTypeException() : std::runtime_error("VehicleActorTypeException") {}
-  explicit VehicleActorTypeException(const std::string& message) : std::runtime_error(message) {}
-};
-
 // A team asked for something about a vehicle it does not hold.
 class TeamManagerException : public std::runtime_error {
  public:

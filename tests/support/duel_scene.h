@@ -13,7 +13,7 @@
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/vehicles/aiming/aim_trajectories_container.h"
 #include "battle/vehicles/aiming/dotty_trajectory.h"
-#include "battle/vehicles/duel/tank_duel.h"
+#include "teams/duel/tank_duel.h"
 #include "battle/weapons/shots/shots_test_support.h"
 #include "device/haptics/taptic_service.h"
 #include "engine/anim/skeleton_animation.h"

@@ -8,8 +8,8 @@
 #include "battle/vehicles/ai/tank_ai_behaviour.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "team_test_support.h"
-#include "teams/service_interfaces.h"
-#include "teams/vehicle_loader.h"
+#include "contracts/teams/service_interfaces.h"
+#include "battle/vehicles/entities/vehicle_loader.h"
 
 namespace quillmoor::teams::testing {
 namespace {

@@ -20,12 +20,20 @@
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "support/tank_fixture.h"
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::teams::testing {
 
 using vehicles::ActorType;
+using vehicles::BonusData;
+using vehicles::IVehiclesService;
+using vehicles::TankEntity;
+using vehicles::VehicleActorTypeException;
+using vehicles::VehicleConfigurationException;
 using vehicles::VehicleController;
+using vehicles::VehicleCreationData;
+using vehicles::VehicleLoader;
+using vehicles::WeaponCreationData;
 
 // The weapon every test vehicle carries: the content's arc shell under its settings id.
 inline const std::string kWeaponId = "cannon";

@@ -7,7 +7,7 @@
 #include "battle/vehicles/actors/player_actor.h"
 #include "engine/core/frame_loop.h"
 #include "team_test_support.h"
-#include "teams/teams_exceptions.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
 
 namespace quillmoor::teams::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/flow/event_hub.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 class VehicleEntity;
 }
 namespace quillmoor::weapons {
@@ -20,14 +20,14 @@ class IShotData;
 namespace quillmoor::level {
 
 using settings::TeamType;
-using VehicleEntities = std::vector<std::shared_ptr<teams::VehicleEntity>>;
+using VehicleEntities = std::vector<std::shared_ptr<vehicles::VehicleEntity>>;
 using ShotDataPtr = std::shared_ptr<weapons::IShotData>;
 
 #define QM_LEVEL_FLOW_EVENTS(X)                           \
   X(VehiclesSpawned, const VehicleEntities&)              \
-  X(TurnStarted, teams::VehicleEntity&)                   \
-  X(PostTurnStarted, teams::VehicleEntity&)               \
-  X(ActingEntityChanged, TeamType, teams::VehicleEntity*) \
+  X(TurnStarted, vehicles::VehicleEntity&)                   \
+  X(PostTurnStarted, vehicles::VehicleEntity&)               \
+  X(ActingEntityChanged, TeamType, vehicles::VehicleEntity*) \
   X(PlayerActionCompleted)                                \
   X(ShotStarted, const ShotDataPtr&)                      \
   X(ShotCompleted)                                        \
@@ -42,9 +42,9 @@ class IReadOnlyLevelFlowEvents {
 class ILevelFlowEvents : public IReadOnlyLevelFlowEvents {
  public:
   virtual void RaiseVehiclesSpawned(const VehicleEntities& entities) = 0;
-  virtual void StartTurn(teams::VehicleEntity& entity) = 0;
-  virtual void StartPostTurn(teams::VehicleEntity& entity) = 0;
-  virtual void ChangeActingEntity(TeamType team, teams::VehicleEntity* entity) = 0;
+  virtual void StartTurn(vehicles::VehicleEntity& entity) = 0;
+  virtual void StartPostTurn(vehicles::VehicleEntity& entity) = 0;
+  virtual void ChangeActingEntity(TeamType team, vehicles::VehicleEntity* entity) = 0;
   virtual void CompletePlayerAction() = 0;
   // Whoever fires raises it; the weapons manager creates the shot's first weapon on it.
   virtual void StartShot(const ShotDataPtr& shotData) = 0;
@@ -63,9 +63,9 @@ class LevelFlowEvents final : public ILevelFlowEvents {
   QM_HUB_DEFINE_SUBSCRIPTIONS(QM_LEVEL_FLOW_EVENTS)
 
   void RaiseVehiclesSpawned(const VehicleEntities& entities) override { on_VehiclesSpawned_.Raise(entities); }
-  void StartTurn(teams::VehicleEntity& entity) override { on_TurnStarted_.Raise(entity); }
-  void StartPostTurn(teams::VehicleEntity& entity) override { on_PostTurnStarted_.Raise(entity); }
-  void ChangeActingEntity(TeamType team, teams::VehicleEntity* entity) override {
+  void StartTurn(vehicles::VehicleEntity& entity) override { on_TurnStarted_.Raise(entity); }
+  void StartPostTurn(vehicles::VehicleEntity& entity) override { on_PostTurnStarted_.Raise(entity); }
+  void ChangeActingEntity(TeamType team, vehicles::VehicleEntity* entity) override {
     on_ActingEntityChanged_.Raise(team, entity);
   }
   void CompletePlayerAction() override { on_PlayerActionCompleted_.Raise(); }

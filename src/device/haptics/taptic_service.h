@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "device/game_service_interfaces.h"
+#include "contracts/device/game_service_interfaces.h"
 #include "engine/platform/haptics.h"
 
 namespace quillmoor::device {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/game_service_interfaces.h"
+#include "contracts/device/game_service_interfaces.h"
 #include "device/sound/sound_config.h"
 #include "engine/audio/audio_source.h"
 

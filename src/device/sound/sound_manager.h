@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device/game_service_interfaces.h"
+#include "contracts/device/game_service_interfaces.h"
 #include "device/sound/audio_source_wrapper.h"
 #include "device/sound/sound_config.h"
 

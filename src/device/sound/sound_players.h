@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "device/game_service_interfaces.h"
+#include "contracts/device/game_service_interfaces.h"
 #include "device/sound/audio_source_wrapper.h"
 #include "device/sound/sound_config.h"
 #include "engine/scene/component.h"

@@ -1,6 +1,6 @@
 #include "flow/startup/application_manager.h"
 
-#include "device/application_state_register.h"
+#include "framework/module_services/application_state_register.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -79,7 +79,7 @@ void ApplicationManager::Awake() {
   app_handlers_.push_back(app.OnFocusChanged([this](bool focused) { HandleFocusChanged(focused); }));
   app_handlers_.push_back(app.OnPauseChanged([this](bool paused) { HandlePauseChanged(paused); }));
   app_handlers_.push_back(app.OnQuitting([this] { HandleQuit(); }));
-  reachability_handler_ = device::ReachabilityHandler::Instance().NetworkReachabilityStatusChanged.Add(
+  reachability_handler_ = framework::ReachabilityHandler::Instance().NetworkReachabilityStatusChanged.Add(
       [](NetworkStatus status) { OnNetworkReachabilityStatusChanged().Invoke(status); });
   try {
     StartApplication();
@@ -177,12 +177,12 @@ void ApplicationManager::LateUpdate() {
 }
 
 void ApplicationManager::OnEnable() {
-  background_handler_ = device::RyApplicationStateRegister::OnApplicationEnteredBackground().Add(
+  background_handler_ = framework::RyApplicationStateRegister::OnApplicationEnteredBackground().Add(
       [](bool inBackground) { OnApplicationEnteredBackground().Invoke(inBackground); });
 }
 
 void ApplicationManager::OnDisable() {
-  device::RyApplicationStateRegister::OnApplicationEnteredBackground().Remove(background_handler_);
+  framework::RyApplicationStateRegister::OnApplicationEnteredBackground().Remove(background_handler_);
   background_handler_ = 0;
 }
 
@@ -213,7 +213,7 @@ void ApplicationManager::OnDestroy() {
   auto& app = engine::Application::Instance();
   for (int id : app_handlers_) app.RemoveHandler(id);
   app_handlers_.clear();
-  device::ReachabilityHandler::Instance().NetworkReachabilityStatusChanged.Remove(reachability_handler_);
+  framework::ReachabilityHandler::Instance().NetworkReachabilityStatusChanged.Remove(reachability_handler_);
   reachability_handler_ = 0;
 }
 

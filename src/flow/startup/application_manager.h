@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "device/reachability_handler.h"
+#include "framework/module_services/reachability_handler.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "flow/startup/application_config.h"
@@ -38,7 +38,7 @@ class BaseFlowCreator;
 class IGameFlowBuilder;
 class LoaderScreenManager;
 
-using NetworkStatus = device::NetworkReachability;
+using NetworkStatus = framework::NetworkReachability;
 
 class ApplicationManager : public engine::Component {
  public:

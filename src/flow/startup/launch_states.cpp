@@ -1,6 +1,6 @@
 #include "flow/startup/launch_states.h"
 
-#include "device/services.h"
+#include "contracts/device/services.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"

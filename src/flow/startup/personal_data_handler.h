@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "device/services.h"
-#include "flow/service_interfaces.h"
+#include "contracts/device/services.h"
+#include "contracts/flow/service_interfaces.h"
 #include "framework/events/event_aggregator.h"
-#include "teams/service_interfaces.h"
+#include "contracts/teams/service_interfaces.h"
 
 namespace quillmoor::flow {
 

@@ -9,7 +9,7 @@
 
 #include "foundation/assets/asset_registries.h"
 #include "foundation/utils/list_utils.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::foundation {
 

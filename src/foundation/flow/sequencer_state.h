@@ -9,7 +9,7 @@
 #include "foundation/flow/callback_list.h"
 #include "foundation/flow/sequencer_transition.h"
 #include "foundation/flow/sequencer_types.h"
-#include "ui/ui_item_settings.h"
+#include "contracts/ui/ui_item_settings.h"
 
 namespace quillmoor::foundation {
 

@@ -1,16 +1,16 @@
 #pragma once
 // The game services of the facade, in slot order: X(getter name, interface type).
 
-#include "analytics/game_service_interfaces.h"
-#include "device/game_service_interfaces.h"
-#include "flow/service_interfaces.h"
+#include "contracts/analytics/game_service_interfaces.h"
+#include "contracts/device/game_service_interfaces.h"
+#include "contracts/flow/service_interfaces.h"
+#include "contracts/meta/service_interfaces.h"
+#include "contracts/teams/service_interfaces.h"
 #include "foundation/creation/cross_scene_ui_service.h"
 #include "foundation/service_interfaces.h"
 #include "foundation/updater/updater_service.h"
 #include "framework/container/statistics_manager_interface.h"
-#include "meta/service_interfaces.h"
 #include "settings/service_interfaces.h"
-#include "teams/service_interfaces.h"
 #include "ui/service_interfaces.h"
 
 #define QM_CACHED_SERVICES(X)                                            \

@@ -8,8 +8,8 @@
 namespace quillmoor::foundation {
 
 namespace {
-std::shared_ptr<settings::ITimerPrefs>& DefaultPrefsSlot() {
-  static std::shared_ptr<settings::ITimerPrefs> prefs;
+std::shared_ptr<ITimerPrefs>& DefaultPrefsSlot() {
+  static std::shared_ptr<ITimerPrefs> prefs;
   return prefs;
 }
 
@@ -33,13 +33,13 @@ std::int64_t TicksOf(int amount, std::int64_t ticksPerUnit) {
 }
 }  // namespace
 
-void Timer::SetDefaultPrefs(std::shared_ptr<settings::ITimerPrefs> prefs) { DefaultPrefsSlot() = std::move(prefs); }
-std::shared_ptr<settings::ITimerPrefs> Timer::DefaultPrefs() { return DefaultPrefsSlot(); }
+void Timer::SetDefaultPrefs(std::shared_ptr<ITimerPrefs> prefs) { DefaultPrefsSlot() = std::move(prefs); }
+std::shared_ptr<ITimerPrefs> Timer::DefaultPrefs() { return DefaultPrefsSlot(); }
 
-Timer::Timer(std::string_view id, std::shared_ptr<settings::ITimerPrefs> prefs)
+Timer::Timer(std::string_view id, std::shared_ptr<ITimerPrefs> prefs)
     : id_(std::string("timer_").append(id)), prefs_(prefs ? std::move(prefs) : DefaultPrefs()) {
   if (!prefs_) throw TimerException("No timer prefs");
-  std::optional<settings::TimerData> saved;
+  std::optional<TimerData> saved;
   try {
     prefs_->TryGetTimerById(id_, saved);
   } catch (...) {
@@ -78,7 +78,7 @@ void Timer::Start(engine::DateTime finishTime, bool isInfinite) {
     engine::LogError("Timer has already started. Try stop then start again.");
     return;
   }
-  data_ = settings::TimerData{engine::DateTime::Now(), finishTime, true, isInfinite};
+  data_ = TimerData{engine::DateTime::Now(), finishTime, true, isInfinite};
   SaveData();
 }
 
@@ -117,7 +117,7 @@ void Timer::SaveData() {
 }
 
 std::shared_ptr<UpdatableTimer> UpdatableTimer::Create(std::string_view id, IUpdaterService& updater,
-                                                       std::shared_ptr<settings::ITimerPrefs> prefs) {
+                                                       std::shared_ptr<ITimerPrefs> prefs) {
   auto timer = std::make_shared<UpdatableTimer>(id, std::move(prefs));
   updater.Register(timer);
   return timer;

@@ -13,8 +13,7 @@
 #include "engine/core/date_time.h"
 #include "foundation/updater/updatable.h"
 #include "framework/events/multicast_event.h"
-#include "settings/saved/common/timer_data.h"
-#include "settings/saved/common/timer_prefs.h"
+#include "foundation/timers/timer_data.h"
 
 namespace quillmoor::foundation {
 
@@ -31,17 +30,17 @@ class Timer {
 
   // Loads the saved record of "timer_" + id from `prefs` (the default prefs when null); a record
   // found already expired is dropped without OnEnded.
-  explicit Timer(std::string_view id, std::shared_ptr<settings::ITimerPrefs> prefs = nullptr);
+  explicit Timer(std::string_view id, std::shared_ptr<ITimerPrefs> prefs = nullptr);
   virtual ~Timer() = default;
 
   // Where timers save when none is given: the saved-state service installs its timer prefs.
-  static void SetDefaultPrefs(std::shared_ptr<settings::ITimerPrefs> prefs);
-  static std::shared_ptr<settings::ITimerPrefs> DefaultPrefs();
+  static void SetDefaultPrefs(std::shared_ptr<ITimerPrefs> prefs);
+  static std::shared_ptr<ITimerPrefs> DefaultPrefs();
 
   framework::MulticastEvent<> OnEnded;
 
   const std::string& Id() const noexcept { return id_; }
-  const std::optional<settings::TimerData>& Data() const noexcept { return data_; }
+  const std::optional<TimerData>& Data() const noexcept { return data_; }
   bool IsValid() const noexcept { return data_.has_value(); }
   bool IsInfinite() const noexcept { return data_ && data_->isInfinite; }
   bool IsTimeExpired() const;
@@ -66,16 +65,16 @@ class Timer {
   void StartAfter(engine::TimeSpan amount, bool isNegative);
 
   std::string id_;
-  std::shared_ptr<settings::ITimerPrefs> prefs_;
-  std::optional<settings::TimerData> data_;
+  std::shared_ptr<ITimerPrefs> prefs_;
+  std::optional<TimerData> data_;
 };
 
 class UpdatableTimer : public Timer, public IUpdatable, public std::enable_shared_from_this<UpdatableTimer> {
  public:
   // Registers with `updater` (kept registered for the run).
   static std::shared_ptr<UpdatableTimer> Create(std::string_view id, IUpdaterService& updater,
-                                                std::shared_ptr<settings::ITimerPrefs> prefs = nullptr);
-  explicit UpdatableTimer(std::string_view id, std::shared_ptr<settings::ITimerPrefs> prefs = nullptr)
+                                                std::shared_ptr<ITimerPrefs> prefs = nullptr);
+  explicit UpdatableTimer(std::string_view id, std::shared_ptr<ITimerPrefs> prefs = nullptr)
       : Timer(id, std::move(prefs)) {}
   bool IsTimerWorking() const noexcept { return IsValid(); }
   void CustomUpdate(float deltaTime) override;

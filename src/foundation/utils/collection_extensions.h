@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "device/deinitializable.h"
+#include "contracts/device/deinitializable.h"
 #include "engine/core/format.h"
 #include "engine/core/object.h"
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <type_traits>
 
-#include "analytics/services.h"
-#include "device/services.h"
+#include "contracts/analytics/services.h"
+#include "contracts/device/services.h"
 #include "framework/container/engine_fluent_descriptor.h"
 #include "framework/container/fluent_descriptor.h"
 #include "framework/container/service_provider.h"

@@ -6,40 +6,38 @@
 
 namespace quillmoor::framework {
 
+namespace {
+
+// Replaces one axis of the local (or world) position, keeping the other two.
+void SetPositionAxis(engine::Transform& transform, bool local, float engine::Vector3::*axis, float value) {
+  auto position = local ? transform.GetLocalPosition() : transform.GetPosition();
+  position.*axis = value;
+  if (local) {
+    transform.SetLocalPosition(position);
+  } else {
+    transform.SetPosition(position);
+  }
+}
+
+}  // namespace
+
 void TransformExtension::SetLocalPositionX(engine::Transform& transform, float x) {
-  auto position = transform.GetLocalPosition();
-  position.x = x;
-  transform.SetLocalPosition(position);
+  SetPositionAxis(transform, true, &engine::Vector3::x, x);
 }
-
 void TransformExtension::SetLocalPositionY(engine::Transform& transform, float y) {
-  auto position = transform.GetLocalPosition();
-  position.y = y;
-  transform.SetLocalPosition(position);
+  SetPositionAxis(transform, true, &engine::Vector3::y, y);
 }
-
 void TransformExtension::SetLocalPositionZ(engine::Transform& transform, float z) {
-  auto position = transform.GetLocalPosition();
-  position.z = z;
-  transform.SetLocalPosition(position);
+  SetPositionAxis(transform, true, &engine::Vector3::z, z);
 }
-
 void TransformExtension::SetGlobalPositionX(engine::Transform& transform, float x) {
-  auto position = transform.GetPosition();
-  position.x = x;
-  transform.SetPosition(position);
+  SetPositionAxis(transform, false, &engine::Vector3::x, x);
 }
-
 void TransformExtension::SetGlobalPositionY(engine::Transform& transform, float y) {
-  auto position = transform.GetPosition();
-  position.y = y;
-  transform.SetPosition(position);
+  SetPositionAxis(transform, false, &engine::Vector3::y, y);
 }
-
 void TransformExtension::SetGlobalPositionZ(engine::Transform& transform, float z) {
-  auto position = transform.GetPosition();
-  position.z = z;
-  transform.SetPosition(position);
+  SetPositionAxis(transform, false, &engine::Vector3::z, z);
 }
 
 std::string TransformExtension::FullTransformName(const engine::Transform* transform) {

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "device/application_state_register.h"
-#include "device/reachability_handler.h"
+#include "framework/module_services/application_state_register.h"
+#include "framework/module_services/reachability_handler.h"
 #include "engine/core/format.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
@@ -31,9 +31,9 @@ CheckServerTimeService::~CheckServerTimeService() {
   // The handlers point at this service; drop them with it.
   if (frame_hook_ != 0) engine::FrameLoop::RemoveHook(frame_hook_);
   if (background_handler_ != 0)
-    device::RyApplicationStateRegister::OnApplicationEnteredBackground().Remove(background_handler_);
+    framework::RyApplicationStateRegister::OnApplicationEnteredBackground().Remove(background_handler_);
   if (reachability_handler_ != 0)
-    device::ReachabilityHandler::Instance().NetworkReachabilityStatusChanged.Remove(reachability_handler_);
+    framework::ReachabilityHandler::Instance().NetworkReachabilityStatusChanged.Remove(reachability_handler_);
 }
 
 void CheckServerTimeService::InitializeService(IServiceContainer& container, CompleteCallback onCompleteCallback,
@@ -47,15 +47,15 @@ void CheckServerTimeService::InitializeService(IServiceContainer& container, Com
   }
   if (background_handler_ == 0) {
     background_handler_ =
-        device::RyApplicationStateRegister::OnApplicationEnteredBackground().Add([this](bool isInBackground) {
+        framework::RyApplicationStateRegister::OnApplicationEnteredBackground().Add([this](bool isInBackground) {
           if (!isInBackground) RequestCheck();
         });
   }
   if (reachability_handler_ == 0) {
     // Raised on the native callback's thread: the check starts on the next frame.
-    reachability_handler_ = device::ReachabilityHandler::Instance().NetworkReachabilityStatusChanged.Add(
-        [this](device::NetworkReachability status) {
-          if (status != device::NetworkReachability::NotReachable) RequestCheck();
+    reachability_handler_ = framework::ReachabilityHandler::Instance().NetworkReachabilityStatusChanged.Add(
+        [this](framework::NetworkReachability status) {
+          if (status != framework::NetworkReachability::NotReachable) RequestCheck();
         });
   }
   if (onCompleteCallback) onCompleteCallback();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "device/device_identity.h"
-#include "device/storage_utility.h"
+#include "framework/module_services/device_identity.h"
+#include "framework/module_services/storage_utility.h"
 #include "framework/logging/custom_debug.h"
 #include "framework/module_services/hash_utilities.h"
 
@@ -21,13 +21,13 @@ void DeviceInfoSettings::FromJson(const nlohmann::json& data) {
   deviceIdHashSalt = data.value("deviceIdHashSalt", std::string());
 }
 
-std::string DeviceInfo::UUID() { return device::DeviceIdentity::UniqueIdentifier(); }
-std::string DeviceInfo::OperationSystemVersion() { return device::DeviceIdentity::OperationSystemVersion(); }
+std::string DeviceInfo::UUID() { return framework::DeviceIdentity::UniqueIdentifier(); }
+std::string DeviceInfo::OperationSystemVersion() { return framework::DeviceIdentity::OperationSystemVersion(); }
 std::string DeviceInfo::DeviceIdHashSalt() { return DeviceInfoSettings::Instance()->deviceIdHashSalt; }
 
 void DeviceInfo::RequestDeviceId(const std::function<void(const std::string&)>& callback) {
   std::string& deviceId = DeviceId();
-  if (deviceId.empty()) deviceId = device::StorageUtility::Instance().Load(DeviceIdKey);
+  if (deviceId.empty()) deviceId = framework::StorageUtility::Instance().Load(DeviceIdKey);
   if (deviceId.empty()) {
     std::string identifier = UUID();
     std::transform(identifier.begin(), identifier.end(), identifier.begin(),
@@ -35,7 +35,7 @@ void DeviceInfo::RequestDeviceId(const std::function<void(const std::string&)>& 
     const std::string salt = DeviceIdHashSalt();
     if (salt.empty()) CustomDebug::LogWarning("Device id salt is not configured");
     deviceId = HashUtilities::Sha1Hash(identifier, salt);
-    device::StorageUtility::Instance().Save(DeviceIdKey, deviceId);
+    framework::StorageUtility::Instance().Save(DeviceIdKey, deviceId);
   }
   if (callback) callback(deviceId);
 }

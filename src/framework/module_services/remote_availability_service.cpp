@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analytics/services.h"
+#include "contracts/analytics/services.h"
 #include "framework/container/service_provider_extensions.h"
 #include "framework/container/services.h"
 #include "framework/contracts/remote_availability_ab_test_data.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "device/platform_info.h"
+#include "contracts/device/platform_info.h"
 #include "framework/container/fluent_descriptor.h"
 #include "framework/container/services.h"
 #include "framework/logging/custom_debug.h"

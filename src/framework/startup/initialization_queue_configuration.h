@@ -14,7 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "device/platform_info.h"
+#include "contracts/device/platform_info.h"
 #include "engine/core/object.h"
 #include "engine/core/type_id.h"
 #include "engine/scene/game_object.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "device/game_service_interfaces.h"
+#include "contracts/device/game_service_interfaces.h"
 #include "device/haptics/taptic_service.h"
 #include "device/sound/sound_manager.h"
 #include "engine/core/object.h"

@@ -1,7 +1,7 @@
 #include "game/startup/game_startup.h"
 
 #include "battle/terrain/controller/battle_ground.h"
-#include "battle/vehicles/duel/tank_duel.h"
+#include "teams/duel/tank_duel.h"
 #include "battle/weapons/shots/register_weapon_components.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"

@@ -5,25 +5,11 @@
 #include <optional>
 
 #include "settings/conventions/settings_conventions.h"
+#include "settings/economy/cards_and_coins_price.h"
 
 namespace quillmoor::settings {
 
-class CommanderUpgradeConfig {
- public:
-  std::optional<int> CardsCountJson;  // "CardsCount"
-  std::optional<int> CoinsCountJson;  // "CoinsCount"
-
-  int CardsCount() const { return RequireMember(CardsCountJson, "CardsCountJson", kClass); }
-  int CoinsCount() const { return RequireMember(CoinsCountJson, "CoinsCountJson", kClass); }
-
-  void ReadJson(const SettingsReader& reader) {
-    reader.Member("CardsCount", CardsCountJson);
-    reader.Member("CoinsCount", CoinsCountJson);
-  }
-
- private:
-  static constexpr std::string_view kClass = "CommanderUpgradeConfig";
-};
+using CommanderUpgradeConfig = CardsAndCoinsPrice<"CommanderUpgradeConfig">;
 
 class CommandersUpgradeContainer : public BaseExternalSettingsContainer {
  public:

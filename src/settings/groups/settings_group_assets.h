@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::settings {
 

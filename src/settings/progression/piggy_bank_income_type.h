@@ -1,10 +1,4 @@
 #pragma once
-// The piggy bank's income kinds are the meta-game's.
+// The piggy bank's income kinds live with the meta-game's records.
 
-#include "meta/meta_enums.h"
-
-namespace quillmoor::settings {
-
-using meta::PiggyBankIncomeType;
-
-}  // namespace quillmoor::settings
+#include "settings/meta_records/meta_enums.h"

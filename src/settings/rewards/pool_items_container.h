@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/reward_item.h"
+#include "settings/meta_records/reward_item.h"
 #include "settings/conventions/settings_conventions.h"
 
 namespace quillmoor::settings {
@@ -15,12 +15,12 @@ class ExternalPoolItemsConfig : public IIdEvaluator, public IIdSetterEvaluator {
  public:
   static constexpr int DropSizeUnlimitedValue = -1;
 
-  std::optional<std::vector<meta::RewardItem>> ItemsJson;  // "Items"
+  std::optional<std::vector<settings::RewardItem>> ItemsJson;  // "Items"
   std::optional<int> DropSizeMinJson;                      // "DropSizeMin", optional
   std::optional<int> DropSizeMaxJson;                      // "DropSizeMax", optional
 
   // In draw order.
-  const std::vector<meta::RewardItem>& Items() const { return RequireMember(ItemsJson, "ItemsJson", kClass); }
+  const std::vector<settings::RewardItem>& Items() const { return RequireMember(ItemsJson, "ItemsJson", kClass); }
 
   // False when either limit is the unlimited value; true otherwise, also with no limits at all.
   bool UseDropSizeLimit() const;

@@ -8,7 +8,7 @@
 #include "engine/scene/serialization.h"
 #include "framework/container/service_provider_extensions.h"
 #include "framework/prefs/custom_player_prefs.h"
-#include "meta/ab_test_data.h"
+#include "settings/meta_records/ab_test_data.h"
 #include "settings/groups/settings_group_loaders.h"
 #include "settings/keys/player_prefs_helper.h"
 #include "settings/matchmaking/matchmaking_presets_deserializer.h"
@@ -185,7 +185,7 @@ engine::Task<> ExternalGameSettingsService::LoadEconomicSettings() {
   if (alive.expired()) co_return;
   poolItemsContainer_ = Read<PoolItemsContainer>(loader.ContentRewardsJson(), "ContentRewardsJson");
   if (auto poolOverride = TryGetContainerFromJson<PoolItemsContainer>(
-          meta::RewardsAbTestData::Instance().ContentRewardsJsonOverride, "AB config pool items override",
+          settings::RewardsAbTestData::Instance().ContentRewardsJsonOverride, "AB config pool items override",
           "Quillmoor.Settings.PoolItemsContainer");
       poolOverride && poolItemsContainer_) {
     poolItemsContainer_->OverrideBy(*poolOverride);
@@ -242,7 +242,7 @@ engine::Task<> ExternalGameSettingsService::LoadStoreSettings() {
   const std::weak_ptr<const bool> alive = alive_;
   const auto result = co_await loader.Load(ForceBuiltInSettings());
   if (alive.expired()) co_return;
-  const meta::StoreAbTestData& ab = meta::StoreAbTestData::Instance();
+  const settings::StoreAbTestData& ab = settings::StoreAbTestData::Instance();
   softCurrencyStoreSettingsContainer_ =
       Read<DefaultStoreSettingsContainer>(loader.SoftCurrencyStoreSettingsJson(), "SoftCurrencyStoreSettingsJson");
   hardCurrencyStoreSettingsContainer_ = TryGetContainerFromJson<DefaultStoreSettingsContainer>(

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "settings/conventions/settings_conventions.h"
+#include "settings/economy/cards_and_coins_price.h"
 
 namespace quillmoor::settings {
 
@@ -60,22 +61,7 @@ class TanksUpgradeContainer : public BaseExternalSettingsContainer {
 };
 
 // Not loaded by any group.
-class TankUpgradeConfig {
- public:
-  std::optional<int> CardsCountJson;  // "CardsCount"
-  std::optional<int> CoinsCountJson;  // "CoinsCount"
-
-  int CardsCount() const { return RequireMember(CardsCountJson, "CardsCountJson", kClass); }
-  int CoinsCount() const { return RequireMember(CoinsCountJson, "CoinsCountJson", kClass); }
-
-  void ReadJson(const SettingsReader& reader) {
-    reader.Member("CardsCount", CardsCountJson);
-    reader.Member("CoinsCount", CoinsCountJson);
-  }
-
- private:
-  static constexpr std::string_view kClass = "TankUpgradeConfig";
-};
+using TankUpgradeConfig = CardsAndCoinsPrice<"TankUpgradeConfig">;
 
 class TankUpgradeExperienceConfig {
  public:

@@ -14,7 +14,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::ui {
 

@@ -20,7 +20,7 @@
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
 #include "ui/manager/ui_exception.h"
-#include "ui/ui_item_settings.h"
+#include "contracts/ui/ui_item_settings.h"
 
 namespace quillmoor::engine {
 class Camera;

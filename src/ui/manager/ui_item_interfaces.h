@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/manager/i_ui_manager.h"
-#include "ui/ui_item_settings.h"
+#include "contracts/ui/ui_item_settings.h"
 
 namespace quillmoor::engine {
 class GameObject;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "battle/weapons/core/shot_data.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"

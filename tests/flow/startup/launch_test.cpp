@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/services.h"
+#include "contracts/device/services.h"
 #include "engine/core/type_id.h"
 #include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"

@@ -6,6 +6,7 @@
 #include "foundation/updater/updater_service.h"
 #include "framework/prefs/custom_player_prefs.h"
 #include "settings/keys/player_prefs_helper.h"
+#include "settings/saved/common/timer_prefs.h"
 #include "support/log_capture.h"
 
 namespace quillmoor::foundation {

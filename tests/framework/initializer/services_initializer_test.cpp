@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "device/services.h"
+#include "contracts/device/services.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/time.h"
@@ -219,7 +219,18 @@ TEST_F(ServicesInitializerTest, ReportsAfterTheInitializerIsGoneAreDropped) {
   }
   late->Report(Status::Success);
   FrameLoop::Step(0.016);  // nothing to call any more
-  SUCCEED();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Exception), 0);
+
+  // The dropped report reached no one: a new initializer starts the service again and completes
+  // once, on its own report only.
+  initializer.Initialize({late});
+  EXPECT_EQ(late->initialize_calls, 2);
+  FrameLoop::Step(0.016);
+  EXPECT_TRUE(initializer.events.empty());
+  late->Report(Status::Success);
+  FrameLoop::Step(0.016);
+  EXPECT_EQ(initializer.events, (std::vector<std::string>{"Before 1", "OnInitialized 1", "After 1"}));
+  EXPECT_EQ(initializer.Available(), std::vector<InitializablePtr>{late});
 }
 
 // Runs after the tests above: a registered privacy manager stays cached for the whole run.

@@ -4,9 +4,9 @@
 #include <memory>
 #include <thread>
 
-#include "device/application_state_register.h"
-#include "device/device_identity.h"
-#include "device/reachability_handler.h"
+#include "framework/module_services/application_state_register.h"
+#include "framework/module_services/device_identity.h"
+#include "framework/module_services/reachability_handler.h"
 #include "engine/core/date_time.h"
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
@@ -93,7 +93,7 @@ TEST(HashUtilitiesTest, SaltIsAppendedAndEmptySaltHashesTheTextAlone) {
 
 TEST_F(ModuleServicesTest, DeviceIdIsSaltedOnceSavedAndNeverLogged) {
   testing::LogCapture log;
-  device::DeviceIdentity::SetIdentifierForTests("ABCDEF-0123");
+  framework::DeviceIdentity::SetIdentifierForTests("ABCDEF-0123");
   DeviceInfo::ResetForTests();
   const std::string salt = DeviceInfo::DeviceIdHashSalt();
   ASSERT_EQ(salt.size(), 32u) << "the salt comes from content/resources/DeviceInfoSettings.json";
@@ -104,12 +104,12 @@ TEST_F(ModuleServicesTest, DeviceIdIsSaltedOnceSavedAndNeverLogged) {
   EXPECT_EQ(CustomPlayerPrefs::GetString("deviceIdKey"), first);
 
   // Once saved it is read back, whatever the identifier says now.
-  device::DeviceIdentity::SetIdentifierForTests("other");
+  framework::DeviceIdentity::SetIdentifierForTests("other");
   DeviceInfo::ResetForTests();
   EXPECT_EQ(DeviceInfo::RequestDeviceIdAsync().get(), first);
   DeviceInfo::RequestDeviceId({});  // an empty callback is fine
   for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(first), std::string::npos) << line.text;
-  device::DeviceIdentity::SetIdentifierForTests(std::nullopt);
+  framework::DeviceIdentity::SetIdentifierForTests(std::nullopt);
   DeviceInfo::ResetForTests();
 }
 
@@ -221,19 +221,19 @@ TEST_F(ServerTimeCheckTest, ForegroundAndReachabilityStartChecksOnTheNextPoll) {
   RunUntilDone(*service);
   EXPECT_EQ(server_.Hits(kPath), 1);
 
-  device::RyApplicationStateRegister::RaiseEnteredBackground(true);  // going away: no check
+  framework::RyApplicationStateRegister::RaiseEnteredBackground(true);  // going away: no check
   service->Poll(0);
   EXPECT_EQ(service->PendingChecks(), 0u);
-  device::RyApplicationStateRegister::RaiseEnteredBackground(false);
+  framework::RyApplicationStateRegister::RaiseEnteredBackground(false);
   service->Poll(0);
   RunUntilDone(*service);
   EXPECT_EQ(server_.Hits(kPath), 2);
 
-  auto& reachability = device::ReachabilityHandler::Instance();
-  reachability.SetStatus(device::NetworkReachability::NotReachable);
+  auto& reachability = framework::ReachabilityHandler::Instance();
+  reachability.SetStatus(framework::NetworkReachability::NotReachable);
   service->Poll(0);
   EXPECT_EQ(service->PendingChecks(), 0u);
-  reachability.SetStatus(device::NetworkReachability::ReachableViaWiFi);
+  reachability.SetStatus(framework::NetworkReachability::ReachableViaWiFi);
   service->Poll(0);
   RunUntilDone(*service);
   EXPECT_EQ(server_.Hits(kPath), 3);

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analytics/services.h"
-#include "device/services.h"
+#include "contracts/analytics/services.h"
+#include "contracts/device/services.h"
 #include "engine/scene/serialization.h"
 #include "framework/container/service_container.h"
 #include "framework/container/service_provider_extensions.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../../battle/weapons/shots/shots_test_support.h"
-#include "battle/vehicles/duel/tank_duel.h"
+#include "teams/duel/tank_duel.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"

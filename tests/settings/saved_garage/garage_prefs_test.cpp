@@ -16,7 +16,7 @@ namespace quillmoor::settings {
 namespace {
 
 using framework::CustomPlayerPrefs;
-using meta::ExperienceBookType;
+using settings::ExperienceBookType;
 
 class GaragePrefsTest : public ::testing::Test {
  protected:
@@ -230,15 +230,15 @@ TEST_F(GaragePrefsTest, CommanderRules) {
 
 TEST_F(GaragePrefsTest, InventoryListsKeepTheirJsonForm) {
   InventoryPrefs inventory;
-  teams::InventoryWeaponData weapon{"0f8fad5b-d9cb-469f-a165-70867728950e", "cannon", 2, 3, 4};
-  teams::InventoryWeaponData legacy{"7c9e6679-7425-40de-944b-e07fc1f90ae7", "mortar", 1, 1, std::nullopt};
+  settings::InventoryWeaponData weapon{"0f8fad5b-d9cb-469f-a165-70867728950e", "cannon", 2, 3, 4};
+  settings::InventoryWeaponData legacy{"7c9e6679-7425-40de-944b-e07fc1f90ae7", "mortar", 1, 1, std::nullopt};
   inventory.SetWeaponsInventory({weapon, legacy});
   EXPECT_EQ(R"([{"guid":"0f8fad5b-d9cb-469f-a165-70867728950e","weaponId":"cannon","rarity":2,"level":3,"count":4},)"
             R"({"guid":"7c9e6679-7425-40de-944b-e07fc1f90ae7","weaponId":"mortar","rarity":1,"level":1,"count":null}])",
             store_.GetString("quillmoor_2_weapons_inventory"));
-  EXPECT_EQ((std::vector<teams::InventoryWeaponData>{weapon, legacy}), InventoryPrefs().WeaponsInventory());
+  EXPECT_EQ((std::vector<settings::InventoryWeaponData>{weapon, legacy}), InventoryPrefs().WeaponsInventory());
 
-  const auto equipment = teams::InventoryEquipmentData::CreateNew("armor");
+  const auto equipment = settings::InventoryEquipmentData::CreateNew("armor");
   EXPECT_EQ(36u, equipment.guid.size());
   EXPECT_EQ(0, equipment.count.value_or(-1));
   inventory.SetEquipmentsInventory({equipment});

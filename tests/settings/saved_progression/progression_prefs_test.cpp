@@ -2,7 +2,7 @@
 
 #include "engine/storage/preferences_store.h"
 #include "framework/prefs/custom_player_prefs.h"
-#include "meta/progression_records.h"
+#include "settings/meta_records/progression_records.h"
 #include "settings/saved/progression/progression_prefs.h"
 #include "settings/saved/progression/quests_prefs.h"
 #include "settings/saved/progression/tournament_prefs.h"
@@ -71,7 +71,7 @@ TEST_F(SavedProgressionTest, NegativeMedalsAndDoubleCollectionAreRefusedBeforeSa
   try {
     progression_.AddMedals(-5, true);
     FAIL();
-  } catch (const meta::ProgressionException& error) {
+  } catch (const settings::ProgressionException& error) {
     EXPECT_STREQ(error.what(), "Can't add negative medals. Value: -5");
   }
   EXPECT_EQ(progression_.MedalsCount(), 40);
@@ -81,7 +81,7 @@ TEST_F(SavedProgressionTest, NegativeMedalsAndDoubleCollectionAreRefusedBeforeSa
   try {
     progression_.CollectReward("r1");
     FAIL();
-  } catch (const meta::ProgressionException& error) {
+  } catch (const settings::ProgressionException& error) {
     EXPECT_STREQ(error.what(), "Reward r1 is already collected");
   }
   progression_.CollectReward("r0");
@@ -145,7 +145,7 @@ TEST_F(SavedProgressionTest, TournamentPlacesContestantsAndReset) {
   EXPECT_FALSE(tournament.HasPendingRewardsPlace());
 
   EXPECT_TRUE(tournament.Contestants().empty());
-  meta::TournamentContestant bot;
+  settings::TournamentContestant bot;
   bot.Guid = "0f8fad5b-d9cb-469f-a165-70867728950e";
   bot.Name = "Rook";
   bot.VehicleId = "tank_a";
@@ -172,15 +172,15 @@ TEST_F(SavedProgressionTest, TournamentPlacesContestantsAndReset) {
 
 TEST_F(SavedProgressionTest, QuestsKeepTheirSavedOrder) {
   QuestsPrefs quests;
-  EXPECT_EQ(quests.GetQuestData("unknown").State, meta::QuestState::None);
+  EXPECT_EQ(quests.GetQuestData("unknown").State, settings::QuestState::None);
   EXPECT_FALSE(store_.HasKey("quillmoor_2_quests_data"));
 
-  quests.SetQuestData("zeta", {meta::QuestState::Active, 3});
-  quests.SetQuestData("alpha", {meta::QuestState::PendingReward, 5});
-  quests.SetQuestData("zeta", {meta::QuestState::Active, 4});
+  quests.SetQuestData("zeta", {settings::QuestState::Active, 3});
+  quests.SetQuestData("alpha", {settings::QuestState::PendingReward, 5});
+  quests.SetQuestData("zeta", {settings::QuestState::Active, 4});
   EXPECT_EQ(quests.GetCurrentQuestIds(), (std::vector<std::string>{"zeta", "alpha"}));
   EXPECT_EQ(quests.GetQuestData("zeta").ProgressCount, 4);
-  EXPECT_EQ(quests.GetQuestData("alpha").State, meta::QuestState::PendingReward);
+  EXPECT_EQ(quests.GetQuestData("alpha").State, settings::QuestState::PendingReward);
   EXPECT_EQ(store_.GetString("quillmoor_2_quests_data"),
             R"({"zeta":{"State":1,"ProgressCount":4},"alpha":{"State":2,"ProgressCount":5}})");
 

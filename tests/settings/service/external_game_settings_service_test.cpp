@@ -9,7 +9,7 @@
 
 #include "../groups/settings_endpoint.h"
 #include "framework/container/service_container.h"
-#include "meta/ab_test_data.h"
+#include "settings/meta_records/ab_test_data.h"
 #include "settings/service/external_game_settings_service.h"
 #include "settings/settings_content.h"
 #include "support/log_capture.h"
@@ -214,13 +214,13 @@ class AbOverrides : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    meta::StoreAbTestData::Instance().Reset();
-    meta::RewardsAbTestData::Instance().Reset();
+    settings::StoreAbTestData::Instance().Reset();
+    settings::RewardsAbTestData::Instance().Reset();
   }
 };
 
 TEST_F(AbOverrides, StoreOverridesReplaceTheBuiltInTextsAndBadOnesAreLogged) {
-  auto& store = meta::StoreAbTestData::Instance();
+  auto& store = settings::StoreAbTestData::Instance();
   store.HardCurrencyStoreSettingsOverrideJson = R"({"version": "ab", "Settings": [{"StoreId": "ab_pack"}]})";
   store.AdTicketsStoreSettingsOverrideJson = R"({"Settings": [)";
   quillmoor::testing::LogCapture log;
@@ -234,8 +234,8 @@ TEST_F(AbOverrides, StoreOverridesReplaceTheBuiltInTextsAndBadOnesAreLogged) {
 }
 
 TEST_F(AbOverrides, EmptyOverridesKeepTheBuiltInTexts) {
-  meta::StoreAbTestData::Instance().HardCurrencyStoreSettingsOverrideJson = "";
-  meta::RewardsAbTestData::Instance().ContentRewardsJsonOverride = "null";
+  settings::StoreAbTestData::Instance().HardCurrencyStoreSettingsOverrideJson = "";
+  settings::RewardsAbTestData::Instance().ContentRewardsJsonOverride = "null";
   ExternalGameSettingsService service{fs::path(QM_CONTENT_DIR)};
   ASSERT_TRUE(Initialize(service).completed);
   EXPECT_EQ("hard_pack_small", service.HardCurrencyStoreSettingsContainer().Settings().at(0).StoreId());
@@ -247,7 +247,7 @@ TEST_F(AbOverrides, RewardPoolOverrideIsMergedIntoTheBuiltInPools) {
   auto pool = rewards["Lists"]["DefaultContent"];
   ASSERT_GT(pool["Items"].size(), 1u);
   pool["Items"] = nlohmann::json::array({pool["Items"][0]});
-  meta::RewardsAbTestData::Instance().ContentRewardsJsonOverride =
+  settings::RewardsAbTestData::Instance().ContentRewardsJsonOverride =
       nlohmann::json{{"Lists", {{"DefaultContent", pool}}}}.dump();
   ExternalGameSettingsService service{fs::path(QM_CONTENT_DIR)};
   ASSERT_TRUE(Initialize(service).completed);

@@ -16,7 +16,7 @@
 
 #include "foundation/assets/asset_link.h"
 #include "foundation/assets/concrete_registries.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::engine {
 class GameObject;

@@ -39,7 +39,7 @@ void DecalController::Initialize(level::IReadOnlyLevelFlowEvents& levelFlowEvent
       [this](const LineDecalStartData& data) { OnLineDecalStarted(data); });
   line_ended_token_ =
       terrain_events_->SubscribeOnLineDecalEnded([this](const LineDecalEndData& data) { OnLineDecalEnded(data); });
-  turn_started_token_ = level_flow_events_->SubscribeOnTurnStarted([this](teams::VehicleEntity&) { OnTurnStarted(); });
+  turn_started_token_ = level_flow_events_->SubscribeOnTurnStarted([this](vehicles::VehicleEntity&) { OnTurnStarted(); });
 }
 
 void DecalController::Deinitialize() {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "battle/weapons/affects/affect_contracts.h"
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/affect_contracts.h"
+#include "battle/contracts/weapons/damage.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/flow/callback_list.h"

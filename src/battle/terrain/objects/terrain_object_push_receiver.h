@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "foundation/flow/callback_list.h"

@@ -100,7 +100,7 @@ std::shared_ptr<GroundProp> GroundPropsSpawner::Spawn(const std::string& templat
       }
     }
   });
-  if (auto* manager = affect_manager_.Get(); manager != nullptr && prop->Affectable() != nullptr)
+  if (auto* manager = AffectablesRegistry(); manager != nullptr && prop->Affectable() != nullptr)
     manager->AddAffectable(*prop->Affectable());
   entries_.push_back(std::move(entry));
   active_.push_back(prop);
@@ -126,7 +126,7 @@ void GroundPropsSpawner::Release(std::size_t index, bool broken, bool giveBack) 
   active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(index));
   GroundProp& prop = *entry.prop;
   prop.UnsubscribeOnReadyToDestroy(entry.readyToDestroyToken);
-  if (auto* manager = affect_manager_.Get(); manager != nullptr && prop.Affectable() != nullptr)
+  if (auto* manager = AffectablesRegistry(); manager != nullptr && prop.Affectable() != nullptr)
     manager->RemoveAffectable(*prop.Affectable());
   prop.Deinitialize();
   if (broken) ++broken_count_;

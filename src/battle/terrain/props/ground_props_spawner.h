@@ -16,7 +16,7 @@
 
 #include "battle/terrain/controller/battle_ground.h"
 #include "battle/terrain/props/ground_prop.h"
-#include "battle/weapons/affects/affect_manager.h"
+#include "battle/contracts/weapons/affect_contracts.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
@@ -73,9 +73,13 @@ class GroundPropsSpawner : public engine::Component {
     int readyToDestroyToken = 0;
   };
   void Release(std::size_t index, bool broken, bool giveBack);
+  weapons::IAffectablesRegistry* AffectablesRegistry() const {
+    return dynamic_cast<weapons::IAffectablesRegistry*>(affect_manager_.Get());
+  }
 
   engine::Handle<BattleGround> battle_ground_;
-  engine::Handle<weapons::AffectManager> affect_manager_;
+  // The affect manager (any component that is an affectables registry).
+  engine::Handle<engine::Component> affect_manager_;
   engine::Handle<engine::Transform> vfx_root_;
   std::shared_ptr<foundation::UpdaterService> updater_;
   std::vector<Entry> entries_;

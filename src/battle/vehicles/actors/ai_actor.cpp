@@ -3,7 +3,7 @@
 #include "battle/vehicles/ai/ai_manager_contract.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/data/vehicle_data.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::vehicles {
 
@@ -11,7 +11,7 @@ AiActor::AiActor(IAiManager* aiManager, const std::shared_ptr<VehicleController>
                  std::int32_t aiDifficulty)
     : ai_manager_(aiManager), target_vehicle_controller_(vehicleController), ai_difficulty_(aiDifficulty) {}
 
-void AiActor::SetupUpgrades(VehicleData& vehicleData, const teams::VehicleCreationData& creationData) {
+void AiActor::SetupUpgrades(VehicleData& vehicleData, const vehicles::VehicleCreationData& creationData) {
   VehicleActor::SetupUpgrades(vehicleData, creationData);
   vehicleData.SetMultipliers(creationData.HealthMultiplier, creationData.ArmorMultiplier,
                              creationData.DamageMultiplier);

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "engine/core/object.h"
-#include "teams/vehicle_actor.h"
+#include "battle/vehicles/actors/vehicle_actor.h"
 
 namespace quillmoor::vehicles {
 
 class IAiManager;
 class VehicleController;
 
-class AiActor final : public teams::VehicleActor {
+class AiActor final : public vehicles::VehicleActor {
  public:
   // The manager is borrowed and may be null (then the actor acts nothing).
   AiActor(IAiManager* aiManager, const std::shared_ptr<VehicleController>& vehicleController,
@@ -21,7 +21,7 @@ class AiActor final : public teams::VehicleActor {
 
   vehicles::ActorType ActorType() const override { return vehicles::ActorType::Ai; }
   // The base copy, then the creation data's optional health, armour and damage multipliers.
-  void SetupUpgrades(VehicleData& vehicleData, const teams::VehicleCreationData& creationData) override;
+  void SetupUpgrades(VehicleData& vehicleData, const vehicles::VehicleCreationData& creationData) override;
   // The AI manager's act for the vehicle; nothing without a manager or once the vehicle is gone.
   void Act() override;
 

@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "battle/weapons/affects/affect_contracts.h"
+#include "battle/contracts/weapons/affect_contracts.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/flow/callback_list.h"

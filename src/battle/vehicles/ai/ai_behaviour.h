@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "device/deinitializable.h"
+#include "contracts/device/deinitializable.h"
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
 #include "engine/core/object.h"

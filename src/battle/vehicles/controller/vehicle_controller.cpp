@@ -28,7 +28,7 @@
 #include "engine/scene/transform.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/updater/updater_service.h"
-#include "teams/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::vehicles {
 
@@ -168,7 +168,7 @@ void VehicleController::Initialize() {
   DamagePart().OnHealed = [this](float) { OnHealed(); };
   if (auto* levelFlow = initialization_data_.LevelFlowEvents) {
     turn_started_token_ =
-        levelFlow->SubscribeOnTurnStarted([this](teams::VehicleEntity& entity) { OnTurnStarted(entity); });
+        levelFlow->SubscribeOnTurnStarted([this](vehicles::VehicleEntity& entity) { OnTurnStarted(entity); });
     turn_started_events_ = levelFlow;
   }
   weapon_selected_token_ =
@@ -483,7 +483,7 @@ void VehicleController::ProcessDamage(float damage) {
 }
 
 // The acting vehicle's player feels its turn begin; the others fall silent.
-void VehicleController::OnTurnStarted(teams::VehicleEntity& actingEntity) {
+void VehicleController::OnTurnStarted(vehicles::VehicleEntity& actingEntity) {
   if (actingEntity.Controller() == this) {
     if (presentation_settings_.IsHapticsEnabled) Taptic().Play("tank_player_start_turn");
   } else if (presentation_settings_.IsAffectSoundEnabled) {

@@ -26,7 +26,7 @@
 #include "battle/vehicles/data/vehicle_enums.h"
 #include "battle/vehicles/data/vehicle_events.h"
 #include "battle/weapons/combat/collision_resolvers.h"
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "battle/weapons/core/shot_data.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
@@ -39,11 +39,9 @@ class IUpdaterService;
 namespace quillmoor::level {
 class DamageAnnouncersManager;
 }
-namespace quillmoor::teams {
-class VehicleEntity;
-}
-
 namespace quillmoor::vehicles {
+
+class VehicleEntity;
 
 class AffectController;
 class AimTrajectoriesContainer;
@@ -247,7 +245,7 @@ class VehicleController : public engine::Component,
   void OnWeaponSelected();
   void OnPushRequested(float pushForce, engine::Vector2 hitPoint);
   void OnHealed();
-  void OnTurnStarted(teams::VehicleEntity& actingEntity);
+  void OnTurnStarted(vehicles::VehicleEntity& actingEntity);
   void UpdateFacing();
   void FireTransition(std::string_view alias);
   IVehicleSoundPlayer& Sound() const;

@@ -6,7 +6,7 @@
 #include "battle/vehicles/data/vehicle_events.h"
 #include "engine/scene/transform.h"
 #include "settings/boosters/booster_settings_container.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::vehicles {
 
@@ -63,7 +63,7 @@ void VehicleDamageReceiver::ApplyHeal(int healValue) {
   if (vehicle_events_) vehicle_events_->SendVehicleDamaged(weapons::DamageData("", nullptr, -heal, -heal));
 }
 
-void VehicleDamageReceiver::ApplyBonus(const teams::IArmorBonus* armorBonus) {
+void VehicleDamageReceiver::ApplyBonus(const vehicles::IArmorBonus* armorBonus) {
   if (armorBonus) armor_multiplier_ += armorBonus->ArmorBonusMultiplier();
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/vehicles/boosters/booster_interfaces.h"
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
@@ -18,11 +18,9 @@
 namespace quillmoor::engine {
 class Transform;
 }
-namespace quillmoor::teams {
-class IArmorBonus;
-}
-
 namespace quillmoor::vehicles {
+
+class IArmorBonus;
 
 class IVehicleEvents;
 
@@ -84,7 +82,7 @@ class VehicleDamageReceiver final : public engine::Component,
   void ApplyHeal(int healValue);
   weapons::DamageDataPtr ModifyDamage(const weapons::DamageDataPtr& damageData) override { return damageData; }
   // The garage's armour bonus (once per battle); null changes nothing.
-  void ApplyBonus(const teams::IArmorBonus* armorBonus);
+  void ApplyBonus(const vehicles::IArmorBonus* armorBonus);
 
   // Null resets to the receiver itself. The modifier must outlive its use.
   void SetDamageModifier(IDamageModifier* modifier) noexcept { damage_modifier_ = modifier ? modifier : this; }

@@ -6,8 +6,8 @@
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "settings/service/external_game_settings_service_interface.h"
-#include "teams/vehicle_entity.h"
-#include "teams/vehicle_loader.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/vehicles/entities/vehicle_loader.h"
 
 namespace quillmoor::vehicles {
 
@@ -82,31 +82,31 @@ std::shared_ptr<IAiBehaviour> CustomTankConfig::GetAiBehaviour(const AiBehaviour
   return std::make_shared<TankAiBehaviour>(parameters);
 }
 
-std::shared_ptr<teams::VehicleLoader> CustomTankConfig::GetVehicleLoader(
+std::shared_ptr<vehicles::VehicleLoader> CustomTankConfig::GetVehicleLoader(
     std::shared_ptr<const VehicleCommonData> vehicleCommonData,
-    std::shared_ptr<const teams::VehicleCreationData> creationData, teams::IVehiclesService* vehiclesService,
+    std::shared_ptr<const vehicles::VehicleCreationData> creationData, vehicles::IVehiclesService* vehiclesService,
     teams::IWeaponsService* weaponsService, settings::IExternalGameSettingsService* settingsService) const {
   if (!creationData) throw VehicleDataException("Wrong creation data");
   auto dataLoader = std::make_shared<CustomTankDataLoader>(creationData->Id, creationData->SkinId,
                                                            std::move(vehicleCommonData), vehiclesService);
   dataLoader->StartPosition = creationData->SpawnSplinePositionNormalized;
   dataLoader->Direction = creationData->SpawnDirection;
-  auto weaponsLoader = std::make_shared<teams::VehicleWeaponsLoader>(creationData, weaponsService, settingsService);
-  return std::make_shared<teams::VehicleLoader>(std::move(dataLoader), std::move(weaponsLoader));
+  auto weaponsLoader = std::make_shared<vehicles::VehicleWeaponsLoader>(creationData, weaponsService, settingsService);
+  return std::make_shared<vehicles::VehicleLoader>(std::move(dataLoader), std::move(weaponsLoader));
 }
 
-std::shared_ptr<teams::TankEntity> CustomTankConfig::GetVehicleEntity(
+std::shared_ptr<vehicles::TankEntity> CustomTankConfig::GetVehicleEntity(
     std::int32_t teamId, std::int32_t orderInTeam, const std::shared_ptr<VehicleData>& vehicleData,
-    std::shared_ptr<const teams::VehicleCreationData> creationData,
+    std::shared_ptr<const vehicles::VehicleCreationData> creationData,
     const VehicleInitializationData& initializationData) const {
   if (!std::dynamic_pointer_cast<CustomTankData>(vehicleData)) throw VehicleDataException("Wrong data");
-  return std::make_shared<teams::TankEntity>(teamId, orderInTeam, vehicleData, initializationData,
+  return std::make_shared<vehicles::TankEntity>(teamId, orderInTeam, vehicleData, initializationData,
                                              std::move(creationData));
 }
 
 std::shared_ptr<CustomTankCreationData> CustomTankConfig::GetCreationData(
-    const teams::VehicleCreationData& overridingData) const {
-  if (dynamic_cast<const teams::ITankCreationData*>(&overridingData) == nullptr) {
+    const vehicles::VehicleCreationData& overridingData) const {
+  if (dynamic_cast<const vehicles::ITankCreationData*>(&overridingData) == nullptr) {
     throw VehicleDataException("Wrong creation data");
   }
   auto data = std::make_shared<CustomTankCreationData>();

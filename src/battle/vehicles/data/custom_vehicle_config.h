@@ -15,13 +15,14 @@ namespace quillmoor::engine {
 class GameObject;
 }
 namespace quillmoor::teams {
-class IVehiclesService;
 class IWeaponsService;
-class TankEntity;
-class VehicleLoader;
 }  // namespace quillmoor::teams
 
 namespace quillmoor::vehicles {
+
+class IVehiclesService;
+class TankEntity;
+class VehicleLoader;
 
 struct VehicleCommonData;
 struct VehicleInitializationData;
@@ -66,9 +67,9 @@ class CustomVehicleConfig : public settings::CustomVehicleConfig, public IVehicl
 
   // A new T with every field of the overriding data copied.
   template <class T>
-  static std::shared_ptr<T> GetCreationData(const teams::VehicleCreationData& overridingData) {
+  static std::shared_ptr<T> GetCreationData(const vehicles::VehicleCreationData& overridingData) {
     auto data = std::make_shared<T>();
-    static_cast<teams::VehicleCreationData&>(*data) = overridingData;
+    static_cast<vehicles::VehicleCreationData&>(*data) = overridingData;
     return data;
   }
 
@@ -114,21 +115,21 @@ class CustomTankConfig final : public CustomVehicleConfig {
 
   // A custom tank data loader for the creation data's id and skin id, starting at its spawn
   // position and direction, and a weapons loader for its weapons. Services are borrowed.
-  std::shared_ptr<teams::VehicleLoader> GetVehicleLoader(std::shared_ptr<const VehicleCommonData> vehicleCommonData,
-                                                         std::shared_ptr<const teams::VehicleCreationData> creationData,
-                                                         teams::IVehiclesService* vehiclesService,
+  std::shared_ptr<vehicles::VehicleLoader> GetVehicleLoader(std::shared_ptr<const VehicleCommonData> vehicleCommonData,
+                                                         std::shared_ptr<const vehicles::VehicleCreationData> creationData,
+                                                         vehicles::IVehiclesService* vehiclesService,
                                                          teams::IWeaponsService* weaponsService,
                                                          settings::IExternalGameSettingsService* settingsService) const;
   // A new tank entity; throws VehicleDataException "Wrong data" unless the data is CustomTankData.
-  std::shared_ptr<teams::TankEntity> GetVehicleEntity(std::int32_t teamId, std::int32_t orderInTeam,
+  std::shared_ptr<vehicles::TankEntity> GetVehicleEntity(std::int32_t teamId, std::int32_t orderInTeam,
                                                       const std::shared_ptr<VehicleData>& vehicleData,
-                                                      std::shared_ptr<const teams::VehicleCreationData> creationData,
+                                                      std::shared_ptr<const vehicles::VehicleCreationData> creationData,
                                                       const VehicleInitializationData& initializationData) const;
 
   // Throws VehicleDataException "Wrong creation data" unless the overriding data is tank creation
   // data. Copies the matchmaking fields but not the commander level, base numbers, bonuses or
   // multipliers; locked weapons become usable.
-  std::shared_ptr<CustomTankCreationData> GetCreationData(const teams::VehicleCreationData& overridingData) const;
+  std::shared_ptr<CustomTankCreationData> GetCreationData(const vehicles::VehicleCreationData& overridingData) const;
 
  private:
   foundation::AssetLink tank_grave_asset_link_;

@@ -4,18 +4,18 @@
 #include <memory>
 
 #include "battle/vehicles/data/vehicle_enums.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::vehicles {
 
-class TankCreationData : public teams::VehicleCreationData, public teams::ITankCreationData {
+class TankCreationData : public vehicles::VehicleCreationData, public vehicles::ITankCreationData {
  public:
   TankCreationData() = default;
   TankCreationData(const TankCreationData&) = default;
   TankCreationData& operator=(const TankCreationData&) = default;
 
   settings::VehicleType VehicleType() const override { return settings::VehicleType::Tank; }
-  std::shared_ptr<teams::VehicleCreationData> GetCopy() const override {
+  std::shared_ptr<vehicles::VehicleCreationData> GetCopy() const override {
     return std::make_shared<TankCreationData>(*this);
   }
   bool CanUseLockedWeapons() const override { return can_use_locked_weapons_; }
@@ -31,7 +31,7 @@ class CustomTankCreationData final : public TankCreationData {
   CustomTankCreationData(const CustomTankCreationData&) = default;
   CustomTankCreationData& operator=(const CustomTankCreationData&) = default;
 
-  std::shared_ptr<teams::VehicleCreationData> GetCopy() const override {
+  std::shared_ptr<vehicles::VehicleCreationData> GetCopy() const override {
     return std::make_shared<CustomTankCreationData>(*this);
   }
 };

@@ -14,7 +14,7 @@
 #include "battle/vehicles/data/vehicle_weapon_info.h"
 #include "foundation/assets/asset_link.h"
 #include "settings/vehicles/vehicle_configs.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::settings {
 class IExternalGameSettingsService;
@@ -26,7 +26,7 @@ class IAiBehaviour;
 class VehicleSoundConfig;
 struct AiBehaviourParameters;
 
-class IVehicleConfig : public teams::IPowerCalculateConfig {
+class IVehicleConfig : public vehicles::IPowerCalculateConfig {
  public:
   virtual const std::string& Key() const = 0;
   virtual const std::string& NameLocalizationKey() const = 0;

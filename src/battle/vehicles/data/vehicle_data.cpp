@@ -16,7 +16,7 @@ const std::vector<std::shared_ptr<weapons::WeaponData>>& VehicleData::Weapons() 
 }
 
 void VehicleData::SetBaseParameters(std::int32_t baseHealth, std::int32_t baseDamage,
-                                    std::shared_ptr<const teams::BonusData> bonusData) {
+                                    std::shared_ptr<const vehicles::BonusData> bonusData) {
   BaseHealth = baseHealth;
   BaseDamage = baseDamage;
   BonusData = std::move(bonusData);

@@ -13,8 +13,8 @@
 #include "battle/vehicles/data/vehicle_enums.h"
 #include "battle/weapons/core/weapon_records.h"
 #include "foundation/components/transform_extensions.h"
-#include "teams/vehicle_creation_data.h"
-#include "teams/vehicle_data_loader.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_data_loader.h"
 
 namespace quillmoor::engine {
 class GameObject;
@@ -49,7 +49,7 @@ class VehicleData {
   virtual void SetConfig(std::shared_ptr<IVehicleConfig> config) { config_ = std::move(config); }
 
   std::int32_t BaseDamage = 0;
-  std::shared_ptr<const teams::BonusData> BonusData;
+  std::shared_ptr<const vehicles::BonusData> BonusData;
   std::optional<float> PresetArmorMultiplier;
   std::int32_t BaseHealth = 0;
   std::optional<float> PresetHealthMultiplier;
@@ -60,7 +60,7 @@ class VehicleData {
   const std::vector<std::shared_ptr<weapons::WeaponData>>& Weapons() const;
 
   void SetBaseParameters(std::int32_t baseHealth, std::int32_t baseDamage,
-                         std::shared_ptr<const teams::BonusData> bonusData);
+                         std::shared_ptr<const vehicles::BonusData> bonusData);
   // Stored unchanged: absent values stay absent.
   void SetMultipliers(std::optional<float> healthMultiplier, std::optional<float> armorMultiplier,
                       std::optional<float> damageMultiplier);
@@ -102,7 +102,7 @@ class CustomTankData : public VehicleData {
   std::shared_ptr<CustomTankConfig> custom_tank_config_;
 };
 
-class TankDataLoader final : public teams::VehicleDataLoader<TankData> {
+class TankDataLoader final : public vehicles::VehicleDataLoader<TankData> {
  public:
   using VehicleDataLoader::VehicleDataLoader;
 
@@ -110,7 +110,7 @@ class TankDataLoader final : public teams::VehicleDataLoader<TankData> {
   std::string TypeName() const override { return "TankDataLoader"; }
 };
 
-class CustomTankDataLoader final : public teams::VehicleDataLoader<CustomTankData> {
+class CustomTankDataLoader final : public vehicles::VehicleDataLoader<CustomTankData> {
  public:
   using VehicleDataLoader::VehicleDataLoader;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/type_enum.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::vehicles {
 

@@ -18,6 +18,8 @@ QM_VEHICLE_EXCEPTION(VehicleDataException)
 QM_VEHICLE_EXCEPTION(VehicleFlowException)
 QM_VEHICLE_EXCEPTION(VehicleInventoryException)
 QM_VEHICLE_EXCEPTION(WeaponCooldownException)
+// A vehicle entity or actor that cannot be set up.
+QM_VEHICLE_EXCEPTION(VehicleActorTypeException)
 
 #undef QM_VEHICLE_EXCEPTION
 

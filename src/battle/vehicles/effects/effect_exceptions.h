@@ -3,12 +3,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/effects/base_effects.h"
+
 namespace quillmoor::vehicles {
 
-class BaseEffectException : public std::runtime_error {
- public:
-  explicit BaseEffectException(const std::string& message) : std::runtime_error(message) {}
-};
+using foundation::BaseEffectException;
 
 class TankSkinEffectException : public std::runtime_error {
  public:

@@ -1,6 +1,6 @@
 #include "battle/vehicles/effects/register_effects_components.h"
 
-#include "battle/vehicles/effects/base_effects.h"
+#include "battle/vehicles/effects/level_effects.h"
 #include "battle/vehicles/effects/booster_effects_controller.h"
 #include "battle/vehicles/effects/freeze_overlay.h"
 #include "battle/vehicles/effects/health_dependent_effects.h"

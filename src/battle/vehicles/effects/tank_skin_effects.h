@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/vehicles/effects/base_effects.h"
+#include "battle/vehicles/effects/level_effects.h"
 #include "engine/scene/transform.h"
 
 namespace quillmoor::vehicles {

@@ -46,7 +46,7 @@ float VehicleFuelController::AvailableDistance() const {
   return CurrentAmount / ratio * MovementSpeed();
 }
 
-void VehicleFuelController::ApplyBonus(const teams::IFuelBonus* fuelBonus) {
+void VehicleFuelController::ApplyBonus(const vehicles::IFuelBonus* fuelBonus) {
   if (fuelBonus == nullptr) return;
   MaxAmount += fuelBonus->FuelBonusValue();
   CurrentAmount = MaxAmount;

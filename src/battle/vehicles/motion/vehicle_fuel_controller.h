@@ -12,7 +12,7 @@
 #include "engine/scene/component_registry.h"
 #include "foundation/updater/updatable.h"
 #include "foundation/updater/updater_service.h"
-#include "teams/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
 
 namespace quillmoor::vehicles {
 
@@ -43,7 +43,7 @@ class VehicleFuelController final : public engine::Component, public foundation:
   // Current and maximum both (a kamikaze unit sets its fuel so).
   void SetAmount(float value) noexcept { CurrentAmount = MaxAmount = value; }
   // The garage's fuel bonus widens the tank and fills it; a missing bonus changes nothing.
-  void ApplyBonus(const teams::IFuelBonus* fuelBonus);
+  void ApplyBonus(const vehicles::IFuelBonus* fuelBonus);
 
   float CurrentAmount = 0.0f;
   float MaxAmount = 0.0f;

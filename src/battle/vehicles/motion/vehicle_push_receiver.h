@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 

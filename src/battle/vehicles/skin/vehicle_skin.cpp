@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "battle/terrain/lighting/terrain_fx_controller.h"
-#include "battle/vehicles/effects/base_effects.h"
+#include "battle/vehicles/effects/level_effects.h"
 #include "battle/vehicles/effects/freeze_overlay.h"
 #include "battle/vehicles/skin/vehicle_death_config_fields.h"
 #include "engine/core/random.h"

@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/vehicles/controller/vehicle_parts.h"
-#include "device/game_service_interfaces.h"
+#include "contracts/device/game_service_interfaces.h"
 #include "device/sound/audio_source_wrapper.h"
 #include "device/sound/sound_config.h"
 #include "engine/scene/component.h"

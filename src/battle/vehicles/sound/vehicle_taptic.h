@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/vehicles/controller/vehicle_parts.h"
-#include "device/game_service_interfaces.h"
+#include "contracts/device/game_service_interfaces.h"
 #include "device/haptics/taptic_service.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"

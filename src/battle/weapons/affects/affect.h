@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/weapons/affects/affect_contracts.h"
+#include "battle/contracts/weapons/affect_contracts.h"
 
 namespace quillmoor::weapons {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "battle/weapons/affects/affect_contracts.h"
+#include "battle/contracts/weapons/affect_contracts.h"
 #include "foundation/flow/callback_list.h"
 
 namespace quillmoor::weapons {

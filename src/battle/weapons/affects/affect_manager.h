@@ -16,16 +16,16 @@
 namespace quillmoor::level {
 class IReadOnlyLevelFlowEvents;
 }
-namespace quillmoor::teams {
+namespace quillmoor::vehicles {
 class VehicleEntity;
 }
 
 namespace quillmoor::weapons {
 
-class AffectManager : public engine::Component {
+class AffectManager : public engine::Component, public IAffectablesRegistry {
  public:
   // The affect controller of a spawned vehicle entity; null when it has none.
-  using VehicleAffectableResolver = std::function<IAffectable*(teams::VehicleEntity&)>;
+  using VehicleAffectableResolver = std::function<IAffectable*(vehicles::VehicleEntity&)>;
 
   // Wired in the level template; both optional.
   void SetVisualizer(std::shared_ptr<IAffectsVisualizer> visualizer) { visualizer_ = std::move(visualizer); }
@@ -49,10 +49,8 @@ class AffectManager : public engine::Component {
   // In registration order (one entry per registration).
   std::vector<IAffectable*> Affectables() const;
 
-  // No duplicate check: an affectable registered twice is processed twice.
-  void AddAffectable(IAffectable& affectable);
-  // Its first registration.
-  void RemoveAffectable(IAffectable& affectable);
+  void AddAffectable(IAffectable& affectable) override;
+  void RemoveAffectable(IAffectable& affectable) override;
   // The affects leave at the next act.
   void ExpireAffects(AffectType type);
   void ExpireAllAffects();

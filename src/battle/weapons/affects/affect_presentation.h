@@ -2,7 +2,7 @@
 // What the affect manager asks of the level's affect visuals and affect sound (built by their own
 // components and wired to the manager; either may be absent, e.g. headless tests).
 
-#include "battle/weapons/affects/affect_contracts.h"
+#include "battle/contracts/weapons/affect_contracts.h"
 
 namespace quillmoor::device {
 class ISoundManager;

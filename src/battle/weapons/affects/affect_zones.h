@@ -5,7 +5,7 @@
 #include <string>
 
 #include "battle/weapons/affects/affect.h"
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 
 namespace quillmoor::weapons {
 

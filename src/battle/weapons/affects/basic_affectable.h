@@ -7,7 +7,7 @@
 #include <bitset>
 #include <vector>
 
-#include "battle/weapons/affects/affect_contracts.h"
+#include "battle/contracts/weapons/affect_contracts.h"
 #include "foundation/flow/callback_list.h"
 
 namespace quillmoor::weapons {

@@ -149,48 +149,38 @@ ContactData BounceCollisionResolver::CurrentContact() const {
   return ContactData(last_impact_point_.value_or(WorldXY(*this)));
 }
 
-// --- mine ---
+// --- on one kind of target ---
 
-void MineCollisionResolver::Describe(engine::ComponentType<MineCollisionResolver>& type) {
-  type.Field("isActive", &MineCollisionResolver::is_active_)
-      .Field("onCollided", &MineCollisionResolver::on_collided_)
-      .Operation("SetIsActive", &MineCollisionResolver::SetIsActive);
-}
-
-void MineCollisionResolver::ResolveCollisions(const CollisionData& collisionData) {
-  if (!is_active_ || collisionData.CollisionResults == nullptr) return;
-  for (const auto& hit : *collisionData.CollisionResults) {
-    engine::Component* target = combat_detail::ReporterTarget(hit.collider);
-    if (target == nullptr || !combat_detail::FindOnTarget<IMineTrigger>(*target)) continue;
-    on_collided_.Invoke(ContactData(hit.point));
-    return;
-  }
-}
-
-// --- shooter ---
-
-void ShooterCollisionResolver::Describe(engine::ComponentType<ShooterCollisionResolver>& type) {
-  type.Field("isActive", &ShooterCollisionResolver::is_active_)
-      .Field("onCollided", &ShooterCollisionResolver::on_collided_)
-      .Operation("SetIsActive", &ShooterCollisionResolver::SetIsActive);
-}
-
-void ShooterCollisionResolver::ResolveCollisions(const CollisionData& collisionData) {
+void TargetCollisionResolver::ResolveCollisions(const CollisionData& collisionData) {
   if (!is_active_ || collisionData.CollisionResults == nullptr) return;
   for (const auto& hit : *collisionData.CollisionResults) {
     engine::Component* target = combat_detail::ReporterTarget(hit.collider);
     if (target == nullptr) continue;
-    const auto shooter = combat_detail::FindOnTarget<IShooter>(*target);
-    if (!shooter) continue;
-    PayloadPtr payload;
-    const auto colliders = shooter->Colliders();
-    if (!colliders.empty() && engine::IsAlive(colliders.front())) {
-      payload = std::make_shared<ColliderPayload>(
-          std::static_pointer_cast<engine::Collider2D>(colliders.front()->shared_from_this()));
+    if (auto contact = ContactOn(hit, *target)) {
+      on_collided_.Invoke(*contact);
+      return;
     }
-    on_collided_.Invoke(ContactData(hit.point, std::move(payload)));
-    return;
   }
+}
+
+std::optional<ContactData> MineCollisionResolver::ContactOn(const engine::RaycastHit2D& hit,
+                                                            engine::Component& target) const {
+  if (!combat_detail::FindOnTarget<IMineTrigger>(target)) return std::nullopt;
+  return ContactData(hit.point);
+}
+
+// Hands on the shooter's first collider.
+std::optional<ContactData> ShooterCollisionResolver::ContactOn(const engine::RaycastHit2D& hit,
+                                                               engine::Component& target) const {
+  const auto shooter = combat_detail::FindOnTarget<IShooter>(target);
+  if (!shooter) return std::nullopt;
+  PayloadPtr payload;
+  const auto colliders = shooter->Colliders();
+  if (!colliders.empty() && engine::IsAlive(colliders.front())) {
+    payload = std::make_shared<ColliderPayload>(
+        std::static_pointer_cast<engine::Collider2D>(colliders.front()->shared_from_this()));
+  }
+  return ContactData(hit.point, std::move(payload));
 }
 
 }  // namespace quillmoor::weapons

@@ -121,34 +121,45 @@ class BounceCollisionResolver : public engine::Component, public IActivatable, p
   bool should_oppose_direction_ = false;
 };
 
-class MineCollisionResolver : public engine::Component, public IActivatable, public IInitializable {
+// The resolvers that react to the first hit this step on one kind of target: that hit becomes
+// the contact they report.
+class TargetCollisionResolver : public engine::Component, public IActivatable, public IInitializable {
  public:
-  static void Describe(engine::ComponentType<MineCollisionResolver>& type);
-
   void ResolveCollisions(const CollisionData& collisionData);
   void Initialize(const WeaponComponentData& /*data*/) override { is_active_ = true; }
   bool IsActive() const override { return is_active_; }
   void SetIsActive(bool value) override { is_active_ = value; }
   EngineEventContactData& OnCollided() noexcept { return on_collided_; }
+
+ protected:
+  template <class T>
+  static void DescribeResolver(engine::ComponentType<T>& type) {
+    type.Field("isActive", &TargetCollisionResolver::is_active_)
+        .Field("onCollided", &TargetCollisionResolver::on_collided_)
+        .Operation("SetIsActive", &TargetCollisionResolver::SetIsActive);
+  }
+  // The contact of a hit on `target`; nothing when the target is not of the resolver's kind.
+  virtual std::optional<ContactData> ContactOn(const engine::RaycastHit2D& hit, engine::Component& target) const = 0;
 
  private:
   bool is_active_ = true;
   EngineEventContactData on_collided_;
 };
 
-class ShooterCollisionResolver : public engine::Component, public IActivatable, public IInitializable {
+class MineCollisionResolver : public TargetCollisionResolver {
  public:
-  static void Describe(engine::ComponentType<ShooterCollisionResolver>& type);
+  static void Describe(engine::ComponentType<MineCollisionResolver>& type) { DescribeResolver(type); }
 
-  void ResolveCollisions(const CollisionData& collisionData);
-  void Initialize(const WeaponComponentData& /*data*/) override { is_active_ = true; }
-  bool IsActive() const override { return is_active_; }
-  void SetIsActive(bool value) override { is_active_ = value; }
-  EngineEventContactData& OnCollided() noexcept { return on_collided_; }
+ protected:
+  std::optional<ContactData> ContactOn(const engine::RaycastHit2D& hit, engine::Component& target) const override;
+};
 
- private:
-  bool is_active_ = true;
-  EngineEventContactData on_collided_;
+class ShooterCollisionResolver : public TargetCollisionResolver {
+ public:
+  static void Describe(engine::ComponentType<ShooterCollisionResolver>& type) { DescribeResolver(type); }
+
+ protected:
+  std::optional<ContactData> ContactOn(const engine::RaycastHit2D& hit, engine::Component& target) const override;
 };
 
 }  // namespace quillmoor::weapons

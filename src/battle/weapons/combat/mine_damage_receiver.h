@@ -3,7 +3,7 @@
 // "onDamaged" event (the mine's detonation). It never runs out of health and takes at most 1 per
 // hit. Scene file type "MineDamageReceiver". Main thread only.
 
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/wired_event.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "battle/weapons/combat/damage_settings.h"
 #include "battle/weapons/core/shot_data.h"
 #include "battle/weapons/core/weapon_component_data.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "battle/weapons/core/weapon_bonus.h"
-#include "device/deinitializable.h"
+#include "contracts/device/deinitializable.h"
 #include "engine/core/math.h"
 #include "foundation/updater/updatable.h"
 

@@ -19,7 +19,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::weapons {
 

@@ -5,20 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/type_id.h"
+#include "foundation/timers/timer_data.h"
 #include "settings/keys/player_prefs_helper.h"
-#include "settings/saved/common/timer_data.h"
 
 namespace quillmoor::settings {
 
-class ITimerPrefs {
- public:
-  virtual ~ITimerPrefs() = default;
-  virtual void SaveTimer(std::string_view timerId, const TimerData& timerData) = 0;
-  virtual void ClearTimer(std::string_view timerId) = 0;
-  // True when the key exists; `timerData` is the record, or nothing for an empty text.
-  virtual bool TryGetTimerById(std::string_view timerId, std::optional<TimerData>& timerData) = 0;
-};
+using foundation::ITimerPrefs;
+using foundation::TimerData;
 
 class TimerPrefs : public ITimerPrefs {
  public:
@@ -33,5 +26,3 @@ class TimerPrefs : public ITimerPrefs {
 };
 
 }  // namespace quillmoor::settings
-
-QM_REGISTER_TYPE(quillmoor::settings::ITimerPrefs, "Quillmoor.Settings", "ITimerPrefs");

@@ -31,7 +31,7 @@ const std::string& CommanderLevelKey(std::string_view tankId) {
   static const std::string plain = PlayerPrefsHelper::GetFinalKey(PlayerPrefsKeys::CommanderLevelKeyPrefix);
   return cache.Get(plain, tankId);
 }
-const std::string& BooksKey(meta::ExperienceBookType bookType) {
+const std::string& BooksKey(settings::ExperienceBookType bookType) {
   static PerIdKeyCache cache;
   static const std::string plain = PlayerPrefsHelper::GetFinalKey(PlayerPrefsKeys::ExperienceBookCount);
   return cache.Get(plain, framework::EnumToText(bookType));
@@ -83,11 +83,11 @@ InventoryPrefs::InventoryPrefs()
       equipments_inventory_key_(PlayerPrefsHelper::GetFinalKey(PlayerPrefsKeys::EquipmentsInventory)),
       is_default_equipments_added_key_(PlayerPrefsHelper::GetFinalKey(PlayerPrefsKeys::IsDefaultEquipmentsAdded)) {}
 
-std::vector<teams::InventoryWeaponData> InventoryPrefs::WeaponsInventory() const {
-  return CustomPlayerPrefs::GetObjectValue<std::vector<teams::InventoryWeaponData>>(weapons_inventory_key_, {});
+std::vector<settings::InventoryWeaponData> InventoryPrefs::WeaponsInventory() const {
+  return CustomPlayerPrefs::GetObjectValue<std::vector<settings::InventoryWeaponData>>(weapons_inventory_key_, {});
 }
-std::vector<teams::InventoryEquipmentData> InventoryPrefs::EquipmentsInventory() const {
-  return CustomPlayerPrefs::GetObjectValue<std::vector<teams::InventoryEquipmentData>>(equipments_inventory_key_, {});
+std::vector<settings::InventoryEquipmentData> InventoryPrefs::EquipmentsInventory() const {
+  return CustomPlayerPrefs::GetObjectValue<std::vector<settings::InventoryEquipmentData>>(equipments_inventory_key_, {});
 }
 bool InventoryPrefs::IsDefaultEquipmentsAdded() const {
   return CustomPlayerPrefs::GetBool(is_default_equipments_added_key_, false);
@@ -95,22 +95,22 @@ bool InventoryPrefs::IsDefaultEquipmentsAdded() const {
 void InventoryPrefs::SetDefaultEquipmentsAdded(bool value) {
   CustomPlayerPrefs::SetBool(is_default_equipments_added_key_, value);
 }
-void InventoryPrefs::SetWeaponsInventory(const std::vector<teams::InventoryWeaponData>& weaponsInventory) {
+void InventoryPrefs::SetWeaponsInventory(const std::vector<settings::InventoryWeaponData>& weaponsInventory) {
   CustomPlayerPrefs::SetObjectValue(weapons_inventory_key_, weaponsInventory);
 }
-void InventoryPrefs::SetEquipmentsInventory(const std::vector<teams::InventoryEquipmentData>& equipmentsInventory) {
+void InventoryPrefs::SetEquipmentsInventory(const std::vector<settings::InventoryEquipmentData>& equipmentsInventory) {
   CustomPlayerPrefs::SetObjectValue(equipments_inventory_key_, equipmentsInventory);
 }
 
-void ExperienceBookPrefs::AddBooks(meta::ExperienceBookType bookType, int count) {
+void ExperienceBookPrefs::AddBooks(settings::ExperienceBookType bookType, int count) {
   if (count <= 0) throw PlayerPrefsException(engine::Format("Can't add negative experience books. Count: {0}", count));
   const std::int64_t sum = static_cast<std::int64_t>(GetBooksCount(bookType)) + count;
   CustomPlayerPrefs::SetInt(BooksKey(bookType), static_cast<int>(std::min<std::int64_t>(sum, INT_MAX)));
 }
-int ExperienceBookPrefs::GetBooksCount(meta::ExperienceBookType bookType) const {
+int ExperienceBookPrefs::GetBooksCount(settings::ExperienceBookType bookType) const {
   return CustomPlayerPrefs::GetInt(BooksKey(bookType), 0);
 }
-void ExperienceBookPrefs::TakeBooks(meta::ExperienceBookType bookType, int count) {
+void ExperienceBookPrefs::TakeBooks(settings::ExperienceBookType bookType, int count) {
   // A negative take would add books.
   if (count < 0) throw PlayerPrefsException(engine::Format("Can't take negative experience books. Count: {0}", count));
   const int balance = GetBooksCount(bookType);

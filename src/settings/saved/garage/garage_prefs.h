@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "meta/meta_enums.h"
-#include "teams/inventory_records.h"
+#include "settings/meta_records/meta_enums.h"
+#include "settings/saved/garage/inventory_records.h"
 
 namespace quillmoor::settings {
 
@@ -56,24 +56,24 @@ class CommanderPrefs : public ICommanderPrefs {
 class IInventoryPrefs {
  public:
   virtual ~IInventoryPrefs() = default;
-  virtual std::vector<teams::InventoryWeaponData> WeaponsInventory() const = 0;
-  virtual std::vector<teams::InventoryEquipmentData> EquipmentsInventory() const = 0;
+  virtual std::vector<settings::InventoryWeaponData> WeaponsInventory() const = 0;
+  virtual std::vector<settings::InventoryEquipmentData> EquipmentsInventory() const = 0;
   virtual bool IsDefaultEquipmentsAdded() const = 0;
   virtual void SetDefaultEquipmentsAdded(bool value) = 0;
-  virtual void SetWeaponsInventory(const std::vector<teams::InventoryWeaponData>& weaponsInventory) = 0;
-  virtual void SetEquipmentsInventory(const std::vector<teams::InventoryEquipmentData>& equipmentsInventory) = 0;
+  virtual void SetWeaponsInventory(const std::vector<settings::InventoryWeaponData>& weaponsInventory) = 0;
+  virtual void SetEquipmentsInventory(const std::vector<settings::InventoryEquipmentData>& equipmentsInventory) = 0;
 };
 
 class InventoryPrefs : public IInventoryPrefs {
  public:
   InventoryPrefs();
   // Fresh empty lists while nothing is saved.
-  std::vector<teams::InventoryWeaponData> WeaponsInventory() const override;
-  std::vector<teams::InventoryEquipmentData> EquipmentsInventory() const override;
+  std::vector<settings::InventoryWeaponData> WeaponsInventory() const override;
+  std::vector<settings::InventoryEquipmentData> EquipmentsInventory() const override;
   bool IsDefaultEquipmentsAdded() const override;
   void SetDefaultEquipmentsAdded(bool value) override;
-  void SetWeaponsInventory(const std::vector<teams::InventoryWeaponData>& weaponsInventory) override;
-  void SetEquipmentsInventory(const std::vector<teams::InventoryEquipmentData>& equipmentsInventory) override;
+  void SetWeaponsInventory(const std::vector<settings::InventoryWeaponData>& weaponsInventory) override;
+  void SetEquipmentsInventory(const std::vector<settings::InventoryEquipmentData>& equipmentsInventory) override;
 
  private:
   std::string weapons_inventory_key_;
@@ -84,9 +84,9 @@ class InventoryPrefs : public IInventoryPrefs {
 class IExperienceBookPrefs {
  public:
   virtual ~IExperienceBookPrefs() = default;
-  virtual void AddBooks(meta::ExperienceBookType bookType, int count) = 0;
-  virtual int GetBooksCount(meta::ExperienceBookType bookType) const = 0;
-  virtual void TakeBooks(meta::ExperienceBookType bookType, int count) = 0;
+  virtual void AddBooks(settings::ExperienceBookType bookType, int count) = 0;
+  virtual int GetBooksCount(settings::ExperienceBookType bookType) const = 0;
+  virtual void TakeBooks(settings::ExperienceBookType bookType, int count) = 0;
 };
 
 // Counts per book type name: "quillmoor_2_experience_book_count_Epic" and the like.
@@ -94,10 +94,10 @@ class ExperienceBookPrefs : public IExperienceBookPrefs {
  public:
   ExperienceBookPrefs() = default;
   // Throws PlayerPrefsException for 0 or less; saturates at the int maximum.
-  void AddBooks(meta::ExperienceBookType bookType, int count) override;
-  int GetBooksCount(meta::ExperienceBookType bookType) const override;
+  void AddBooks(settings::ExperienceBookType bookType, int count) override;
+  int GetBooksCount(settings::ExperienceBookType bookType) const override;
   // Throws PlayerPrefsException beyond the balance or for a negative count.
-  void TakeBooks(meta::ExperienceBookType bookType, int count) override;
+  void TakeBooks(settings::ExperienceBookType bookType, int count) override;
 };
 
 class ITankSelectionScreenPrefs {

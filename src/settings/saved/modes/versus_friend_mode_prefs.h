@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/type_enum.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 #include "foundation/flow/callback_list.h"
 #include "framework/prefs/json_object_mapper.h"
 #include "settings/keys/player_prefs_helper.h"

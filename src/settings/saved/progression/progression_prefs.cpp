@@ -5,7 +5,7 @@
 
 #include "engine/core/format.h"
 #include "framework/prefs/custom_player_prefs.h"
-#include "meta/progression_records.h"
+#include "settings/meta_records/progression_records.h"
 #include "settings/keys/player_prefs_helper.h"
 #include "settings/progression/progression_settings_container.h"
 #include "settings/saved/progression/saved_int_math.h"
@@ -44,7 +44,7 @@ void ProgressionPrefs::SetLastAdProgressionRewardAppliedTime(engine::DateTime va
 }
 
 int ProgressionPrefs::AddMedals(int count, bool cacheLastAddedCount) {
-  if (count < 0) throw meta::ProgressionException(engine::Format("Can't add negative medals. Value: {0}", count));
+  if (count < 0) throw settings::ProgressionException(engine::Format("Can't add negative medals. Value: {0}", count));
   if (cacheLastAddedCount) {
     lastAddedPointsCount_ = saved_math::ClampToInt(std::int64_t{lastAddedPointsCount_} + count);
   }
@@ -72,7 +72,7 @@ int ProgressionPrefs::AddMedals(int count, bool cacheLastAddedCount) {
 int ProgressionPrefs::CollectedLoopRewardsCount() const { return static_cast<int>(CollectedRewards().size()); }
 
 void ProgressionPrefs::CollectReward(const std::string& id) {
-  if (IsRewardCollected(id)) throw meta::ProgressionException("Reward " + id + " is already collected");
+  if (IsRewardCollected(id)) throw settings::ProgressionException("Reward " + id + " is already collected");
   auto rewards = CollectedRewards();
   rewards.insert(id);
   CustomPlayerPrefs::SetObjectValue(rewardsKey_, rewards);

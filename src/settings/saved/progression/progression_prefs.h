@@ -21,11 +21,11 @@ class IProgressionPrefs {
   virtual int EndlessLevelCounter() const = 0;
   virtual engine::DateTime LastAdProgressionRewardAppliedTime() const = 0;
   virtual void SetLastAdProgressionRewardAppliedTime(engine::DateTime value) = 0;
-  // Throws meta::ProgressionException for a negative count; returns the new main medal count.
+  // Throws settings::ProgressionException for a negative count; returns the new main medal count.
   virtual int AddMedals(int count, bool cacheLastAddedCount) = 0;
   virtual int CollectedLoopRewardsCount() const = 0;
   virtual void ResetLastAddedPointsCount() = 0;
-  // Throws meta::ProgressionException when the reward is already collected.
+  // Throws settings::ProgressionException when the reward is already collected.
   virtual void CollectReward(const std::string& id) = 0;
   virtual bool IsRewardCollected(const std::string& id) const = 0;
   virtual void CollectEndlessReward() = 0;

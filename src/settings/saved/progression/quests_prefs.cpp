@@ -66,14 +66,14 @@ std::vector<std::string> QuestsPrefs::GetCurrentQuestIds() const {
 
 void QuestsPrefs::ClearCurrentQuests() { CustomPlayerPrefs::DeleteKey(questsDataKey_); }
 
-meta::QuestData QuestsPrefs::GetQuestData(const std::string& questId) const {
+settings::QuestData QuestsPrefs::GetQuestData(const std::string& questId) const {
   const auto quests = ReadQuests(questsDataKey_);
   const auto found = quests.find(questId);
-  if (found == quests.end() || found->is_null()) return meta::QuestData{};
-  return found->get<meta::QuestData>();
+  if (found == quests.end() || found->is_null()) return settings::QuestData{};
+  return found->get<settings::QuestData>();
 }
 
-void QuestsPrefs::SetQuestData(const std::string& questId, const meta::QuestData& questData) {
+void QuestsPrefs::SetQuestData(const std::string& questId, const settings::QuestData& questData) {
   auto quests = ReadQuests(questsDataKey_);
   quests[questId] = questData;
   CustomPlayerPrefs::SetString(questsDataKey_, quests.dump());

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/date_time.h"
-#include "meta/progression_records.h"
+#include "settings/meta_records/progression_records.h"
 
 namespace quillmoor::settings {
 
@@ -26,8 +26,8 @@ class IQuestsPrefs {
   virtual std::vector<std::string> GetCurrentQuestIds() const = 0;
   virtual void ClearCurrentQuests() = 0;
   // The saved record, or an empty one that is not saved.
-  virtual meta::QuestData GetQuestData(const std::string& questId) const = 0;
-  virtual void SetQuestData(const std::string& questId, const meta::QuestData& questData) = 0;
+  virtual settings::QuestData GetQuestData(const std::string& questId) const = 0;
+  virtual void SetQuestData(const std::string& questId, const settings::QuestData& questData) = 0;
   virtual void RemoveQuestData(const std::string& questId) = 0;
   virtual void IncrementAcceptedQuests() = 0;
   virtual void IncrementCompletedQuests() = 0;
@@ -48,8 +48,8 @@ class QuestsPrefs : public IQuestsPrefs {
   void Reset() override;
   std::vector<std::string> GetCurrentQuestIds() const override;
   void ClearCurrentQuests() override;
-  meta::QuestData GetQuestData(const std::string& questId) const override;
-  void SetQuestData(const std::string& questId, const meta::QuestData& questData) override;
+  settings::QuestData GetQuestData(const std::string& questId) const override;
+  void SetQuestData(const std::string& questId, const settings::QuestData& questData) override;
   void RemoveQuestData(const std::string& questId) override;
   void IncrementAcceptedQuests() override;
   void IncrementCompletedQuests() override;

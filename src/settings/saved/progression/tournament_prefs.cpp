@@ -41,10 +41,10 @@ void TournamentPrefs::SetTimerFinishTime(engine::DateTime value) {
   CustomPlayerPrefs::SetDateTime(finishTimeKey_, value);
 }
 
-std::vector<meta::TournamentContestant> TournamentPrefs::Contestants() const {
-  return CustomPlayerPrefs::GetObjectValue<std::vector<meta::TournamentContestant>>(contestantsKey_);
+std::vector<settings::TournamentContestant> TournamentPrefs::Contestants() const {
+  return CustomPlayerPrefs::GetObjectValue<std::vector<settings::TournamentContestant>>(contestantsKey_);
 }
-void TournamentPrefs::SetContestants(const std::vector<meta::TournamentContestant>& value) {
+void TournamentPrefs::SetContestants(const std::vector<settings::TournamentContestant>& value) {
   CustomPlayerPrefs::SetObjectValue(contestantsKey_, value);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/date_time.h"
-#include "meta/progression_records.h"
+#include "settings/meta_records/progression_records.h"
 
 namespace quillmoor::settings {
 
@@ -27,8 +27,8 @@ class ITournamentPrefs {
   virtual void SetMaxPlace(int value) = 0;
   virtual engine::DateTime TimerFinishTime() const = 0;
   virtual void SetTimerFinishTime(engine::DateTime value) = 0;
-  virtual std::vector<meta::TournamentContestant> Contestants() const = 0;
-  virtual void SetContestants(const std::vector<meta::TournamentContestant>& value) = 0;
+  virtual std::vector<settings::TournamentContestant> Contestants() const = 0;
+  virtual void SetContestants(const std::vector<settings::TournamentContestant>& value) = 0;
   virtual void ResetLastAddedPointsCount() = 0;
   // Saves the points + count kept within 0..2147483647 and returns them.
   virtual int AddPoints(int count, bool cacheAddedCount) = 0;
@@ -56,8 +56,8 @@ class TournamentPrefs : public ITournamentPrefs {
   void SetMaxPlace(int value) override;
   engine::DateTime TimerFinishTime() const override;
   void SetTimerFinishTime(engine::DateTime value) override;
-  std::vector<meta::TournamentContestant> Contestants() const override;
-  void SetContestants(const std::vector<meta::TournamentContestant>& value) override;
+  std::vector<settings::TournamentContestant> Contestants() const override;
+  void SetContestants(const std::vector<settings::TournamentContestant>& value) override;
   void ResetLastAddedPointsCount() override { lastAddedPointsCount_ = 0; }
   int AddPoints(int count, bool cacheAddedCount) override;
   void Reset() override;

@@ -12,7 +12,7 @@
 #include "engine/core/date_time.h"
 #include "foundation/flow/callback_list.h"
 #include "framework/prefs/json_object_mapper.h"
-#include "settings/conventions/enums.h"
+#include "contracts/settings/enums.h"
 #include "settings/keys/player_prefs_helper.h"
 #include "settings/rewards/game_mode.h"
 

@@ -11,16 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "battle/vehicles/effects/base_effects.h"
-#include "battle/vehicles/effects/effect_exceptions.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/effects/base_effects.h"
 
 namespace quillmoor::ui {
 
-using vehicles::BaseEffect;
-using vehicles::BaseEffectException;
-using vehicles::BaseEffectsController;
+using foundation::BaseEffect;
+using foundation::BaseEffectException;
+using foundation::BaseEffectsController;
 
 class UiBaseEffect : public BaseEffect {
  public:

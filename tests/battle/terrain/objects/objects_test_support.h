@@ -24,6 +24,7 @@
 #include "engine/spline/bezier_curve.h"
 #include "engine/tween/tween.h"
 #include "foundation/updater/updater_service.h"
+#include "support/curves.h"
 
 namespace quillmoor::terrain::testing {
 
@@ -46,7 +47,7 @@ inline std::shared_ptr<engine::Transform> TransformPtr(engine::Transform& transf
 // them: build, samples, borders, then the hub's refresh event.
 class TestGround : public IIndentTerrain {
  public:
-  explicit TestGround(const std::vector<engine::Vector2>& points) : curve_(MakeCurve(points)) {
+  explicit TestGround(const std::vector<engine::Vector2>& points) : curve_(quillmoor::testing::MakeCurve(points)) {
     TerrainRefreshDataPool::Reset();
     spline_ = std::make_unique<TerrainSpline>(curve_, 0.25f);
     resolver.Initialize(*spline_, {{points.front().x, -100.0f, -50.0f}, {points.back().x, 300.0f, 50.0f}});
@@ -92,14 +93,6 @@ class TestGround : public IIndentTerrain {
   TerrainEvents events;
 
  private:
-  static engine::BezierCurve MakeCurve(const std::vector<engine::Vector2>& points) {
-    std::vector<engine::BezierControlPoint> controls;
-    for (const auto& p : points) controls.push_back({{p.x, p.y, 0.0f}, {}, {}});
-    engine::BezierCurve curve(std::move(controls), 1);
-    curve.Initialize();
-    return curve;
-  }
-
   engine::BezierCurve curve_;
   std::unique_ptr<TerrainSpline> spline_;
 };

@@ -185,10 +185,13 @@ TEST_F(GroundObjectsMotionTest, UnwiredControllersFailClearlyAndNothingListensAf
 
 TEST_F(GroundObjectsMotionTest, ADestroyedControllerThatSkippedItsTeardownIsNotCalled) {
   auto rock = MakeStatic("Rock", 20.0f);
+  auto neighbour = MakeStatic("Stone", 20.5f);
   engine::DestroyImmediate(rock->GetGameObject());
   rock.reset();
-  ground_.Crater(20.0f, 0.0f, 2.0f);  // must not reach the gone controller
-  SUCCEED();
+  EXPECT_NO_THROW(ground_.Crater(20.0f, 0.0f, 2.0f));  // must not reach the gone controller
+  // The refresh still reaches the live one beside it.
+  EXPECT_LT(ground_.HeightAt(20.5f), -1.0f);
+  EXPECT_NEAR(Position(*neighbour).y, ground_.HeightAt(20.5f), 1e-3f);
 }
 
 }  // namespace

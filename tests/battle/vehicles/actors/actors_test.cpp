@@ -14,7 +14,7 @@
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "teams/teams_exceptions.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
 
 namespace quillmoor::vehicles {
 namespace {
@@ -33,9 +33,9 @@ class CountingAiManager final : public IAiManager {
 TEST(VehicleActorTest, SetupWeaponsTakesEachWeaponsLevelRarityAndBonusByIdOrFails) {
   auto cannonBonus = std::make_shared<weapons::WeaponBonus>("cannon");
   auto mortarBonus = std::make_shared<weapons::WeaponBonus>("mortar");
-  teams::VehicleCreationData creation;
+  vehicles::VehicleCreationData creation;
   creation.Weapons = {{"mortar", 4, 3}, {"cannon", 2, 5}, {"cannon", 9, 9}};
-  auto bonuses = std::make_shared<teams::BonusData>();
+  auto bonuses = std::make_shared<vehicles::BonusData>();
   bonuses->WeaponBonuses = {nullptr, cannonBonus, mortarBonus};
   creation.BonusData = bonuses;
 
@@ -51,11 +51,11 @@ TEST(VehicleActorTest, SetupWeaponsTakesEachWeaponsLevelRarityAndBonusByIdOrFail
 
   struct Case {
     const char* name;
-    std::vector<teams::WeaponCreationData> weapons;
-    std::shared_ptr<teams::BonusData> bonusData;
+    std::vector<vehicles::WeaponCreationData> weapons;
+    std::shared_ptr<vehicles::BonusData> bonusData;
     std::string message;
   };
-  auto onlyMortar = std::make_shared<teams::BonusData>();
+  auto onlyMortar = std::make_shared<vehicles::BonusData>();
   onlyMortar->WeaponBonuses = {mortarBonus};
   const Case cases[] = {
       {"no creation entry", {{"mortar", 1, 1}}, bonuses, "Weapon creation data not found"},
@@ -64,7 +64,7 @@ TEST(VehicleActorTest, SetupWeaponsTakesEachWeaponsLevelRarityAndBonusByIdOrFail
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    teams::VehicleCreationData odd;
+    vehicles::VehicleCreationData odd;
     odd.Weapons = c.weapons;
     odd.BonusData = c.bonusData;
     VehicleData one;
@@ -72,7 +72,7 @@ TEST(VehicleActorTest, SetupWeaponsTakesEachWeaponsLevelRarityAndBonusByIdOrFail
     try {
       actor.SetupWeapons(one, odd);
       ADD_FAILURE() << "expected " << c.message;
-    } catch (const teams::VehicleActorTypeException& error) {
+    } catch (const vehicles::VehicleActorTypeException& error) {
       EXPECT_EQ(std::string(error.what()), c.message);
     }
   }

@@ -16,7 +16,7 @@
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/controller/vehicle_interfaces.h"
 #include "battle/vehicles/data/weapons_inventory.h"
-#include "battle/vehicles/duel/duel_tank_builder.h"
+#include "teams/duel/duel_tank_builder.h"
 #include "battle/weapons/combat/collision_resolvers.h"
 #include "battle/weapons/core/weapon_exceptions.h"
 #include "support/tank_fixture.h"

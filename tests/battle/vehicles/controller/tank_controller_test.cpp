@@ -12,7 +12,7 @@
 #include "battle/vehicles/aiming/aim_exceptions.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
-#include "battle/vehicles/duel/duel_tank_builder.h"
+#include "teams/duel/duel_tank_builder.h"
 #include "support/tank_fixture.h"
 
 namespace quillmoor::vehicles {

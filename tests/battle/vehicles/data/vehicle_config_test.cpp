@@ -261,7 +261,7 @@ TEST(CustomTankConfigTest, ReadsItsKindContainerAndCopiesCreationData) {
   EXPECT_EQ(0, copy->BaseHealth);
   EXPECT_EQ(std::nullopt, copy->HealthMultiplier);
 
-  ExpectThrowMessage<VehicleDataException>([&] { config->GetCreationData(teams::VehicleCreationData{}); },
+  ExpectThrowMessage<VehicleDataException>([&] { config->GetCreationData(vehicles::VehicleCreationData{}); },
                                            "Wrong creation data");
   // The generic copy takes every field.
   const auto full = CustomVehicleConfig::GetCreationData<TankCreationData>(from);
@@ -271,7 +271,7 @@ TEST(CustomTankConfigTest, ReadsItsKindContainerAndCopiesCreationData) {
   EXPECT_FALSE(full->CanUseLockedWeapons());
 }
 
-class FakeVehiclesService final : public teams::IVehiclesService {
+class FakeVehiclesService final : public vehicles::IVehiclesService {
  public:
   std::shared_ptr<IVehicleConfig> GetConfig(const std::string& vehicleId) override {
     return MakeTankConfig(vehicleId, 1, InventoryType::Static);
@@ -282,7 +282,7 @@ class FakeVehiclesService final : public teams::IVehiclesService {
 TEST(TankDataLoaderTest, BuildsTankDataAndRefusesWithoutCommonData) {
   FakeVehiclesService service;
   TankDataLoader missing("vask", "vask_default", nullptr, &service);
-  ExpectThrowMessage<teams::VehicleConfigurationException>([&] { missing.LoadAssets(); },
+  ExpectThrowMessage<vehicles::VehicleConfigurationException>([&] { missing.LoadAssets(); },
                                                            "Important not set to TankDataLoader");
 
   auto common = std::make_shared<VehicleCommonData>();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/vehicles/effects/base_effects.h"
+#include "battle/vehicles/effects/level_effects.h"
 #include "battle/vehicles/effects/booster_effects_controller.h"
 #include "battle/vehicles/effects/effect_exceptions.h"
 #include "battle/vehicles/effects/freeze_overlay.h"

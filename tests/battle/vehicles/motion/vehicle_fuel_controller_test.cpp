@@ -69,7 +69,7 @@ TEST_F(VehicleFuelTest, InitializeRefreshSetAmountAndBonusSetTheTank) {
   tank_.fuel->CurrentAmount = 1.0f;
   tank_.fuel->RefreshFuel();
   EXPECT_EQ(tank_.fuel->CurrentAmount, 10.0f);
-  const teams::FuelBonus bonus(5.0f);
+  const vehicles::FuelBonus bonus(5.0f);
   tank_.fuel->CurrentAmount = 1.0f;
   tank_.fuel->ApplyBonus(&bonus);
   EXPECT_EQ(tank_.fuel->MaxAmount, 15.0f);

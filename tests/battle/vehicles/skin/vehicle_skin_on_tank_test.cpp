@@ -12,7 +12,7 @@
 #include "battle/terrain/lighting/terrain_fx_controller.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/controller/vehicle_skin_adapter.h"
-#include "battle/vehicles/duel/duel_tank_builder.h"
+#include "teams/duel/duel_tank_builder.h"
 #include "battle/vehicles/effects/register_effects_components.h"
 #include "battle/vehicles/effects/tank_skin_effects.h"
 #include "battle/vehicles/skin/vehicle_skin.h"

@@ -17,7 +17,7 @@
 #include "battle/weapons/affects/affect_manager.h"
 #include "battle/weapons/affects/affect_spawners.h"
 #include "battle/weapons/affects/basic_affectable.h"
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "engine/spline/bezier_curve.h"

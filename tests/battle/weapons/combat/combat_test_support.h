@@ -13,7 +13,7 @@
 #include "battle/terrain/terrain_colliders_generator.h"
 #include "battle/terrain/terrain_spline.h"
 #include "battle/weapons/combat/collision_resolvers.h"
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "battle/weapons/combat/register_combat_components.h"
 #include "battle/weapons/core/motion_interface.h"
 #include "battle/weapons/core/shot_data.h"

@@ -1,4 +1,4 @@
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 
 #include <gtest/gtest.h>
 

@@ -9,17 +9,11 @@
 #include "battle/terrain/terrain_spline.h"
 #include "engine/core/math.h"
 #include "engine/spline/bezier_curve.h"
+#include "support/curves.h"
 
 namespace quillmoor::weapons::testing {
 
-// Resolution 1 makes the curve's polyline exactly the given points.
-inline engine::BezierCurve MakeCurve(const std::vector<engine::Vector2>& points) {
-  std::vector<engine::BezierControlPoint> controls;
-  for (const auto& p : points) controls.push_back({{p.x, p.y, 0.0f}, {}, {}});
-  engine::BezierCurve curve(std::move(controls), 1);
-  curve.Initialize();
-  return curve;
-}
+using quillmoor::testing::MakeCurve;
 
 // A ground and the curve it was sampled from (0.25 apart, as in a battle).
 struct Ground {

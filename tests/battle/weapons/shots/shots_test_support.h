@@ -23,7 +23,7 @@
 #include "battle/terrain/terrain_refresh_data.h"
 #include "battle/weapons/affects/affect_manager.h"
 #include "battle/weapons/affects/basic_affectable.h"
-#include "battle/weapons/combat/damage.h"
+#include "battle/contracts/weapons/damage.h"
 #include "battle/weapons/core/shot_data.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_events.h"

@@ -1,0 +1,110 @@
+#pragma once
+// What the matchmaking tells a battle about one vehicle, the garage bonuses it carries and the
+// numbers the power calculation reads of a vehicle config.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/weapons/core/weapon_bonus.h"
+#include "contracts/settings/enums.h"
+
+namespace quillmoor::vehicles {
+enum class ActorType : std::int32_t;
+enum class VehicleDirection : std::int32_t;
+}  // namespace quillmoor::vehicles
+
+namespace quillmoor::vehicles {
+
+class IFuelBonus {
+ public:
+  virtual ~IFuelBonus() = default;
+  virtual float FuelBonusValue() const = 0;
+};
+
+class IArmorBonus {
+ public:
+  virtual ~IArmorBonus() = default;
+  virtual float ArmorBonusMultiplier() const = 0;
+};
+
+struct FuelBonus final : IFuelBonus {
+  explicit FuelBonus(float value = 0.0f) : Value(value) {}
+  float FuelBonusValue() const override { return Value; }
+  float Value;
+};
+
+struct ArmorBonus final : IArmorBonus {
+  explicit ArmorBonus(float multiplier = 0.0f) : Multiplier(multiplier) {}
+  float ArmorBonusMultiplier() const override { return Multiplier; }
+  float Multiplier;
+};
+
+// The garage bonuses of one vehicle for a battle.
+struct BonusData {
+  std::shared_ptr<const IFuelBonus> FuelBonus;
+  std::shared_ptr<const IArmorBonus> ArmorBonus;
+  std::vector<std::shared_ptr<const weapons::IWeaponBonus>> WeaponBonuses;
+};
+
+// One weapon of a vehicle as the matchmaking chose it.
+struct WeaponCreationData {
+  std::string Id;
+  std::int32_t Level = 1;
+  std::int32_t Rarity = 1;
+};
+
+class IPowerCalculateConfig {
+ public:
+  virtual ~IPowerCalculateConfig() = default;
+  virtual const std::string& Id() const = 0;
+  virtual int BaseTankHealth() const = 0;
+  virtual int BaseCommanderHealth() const = 0;
+  virtual int BaseTankDamage() const = 0;
+  virtual int BaseCommanderDamage() const = 0;
+  virtual float ArmorMultiplier() const = 0;
+};
+
+class VehicleCreationData {
+ public:
+  VehicleCreationData() = default;
+  VehicleCreationData(const VehicleCreationData&) = default;
+  VehicleCreationData& operator=(const VehicleCreationData&) = default;
+  virtual ~VehicleCreationData() = default;
+
+  virtual settings::VehicleType VehicleType() const { return settings::VehicleType::None; }
+  virtual std::shared_ptr<VehicleCreationData> GetCopy() const { return std::make_shared<VehicleCreationData>(*this); }
+
+  std::int32_t Level = 1;
+  std::int32_t CommanderLevel = 1;
+  std::int32_t Promotion = 0;
+  std::string Id;
+  std::string SkinId;
+  settings::TankRarity TankRarity = settings::TankRarity::None;
+  settings::TankType TankType = settings::TankType::None;
+  vehicles::ActorType ActorType{0};              // None
+  vehicles::VehicleDirection SpawnDirection{1};  // Right
+  std::vector<WeaponCreationData> Weapons;
+  float Power = 0.0f;
+  std::int32_t BaseHealth = 0;
+  std::int32_t BaseDamage = 0;
+  std::shared_ptr<const vehicles::BonusData> BonusData;
+  std::optional<std::int32_t> Rank;
+  std::int32_t RankCounter = 0;
+  float SpawnSplinePositionNormalized = 0.0f;
+  std::int32_t AiDifficulty = 0;
+  std::optional<float> LevelMultiplier;
+  std::optional<float> HealthMultiplier;
+  std::optional<float> DamageMultiplier;
+  std::optional<float> ArmorMultiplier;
+};
+
+class ITankCreationData {
+ public:
+  virtual ~ITankCreationData() = default;
+  virtual bool CanUseLockedWeapons() const = 0;
+};
+
+}  // namespace quillmoor::vehicles

@@ -1,0 +1,379 @@
+#include "teams/duel/tank_duel.h"
+
+#include <cmath>
+
+#include "battle/terrain/controller/terrain_controller.h"
+#include "battle/terrain/terrain_bounds_holder.h"
+#include "battle/terrain/terrain_spline.h"
+#include "battle/vehicles/affects/affect_controller.h"
+#include "battle/vehicles/aiming/register_aiming_components.h"
+#include "battle/vehicles/boosters/booster_components_implementor.h"
+#include "battle/vehicles/controller/register_controller_components.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
+#include "battle/vehicles/data/weapons_inventory.h"
+#include "battle/vehicles/effects/register_effects_components.h"
+#include "battle/vehicles/motion/register_vehicle_motion.h"
+#include "battle/vehicles/parts/register_vehicle_parts.h"
+#include "battle/vehicles/parts/vehicle_pointer_controller.h"
+#include "battle/vehicles/skin/vehicle_skin.h"
+#include "battle/vehicles/sound/vehicle_taptic.h"
+#include "battle/weapons/core/weapon.h"
+#include "battle/weapons/motion/arc_trajectory.h"
+#include "battle/weapons/shots/ground_weapons.h"
+#include "battle/weapons/shots/register_weapon_components.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/register_physics_components.h"
+#include "engine/render/camera.h"
+#include "engine/render/register_render_components.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/serialization.h"
+#include "foundation/effects/register_effect_components.h"
+#include "foundation/updater/updater_service.h"
+#include "teams/team_manager.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+
+namespace quillmoor::vehicles {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+template <class T>
+std::shared_ptr<T> ChildComponent(engine::Transform& parent, const char* name) {
+  return engine::GameObject::Create(name, &parent)->AddComponent<T>();
+}
+
+}  // namespace
+
+TankDuel::TankDuel() = default;
+TankDuel::~TankDuel() = default;
+
+terrain::BattleGround* TankDuel::Ground() const {
+  if (auto* ground = battle_ground_.Get()) return ground;
+  return GetComponent<terrain::BattleGround>().get();
+}
+
+vehicles::TankEntity* TankDuel::Entity(int index) const {
+  if (index < 0 || index >= static_cast<int>(entities_.size())) return nullptr;
+  return entities_[static_cast<std::size_t>(index)].get();
+}
+
+TankController* TankDuel::Tank(int index) const {
+  vehicles::TankEntity* entity = Entity(index);
+  return entity != nullptr ? dynamic_cast<TankController*>(entity->Controller()) : nullptr;
+}
+
+void TankDuel::Build() {
+  if (built_) return;
+  terrain::BattleGround* ground = Ground();
+  if (ground == nullptr) throw VehicleException("The tank duel needs a BattleGround");
+  ground->Build();
+  ground_ = std::dynamic_pointer_cast<terrain::BattleGround>(ground->shared_from_this());
+  terrain::TerrainController* terrain = ground->Terrain();
+  if (terrain == nullptr || ground->GetColorScheme() == nullptr)
+    throw VehicleException("The tank duel's battle ground has no terrain");
+
+  settings_ = std::make_unique<DuelSettings>(
+      engine::GetContentRoot(), DuelTankValues{.health = health, .armor = armor, .speed = speed, .fuel = fuel});
+  updater_ = std::make_shared<foundation::UpdaterService>();
+  team_manager_ = std::make_unique<teams::TeamManager>();
+  if (!weapons_manager_) weapons_manager_ = ChildComponent<weapons::WeaponsManager>(GetTransform(), "Weapons");
+  if (!affect_manager_) affect_manager_ = ChildComponent<weapons::AffectManager>(GetTransform(), "Affects");
+
+  weapons::StartGroundWeapons(*ground, {*weapons_manager_.Get(), *affect_manager_.Get(), weapon_events_, affect_events_,
+                                        *settings_, wind_, updater_});
+  shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted(
+      [this](const level::ShotDataPtr&) { shot_in_flight_ = true; });
+  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShotCompleted([this] { OnShotCompleted(); });
+  built_ = true;
+
+  common_ = std::make_shared<VehicleCommonData>();
+  if (const auto* bounds = terrain->BoundsHolder()) common_->MotionBounds = bounds->LevelBounds();
+  common_->MotionResolver = &terrain->GetMotionResolver();
+  // Damage numbers and death explosions live under the duel, not under a tank.
+  common_->LevelRoot = &GetTransform();
+  death_explosion_ = MakeDeathExplosion(deathCraterRadius);
+
+  DuelTankServices tankServices;
+  tankServices.initialization.LevelRoot = &GetTransform();
+  // Both tanks are played by players for now.
+  tankServices.initialization.PresentationSettingsByActorTypes = {{ActorType::Player, VehiclePresentationSettings{}}};
+  tankServices.initialization.LevelFlowEvents = &ground->GetLevelFlowEvents();
+  tankServices.initialization.FeedbackEvents = &feedback_;
+  tankServices.initialization.TerrainEvents = &ground->GetTerrainEvents();
+  tankServices.initialization.ColorScheme = ground->GetColorScheme();
+  // The ground's lighting lights the tanks too (it is initialised with the ground, before them).
+  tankServices.initialization.FxController = ground->Terrain() ? ground->Terrain()->FxController() : nullptr;
+  tankServices.initialization.Updater = updater_;
+  tankServices.initialization.SoundManager = soundManager;
+  tankServices.initialization.TapticService = tapticService;
+  tankServices.commonData = common_;
+  tankServices.settings = settings_.get();
+  tankServices.deathExplosion = death_explosion_;
+  // One template copy for both tanks.
+  tankServices.initialization.ControllerTemplate = DuelControllerTemplate(tankServices);
+  DuelTankSpec look;
+  look.health = health;
+  look.armor = armor;
+  look.baseDamage = baseVehicleDamage;
+  look.weaponTemplates = weaponTemplates;
+  look.id = "left";
+  look.skinTemplate = leftSkin;
+  look.startPosition = leftPosition;
+  look.direction = VehicleDirection::Right;
+  look.team = static_cast<std::int32_t>(settings::TeamType::Left);
+  entities_.push_back(BuildDuelTankEntity(look, tankServices));
+  team_manager_->LeftTeam().AddVehicleEntity(entities_.back());
+  look.id = "right";
+  look.skinTemplate = rightSkin;
+  look.startPosition = rightPosition;
+  look.direction = VehicleDirection::Left;
+  look.team = static_cast<std::int32_t>(settings::TeamType::Right);
+  entities_.push_back(BuildDuelTankEntity(look, tankServices));
+  team_manager_->RightTeam().AddVehicleEntity(entities_.back());
+  // The tanks feel the shots' status effects (fire burns them, frost locks them): the affect manager
+  // registers them as they are reported spawned, and the team that kills a tank takes it out.
+  affect_manager_.Get()->SetVehicleAffectableResolver([](vehicles::VehicleEntity& entity) -> weapons::IAffectable* {
+    VehicleController* controller = entity.Controller();
+    return controller != nullptr ? controller->AffectableComponent() : nullptr;
+  });
+  for (const auto& [type, team] : team_manager_->Teams()) team->SetAffectEvents(&affect_events_);
+  ground->GetLevelFlowEvents().RaiseVehiclesSpawned(level::VehicleEntities(entities_.begin(), entities_.end()));
+  HandTurnTo(0);
+}
+
+void TankDuel::HandTurnTo(int index) {
+  Drive(0.0f);
+  acting_ = index;
+  // As the turn flow starts a turn: whose turn it is, who may act, the turn start, a full tank.
+  vehicles::TankEntity* acting = Entity(index);
+  if (acting != nullptr && (acting->Controller() == nullptr || acting->Controller()->IsDead())) acting = nullptr;
+  team_manager_->SetActingVehicleEntity(acting);
+  for (const auto& entity : entities_) entity->SetIsActing(entity.get() == acting);
+  if (acting != nullptr) {
+    ground_->GetLevelFlowEvents().StartTurn(*acting);
+    acting->Controller()->RefreshFuel();
+  }
+  for (int i = 0; i < static_cast<int>(entities_.size()); ++i) {
+    TankController* controller = Tank(i);
+    if (controller == nullptr) continue;
+    TankController& tank = *controller;
+    const bool acts = i == index && !tank.IsDead();
+    // Visibility first: enabling the controls shows the preview as visibility then stands.
+    if (acts) {
+      tank.SetIsAimVisible(true);
+      tank.SetIsControlsEnabled(true);
+    } else {
+      tank.SetIsControlsEnabled(false);
+      tank.SetIsAimVisible(false);
+    }
+    // The acting tank's pointer shows while it acts.
+    if (auto* pointer = tank.PointerController()) acts ? pointer->Enable() : pointer->Disable();
+  }
+}
+
+void TankDuel::OnShotCompleted() {
+  ++completed_shots_;
+  turn_over_pending_ = true;
+}
+
+void TankDuel::FinishTurn() {
+  turn_over_pending_ = false;
+  shot_in_flight_ = false;
+  // The turn flow's steps once the shot is over: the affects act (zones burn what they hold and
+  // count down), the acting team's acting vehicle refreshes its weapons, and each team kills its
+  // emptied tanks (which leave the affects as they die).
+  affect_events_.ActAffects();
+  if (const settings::TeamType actingTeam = team_manager_->ActingTeamType(); actingTeam != settings::TeamType::None)
+    if (vehicles::VehicleEntity* shooter = team_manager_->Teams().at(actingTeam)->ActingVehicleEntity())
+      if (VehicleController* controller = shooter->Controller()) controller->RefreshWeapons();
+  for (const auto& [type, team] : team_manager_->Teams()) team->TryKillVehicles();
+  const int count = static_cast<int>(entities_.size());
+  for (int step = 1; step <= count; ++step) {
+    const int next = (acting_ + step) % count;
+    if (TankController* tank = Tank(next); tank != nullptr && !tank->IsDead()) {
+      HandTurnTo(next);
+      return;
+    }
+  }
+  HandTurnTo(-1);
+}
+
+engine::Vector2 TankDuel::AimAt(engine::Vector2 target) const {
+  TankController* tank = ActingTank();
+  if (tank == nullptr || tank->WeaponsInventory() == nullptr) return {1.0f, 0.0f};
+  const auto& weaponTemplate = tank->WeaponsInventory()->SelectedWeaponTemplate();
+  const engine::Vector3 start3 = tank->AimStartPoint();
+  const engine::Vector2 start{start3.x, start3.y};
+  if (!weaponTemplate) return {target.x >= start.x ? 1.0f : -1.0f, 0.0f};
+  terrain::TerrainSpline* spline = Ground()->Terrain()->Spline();
+  const engine::Vector2 wind = wind_.GetWindPowerVector();
+  const std::uint64_t ground = spline != nullptr ? spline->Revision() : 0;
+  if (aim_memo_ && aim_memo_->tank == tank && aim_memo_->weapon == weaponTemplate.get() && aim_memo_->start == start &&
+      aim_memo_->target == target && aim_memo_->wind == wind && aim_memo_->ground == ground)
+    return aim_memo_->aim;
+  engine::Vector2 result;
+  if (const auto aim =
+          weapons::AimWeaponAt(*settings_, weaponTemplate->ExternalSettingsId(), spline, start, target, wind)) {
+    result = *aim;
+  } else {
+    // Out of reach: the strongest 45° shot towards it.
+    const float side = target.x >= start.x ? 1.0f : -1.0f;
+    result = {side * std::cos(kPi / 4.0f), std::sin(kPi / 4.0f)};
+  }
+  aim_memo_ = AimMemo{tank, weaponTemplate.get(), start, target, wind, ground, result};
+  return result;
+}
+
+bool TankDuel::FireAt(engine::Vector2 target) {
+  Build();
+  TankController* tank = ActingTank();
+  if (shot_in_flight_ || tank == nullptr || tank->IsDead() || tank->IsReadyToDie()) return false;
+  // A driving or braking tank would drop the shot request.
+  if (!IsActingTankReady()) return false;
+  tank->SetAim(AimAt(target));
+  const int before = completed_shots_;
+  tank->RequestShot();
+  tank->DoShot();
+  return shot_in_flight_ || completed_shots_ > before;
+}
+
+bool TankDuel::Drive(float direction) {
+  TankController* tank = ActingTank();
+  if (tank != nullptr && driving_ != 0.0f) tank->FinishMove();
+  driving_ = 0.0f;
+  if (tank == nullptr || direction == 0.0f || shot_in_flight_) return false;
+  if (!tank->TryToStartMove(direction)) return false;
+  driving_ = direction;
+  return true;
+}
+
+bool TankDuel::IsActingTankReady() const {
+  const TankController* tank = ActingTank();
+  const TankFlow* flow = tank ? tank->TypedFlow() : nullptr;
+  return flow != nullptr && flow->CurrentStateAlias() == "idle_state";
+}
+
+void TankDuel::SelectWeapon(int index) {
+  TankController* tank = ActingTank();
+  if (tank == nullptr || tank->WeaponsInventory() == nullptr) return;
+  BaseWeaponsInventory& inventory = *tank->WeaponsInventory();
+  const auto available = inventory.CurrentAvailableWeapons();
+  if (available.empty()) return;
+  const int count = static_cast<int>(available.size());
+  inventory.SelectWeapon(*available[static_cast<std::size_t>(((index % count) + count) % count)]);
+}
+
+void TankDuel::Start() {
+  try {
+    Build();
+  } catch (...) {
+    engine::LogCurrentException("tank duel");
+  }
+}
+
+void TankDuel::Update() {
+  if (!built_) return;
+  if (turn_over_pending_) {
+    try {
+      FinishTurn();
+    } catch (...) {
+      engine::LogCurrentException("tank duel");
+    }
+  }
+  if (updater_) updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
+  using engine::Input;
+  using engine::KeyCode;
+  TankController* tank = ActingTank();
+  if (tank == nullptr || shot_in_flight_) return;
+  try {
+    for (int i = 0; i < 9; ++i)
+      if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) SelectWeapon(i);
+    // Only a change of the held key starts or ends a drive (an empty tank is told once).
+    const bool left = Input::GetKey(KeyCode::Left) || Input::GetKey(KeyCode::A);
+    const bool right = Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::D);
+    const float key = left == right ? 0.0f : (right ? 1.0f : -1.0f);
+    if (key != drive_key_) {
+      drive_key_ = key;
+      Drive(key);
+    }
+    engine::Camera* camera = engine::Camera::GetMain();
+    if (camera == nullptr) return;
+    const engine::Vector3 world =
+        camera->ScreenToWorldPoint(Input::GetMousePosition(), Input::GetScreenWidth(), Input::GetScreenHeight());
+    const engine::Vector2 mouse{world.x, world.y};
+    if (Input::GetKeyDown(KeyCode::Space) || Input::GetMouseButtonDown(engine::MouseButton::Right)) {
+      FireAt(mouse);
+    } else {
+      // The preview follows the mouse while the acting tank waits.
+      tank->SetAim(AimAt(mouse));
+    }
+  } catch (...) {
+    engine::LogCurrentException("tank duel");
+  }
+}
+
+void TankDuel::FixedUpdate() {
+  if (built_ && updater_) updater_->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
+}
+
+void TankDuel::Teardown() {
+  if (!built_) return;
+  built_ = false;
+  turn_over_pending_ = false;
+  // The teams deinitialize their entities; the affect manager then lets go of the survivors.
+  if (team_manager_) team_manager_->Deinitialize();
+  entities_.clear();
+  team_manager_.reset();
+  if (auto* manager = weapons_manager_.Get()) manager->Deinitialize();
+  if (auto* affects = affect_manager_.Get()) affects->Deinitialize();
+  if (ground_) {
+    ground_->GetLevelFlowEvents().UnsubscribeOnShotStarted(shot_started_token_);
+    ground_->GetLevelFlowEvents().UnsubscribeOnShotCompleted(shot_completed_token_);
+  }
+  shot_in_flight_ = false;
+  ground_.reset();
+}
+
+void TankDuel::OnDestroy() { Teardown(); }
+
+void TankDuel::Describe(engine::ComponentType<TankDuel>& type) {
+  type.Field("battleGround", &TankDuel::battle_ground_)
+      .Field("weaponsManager", &TankDuel::weapons_manager_)
+      .Field("affectManager", &TankDuel::affect_manager_)
+      .Field("leftSkin", &TankDuel::leftSkin)
+      .Field("rightSkin", &TankDuel::rightSkin)
+      .Field("leftPosition", &TankDuel::leftPosition)
+      .Field("rightPosition", &TankDuel::rightPosition)
+      .Field("weaponTemplates", &TankDuel::weaponTemplates)
+      .Field("health", &TankDuel::health)
+      .Field("armor", &TankDuel::armor)
+      .Field("speed", &TankDuel::speed)
+      .Field("fuel", &TankDuel::fuel)
+      .Field("baseVehicleDamage", &TankDuel::baseVehicleDamage)
+      .Field("deathCraterRadius", &TankDuel::deathCraterRadius);
+}
+
+void RegisterDuelComponents() {
+  engine::RegisterAnimComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  foundation::RegisterEffectComponents();
+  terrain::RegisterTerrainControllerComponents();
+  weapons::RegisterWeaponComponents();
+  RegisterEffectsComponents();
+  RegisterSkinComponents();
+  RegisterSoundComponents();
+  RegisterAimingComponents();
+  RegisterVehicleMotionComponents();
+  RegisterVehicleAffectsComponents();
+  RegisterBoosterComponents();
+  RegisterVehiclePartsComponents();
+  RegisterControllerComponents();
+  engine::ComponentRegistry::Register<TankDuel>("TankDuel");
+}
+
+}  // namespace quillmoor::vehicles

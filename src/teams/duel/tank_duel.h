@@ -1,0 +1,159 @@
+#pragma once
+// Two tanks facing each other on a battle ground, taking turns: the scene component that puts the
+// battle's shot pipeline next to a BattleGround (its ground, flow and terrain hubs as they are),
+// builds a tank entity at each end of the ground (the left team's and the right team's), reports
+// them spawned on the flow hub and hands the turn to the left one. The acting tank shows its dotted
+// aim preview, aimed at the mouse every frame; Space or a right click fires its selected weapon
+// there; 1…9 select a weapon; Left/Right (or A/D) held drives the acting tank on its fuel, which
+// refills at each of its turns. A hit tank takes damage, is pushed and lands; once the
+// shot is over the affects act, the shooter's weapons refresh, each team kills its tanks left at 0
+// health and the other living tank acts. The managers, the teams and the updater (stepped in the
+// frame and the physics step) are its own.
+//
+// Scene file type "TankDuel", fields:
+//   "battleGround" (the BattleGround; the one on this object when unset), "weaponsManager",
+//   "affectManager" (references; made on children when unset), "leftSkin", "rightSkin" (skin
+//   template names), "leftPosition" (0.3), "rightPosition" (0.7) (along the ground, 0…1),
+//   "weaponTemplates", "health" (300), "armor" (0), "speed" (4), "fuel" (1), "weaponLevel" (1),
+//   "baseVehicleDamage" (100), "deathCraterRadius" (1.5). The tanks' parts and aim previews are
+//   the controller template's. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/level/feedback_events.h"
+#include "battle/level/wind_power_calculator.h"
+#include "battle/terrain/controller/battle_ground.h"
+#include "battle/vehicles/controller/vehicle_controller.h"
+#include "teams/duel/duel_tank_builder.h"
+#include "battle/weapons/affects/affect_events.h"
+#include "battle/weapons/affects/affect_manager.h"
+#include "battle/weapons/core/weapon_events.h"
+#include "battle/weapons/core/weapons_manager.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+
+namespace quillmoor::foundation {
+class UpdaterService;
+}
+namespace quillmoor::teams {
+class TeamManager;
+}  // namespace quillmoor::teams
+
+namespace quillmoor::vehicles {
+
+class TankDuel : public engine::Component {
+ public:
+  std::string leftSkin = "vehicles/skins/tank_vask_skin";
+  std::string rightSkin = "vehicles/skins/tank_bruno_skin";
+  float leftPosition = 0.3f;
+  float rightPosition = 0.7f;
+  std::vector<std::string> weaponTemplates{"weapons/arc_shell"};
+  int health = 300;
+  float armor = 0.0f;
+  float speed = 4.0f;
+  float fuel = 1.0f;
+  int baseVehicleDamage = 100;
+  float deathCraterRadius = 1.5f;
+  // Where the tanks' sounds and vibrations go (borrowed); null: the game's sound manager and haptics
+  // service.
+  device::ISoundManager* soundManager = nullptr;
+  device::ITapticService* tapticService = nullptr;
+
+  TankDuel();
+  ~TankDuel() override;
+
+  // Builds the ground, the pipeline and both tanks; safe to repeat. Throws when the scene lacks a
+  // battle ground or the content a skin, weapon or setting.
+  void Build();
+
+  // Left (0) and right (1); null before Build.
+  TankController* Tank(int index) const;
+  TankController* ActingTank() const { return Tank(acting_); }
+  int ActingIndex() const noexcept { return acting_; }
+  // The tanks' entities, left (0) and right (1), and the teams that hold them (the left team the
+  // left tank, the right team the right one); empty and null before Build and after teardown.
+  vehicles::TankEntity* Entity(int index) const;
+  const std::vector<std::shared_ptr<vehicles::TankEntity>>& Entities() const noexcept { return entities_; }
+  teams::TeamManager* Teams() const noexcept { return team_manager_.get(); }
+
+  // The acting tank's aim at a world point: the arc that comes down there for arc weapons (within
+  // the strength limit, the strongest otherwise), the direction for the others.
+  engine::Vector2 AimAt(engine::Vector2 target) const;
+  // Aims the acting tank at the point and fires its selected weapon. Answers false while a shot is
+  // in flight or when the acting tank cannot shoot.
+  bool FireAt(engine::Vector2 target);
+  // Selects the acting tank's weapon by inventory order.
+  void SelectWeapon(int index);
+  // Drives the acting tank left (below 0) or right (above 0) until called with 0; answers whether it
+  // drives (not while a shot flies, without fuel or when blocked).
+  bool Drive(float direction);
+  // The acting tank stands in its idle state: it can fire.
+  bool IsActingTankReady() const;
+
+  // From the shot's start until its turn is over: the frame after the shot completes, the affects
+  // act, the teams' death step runs and the next turn starts, as the turn flow's next steps.
+  bool IsShotInFlight() const noexcept { return shot_in_flight_; }
+  int CompletedShots() const noexcept { return completed_shots_; }
+  terrain::BattleGround* Ground() const;
+  weapons::WeaponsManager* Manager() const { return weapons_manager_.Get(); }
+  weapons::AffectManager* Affects() const { return affect_manager_.Get(); }
+
+  static void Describe(engine::ComponentType<TankDuel>& type);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void HandTurnTo(int index);
+  void OnShotCompleted();
+  void FinishTurn();
+  void Teardown();
+
+  engine::Handle<terrain::BattleGround> battle_ground_;
+  engine::Handle<weapons::WeaponsManager> weapons_manager_;
+  engine::Handle<weapons::AffectManager> affect_manager_;
+  std::shared_ptr<terrain::BattleGround> ground_;
+
+  weapons::WeaponEvents weapon_events_;
+  weapons::AffectEvents affect_events_;
+  level::WindPowerCalculator wind_;
+  level::FeedbackEvents feedback_;
+  std::unique_ptr<DuelSettings> settings_;
+  std::shared_ptr<foundation::UpdaterService> updater_;
+  std::shared_ptr<VehicleCommonData> common_;
+  std::shared_ptr<engine::GameObject> death_explosion_;
+  std::unique_ptr<teams::TeamManager> team_manager_;
+  std::vector<std::shared_ptr<vehicles::TankEntity>> entities_;
+  int acting_ = 0;
+  int shot_started_token_ = 0;
+  int shot_completed_token_ = 0;
+  bool built_ = false;
+  bool shot_in_flight_ = false;
+  bool turn_over_pending_ = false;
+  // The drive key held (-1, 0, 1) and the drive under way.
+  float drive_key_ = 0.0f;
+  float driving_ = 0.0f;
+  int completed_shots_ = 0;
+  // The last aim solved, kept while the tank, its weapon, the gun, the point, the wind and the
+  // ground stay (the preview asks every frame).
+  struct AimMemo {
+    const void* tank = nullptr;
+    const void* weapon = nullptr;
+    engine::Vector2 start, target, wind;
+    std::uint64_t ground = 0;
+    engine::Vector2 aim;
+  };
+  mutable std::optional<AimMemo> aim_memo_;
+};
+
+// Registers the duel and every component type its tanks and skins use; safe to call again.
+void RegisterDuelComponents();
+
+}  // namespace quillmoor::vehicles
