@@ -19,10 +19,13 @@
 
 #include "battle/terrain/controller/battle_ground.h"
 #include "battle/terrain/controller/terrain_controller.h"
+#include "battle/terrain/terrain_refresh_data.h"
 #include "battle/terrain/terrain_spline.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/register_physics_components.h"
+#include "engine/render/register_render_components.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/serialization.h"
 #include "engine/tween/tween.h"
@@ -100,7 +103,10 @@ class Battle {
     engine::Tweens::KillAll();
     framework::GUIDMapper::Reset();
     engine::SetContentRoot(content_);
+    engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
     terrain::RegisterTerrainControllerComponents();
+    terrain::TerrainRefreshDataPool::Reset();
     engine::SceneManager::LoadScene("battle_ground", engine::LoadSceneMode::Single);
     engine::FrameLoop::StepFrames(2);
     ground_ = engine::GameObject::Find("Battle Ground")->GetComponent<terrain::BattleGround>().get();
