@@ -1,87 +1,73 @@
-// Cold start of the game's start-up, headless: from the first engine call to the end of the
-// start-up queue (the entry scene with its loader, the service queue, the launch flow). Each
-// iteration runs in a fresh child process, as a real start does, with its own empty data folder;
-// the child times itself and hands the time back through a pipe. The content folder comes from
-// QM_CONTENT_DIR, else content/ next to this source file, else content/ above the working folder.
+// Cold start of the game as a whole process, headless: the game binary of this build is run with
+// `--headless --frames 1` and its own empty data folder, from exec to exit (loading, linking, the
+// entry scene with its loader, the service queue, the launch flow, the duel scene, one frame and
+// the shut-down). An iteration counts only when the process exits 0 and its log says the start-up
+// queue completed. Content: the build's source tree (QM_CONTENT_DIR overrides it).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "engine/app/application.h"
-#include "engine/core/frame_loop.h"
-#include "engine/core/time.h"
-#include "framework/startup/initialization_queue.h"
-#include "game/startup/game_startup.h"
+#include "support/bench_support.h"
 
 namespace {
 
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("QM_CONTENT_DIR")) return dir;
-  const auto beside = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
-  if (std::filesystem::exists(beside / "scenes")) return beside;
-  for (auto dir = std::filesystem::current_path();; dir = dir.parent_path()) {
-    if (std::filesystem::exists(dir / "content" / "scenes")) return dir / "content";
-    if (dir == dir.root_path()) return beside;
-  }
-}
+struct Run {
+  bool ok = false;
+  double seconds = 0.0;
+  std::string log;
+};
 
-// One start in this process; the seconds it took, or a negative value when it failed.
-double RunOneStart(const std::filesystem::path& content, const std::filesystem::path& data) {
+Run RunGame(const std::filesystem::path& content, const std::filesystem::path& data) {
+  Run run;
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return run;
+  const std::string binary = QM_GAME_BINARY, contentArg = content.string(), dataArg = data.string();
   const auto begin = std::chrono::steady_clock::now();
-  quillmoor::engine::Time::Reset();
-  auto& app = quillmoor::engine::Application::Instance();
-  if (!app.Start({.headless = true, .maxFrames = 1})) return -1;
-  bool done = false, ok = false;
-  {
-    quillmoor::game::GameStartup startup({content, data});
-    startup.Start(quillmoor::framework::InitializationQueue::Instance(), [&](bool success, const std::string&) {
-      done = true;
-      ok = success;
-    });
-    // A start that waits on frames gets them, up to ten seconds of 60 Hz frames.
-    for (int frame = 0; !done && frame < 600; ++frame) quillmoor::engine::FrameLoop::Step(1.0 / 60.0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    ::dup2(pipeEnds[1], STDERR_FILENO);
+    ::dup2(pipeEnds[1], STDOUT_FILENO);
+    ::close(pipeEnds[1]);
+    ::execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "1", "--content-dir", contentArg.c_str(),
+            "--data-dir", dataArg.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  return done && ok ? seconds : -1;
+  ::close(pipeEnds[1]);
+  if (child < 0) {
+    ::close(pipeEnds[0]);
+    return run;
+  }
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) run.log.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.log.find("Services init done") != std::string::npos;
+  return run;
 }
 
 void BM_ColdStart(benchmark::State& state) {
-  const auto content = ContentDir();
-  int run = 0;
+  const auto content = quillmoor::bench::ContentDir();
+  int index = 0;
   for (auto _ : state) {
     const auto data = std::filesystem::temp_directory_path() /
-                      ("qm_cold_start_" + std::to_string(::getpid()) + "_" + std::to_string(run++));
+                      ("qm_cold_start_" + std::to_string(::getpid()) + "_" + std::to_string(index++));
     std::filesystem::remove_all(data);
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-      state.SkipWithError("pipe failed");
+    const Run run = RunGame(content, data);
+    std::filesystem::remove_all(data);
+    if (!run.ok) {
+      state.SkipWithError(("the game did not start: " + run.log.substr(run.log.size() > 2000 ? run.log.size() - 2000 : 0)).c_str());
       break;
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(pipeEnds[0]);
-      const double seconds = RunOneStart(content, data);
-      const bool written = ::write(pipeEnds[1], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
-      ::_exit(written ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    double seconds = -1;
-    const bool read =
-        child > 0 && ::read(pipeEnds[0], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
-    ::close(pipeEnds[0]);
-    if (child > 0) ::waitpid(child, nullptr, 0);
-    std::filesystem::remove_all(data);
-    if (!read || seconds < 0) {
-      state.SkipWithError("the start-up failed (see the child's log)");
-      break;
-    }
-    state.SetIterationTime(seconds);
+    state.SetIterationTime(run.seconds);
   }
 }
 BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -16,6 +16,7 @@
 #include "battle/vehicles/controller/register_controller_components.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/data/tank_creation_data.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/vehicle_config.h"
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"

@@ -155,34 +155,84 @@ bool OutlineVertexesWelder::SegmentsIntersect(Vector2 a0, Vector2 a1, Vector2 b0
 }
 
 void OutlineVertexesWelder::Calculate() {
+  // For each segment k (from the start) the farthest later segment j that crosses it folds the loop
+  // between them. Segments are kept in buckets over X, so a query tests only the segments whose X
+  // range meets its own instead of every later one; moved vertices put their segments in again.
   const int n = static_cast<int>(outline_.size());
+  if (n < 4) return;
   auto at = [this](int i) -> Vector2& { return outline_[static_cast<std::size_t>(i)]; };
+  float low = std::numeric_limits<float>::infinity(), high = -low;
+  for (const Vector2& p : outline_)
+    if (std::isfinite(p.x)) {
+      low = std::min(low, p.x);
+      high = std::max(high, p.x);
+    }
+  if (!(low <= high)) low = high = 0.0f;
+  const int bucketCount = std::max(1, n / 2);
+  const float width = std::max((high - low) / static_cast<float>(bucketCount), 1e-6f);
+  const auto bucketOf = [&](float x) {
+    const float f = std::floor((x - low) / width);
+    return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(bucketCount - 1)));
+  };
+  std::vector<std::vector<int>> buckets(static_cast<std::size_t>(bucketCount));
+  std::vector<int> anywhere;  // segments with a coordinate that is not finite: tested by every query
+  const float slack = width * 0.01f;
+  const auto insert = [&](int j) {
+    const Vector2 a = at(j), b = at(j + 1);
+    if (!std::isfinite(a.x) || !std::isfinite(b.x) || !std::isfinite(a.y) || !std::isfinite(b.y)) {
+      anywhere.push_back(j);
+      return;
+    }
+    for (int bucket = bucketOf(std::min(a.x, b.x) - slack), last = bucketOf(std::max(a.x, b.x) + slack);
+         bucket <= last; ++bucket)
+      buckets[static_cast<std::size_t>(bucket)].push_back(j);
+  };
+  for (int j = 2; j <= n - 2; ++j) insert(j);
+  std::vector<int> seen(static_cast<std::size_t>(n), 0);
+  int stamp = 0;
   for (int k = 1; k < n - 2; ++k) {
     if (fixed_[static_cast<std::size_t>(k)]) continue;
-    bool found = false;
+    ++stamp;
+    int best = -1;
     Vector2 crossing;
-    Vector2 centre;
-    float mid = 0.0f;
-    float half = 1.0f;
-    for (int j = n - 2; j >= k + 1; --j) {
-      if (fixed_[static_cast<std::size_t>(j)]) continue;
-      if (!found) {
-        if (!SegmentsIntersect(at(k), at(k - 1), at(j), at(j + 1), crossing)) continue;
-        const Vector2 middle = at((k + j) / 2);
-        at(k) = crossing;
-        at(j) = crossing;
-        fixed_[static_cast<std::size_t>(k)] = true;
-        fixed_[static_cast<std::size_t>(j)] = true;
-        centre = (middle + crossing) * 0.5f;
-        mid = static_cast<float>(k + j) * 0.5f;
-        half = static_cast<float>(j - k) * 0.5f;
-        found = true;
-      } else {
-        const float g = std::fabs((static_cast<float>(j) - mid) / half);
-        at(j) = centre * (1.0f - g) + crossing * g;
-        fixed_[static_cast<std::size_t>(j)] = true;
+    const auto test = [&](int j) {
+      if (j <= k || j > n - 2 || j <= best || fixed_[static_cast<std::size_t>(j)] ||
+          seen[static_cast<std::size_t>(j)] == stamp)
+        return;
+      seen[static_cast<std::size_t>(j)] = stamp;
+      Vector2 point;
+      if (SegmentsIntersect(at(k), at(k - 1), at(j), at(j + 1), point)) {
+        best = j;
+        crossing = point;
       }
+    };
+    const Vector2 a = at(k), b = at(k - 1);
+    if (std::isfinite(a.x) && std::isfinite(b.x) && std::isfinite(a.y) && std::isfinite(b.y)) {
+      for (int bucket = bucketOf(std::min(a.x, b.x) - slack), last = bucketOf(std::max(a.x, b.x) + slack);
+           bucket <= last; ++bucket)
+        for (int j : buckets[static_cast<std::size_t>(bucket)]) test(j);
+      for (int j : anywhere) test(j);
+    } else {
+      for (int j = n - 2; j > k; --j) test(j);
     }
+    if (best < 0) continue;
+    const Vector2 middle = at((k + best) / 2);
+    at(k) = crossing;
+    at(best) = crossing;
+    fixed_[static_cast<std::size_t>(k)] = true;
+    fixed_[static_cast<std::size_t>(best)] = true;
+    const Vector2 centre = (middle + crossing) * 0.5f;
+    const float mid = static_cast<float>(k + best) * 0.5f;
+    const float half = static_cast<float>(best - k) * 0.5f;
+    for (int j = best - 1; j >= k + 1; --j) {
+      if (fixed_[static_cast<std::size_t>(j)]) continue;
+      const float g = std::fabs((static_cast<float>(j) - mid) / half);
+      at(j) = centre * (1.0f - g) + crossing * g;
+      fixed_[static_cast<std::size_t>(j)] = true;
+    }
+    // Moved vertices: the open segments ending at them are put in again where they lie now.
+    for (int j = best - 1; j >= k - 1; --j)
+      if (j >= 2 && j <= n - 2 && !fixed_[static_cast<std::size_t>(j)]) insert(j);
   }
 }
 

@@ -34,7 +34,11 @@ Vector2 NearestPointOnSegment(Vector2 from, Vector2 to, Vector2 point) {
   return from + direction * Clamp01(Dot(point - from, direction) / length);
 }
 
+std::uint64_t g_last_revision = 0;
+
 }  // namespace
+
+void TerrainSpline::Touch() noexcept { revision_ = ++g_last_revision; }
 
 TerrainSpline::TerrainSpline(const engine::BezierCurve& curve, float segmentWidth) : segment_width_(segmentWidth) {
   if (!(segmentWidth > 0.0f)) throw TerrainSplineException("Segment width must be above 0.");
@@ -47,8 +51,9 @@ TerrainSpline::TerrainSpline(const engine::BezierCurve& curve, float segmentWidt
   const std::size_t m = approximation.size();
   if (m > 0) {
     const float endX = approximation[m - 1].x;
+    // One forward walk: every segment skipped for a sample lies left of the next sample too.
+    std::size_t j = 1;
     for (float x = approximation[0].x; x < endX; x += segmentWidth) {
-      std::size_t j = 1;
       while (j < m - 1 && !(x < approximation[j].x)) ++j;
       const Vector3& a = approximation[j - 1];
       const Vector3& b = approximation[j];
@@ -82,6 +87,7 @@ TerrainSpline::TerrainSpline(const engine::BezierCurve& curve, float segmentWidt
 void TerrainSpline::Refresh(const std::vector<int>& indices) {
   if (points_.empty()) throw TerrainSplineException("Empty terrain spline!");
   if (indices.empty()) return;
+  Touch();
   const int count = SplinePointsCount();
   int smallest = count;
   for (int index : indices) {
@@ -248,6 +254,7 @@ Vector3 TerrainSpline::GetNearestSplineWorldPosition(Vector3 position) const {
 TerrainRefreshDataHandle TerrainSpline::FixSplinePeaks(const TerrainRefreshData& refreshData,
                                                        TerrainRefreshData::SourceType source) {
   if (refreshData.AffectedPointsCount() == 0) return {};
+  Touch();
   const int n = SplinePointsCount();
   TerrainRefreshDataHandle fixes = TerrainRefreshDataPool::Take(n, source);
   const int first = refreshData.FirstAffectedPointIndex();

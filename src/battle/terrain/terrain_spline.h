@@ -4,6 +4,7 @@
 // Refresh then recomputes distances and normals. Look-ups go through up to 9 zones (8 equal ones and a
 // remainder) so each scans one zone. Look-ups clamp to the ground's ends and never fail.
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,11 @@ class TerrainSpline {
   TerrainSpline(const TerrainSpline&) = delete;
   TerrainSpline& operator=(const TerrainSpline&) = delete;
 
-  std::vector<SplinePoint>& SplinePoints() noexcept { return points_; }
+  // The mutable samples: taking them counts as a change of the ground (see Revision).
+  std::vector<SplinePoint>& SplinePoints() noexcept {
+    Touch();
+    return points_;
+  }
   const std::vector<SplinePoint>& SplinePoints() const noexcept { return points_; }
   int SplinePointsCount() const noexcept { return static_cast<int>(points_.size()); }
   float TotalSplineDistance() const noexcept { return total_distance_; }
@@ -46,6 +51,9 @@ class TerrainSpline {
   // The zones that exist (at most SplineZonesCount + 1).
   const std::vector<SplineZone>& Zones() const noexcept { return zones_; }
   int ZoneSize() const noexcept { return zone_size_; }
+  // Unique across every ground of the process, new whenever the samples may have moved (mutable
+  // access, Refresh, peak fixes): what is derived from the samples is valid while it stays.
+  std::uint64_t Revision() const noexcept { return revision_; }
 
   // Distances from the smallest listed index onward, normals of the listed indices.
   // Throws TerrainSplineException "Empty terrain spline!" for a ground without samples and
@@ -61,6 +69,8 @@ class TerrainSpline {
   engine::Vector2 GetNormalFromDistance(float distance) const;
 
   PointPair GetPointsFromPositionX(float x);
+  // The indices of the same pair, without handing out the samples.
+  std::pair<int, int> GetPointIndicesFromPositionX(float x) const { return PointIndicesFromX(x); }
   float GetDistanceFromPositionX(float x) const;
   engine::Vector2 GetPositionOnSplineFromPositionX(float x) const;
   engine::Vector2 GetNormalOnSplineFromPositionX(float x) const;
@@ -84,12 +94,14 @@ class TerrainSpline {
   std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
   std::pair<int, int> LastPairOf(const SplineZone& zone) const;
   void FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record);
+  void Touch() noexcept;
 
   std::vector<SplinePoint> points_;
   std::vector<SplineZone> zones_;
   float total_distance_ = 0.0f;
   float segment_width_ = 0.25f;
   int zone_size_ = 0;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace quillmoor::terrain

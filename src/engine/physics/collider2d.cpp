@@ -100,7 +100,10 @@ void PolygonCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
   std::vector<Vector2> outline;
   outline.reserve(points_.size());
   for (const Vector2& p : points_) outline.push_back(p + offset_);
-  auto pieces = DecomposePolygon(outline, b2_maxPolygonVertices, 0.5f * b2_linearSlop);
+  // The ground's chunks are height fields: one linear pass instead of ear clipping.
+  std::vector<std::vector<Vector2>> pieces;
+  if (!DecomposeHeightField(outline, pieces, b2_maxPolygonVertices))
+    pieces = DecomposePolygon(outline, b2_maxPolygonVertices, 0.5f * b2_linearSlop);
   if (pieces.empty() && outline.size() >= 3 && std::fabs(SignedDoubleArea(outline)) > 0.0f && TryGetGameObject())
     LogWarning(Format("PolygonCollider2D on '{0}': the outline gives no shape", GetGameObject().GetName()));
   for (auto& piece : pieces) shapes.polygons.push_back(std::move(piece));

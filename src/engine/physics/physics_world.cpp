@@ -67,6 +67,11 @@ struct WorldState {
   Listener listener;
   std::vector<Collider2D*> colliders;  // in joining order
   std::vector<Rigidbody2D*> bodies;
+  // Per collider / body (same order): the transform chain stamp at its last sync, 0 = never.
+  std::vector<std::uint64_t> collider_stamps;
+  std::vector<std::uint64_t> body_stamps;
+  // Transform::LastStamp() at the last full sync; 0 forces the next one to look at everything.
+  std::uint64_t synced_stamp = 0;
   std::uint32_t matrix[PhysicsWorld::kLayerCount];
   bool auto_sync = true;
   int velocity_iterations = 8;
@@ -230,7 +235,9 @@ struct Internals {
     return nullptr;
   }
 
-  static void CreateFixtures(Collider2D& collider) {
+  // `reusable`: the collider's fixtures before a rebuild; a polygon found there unchanged is kept
+  // instead of made again (a crater rebuilds only the ground pieces that moved), the rest go.
+  static void CreateFixtures(Collider2D& collider, std::vector<b2Fixture*>* reusable = nullptr) {
     ShapeList shapes;
     collider.BuildShapes(shapes);
     const Mapping mapping = MappingOf(collider);
@@ -244,6 +251,28 @@ struct Internals {
     auto add = [&](const b2Shape& shape) {
       def.shape = &shape;
       collider.fixtures_.push_back(FromB2(ToB2(collider.body_)->CreateFixture(&def)));
+    };
+    std::size_t cursor = 0;  // pieces come back in order: look from the last match on
+    auto addPolygon = [&](const b2PolygonShape& shape) {
+      const std::size_t count = reusable != nullptr ? reusable->size() : 0;
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t at = (cursor + k) % count;
+        b2Fixture* old = (*reusable)[at];
+        if (old == nullptr || old->GetType() != b2Shape::e_polygon || old->IsSensor() != def.isSensor ||
+            old->GetFriction() != def.friction || old->GetRestitution() != def.restitution)
+          continue;
+        const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
+        if (existing->m_count != shape.m_count) continue;
+        bool same = true;
+        for (int v = 0; v < shape.m_count && same; ++v)
+          same = existing->m_vertices[v].x == shape.m_vertices[v].x && existing->m_vertices[v].y == shape.m_vertices[v].y;
+        if (!same) continue;
+        collider.fixtures_.push_back(FromB2(old));
+        (*reusable)[at] = nullptr;
+        cursor = at + 1;
+        return;
+      }
+      add(shape);
     };
     for (const CircleShape& circle : shapes.circles) {
       const float radius = circle.radius * mapping.RadiusScale();
@@ -271,7 +300,7 @@ struct Internals {
       if (std::fabs(area) * 0.5f <= b2_linearSlop * b2_linearSlop) continue;
       b2PolygonShape shape;
       shape.Set(points, count);
-      add(shape);
+      addPolygon(shape);
     }
     for (const auto& [from, to] : shapes.edges) {
       const b2Vec2 a = ToB2(mapping.Apply(from)), b = ToB2(mapping.Apply(to));
@@ -280,6 +309,17 @@ struct Internals {
       shape.SetTwoSided(a, b);
       add(shape);
     }
+  }
+
+  // The collider's shapes made again, keeping the fixtures of unchanged polygons.
+  static void RebuildFixtures(Collider2D& collider) {
+    std::vector<b2Fixture*> previous;
+    previous.reserve(collider.fixtures_.size());
+    for (b2Fixture* fixture : ToB2(collider.fixtures_)) previous.push_back(fixture);
+    collider.fixtures_.clear();
+    CreateFixtures(collider, &previous);
+    for (b2Fixture* fixture : previous)
+      if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
   }
 
   static void DestroyFixtures(Collider2D& collider) {
@@ -399,6 +439,8 @@ void Access::AddCollider(Collider2D& collider) {
   if (collider.body_ != nullptr) return;
   Internals::SetInWorld(collider, true);
   state.colliders.push_back(&collider);
+  state.collider_stamps.push_back(0);
+  state.synced_stamp = 0;
   Internals::Attach(collider, nullptr);
 }
 
@@ -406,6 +448,7 @@ void Access::RemoveCollider(Collider2D& collider) {
   auto& state = State();
   auto found = std::find(state.colliders.begin(), state.colliders.end(), &collider);
   if (found == state.colliders.end()) return;
+  state.collider_stamps.erase(state.collider_stamps.begin() + (found - state.colliders.begin()));
   state.colliders.erase(found);
   Internals::Detach(collider);
   Internals::SetInWorld(collider, false);
@@ -413,8 +456,7 @@ void Access::RemoveCollider(Collider2D& collider) {
 
 void Access::RebuildCollider(Collider2D& collider) {
   if (collider.body_ == nullptr) return;
-  Internals::DestroyFixtures(collider);
-  Internals::CreateFixtures(collider);
+  Internals::RebuildFixtures(collider);
   if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
 }
 
@@ -424,6 +466,8 @@ void Access::AddBody(Rigidbody2D& body) {
   if (body.body_ != nullptr) return;
   Internals::InitBody(body);
   state.bodies.push_back(&body);
+  state.body_stamps.push_back(0);
+  state.synced_stamp = 0;
   // Colliders already in the world that belong to this body now move over to it.
   for (Collider2D* collider : state.colliders) {
     if (Internals::FindRigidbody(*collider, nullptr) != &body || Internals::RigidbodyOf(*collider) == &body) continue;
@@ -443,7 +487,9 @@ void Access::RemoveBody(Rigidbody2D& body) {
     Internals::Detach(*collider);
     Internals::Attach(*collider, &body);
   }
-  state.bodies.erase(std::find(state.bodies.begin(), state.bodies.end(), &body));
+  found = std::find(state.bodies.begin(), state.bodies.end(), &body);
+  state.body_stamps.erase(state.body_stamps.begin() + (found - state.bodies.begin()));
+  state.bodies.erase(found);
   state.world->DestroyBody(ToB2(body.body_));
   Internals::Forget(body);
 }
@@ -837,6 +883,9 @@ void PhysicsWorld::Reset() {
   for (Rigidbody2D* body : state.bodies) Internals::Forget(*body);
   state.colliders.clear();
   state.bodies.clear();
+  state.collider_stamps.clear();
+  state.body_stamps.clear();
+  state.synced_stamp = 0;
   state.ResetWorld();
 }
 
@@ -888,9 +937,23 @@ void PhysicsWorld::SetLayerCollisionMask(int layer, std::uint32_t mask) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  // Only what moved since it was last synced: a transform chain whose stamp is newer.
   auto& state = State();
-  for (Rigidbody2D* body : state.bodies) Internals::SyncBody(*body);
-  for (Collider2D* collider : state.colliders) Internals::SyncCollider(*collider);
+  const std::uint64_t now = Transform::LastStamp();
+  if (state.synced_stamp != 0 && state.synced_stamp == now) return;
+  for (std::size_t i = 0; i < state.bodies.size(); ++i) {
+    const std::uint64_t stamp = state.bodies[i]->GetTransform().ChainStamp();
+    if (stamp == state.body_stamps[i]) continue;
+    Internals::SyncBody(*state.bodies[i]);
+    state.body_stamps[i] = stamp;
+  }
+  for (std::size_t i = 0; i < state.colliders.size(); ++i) {
+    const std::uint64_t stamp = state.colliders[i]->GetTransform().ChainStamp();
+    if (stamp == state.collider_stamps[i]) continue;
+    Internals::SyncCollider(*state.colliders[i]);
+    state.collider_stamps[i] = stamp;
+  }
+  state.synced_stamp = now;
 }
 
 void PhysicsWorld::Step(float seconds) {

@@ -146,4 +146,42 @@ std::vector<std::vector<Vector2>> DecomposePolygon(std::span<const Vector2> inpu
   return pieces;
 }
 
+bool DecomposeHeightField(std::span<const Vector2> points, std::vector<std::vector<Vector2>>& pieces,
+                          int maxVertices) {
+  const std::size_t n = points.size();
+  if (n < 4 || maxVertices < 4) return false;
+  const std::size_t tops = n - 2;
+  const Vector2 bottomRight = points[n - 2], bottomLeft = points[n - 1];
+  const float bottom = bottomLeft.y;
+  if (bottomRight.y != bottom || bottomRight.x != points[tops - 1].x || bottomLeft.x != points[0].x) return false;
+  const bool rising = points[1].x > points[0].x;
+  for (std::size_t i = 0; i < tops; ++i) {
+    if (!(points[i].y > bottom)) return false;
+    if (i > 0 && (rising ? !(points[i].x > points[i - 1].x) : !(points[i].x < points[i - 1].x))) return false;
+  }
+  // Samples from left to right.
+  const auto top = [&](std::size_t i) { return rising ? points[i] : points[tops - 1 - i]; };
+  const std::size_t block = static_cast<std::size_t>(maxVertices - 3);  // columns per block: k + 3 vertices
+  const auto convexAt = [&](Vector2 a, Vector2 b, Vector2 c) {
+    // The top turns right (or runs straight) at b: the piece stays convex.
+    const float turn = Cross(a, b, c);
+    return turn <= 1e-6f * (b - a).Magnitude() * (c - b).Magnitude();
+  };
+  const std::size_t columns = tops - 1;
+  std::size_t first = 0;  // the piece's first sample
+  while (first < columns) {
+    const std::size_t blockEnd = std::min((first / block + 1) * block, columns);  // last sample allowed
+    std::size_t last = first + 1;
+    while (last < blockEnd && convexAt(top(last - 1), top(last), top(last + 1))) ++last;
+    std::vector<Vector2> piece;
+    piece.reserve(last - first + 3);
+    piece.push_back({top(first).x, bottom});
+    piece.push_back({top(last).x, bottom});
+    for (std::size_t i = last + 1; i-- > first;) piece.push_back(top(i));
+    pieces.push_back(std::move(piece));
+    first = last;
+  }
+  return true;
+}
+
 }  // namespace quillmoor::engine

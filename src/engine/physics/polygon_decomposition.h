@@ -15,6 +15,15 @@ namespace quillmoor::engine {
 std::vector<std::vector<Vector2>> DecomposePolygon(std::span<const Vector2> points, int maxVertices = 8,
                                                    float weldDistance = 0.0025f);
 
+// A height field: the outline's top samples with X strictly rising or strictly falling, then the two
+// bottom corners straight below the last and the first sample, every sample above the bottom (the
+// ground's collider chunks). Its columns are merged left to right into convex pieces of at most
+// `maxVertices` vertices (counter-clockwise) in one pass; a piece never crosses a block boundary of
+// maxVertices − 3 columns, so moving some samples changes only the pieces of their blocks and the
+// next. Answers false, leaving `pieces` alone, for any other outline.
+bool DecomposeHeightField(std::span<const Vector2> points, std::vector<std::vector<Vector2>>& pieces,
+                          int maxVertices = 8);
+
 // Twice the signed area (positive for counter-clockwise).
 float SignedDoubleArea(std::span<const Vector2> points);
 

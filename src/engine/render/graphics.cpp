@@ -199,7 +199,23 @@ GLuint Upload(const Texture& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     gpu.dirty = false;
+  } else if (gpu.region_x1 >= gpu.region_x0) {
+    // Only the changed rectangle, bottom row first like the whole upload.
+    const Image& image = texture.GetImage();
+    const int width = gpu.region_x1 - gpu.region_x0 + 1, height = gpu.region_y1 - gpu.region_y0 + 1;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4, span = static_cast<std::size_t>(width) * 4;
+    static std::vector<std::uint8_t> rows;
+    rows.resize(span * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+      std::copy_n(image.rgba.data() + static_cast<std::size_t>(gpu.region_y1 - y) * stride +
+                      static_cast<std::size_t>(gpu.region_x0) * 4,
+                  span, rows.data() + static_cast<std::size_t>(y) * span);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, gpu.region_x0, image.height - 1 - gpu.region_y1, width, height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, rows.data());
   }
+  gpu.region_x0 = gpu.region_y0 = 0;
+  gpu.region_x1 = gpu.region_y1 = -1;
   return gpu.id;
 }
 

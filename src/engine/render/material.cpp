@@ -1,6 +1,8 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/render/texture.h"
@@ -8,8 +10,14 @@
 namespace quillmoor::engine {
 namespace {
 
+// Looked up by view: a name asked for every frame builds no string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
 struct PropertyNames {
-  std::unordered_map<std::string, int> ids;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
   std::vector<std::string> names;
 };
 
@@ -50,8 +58,8 @@ T GetAs(const PropertyTable& table, int id, T fallback) {
 
 int Shader::PropertyToId(std::string_view name) {
   auto& table = Names();
+  if (auto found = table.ids.find(name); found != table.ids.end()) return found->second;
   const std::string key(name);
-  if (auto found = table.ids.find(key); found != table.ids.end()) return found->second;
   const int id = static_cast<int>(table.names.size());
   table.ids.emplace(key, id);
   table.names.push_back(key);

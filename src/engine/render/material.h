@@ -70,6 +70,11 @@ class PropertyTable {
   void SetTexture(int id, std::shared_ptr<Texture> value) { values_[id] = std::move(value); }
   // Replaces the whole array (its size is the given one).
   void SetFloatArray(int id, const float* values, std::size_t count) {
+    // In place when the property already holds an array: no new storage each frame.
+    if (auto* array = std::get_if<std::vector<float>>(&values_[id])) {
+      array->assign(values, values + count);
+      return;
+    }
     values_[id] = std::vector<float>(values, values + count);
   }
   void SetFloatArray(std::string_view name, const float* values, std::size_t count) {

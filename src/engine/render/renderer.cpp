@@ -122,8 +122,11 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const {
-  out.Clear();
-  if (block_) out.CopyFrom(*block_);
+  // Assigned over the old values: a block read every frame keeps its storage.
+  if (block_)
+    out.CopyFrom(*block_);
+  else
+    out.Clear();
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const {

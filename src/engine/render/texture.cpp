@@ -94,6 +94,29 @@ void Texture::SetImage(Image image) {
   gpu_.dirty = true;
 }
 
+void Texture::SetRegion(int x, int y, int width, int height, const std::uint8_t* rgba) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + width, image_.width) - 1, y1 = std::min(y + height, image_.height) - 1;
+  if (rgba == nullptr || x1 < x0 || y1 < y0) return;
+  const std::size_t stride = static_cast<std::size_t>(image_.width) * 4;
+  const std::size_t sourceStride = static_cast<std::size_t>(width) * 4;
+  for (int row = y0; row <= y1; ++row)
+    std::copy_n(rgba + static_cast<std::size_t>(row - y) * sourceStride + static_cast<std::size_t>(x0 - x) * 4,
+                static_cast<std::size_t>(x1 - x0 + 1) * 4,
+                image_.rgba.data() + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(x0) * 4);
+  if (gpu_.region_x1 < gpu_.region_x0) {
+    gpu_.region_x0 = x0;
+    gpu_.region_y0 = y0;
+    gpu_.region_x1 = x1;
+    gpu_.region_y1 = y1;
+  } else {
+    gpu_.region_x0 = std::min(gpu_.region_x0, x0);
+    gpu_.region_y0 = std::min(gpu_.region_y0, y0);
+    gpu_.region_x1 = std::max(gpu_.region_x1, x1);
+    gpu_.region_y1 = std::max(gpu_.region_y1, y1);
+  }
+}
+
 std::shared_ptr<Texture> Texture::CreateSolid(int width, int height, Color color) {
   return std::make_shared<Texture>(Image(width, height, color.ToColor32()), "Solid");
 }

@@ -54,6 +54,10 @@ class Texture final : public Object {
   const Image& GetImage() const noexcept { return image_; }
   // Replaces the pixels; the GPU copy is refreshed before the next draw.
   void SetImage(Image image);
+  // Replaces the pixels of one rectangle (image coordinates, top row first; `rgba` holds
+  // width × height pixels, rows top first); only that rectangle is uploaded again. A rectangle
+  // reaching outside the image is clipped.
+  void SetRegion(int x, int y, int width, int height, const std::uint8_t* rgba);
 
   TextureWrapMode GetWrapMode() const noexcept { return wrap_; }
   void SetWrapMode(TextureWrapMode mode) noexcept { wrap_ = mode; }
@@ -83,7 +87,9 @@ class Texture final : public Object {
   struct GpuState {
     unsigned id = 0;
     int generation = -1;
-    bool dirty = true;
+    bool dirty = true;  // the whole image
+    // Image rows/columns changed since the last upload (empty while x1 < x0).
+    int region_x0 = 0, region_y0 = 0, region_x1 = -1, region_y1 = -1;
   };
   GpuState& GetGpuState() const noexcept { return gpu_; }
 

@@ -143,7 +143,7 @@ void SceneAccess::Place(const std::shared_ptr<GameObject>& object, Transform* pa
     SetScene(*object, scene);
     UpdateActiveFlags(*object, true);
   }
-  object->transform_->has_changed_ = true;
+  object->transform_->MarkChanged();
 }
 
 void SceneAccess::DestroyObjectNow(GameObject& root) {

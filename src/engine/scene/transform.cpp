@@ -72,6 +72,20 @@ struct Transform::Affine {
 Transform::Transform() { SceneAccess::SetTicks(*this, false); }
 Transform::~Transform() = default;
 
+namespace {
+std::uint64_t g_last_stamp = 0;
+}  // namespace
+
+std::uint64_t Transform::NextStamp() noexcept { return ++g_last_stamp; }
+std::uint64_t Transform::LastStamp() noexcept { return g_last_stamp; }
+
+std::uint64_t Transform::ChainStamp() const noexcept {
+  std::uint64_t newest = stamp_;
+  for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_)
+    newest = std::max(newest, parent->stamp_);
+  return newest;
+}
+
 std::shared_ptr<Component> Transform::Clone() const {
   throw std::logic_error("a Transform is copied with its GameObject");
 }
@@ -122,7 +136,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     local_scale_ = scale;
   }
-  has_changed_ = true;
+  MarkChanged();
   const bool isLive = SceneAccess::IsLive(object);
   if (!wasLive && isLive)
     SceneAccess::ActivateTree(object);
@@ -209,17 +223,17 @@ void Transform::DetachChildren() {
 
 void Transform::SetLocalPosition(Vector3 position) noexcept {
   local_position_ = position;
-  has_changed_ = true;
+  MarkChanged();
 }
 
 void Transform::SetLocalRotation(float degrees) noexcept {
   local_rotation_ = NormalizeDegrees(degrees);
-  has_changed_ = true;
+  MarkChanged();
 }
 
 void Transform::SetLocalScale(Vector3 scale) noexcept {
   local_scale_ = scale;
-  has_changed_ = true;
+  MarkChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 position, float degrees) noexcept {

@@ -76,6 +76,13 @@ class Transform final : public Component {
   // Set on every change of this transform's local values or parent; observers clear it.
   bool HasChanged() const noexcept { return has_changed_; }
   void SetHasChanged(bool value) noexcept { has_changed_ = value; }
+  // A process-wide counter taken at the last change of this transform's local values or parent
+  // (never 0). The world pose can only have changed since stamp S when ChainStamp() > S.
+  std::uint64_t Stamp() const noexcept { return stamp_; }
+  // The newest stamp of this transform and its ancestors.
+  std::uint64_t ChainStamp() const noexcept;
+  // The counter's current value: equal across two reads means no transform changed between.
+  static std::uint64_t LastStamp() noexcept;
 
   std::shared_ptr<Component> Clone() const override;
 
@@ -90,6 +97,13 @@ class Transform final : public Component {
   float local_rotation_ = 0;
   Vector3 local_scale_ = Vector3::One();
   bool has_changed_ = true;
+  std::uint64_t stamp_ = NextStamp();
+
+  static std::uint64_t NextStamp() noexcept;
+  void MarkChanged() noexcept {
+    has_changed_ = true;
+    stamp_ = NextStamp();
+  }
 };
 
 }  // namespace quillmoor::engine

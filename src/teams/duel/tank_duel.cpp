@@ -4,6 +4,7 @@
 
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/terrain/terrain_bounds_holder.h"
+#include "battle/terrain/terrain_spline.h"
 #include "battle/vehicles/affects/affect_controller.h"
 #include "battle/vehicles/aiming/register_aiming_components.h"
 #include "battle/vehicles/boosters/booster_components_implementor.h"
@@ -208,12 +209,23 @@ engine::Vector2 TankDuel::AimAt(engine::Vector2 target) const {
   const engine::Vector3 start3 = tank->AimStartPoint();
   const engine::Vector2 start{start3.x, start3.y};
   if (!weaponTemplate) return {target.x >= start.x ? 1.0f : -1.0f, 0.0f};
-  if (const auto aim = weapons::AimWeaponAt(*settings_, weaponTemplate->ExternalSettingsId(),
-                                            Ground()->Terrain()->Spline(), start, target, wind_.GetWindPowerVector()))
-    return *aim;
-  // Out of reach: the strongest 45° shot towards it.
-  const float side = target.x >= start.x ? 1.0f : -1.0f;
-  return {side * std::cos(kPi / 4.0f), std::sin(kPi / 4.0f)};
+  terrain::TerrainSpline* spline = Ground()->Terrain()->Spline();
+  const engine::Vector2 wind = wind_.GetWindPowerVector();
+  const std::uint64_t ground = spline != nullptr ? spline->Revision() : 0;
+  if (aim_memo_ && aim_memo_->tank == tank && aim_memo_->weapon == weaponTemplate.get() && aim_memo_->start == start &&
+      aim_memo_->target == target && aim_memo_->wind == wind && aim_memo_->ground == ground)
+    return aim_memo_->aim;
+  engine::Vector2 result;
+  if (const auto aim =
+          weapons::AimWeaponAt(*settings_, weaponTemplate->ExternalSettingsId(), spline, start, target, wind)) {
+    result = *aim;
+  } else {
+    // Out of reach: the strongest 45° shot towards it.
+    const float side = target.x >= start.x ? 1.0f : -1.0f;
+    result = {side * std::cos(kPi / 4.0f), std::sin(kPi / 4.0f)};
+  }
+  aim_memo_ = AimMemo{tank, weaponTemplate.get(), start, target, wind, ground, result};
+  return result;
 }
 
 bool TankDuel::FireAt(engine::Vector2 target) {

@@ -18,6 +18,7 @@
 //   "baseVehicleDamage" (100), "deathCraterRadius" (1.5). The tanks' parts and aim previews are
 //   the controller template's. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +141,16 @@ class TankDuel : public engine::Component {
   float drive_key_ = 0.0f;
   float driving_ = 0.0f;
   int completed_shots_ = 0;
+  // The last aim solved, kept while the tank, its weapon, the gun, the point, the wind and the
+  // ground stay (the preview asks every frame).
+  struct AimMemo {
+    const void* tank = nullptr;
+    const void* weapon = nullptr;
+    engine::Vector2 start, target, wind;
+    std::uint64_t ground = 0;
+    engine::Vector2 aim;
+  };
+  mutable std::optional<AimMemo> aim_memo_;
 };
 
 // Registers the duel and every component type its tanks and skins use; safe to call again.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -187,6 +188,79 @@ TEST_F(TerrainMeshesTest, SpikeAndPitGiveFiniteStripWithAnUntangledInnerEdge) {
   bool moved = false;
   for (int i = 1; i < 9; ++i) moved = moved || !(inner(i) == welded.Vertices[static_cast<std::size_t>(2 * i + 1)].XY());
   EXPECT_TRUE(moved);
+}
+
+// The plain weld: for every segment every later one, from the far end (the reference).
+std::vector<Vector2> WeldByScanningEverySegment(std::vector<Vector2> outline) {
+  const int n = static_cast<int>(outline.size());
+  std::vector<bool> fixed(outline.size(), false);
+  auto at = [&](int i) -> Vector2& { return outline[static_cast<std::size_t>(i)]; };
+  for (int k = 1; k < n - 2; ++k) {
+    if (fixed[static_cast<std::size_t>(k)]) continue;
+    bool found = false;
+    Vector2 crossing, centre;
+    float mid = 0.0f, half = 1.0f;
+    for (int j = n - 2; j >= k + 1; --j) {
+      if (fixed[static_cast<std::size_t>(j)]) continue;
+      if (!found) {
+        if (!OutlineVertexesWelder::SegmentsIntersect(at(k), at(k - 1), at(j), at(j + 1), crossing)) continue;
+        const Vector2 middle = at((k + j) / 2);
+        at(k) = crossing;
+        at(j) = crossing;
+        fixed[static_cast<std::size_t>(k)] = fixed[static_cast<std::size_t>(j)] = true;
+        centre = (middle + crossing) * 0.5f;
+        mid = static_cast<float>(k + j) * 0.5f;
+        half = static_cast<float>(j - k) * 0.5f;
+        found = true;
+      } else {
+        const float g = std::fabs((static_cast<float>(j) - mid) / half);
+        at(j) = centre * (1.0f - g) + crossing * g;
+        fixed[static_cast<std::size_t>(j)] = true;
+      }
+    }
+  }
+  return outline;
+}
+
+TEST(OutlineVertexesWelderTest, WeldEqualsTheScanOfEverySegmentOnLoopyOutlines) {
+  struct Case {
+    const char* name;
+    int samples;
+    float spikes;  // how high the jagged samples jump
+    float thickness;
+  };
+  const Case cases[] = {{"gentle", 400, 0.2f, 1.0f}, {"jagged", 400, 3.0f, 2.0f}, {"cliffs", 1200, 8.0f, 3.0f},
+                        {"tiny", 5, 4.0f, 2.0f}};
+  for (const Case& c : cases) {
+    // The inner edge of a strip along a jagged ground: sample offset along its normal, so each
+    // spike makes the edge loop over itself.
+    unsigned seed = 12345u;
+    auto next = [&] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<Vector2> ground;
+    for (int i = 0; i < c.samples; ++i) ground.push_back({i * 0.25f, next() < 0.2f ? next() * c.spikes : 0.0f});
+    std::vector<Vector2> outline;
+    for (int i = 0; i < c.samples; ++i) {
+      const Vector2 a = ground[static_cast<std::size_t>(std::max(i - 1, 0))];
+      const Vector2 b = ground[static_cast<std::size_t>(std::min(i + 1, c.samples - 1))];
+      Vector2 normal{-(b.y - a.y), b.x - a.x};
+      normal = normal / normal.Magnitude();
+      outline.push_back(ground[static_cast<std::size_t>(i)] - normal * c.thickness);
+    }
+    OutlineVertexesWelder welder;
+    welder.SetStartSegment(ground[0], outline[0]);
+    for (std::size_t i = 1; i < outline.size(); ++i) welder.AddSegment(ground[i], outline[i]);
+    welder.Calculate();
+    const std::vector<Vector2> expected = WeldByScanningEverySegment(outline);
+    int moved = 0;
+    for (int i = 0; i < welder.Count(); ++i) {
+      ASSERT_EQ(welder.GetPosition(i), expected[static_cast<std::size_t>(i)]) << c.name << " vertex " << i;
+      moved += welder.GetPosition(i) == outline[static_cast<std::size_t>(i)] ? 0 : 1;
+    }
+    if (c.spikes > 1.0f && c.samples > 100) EXPECT_GT(moved, 0) << c.name << ": the outline had loops to fold";
+  }
 }
 
 TEST(OutlineVertexesWelderTest, LoopIsFoldedIntoAVAtTheCrossing) {

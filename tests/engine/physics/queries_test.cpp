@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -171,6 +172,46 @@ TEST_F(PhysicsTest, ClosestPointAndBoundsFollowTheTransform) {
   std::vector<Collider2D*> found;
   EXPECT_EQ(PhysicsWorld::OverlapPoint({0, 0}, {}, found), 0);
   EXPECT_THAT((PhysicsWorld::OverlapPoint({11.2f, 1.2f}, {}, found), Names(found)), ElementsAre("Box"));
+}
+
+// Queries sync only what moved; a move anywhere up the parent chain, a re-parenting or a body's own
+// move is still seen by the next query, with nothing left behind at the old place.
+TEST_F(PhysicsTest, QueriesSeeMovesOfAnyAncestorAndOfNewParents) {
+  auto root = GameObject::Create("Root");
+  auto middle = GameObject::Create("Middle", &root->GetTransform());
+  auto box = GameObject::Create("Box", &middle->GetTransform())->AddComponent<BoxCollider2D>();
+  auto still = Box("Still", {-20, 0}, {1, 1});
+  auto bodyObject = GameObject::Create("Body");
+  bodyObject->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  auto carried = GameObject::Create("Carried", &bodyObject->GetTransform())->AddComponent<CircleCollider2D>();
+  carried->SetRadius(0.5f);
+  const auto at = [](Vector2 point) {
+    std::vector<Collider2D*> found;
+    PhysicsWorld::OverlapPoint(point, {}, found);
+    return Names(found);
+  };
+  EXPECT_THAT(at({0, 0}), UnorderedElementsAre("Box", "Carried"));
+  struct Move {
+    const char* what;
+    std::function<void()> move;
+    Vector2 boxAt, carriedAt;
+  };
+  auto other = GameObject::Create("Other");
+  other->GetTransform().SetPosition({0, 30, 0});
+  const Move moves[] = {
+      {"the grandparent", [&] { root->GetTransform().SetPosition({5, 0, 0}); }, {5, 0}, {0, 0}},
+      {"the parent", [&] { middle->GetTransform().SetLocalPosition({0, 3, 0}); }, {5, 3}, {0, 0}},
+      {"the parent turns", [&] { middle->GetTransform().SetLocalRotation(90); }, {5, 3}, {0, 0}},
+      {"a new parent", [&] { middle->GetTransform().SetParent(&other->GetTransform(), false); }, {0, 33}, {0, 0}},
+      {"the body", [&] { bodyObject->GetTransform().SetPosition({-7, -7, 0}); }, {0, 33}, {-7, -7}},
+  };
+  for (const Move& m : moves) {
+    m.move();
+    EXPECT_THAT(at(m.boxAt), ::testing::Contains("Box")) << m.what;
+    EXPECT_THAT(at(m.carriedAt), ::testing::Contains("Carried")) << m.what;
+    EXPECT_THAT(at({-20, 0}), ElementsAre("Still")) << m.what;
+  }
+  EXPECT_THAT(at({0, 0}), IsEmpty());
 }
 
 TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {

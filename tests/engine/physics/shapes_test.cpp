@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics_fixture.h"
@@ -45,6 +46,106 @@ TEST(PolygonDecompositionTest, SplitsConcaveOutlinesIntoConvexPiecesOfTheSameAre
   pieces = DecomposePolygon(chunk);
   ExpectConvexPieces(pieces);
   EXPECT_NEAR(Area(pieces), std::fabs(SignedDoubleArea(chunk)) * 0.5f, 1e-2f);
+}
+
+// Whether a point lies in one of the pieces (edges included).
+bool Covered(const std::vector<std::vector<Vector2>>& pieces, Vector2 p) {
+  for (const auto& piece : pieces) {
+    bool inside = true;
+    for (std::size_t i = 0; i < piece.size() && inside; ++i) {
+      const Vector2 a = piece[i], b = piece[(i + 1) % piece.size()];
+      inside = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) >= -1e-4f;
+    }
+    if (inside) return true;
+  }
+  return false;
+}
+
+TEST(PolygonDecompositionTest, HeightFieldColumnsMergeIntoConvexPiecesCoveringTheOutline) {
+  struct Case {
+    const char* name;
+    std::vector<Vector2> tops;  // left to right
+  };
+  std::vector<Vector2> wavy, hill, saw, flat;
+  for (int i = 0; i <= 80; ++i) {
+    const float x = i * 0.25f;
+    wavy.push_back({x, 5.0f + std::sin(i * 0.3f) + (i == 40 ? -3.0f : 0.0f)});
+    hill.push_back({x, 8.0f - 0.02f * (x - 10.0f) * (x - 10.0f)});
+    saw.push_back({x, i % 2 == 0 ? 4.0f : 6.0f});
+    flat.push_back({x, 3.0f});
+  }
+  const Case cases[] = {{"wavy", wavy}, {"hill", hill}, {"saw", saw}, {"flat", flat}, {"one column", {{0, 1}, {1, 2}}}};
+  for (const Case& c : cases) {
+    for (const bool reversed : {false, true}) {
+      std::vector<Vector2> outline = c.tops;
+      if (reversed) std::reverse(outline.begin(), outline.end());
+      outline.push_back({outline.back().x, 0});
+      outline.push_back({outline.front().x, 0});
+      std::vector<std::vector<Vector2>> pieces;
+      ASSERT_TRUE(DecomposeHeightField(outline, pieces)) << c.name;
+      ExpectConvexPieces(pieces);
+      for (const auto& piece : pieces) EXPECT_GT(SignedDoubleArea(piece), 0.0f) << c.name << ": counter-clockwise";
+      EXPECT_NEAR(Area(pieces), std::fabs(SignedDoubleArea(outline)) * 0.5f, 1e-3f) << c.name;
+      // Points just inside the outline under every top segment are covered.
+      for (std::size_t i = 0; i + 1 < c.tops.size(); ++i) {
+        const Vector2 mid = (c.tops[i] + c.tops[i + 1]) * 0.5f;
+        EXPECT_TRUE(Covered(pieces, {mid.x, mid.y - 0.01f})) << c.name << " column " << i;
+        EXPECT_TRUE(Covered(pieces, {mid.x, 0.01f})) << c.name << " column " << i;
+        EXPECT_FALSE(Covered(pieces, {mid.x, std::max(c.tops[i].y, c.tops[i + 1].y) + 0.01f})) << c.name;
+      }
+    }
+  }
+  // A convex stretch merges (the hill: 6 samples a piece), a saw tooth cannot (one column each).
+  std::vector<std::vector<Vector2>> pieces;
+  std::vector<Vector2> outline = hill;
+  outline.push_back({20, 0});
+  outline.push_back({0, 0});
+  ASSERT_TRUE(DecomposeHeightField(outline, pieces));
+  EXPECT_EQ(pieces.size(), 16u);
+  pieces.clear();
+  outline = saw;
+  outline.push_back({20, 0});
+  outline.push_back({0, 0});
+  ASSERT_TRUE(DecomposeHeightField(outline, pieces));
+  EXPECT_LE(pieces.size(), 80u);
+  EXPECT_GE(pieces.size(), 40u);
+}
+
+TEST(PolygonDecompositionTest, MovingSamplesChangesOnlyThePiecesOfTheirBlocks) {
+  std::vector<Vector2> outline;
+  for (int i = 0; i <= 80; ++i) outline.push_back({i * 0.25f, 5.0f + std::sin(i * 0.3f)});
+  outline.push_back({20, 0});
+  outline.push_back({0, 0});
+  std::vector<std::vector<Vector2>> before, after;
+  ASSERT_TRUE(DecomposeHeightField(outline, before));
+  for (int i = 40; i <= 43; ++i) outline[static_cast<std::size_t>(i)].y -= 1.5f;  // a small crater
+  ASSERT_TRUE(DecomposeHeightField(outline, after));
+  // Blocks are 5 columns: samples 40…43 lie in the columns of blocks 7 and 8 (samples 35…45).
+  int changed = 0;
+  for (const auto& piece : after) {
+    if (std::find(before.begin(), before.end(), piece) != before.end()) continue;
+    ++changed;
+    for (const Vector2& p : piece) {
+      EXPECT_GE(p.x, 35 * 0.25f);
+      EXPECT_LE(p.x, 45 * 0.25f);
+    }
+  }
+  EXPECT_GT(changed, 0);
+}
+
+TEST(PolygonDecompositionTest, OutlinesThatAreNoHeightFieldAreLeftToTheGeneralSplit) {
+  const std::vector<std::vector<Vector2>> cases = {
+      kU,
+      {{0, 2}, {1, 3}, {0.5f, 4}, {2, 2}, {2, 0}, {0, 0}},  // an overhang: X runs back
+      {{0, 2}, {1, -1}, {2, 2}, {2, 0}, {0, 0}},            // a sample below the bottom
+      {{0, 2}, {1, 3}, {2, 2}, {2, 0}, {0.5f, 0}},          // a bottom corner off the first sample
+      {{0, 2}, {1, 3}, {2, 0}},
+  };
+  for (const auto& outline : cases) {
+    std::vector<std::vector<Vector2>> pieces;
+    EXPECT_FALSE(DecomposeHeightField(outline, pieces));
+    EXPECT_THAT(pieces, IsEmpty());
+  }
 }
 
 TEST(PolygonDecompositionTest, DegenerateOutlinesGiveNoPiece) {

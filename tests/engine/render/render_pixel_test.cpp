@@ -68,6 +68,26 @@ TEST_F(RenderPixelTest, SpriteColourAtItsCentreAndBackgroundElsewhere) {
   EXPECT_EQ(image.GetPixel(2, 2), kBackground);
 }
 
+// A texture already on the GPU takes a changed rectangle without a full upload: the next frame
+// shows the new rectangle and the old pixels around it.
+TEST_F(RenderPixelTest, ChangedTextureRegionShowsInTheNextFrame) {
+  auto sprite = SolidSprite("Board", Color::White(), {4, 4});
+  auto texture = std::make_shared<Texture>(Image(4, 4, {255, 0, 0, 255}));
+  texture->SetFilterMode(FilterMode::Point);
+  sprite->SetTexture(texture);
+  EXPECT_EQ(At(Capture(), -1.5f, 1.5f), Color32(255, 0, 0, 255));
+  // The top-left 2 × 1 pixels (image rows run top first) turn green.
+  const std::uint8_t green[] = {0, 255, 0, 255, 0, 255, 0, 255};
+  texture->SetRegion(0, 0, 2, 1, green);
+  EXPECT_FALSE(texture->GetGpuState().dirty);
+  const Image image = Capture();
+  EXPECT_EQ(At(image, -1.5f, 1.5f), Color32(0, 255, 0, 255));
+  EXPECT_EQ(At(image, -0.5f, 1.5f), Color32(0, 255, 0, 255));
+  EXPECT_EQ(At(image, 0.5f, 1.5f), Color32(255, 0, 0, 255));
+  EXPECT_EQ(At(image, -1.5f, 0.5f), Color32(255, 0, 0, 255));
+  EXPECT_EQ(At(image, -1.5f, -1.5f), Color32(255, 0, 0, 255));
+}
+
 TEST_F(RenderPixelTest, HigherSortingOrderDrawsOnTopAndBlocksTint) {
   SolidSprite("Under", Color::Red(), {4, 4});
   auto over = SolidSprite("Over", Color::White(), {2, 2}, {0, 0, 5});  // farther, but a higher order

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/terrain/terrain_bounds_holder.h"
+#include "battle/terrain/explosion.h"
+#include "battle/terrain/terrain_spline.h"
 #include "battle/vehicles/controller/tank_flow.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
@@ -17,6 +21,7 @@
 #include "engine/anim/skeleton_renderer.h"
 #include "engine/core/frame_loop.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/offscreen_context.h"
@@ -391,6 +396,53 @@ TEST(TankDuelPixelTest, EachTankShowsItsArtInItsTeamColour) {
   }
   engine::Texture::ClearCache();
   context.reset();
+}
+
+// A point on the ground just past the rock slab, from the left tank: the arc the aim and the
+// preview give clears the slab, so the shell comes down at the point instead of on the slab's side.
+TEST(TankDuelSceneTest, AShotAimedPastTheRockSlabLandsPastIt) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  std::vector<engine::Collider2D*> slabs;
+  engine::PhysicsWorld::OverlapArea({-500, -500}, {500, 500}, engine::ContactFilter2D::Layers(1u << 10), slabs);
+  ASSERT_FALSE(slabs.empty()) << "the scene's ground has its rock slab";
+  const engine::Bounds2D slab = slabs.front()->GetBounds();
+  ASSERT_LT(scene.Position(0).x, slab.GetMin().x);
+  std::optional<engine::Vector2> landed;
+  duel.Ground()->GetTerrainEvents().SubscribeOnExplosionCreated([&](terrain::Explosion& explosion) {
+    if (!landed) landed = explosion.GetTransform().GetPosition().XY();
+  });
+  for (const float past : {4.0f, 8.0f, 14.0f}) {
+    landed.reset();
+    const float x = slab.GetMax().x + past;
+    ASSERT_EQ(duel.ActingIndex(), 0);
+    ASSERT_TRUE(duel.FireAt({x, scene.Surface(x)}));
+    ASSERT_TRUE(scene.StepUntilLanded());
+    ASSERT_TRUE(landed.has_value());
+    EXPECT_NEAR(landed->x, x, 2.0f) << past << " past the slab";
+    // The right tank's turn: a shot far behind itself hands the turn back.
+    const engine::Vector3 right = scene.Position(1);
+    ASSERT_TRUE(duel.FireAt({right.x + 15.0f, scene.Surface(right.x + 15.0f)}));
+    ASSERT_TRUE(scene.StepUntilLanded());
+  }
+}
+
+// The preview asks for the aim every frame; the answer is kept only while nothing it depends on
+// changed: a wall raised between the tanks gives the same point another arc at once.
+TEST(TankDuelSceneTest, TheAimIsSolvedAgainWhenTheGroundChanges) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  // A point in the air 20 units ahead, which the solver reaches over the open ground.
+  const float x = scene.Position(0).x + 20.0f;
+  const engine::Vector2 target{x, scene.Surface(x) + 6.0f};
+  const engine::Vector2 before = duel.AimAt(target);
+  EXPECT_EQ(duel.AimAt(target), before);
+  terrain::TerrainSpline& spline = *duel.Ground()->Terrain()->Spline();
+  const int column = spline.GetPointIndicesFromPositionX(x - 8.0f).first;
+  spline.SplinePoints()[static_cast<std::size_t>(column)].Position.y += 12.0f;
+  spline.Refresh({column});
+  const engine::Vector2 over = duel.AimAt(target);
+  EXPECT_GT(over.y / over.x, before.y / before.x + 0.05f) << "a steeper arc over the wall";
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "battle/terrain/decals/static_decals_controller.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "battle/terrain/color_scheme.h"
 #include "battle/terrain/terrain_spline.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/serialization.h"
 #include "foundation/creation/object_creator.h"
@@ -61,9 +66,32 @@ void TerrainDecalsSmoother::Smooth() {
   TerrainRefreshDataHandle record =
       TerrainRefreshDataPool::Take(static_cast<int>(points.size()), TerrainRefreshData::SourceType::Other);
   const engine::ContactFilter2D filter = engine::ContactFilter2D::Layers(CollisionCastMask());
+  // One query for the decal colliders any sample's upward ray could reach; only samples below one
+  // of them cast (a vertical ray meets a collider only inside its X range).
+  std::vector<std::pair<float, float>> spans;
+  if (!points.empty()) {
+    Vector2 low = points.front().Position, high = low;
+    for (const SplinePoint& point : points) {
+      low = {std::min(low.x, point.Position.x), std::min(low.y, point.Position.y)};
+      high = {std::max(high.x, point.Position.x), std::max(high.y, point.Position.y)};
+    }
+    std::vector<engine::Collider2D*> colliders;
+    engine::PhysicsWorld::OverlapArea({low.x - 1.0f, low.y - 1.0f}, {high.x + 1.0f, high.y + CollisionCastDistance + 1.0f},
+                                      filter, colliders);
+    for (const engine::Collider2D* collider : colliders) {
+      const engine::Bounds2D bounds = collider->GetBounds();
+      spans.emplace_back(bounds.GetMin().x - 0.01f, bounds.GetMax().x + 0.01f);
+    }
+  }
+  const auto underADecal = [&spans](float x) {
+    for (const auto& [from, to] : spans)
+      if (x >= from && x <= to) return true;
+    return false;
+  };
   for (int index = 0; index < static_cast<int>(points.size()); ++index) {
     SplinePoint& point = points[static_cast<std::size_t>(index)];
     const Vector2 origin = point.Position;
+    if (!underADecal(origin.x)) continue;
     if (!engine::PhysicsWorld::Raycast(origin, {0.0f, 1.0f}, CollisionCastDistance, filter)) continue;
     const auto top = engine::PhysicsWorld::Raycast({origin.x, origin.y + CollisionCastDistance}, {0.0f, -1.0f},
                                                    CollisionCastDistance, filter);

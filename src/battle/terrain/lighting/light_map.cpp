@@ -192,22 +192,41 @@ void LightMap::CutLightMap(const LightMapCuttingData& data) {
   const int y1 = CeilToInt(area_.ToPixelY(data.y + data.height * s));
   if (x1 < x0 || y1 < y0) return;  // negative extents
   const int last = CutSize - 1;
-  for (int r = std::max(0, y0); r <= std::min(kSize - 1, y1); ++r) {
+  const int r0 = std::max(0, y0), r1 = std::min(kSize - 1, y1);
+  const int c0 = std::max(0, x0), c1 = std::min(kSize - 1, x1);
+  if (r1 < r0 || c1 < c0) return;  // wholly outside the map
+  for (int r = r0; r <= r1; ++r) {
     const int cut_row = ((r - y0) * last) / (y1 - y0 + 1);
-    for (int c = std::max(0, x0); c <= std::min(kSize - 1, x1); ++c) {
+    for (int c = c0; c <= c1; ++c) {
       const int cut_column = ((c - x0) * last) / (x1 - x0 + 1);
       std::uint8_t& pixel = red_[static_cast<std::size_t>(r) * kSize + c];
       pixel = std::max(pixel, circle_cut_[static_cast<std::size_t>(cut_row) * CutSize + cut_column]);
     }
   }
-  Apply();
+  ApplyRegion(c0, r0, c1, r1);
+}
+
+void LightMap::ApplyRegion(int c0, int r0, int c1, int r1) {
+  const int width = c1 - c0 + 1, height = r1 - r0 + 1;
+  region_rgba_.resize(static_cast<std::size_t>(width) * height * 4);
+  // Texture rows run top first: the region's top row is red row r1.
+  std::uint8_t* out = region_rgba_.data();
+  for (int r = r1; r >= r0; --r)
+    for (int c = c0; c <= c1; ++c) {
+      *out++ = red_[static_cast<std::size_t>(r) * kSize + c];
+      *out++ = 0;
+      *out++ = 0;
+      *out++ = 255;
+    }
+  texture_->SetRegion(c0, kSize - 1 - r1, width, height, region_rgba_.data());
 }
 
 void LightMap::Apply() {
   engine::Image image(kSize, kSize, {255, 0, 0, 255});
   for (int row = 0; row < kSize; ++row)
     for (int column = 0; column < kSize; ++column)
-      image.SetPixel(column, kSize - 1 - row, {red_[static_cast<std::size_t>(row) * kSize + column], 0, 0, 255});
+      image.rgba[(static_cast<std::size_t>(kSize - 1 - row) * kSize + column) * 4] =
+          red_[static_cast<std::size_t>(row) * kSize + column];
   texture_->SetImage(std::move(image));
 }
 

@@ -82,10 +82,13 @@ class LightMap {
 
  private:
   void Apply();
+  // Shows the red channel's columns c0…c1 and rows r0…r1 (row 0 at the bottom) in the texture.
+  void ApplyRegion(int c0, int r0, int c1, int r1);
 
   LightMapArea area_;
   std::vector<std::uint8_t> red_;
   std::vector<std::uint8_t> circle_cut_;
+  std::vector<std::uint8_t> region_rgba_;  // scratch of ApplyRegion, kept between cuts
   std::shared_ptr<engine::Texture> texture_;
 };
 

@@ -151,8 +151,8 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
 
   DropGoneRenderers();
   blocks_.resize(renderers_.size());
-  std::vector<engine::MaterialPropertyBlock*> blocks;
-  blocks.reserve(renderers_.size());
+  std::vector<engine::MaterialPropertyBlock*>& blocks = block_pointers_;
+  blocks.clear();
   for (std::size_t i = 0; i < renderers_.size(); ++i) {
     renderers_[i].renderer->GetPropertyBlock(blocks_[i]);
     blocks.push_back(&blocks_[i]);

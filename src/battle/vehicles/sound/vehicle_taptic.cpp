@@ -1,5 +1,7 @@
 #include "battle/vehicles/sound/vehicle_taptic.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "battle/vehicles/sound/vehicle_sound.h"
@@ -48,7 +50,6 @@ void VehicleTapticPlayer::Deinitialize() {
     updater_.reset();
   }
   start_dates_.clear();
-  finished_.clear();
   autoplaying_.clear();
 }
 
@@ -61,7 +62,7 @@ const VehicleTapticEntry& VehicleTapticPlayer::Require(std::string_view type) co
 void VehicleTapticPlayer::PlayTaptic(std::string_view type) {
   if (!haptics_enabled_) return;
   const VehicleTapticEntry& entry = Require(type);
-  if (start_dates_.contains(type)) return;
+  if (IsIntervalRunning(type)) return;
   if (taptic_service_ != nullptr) taptic_service_->Play(type);
   if (entry.useMinPlaybackInterval) start_dates_[entry.type] = engine::Time::GetUnscaledTime();
 }
@@ -75,12 +76,13 @@ void VehicleTapticPlayer::CustomUpdate(float) {
   const std::vector<std::string> autoplaying(autoplaying_.begin(), autoplaying_.end());
   for (const std::string& type : autoplaying) PlayTaptic(type);
   const double now = engine::Time::GetUnscaledTime();
-  for (const auto& [type, start] : start_dates_) {
+  // An interval that ran out keeps its entry, marked not running: the next play of the type
+  // writes its time again without a new entry.
+  for (auto& [type, start] : start_dates_) {
+    if (std::isnan(start)) continue;
     const VehicleTapticEntry& entry = dictionary_.at(type);
-    if (now - start >= static_cast<double>(entry.minPlaybackInterval)) finished_.push_back(type);
+    if (now - start >= static_cast<double>(entry.minPlaybackInterval)) start = std::nan("");
   }
-  for (const std::string& type : finished_) start_dates_.erase(type);
-  finished_.clear();
 }
 
 void RegisterSoundComponents() {

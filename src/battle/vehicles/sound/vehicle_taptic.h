@@ -7,6 +7,7 @@
 // "minPlaybackInterval": 0.3}, ...]. It is the controller's haptics player (IVehicleTapticPlayer).
 // Main thread only.
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -62,7 +63,10 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   void StopRepeating(const std::string& tapticId) override { StopTaptic(tapticId); }
 
   bool IsAutoplaying(std::string_view type) const { return autoplaying_.contains(std::string(type)); }
-  bool IsIntervalRunning(std::string_view type) const { return start_dates_.contains(std::string(type)); }
+  bool IsIntervalRunning(std::string_view type) const {
+    const auto found = start_dates_.find(type);
+    return found != start_dates_.end() && !std::isnan(found->second);
+  }
 
  protected:
   void OnDestroy() override { Deinitialize(); }
@@ -72,7 +76,6 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
 
   std::map<std::string, VehicleTapticEntry, std::less<>> dictionary_;
   std::map<std::string, double, std::less<>> start_dates_;
-  std::vector<std::string> finished_;
   std::set<std::string, std::less<>> autoplaying_;
   bool haptics_enabled_ = true;
   device::ITapticService* taptic_service_ = nullptr;

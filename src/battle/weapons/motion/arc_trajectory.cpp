@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/terrain/terrain_spline.h"
+#include "battle/weapons/motion/ground_profile.h"
 
 namespace quillmoor::weapons {
 namespace {
@@ -20,70 +21,38 @@ float Height(Vector2 start, Vector2 velocity, float gravityY, float t) {
   return start.y + velocity.y * t + 0.5f * gravityY * t * t;
 }
 
-// The sample indices (lower, upper) of the ground's column at x.
-std::pair<int, int> ColumnIndices(terrain::TerrainSpline& spline, float x) {
-  const auto [lower, upper] = spline.GetPointsFromPositionX(x);
-  const terrain::SplinePoint* first = spline.SplinePoints().data();
-  return {static_cast<int>(lower - first), static_cast<int>(upper - first)};
-}
-
-// The samples strictly between the start and target columns, from the start side, with each one's
-// local ground height (the highest sample within SplinePointsToCheck on either side). Built once
-// per solve: the columns and the ground are the same for every angle tried.
+// The samples strictly between the start and target columns, walked from the start side, over the
+// ground's profile. Found once per solve: the columns and the ground are the same for every angle.
 class GroundWalk {
  public:
-  void Build(terrain::TerrainSpline& spline, Vector2 start, Vector2 target) {
-    samples_.clear();
-    const auto& points = spline.SplinePoints();
-    const int count = static_cast<int>(points.size());
-    if (count == 0) return;
+  void Build(const terrain::TerrainSpline& spline, Vector2 start, Vector2 target) {
+    profile_ = &GroundProfile::Of(spline);
+    empty_ = true;
+    if (spline.SplinePointsCount() == 0) return;
     const bool startOnLeft = start.x <= target.x;
-    const auto startColumn = ColumnIndices(spline, start.x);
-    const auto targetColumn = ColumnIndices(spline, target.x);
+    const auto startColumn = spline.GetPointIndicesFromPositionX(start.x);
+    const auto targetColumn = spline.GetPointIndicesFromPositionX(target.x);
     const int first = startOnLeft ? startColumn.second : targetColumn.second;
     const int last = startOnLeft ? targetColumn.first : startColumn.first;
     if (first > last) return;
-    const int begin = startOnLeft ? first : last;
-    const int end = startOnLeft ? last : first;
-    const int step = startOnLeft ? 1 : -1;
-    const auto at = [&points](int i) { return points[static_cast<std::size_t>(i)].Position; };
-    for (int i = begin;; i += step) {
-      Sample sample;
-      sample.x = at(i).x;
-      sample.length = i == begin ? 0.0f : (at(i) - at(i - step)).Magnitude();
-      sample.ground = at(i).y;
-      const int from = std::max(i - ArcTrajectory::SplinePointsToCheck, 0);
-      const int to = std::min(i + ArcTrajectory::SplinePointsToCheck, count);
-      for (int j = from; j < to; ++j) sample.ground = std::max(sample.ground, at(j).y);
-      samples_.push_back(sample);
-      if (i == end) break;
-    }
+    begin_ = startOnLeft ? first : last;
+    end_ = startOnLeft ? last : first;
+    empty_ = false;
   }
 
   // Whether the arc stays above every local height plus the margin; trajectoryLength is the
   // ground walked (up to the blocking sample).
   bool Check(Vector2 velocity, Vector2 gravity, Vector2 start, float& trajectoryLength) const {
     trajectoryLength = 0.0f;
-    for (const Sample& sample : samples_) {
-      trajectoryLength += sample.length;
-      const float along =
-          std::clamp(std::fabs(start.x - sample.x) / ArcTrajectory::ProjectileSizeCorrectionLength, 0.0f, 1.0f);
-      const float margin = ArcTrajectory::MinProjectileSizeBias +
-                           (ArcTrajectory::MaxProjectileSizeBias - ArcTrajectory::MinProjectileSizeBias) * along;
-      const float tp = std::fabs((sample.x - start.x) / velocity.x);
-      const float arc = start.y + velocity.y * tp + tp * (gravity.y * 0.5f * tp);
-      if (arc < sample.ground + margin) return false;
-    }
-    return true;
+    if (empty_) return true;
+    return profile_->Check(begin_, end_, velocity, gravity, start, trajectoryLength);
   }
 
  private:
-  struct Sample {
-    float x;
-    float length;  // from the previous sample of the walk
-    float ground;
-  };
-  std::vector<Sample> samples_;
+  const GroundProfile* profile_ = nullptr;
+  bool empty_ = true;
+  int begin_ = 0;
+  int end_ = 0;
 };
 
 }  // namespace
@@ -107,8 +76,7 @@ bool ArcTrajectory::TryGetAimVector(terrain::TerrainSpline& terrainSpline, std::
   if (!(initialSpeed > 0.0f) || !std::isfinite(initialSpeed)) return false;
 
   const float dx = targetPosition.x - startPosition.x;
-  // Main thread only, so one buffer serves every solve.
-  static GroundWalk walk;
+  GroundWalk walk;
   bool walkBuilt = false;
   float angle = minAngleOverride.value_or(MinAngle);
   for (int attempt = 1;; ++attempt) {

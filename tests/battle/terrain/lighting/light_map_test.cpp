@@ -140,6 +140,47 @@ TEST(LightMapTest, CutKeepsBrighterPixelsAndClipsAtTheEdges) {
   for (std::uint8_t value : untouched.Red()) ASSERT_EQ(value, 0);
 }
 
+// A crater rewrites only its rectangle of the texture; after a row of cuts, some overlapping and
+// some clipped at the edges, the texture equals the red channel shown in full.
+TEST(LightMapTest, CutsUpdateOnlyTheirRectangleAndMatchAFullRecompute) {
+  const auto bounds = Box(-128, -128, 128, 128);
+  std::vector<std::uint8_t> red(static_cast<std::size_t>(kSize) * kSize);
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c) red[static_cast<std::size_t>(r) * kSize + c] = static_cast<std::uint8_t>(r < 120 ? (c * 7 + r) % 90 : 255);
+  LightMap map;
+  map.InitializeFromRed(bounds, red);
+  const LightMapCuttingData cuts[] = {
+      {0, 0, 10, 10, LightMapCuttingType::Circle},      {5, -4, 6, 9, LightMapCuttingType::Circle},
+      {-128, -128, 12, 8, LightMapCuttingType::Circle}, {127, 40, 20, 4, LightMapCuttingType::Circle},
+      {-60, 128, 3, 30, LightMapCuttingType::Circle},
+  };
+  for (const LightMapCuttingData& cut : cuts) {
+    const std::vector<std::uint8_t> before = map.Red();
+    map.LightTexture()->GetGpuState().region_x1 = -1;  // as after an upload
+    map.CutLightMap(cut);
+    const auto& gpu = map.LightTexture()->GetGpuState();
+    // Every changed texel lies inside the rectangle handed to the upload (texture rows top first).
+    for (int r = 0; r < kSize; ++r)
+      for (int c = 0; c < kSize; ++c) {
+        if (map.Red()[static_cast<std::size_t>(r) * kSize + c] == before[static_cast<std::size_t>(r) * kSize + c])
+          continue;
+        const int row = kSize - 1 - r;
+        ASSERT_TRUE(c >= gpu.region_x0 && c <= gpu.region_x1 && row >= gpu.region_y0 && row <= gpu.region_y1)
+            << c << ", " << r;
+      }
+    EXPECT_LT((gpu.region_x1 - gpu.region_x0 + 1) * (gpu.region_y1 - gpu.region_y0 + 1), kSize * kSize / 4);
+  }
+  const engine::Image& image = map.LightTexture()->GetImage();
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c) {
+      const engine::Color32 pixel = image.GetPixel(c, kSize - 1 - r);
+      ASSERT_EQ(pixel.r, map.RedAt(c, r)) << c << ", " << r;
+      ASSERT_EQ(pixel.g, 0);
+      ASSERT_EQ(pixel.b, 0);
+      ASSERT_EQ(pixel.a, 255);
+    }
+}
+
 TEST(LightMapTest, ZeroSizeBoundsNeverDivideByZero) {
   struct Case {
     const char* name;

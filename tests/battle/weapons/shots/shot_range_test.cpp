@@ -141,7 +141,7 @@ TEST(ShotRangePixelTest, AShellFliesOverTheGroundAndLeavesACrater) {
       if (range.Manager()->ActiveWeapons().empty()) continue;
       weapon = range.Manager()->ActiveWeapons()[0];
       inFlight = weapon->GetTransform().GetPosition();
-      inView = std::abs(inFlight.x - centre.x) < size && inFlight.y < centre.y + size - 1.0f &&
+      inView = std::abs(inFlight.x - centre.x) < size && inFlight.y < centre.y + size - 2.0f &&
                inFlight.y > scene.Surface(inFlight.x) + 1.0f;
     }
     ASSERT_TRUE(inView) << "the shell never came into view";

@@ -1,0 +1,160 @@
+#include "battle/weapons/motion/ground_profile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "battle/terrain/terrain_spline.h"
+#include "battle/weapons/motion/arc_trajectory.h"
+
+namespace quillmoor::weapons {
+
+using engine::Vector2;
+
+struct GroundProfile::Arc {
+  Vector2 velocity;
+  Vector2 gravity;
+  Vector2 start;
+};
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+float Margin(float distanceFromStart) {
+  const float along = std::clamp(distanceFromStart / ArcTrajectory::ProjectileSizeCorrectionLength, 0.0f, 1.0f);
+  return ArcTrajectory::MinProjectileSizeBias +
+         (ArcTrajectory::MaxProjectileSizeBias - ArcTrajectory::MinProjectileSizeBias) * along;
+}
+
+}  // namespace
+
+const GroundProfile& GroundProfile::Of(const terrain::TerrainSpline& spline) {
+  // Main thread only; one ground is live at a time, so one profile serves every solve.
+  static GroundProfile profile;
+  if (profile.spline_ != &spline || profile.revision_ != spline.Revision()) profile.Build(spline);
+  return profile;
+}
+
+void GroundProfile::Build(const terrain::TerrainSpline& spline) {
+  const auto& points = spline.SplinePoints();
+  spline_ = &spline;
+  revision_ = spline.Revision();
+  count_ = static_cast<int>(points.size());
+  x_.resize(static_cast<std::size_t>(count_));
+  ground_.resize(static_cast<std::size_t>(count_));
+  distance_.resize(static_cast<std::size_t>(count_));
+  const int reach = ArcTrajectory::SplinePointsToCheck;
+  double walked = 0.0;
+  for (int i = 0; i < count_; ++i) {
+    const Vector2 p = points[static_cast<std::size_t>(i)].Position;
+    x_[static_cast<std::size_t>(i)] = p.x;
+    float ground = p.y;
+    const int to = std::min(i + reach, count_);
+    for (int j = std::max(i - reach, 0); j < to; ++j) ground = std::max(ground, points[static_cast<std::size_t>(j)].Position.y);
+    ground_[static_cast<std::size_t>(i)] = ground;
+    if (i > 0) walked += (p - points[static_cast<std::size_t>(i) - 1].Position).Magnitude();
+    distance_[static_cast<std::size_t>(i)] = walked;
+  }
+  leaves_ = 1;
+  while (leaves_ < count_) leaves_ *= 2;
+  // Per node: the highest local height, and the X range (samples need not be sorted in X).
+  max_.assign(static_cast<std::size_t>(leaves_) * 6, -kInfinity);
+  for (int i = 0; i < leaves_; ++i) {
+    float* node = &max_[static_cast<std::size_t>(leaves_ + i) * 3];
+    if (i < count_) {
+      node[0] = ground_[static_cast<std::size_t>(i)];
+      node[1] = x_[static_cast<std::size_t>(i)];
+      node[2] = x_[static_cast<std::size_t>(i)];
+    } else {
+      node[1] = kInfinity;
+    }
+  }
+  for (int n = leaves_ - 1; n >= 1; --n) {
+    float* node = &max_[static_cast<std::size_t>(n) * 3];
+    const float* left = &max_[static_cast<std::size_t>(2 * n) * 3];
+    const float* right = &max_[static_cast<std::size_t>(2 * n + 1) * 3];
+    node[0] = std::max(left[0], right[0]);
+    node[1] = std::min(left[1], right[1]);
+    node[2] = std::max(left[2], right[2]);
+  }
+}
+
+bool GroundProfile::Blocked(const Arc& arc, int index) const {
+  const float x = x_[static_cast<std::size_t>(index)];
+  const float margin = Margin(std::fabs(arc.start.x - x));
+  const float tp = std::fabs((x - arc.start.x) / arc.velocity.x);
+  const float height = arc.start.y + arc.velocity.y * tp + tp * (arc.gravity.y * 0.5f * tp);
+  return height < ground_[static_cast<std::size_t>(index)] + margin;
+}
+
+int GroundProfile::FirstBlocked(const Arc& arc, int node, int nodeLow, int nodeHigh, int low, int high,
+                                bool forward) const {
+  if (nodeHigh < low || nodeLow > high || nodeLow >= count_) return -1;
+  const float* values = &max_[static_cast<std::size_t>(node) * 3];
+  if (nodeLow == nodeHigh) return Blocked(arc, nodeLow) ? nodeLow : -1;
+  if (nodeLow >= low && nodeHigh <= high) {
+    // The lowest the arc can be over the node's X range against the highest ground plus margin
+    // there; a node wholly clear needs no visit. The bound keeps a small slack so that float
+    // rounding never skips a sample the walk would stop at.
+    const double vx = std::fabs(static_cast<double>(arc.velocity.x));
+    const double near = arc.start.x < values[1]   ? values[1] - arc.start.x
+                        : arc.start.x > values[2] ? arc.start.x - values[2]
+                                                  : 0.0;
+    const double far = std::max(std::fabs(arc.start.x - static_cast<double>(values[1])),
+                                std::fabs(arc.start.x - static_cast<double>(values[2])));
+    const double t0 = near / vx, t1 = far / vx;
+    const double vy = arc.velocity.y, g = arc.gravity.y;
+    const auto height = [&](double t) { return arc.start.y + vy * t + 0.5 * g * t * t; };
+    double lowest = std::min(height(t0), height(t1));
+    if (g > 0.0) {
+      const double vertex = -vy / g;
+      if (vertex > t0 && vertex < t1) lowest = std::min(lowest, height(vertex));
+    }
+    const double slack =
+        1e-4 * (1.0 + std::fabs(arc.start.y) + std::fabs(vy * t1) + std::fabs(0.5 * g * t1 * t1) + std::fabs(values[0]));
+    if (lowest - slack >= static_cast<double>(values[0]) + Margin(static_cast<float>(far))) return -1;
+  }
+  const int middle = nodeLow + (nodeHigh - nodeLow) / 2;
+  const int first = forward ? FirstBlocked(arc, 2 * node, nodeLow, middle, low, high, forward)
+                            : FirstBlocked(arc, 2 * node + 1, middle + 1, nodeHigh, low, high, forward);
+  if (first >= 0) return first;
+  return forward ? FirstBlocked(arc, 2 * node + 1, middle + 1, nodeHigh, low, high, forward)
+                 : FirstBlocked(arc, 2 * node, nodeLow, middle, low, high, forward);
+}
+
+float GroundProfile::Walked(int begin, int index) const {
+  return static_cast<float>(std::fabs(distance_[static_cast<std::size_t>(index)] -
+                                      distance_[static_cast<std::size_t>(begin)]));
+}
+
+bool GroundProfile::Check(int begin, int end, Vector2 velocity, Vector2 gravity, Vector2 start,
+                          float& trajectoryLength) const {
+  trajectoryLength = 0.0f;
+  if (count_ == 0 || begin < 0 || end < 0 || begin >= count_ || end >= count_) return true;
+  const Arc arc{velocity, gravity, start};
+  const bool forward = begin <= end;
+  const int blocked = FirstBlocked(arc, 1, 0, leaves_ - 1, std::min(begin, end), std::max(begin, end), forward);
+  trajectoryLength = Walked(begin, blocked >= 0 ? blocked : end);
+  return blocked < 0;
+}
+
+bool GroundProfile::CheckLinear(int begin, int end, Vector2 velocity, Vector2 gravity, Vector2 start,
+                                float& trajectoryLength) const {
+  trajectoryLength = 0.0f;
+  if (count_ == 0 || begin < 0 || end < 0 || begin >= count_ || end >= count_) return true;
+  const Arc arc{velocity, gravity, start};
+  const int step = begin <= end ? 1 : -1;
+  for (int i = begin;; i += step) {
+    if (Blocked(arc, i)) {
+      trajectoryLength = Walked(begin, i);
+      return false;
+    }
+    if (i == end) break;
+  }
+  trajectoryLength = Walked(begin, end);
+  return true;
+}
+
+}  // namespace quillmoor::weapons

@@ -1,0 +1,102 @@
+#include "battle/weapons/motion/ground_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "battle/weapons/motion/arc_trajectory.h"
+#include "motion_test_support.h"
+
+namespace quillmoor::weapons {
+namespace {
+
+using engine::Vector2;
+using testing::Ground;
+
+// The hierarchy must give the plain walk's answer for every arc: blocked or clear, and the same
+// ground walked (up to float rounding of the running sum).
+TEST(GroundProfileTest, HierarchyAnswersEqualTheWalkOverEverySample) {
+  struct Terrain {
+    const char* name;
+    std::vector<Vector2> points;
+  };
+  std::vector<Vector2> rolling;
+  for (float x = 0.0f; x <= 400.0f; x += 2.0f) rolling.push_back({x, 3.0f * std::sin(x * 0.07f) + 0.02f * x});
+  const Terrain terrains[] = {
+      {"flat", {{0, 0}, {300, 0}}},
+      {"one thin spike", {{0, 0}, {150, 0}, {150.3f, 40}, {150.6f, 0}, {300, 0}}},
+      {"valley", {{0, 30}, {100, 0}, {200, 0}, {300, 30}}},
+      {"rolling", rolling},
+  };
+  struct Shot {
+    Vector2 velocity, gravity, start;
+  };
+  std::vector<Shot> shots;
+  for (const float speed : {8.0f, 25.0f, 60.0f, 140.0f})
+    for (float degrees = -30.0f; degrees <= 89.0f; degrees += 7.0f)
+      for (const float side : {1.0f, -1.0f})
+        for (const Vector2 gravity : {Vector2{0.0f, -20.0f}, Vector2{0.0f, 3.0f}, Vector2{0.0f, 0.0f}}) {
+          const float radians = degrees * 3.14159265f / 180.0f;
+          const Vector2 velocity{side * speed * std::cos(radians), speed * std::sin(radians)};
+          shots.push_back({velocity, gravity, {side > 0 ? 20.0f : 280.0f, 4.0f}});
+          shots.push_back({velocity, gravity, {150.0f, 1.0f}});  // from the middle of the range
+        }
+  for (const Terrain& terrain : terrains) {
+    Ground ground(terrain.points);
+    GroundProfile profile;
+    profile.Build(ground.spline);
+    const int last = profile.SampleCount() - 1;
+    // Whole ground, short spans, single samples, both directions.
+    const int spans[][2] = {{0, last}, {last, 0}, {40, 900}, {900, 40}, {600, 601}, {700, 700}, {1150, 1100}};
+    int blocked = 0, clear = 0;
+    for (const Shot& shot : shots)
+      for (const auto& span : spans) {
+        const int begin = std::min(span[0], last), end = std::min(span[1], last);
+        float fast = -1.0f, slow = -1.0f;
+        const bool fastClear = profile.Check(begin, end, shot.velocity, shot.gravity, shot.start, fast);
+        const bool slowClear = profile.CheckLinear(begin, end, shot.velocity, shot.gravity, shot.start, slow);
+        ASSERT_EQ(fastClear, slowClear) << terrain.name << " v " << shot.velocity.x << ", " << shot.velocity.y
+                                        << " g " << shot.gravity.y << " span " << begin << "…" << end;
+        ASSERT_NEAR(fast, slow, 1e-3f * (1.0f + slow)) << terrain.name;
+        (slowClear ? clear : blocked) += 1;
+      }
+    // The table exercises both answers on every ground.
+    EXPECT_GT(blocked, 0) << terrain.name;
+    EXPECT_GT(clear, 0) << terrain.name;
+  }
+}
+
+TEST(GroundProfileTest, LocalHeightReachesSplinePointsToCheckSamplesEitherSide) {
+  // A spike one sample wide blocks an arc that passes over it closer than the margin at the samples
+  // whose look-around holds it: SplinePointsToCheck − 1 before it to SplinePointsToCheck after.
+  Ground ground({{0, 0}, {50, 0}, {50.25f, 10}, {50.5f, 0}, {100, 0}});
+  GroundProfile profile;
+  profile.Build(ground.spline);
+  const int spike = ground.spline.GetPointIndicesFromPositionX(50.26f).first;
+  ASSERT_NEAR(ground.spline.SplinePoints()[static_cast<std::size_t>(spike)].Position.y, 10.0f, 1e-3f);
+  // A level shot at height 11 (1 above the spike, less than the far margin 2).
+  const Vector2 level{30.0f, 0.0f};
+  constexpr int kReach = ArcTrajectory::SplinePointsToCheck;
+  for (int offset : {-(kReach - 1), -1, 0, 1, kReach}) {
+    float length = 0.0f;
+    EXPECT_FALSE(profile.Check(spike + offset, spike + offset, level, {}, {0.0f, 11.0f}, length)) << offset;
+  }
+  float length = 0.0f;
+  EXPECT_TRUE(profile.Check(spike - kReach, spike - kReach, level, {}, {0.0f, 11.0f}, length));
+  EXPECT_TRUE(profile.Check(spike + kReach + 1, spike + 40, level, {}, {0.0f, 11.0f}, length));
+  EXPECT_NEAR(length, (40 - kReach - 1) * 0.25f, 1e-3f);
+}
+
+TEST(GroundProfileTest, ProfileFollowsTheGroundWhenItsSamplesMove) {
+  Ground ground({{0, 0}, {100, 0}});
+  const Vector2 level{30.0f, 0.0f};
+  float length = 0.0f;
+  EXPECT_TRUE(GroundProfile::Of(ground.spline).Check(0, 300, level, {}, {0.0f, 5.0f}, length));
+  ground.spline.SplinePoints()[200].Position.y = 20.0f;  // a wall appears
+  ground.spline.Refresh({200});
+  EXPECT_FALSE(GroundProfile::Of(ground.spline).Check(0, 300, level, {}, {0.0f, 5.0f}, length));
+}
+
+}  // namespace
+}  // namespace quillmoor::weapons
