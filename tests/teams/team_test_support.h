@@ -18,6 +18,7 @@
 #include "battle/vehicles/data/tank_creation_data.h"
 #include "battle/vehicles/data/vehicle_config.h"
 #include "battle/vehicles/data/vehicle_data.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "support/tank_fixture.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
