@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bench_support.h"
 #include "teams/duel/tank_duel.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/frame_loop.h"
@@ -31,7 +32,7 @@ void BM_DuelFrameWithTenSkeletalTanks(benchmark::State& state) {
   engine::PhysicsWorld::Reset();
   engine::PhysicsWorld::Install();
   engine::Time::Reset();
-  engine::SetContentRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "content");
+  engine::SetContentRoot(bench::ContentDir());
   vehicles::RegisterDuelComponents();
   engine::SceneManager::LoadScene("tank_duel", engine::LoadSceneMode::Single);
   auto duel = engine::GameObject::Find("Tank Duel")->GetComponent<vehicles::TankDuel>();
