@@ -7,6 +7,7 @@
 #include "foundation/effects/color_changer.h"
 #include "foundation/effects/skeleton_components.h"
 #include "foundation/localization_text/localized_text.h"
+#include "foundation/particles/particle_system_batcher.h"
 #include "foundation/particles/particle_system_wrapper.h"
 #include "foundation/particles/particle_systems_manager.h"
 #include "foundation/particles/trail_renderer.h"
@@ -20,6 +21,7 @@ void RegisterEffectComponents() {
   ComponentRegistry::Register<ParticleSystemWrapper>("ParticleSystemWrapper");
   ComponentRegistry::Register<EngineParticleSystemWrapper>("EngineParticleSystemWrapper");
   ComponentRegistry::Register<ParticleSystemsManager>("ParticleSystemsManager");
+  RegisterParticleBatchingComponents();
   ComponentRegistry::Register<ColorChanger>("ColorChanger");
   ComponentRegistry::Register<SampleColorChangeListener>("SampleColorChangeListener");
   ComponentRegistry::Register<SkeletonAnimationActivator>("SkeletonAnimationActivator");
