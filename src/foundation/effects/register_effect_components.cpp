@@ -7,6 +7,8 @@
 #include "foundation/effects/color_changer.h"
 #include "foundation/effects/skeleton_components.h"
 #include "foundation/localization_text/localized_text.h"
+#include "foundation/particles/effect_support.h"
+#include "foundation/particles/gravity_vfx.h"
 #include "foundation/particles/particle_system_batcher.h"
 #include "foundation/particles/particle_system_wrapper.h"
 #include "foundation/particles/particle_systems_manager.h"
@@ -22,6 +24,8 @@ void RegisterEffectComponents() {
   ComponentRegistry::Register<EngineParticleSystemWrapper>("EngineParticleSystemWrapper");
   ComponentRegistry::Register<ParticleSystemsManager>("ParticleSystemsManager");
   RegisterParticleBatchingComponents();
+  RegisterGravityVfxComponents();
+  RegisterEffectSupportComponents();
   ComponentRegistry::Register<ColorChanger>("ColorChanger");
   ComponentRegistry::Register<SampleColorChangeListener>("SampleColorChangeListener");
   ComponentRegistry::Register<SkeletonAnimationActivator>("SkeletonAnimationActivator");
