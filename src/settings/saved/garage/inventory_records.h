@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/guid.h"
@@ -12,7 +14,43 @@
 
 namespace quillmoor::settings {
 
-struct InventoryWeaponData {
+class InventoryWeaponException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+class InventoryEquipmentException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The rules both record kinds share. TException names the kind in failures.
+template <class TRecord, class TException>
+struct CountableInventoryRecord {
+  static constexpr int MaxRarity = 5;
+
+  bool IsValidCount() const { return Self().count.has_value(); }
+  bool IsEnoughCount(int targetCount) const { return Self().count && *Self().count >= targetCount; }
+  // Clamped to 0..2147483647; no value stores 0.
+  void SetCount(std::optional<std::int64_t> newCount) { Self().count = ClampCount(newCount.value_or(0)); }
+  void IncreaseLevel() { ++Self().level; }
+  void SetLevel(int newLevel, int maxLevel) {
+    if (newLevel > maxLevel) throw TException("Level more than max level: " + std::to_string(newLevel));
+    Self().level = newLevel;
+  }
+  void SetRarity(int newRarity) {
+    if (newRarity > MaxRarity) throw TException("Rarity more than max rarity: " + std::to_string(newRarity));
+    Self().rarity = newRarity;
+  }
+  static int ClampCount(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
+  }
+
+ private:
+  TRecord& Self() { return static_cast<TRecord&>(*this); }
+  const TRecord& Self() const { return static_cast<const TRecord&>(*this); }
+};
+
+struct InventoryWeaponData : CountableInventoryRecord<InventoryWeaponData, InventoryWeaponException> {
   std::string guid;
   std::string weaponId;
   int rarity = 1;
@@ -21,13 +59,21 @@ struct InventoryWeaponData {
   std::optional<int> count;
 
   static InventoryWeaponData CreateNew(const std::string& itemId) {
-    return InventoryWeaponData{engine::Guid::NewGuid().ToString(), itemId, 1, 1, 0};
+    InventoryWeaponData record;
+    record.guid = engine::Guid::NewGuid().ToString();
+    record.weaponId = itemId;
+    record.count = 0;
+    return record;
   }
-  bool operator==(const InventoryWeaponData&) const = default;
+  bool operator==(const InventoryWeaponData& other) const {
+    return guid == other.guid && weaponId == other.weaponId && rarity == other.rarity && level == other.level &&
+           count == other.count;
+  }
+  const std::string& ItemId() const noexcept { return weaponId; }
 };
 QM_JSON_OBJECT(InventoryWeaponData, guid, weaponId, rarity, level, count)
 
-struct InventoryEquipmentData {
+struct InventoryEquipmentData : CountableInventoryRecord<InventoryEquipmentData, InventoryEquipmentException> {
   std::string guid;
   std::string equipmentId;
   int rarity = 1;
@@ -35,9 +81,17 @@ struct InventoryEquipmentData {
   std::optional<int> count;
 
   static InventoryEquipmentData CreateNew(const std::string& itemId) {
-    return InventoryEquipmentData{engine::Guid::NewGuid().ToString(), itemId, 1, 1, 0};
+    InventoryEquipmentData record;
+    record.guid = engine::Guid::NewGuid().ToString();
+    record.equipmentId = itemId;
+    record.count = 0;
+    return record;
   }
-  bool operator==(const InventoryEquipmentData&) const = default;
+  bool operator==(const InventoryEquipmentData& other) const {
+    return guid == other.guid && equipmentId == other.equipmentId && rarity == other.rarity &&
+           level == other.level && count == other.count;
+  }
+  const std::string& ItemId() const noexcept { return equipmentId; }
 };
 QM_JSON_OBJECT(InventoryEquipmentData, guid, equipmentId, rarity, level, count)
 
