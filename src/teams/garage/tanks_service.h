@@ -117,6 +117,8 @@ class TanksService : public engine::Object,
   GarageLinks& Links() noexcept { return links_; }
   const TanksStorage& Storage() const noexcept { return storage_; }
   TanksInventoryValidator& Validator() { return *validator_; }
+  // The battle skin templates by skin id.
+  const std::map<std::string, std::string>& TankSkinsStorage() const noexcept { return skins_; }
   // The menu skin templates by skin id.
   const std::map<std::string, std::string>& TankUiSkinsStorage() const noexcept { return ui_skins_; }
 
