@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/app/command_line.h"
 #include "engine/core/log.h"
+#include "game/startup/dev_garage_round.h"
 #include "game/startup/game_audio.h"
 #include "game/startup/game_startup.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     game::GameAudio audio(!app.IsHeadless());
     startup.Start(framework::InitializationQueue::Instance(), [&](bool ok, const std::string& message) {
       if (!ok) failStart(message);
+      if (ok && line.devGarageRound && !game::RunDevGarageRound()) failStart("the garage round failed");
     });
     code = app.Run();
     // Frames ran out mid-start: the run did not do what it was asked to.
