@@ -23,34 +23,26 @@ class InventoryEquipmentException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The rules both record kinds share. TException names the kind in failures.
-template <class TRecord, class TException>
-struct CountableInventoryRecord {
-  static constexpr int MaxRarity = 5;
+// The rules both record kinds share; TException names the kind in failures. Kept as members (not a
+// base) so the records stay aggregates.
+#define QM_COUNTABLE_INVENTORY_RECORD(TException)                                                    \
+  static constexpr int MaxRarity = 5;                                                                \
+  bool IsValidCount() const { return count.has_value(); }                                            \
+  bool IsEnoughCount(int targetCount) const { return count && *count >= targetCount; }               \
+  /* Clamped to 0..2147483647; no value stores 0. */                                                 \
+  void SetCount(std::optional<std::int64_t> newCount) { count = ClampCount(newCount.value_or(0)); }  \
+  void IncreaseLevel() { ++level; }                                                                  \
+  void SetLevel(int newLevel, int maxLevel) {                                                        \
+    if (newLevel > maxLevel) throw TException("Level more than max level: " + std::to_string(newLevel)); \
+    level = newLevel;                                                                                \
+  }                                                                                                  \
+  void SetRarity(int newRarity) {                                                                    \
+    if (newRarity > MaxRarity) throw TException("Rarity more than max rarity: " + std::to_string(newRarity)); \
+    rarity = newRarity;                                                                              \
+  }                                                                                                  \
+  static int ClampCount(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
 
-  bool IsValidCount() const { return Self().count.has_value(); }
-  bool IsEnoughCount(int targetCount) const { return Self().count && *Self().count >= targetCount; }
-  // Clamped to 0..2147483647; no value stores 0.
-  void SetCount(std::optional<std::int64_t> newCount) { Self().count = ClampCount(newCount.value_or(0)); }
-  void IncreaseLevel() { ++Self().level; }
-  void SetLevel(int newLevel, int maxLevel) {
-    if (newLevel > maxLevel) throw TException("Level more than max level: " + std::to_string(newLevel));
-    Self().level = newLevel;
-  }
-  void SetRarity(int newRarity) {
-    if (newRarity > MaxRarity) throw TException("Rarity more than max rarity: " + std::to_string(newRarity));
-    Self().rarity = newRarity;
-  }
-  static int ClampCount(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
-  }
-
- private:
-  TRecord& Self() { return static_cast<TRecord&>(*this); }
-  const TRecord& Self() const { return static_cast<const TRecord&>(*this); }
-};
-
-struct InventoryWeaponData : CountableInventoryRecord<InventoryWeaponData, InventoryWeaponException> {
+struct InventoryWeaponData {
   std::string guid;
   std::string weaponId;
   int rarity = 1;
@@ -59,21 +51,15 @@ struct InventoryWeaponData : CountableInventoryRecord<InventoryWeaponData, Inven
   std::optional<int> count;
 
   static InventoryWeaponData CreateNew(const std::string& itemId) {
-    InventoryWeaponData record;
-    record.guid = engine::Guid::NewGuid().ToString();
-    record.weaponId = itemId;
-    record.count = 0;
-    return record;
+    return InventoryWeaponData{engine::Guid::NewGuid().ToString(), itemId, 1, 1, 0};
   }
-  bool operator==(const InventoryWeaponData& other) const {
-    return guid == other.guid && weaponId == other.weaponId && rarity == other.rarity && level == other.level &&
-           count == other.count;
-  }
+  bool operator==(const InventoryWeaponData&) const = default;
   const std::string& ItemId() const noexcept { return weaponId; }
+  QM_COUNTABLE_INVENTORY_RECORD(InventoryWeaponException)
 };
 QM_JSON_OBJECT(InventoryWeaponData, guid, weaponId, rarity, level, count)
 
-struct InventoryEquipmentData : CountableInventoryRecord<InventoryEquipmentData, InventoryEquipmentException> {
+struct InventoryEquipmentData {
   std::string guid;
   std::string equipmentId;
   int rarity = 1;
@@ -81,17 +67,11 @@ struct InventoryEquipmentData : CountableInventoryRecord<InventoryEquipmentData,
   std::optional<int> count;
 
   static InventoryEquipmentData CreateNew(const std::string& itemId) {
-    InventoryEquipmentData record;
-    record.guid = engine::Guid::NewGuid().ToString();
-    record.equipmentId = itemId;
-    record.count = 0;
-    return record;
+    return InventoryEquipmentData{engine::Guid::NewGuid().ToString(), itemId, 1, 1, 0};
   }
-  bool operator==(const InventoryEquipmentData& other) const {
-    return guid == other.guid && equipmentId == other.equipmentId && rarity == other.rarity &&
-           level == other.level && count == other.count;
-  }
+  bool operator==(const InventoryEquipmentData&) const = default;
   const std::string& ItemId() const noexcept { return equipmentId; }
+  QM_COUNTABLE_INVENTORY_RECORD(InventoryEquipmentException)
 };
 QM_JSON_OBJECT(InventoryEquipmentData, guid, equipmentId, rarity, level, count)
 
