@@ -1,5 +1,6 @@
 #include "teams/garage/catalogue_services.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "battle/weapons/core/weapon_records.h"
@@ -81,6 +82,16 @@ std::vector<std::string> WeaponsService::AllWeaponIds() const {
   std::vector<std::string> ids;
   for (const auto& config : storage_.Configs()) ids.push_back(config->Id());
   return ids;
+}
+
+std::vector<std::shared_ptr<weapons::WeaponData>> WeaponsService::LoadWeaponData(
+    const std::vector<std::shared_ptr<weapons::WeaponConfig>>& weaponsConfigs,
+    const std::vector<std::shared_ptr<weapons::WeaponAssets>>& weaponsAssets,
+    const std::vector<std::shared_ptr<engine::Object>>& weaponsGuiAssets, const CreateWeaponData& create) {
+  const std::size_t count = std::min({weaponsConfigs.size(), weaponsAssets.size(), weaponsGuiAssets.size()});
+  std::vector<std::shared_ptr<weapons::WeaponData>> data;
+  for (std::size_t i = 0; i < count; ++i) data.push_back(create(weaponsConfigs[i], weaponsAssets[i], weaponsGuiAssets[i]));
+  return data;
 }
 
 void WeaponsService::ValidateWeaponId(const std::string& weaponId) const {

@@ -5,6 +5,7 @@
 // of weapon and equipment upgrades. The catalogues are content files (content/garage/); every
 // level, flag and count is saved state. Main thread only.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@ class UpgradePricesContainer;
 }  // namespace quillmoor::settings
 namespace quillmoor::weapons {
 class WeaponConfig;
+class WeaponData;
 }
 
 namespace quillmoor::teams {
@@ -70,6 +72,14 @@ class WeaponsService : public engine::Object, public IWeaponsService {
   bool HasWeaponDroppedOnce(const std::string& weaponId) override;
   void SetWeaponDroppedOnce(const std::string& weaponId, bool value) override;
   std::vector<std::string> AllWeaponIds() const;
+  using CreateWeaponData = std::function<std::shared_ptr<weapons::WeaponData>(
+      const std::shared_ptr<weapons::WeaponConfig>&, const std::shared_ptr<weapons::WeaponAssets>&,
+      const std::shared_ptr<engine::Object>&)>;
+  // One weapon data per index below the shortest of the three lists, made by the callback.
+  static std::vector<std::shared_ptr<weapons::WeaponData>> LoadWeaponData(
+      const std::vector<std::shared_ptr<weapons::WeaponConfig>>& weaponsConfigs,
+      const std::vector<std::shared_ptr<weapons::WeaponAssets>>& weaponsAssets,
+      const std::vector<std::shared_ptr<engine::Object>>& weaponsGuiAssets, const CreateWeaponData& create);
   // Throws WeaponsServiceException "Weapons storage is not contain weapon with id \"<id>\"".
   void ValidateWeaponId(const std::string& weaponId) const;
 

@@ -132,5 +132,17 @@ TEST_F(GarageTest, UpgradePricesAnswerNoneForALevelWithoutEntry) {
   EXPECT_FALSE(equipmentsUpgrade.GetUpgradePriceForLevel(99).has_value());
 }
 
+TEST_F(GarageTest, WeaponDataIsMadeForTheShortestOfTheThreeLists) {
+  const auto configs = weapons_->GetConfigs({"cannon", "napalm", "frost_bomb"});
+  const std::vector<std::shared_ptr<weapons::WeaponAssets>> assets(3, std::make_shared<weapons::WeaponAssets>());
+  const std::vector<std::shared_ptr<engine::Object>> gui(2, nullptr);
+  const auto data = WeaponsService::LoadWeaponData(configs, assets, gui, [](const auto& config, const auto& asset, const auto& ui) {
+    return std::make_shared<weapons::WeaponData>(config, asset, ui);
+  });
+  ASSERT_EQ(data.size(), 2u);
+  EXPECT_EQ(data[1]->Config()->Id(), "napalm");
+  EXPECT_EQ(weapons_->GetConfig("ghost"), nullptr);
+}
+
 }  // namespace
 }  // namespace quillmoor::teams::testing
