@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "framework/assets/resources.h"
 #include "framework/build_info/build_info.h"
+#include "game/startup/dev_garage_round.h"
 #include "game/startup/game_audio.h"
 #include "game/startup/game_startup.h"
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     game::GameAudio audio(!app.IsHeadless());
     startup.Start(framework::InitializationQueue::Instance(), [&](bool ok, const std::string& message) {
       if (!ok) failStart(message);
+      if (ok && line.devGarageRound && !game::RunDevGarageRound()) failStart("the garage round failed");
     });
     code = app.Run();
     // Frames ran out mid-start: the run did not do what it was asked to.

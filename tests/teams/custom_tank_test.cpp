@@ -31,6 +31,8 @@ class FakeWeaponsService final : public IWeaponsService {
     return std::make_shared<weapons::WeaponConfig>(weaponId, weaponId, "", "");
   }
   std::shared_ptr<weapons::WeaponAssets> LoadWeaponAssets(weapons::WeaponConfig&) override { return assets; }
+  bool HasWeaponDroppedOnce(const std::string&) override { return false; }
+  void SetWeaponDroppedOnce(const std::string&, bool) override {}
   std::shared_ptr<weapons::WeaponAssets> assets;
 };
 

@@ -6,21 +6,33 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/format.h"
 
 namespace quillmoor::level {
 
+class UpgradeValueException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The level context of a look-up: which item, its level and the allowed range.
 struct UpgradeData {
   std::string Id;
   int CurrentLevel = 1;
   int MaxLevel = 1;
   int MinLevel = 1;
-};
 
-class UpgradeValueException : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  // The weapon of a shot: its id and level, the MaxLevel of its garage config, MinLevel 1.
+  // TShotData answers WeaponId() and WeaponLevel(); TWeaponsService answers GetConfig(id) with a
+  // pointer to a config that has MaxLevel(). A weapon the garage lacks throws UpgradeValueException.
+  template <class TShotData, class TWeaponsService>
+  static UpgradeData GetWeaponUpgradeData(const TShotData& shotData, TWeaponsService& weaponsService) {
+    const auto config = weaponsService.GetConfig(shotData.WeaponId());
+    if (!config) throw UpgradeValueException("Weapon config not found (id: " + shotData.WeaponId() + ").");
+    return UpgradeData{shotData.WeaponId(), shotData.WeaponLevel(), config->MaxLevel(), 1};
+  }
 };
 
 template <typename T>
@@ -31,6 +43,30 @@ class ValueByLevel {
 
   bool IsEmpty() const noexcept { return values_.empty(); }
   const std::map<int, T>& Values() const noexcept { return values_; }
+  std::vector<int> KeysCollection() const {
+    std::vector<int> keys;
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+  }
+  std::vector<T> ValuesCollection() const {
+    std::vector<T> values;
+    for (const auto& entry : values_) values.push_back(entry.second);
+    return values;
+  }
+  // The value of exactly that level; a missing level throws UpgradeValueException.
+  const T& Item(int level) const { return GetValue(level); }
+  bool ContainsKey(int level) const { return values_.contains(level); }
+  const T& GetValue(int level) const {
+    const auto found = values_.find(level);
+    if (found == values_.end()) throw UpgradeValueException("Upgrade dictionary has no level " + std::to_string(level));
+    return found->second;
+  }
+  bool TryGetValue(int level, T& value) const {
+    const auto found = values_.find(level);
+    if (found == values_.end()) return false;
+    value = found->second;
+    return true;
+  }
 
  private:
   std::map<int, T> values_;

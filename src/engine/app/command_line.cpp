@@ -47,6 +47,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.version = true;
     } else if (arg == "--dev-save-loop") {
       line.devSaveLoop = true;
+    } else if (arg == "--dev-garage-round") {
+      line.devGarageRound = true;
     } else if (arg == "--frames") {
       if (!take_value()) continue;
       long long frames = 0;

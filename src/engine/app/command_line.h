@@ -20,6 +20,10 @@ struct CommandLine {
   // Developer switch, not in the help: saves the store in a loop and reports each save done on
   // standard output (the kill-safety test kills it at random moments).
   bool devSaveLoop = false;
+  // Developer switch, not in the help: once started, promotes the current tank (granting what it
+  // costs), changes its slots and inventory in memory, loses focus and reports "garage flushed" on
+  // standard output (the garage kill test kills it then).
+  bool devGarageRound = false;
   std::vector<std::string> errors;  // unknown options and bad values
 };
 

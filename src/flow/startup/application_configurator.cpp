@@ -20,6 +20,12 @@
 #include "settings/remote/remote_loading_service.h"
 #include "settings/saved/service/player_prefs_service.h"
 #include "settings/service/external_game_settings_service.h"
+#include "teams/garage/bonuses_service.h"
+#include "teams/garage/catalogue_services.h"
+#include "teams/garage/inventory_service.h"
+#include "teams/garage/power_service.h"
+#include "teams/garage/tanks_service.h"
+#include "teams/garage/tanks_upgrade_service.h"
 
 namespace quillmoor::flow {
 namespace {
@@ -88,6 +94,18 @@ void ApplicationConfigurator::Configure() {
       .AddService<settings::RemoteLoadingService>();
   // 7. Game mechanics.
   queue.AddService<settings::PlayerPrefsService>().AddService<settings::ExternalGameSettingsService>();
+  // The garage (start orders 400 to 600).
+  queue.AddService<teams::InventoryService>()
+      .AddService<teams::WeaponsService>()
+      .AddService<teams::EquipmentService>()
+      .AddService<teams::CommandersService>()
+      .AddService<teams::CommandersUpgradeService>()
+      .AddService<teams::WeaponsUpgradeService>()
+      .AddService<teams::EquipmentsUpgradeService>()
+      .AddService<teams::TanksService>()
+      .AddService<teams::TanksUpgradeService>()
+      .AddService<teams::BonusesService>()
+      .AddService<teams::PowerService>();
 
   added_ = queue.ServicesCount() - before;
   if (loader_) loader_->SetInitQueueSize(added_);

@@ -190,6 +190,8 @@ void ApplicationManager::OnDisable() {
 }
 
 void ApplicationManager::HandleFocusChanged(bool focused) {
+  // Services holding saved state in memory write it first, so that this flush takes it along.
+  framework::RyApplicationStateRegister::RaiseFocusChanged(focused);
   if (!focused) framework::CustomPlayerPrefs::Save();
   OnApplicationFocusChanged().Invoke(focused);
 }

@@ -14,6 +14,13 @@ class RyApplicationStateRegister {
     return event;
   }
   static void RaiseEnteredBackground(bool isInBackground) { OnApplicationEnteredBackground().Invoke(isInBackground); }
+  // Raised by the entry component when the application gains or loses focus, before it flushes
+  // the saved state on a loss: what a handler writes then reaches the device with that flush.
+  static framework::MulticastEvent<bool>& OnApplicationFocusChanged() {
+    static framework::MulticastEvent<bool> event;
+    return event;
+  }
+  static void RaiseFocusChanged(bool focused) { OnApplicationFocusChanged().Invoke(focused); }
 };
 
 }  // namespace quillmoor::framework

@@ -1,5 +1,8 @@
 #include "teams/duel/duel_tank_builder.h"
 
+#include "contracts/teams/service_interfaces.h"
+#include "foundation/services/cached_services.h"
+
 #include <optional>
 
 #include "battle/terrain/explosion.h"
@@ -107,8 +110,14 @@ std::shared_ptr<vehicles::TankEntity> BuildDuelTankEntity(const DuelTankSpec& lo
   for (const auto& name : look.weaponTemplates) {
     auto weapon = WeaponTemplate(name);
     const std::string id = weapon->ExternalSettingsId();
-    auto weaponConfig = std::make_shared<weapons::WeaponConfig>(id, id, "", "");
-    weaponConfig->SetSettingsService(services.settings);
+    // The garage's record of the weapon when the game has a weapons service that knows it; the
+    // developer scenes without a garage make their own.
+    std::shared_ptr<weapons::WeaponConfig> weaponConfig;
+    if (auto garage = foundation::CachedServices::Weapons()) weaponConfig = garage->GetConfig(id);
+    if (!weaponConfig) {
+      weaponConfig = std::make_shared<weapons::WeaponConfig>(id, id, "", "");
+      weaponConfig->SetSettingsService(services.settings);
+    }
     auto weaponData = std::make_shared<weapons::WeaponData>(
         weaponConfig, std::make_shared<weapons::WeaponAssets>(weapon->GetGameObjectPtr()), nullptr);
     creation->Weapons.push_back({id, weaponData->CurrentLevel, weaponData->CurrentRarity});

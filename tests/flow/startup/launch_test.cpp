@@ -175,8 +175,11 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
                        "DataStateService", "Scheduler", "StatisticsManager", "LocalizationService",
                        "CheckServerTimeService", "RemoteAvailabilityService", "UiManager", "UpdaterService",
                        "TouchService", "ParticleSystemsManager", "CrossSceneUIService", "AssetsLoader",
-                       "RemoteLoadingService", "PlayerPrefsService", "ExternalGameSettingsService"}));
-  EXPECT_EQ(loader_->InitQueueSize(), 15);
+                       "RemoteLoadingService", "PlayerPrefsService", "ExternalGameSettingsService",
+                       "InventoryService", "WeaponsService", "EquipmentService", "CommandersService",
+                       "CommandersUpgradeService", "WeaponsUpgradeService", "EquipmentsUpgradeService", "TanksService",
+                       "TanksUpgradeService", "BonusesService", "PowerService"}));
+  EXPECT_EQ(loader_->InitQueueSize(), 26);
   EXPECT_TRUE(configurator.IsConfigured());
   try {
     configurator.Configure();
@@ -184,7 +187,7 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
   } catch (const InitQueueException& error) {
     EXPECT_STREQ(error.what(), "Initialization queue has already configured");
   }
-  EXPECT_EQ(queue_.ServicesCount(), 15);
+  EXPECT_EQ(queue_.ServicesCount(), 26);
 }
 
 TEST_F(LaunchTest, AnUnsetTemplateFailsConfigureBeforeAnythingIsQueued) {

@@ -28,6 +28,7 @@
 #include "settings/keys/player_prefs_keys.h"
 #include "settings/saved/progression/quests_prefs.h"
 #include "support/log_capture.h"
+#include "settings/saved/garage/inventory_records.h"
 
 namespace quillmoor::game::startup_test {
 // Starts first and never reports.
@@ -67,6 +68,11 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   GameStartup startup({QM_CONTENT_DIR, data});
   // A saved state from an older version: the start announces the change once.
   framework::CustomPlayerPrefs::SetString("application_version", "0.0.0-old");
+  // Two copies of a weapon in the older one-record-per-copy form, for the garage's repair.
+  framework::CustomPlayerPrefs::SetString(
+      settings::PlayerPrefsHelper::GetFinalKey("weapons_inventory"),
+      R"([{"guid":"00000000-0000-4000-8000-000000000001","weaponId":"cannon","rarity":1,"level":3,"count":null},)"
+      R"({"guid":"00000000-0000-4000-8000-000000000002","weaponId":"cannon","rarity":2,"level":1,"count":null}])");
   int versionChanges = 0, started = 0;
   const int versionHandler = flow::ApplicationManager::OnApplicationVersionChanged().Add([&] { ++versionChanges; });
   const int startedHandler = flow::ApplicationManager::OnApplicationStarted().Add([&] { ++started; });
@@ -97,6 +103,34 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   ASSERT_NE(prefs, nullptr);
   EXPECT_NE(prefs->PiggyBankPrefs(), nullptr);  // the last of the saved-state components
   EXPECT_NE(foundation::CachedServices::ExternalGameSettingsService(), nullptr);
+  // The garage started in its start orders, repaired the inventory and, with no tank unlocked
+  // yet, unlocked the default tank.
+  std::vector<std::string> garageStarts;
+  for (const auto& line : log.Lines()) {
+    for (const char* name : {"InventoryService", "WeaponsService", "EquipmentService", "CommandersService",
+                             "CommandersUpgradeService", "WeaponsUpgradeService", "EquipmentsUpgradeService",
+                             "TanksService", "TanksUpgradeService", "BonusesService", "PowerService"}) {
+      if (line.text.find(std::string(name) + " - init start") != std::string::npos) garageStarts.push_back(name);
+    }
+  }
+  ASSERT_EQ(garageStarts.size(), 11u);
+  EXPECT_EQ(garageStarts.front(), "InventoryService");
+  EXPECT_EQ(std::find(garageStarts.begin(), garageStarts.end(), "TanksService") - garageStarts.begin(), 7);
+  EXPECT_EQ(garageStarts[8], "TanksUpgradeService");
+  auto inventory = foundation::CachedServices::InventoryService();
+  ASSERT_NE(inventory, nullptr);
+  const auto cannons = inventory->GetAllInventoryWeaponsDataById("cannon");
+  ASSERT_EQ(cannons.size(), 1u);
+  EXPECT_EQ(cannons[0]->level, 3);
+  EXPECT_EQ(cannons[0]->rarity, 2);
+  EXPECT_EQ(cannons[0]->count, 2);
+  auto tanks = foundation::CachedServices::Tanks();
+  ASSERT_NE(tanks, nullptr);
+  EXPECT_TRUE(tanks->IsTankUnlocked(tanks->DefaultId()));
+  EXPECT_EQ(tanks->GetInstalledWeapons(tanks->DefaultId()).front().guid, cannons[0]->guid);
+  ASSERT_NE(foundation::CachedServices::Weapons(), nullptr);
+  EXPECT_NE(foundation::CachedServices::Weapons()->GetConfig("cannon"), nullptr);
+  EXPECT_NE(foundation::CachedServices::PowerService(), nullptr);
   auto crossSceneUi = foundation::CachedServices::CrossSceneUI();
   ASSERT_NE(crossSceneUi, nullptr);
   EXPECT_NE(crossSceneUi->Root(), nullptr);

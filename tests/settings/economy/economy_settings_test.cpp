@@ -30,7 +30,9 @@ TEST(UpgradeMultiplierContainerTest, BuiltInTextsLoad) {
   }
   const auto commander = DeserializeSettings<UpgradeMultiplierContainer>(
       ReadSettingsContent("Balance/CommanderLevelUpgradeMultipliers.json"));
-  EXPECT_FLOAT_EQ(5.0f, commander->GetUpgradeMultiplierConfig(2).TotalPercent());
+  // The base stats are multiplied by it directly: level 1 leaves them as they are.
+  EXPECT_FLOAT_EQ(1.0f, commander->GetUpgradeMultiplierConfig(1).TotalPercent());
+  EXPECT_FLOAT_EQ(1.05f, commander->GetUpgradeMultiplierConfig(2).TotalPercent());
 }
 
 TEST(UpgradeMultiplierContainerTest, LookupFailures) {

@@ -18,6 +18,20 @@ enum class VehicleDirection : std::int32_t;
 
 namespace quillmoor::vehicles {
 
+class IHealthBonus {
+ public:
+  virtual ~IHealthBonus() = default;
+  virtual float HealthBonusValue() const = 0;
+  virtual float HealthBonusMultiplier() const = 0;
+};
+
+class IDamageBonus {
+ public:
+  virtual ~IDamageBonus() = default;
+  virtual float DamageBonusValue() const = 0;
+  virtual float DamageBonusMultiplier() const = 0;
+};
+
 class IFuelBonus {
  public:
   virtual ~IFuelBonus() = default;
@@ -28,6 +42,29 @@ class IArmorBonus {
  public:
   virtual ~IArmorBonus() = default;
   virtual float ArmorBonusMultiplier() const = 0;
+};
+
+// What a tank promotion or commander level multiplies the base stats by.
+class IUpgradeBonus {
+ public:
+  virtual ~IUpgradeBonus() = default;
+  virtual float TotalUpgradeMultiplier() const = 0;
+};
+
+struct HealthBonus final : IHealthBonus {
+  explicit HealthBonus(float value = 0.0f, float multiplier = 0.0f) : Value(value), Multiplier(multiplier) {}
+  float HealthBonusValue() const override { return Value; }
+  float HealthBonusMultiplier() const override { return Multiplier; }
+  float Value;
+  float Multiplier;
+};
+
+struct DamageBonus final : IDamageBonus {
+  explicit DamageBonus(float value = 0.0f, float multiplier = 0.0f) : Value(value), Multiplier(multiplier) {}
+  float DamageBonusValue() const override { return Value; }
+  float DamageBonusMultiplier() const override { return Multiplier; }
+  float Value;
+  float Multiplier;
 };
 
 struct FuelBonus final : IFuelBonus {
@@ -42,10 +79,35 @@ struct ArmorBonus final : IArmorBonus {
   float Multiplier;
 };
 
-// The garage bonuses of one vehicle for a battle.
+struct UpgradeBonus final : IUpgradeBonus {
+  explicit UpgradeBonus(float multiplier = 0.0f) : Multiplier(multiplier) {}
+  float TotalUpgradeMultiplier() const override { return Multiplier; }
+  float Multiplier;
+};
+
+// The garage bonuses of one vehicle for a battle: one weapon bonus per weapon, in weapon order.
+// A null part counts as zero.
 struct BonusData {
-  std::shared_ptr<const IFuelBonus> FuelBonus;
+  BonusData() = default;
+  BonusData(std::shared_ptr<const IHealthBonus> health, std::shared_ptr<const IDamageBonus> damage,
+            std::shared_ptr<const IArmorBonus> armor, std::shared_ptr<const IFuelBonus> fuel,
+            std::vector<std::shared_ptr<const weapons::IWeaponBonus>> weaponBonuses)
+      : HealthBonus(std::move(health)),
+        DamageBonus(std::move(damage)),
+        ArmorBonus(std::move(armor)),
+        FuelBonus(std::move(fuel)),
+        WeaponBonuses(std::move(weaponBonuses)) {}
+
+  // Zero bonuses and one zero weapon bonus per id, in order.
+  static std::shared_ptr<BonusData> CreateEmpty(const std::vector<std::string>& weaponIds);
+  // Throws weapons::BonusException "Invalid weapons bonus data" for an empty list.
+  void ModifyWeaponBonusesCollection(std::vector<std::shared_ptr<const weapons::IWeaponBonus>> weaponBonuses);
+  std::string ToString() const;
+
+  std::shared_ptr<const IHealthBonus> HealthBonus;
+  std::shared_ptr<const IDamageBonus> DamageBonus;
   std::shared_ptr<const IArmorBonus> ArmorBonus;
+  std::shared_ptr<const IFuelBonus> FuelBonus;
   std::vector<std::shared_ptr<const weapons::IWeaponBonus>> WeaponBonuses;
 };
 

@@ -1,5 +1,8 @@
 #include "battle/weapons/core/weapons_manager.h"
 
+#include "battle/weapons/core/weapon_records.h"
+#include "contracts/teams/service_interfaces.h"
+
 #include <string>
 
 #include "battle/level/anchors.h"
@@ -169,12 +172,23 @@ WeaponComponentData WeaponsManager::BuildContext(const Weapon& weapon, const Sho
   data.TerrainEvents = services_.TerrainEvents;
   data.MotionResolver = services_.MotionResolver;
   data.ShotData = shotData;
-  data.UpgradeData.Id = shotData->WeaponId();
-  data.UpgradeData.CurrentLevel = shotData->WeaponLevel();
-  data.UpgradeData.MaxLevel =
-      services_.ExternalGameSettingsService->GetWeaponConfig(shotData->WeaponId(), weapon.UseDevExternalSettings())
-          .MaxLevel();
-  data.UpgradeData.MinLevel = 1;
+  // The garage's weapons service knows each weapon's level range; a battle run without a garage
+  // (the developer scenes, tests) reads it from the settings directly.
+  teams::IWeaponsService* weaponsService = services_.WeaponsService;
+  std::shared_ptr<teams::IWeaponsService> cachedWeapons;
+  if (weaponsService == nullptr && (cachedWeapons = foundation::CachedServices::Weapons())) {
+    weaponsService = cachedWeapons.get();
+  }
+  if (weaponsService != nullptr) {
+    data.UpgradeData = level::UpgradeData::GetWeaponUpgradeData(*shotData, *weaponsService);
+  } else {
+    data.UpgradeData.Id = shotData->WeaponId();
+    data.UpgradeData.CurrentLevel = shotData->WeaponLevel();
+    data.UpgradeData.MaxLevel =
+        services_.ExternalGameSettingsService->GetWeaponConfig(shotData->WeaponId(), weapon.UseDevExternalSettings())
+            .MaxLevel();
+    data.UpgradeData.MinLevel = 1;
+  }
   if (services_.Teams != nullptr) {
     data.TeamShooters = services_.Teams->ActingShooters();
     data.OpponentShooters = services_.Teams->OpponentShooters();

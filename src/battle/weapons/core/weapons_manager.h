@@ -35,6 +35,9 @@ class IExternalGameSettingsService;
 namespace quillmoor::terrain {
 class ColorScheme;
 }
+namespace quillmoor::teams {
+class IWeaponsService;
+}
 namespace quillmoor::level {
 class ILevelFlowEvents;
 class AnchorsContainer;
@@ -69,6 +72,8 @@ struct WeaponsManagerServices {
   terrain::ITerrainEvents* TerrainEvents = nullptr;
   terrain::IMotionResolver* MotionResolver = nullptr;
   settings::IExternalGameSettingsService* ExternalGameSettingsService = nullptr;
+  // Where the weapons' level ranges come from; null: the game's weapons service, else the settings.
+  teams::IWeaponsService* WeaponsService = nullptr;
   const terrain::ColorScheme* ColorScheme = nullptr;
   terrain::TerrainFxController* FxController = nullptr;
   const IWeaponTeamsSource* Teams = nullptr;

@@ -2,18 +2,57 @@
 // The saved state of the player's tanks: current tank, levels, cards, promotion, the queue of newly
 // unlocked tanks, weapon and equipment slots and skins. Every get reads the store. Main thread.
 
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/events/multicast_event.h"
+#include "framework/prefs/json_object_mapper.h"
 
 namespace quillmoor::settings {
 
-// Slot index to weapon or equipment id.
-using TankSlotsData = std::map<int, std::string>;
+// Slot index to the guid of an inventory record, in the order the slots were first filled; the
+// saved JSON object keeps that order. Refilling a slot keeps its place.
+class TankSlotsData {
+ public:
+  using key_type = int;
+  using mapped_type = std::string;
+  using value_type = std::pair<int, std::string>;
+
+  TankSlotsData() = default;
+  TankSlotsData(std::initializer_list<value_type> entries) {
+    for (const auto& [key, value] : entries) insert_or_assign(key, value);
+  }
+
+  void insert_or_assign(int slotIndex, std::string guid) {
+    for (auto& entry : entries_) {
+      if (entry.first == slotIndex) {
+        entry.second = std::move(guid);
+        return;
+      }
+    }
+    entries_.emplace_back(slotIndex, std::move(guid));
+  }
+  // Null when the slot has no entry.
+  const std::string* Find(int slotIndex) const {
+    for (const auto& entry : entries_) {
+      if (entry.first == slotIndex) return &entry.second;
+    }
+    return nullptr;
+  }
+  bool empty() const noexcept { return entries_.empty(); }
+  std::size_t size() const noexcept { return entries_.size(); }
+  auto begin() const noexcept { return entries_.begin(); }
+  auto end() const noexcept { return entries_.end(); }
+  bool operator==(const TankSlotsData&) const = default;
+
+ private:
+  std::vector<value_type> entries_;
+};
 
 class ITankPrefs {
  public:
@@ -91,3 +130,7 @@ class TankPrefs : public ITankPrefs {
 };
 
 }  // namespace quillmoor::settings
+
+// Written and read as a JSON object, like a map, in entry order.
+template <>
+struct quillmoor::framework::json_detail::IsMap<quillmoor::settings::TankSlotsData> : std::true_type {};
