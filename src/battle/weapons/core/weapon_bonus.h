@@ -19,6 +19,8 @@ class IWeaponBonus {
   virtual float SplashRadiusBonusValue() const = 0;
   // Launch speeds, maximum distances and activation distances grow by this fraction.
   virtual float ShotDistanceRangeBonusMultiplier() const = 0;
+  // Added to the count of sub-weapons (truncated toward zero).
+  virtual float SpawnCountBonusValue() const = 0;
 };
 
 // A record with only the weapon id set carries no bonus.
@@ -33,12 +35,14 @@ class WeaponBonus final : public IWeaponBonus {
   float DamageBonusValue() const override { return damage_bonus_value_; }
   float SplashRadiusBonusValue() const override { return splash_radius_bonus_value_; }
   float ShotDistanceRangeBonusMultiplier() const override { return shot_distance_range_bonus_multiplier_; }
+  float SpawnCountBonusValue() const override { return spawn_count_bonus_value_; }
 
   void SetCutoutRadiusBonusValue(float value) noexcept { cutout_radius_bonus_value_ = value; }
   void SetDamageBonusMultiplier(float value) noexcept { damage_bonus_multiplier_ = value; }
   void SetDamageBonusValue(float value) noexcept { damage_bonus_value_ = value; }
   void SetSplashRadiusBonusValue(float value) noexcept { splash_radius_bonus_value_ = value; }
   void SetShotDistanceRangeBonusMultiplier(float value) noexcept { shot_distance_range_bonus_multiplier_ = value; }
+  void SetSpawnCountBonusValue(float value) noexcept { spawn_count_bonus_value_ = value; }
 
  private:
   std::string weapon_id_;
@@ -47,6 +51,7 @@ class WeaponBonus final : public IWeaponBonus {
   float damage_bonus_value_ = 0.0f;
   float splash_radius_bonus_value_ = 0.0f;
   float shot_distance_range_bonus_multiplier_ = 0.0f;
+  float spawn_count_bonus_value_ = 0.0f;
 };
 
 template <class TBonus>
