@@ -269,6 +269,17 @@ void TankDuel::SelectWeapon(int index) {
   inventory.SelectWeapon(*available[static_cast<std::size_t>(((index % count) + count) % count)]);
 }
 
+void TankDuel::SelectNextWeapon() {
+  TankController* tank = ActingTank();
+  if (tank == nullptr || tank->WeaponsInventory() == nullptr) return;
+  const auto available = tank->WeaponsInventory()->CurrentAvailableWeapons();
+  const auto& selected = tank->WeaponsInventory()->SelectedInventoryWeapon();
+  int current = -1;
+  for (std::size_t i = 0; i < available.size(); ++i)
+    if (available[i] == selected) current = static_cast<int>(i);
+  SelectWeapon(current + 1);
+}
+
 // A duel that cannot be built fails its Start: the engine logs it, and a strict scene load
 // (the game's start) reports it instead of showing an empty ground.
 void TankDuel::Start() { Build(); }
@@ -290,6 +301,8 @@ void TankDuel::Update() {
   try {
     for (int i = 0; i < 9; ++i)
       if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) SelectWeapon(i);
+    // Tab walks on through the weapons past the ninth.
+    if (Input::GetKeyDown(KeyCode::Tab)) SelectNextWeapon();
     // Only a change of the held key starts or ends a drive (an empty tank is told once).
     const bool left = Input::GetKey(KeyCode::Left) || Input::GetKey(KeyCode::A);
     const bool right = Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::D);

@@ -4,7 +4,7 @@
 // builds a tank entity at each end of the ground (the left team's and the right team's), reports
 // them spawned on the flow hub and hands the turn to the left one. The acting tank shows its dotted
 // aim preview, aimed at the mouse every frame; Space or a right click fires its selected weapon
-// there; 1…9 select a weapon; Left/Right (or A/D) held drives the acting tank on its fuel, which
+// there; 1…9 select a weapon, Tab the next one; Left/Right (or A/D) held drives the acting tank on its fuel, which
 // refills at each of its turns. A hit tank takes damage, is pushed and lands; once the
 // shot is over the affects act, the shooter's weapons refresh, each team kills its tanks left at 0
 // health and the other living tank acts. The managers, the teams and the updater (stepped in the
@@ -88,6 +88,8 @@ class TankDuel : public engine::Component {
   bool FireAt(engine::Vector2 target);
   // Selects the acting tank's weapon by inventory order.
   void SelectWeapon(int index);
+  // The one after the selected weapon, the first after the last.
+  void SelectNextWeapon();
   // Drives the acting tank left (below 0) or right (above 0) until called with 0; answers whether it
   // drives (not while a shot flies, without fuel or when blocked).
   bool Drive(float direction);

@@ -447,3 +447,35 @@ TEST(TankDuelSceneTest, TheAimIsSolvedAgainWhenTheGroundChanges) {
 
 }  // namespace
 }  // namespace quillmoor::vehicles
+
+namespace quillmoor::vehicles {
+namespace {
+
+// Tab walks through every weapon of the duel, past the ninth; each one fired at the other tank
+// flies, lands and ends its shot, and the turn passes.
+TEST(TankDuelWeaponsTest, EveryWeaponIsChosenByTabAndEndsItsShot) {
+  ::quillmoor::testing::DuelScene scene([](TankDuel& duel) { duel.health = 100000; });
+  TankDuel& duel = scene.Duel();
+  const auto available = duel.Tank(0)->WeaponsInventory()->CurrentAvailableWeapons();
+  ASSERT_GE(available.size(), 15u);
+  for (std::size_t k = 0; k < available.size(); ++k) {
+    TankController* acting = duel.ActingTank();
+    ASSERT_NE(acting, nullptr);
+    duel.SelectWeapon(0);
+    for (std::size_t i = 0; i < k; ++i) duel.SelectNextWeapon();
+    const auto& selected = acting->WeaponsInventory()->SelectedWeaponTemplate();
+    ASSERT_NE(selected, nullptr);
+    SCOPED_TRACE(selected->ExternalSettingsId());
+    EXPECT_EQ(acting->WeaponsInventory()->SelectedInventoryWeapon()->ConfigId(), available[k]->ConfigId());
+    const int before = duel.CompletedShots();
+    // A tank pushed by the last blast lands before it can fire.
+    for (int i = 0; i < 600 && !duel.IsActingTankReady(); ++i) engine::FrameLoop::StepFrames(1);
+    ASSERT_TRUE(scene.FireAtOther());
+    ASSERT_TRUE(scene.StepUntilLanded(1500));
+    EXPECT_EQ(duel.CompletedShots(), before + 1);
+    EXPECT_NE(duel.ActingTank(), acting) << "the turn passes";
+  }
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
