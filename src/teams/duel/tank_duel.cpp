@@ -34,6 +34,7 @@
 #include "foundation/updater/updater_service.h"
 #include "settings/boosters/booster_settings_container.h"
 #include "settings/conventions/settings_reader.h"
+#include "battle/terrain/props/ground_props_spawner.h"
 #include "teams/boosters/booster_level_manager.h"
 #include "teams/team_manager.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
@@ -153,6 +154,15 @@ void TankDuel::Build() {
   booster_manager_ = std::make_unique<teams::BoosterLevelManager>(*team_manager_, &terrain->GetMotionResolver(),
                                                                  *booster_settings_, booster_events_);
   booster_manager_->Initialize();
+  // The ground's props, placed through the battle's terrain objects manager once the tanks stand,
+  // away from them.
+  if (auto* props = props_spawner_.Get()) {
+    std::vector<const terrain::ITerrainMotion*> motions;
+    for (int i = 0; i < static_cast<int>(entities_.size()); ++i)
+      if (TankController* tank = Tank(i)) motions.push_back(tank->Motion());
+    props->SetVehicleMotions(std::move(motions));
+    props->SpawnAll();
+  }
   HandTurnTo(0);
 }
 
@@ -389,6 +399,7 @@ void TankDuel::Describe(engine::ComponentType<TankDuel>& type) {
       .Field("leftPosition", &TankDuel::leftPosition, engine::kUnitInterval)
       .Field("rightPosition", &TankDuel::rightPosition, engine::kUnitInterval)
       .Field("weaponTemplates", &TankDuel::weaponTemplates)
+      .Field("propsSpawner", &TankDuel::props_spawner_)
       .Field("health", &TankDuel::health, engine::Between(1, 1e9))
       .Field("armor", &TankDuel::armor, engine::kNonNegative)
       .Field("speed", &TankDuel::speed, engine::kNonNegative)

@@ -16,7 +16,7 @@
 //   "affectManager" (references; made on children when unset), "leftSkin", "rightSkin" (skin
 //   template names), "leftPosition" (0.3), "rightPosition" (0.7) (along the ground, 0…1),
 //   "weaponTemplates", "health" (300), "armor" (0), "speed" (4), "fuel" (1), "weaponLevel" (1),
-//   "baseVehicleDamage" (100), "deathCraterRadius" (1.5). The tanks' parts and aim previews are
+//   "baseVehicleDamage" (100), "deathCraterRadius" (1.5), "propsSpawner" (a GroundPropsSpawner, optional). The tanks' parts and aim previews are
 //   the controller template's. Main thread only.
 
 #include <cstdint>
@@ -47,6 +47,9 @@ class BoosterLevelManager;
 }  // namespace quillmoor::teams
 namespace quillmoor::settings {
 class BoosterSettingsContainer;
+}
+namespace quillmoor::terrain {
+class GroundPropsSpawner;
 }
 
 namespace quillmoor::vehicles {
@@ -134,6 +137,8 @@ class TankDuel : public engine::Component {
   engine::Handle<terrain::BattleGround> battle_ground_;
   engine::Handle<weapons::WeaponsManager> weapons_manager_;
   engine::Handle<weapons::AffectManager> affect_manager_;
+  // Optional: places the ground's props once the tanks stand.
+  engine::Handle<terrain::GroundPropsSpawner> props_spawner_;
   std::shared_ptr<terrain::BattleGround> ground_;
 
   weapons::WeaponEvents weapon_events_;

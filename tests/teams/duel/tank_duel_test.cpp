@@ -203,7 +203,8 @@ TEST(TankDuelSceneTest, AHeldDriveKeyDrivesTheActingTankOnItsFuelAndItFiresOnlyS
   EXPECT_EQ(State(left), "idle_state");
   const float stoppedX = scene.Position(0).x;
   engine::FrameLoop::StepFrames(10);
-  EXPECT_EQ(scene.Position(0).x, stoppedX);
+  // The ground's props re-seat on ground refreshes, which may move the tank by a rounding error.
+  EXPECT_NEAR(scene.Position(0).x, stoppedX, 1e-3f);
   EXPECT_TRUE(scene.FireAtOther());
   ASSERT_TRUE(scene.StepUntilLanded());
 
