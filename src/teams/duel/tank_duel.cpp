@@ -32,6 +32,10 @@
 #include "engine/scene/serialization.h"
 #include "foundation/effects/register_effect_components.h"
 #include "foundation/updater/updater_service.h"
+#include "settings/boosters/booster_settings_container.h"
+#include "settings/conventions/settings_reader.h"
+#include "battle/terrain/props/ground_props_spawner.h"
+#include "teams/boosters/booster_level_manager.h"
 #include "teams/team_manager.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 
@@ -142,7 +146,34 @@ void TankDuel::Build() {
   });
   for (const auto& [type, team] : team_manager_->Teams()) team->SetAffectEvents(&affect_events_);
   ground->GetLevelFlowEvents().RaiseVehiclesSpawned(level::VehicleEntities(entities_.begin(), entities_.end()));
+  // The battle's boosters, as the level sets them up with its content.
+  const auto boosterFile = engine::GetContentRoot() / "settings/Balance/BoosterSettings.json";
+  booster_settings_ = settings::DeserializeSettings<settings::BoosterSettingsContainer>(
+      engine::ReadContentText(boosterFile));
+  if (!booster_settings_) throw VehicleException("Empty booster settings " + boosterFile.string());
+  booster_manager_ = std::make_unique<teams::BoosterLevelManager>(*team_manager_, &terrain->GetMotionResolver(),
+                                                                 *booster_settings_, booster_events_);
+  booster_manager_->Initialize();
+  // The ground's props, placed through the battle's terrain objects manager once the tanks stand,
+  // away from them.
+  if (auto* props = props_spawner_.Get()) {
+    std::vector<const terrain::ITerrainMotion*> motions;
+    for (int i = 0; i < static_cast<int>(entities_.size()); ++i)
+      if (TankController* tank = Tank(i)) motions.push_back(tank->Motion());
+    props->SetVehicleMotions(std::move(motions));
+    props->SpawnAll();
+  }
   HandTurnTo(0);
+}
+
+bool TankDuel::RequestBooster(char kind) {
+  if (!built_) return false;
+  switch (kind) {
+    case 'H': return booster_events_.RequestHealBooster("heal_booster");
+    case 'P': return booster_events_.RequestProtectBooster("protect_booster");
+    case 'B': return booster_events_.RequestDamageBooster("damage_booster");
+    default: return false;
+  }
 }
 
 void TankDuel::HandTurnTo(int index) {
@@ -152,6 +183,8 @@ void TankDuel::HandTurnTo(int index) {
   vehicles::TankEntity* acting = Entity(index);
   if (acting != nullptr && (acting->Controller() == nullptr || acting->Controller()->IsDead())) acting = nullptr;
   team_manager_->SetActingVehicleEntity(acting);
+  // The turn flow's "boosters" step follows each turn's start: active boosters count down.
+  if (booster_manager_) booster_events_.ReportBoostersAction();
   for (const auto& entity : entities_) entity->SetIsActing(entity.get() == acting);
   if (acting != nullptr) {
     ground_->GetLevelFlowEvents().StartTurn(*acting);
@@ -269,6 +302,17 @@ void TankDuel::SelectWeapon(int index) {
   inventory.SelectWeapon(*available[static_cast<std::size_t>(((index % count) + count) % count)]);
 }
 
+void TankDuel::SelectNextWeapon() {
+  TankController* tank = ActingTank();
+  if (tank == nullptr || tank->WeaponsInventory() == nullptr) return;
+  const auto available = tank->WeaponsInventory()->CurrentAvailableWeapons();
+  const auto& selected = tank->WeaponsInventory()->SelectedInventoryWeapon();
+  int current = -1;
+  for (std::size_t i = 0; i < available.size(); ++i)
+    if (available[i] == selected) current = static_cast<int>(i);
+  SelectWeapon(current + 1);
+}
+
 // A duel that cannot be built fails its Start: the engine logs it, and a strict scene load
 // (the game's start) reports it instead of showing an empty ground.
 void TankDuel::Start() { Build(); }
@@ -290,6 +334,12 @@ void TankDuel::Update() {
   try {
     for (int i = 0; i < 9; ++i)
       if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) SelectWeapon(i);
+    // Tab walks on through the weapons past the ninth.
+    if (Input::GetKeyDown(KeyCode::Tab)) SelectNextWeapon();
+    // Boosters: heal and protect the left team, strike the nearest enemy. One from stock only
+    // when it did something.
+    for (const auto [key, kind] : {std::pair{KeyCode::H, 'H'}, std::pair{KeyCode::P, 'P'}, std::pair{KeyCode::B, 'B'}})
+      if (Input::GetKeyDown(key) && !RequestBooster(kind)) engine::LogInfo("The booster changed nothing");
     // Only a change of the held key starts or ends a drive (an empty tank is told once).
     const bool left = Input::GetKey(KeyCode::Left) || Input::GetKey(KeyCode::A);
     const bool right = Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::D);
@@ -323,6 +373,8 @@ void TankDuel::Teardown() {
   built_ = false;
   turn_over_pending_ = false;
   // The teams deinitialize their entities; the affect manager then lets go of the survivors.
+  if (booster_manager_) booster_manager_->Deinitialize();
+  booster_manager_.reset();
   if (team_manager_) team_manager_->Deinitialize();
   entities_.clear();
   team_manager_.reset();
@@ -347,6 +399,7 @@ void TankDuel::Describe(engine::ComponentType<TankDuel>& type) {
       .Field("leftPosition", &TankDuel::leftPosition, engine::kUnitInterval)
       .Field("rightPosition", &TankDuel::rightPosition, engine::kUnitInterval)
       .Field("weaponTemplates", &TankDuel::weaponTemplates)
+      .Field("propsSpawner", &TankDuel::props_spawner_)
       .Field("health", &TankDuel::health, engine::Between(1, 1e9))
       .Field("armor", &TankDuel::armor, engine::kNonNegative)
       .Field("speed", &TankDuel::speed, engine::kNonNegative)

@@ -4,7 +4,8 @@
 // builds a tank entity at each end of the ground (the left team's and the right team's), reports
 // them spawned on the flow hub and hands the turn to the left one. The acting tank shows its dotted
 // aim preview, aimed at the mouse every frame; Space or a right click fires its selected weapon
-// there; 1…9 select a weapon; Left/Right (or A/D) held drives the acting tank on its fuel, which
+// there; 1…9 select a weapon, Tab the next one; H, P and B ask for the heal, protect and damage
+// boosters (counted down at each turn start); Left/Right (or A/D) held drives the acting tank on its fuel, which
 // refills at each of its turns. A hit tank takes damage, is pushed and lands; once the
 // shot is over the affects act, the shooter's weapons refresh, each team kills its tanks left at 0
 // health and the other living tank acts. The managers, the teams and the updater (stepped in the
@@ -15,7 +16,7 @@
 //   "affectManager" (references; made on children when unset), "leftSkin", "rightSkin" (skin
 //   template names), "leftPosition" (0.3), "rightPosition" (0.7) (along the ground, 0…1),
 //   "weaponTemplates", "health" (300), "armor" (0), "speed" (4), "fuel" (1), "weaponLevel" (1),
-//   "baseVehicleDamage" (100), "deathCraterRadius" (1.5). The tanks' parts and aim previews are
+//   "baseVehicleDamage" (100), "deathCraterRadius" (1.5), "propsSpawner" (a GroundPropsSpawner, optional). The tanks' parts and aim previews are
 //   the controller template's. Main thread only.
 
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "battle/level/feedback_events.h"
 #include "battle/level/wind_power_calculator.h"
 #include "battle/terrain/controller/battle_ground.h"
+#include "battle/vehicles/boosters/booster_events.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "teams/duel/duel_tank_builder.h"
 #include "battle/weapons/affects/affect_events.h"
@@ -41,7 +43,14 @@ class UpdaterService;
 }
 namespace quillmoor::teams {
 class TeamManager;
+class BoosterLevelManager;
 }  // namespace quillmoor::teams
+namespace quillmoor::settings {
+class BoosterSettingsContainer;
+}
+namespace quillmoor::terrain {
+class GroundPropsSpawner;
+}
 
 namespace quillmoor::vehicles {
 
@@ -88,6 +97,15 @@ class TankDuel : public engine::Component {
   bool FireAt(engine::Vector2 target);
   // Selects the acting tank's weapon by inventory order.
   void SelectWeapon(int index);
+  // The one after the selected weapon, the first after the last.
+  void SelectNextWeapon();
+  // 'H' heal, 'P' protect, 'B' damage booster, as the battle screen's buttons (and the H, P and B
+  // keys) ask for them; answers whether the booster did something.
+  bool RequestBooster(char kind);
+  vehicles::BoosterEvents& Boosters() noexcept { return booster_events_; }
+  // Null before Build.
+  teams::BoosterLevelManager* BoosterManager() const noexcept { return booster_manager_.get(); }
+  settings::BoosterSettingsContainer* BoosterSettings() const noexcept { return booster_settings_.get(); }
   // Drives the acting tank left (below 0) or right (above 0) until called with 0; answers whether it
   // drives (not while a shot flies, without fuel or when blocked).
   bool Drive(float direction);
@@ -119,6 +137,8 @@ class TankDuel : public engine::Component {
   engine::Handle<terrain::BattleGround> battle_ground_;
   engine::Handle<weapons::WeaponsManager> weapons_manager_;
   engine::Handle<weapons::AffectManager> affect_manager_;
+  // Optional: places the ground's props once the tanks stand.
+  engine::Handle<terrain::GroundPropsSpawner> props_spawner_;
   std::shared_ptr<terrain::BattleGround> ground_;
 
   weapons::WeaponEvents weapon_events_;
@@ -130,6 +150,9 @@ class TankDuel : public engine::Component {
   std::shared_ptr<VehicleCommonData> common_;
   std::shared_ptr<engine::GameObject> death_explosion_;
   std::unique_ptr<teams::TeamManager> team_manager_;
+  vehicles::BoosterEvents booster_events_;
+  std::shared_ptr<settings::BoosterSettingsContainer> booster_settings_;
+  std::unique_ptr<teams::BoosterLevelManager> booster_manager_;
   std::vector<std::shared_ptr<vehicles::TankEntity>> entities_;
   int acting_ = 0;
   int shot_started_token_ = 0;

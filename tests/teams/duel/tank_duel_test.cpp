@@ -203,7 +203,8 @@ TEST(TankDuelSceneTest, AHeldDriveKeyDrivesTheActingTankOnItsFuelAndItFiresOnlyS
   EXPECT_EQ(State(left), "idle_state");
   const float stoppedX = scene.Position(0).x;
   engine::FrameLoop::StepFrames(10);
-  EXPECT_EQ(scene.Position(0).x, stoppedX);
+  // The ground's props re-seat on ground refreshes, which may move the tank by a rounding error.
+  EXPECT_NEAR(scene.Position(0).x, stoppedX, 1e-3f);
   EXPECT_TRUE(scene.FireAtOther());
   ASSERT_TRUE(scene.StepUntilLanded());
 
@@ -443,6 +444,38 @@ TEST(TankDuelSceneTest, TheAimIsSolvedAgainWhenTheGroundChanges) {
   spline.Refresh({column});
   const engine::Vector2 over = duel.AimAt(target);
   EXPECT_GT(over.y / over.x, before.y / before.x + 0.05f) << "a steeper arc over the wall";
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
+
+namespace quillmoor::vehicles {
+namespace {
+
+// Tab walks through every weapon of the duel, past the ninth; each one fired at the other tank
+// flies, lands and ends its shot, and the turn passes.
+TEST(TankDuelWeaponsTest, EveryWeaponIsChosenByTabAndEndsItsShot) {
+  ::quillmoor::testing::DuelScene scene([](TankDuel& duel) { duel.health = 100000; });
+  TankDuel& duel = scene.Duel();
+  const auto available = duel.Tank(0)->WeaponsInventory()->CurrentAvailableWeapons();
+  ASSERT_GE(available.size(), 15u);
+  for (std::size_t k = 0; k < available.size(); ++k) {
+    TankController* acting = duel.ActingTank();
+    ASSERT_NE(acting, nullptr);
+    duel.SelectWeapon(0);
+    for (std::size_t i = 0; i < k; ++i) duel.SelectNextWeapon();
+    const auto& selected = acting->WeaponsInventory()->SelectedWeaponTemplate();
+    ASSERT_NE(selected, nullptr);
+    SCOPED_TRACE(selected->ExternalSettingsId());
+    EXPECT_EQ(acting->WeaponsInventory()->SelectedInventoryWeapon()->ConfigId(), available[k]->ConfigId());
+    const int before = duel.CompletedShots();
+    // A tank pushed by the last blast lands before it can fire.
+    for (int i = 0; i < 600 && !duel.IsActingTankReady(); ++i) engine::FrameLoop::StepFrames(1);
+    ASSERT_TRUE(scene.FireAtOther());
+    ASSERT_TRUE(scene.StepUntilLanded(1500));
+    EXPECT_EQ(duel.CompletedShots(), before + 1);
+    EXPECT_NE(duel.ActingTank(), acting) << "the turn passes";
+  }
 }
 
 }  // namespace

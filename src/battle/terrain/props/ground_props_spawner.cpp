@@ -44,7 +44,9 @@ void GroundPropsSpawner::Describe(engine::ComponentType<GroundPropsSpawner>& typ
   type.Field("battleGround", &GroundPropsSpawner::battle_ground_)
       .Field("affectManager", &GroundPropsSpawner::affect_manager_)
       .Field("vfxRoot", &GroundPropsSpawner::vfx_root_)
-      .Field("props", &GroundPropsSpawner::props);
+      .Field("props", &GroundPropsSpawner::props)
+      .Field("foliageSpawnConfig", &GroundPropsSpawner::foliageSpawnConfig)
+      .Field("spawnOnStart", &GroundPropsSpawner::spawnOnStart);
 }
 
 GroundPropsSpawner::GroundPropsSpawner() : updater_(std::make_shared<foundation::UpdaterService>()) {}
@@ -57,93 +59,122 @@ BattleGround* GroundPropsSpawner::Ground() const {
   return nullptr;
 }
 
-void GroundPropsSpawner::SpawnAll() {
-  if (spawned_) return;
-  spawned_ = true;
-  for (const auto& placement : props) Spawn(placement.templateName, placement.splineTf, placement.z);
-}
-
-std::shared_ptr<GroundProp> GroundPropsSpawner::Spawn(const std::string& templateName, float splineTf, float z) {
+TerrainObjectsManager& GroundPropsSpawner::Manager() {
   BattleGround* ground = Ground();
   if (ground == nullptr) throw TerrainException("Ground props need a battle ground.");
   ground->Build();
   TerrainController* terrain = ground->Terrain();
   if (terrain == nullptr) throw TerrainException("Ground props need a built battle ground.");
+  auto manager = manager_.Lock();
+  if (!manager) {
+    manager = GetGameObject().GetComponent<TerrainObjectsManager>();
+    if (!manager) manager = GetGameObject().AddComponent<TerrainObjectsManager>();
+    manager_ = manager;
+  }
+  if (!manager->IsInitialized()) {
+    TerrainObjectsManagerConfig config;
+    config.MotionResolver = &terrain->GetMotionResolver();
+    config.VehicleMotions = vehicle_motions_;
+    config.TerrainObjectEvents = &object_events_;
+    manager->Initialize(std::move(config));
+    // Props are the static objects the hub reports.
+    manager->SetKindOf([](const BaseTerrainObject& object) {
+      return dynamic_cast<const GroundProp*>(&object) != nullptr ? TerrainObjectKind::StaticObject
+                                                                  : TerrainObjectKind::Other;
+    });
+    manager->SetOnReleased([this](BaseTerrainObject& object) {
+      auto* prop = dynamic_cast<GroundProp*>(&object);
+      if (auto* registry = AffectablesRegistry(); registry != nullptr && prop != nullptr && prop->Affectable() != nullptr)
+        registry->RemoveAffectable(*prop->Affectable());
+    });
+  }
+  return *manager;
+}
 
-  const auto objectTemplate = engine::LoadTemplate(templateName);
-  if (!objectTemplate->GetComponent<GroundProp>())
-    throw TerrainException("Prop template '" + templateName + "' has no GroundProp.");
-  const auto pool = foundation::PoolHolder::GameplayPool();
-  auto prop = foundation::ObjectCreator::CreateObject<GroundProp>(objectTemplate, &GetTransform(), pool);
-  if (!prop) throw TerrainException("The pool gave no object for prop template '" + templateName + "'.");
+void GroundPropsSpawner::SetVehicleMotions(std::vector<const ITerrainMotion*> motions) {
+  vehicle_motions_ = std::move(motions);
+}
 
+void GroundPropsSpawner::SpawnAll() {
+  if (spawned_) return;
+  spawned_ = true;
+  for (const auto& placement : props) Spawn(placement.templateName, placement.splineTf, placement.z);
+  if (!foliageSpawnConfig.empty()) SpawnFoliage(TerrainObjectSpawnConfig::Load(foliageSpawnConfig));
+}
+
+void GroundPropsSpawner::SpawnFoliage(const TerrainObjectSpawnConfig& config) {
+  TerrainObjectsManager& manager = Manager();
+  manager.MultipleSpawn<GroundProp>(config, config.maxAmount, [this](GroundProp& prop, float tf) {
+    InitializeProp(prop, tf, 0.0f);
+  });
+}
+
+GroundPropServices GroundPropsSpawner::Services() {
+  TerrainController* terrain = Ground()->Terrain();
   GroundPropServices services;
-  services.terrainEvents = &ground->GetTerrainEvents();
+  services.terrainEvents = &Ground()->GetTerrainEvents();
   services.motionResolver = &terrain->GetMotionResolver();
   services.fxController = terrain->FxController();
   services.vfxRoot = vfx_root_.Get() != nullptr ? vfx_root_.Get() : &GetTransform();
   services.updater = updater_;
+  return services;
+}
+
+void GroundPropsSpawner::InitializeProp(GroundProp& prop, float splineTf, float z) {
   try {
-    prop->Initialize(services, splineTf, z);
+    prop.Initialize(Services(), splineTf, z);
   } catch (...) {
-    prop->Deinitialize();
-    foundation::ObjectCreator::DestroyObject(prop->GetGameObject().GetPtr(), pool);
+    Manager().Release(prop);
     throw;
   }
+  if (auto* manager = AffectablesRegistry(); manager != nullptr && prop.Affectable() != nullptr)
+    manager->AddAffectable(*prop.Affectable());
+}
 
-  Entry entry{prop, 0};
-  entry.readyToDestroyToken = prop->SubscribeOnReadyToDestroy([this](BaseTerrainObject& broken) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].prop.get() == &broken) {
-        Release(i, true, true);
-        return;
-      }
-    }
-  });
-  if (auto* manager = AffectablesRegistry(); manager != nullptr && prop->Affectable() != nullptr)
-    manager->AddAffectable(*prop->Affectable());
-  entries_.push_back(std::move(entry));
-  active_.push_back(prop);
+std::shared_ptr<GroundProp> GroundPropsSpawner::Spawn(const std::string& templateName, float splineTf, float z) {
+  TerrainObjectsManager& manager = Manager();
+  const auto objectTemplate = engine::LoadTemplate(templateName);
+  if (!objectTemplate->GetComponent<GroundProp>())
+    throw TerrainException("Prop template '" + templateName + "' has no GroundProp.");
+  auto prop = manager.SingleSpawn<GroundProp>(objectTemplate);
+  if (!prop) throw TerrainException("The pool gave no object for prop template '" + templateName + "'.");
+  InitializeProp(*prop, splineTf, z);
   return prop;
 }
 
+std::vector<std::shared_ptr<GroundProp>> GroundPropsSpawner::Props() const {
+  std::vector<std::shared_ptr<GroundProp>> result;
+  if (auto manager = manager_.Lock())
+    for (const auto& object : manager->ActiveObjects())
+      if (auto prop = std::dynamic_pointer_cast<GroundProp>(object)) result.push_back(std::move(prop));
+  return result;
+}
+
+int GroundPropsSpawner::BrokenCount() const {
+  auto manager = manager_.Lock();
+  return manager ? manager->TotalTerrainObjectsDestroyed() : 0;
+}
+
 void GroundPropsSpawner::Remove(GroundProp& prop) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].prop.get() == &prop) {
-      Release(i, false, true);
-      return;
-    }
-  }
+  if (auto manager = manager_.Lock()) manager->Release(prop);
 }
 
 void GroundPropsSpawner::RemoveAll() {
-  while (!entries_.empty()) Release(entries_.size() - 1, false, true);
+  if (auto manager = manager_.Lock()) {
+    while (!manager->ActiveObjects().empty()) manager->Release(*manager->ActiveObjects().back());
+  }
 }
 
-void GroundPropsSpawner::Release(std::size_t index, bool broken, bool giveBack) {
-  Entry entry = std::move(entries_[index]);
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-  active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(index));
-  GroundProp& prop = *entry.prop;
-  prop.UnsubscribeOnReadyToDestroy(entry.readyToDestroyToken);
-  if (auto* manager = AffectablesRegistry(); manager != nullptr && prop.Affectable() != nullptr)
-    manager->RemoveAffectable(*prop.Affectable());
-  prop.Deinitialize();
-  if (broken) ++broken_count_;
-  if (auto* object = prop.TryGetGameObject(); giveBack && object != nullptr && !object->IsDestroyed())
-    foundation::ObjectCreator::DestroyObject(object->GetPtr(), foundation::PoolHolder::GameplayPool());
+void GroundPropsSpawner::Start() {
+  if (spawnOnStart) SpawnAll();
 }
-
-void GroundPropsSpawner::Start() { SpawnAll(); }
 
 void GroundPropsSpawner::Update() { updater_->CustomUpdate(engine::Time::GetDeltaTime()); }
 
 void GroundPropsSpawner::FixedUpdate() { updater_->CustomFixedUpdate(engine::Time::GetFixedDeltaTime()); }
 
-// The props are in this object's tree and go with it: no hand-back to the pool mid-teardown.
-void GroundPropsSpawner::OnDestroy() {
-  while (!entries_.empty()) Release(entries_.size() - 1, false, false);
-}
+// The props are in this object's tree and go with it; the manager lets go of them itself.
+void GroundPropsSpawner::OnDestroy() {}
 
 void RegisterTerrainPropsComponents() {
   // The props' colliders report to their prop through the foundation's collision reporters.
@@ -153,6 +184,7 @@ void RegisterTerrainPropsComponents() {
   if (engine::ComponentRegistry::Find(std::type_index(typeid(SplinePathMotion))) == nullptr)
     RegisterTerrainMotionComponents();
   engine::ComponentRegistry::RegisterOnce<GroundProp>("GroundProp");
+  engine::ComponentRegistry::RegisterOnce<TerrainObjectsManager>("TerrainObjectsManager");
   engine::ComponentRegistry::RegisterOnce<GroundPropsSpawner>("GroundPropsSpawner");
 }
 

@@ -1,13 +1,16 @@
 #pragma once
-// Puts a battle's authored props on the ground: at Start each placement's template is taken from
-// the gameplay pool, seated at its ground parameter through the ground's motion resolver,
-// initialised with the battle ground's terrain hub and lighting, and registered with the affect
-// manager; a prop that breaks is deinitialised, unregistered and given back to the pool. The
+// Puts a battle's props on the ground through the battle's TerrainObjectsManager (on this object,
+// added when missing): at Start (unless "spawnOnStart" is false: the duel starts it once its tanks
+// stand) each authored placement at its ground parameter, then the foliage of
+// "foliageSpawnConfig" on random ground points away from the vehicles. Each prop is initialised
+// with the battle ground's terrain hub and lighting and registered with the affect manager; a
+// prop that breaks is reported by the manager, unregistered and given back to the pool. The
 // spawner steps the props' motion itself (its own updater, every frame).
 //
 // Scene file type "GroundPropsSpawner", fields "battleGround" (the BattleGround; the one on this
 // object when unset), "affectManager" (optional), "vfxRoot" (where destruction effects go; this
-// object when unset), "props": [{"template": "props/crate", "splineTf": 0.4, "z": 0}, …].
+// object when unset), "props": [{"template": "props/crate", "splineTf": 0.4, "z": 0}, …],
+// "foliageSpawnConfig" (a spawn config file name, optional), "spawnOnStart" (true).
 // Main thread only.
 
 #include <memory>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "battle/terrain/controller/battle_ground.h"
+#include "battle/terrain/objects/terrain_objects_manager.h"
 #include "battle/terrain/props/ground_prop.h"
 #include "battle/contracts/weapons/affect_contracts.h"
 #include "engine/scene/component.h"
@@ -38,6 +42,8 @@ class GroundPropsSpawner : public engine::Component {
   static void Describe(engine::ComponentType<GroundPropsSpawner>& type);
 
   std::vector<GroundPropPlacement> props;
+  std::string foliageSpawnConfig;
+  bool spawnOnStart = true;
 
   GroundPropsSpawner();
   ~GroundPropsSpawner() override;
@@ -56,9 +62,16 @@ class GroundPropsSpawner : public engine::Component {
   void RemoveAll();
 
   // The props in use, in spawn order.
-  const std::vector<std::shared_ptr<GroundProp>>& Props() const noexcept { return active_; }
+  std::vector<std::shared_ptr<GroundProp>> Props() const;
   // How many props broke and were given back.
-  int BrokenCount() const noexcept { return broken_count_; }
+  int BrokenCount() const;
+  // Random props of a spawn config, away from the vehicles.
+  void SpawnFoliage(const TerrainObjectSpawnConfig& config);
+  // The vehicles' ground motions the placement keeps away from (before SpawnAll).
+  void SetVehicleMotions(std::vector<const ITerrainMotion*> motions);
+  // The manager that owns the props (made and initialised on first use).
+  TerrainObjectsManager& Manager();
+  TerrainObjectEvents& ObjectEvents() noexcept { return object_events_; }
   BattleGround* Ground() const;
 
  protected:
@@ -68,11 +81,8 @@ class GroundPropsSpawner : public engine::Component {
   void OnDestroy() override;
 
  private:
-  struct Entry {
-    std::shared_ptr<GroundProp> prop;
-    int readyToDestroyToken = 0;
-  };
-  void Release(std::size_t index, bool broken, bool giveBack);
+  GroundPropServices Services();
+  void InitializeProp(GroundProp& prop, float splineTf, float z);
   weapons::IAffectablesRegistry* AffectablesRegistry() const {
     return dynamic_cast<weapons::IAffectablesRegistry*>(affect_manager_.Get());
   }
@@ -82,10 +92,10 @@ class GroundPropsSpawner : public engine::Component {
   engine::Handle<engine::Component> affect_manager_;
   engine::Handle<engine::Transform> vfx_root_;
   std::shared_ptr<foundation::UpdaterService> updater_;
-  std::vector<Entry> entries_;
-  std::vector<std::shared_ptr<GroundProp>> active_;
+  engine::Handle<TerrainObjectsManager> manager_;
+  TerrainObjectEvents object_events_;
+  std::vector<const ITerrainMotion*> vehicle_motions_;
   bool spawned_ = false;
-  int broken_count_ = 0;
 };
 
 // Registers "GroundProp" and "GroundPropsSpawner" with the ground-object and ground-motion types

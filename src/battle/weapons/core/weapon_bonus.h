@@ -28,7 +28,7 @@ class IWeaponBonus {
   virtual float SplashRadiusBonusValue() const = 0;
   // Launch speeds, maximum distances and activation distances grow by this fraction.
   virtual float ShotDistanceRangeBonusMultiplier() const = 0;
-  // Added to the number of spawned parts.
+  // Added to the count of sub-weapons (truncated toward zero).
   virtual float SpawnCountBonusValue() const = 0;
   // The value of one of the six weapon kinds; throws BonusException "Invalid weapon bonus type"
   // for any other kind.
@@ -66,6 +66,7 @@ class WeaponBonus final : public IWeaponBonus {
   void SetDamageBonusValue(float value) noexcept { damage_bonus_value_ = value; }
   void SetSplashRadiusBonusValue(float value) noexcept { splash_radius_bonus_value_ = value; }
   void SetShotDistanceRangeBonusMultiplier(float value) noexcept { shot_distance_range_bonus_multiplier_ = value; }
+  void SetSpawnCountBonusValue(float value) noexcept { spawn_count_bonus_value_ = value; }
 
  private:
   std::string weapon_id_;

@@ -9,7 +9,9 @@
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/wired_argument_event.h"
 #include "battle/weapons/motion/register_motion_components.h"
-#include "battle/weapons/shots/contact_affect_spawner.h"
+#include "battle/weapons/activators/activators.h"
+#include "battle/weapons/affects/affect_spawn_algorithms.h"
+#include "battle/weapons/spawners/spawn_algorithms.h"
 #include "battle/weapons/shots/contact_positioner.h"
 #include "battle/weapons/shots/shot_range.h"
 #include "battle/weapons/shots/weapon_bounds_limit.h"
@@ -23,13 +25,14 @@ void RegisterWeaponComponents() {
   RegisterCombatComponents();
   terrain::RegisterExplosionComponents();
   engine::ComponentRegistry::RegisterOnce<AffectManager>("AffectManager");
-  engine::ComponentRegistry::RegisterOnce<ContactAffectSpawner>("ContactAffectSpawner");
+  RegisterActivatorComponents();
+  RegisterSpawnerComponents();
+  RegisterAffectSpawnAlgorithmComponents();
   engine::ComponentRegistry::RegisterOnce<ContactPositioner>("ContactPositioner");
   engine::ComponentRegistry::RegisterOnce<WeaponBoundsLimit>("WeaponBoundsLimit");
   engine::ComponentRegistry::RegisterOnce<ShotRange>("ShotRange");
   // The shot range's scene places ground props.
   terrain::RegisterTerrainPropsComponents();
-  ArgumentOperations<ContactData>::Register<ContactAffectSpawner>("SpawnAffect", &ContactAffectSpawner::SpawnAffect);
   ArgumentOperations<ContactData>::Register<ContactPositioner>("MoveToContact", &ContactPositioner::MoveToContact);
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "battle/weapons/affects/affect_zones.h"
-#include "battle/weapons/shots/contact_affect_spawner.h"
+#include "battle/weapons/affects/affect_spawn_algorithms.h"
 #include "shots_test_support.h"
 
 namespace quillmoor::weapons {
@@ -82,7 +82,7 @@ TEST_F(AffectWeaponsTest, TheFrostBombCatchesTheObjectItLandsBy) {
 }
 
 // The affect values follow the shot's level in the remote tables, and the damage its multipliers.
-TEST_F(AffectWeaponsTest, TheSpawnerReadsItsValuesForTheShotsLevel) {
+TEST_F(AffectWeaponsTest, TheFireAlgorithmReadsItsValuesForTheShotsLevel) {
   settings::ExternalWeaponSettings remote;
   remote.AffectRadiusJson = std::map<int, float>{{1, 2.0f}, {5, 3.0f}};
   remote.AffectLifetimeRoundsJson = std::map<int, int>{{1, 2}, {5, 4}};
@@ -95,7 +95,7 @@ TEST_F(AffectWeaponsTest, TheSpawnerReadsItsValuesForTheShotsLevel) {
     int damage;
   };
   auto object = engine::GameObject::Create("Spawner");
-  auto spawner = object->AddComponent<ContactAffectSpawner>();
+  auto spawner = object->AddComponent<FireAffectSpawnAlgorithm>();
   for (const Case c :
        {Case{4, std::nullopt, 2.0f, 2, 10}, Case{4, 1.25f, 2.0f, 2, 12}, Case{6, std::nullopt, 3.0f, 4, 20}}) {
     SCOPED_TRACE(c.level);
@@ -104,7 +104,7 @@ TEST_F(AffectWeaponsTest, TheSpawnerReadsItsValuesForTheShotsLevel) {
         std::make_shared<ShotData>(nullptr, "napalm", c.level, nullptr, 100, c.weaponMultiplier, std::nullopt, false);
     data.UpgradeData = level::UpgradeData{"napalm", c.level, 10, 1};
     spawner->SetExternalSettings(remote);
-    spawner->Initialize(data);
+    spawner->Initialize(SpawnSettings{&data, nullptr});
     EXPECT_FLOAT_EQ(spawner->Radius(), c.radius);
     EXPECT_EQ(spawner->LifetimeRounds(), c.lifetime);
     EXPECT_EQ(spawner->Damage(), c.damage);
