@@ -4,18 +4,19 @@ namespace quillmoor::settings {
 
 void BonusBoxGeneralSettingsContainer::ReadJson(const SettingsReader& reader) {
   BaseExternalSettingsContainer::ReadJson(reader);
+  // Negative turn weights are kept as 0 by the weighted list.
   reader.Member("FirstDropTurnWeights", FirstDropTurnWeightsJson);
   reader.Member("NextDropTurnWeights", NextDropTurnWeightsJson);
-  reader.Member("BoxWeaponsDropWeight", BoxWeaponsDropWeightJson);
-  reader.Member("BoxHealsDropWeight", BoxHealsDropWeightJson);
-  reader.Member("BoxResourcesDropWeight", BoxResourcesDropWeightJson);
-  reader.Member("BoxRandomDropWeight", BoxRandomDropWeightJson);
-  reader.Member("BoxDamageAllTanksDropWeight", BoxDamageAllTanksDropWeightJson);
-  reader.Member("BoxDamageNearestTankDropWeight", BoxDamageNearestTankDropWeightJson);
-  reader.Member("MaxSpawnedBoxesCount", MaxSpawnedBoxesCountJson);
-  reader.Member("SimultaneousSpawnBoxesMaxCount", SimultaneousSpawnBoxesMaxCountJson);
-  reader.Member("MaxSlopeAngle", MaxSlopeAngleJson);
-  reader.Member("SpawnBlockExtentsX", SpawnBlockExtentsXJson);
+  reader.Member("BoxWeaponsDropWeight", BoxWeaponsDropWeightJson, engine::Between(0, 100));
+  reader.Member("BoxHealsDropWeight", BoxHealsDropWeightJson, engine::Between(0, 100));
+  reader.Member("BoxResourcesDropWeight", BoxResourcesDropWeightJson, engine::Between(0, 100));
+  reader.Member("BoxRandomDropWeight", BoxRandomDropWeightJson, engine::Between(0, 100));
+  reader.Member("BoxDamageAllTanksDropWeight", BoxDamageAllTanksDropWeightJson, engine::Between(0, 100));
+  reader.Member("BoxDamageNearestTankDropWeight", BoxDamageNearestTankDropWeightJson, engine::Between(0, 100));
+  reader.Member("MaxSpawnedBoxesCount", MaxSpawnedBoxesCountJson, engine::kNonNegative);
+  reader.Member("SimultaneousSpawnBoxesMaxCount", SimultaneousSpawnBoxesMaxCountJson, engine::kNonNegative);
+  reader.Member("MaxSlopeAngle", MaxSlopeAngleJson, engine::Between(0, 90));
+  reader.Member("SpawnBlockExtentsX", SpawnBlockExtentsXJson, engine::kNonNegative);
   firstDropTurnWeights_.reset();
   nextDropTurnWeights_.reset();
 }

@@ -37,10 +37,10 @@ std::string BonusBoxBaseSpawnConfig::GetExceptionMessage(std::string_view typeNa
 }
 
 void BonusBoxTargetTankSpawnConfig::ReadJson(const SettingsReader& reader) {
-  reader.Member("Weight", WeightJson);
+  reader.Member("Weight", WeightJson, engine::kNonNegative);
   reader.Member("TargetTankRandomOffsetMin", TargetTankRandomOffsetMinJson);
   reader.Member("TargetTankRandomOffsetMax", TargetTankRandomOffsetMaxJson);
-  reader.Member("MinDistanceBetween", MinDistanceBetweenJson);
+  reader.Member("MinDistanceBetween", MinDistanceBetweenJson, engine::kNonNegative);
 }
 
 float BonusBoxTargetTankSpawnConfig::DrawOffset(const BonusBoxSpawnHelperData& helperData) const {

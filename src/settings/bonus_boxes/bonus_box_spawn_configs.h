@@ -108,7 +108,7 @@ class BonusBoxOnTankSpawnConfig : public BonusBoxBaseSpawnConfig {
     return helperData.ActingTankMaxPosition;
   }
   std::string_view TypeName() const override { return "BonusBoxOnTankSpawnConfig"; }
-  void ReadJson(const SettingsReader& reader) override { reader.Member("Weight", WeightJson); }
+  void ReadJson(const SettingsReader& reader) override { reader.Member("Weight", WeightJson, engine::kNonNegative); }
 };
 
 struct BonusBoxSpawnConfigTypes : foundation::ConstantsContainer<BonusBoxSpawnConfigTypes, std::string_view> {

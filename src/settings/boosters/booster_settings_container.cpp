@@ -16,13 +16,13 @@ Record& FindById(std::map<std::string, Record>& records, const std::string& id, 
 }  // namespace
 
 void ExternalBoosterSettings::ReadJson(const SettingsReader& reader) {
-  reader.Member("Multiplier", MultiplierJson);
-  reader.Member("RoundsCount", RoundsCountJson);
+  reader.Member("Multiplier", MultiplierJson, engine::kNonNegative);
+  reader.Member("RoundsCount", RoundsCountJson, engine::kNonNegative);
 }
 
 void ExternalBoosterPriceSettings::ReadJson(const SettingsReader& reader) {
-  reader.Member("Price", PriceJson);
-  reader.Member("Count", CountJson);
+  reader.Member("Price", PriceJson, engine::kNonNegative);
+  reader.Member("Count", CountJson, engine::kNonNegative);
 }
 
 void BoosterSettingsContainer::ReadJson(const SettingsReader& reader) {

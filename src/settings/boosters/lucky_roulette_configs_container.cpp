@@ -6,10 +6,10 @@ namespace quillmoor::settings {
 
 void ExternalLuckyRouletteConfig::ReadJson(const SettingsReader& reader) {
   ExternalRewardConfig::ReadJson(reader);
-  reader.Member(WeightKey, WeightJson);
+  reader.Member(WeightKey, WeightJson, engine::kNonNegative);
   reader.Member(IsValuableKey, IsValuableJson);
-  reader.Member(BonusWeightKey, BonusWeightJson);
-  reader.Member(CooldownKey, CooldownJson);
+  reader.Member(BonusWeightKey, BonusWeightJson, engine::kNonNegative);
+  reader.Member(CooldownKey, CooldownJson, engine::kNonNegative);
 }
 
 void ExternalLuckyRouletteConfigsContainer::ReadJson(const SettingsReader& reader) {

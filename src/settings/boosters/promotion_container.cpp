@@ -5,8 +5,8 @@
 namespace quillmoor::settings {
 
 void PromotionConfig::ReadJson(const SettingsReader& reader) {
-  reader.Member("CardsCount", CardsCountJson);
-  reader.Member("CoinsCount", CoinsCountJson);
+  reader.Member("CardsCount", CardsCountJson, engine::kNonNegative);
+  reader.Member("CoinsCount", CoinsCountJson, engine::kNonNegative);
 }
 
 void PromotionConfigsByLevel::ReadJson(const SettingsReader& reader) { reader.Member("UpgradePrices", UpgradesJson); }

@@ -13,15 +13,15 @@ void LocationPreset::ReadJson(const SettingsReader& reader) {
 void EnemyTankPreset::ReadJson(const SettingsReader& reader) {
   reader.Member("TankId", IdJson);
   reader.Member("TankSkinId", SkinIdJson);
-  reader.Member("Count", CountJson);
-  reader.Member("Star", PromotionJson);
-  reader.Member("Level", LevelJson);
-  reader.Member("AiLevel", AiLevelJson);
-  reader.Member("CommanderLevel", CommanderLevelJson);
-  reader.Member("Rank", RankJson);
-  reader.Member("HpMultiplier", HealthMultiplierJson);
-  reader.Member("DamageMultiplier", DamageMultiplierJson);
-  reader.Member("ArmorMultiplier", ArmorMultiplierJson);
+  reader.Member("Count", CountJson, engine::kNonNegative);
+  reader.Member("Star", PromotionJson, engine::kNonNegative);
+  reader.Member("Level", LevelJson, engine::AtLeast(1));
+  reader.Member("AiLevel", AiLevelJson, engine::kNonNegative);
+  reader.Member("CommanderLevel", CommanderLevelJson, engine::kNonNegative);
+  reader.Member("Rank", RankJson, engine::kNonNegative);
+  reader.Member("HpMultiplier", HealthMultiplierJson, engine::kNonNegative);
+  reader.Member("DamageMultiplier", DamageMultiplierJson, engine::kNonNegative);
+  reader.Member("ArmorMultiplier", ArmorMultiplierJson, engine::kNonNegative);
 }
 
 int CampaignLevelConfig::TryGetMedals(LevelResultType result) const {
@@ -31,7 +31,7 @@ int CampaignLevelConfig::TryGetMedals(LevelResultType result) const {
 }
 
 void CampaignLevelConfig::ReadJson(const SettingsReader& reader) {
-  reader.Member("Medals", MedalsJson);
+  reader.Member("Medals", MedalsJson, engine::kNonNegative);
   reader.Member("Location", LocationJson);
   reader.Member("Rewards", RewardsJson);
   reader.Member("Tanks", EnemiesJson);

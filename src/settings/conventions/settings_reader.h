@@ -52,8 +52,11 @@ void CheckRanges(const T& value, const engine::ValueRange& range, const std::str
     CheckRange(static_cast<double>(value), range, path);
   } else if constexpr (requires { typename T::mapped_type; }) {
     for (const auto& [key, element] : value) {
-      if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(key)>>)
+      using Key = std::remove_cvref_t<decltype(key)>;
+      if constexpr (std::is_arithmetic_v<Key>)
         CheckRanges(element, range, path + "." + std::to_string(key));
+      else if constexpr (std::is_enum_v<Key>)
+        CheckRanges(element, range, path + "." + engine::EnumToString(key));
       else
         CheckRanges(element, range, path + "." + std::string(key));
     }

@@ -18,7 +18,7 @@ class LevelReward {
 
   void ReadJson(const SettingsReader& reader) {
     reader.Member("ContentItemId", ContentItemIdJson);
-    reader.Member("Count", CountJson);
+    reader.Member("Count", CountJson, engine::kNonNegative);
   }
 
  private:

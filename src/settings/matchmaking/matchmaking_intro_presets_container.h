@@ -36,11 +36,11 @@ class MatchmakingIntroPreset {
   void ReadJson(const SettingsReader& reader) {
     reader.Member("Rarity", RarityJson);
     reader.Member("TankType", TypeJson);
-    reader.Member("HealthMultiplier", HealthMultiplierJson);
-    reader.Member("DamageMultiplier", DamageMultiplierJson);
-    reader.Member("ArmorMultiplier", ArmorMultiplierJson);
-    reader.Member("Power", PowerJson);
-    reader.Member("WeaponMultipliers", WeaponDamageMultipliersJson);
+    reader.Member("HealthMultiplier", HealthMultiplierJson, engine::kNonNegative);
+    reader.Member("DamageMultiplier", DamageMultiplierJson, engine::kNonNegative);
+    reader.Member("ArmorMultiplier", ArmorMultiplierJson, engine::kNonNegative);
+    reader.Member("Power", PowerJson, engine::kNonNegative);
+    reader.Member("WeaponMultipliers", WeaponDamageMultipliersJson, engine::kNonNegative);
   }
 
  private:

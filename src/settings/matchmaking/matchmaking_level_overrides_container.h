@@ -42,15 +42,15 @@ class MatchmakingLevelOverride {
   std::string ToString() const;
 
   void ReadJson(const SettingsReader& reader) {
-    reader.Member("Battle", LevelJson);
+    reader.Member("Battle", LevelJson, engine::kNonNegative);
     reader.Member("TankId", OverrideTankIdJson);
-    reader.Member("AiLevel", AiLevelJson);
-    reader.Member("HpMultiplier", HealthMultiplierJson);
-    reader.Member("DamageMultiplier", DamageMultiplierJson);
-    reader.Member("ArmorMultiplier", ArmorMultiplierJson);
-    reader.Member("Power", PowerJson);
-    reader.Member("WeaponMultipliers", WeaponDamageMultipliersJson);
-    reader.Member("AlternativeSkinChance", AlternativeSkinChanceJson);
+    reader.Member("AiLevel", AiLevelJson, engine::kNonNegative);
+    reader.Member("HpMultiplier", HealthMultiplierJson, engine::kNonNegative);
+    reader.Member("DamageMultiplier", DamageMultiplierJson, engine::kNonNegative);
+    reader.Member("ArmorMultiplier", ArmorMultiplierJson, engine::kNonNegative);
+    reader.Member("Power", PowerJson, engine::kNonNegative);
+    reader.Member("WeaponMultipliers", WeaponDamageMultipliersJson, engine::kNonNegative);
+    reader.Member("AlternativeSkinChance", AlternativeSkinChanceJson, engine::Between(0, 100));
   }
 
  private:

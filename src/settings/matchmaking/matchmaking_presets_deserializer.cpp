@@ -17,16 +17,17 @@ constexpr std::string_view kPresetName = "MatchmakingPreset";
 struct Slot {
   std::string_view name;
   std::string_view alias;
+  engine::ValueRange range = engine::kAnyFinite;  // integer slots only
 };
 
 using Keys = MatchmakingPresetDeserializer;
 constexpr std::array<Slot, 7> kSlots = {{{Keys::RarityKey, {}},
                                          {Keys::TankTypeKey, Keys::TypeKey},
-                                         {Keys::PromotionKey, {}},
-                                         {Keys::LevelKey, {}},
-                                         {Keys::CommanderLevelKey, {}},
-                                         {Keys::PowerKey, {}},
-                                         {Keys::AlternativeSkinChanceKey, {}}}};
+                                         {Keys::PromotionKey, {}, engine::kNonNegative},
+                                         {Keys::LevelKey, {}, engine::AtLeast(1)},
+                                         {Keys::CommanderLevelKey, {}, engine::kNonNegative},
+                                         {Keys::PowerKey, {}, engine::kNonNegative},
+                                         {Keys::AlternativeSkinChanceKey, {}, engine::Between(0, 100)}}};
 
 enum SlotIndex : std::size_t { kRarity, kType, kPromotion, kLevel, kCommanderLevel, kPower, kSkinChance };
 
@@ -75,7 +76,9 @@ E ReadEnum(JsonTokenReader& reader) {
 
 int ReadInt(JsonTokenReader& reader, std::size_t slot, std::size_t index) {
   try {
-    return reader.ReadAsInt32();
+    const int value = reader.ReadAsInt32();
+    detail::CheckRange(value, kSlots[slot].range, std::string(kSlots[slot].name));
+    return value;
   } catch (const SettingsJsonException& error) {
     throw SettingsJsonException(PresetLabel(index) + ", " + std::string(kSlots[slot].name) + ": " + error.what());
   }

@@ -46,14 +46,14 @@ class RewardItem : public IIdEvaluator {
   void ReadJson(const settings::SettingsReader& reader) {
     reader.Member("Type", TypeJson);
     reader.Member("Field", FieldJson);
-    reader.Member("Probability", ProbabilityJson);
-    reader.Member("probability_up", ProbabilityUpJson);
+    reader.Member("Probability", ProbabilityJson, engine::Between(0, 100));
+    reader.Member("probability_up", ProbabilityUpJson, engine::kNonNegative);
     reader.Member("ProbabilityId", ProbabilityIdJson);
-    reader.Member("ValueMin", ValueMinJson);
-    reader.Member("ValueMax", ValueMaxJson);
-    reader.Member("Weight", WeightJson);
-    reader.Member("RankMin", RankMinJson);
-    reader.Member("RankMax", RankMaxJson);
+    reader.Member("ValueMin", ValueMinJson, engine::kNonNegative);
+    reader.Member("ValueMax", ValueMaxJson, engine::kNonNegative);
+    reader.Member("Weight", WeightJson);  // a negative weight counts as 0 in a draw
+    reader.Member("RankMin", RankMinJson, engine::kNonNegative);
+    reader.Member("RankMax", RankMaxJson, engine::kNonNegative);
   }
 };
 

@@ -3,12 +3,12 @@
 namespace quillmoor::settings {
 
 void PiggyBankSettings::ReadJson(const SettingsReader& reader) {
-  reader.Member("PlayedBattlesToUnlock", PlayedBattlesToUnlockJson);
-  reader.Member("BattlesCooldown", BattlesCooldownJson);
-  reader.Member("GemsFromBattle", CurrencyFromBattleJson);
-  reader.Member("GemsFromAds", CurrencyFromAdsJson);
-  reader.Member("Duration", DurationJson);
-  reader.Member("GemsCount", CurrencyCountByLevelsJson);
+  reader.Member("PlayedBattlesToUnlock", PlayedBattlesToUnlockJson, engine::kNonNegative);
+  reader.Member("BattlesCooldown", BattlesCooldownJson, engine::kNonNegative);
+  reader.Member("GemsFromBattle", CurrencyFromBattleJson, engine::kNonNegative);
+  reader.Member("GemsFromAds", CurrencyFromAdsJson, engine::kNonNegative);
+  reader.Member("Duration", DurationJson, engine::kNonNegative);
+  reader.Member("GemsCount", CurrencyCountByLevelsJson, engine::kNonNegative);
   currencyByIncomeTypes_.reset();
 }
 

@@ -19,17 +19,17 @@ const std::vector<ExternalProgressConfig>& RequireSteps(const ProgressionSetting
 void ExternalProgressConfig::ReadJson(const SettingsReader& reader) {
   ExternalRewardConfig::ReadJson(reader);
   reader.Member("RewardId", ProgressionRewardUniqueIdJson);
-  reader.Member("Exp", RequiredMedalsCountJson);
-  reader.Member("Rank", LevelRankJson);
+  reader.Member("Exp", RequiredMedalsCountJson, engine::kNonNegative);
+  reader.Member("Rank", LevelRankJson, engine::kNonNegative);
 }
 
 void ExternalEndlessConfig::ReadJson(const SettingsReader& reader) {
-  reader.Member("Exp", MedalsCountForRewardJson);
-  reader.Member("MaxCounter", MaxCounterJson);
+  reader.Member("Exp", MedalsCountForRewardJson, engine::kNonNegative);
+  reader.Member("MaxCounter", MaxCounterJson, engine::kNonNegative);
   reader.Member("Name", RewardIdJson);
-  reader.Member("Count", RewardCountJson);
+  reader.Member("Count", RewardCountJson, engine::kNonNegative);
   reader.Member("Enabled", IsEnabledJson);
-  reader.Member("MaxExp", MaxMedalsCountJson);
+  reader.Member("MaxExp", MaxMedalsCountJson, engine::kNonNegative);
 }
 
 void ProgressionSettingsContainer::ReadJson(const SettingsReader& reader) {

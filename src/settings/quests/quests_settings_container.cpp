@@ -4,9 +4,9 @@ namespace quillmoor::settings {
 
 void QuestsSettingsContainer::ReadJson(const SettingsReader& reader) {
   BaseExternalSettingsContainer::ReadJson(reader);
-  reader.Member("PlayedBattlesToUnlock", PlayedBattlesToUnlockJson);
-  reader.Member("DailyQuests", DailyQuestsCountJson);
-  reader.Member("DurationHours", DurationHoursJson);
+  reader.Member("PlayedBattlesToUnlock", PlayedBattlesToUnlockJson, engine::kNonNegative);
+  reader.Member("DailyQuests", DailyQuestsCountJson, engine::kNonNegative);
+  reader.Member("DurationHours", DurationHoursJson, engine::kNonNegative);
   reader.Member("PredefinedQuestIds", PredefinedQuestIdsJson);
   reader.Member("PersistentQuestId", PersistentQuestIdJson);
 }
@@ -19,19 +19,19 @@ void QuestGoalPreset::ReadJson(const SettingsReader& reader) {
 
 void QuestPrerequisitePreset::ReadJson(const SettingsReader& reader) {
   reader.Member("PrerequisiteType", PrerequisiteTypeJson);
-  reader.Member("MinRank", MinRankJson);
-  reader.Member("MaxRank", MaxRankJson);
+  reader.Member("MinRank", MinRankJson, engine::kNonNegative);
+  reader.Member("MaxRank", MaxRankJson, engine::kNonNegative);
   reader.Member("VehicleId", VehicleIdJson);
 }
 
 void QuestRewardPreset::ReadJson(const SettingsReader& reader) {
   reader.Member("ContentItemId", ContentItemIdJson);
-  reader.Member("Count", CountJson);
+  reader.Member("Count", CountJson, engine::kNonNegative);
 }
 
 void QuestPreset::ReadJson(const SettingsReader& reader) {
   reader.Member("LocalizationKey", LocalizationKeyJson);
-  reader.Member("TargetCount", TargetCountJson);
+  reader.Member("TargetCount", TargetCountJson, engine::AtLeast(1));
   reader.Member("Reward", RewardPresetJson);
   reader.Member("Prerequisites", PrerequisitePresetsJson);
   reader.Member("Goals", GoalsJson);

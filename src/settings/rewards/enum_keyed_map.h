@@ -13,7 +13,12 @@ namespace quillmoor::settings {
 template <class E, class V>
 class EnumKeyedMap {
  public:
+  using mapped_type = V;
+
   const std::map<E, V>& Entries() const { return entries_; }
+  // Iterated as its entries, so that a range read with the map checks every value.
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
   // The value under the key, or nullptr.
   const V* Find(E key) const {
     const auto found = entries_.find(key);

@@ -32,7 +32,7 @@ class ExternalRewardConfig : public IIdEvaluator, public IIdSetterEvaluator {
   // Derived configs read their own members after calling this.
   virtual void ReadJson(const SettingsReader& reader) {
     reader.Member(RewardNameKey, RewardIdJson);
-    reader.Member(RewardCountKey, RewardCountJson);
+    reader.Member(RewardCountKey, RewardCountJson, engine::kNonNegative);
   }
 
  private:

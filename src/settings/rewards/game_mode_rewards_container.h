@@ -35,9 +35,9 @@ class GameModeRewardsContainer : public BaseExternalSettingsContainer {
 
   void ReadJson(const SettingsReader& reader) override {
     BaseExternalSettingsContainer::ReadJson(reader);
-    reader.Member("Medals", MedalRewards);
-    reader.Member("TournamentPoints", TournamentPointsRewards);
-    reader.Member("SoftCurrency", SoftCurrencyRewards);
+    reader.Member("Medals", MedalRewards, engine::kNonNegative);
+    reader.Member("TournamentPoints", TournamentPointsRewards, engine::kNonNegative);
+    reader.Member("SoftCurrency", SoftCurrencyRewards, engine::kNonNegative);
     reader.Member("Rewards", RewardsJson);
     reader.Member("ContentRewards", ContentRewardsJson);
   }

@@ -19,8 +19,8 @@ void BaseStoreSettings::ReadJson(const SettingsReader& reader) {
   reader.Member("StoreId", StoreIdJson);
   reader.Member("StoreItems", StoreItemsJson);
   reader.Member("PaymentType", PaymentTypeJson);
-  reader.Member("Price", PriceJson);
-  reader.Member("Discount", DiscountJson);
+  reader.Member("Price", PriceJson, engine::kNonNegative);
+  reader.Member("Discount", DiscountJson, engine::Between(0, 100));
   reader.Member("IsDiscountVisible", IsDiscountVisibleJson);
   reader.Member("Consumable", ConsumableJson);
   reader.Member("IncludedIds", IncludedIdsJson);
@@ -48,8 +48,8 @@ void ChestStoreSettings::ReadJson(const SettingsReader& reader) {
 
 void DailyStoreSettings::ReadJson(const SettingsReader& reader) {
   BaseStoreSettings::ReadJson(reader);
-  reader.Member("RankMin", RankMinJson);
-  reader.Member("RankMax", RankMaxJson);
+  reader.Member("RankMin", RankMinJson, engine::kNonNegative);
+  reader.Member("RankMax", RankMaxJson, engine::kNonNegative);
 }
 
 void OffersStoreSettings::ReadJson(const SettingsReader& reader) {

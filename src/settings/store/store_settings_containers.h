@@ -57,7 +57,7 @@ struct StoreItem {
   int Count() const { return detail::RequireStoreMember(CountJson, "CountJson", "StoreItem"); }
   void ReadJson(const SettingsReader& reader) {
     reader.Member("Field", FieldJson);
-    reader.Member("Count", CountJson);
+    reader.Member("Count", CountJson, engine::kNonNegative);
   }
 };
 
@@ -70,7 +70,7 @@ struct PriceSettings {
   int Price() const { return PriceJson.value_or(0); }
   void ReadJson(const SettingsReader& reader) {
     reader.Member("PaymentType", PaymentTypeJson);
-    reader.Member("Price", PriceJson);
+    reader.Member("Price", PriceJson, engine::kNonNegative);
   }
 };
 
@@ -82,9 +82,9 @@ struct CooldownSettings {
   int Hours() const { return Require(HoursJson, "HoursJson"); }
   int MaxCountPerDay() const { return Require(MaxCountPerDayJson, "MaxCountPerDayJson"); }
   void ReadJson(const SettingsReader& reader) {
-    reader.Member("Minutes", MinutesJson);
-    reader.Member("Hours", HoursJson);
-    reader.Member("MaxCountPerDay", MaxCountPerDayJson);
+    reader.Member("Minutes", MinutesJson, engine::kNonNegative);
+    reader.Member("Hours", HoursJson, engine::kNonNegative);
+    reader.Member("MaxCountPerDay", MaxCountPerDayJson, engine::kNonNegative);
   }
 
  private:
@@ -244,8 +244,8 @@ class DailyStoreSettingsContainer : public BaseStoreSettingsContainer<DailyStore
   }
   void ReadJson(const SettingsReader& reader) override {
     BaseStoreSettingsContainer::ReadJson(reader);
-    reader.Member("Duration", DurationJson);
-    reader.Member("ItemsCount", ItemsCountJson);
+    reader.Member("Duration", DurationJson, engine::kNonNegative);
+    reader.Member("ItemsCount", ItemsCountJson, engine::kNonNegative);
   }
 };
 

@@ -42,11 +42,11 @@ void ValidateStrategies(const std::vector<StrategyPreset>& strategies) {
 
 void IntervalPreset::ReadJson(const SettingsReader& reader) {
   reader.Member("IntervalType", IntervalTypeJson);
-  reader.Member("WaitHours", WaitHoursJson);
-  reader.Member("MinPoints", MinPointsJson);
-  reader.Member("MaxPoints", MaxPointsJson);
-  reader.Member("LoopsCount", LoopsCountJson);
-  reader.Member("LoopStopHours", LoopStopHoursJson);
+  reader.Member("WaitHours", WaitHoursJson);  // must be positive: checked with the strategies
+  reader.Member("MinPoints", MinPointsJson, engine::kNonNegative);
+  reader.Member("MaxPoints", MaxPointsJson, engine::kNonNegative);
+  reader.Member("LoopsCount", LoopsCountJson, engine::kNonNegative);
+  reader.Member("LoopStopHours", LoopStopHoursJson, engine::kNonNegative);
 }
 
 void StrategyPreset::ReadJson(const SettingsReader& reader) {
@@ -55,20 +55,20 @@ void StrategyPreset::ReadJson(const SettingsReader& reader) {
 }
 
 void RewardPreset::ReadJson(const SettingsReader& reader) {
-  reader.Member("Place", PlaceJson);
+  reader.Member("Place", PlaceJson, engine::AtLeast(1));
   reader.Member("ContentItemId", ContentItemIdJson);
-  reader.Member("RewardCount", RewardCountJson);
+  reader.Member("RewardCount", RewardCountJson, engine::kNonNegative);
 }
 
 void TournamentSettingsContainer::ReadJson(const SettingsReader& reader) {
   BaseExternalSettingsContainer::ReadJson(reader);
-  reader.Member("TotalPlayers", TotalPlayersJson);
-  reader.Member("PlayedBattlesToUnlock", PlayedBattlesToUnlockJson);
-  reader.Member("DurationHours", DurationHoursJson);
-  reader.Member("RefreshHours", RefreshHoursJson);
-  reader.Member("AdRewardPoints", AdRewardPointsJson);
-  reader.Member("MaxAdRewardsCount", MaxAdRewardsCountJson);
-  reader.Member("AdRewardsCooldownHours", AdRewardsCooldownHoursJson);
+  reader.Member("TotalPlayers", TotalPlayersJson, engine::AtLeast(1));
+  reader.Member("PlayedBattlesToUnlock", PlayedBattlesToUnlockJson, engine::kNonNegative);
+  reader.Member("DurationHours", DurationHoursJson, engine::kNonNegative);
+  reader.Member("RefreshHours", RefreshHoursJson, engine::kNonNegative);
+  reader.Member("AdRewardPoints", AdRewardPointsJson, engine::kNonNegative);
+  reader.Member("MaxAdRewardsCount", MaxAdRewardsCountJson, engine::kNonNegative);
+  reader.Member("AdRewardsCooldownHours", AdRewardsCooldownHoursJson, engine::kNonNegative);
   reader.Member("Strategies", StrategyPresetsJson);
   reader.Member("Rewards", RewardPresetsJson);
   if (StrategyPresetsJson) ValidateStrategies(*StrategyPresetsJson);

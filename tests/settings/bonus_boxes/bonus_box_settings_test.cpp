@@ -259,5 +259,27 @@ TEST(BonusBoxSettingsContentTest, BuiltInTextsLoad) {
   }
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(BonusBoxSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  using General = BonusBoxGeneralSettingsContainer;
+  using SpawnSettings = BonusBoxSpawnSettingsContainer;
+  testing::ExpectRangeFailures({
+      // The drop weights are percent chances.
+      testing::RangeCase<General>(R"({"BoxHealsDropWeight": 101})",
+                                  "Settings value at 'BoxHealsDropWeight' is 101, allowed from 0 to 100."),
+      testing::RangeCase<General>(R"({"BoxWeaponsDropWeight": -1})",
+                                  "Settings value at 'BoxWeaponsDropWeight' is -1, allowed from 0 to 100."),
+      testing::RangeCase<General>(R"({"MaxSlopeAngle": 95})",
+                                  "Settings value at 'MaxSlopeAngle' is 95, allowed from 0 to 90."),
+      testing::RangeCase<General>(R"({"MaxSpawnedBoxesCount": -3})",
+                                  "Settings value at 'MaxSpawnedBoxesCount' is -3, allowed 0 or more."),
+      testing::RangeCase<SpawnSettings>(R"({"SpawnConfigs": [{"Type": "BetweenTanksTargetActing", "Weight": -2}]})",
+                                        "Settings value at 'SpawnConfigs[0].Weight' is -2, allowed 0 or more."),
+      testing::RangeCase<SpawnSettings>(
+          R"({"SpawnConfigs": [{"Type": "BetweenTankAndEdge", "Weight": 1, "MinDistanceBetween": -20}]})",
+          "Settings value at 'SpawnConfigs[0].MinDistanceBetween' is -20, allowed 0 or more."),
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

@@ -171,5 +171,27 @@ TEST(PromotionSettingsTest, LookupsHaveNoFallback) {
                       "Member 'ConfigsJson' was not set for PromotionContainer");
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(BoosterSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  using Roulette = ExternalLuckyRouletteConfigsContainer;
+  testing::ExpectRangeFailures({
+      testing::RangeCase<BoosterSettingsContainer>(R"({"Settings": {"armor": {"Multiplier": -0.5}}})",
+                                                   "Settings value at 'Settings.armor.Multiplier' is -0.5, allowed 0 or more."),
+      testing::RangeCase<BoosterSettingsContainer>(R"({"Settings": {"armor": {"Multiplier": 0.5, "RoundsCount": -3}}})",
+                                                   "Settings value at 'Settings.armor.RoundsCount' is -3, allowed 0 or more."),
+      testing::RangeCase<BoosterPriceSettingsContainer>(R"({"Settings": {"armor": {"Price": -300, "Count": 2}}})",
+                                                        "Settings value at 'Settings.armor.Price' is -300, allowed 0 or more."),
+      testing::RangeCase<Roulette>(R"({"Configs": [{"Weight": 10}, {"Weight": -1}]})",
+                                   "Settings value at 'Configs[1].Weight' is -1, allowed 0 or more."),
+      testing::RangeCase<Roulette>(R"({"Configs": [{"IsValuable": true, "BonusWeight": 2, "CoolDown": -720}]})",
+                                   "Settings value at 'Configs[0].CoolDown' is -720, allowed 0 or more."),
+      testing::RangeCase<Roulette>(R"({"Configs": [{"Name": "soft_currency", "Count": -300}]})",
+                                   "Settings value at 'Configs[0].Count' is -300, allowed 0 or more."),
+      testing::RangeCase<PromotionContainer>(
+          R"({"PriceConfig": {"tank_1": {"UpgradePrices": {"2": {"CardsCount": 10, "CoinsCount": -200}}}}})",
+          "Settings value at 'PriceConfig.tank_1.UpgradePrices.2.CoinsCount' is -200, allowed 0 or more."),
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

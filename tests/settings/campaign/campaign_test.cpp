@@ -143,5 +143,28 @@ TEST(CompetitionLevelConfigsTest, StagesWithoutPrize) {
                       "Member 'LevelConfigsJson' was not set for CompetitionLevelConfigsContainer");
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(CampaignLevelConfigsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  using Campaign = CampaignLevelConfigsContainer;
+  testing::ExpectRangeFailures({
+      testing::RangeCase<Campaign>(R"({"Configs": {"3": {"Tanks": [{"TankId": "t", "Level": 0}]}}})",
+                                   "Settings value at 'Configs.3.Tanks[0].Level' is 0, allowed 1 or more."),
+      testing::RangeCase<Campaign>(R"({"Configs": {"1": {"Tanks": [{"Count": -1}]}}})",
+                                   "Settings value at 'Configs.1.Tanks[0].Count' is -1, allowed 0 or more."),
+      testing::RangeCase<Campaign>(R"({"Configs": {"1": {"Tanks": [{"Star": 1}, {"HpMultiplier": -0.5}]}}})",
+                                   "Settings value at 'Configs.1.Tanks[1].HpMultiplier' is -0.5, allowed 0 or more."),
+      testing::RangeCase<Campaign>(R"({"Configs": {"1": {"Tanks": [{"AiLevel": -1}]}}})",
+                                   "Settings value at 'Configs.1.Tanks[0].AiLevel' is -1, allowed 0 or more."),
+      // The medals are keyed by result; the path names the result.
+      testing::RangeCase<Campaign>(R"({"Configs": {"2": {"Medals": {"Success": 10, "fail": -2}}}})",
+                                   "Settings value at 'Configs.2.Medals.Fail' is -2, allowed 0 or more."),
+      testing::RangeCase<Campaign>(R"({"Configs": {"1": {"Rewards": [{"ContentItemId": "x", "Count": -1}]}}})",
+                                   "Settings value at 'Configs.1.Rewards[0].Count' is -1, allowed 0 or more."),
+      testing::RangeCase<CompetitionLevelConfigsContainer>(
+          R"({"Configs": {"2": {"Rewards": [{"Count": 4}, {"Count": -3}]}}})",
+          "Settings value at 'Configs.2.Rewards[1].Count' is -3, allowed 0 or more."),
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

@@ -58,5 +58,14 @@ TEST(CommonLevelConfigsTest, MissingConfigsThrowsOnLookup) {
                       "Member 'LevelConfigsJson' was not set for CommonLevelConfigsContainer");
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(CommonLevelConfigsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  testing::ExpectRangeFailures({
+      testing::RangeCase<CommonLevelConfigsContainer>(
+          R"({"Configs": {"4": {"Rewards": [{"ContentItemId": "soft_currency", "Count": -2}]}}})",
+          "Settings value at 'Configs.4.Rewards[0].Count' is -2, allowed 0 or more."),
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

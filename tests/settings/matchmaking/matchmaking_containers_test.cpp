@@ -130,5 +130,25 @@ TEST(MatchmakingContainersTest, BuiltInTextsLoad) {
   EXPECT_FALSE(overrides->GetOverrideByLevel(10).OverrideTankId());
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(MatchmakingContainersTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  using Intro = MatchmakingIntroPresetsContainer;
+  using Overrides = MatchmakingLevelOverridesContainer;
+  testing::ExpectRangeFailures({
+      testing::RangeCase<Intro>(R"({"Configs": [{"WeaponMultipliers": [1, -0.5]}]})",
+                                "Settings value at 'Configs[0].WeaponMultipliers[1]' is -0.5, allowed 0 or more."),
+      testing::RangeCase<Intro>(R"({"Configs": [{"HealthMultiplier": -1}]})",
+                                "Settings value at 'Configs[0].HealthMultiplier' is -1, allowed 0 or more."),
+      testing::RangeCase<Intro>(R"({"Configs": [{"Power": 80}, {"Power": -80}]})",
+                                "Settings value at 'Configs[1].Power' is -80, allowed 0 or more."),
+      testing::RangeCase<Overrides>(R"({"Configs": [{"AlternativeSkinChance": 120}]})",
+                                    "Settings value at 'Configs[0].AlternativeSkinChance' is 120, allowed from 0 to 100."),
+      testing::RangeCase<Overrides>(R"({"Configs": [{"Battle": 6, "HpMultiplier": -0.1}]})",
+                                    "Settings value at 'Configs[0].HpMultiplier' is -0.1, allowed 0 or more."),
+      testing::RangeCase<Overrides>(R"({"Configs": [{"Battle": -6}]})",
+                                    "Settings value at 'Configs[0].Battle' is -6, allowed 0 or more."),
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

@@ -185,5 +185,23 @@ TEST(MatchmakingPresetsReaderTest, BuiltInTextLoadsSortedByPower) {
   EXPECT_GE(presets.front().Level(), 1);
 }
 
+// The presets read by position check their integers' ranges too, naming the preset and the value.
+TEST(MatchmakingPresetsReaderTest, OutOfRangeValuesFailWithThePresetAndTheRange) {
+  const auto read = [](const std::string& text) { (void)MatchmakingPresetsContainerDeserializer().Deserialize(text); };
+  const auto preset = [](const std::string& values) {
+    return R"({"presets": [{"Rarity": "Common", "TankType": "Light", "Promotion": 0, "Level": 1, "CommanderLevel": 1,
+        "Power": 96, "AlternativeSkinChance": 0}, {"Rarity": "Common", "TankType": "Light", )" + values + "}]}";
+  };
+  const auto label = std::string("Matchmaking presets text: preset 1, ");
+  testing::ExpectRangeFailures({
+      {"MatchmakingPreset", preset(R"("Promotion": 0, "Level": 0, "CommanderLevel": 1, "Power": 100, "AlternativeSkinChance": 0)"),
+       read, label + "Level: Settings value at 'Level' is 0, allowed 1 or more."},
+      {"MatchmakingPreset", preset(R"("Promotion": -1, "Level": 1, "CommanderLevel": 1, "Power": 100, "AlternativeSkinChance": 0)"),
+       read, label + "Promotion: Settings value at 'Promotion' is -1, allowed 0 or more."},
+      {"MatchmakingPreset", preset(R"("Promotion": 0, "Level": 1, "CommanderLevel": 1, "Power": 100, "AlternativeSkinChance": 101)"),
+       read, label + "AlternativeSkinChance: Settings value at 'AlternativeSkinChance' is 101, allowed from 0 to 100."},
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

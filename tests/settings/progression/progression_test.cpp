@@ -173,5 +173,30 @@ TEST(DailyRewardSettingsTest, LookupsAndIds) {
   ExpectSettingsError([&] { noneWalk.MoveNext(); }, "Member 'Configs' was not set for DailyRewardSettingsContainer");
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(ProgressionSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  using Progression = ProgressionSettingsContainer;
+  testing::ExpectRangeFailures({
+      testing::RangeCase<Progression>(R"({"Configs": [{"Exp": 10}, {"Exp": -1}]})",
+                                      "Settings value at 'Configs[1].Exp' is -1, allowed 0 or more."),
+      testing::RangeCase<Progression>(R"({"Configs": [{"Name": "soft_currency", "Count": -50}]})",
+                                      "Settings value at 'Configs[0].Count' is -50, allowed 0 or more."),
+      testing::RangeCase<Progression>(R"({"Configs": [{"Rank": -1}]})",
+                                      "Settings value at 'Configs[0].Rank' is -1, allowed 0 or more."),
+      testing::RangeCase<Progression>(R"({"EndlessConfig": {"MaxCounter": -1}})",
+                                      "Settings value at 'EndlessConfig.MaxCounter' is -1, allowed 0 or more."),
+      testing::RangeCase<Progression>(R"({"EndlessConfig": {"MaxExp": -100}})",
+                                      "Settings value at 'EndlessConfig.MaxExp' is -100, allowed 0 or more."),
+      testing::RangeCase<PiggyBankSettings>(R"({"Duration": -1})",
+                                            "Settings value at 'Duration' is -1, allowed 0 or more."),
+      testing::RangeCase<PiggyBankSettings>(R"({"GemsCount": [60, -120]})",
+                                            "Settings value at 'GemsCount[1]' is -120, allowed 0 or more."),
+      testing::RangeCase<PiggyBankSettings>(R"({"GemsFromAds": -5})",
+                                            "Settings value at 'GemsFromAds' is -5, allowed 0 or more."),
+      testing::RangeCase<DailyRewardSettingsContainer>(R"({"Configs": {"day_2": {"Name": "x", "Count": -5}}})",
+                                                       "Settings value at 'Configs.day_2.Count' is -5, allowed 0 or more."),
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

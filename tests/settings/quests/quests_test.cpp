@@ -132,5 +132,22 @@ TEST(QuestsSettingsTest, MissingMembersFailWhenRead) {
                       "Member 'PrerequisiteTypeJson' was not set for QuestPrerequisitePreset");
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(QuestsSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  testing::ExpectRangeFailures({
+      testing::RangeCase<QuestsSettingsContainer>(R"({"DailyQuests": -1})",
+                                                  "Settings value at 'DailyQuests' is -1, allowed 0 or more."),
+      testing::RangeCase<QuestsSettingsContainer>(R"({"DurationHours": -24})",
+                                                  "Settings value at 'DurationHours' is -24, allowed 0 or more."),
+      testing::RangeCase<QuestsContainer>(R"({"Configs": {"kills": {"TargetCount": 0}}})",
+                                          "Settings value at 'Configs.kills.TargetCount' is 0, allowed 1 or more."),
+      testing::RangeCase<QuestsContainer>(R"({"Configs": {"kills": {"Reward": {"ContentItemId": "x", "Count": -5}}}})",
+                                          "Settings value at 'Configs.kills.Reward.Count' is -5, allowed 0 or more."),
+      testing::RangeCase<QuestsContainer>(
+          R"({"Configs": {"kills": {"Prerequisites": [{"MinRank": 1}, {"MaxRank": -2}]}}})",
+          "Settings value at 'Configs.kills.Prerequisites[1].MaxRank' is -2, allowed 0 or more."),
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

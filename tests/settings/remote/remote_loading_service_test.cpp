@@ -13,7 +13,9 @@
 #include "framework/container/service_container.h"
 #include "framework/prefs/custom_player_prefs.h"
 #include "support/loopback_http_server.h"
+#include "engine/core/content.h"
 #include "settings/remote/remote_loading_path.h"
+#include "settings/remote/remote_loading_settings.h"
 #include "settings/remote/remote_loading_service_prefs.h"
 
 namespace quillmoor::settings {
@@ -270,6 +272,19 @@ TEST(RemoteLoadingPathTest, CacheFileNamesComeFromHashesOnly) {
                RemoteLoadingException);
   const auto path = AssetBundleCache::CacheFilePath("http://x/../../a", "ABCDEF0123456789abcdef0123456789");
   EXPECT_EQ(path.filename().string(), engine::Md5Hex("http://x/../../a") + "_abcdef0123456789abcdef0123456789.bundle");
+}
+
+// A time-out below 0 is refused when the resource is read, naming the file, the field and the range.
+TEST(RemoteLoadingSettingsTest, OutOfRangeTimeoutFailsWithTheFieldAndTheRange) {
+  RemoteLoadingSettings settings;
+  settings.FromJson(nlohmann::json::parse(R"({"remoteBaseUrl": "", "requestTimeoutSeconds": 0})"));
+  EXPECT_EQ(0.0, settings.requestTimeoutSeconds);
+  try {
+    settings.FromJson(nlohmann::json::parse(R"({"requestTimeoutSeconds": -15})"));
+    ADD_FAILURE() << "a negative time-out was read";
+  } catch (const engine::ContentError& error) {
+    EXPECT_STREQ("RemoteLoadingSettings.json: requestTimeoutSeconds is -15, allowed 0 or more", error.what());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "settings/rewards/external_reward_config.h"
 #include "settings/rewards/game_mode_rewards_container.h"
 #include "settings/rewards/pool_config_records.h"
+#include "settings/rewards/pool_items_container.h"
 #include "settings/settings_content.h"
 
 namespace quillmoor::settings {
@@ -108,6 +109,27 @@ TEST(PoolConfigRecordsTest, ChestPoolParametersNameTheId) {
   const auto ids = ReadSettingsRecord<ItemIdsContainer>(nlohmann::json::parse(R"({"Items": ["a", "b"]})"));
   EXPECT_EQ(ids.Items().size(), 2u);
   ExpectMessage([] { ItemIdsContainer{}.Items(); }, "Member 'ItemsJson' was not set for ItemIdsContainer");
+}
+
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(RewardsRecordsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  using Pools = PoolItemsContainer;
+  testing::ExpectRangeFailures({
+      // The tables are keyed by mode and result; the path names both.
+      testing::RangeCase<GameModeRewardsContainer>(R"({"Medals": {"Campaign": {"Success": -1}}})",
+                                                   "Settings value at 'Medals.Campaign.Success' is -1, allowed 0 or more."),
+      testing::RangeCase<GameModeRewardsContainer>(
+          R"({"SoftCurrency": {"Common": {"Draw": 6, "Fail": -3}}})",
+          "Settings value at 'SoftCurrency.Common.Fail' is -3, allowed 0 or more."),
+      testing::RangeCase<Pools>(R"({"Lists": {"chest": {"Items": [{"Probability": 101}]}}})",
+                                "Settings value at 'Lists.chest.Items[0].Probability' is 101, allowed from 0 to 100."),
+      testing::RangeCase<Pools>(R"({"Lists": {"chest": {"Items": [{"Probability": 30, "probability_up": -10}]}}})",
+                                "Settings value at 'Lists.chest.Items[0].probability_up' is -10, allowed 0 or more."),
+      testing::RangeCase<Pools>(R"({"Lists": {"chest": {"Items": [{"RankMin": 3}, {"RankMax": -1}]}}})",
+                                "Settings value at 'Lists.chest.Items[1].RankMax' is -1, allowed 0 or more."),
+      testing::RangeCase<Pools>(R"({"Lists": {"chest": {"Items": [{"ValueMin": -3, "ValueMax": 4}]}}})",
+                                "Settings value at 'Lists.chest.Items[0].ValueMin' is -3, allowed 0 or more."),
+  });
 }
 
 }  // namespace

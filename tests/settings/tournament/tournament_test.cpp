@@ -128,5 +128,25 @@ TEST(TournamentSettingsTest, StrategiesThatNeverAdvanceAreRefusedAtLoad) {
   EXPECT_EQ(3u, fine->StrategyPresets().size());
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(TournamentSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  using C = TournamentSettingsContainer;
+  testing::ExpectRangeFailures({
+      testing::RangeCase<C>(R"({"TotalPlayers": 0})", "Settings value at 'TotalPlayers' is 0, allowed 1 or more."),
+      testing::RangeCase<C>(R"({"DurationHours": -1.5})",
+                            "Settings value at 'DurationHours' is -1.5, allowed 0 or more."),
+      testing::RangeCase<C>(R"({"MaxAdRewardsCount": -1})",
+                            "Settings value at 'MaxAdRewardsCount' is -1, allowed 0 or more."),
+      testing::RangeCase<C>(R"({"Strategies": [{"Intervals": [{"WaitHours": 1}, {"LoopStopHours": -0.5}]}]})",
+                            "Settings value at 'Strategies[0].Intervals[1].LoopStopHours' is -0.5, allowed 0 or more."),
+      testing::RangeCase<C>(R"({"Strategies": [{"Intervals": [{"MinPoints": -5, "MaxPoints": 5}]}]})",
+                            "Settings value at 'Strategies[0].Intervals[0].MinPoints' is -5, allowed 0 or more."),
+      testing::RangeCase<C>(R"({"Rewards": [{"Place": 0, "RewardCount": 1}]})",
+                            "Settings value at 'Rewards[0].Place' is 0, allowed 1 or more."),
+      testing::RangeCase<C>(R"({"Rewards": [{"Place": 1, "RewardCount": -100}]})",
+                            "Settings value at 'Rewards[0].RewardCount' is -100, allowed 0 or more."),
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings
