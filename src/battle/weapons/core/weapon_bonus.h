@@ -60,7 +60,6 @@ class WeaponBonus final : public IWeaponBonus {
   float ShotDistanceRangeBonusMultiplier() const override { return shot_distance_range_bonus_multiplier_; }
   float SpawnCountBonusValue() const override { return spawn_count_bonus_value_; }
 
-  void SetSpawnCountBonusValue(float value) noexcept { spawn_count_bonus_value_ = value; }
   void SetCutoutRadiusBonusValue(float value) noexcept { cutout_radius_bonus_value_ = value; }
   void SetDamageBonusMultiplier(float value) noexcept { damage_bonus_multiplier_ = value; }
   void SetDamageBonusValue(float value) noexcept { damage_bonus_value_ = value; }
