@@ -217,5 +217,29 @@ TEST_F(ParticleBatchingTest, DestroyingTheBatcherClearsItsPool) {
   EXPECT_FALSE(framework::PoolManager::Instance().GetPool(poolName));
 }
 
+TEST_F(ParticleBatchingTest, TesterTakesOneEmitterPerRootAtTheRootsPlace) {
+  auto batch = engine::Instantiate(*MakeBatchTemplate());
+  auto roots = GameObject::Create("Roots");
+  for (float x : {3.0f, -6.0f}) {
+    auto root = GameObject::Create("Spot", &roots->GetTransform());
+    root->GetTransform().SetPosition({x, 1, 0});
+    root->AddComponent<VfxEmitterRoot>();
+  }
+  auto testerObject = GameObject::CreateDetached("Tester");
+  auto tester = testerObject->AddComponent<VfxBatcherTester>();
+  tester->batcher = batch->GetComponent<ParticleSystemBatcher>();
+  tester->emitterRootsRoot = roots;
+  auto live = engine::Instantiate(*tester);
+  engine::FrameLoop::StepFrames(1);  // Start
+  ASSERT_EQ(live->GetEmitters().size(), 2u);
+  EXPECT_FLOAT_EQ(live->GetEmitters()[0]->GetTransform().GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(live->GetEmitters()[1]->GetTransform().GetPosition().x, -6.0f);
+  live->GetEmitter();
+  EXPECT_EQ(live->GetEmitters().size(), 3u);
+  live->ReturnEmitter(live->GetEmitters()[0]);
+  EXPECT_EQ(live->GetEmitters().size(), 2u);
+  EXPECT_EQ(SystemNamed(*batch, "Sparks").GetComponent<BatchedParticleSystem>()->GetEmitters().size(), 2u);
+}
+
 }  // namespace
 }  // namespace quillmoor::foundation

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/scene/serialization.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "framework/assets/resources.h"
@@ -55,6 +56,7 @@ TEST_F(BuildInfoTest, UnreadableResourceReadsAsEmpty) {
 }
 
 TEST(TargetSettingsTest, ReadsTheAndroidBlock) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
   EXPECT_EQ(TargetSettings::ApplicationIdentifier(), "org.quillmoor.tanks");
   EXPECT_EQ(TargetSettings::ApplicationStoreIdentifier(), "quillmoor");
   EXPECT_FALSE(TargetSettings::InternalSettings().shouldUseInternalSettingsForLocalBuild);
