@@ -2,6 +2,7 @@
 # start ends with a non-zero exit and one start-up failure naming what broke (EXPECT, a regex).
 #   BREAK=ui_template_table: the UI manager's template table holds one key twice.
 #   BREAK=settings_text: a settings text is not JSON.
+#   BREAK=garage_catalogue: the tank catalogue's default tank has no config.
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${CONTENT}/ DESTINATION ${WORK}/content)
 if(BREAK STREQUAL "ui_template_table")
@@ -11,6 +12,10 @@ if(BREAK STREQUAL "ui_template_table")
 elseif(BREAK STREQUAL "settings_text")
   set(file ${WORK}/content/settings/Balance/WeaponConfigs.json)
   set(broken "{\"weapons\": [")
+elseif(BREAK STREQUAL "garage_catalogue")
+  set(file ${WORK}/content/garage/tanks_storage.json)
+  file(READ ${file} text)
+  string(REPLACE "\"defaultSelectedTankId\": \"vask\"" "\"defaultSelectedTankId\": \"nowhere\"" broken "${text}")
 else()
   message(FATAL_ERROR "unknown BREAK=${BREAK}")
 endif()

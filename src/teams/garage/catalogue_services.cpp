@@ -53,9 +53,20 @@ const std::string* WeaponsStorage::GameplayTemplate(const std::string& id) const
   return found == templates_.end() ? nullptr : &found->second;
 }
 
-WeaponsService::WeaponsService()
-    : WeaponsService(WeaponsStorage::FromJson(ReadGarageContent(WeaponsStorage::kContentName),
-                                              std::string("garage/") + WeaponsStorage::kContentName)) {}
+WeaponsService::WeaponsService() : engine::Object("WeaponsService") {
+  // A faulty catalogue is reported when the service starts, through the start-up queue.
+  try {
+    storage_ = WeaponsStorage::FromJson(ReadGarageContent(WeaponsStorage::kContentName),
+                                        std::string("garage/") + WeaponsStorage::kContentName);
+  } catch (const std::exception& error) {
+    content_error_ = error.what();
+  }
+}
+
+void WeaponsService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) {
+  if (!content_error_.empty()) throw WeaponsServiceException(content_error_);
+  onComplete();
+}
 
 WeaponsService::WeaponsService(WeaponsStorage storage)
     : engine::Object("WeaponsService"), storage_(std::move(storage)) {}
@@ -158,14 +169,20 @@ EquipmentsStorage EquipmentsStorage::FromJson(const nlohmann::json& json, const 
   return storage;
 }
 
-EquipmentService::EquipmentService()
-    : EquipmentService(EquipmentsStorage::FromJson(ReadGarageContent(EquipmentsStorage::kContentName),
-                                                   std::string("garage/") + EquipmentsStorage::kContentName)) {}
+EquipmentService::EquipmentService() : engine::Object("EquipmentService") {
+  try {
+    storage_ = EquipmentsStorage::FromJson(ReadGarageContent(EquipmentsStorage::kContentName),
+                                           std::string("garage/") + EquipmentsStorage::kContentName);
+  } catch (const std::exception& error) {
+    content_error_ = error.what();
+  }
+}
 
 EquipmentService::EquipmentService(EquipmentsStorage storage)
     : engine::Object("EquipmentService"), storage_(std::move(storage)) {}
 
 void EquipmentService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) {
+  if (!content_error_.empty()) throw TanksServiceException(content_error_);
   AddDefaultEquipments();
   onComplete();
 }

@@ -56,13 +56,14 @@ class WeaponsStorage {
   std::map<std::string, std::string> templates_;
 };
 
-class WeaponsService : public engine::Object, public IWeaponsService {
+class WeaponsService : public engine::Object, public IWeaponsService, public framework::IInitializableService {
  public:
   QM_INIT_QUEUE_SERVICE(500, IWeaponsService);
 
-  // Reads the content catalogue.
+  // Reads the content catalogue; a faulty one fails the start.
   WeaponsService();
   explicit WeaponsService(WeaponsStorage storage);
+  void InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) override;
 
   GarageLinks& Links() noexcept { return links_; }
   const WeaponsStorage& Storage() const noexcept { return storage_; }
@@ -89,6 +90,7 @@ class WeaponsService : public engine::Object, public IWeaponsService {
 
   GarageLinks links_;
   WeaponsStorage storage_;
+  std::string content_error_;
 };
 
 class WeaponsUpgradeService : public engine::Object,
@@ -164,6 +166,7 @@ class EquipmentService : public engine::Object, public IEquipmentService, public
  private:
   GarageLinks links_;
   EquipmentsStorage storage_;
+  std::string content_error_;
 };
 
 class EquipmentsUpgradeService : public engine::Object,

@@ -37,8 +37,17 @@ int RoundToNearestEven(float value) {
 }
 
 PowerService::PowerService() : PowerService(kDefaultPowerMultiplier) {
-  const auto json = ReadGarageContent(kContentName);
-  power_multiplier_ = json.value("powerMultiplier", kDefaultPowerMultiplier);
+  try {
+    const auto json = ReadGarageContent(kContentName);
+    power_multiplier_ = json.at("powerMultiplier").get<float>();
+  } catch (const std::exception& error) {
+    content_error_ = std::string("garage/") + kContentName + ": " + error.what();
+  }
+}
+
+void PowerService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) {
+  if (!content_error_.empty()) throw PowerServiceException(content_error_);
+  onComplete();
 }
 
 PowerService::PowerService(float powerMultiplier) : engine::Object("PowerService"), power_multiplier_(powerMultiplier) {}

@@ -42,9 +42,8 @@ class PowerService : public engine::Object, public IPowerService, public framewo
 
   float PowerMultiplier() const noexcept { return power_multiplier_; }
 
-  void InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) override {
-    onComplete();
-  }
+  // A faulty content file fails the start.
+  void InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) override;
 
   // An armour sum of 1 or more would divide by zero or less: it is held just below 1 and logged
   // as a warning naming the config.
@@ -57,6 +56,7 @@ class PowerService : public engine::Object, public IPowerService, public framewo
 
  private:
   float power_multiplier_;
+  std::string content_error_;
 };
 
 // The power of a garage tank from the player's saved progress: the commander's level (1 while

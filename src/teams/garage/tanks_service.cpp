@@ -149,12 +149,19 @@ InventoryEquipments TanksInventoryModule::GetEquipmentsInventory() {
 
 // --- TanksService ---
 
-TanksService::TanksService()
-    : TanksService(TanksStorage::FromJson(ReadGarageContent(TanksStorage::kContentName),
-                                          std::string("garage/") + TanksStorage::kContentName),
-                   ReadSkins(ReadGarageContent("tank_skins_storage"), "battle"),
-                   ReadEquipmentSlots(ReadGarageContent("equipment_slots"), "garage/equipment_slots")) {
-  ui_skins_ = ReadSkins(ReadGarageContent("tank_skins_storage"), "ui");
+TanksService::TanksService() : engine::Object("TanksService") {
+  // A faulty catalogue is reported when the service starts, through the start-up queue.
+  try {
+    storage_ = TanksStorage::FromJson(ReadGarageContent(TanksStorage::kContentName),
+                                      std::string("garage/") + TanksStorage::kContentName);
+    const auto skins = ReadGarageContent("tank_skins_storage");
+    skins_ = ReadSkins(skins, "battle");
+    ui_skins_ = ReadSkins(skins, "ui");
+    equipment_slot_infos_ = ReadEquipmentSlots(ReadGarageContent("equipment_slots"), "garage/equipment_slots");
+    configs_except_debug_ = storage_.TankConfigsExceptDebug();
+  } catch (const std::exception& error) {
+    content_error_ = error.what();
+  }
 }
 
 TanksService::TanksService(TanksStorage storage, std::map<std::string, std::string> tankSkinsStorage,
@@ -170,6 +177,7 @@ TanksService::~TanksService() = default;
 settings::ITankPrefs& TanksService::Prefs() { return links_.Require(&GarageLinks::tankPrefs, "tank saved state"); }
 
 void TanksService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) {
+  if (!content_error_.empty()) throw TanksServiceException(content_error_);
   Start();
   // Stand-in until the progression track grants the first tank: a player without any tank gets
   // the default one, so the garage and the battles have a tank to work with.

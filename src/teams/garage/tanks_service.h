@@ -191,6 +191,7 @@ class TanksService : public engine::Object,
   std::unique_ptr<teams::TanksInventoryModule> inventory_module_;
   std::unique_ptr<TankEquipmentSlotsModule> equipment_slots_;
   std::unique_ptr<TanksInventoryValidator> validator_;
+  std::string content_error_;
 };
 
 }  // namespace quillmoor::teams
