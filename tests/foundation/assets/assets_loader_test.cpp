@@ -1,6 +1,7 @@
 #include "foundation/assets/assets_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,7 @@ class AssetsLoaderTest : public ::testing::Test {
   void SetUp() override {
     previous_ = engine::GetContentRoot();
     root_ = fs::temp_directory_path() /
-            ("qm_assets_loader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("qm_assets_loader_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     Write("resources/icons/a.json", R"({"icon": "a"})");
     Write("resources/icons/b.json", R"({"icon": "b"})");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@ class GameLinkFixture : public ::testing::Test {
   void SetUp() override {
     previous_ = engine::GetContentRoot();
     root_ = fs::temp_directory_path() /
-            ("qm_game_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("qm_game_assets_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     Write("resources/Icons/tanks/heavy.json", R"({"colour": "red"})");
     Write("guids.json",

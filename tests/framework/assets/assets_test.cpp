@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,7 @@ class ContentFixture : public ::testing::Test {
   void SetUp() override {
     previous_ = engine::GetContentRoot();
     root_ =
-        fs::temp_directory_path() / ("qm_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        fs::temp_directory_path() / ("qm_assets_" + std::to_string(::getpid()) +
                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     Write("resources/UI/icon.png", "png-bytes");

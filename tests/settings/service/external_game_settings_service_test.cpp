@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,7 @@ class BrokenContent : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("qm_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("qm_settings_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     fs::copy(fs::path(QM_CONTENT_DIR) / "settings", root_ / "settings", fs::copy_options::recursive);
