@@ -235,6 +235,11 @@ std::shared_ptr<engine::GameObject> TanksService::GetSkinTemplate(const std::str
   return engine::LoadTemplate(found->second);
 }
 
+std::vector<std::shared_ptr<vehicles::IVehicleConfig>> TanksService::GetAllConfigs(bool exceptDebug) {
+  const auto& configs = GetAllTankConfigs(exceptDebug);
+  return {configs.begin(), configs.end()};
+}
+
 std::vector<std::string> TanksService::GetAllVehicleIds(bool exceptDebug) {
   std::vector<std::string> ids;
   for (const auto& config : GetAllTankConfigs(exceptDebug)) ids.push_back(config->Id());

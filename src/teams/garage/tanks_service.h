@@ -132,6 +132,8 @@ class TanksService : public engine::Object,
   std::shared_ptr<engine::GameObject> GetSkinTemplate(const std::string& skinId) override;
 
   std::vector<std::string> GetAllVehicleIds(bool exceptDebug) override;
+  // A new list of every tank config, the debug tanks left out when asked.
+  std::vector<std::shared_ptr<vehicles::IVehicleConfig>> GetAllConfigs(bool exceptDebug);
   std::string GetCurrentSkinId(const std::string& vehicleId) override;
   std::string GetDefaultSkinId(const std::string& vehicleId) override;
   std::string StorageName() const override { return TanksStorage::kStorageName; }

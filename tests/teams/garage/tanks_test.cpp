@@ -48,6 +48,11 @@ TEST_F(GarageTest, DebugAndComingSoonTanksAndTheCurrentTankAtStart) {
   EXPECT_TRUE(tanks_->IsTankComingSoon("titan"));
   EXPECT_EQ(tanks_->GetAllVehicleIds(true), (std::vector<std::string>{"vask", "bruno", "stinger", "trio"}));
   EXPECT_EQ(tanks_->GetAllVehicleIds(false).back(), "sandbox");
+  const auto withDebug = tanks_->GetAllConfigs(false);
+  const auto withoutDebug = tanks_->GetAllConfigs(true);
+  EXPECT_EQ(withDebug.size(), withoutDebug.size() + 1);
+  EXPECT_EQ(withDebug.back()->Key(), "sandbox");
+  for (const auto& config : withoutDebug) EXPECT_NE(config->Key(), "sandbox");
   EXPECT_THROW(tanks_->ValidateTankId("titan"), TanksServiceException);
   EXPECT_TRUE(tanks_->ProgressionTanksModule().GetAllProgressionTankLevels(false).empty());
 }
