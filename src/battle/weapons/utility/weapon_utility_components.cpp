@@ -1,7 +1,9 @@
 #include "battle/weapons/utility/weapon_utility_components.h"
 
 #include "battle/level/feedback_events.h"
+#include "battle/weapons/core/wired_argument_event.h"
 #include "battle/weapons/utility/weapon_camera_wrapper.h"
+#include "battle/weapons/utility/weapon_vfx_spawner.h"
 
 namespace quillmoor::weapons {
 
@@ -40,6 +42,9 @@ void RegisterWeaponUtilityComponents() {
   ComponentRegistry::RegisterOnce<WeaponCameraWrapper>("WeaponCameraWrapper");
   ComponentRegistry::RegisterOnce<ShakeInitiator>("ShakeInitiator");
   ComponentRegistry::RegisterOnce<WeaponAudioAnnouncer>("WeaponAudioAnnouncer");
+  ComponentRegistry::RegisterOnce<WeaponVfxSpawner>("WeaponVfxSpawner");
+  ArgumentOperations<ContactData>::Register<WeaponVfxSpawner>(
+      "Spawn", static_cast<void (WeaponVfxSpawner::*)(const ContactData&)>(&WeaponVfxSpawner::Spawn));
 }
 
 }  // namespace quillmoor::weapons
