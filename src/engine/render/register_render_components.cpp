@@ -7,11 +7,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_sheet_animation.h"
 #include "engine/render/text_renderer.h"
+#include "engine/render/virtual_camera.h"
 
 namespace quillmoor::engine {
 
 void RegisterRenderComponents() {
   ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<VirtualCamera>("VirtualCamera");
+  ComponentRegistry::Register<VirtualCameraBrain>("VirtualCameraBrain");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
   ComponentRegistry::Register<TextRenderer>("TextRenderer");

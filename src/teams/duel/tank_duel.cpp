@@ -87,8 +87,13 @@ void TankDuel::Build() {
   if (!weapons_manager_) weapons_manager_ = ChildComponent<weapons::WeaponsManager>(GetTransform(), "Weapons");
   if (!affect_manager_) affect_manager_ = ChildComponent<weapons::AffectManager>(GetTransform(), "Affects");
 
+  // The weapon cameras stay inside the level.
+  if (const auto* bounds = terrain->BoundsHolder()) {
+    const auto level = bounds->LevelBounds();
+    camera_controller_.SetConfiner({level.min.x, level.min.y}, {level.max.x, level.max.y});
+  }
   weapons::StartGroundWeapons(*ground, {*weapons_manager_.Get(), *affect_manager_.Get(), weapon_events_, affect_events_,
-                                        *settings_, wind_, updater_});
+                                        *settings_, wind_, updater_, &feedback_, &camera_controller_});
   shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted(
       [this](const level::ShotDataPtr&) { shot_in_flight_ = true; });
   shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShotCompleted([this] { OnShotCompleted(); });
@@ -216,6 +221,8 @@ void TankDuel::OnShotCompleted() {
 void TankDuel::FinishTurn() {
   turn_over_pending_ = false;
   shot_in_flight_ = false;
+  // The player's action phase is over: the view goes back from the weapons to the duel.
+  camera_controller_.ReturnAllCameras();
   // The turn flow's steps once the shot is over: the affects act (zones burn what they hold and
   // count down), the acting team's acting vehicle refreshes its weapons, and each team kills its
   // emptied tanks (which leave the affects as they die).
@@ -373,6 +380,7 @@ void TankDuel::Teardown() {
   built_ = false;
   turn_over_pending_ = false;
   // The teams deinitialize their entities; the affect manager then lets go of the survivors.
+  camera_controller_.ReturnAllCameras();
   if (booster_manager_) booster_manager_->Deinitialize();
   booster_manager_.reset();
   if (team_manager_) team_manager_->Deinitialize();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "battle/level/feedback_events.h"
+#include "battle/level/weapon_camera_controller.h"
 #include "battle/level/wind_power_calculator.h"
 #include "battle/terrain/controller/battle_ground.h"
 #include "battle/vehicles/boosters/booster_events.h"
@@ -119,6 +120,8 @@ class TankDuel : public engine::Component {
   terrain::BattleGround* Ground() const;
   weapons::WeaponsManager* Manager() const { return weapons_manager_.Get(); }
   weapons::AffectManager* Affects() const { return affect_manager_.Get(); }
+  level::WeaponCameraController& CameraController() noexcept { return camera_controller_; }
+  level::FeedbackEvents& Feedback() noexcept { return feedback_; }
 
   static void Describe(engine::ComponentType<TankDuel>& type);
 
@@ -145,6 +148,7 @@ class TankDuel : public engine::Component {
   weapons::AffectEvents affect_events_;
   level::WindPowerCalculator wind_;
   level::FeedbackEvents feedback_;
+  level::WeaponCameraController camera_controller_;
   std::unique_ptr<DuelSettings> settings_;
   std::shared_ptr<foundation::UpdaterService> updater_;
   std::shared_ptr<VehicleCommonData> common_;

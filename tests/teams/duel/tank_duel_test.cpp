@@ -480,3 +480,66 @@ TEST(TankDuelWeaponsTest, EveryWeaponIsChosenByTabAndEndsItsShot) {
 
 }  // namespace
 }  // namespace quillmoor::vehicles
+
+#include "engine/render/virtual_camera.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+// The cluster bomb's camera takes the view while it flies; once its shot is over the weapon waits
+// out of its pool until the turn's end returns its camera, and the view goes back to the duel.
+TEST(TankDuelCamerasTest, AWeaponCameraFollowsItsShotAndIsReturnedAtTheTurnsEnd) {
+  ::quillmoor::testing::DuelScene scene([](TankDuel& duel) { duel.health = 100000; });
+  TankDuel& duel = scene.Duel();
+  const auto available = duel.Tank(0)->WeaponsInventory()->CurrentAvailableWeapons();
+  int cluster = -1;
+  for (std::size_t i = 0; i < available.size(); ++i)
+    if (available[i]->ConfigId() == "cluster_bomb") cluster = static_cast<int>(i);
+  ASSERT_GE(cluster, 0);
+  engine::Camera* main = engine::Camera::GetMain();
+  ASSERT_NE(main, nullptr);
+  const engine::Vector3 rest = main->GetTransform().GetPosition();
+  duel.SelectWeapon(cluster);
+  ASSERT_TRUE(scene.FireAtOther());
+  engine::FrameLoop::StepFrames(20);
+  const engine::VirtualCamera* live = engine::VirtualCamera::Live();
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->priority, 2000 - 1) << "the iteration's priority less the controller's decrement";
+  ASSERT_FALSE(duel.Manager()->ActiveWeapons().empty());
+  EXPECT_NEAR(main->GetTransform().GetPosition().x, live->DesiredPosition().x, 1e-3f);
+  EXPECT_NE(main->GetTransform().GetPosition().x, rest.x) << "the view follows the bomb";
+  // The shot completes; the carrier with its live camera waits out of the pool until the turn ends.
+  const int before = duel.CompletedShots();
+  bool waited = false;
+  for (int i = 0; i < 1500 && duel.CompletedShots() == before; ++i) {
+    engine::FrameLoop::StepFrames(1);
+    if (duel.Manager()->PoolBlockersCount() > 0) waited = true;
+  }
+  EXPECT_TRUE(waited);
+  ASSERT_TRUE(scene.StepUntilLanded());
+  engine::FrameLoop::StepFrames(3);
+  EXPECT_FALSE(duel.CameraController().HasActiveCameras());
+  EXPECT_EQ(engine::VirtualCamera::Live(), nullptr);
+  EXPECT_NEAR(main->GetTransform().GetPosition().x, rest.x, 1e-3f);
+  // Its camera returned, the waiting weapon goes back to the pool when the next shot starts.
+  ASSERT_TRUE(scene.FireAtOther());
+  EXPECT_EQ(duel.Manager()->PoolBlockersCount(), 0);
+  ASSERT_TRUE(scene.StepUntilLanded());
+}
+
+// A shake asked by a weapon reaches the duel's feedback hub.
+TEST(TankDuelCamerasTest, WeaponShakesReachTheFeedbackHub) {
+  ::quillmoor::testing::DuelScene scene([](TankDuel& duel) { duel.health = 100000; });
+  TankDuel& duel = scene.Duel();
+  int shakes = 0;
+  duel.Feedback().SubscribeOnCameraShakeRequested([&](float) { ++shakes; });
+  const auto available = duel.Tank(0)->WeaponsInventory()->CurrentAvailableWeapons();
+  for (std::size_t i = 0; i < available.size(); ++i)
+    if (available[i]->ConfigId() == "sine_shell") duel.SelectWeapon(static_cast<int>(i));
+  ASSERT_TRUE(scene.FireAtOther());
+  ASSERT_TRUE(scene.StepUntilLanded(1500));
+  EXPECT_GE(shakes, 1);
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles

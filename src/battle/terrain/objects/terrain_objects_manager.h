@@ -139,7 +139,8 @@ class TerrainObjectsManager : public engine::Component {
                      const std::vector<const ITerrainMotion*>* additionalMotionsToExclude = nullptr,
                      const std::shared_ptr<engine::GameObject>& overrideTemplate = nullptr) {
     MultipleSpawnObjects(spawnConfig, amount, [&](BaseTerrainObject& object, float tf) {
-      if (auto* typed = dynamic_cast<T*>(&object)) initializeCallback(*typed, tf);
+      auto* typed = dynamic_cast<T*>(&object);
+      if (typed != nullptr && initializeCallback) initializeCallback(*typed, tf);
     }, additionalMotionsToExclude, overrideTemplate);
   }
   // One object from `objectTemplate`, tracked from now on (the physics world synchronised).

@@ -81,6 +81,8 @@ void StartGroundWeapons(terrain::BattleGround& ground, const GroundWeapons& weap
   services.FxController = terrain->FxController();
   services.WindPowerCalculator = &weapons.wind;
   services.Updater = weapons.updater;
+  services.FeedbackEvents = weapons.feedbackEvents;
+  services.WeaponCameraController = weapons.cameraController;
   // The weapons manager before the affect manager, as a level starts them.
   weapons.weaponsManager.Initialize(services);
   weapons.affectManager.Initialize(weapons.affectEvents, terrain->GetMotionResolver(), ground.GetTerrainEvents(),

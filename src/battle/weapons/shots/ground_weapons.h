@@ -20,6 +20,11 @@ class BattleGround;
 class TerrainSpline;
 }  // namespace quillmoor::terrain
 
+namespace quillmoor::level {
+class IFeedbackEvents;
+class WeaponCameraController;
+}  // namespace quillmoor::level
+
 namespace quillmoor::weapons {
 
 class AffectEvents;
@@ -35,6 +40,9 @@ struct GroundWeapons {
   settings::IExternalGameSettingsService& settings;
   level::WindPowerCalculator& wind;
   std::shared_ptr<foundation::IUpdaterService> updater;
+  // Optional: the shakes and announcements of the weapons, and their follow cameras.
+  level::IFeedbackEvents* feedbackEvents = nullptr;
+  level::WeaponCameraController* cameraController = nullptr;
 };
 
 // The weapons manager first, then the affect manager, on the built ground's hubs and terrain.

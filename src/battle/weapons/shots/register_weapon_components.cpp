@@ -12,6 +12,7 @@
 #include "battle/weapons/activators/activators.h"
 #include "battle/weapons/affects/affect_spawn_algorithms.h"
 #include "battle/weapons/spawners/spawn_algorithms.h"
+#include "battle/weapons/utility/weapon_utility_components.h"
 #include "battle/weapons/shots/contact_positioner.h"
 #include "battle/weapons/shots/shot_range.h"
 #include "battle/weapons/shots/weapon_bounds_limit.h"
@@ -28,6 +29,7 @@ void RegisterWeaponComponents() {
   RegisterActivatorComponents();
   RegisterSpawnerComponents();
   RegisterAffectSpawnAlgorithmComponents();
+  RegisterWeaponUtilityComponents();
   engine::ComponentRegistry::RegisterOnce<ContactPositioner>("ContactPositioner");
   engine::ComponentRegistry::RegisterOnce<WeaponBoundsLimit>("WeaponBoundsLimit");
   engine::ComponentRegistry::RegisterOnce<ShotRange>("ShotRange");
