@@ -8,6 +8,7 @@
 
 #include "battle/level/levels/level.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -22,6 +23,8 @@ namespace {
 using namespace quillmoor;
 
 void BM_StubLevelCreateDestroyCycle(benchmark::State& state) {
+  // Task waits resume on the main thread, as in the game.
+  engine::MarkMainThread();
   engine::SceneManager::Reset();
   engine::SetContentRoot(bench::ContentDir());
   engine::Time::SetTargetFrameRate(60);
