@@ -222,7 +222,10 @@ void GameFlowBuilder::GoToStore(const std::shared_ptr<StoreState>& storeState, m
 }
 
 void GameFlowBuilder::HideLoaderScreen() {
-  if (engine::IsAlive(loader_)) loader_->Hide();
+  // Asked again by every main-screen visit: the loader hides once.
+  if (loader_hide_requested_ || !engine::IsAlive(loader_)) return;
+  loader_hide_requested_ = true;
+  loader_->Hide();
 }
 
 std::shared_ptr<level::ILevelCallbackSettings> GameFlowBuilder::CreateLevelCallbacks(GameMode gameMode) {

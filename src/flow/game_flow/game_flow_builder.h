@@ -96,6 +96,7 @@ class GameFlowBuilder final : public IGameFlowBuilder {
   std::shared_ptr<meta::IStoreService> store_service_;
   std::shared_ptr<settings::ITankPrefs> tank_prefs_;
   std::function<bool()> is_campaign_map_disabled_;
+  bool loader_hide_requested_ = false;
 
   std::shared_ptr<LauncherState> launcher_;
   std::shared_ptr<CreateDevContentState> create_dev_content_;
