@@ -2,7 +2,7 @@
 // `--headless --frames 1` and its own empty data folder, from exec to exit (loading, linking, the
 // entry scene with its loader, the service queue, the launch flow, the duel scene, one frame and
 // the shut-down). An iteration counts only when the process exits 0 and its log says the start-up
-// queue completed. Content: the build's source tree (QM_CONTENT_DIR overrides it).
+// queue completed (BM_ColdStartToMainScreen: that the game flow entered "main_screen"). Content: the build's source tree (QM_CONTENT_DIR overrides it).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -23,7 +23,8 @@ struct Run {
   std::string log;
 };
 
-Run RunGame(const std::filesystem::path& content, const std::filesystem::path& data) {
+Run RunGame(const std::filesystem::path& content, const std::filesystem::path& data,
+            const std::string& mustLog = "Services init done") {
   Run run;
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return run;
@@ -50,7 +51,7 @@ Run RunGame(const std::filesystem::path& content, const std::filesystem::path& d
   int status = 0;
   ::waitpid(child, &status, 0);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.log.find("Services init done") != std::string::npos;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.log.find(mustLog) != std::string::npos;
   return run;
 }
 
@@ -71,5 +72,24 @@ void BM_ColdStart(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same run, counted only when the game flow reached "main_screen" in its one frame.
+void BM_ColdStartToMainScreen(benchmark::State& state) {
+  const auto content = quillmoor::bench::ContentDir();
+  int index = 0;
+  for (auto _ : state) {
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("qm_cold_main_" + std::to_string(::getpid()) + "_" + std::to_string(index++));
+    std::filesystem::remove_all(data);
+    const Run run = RunGame(content, data, "-> 'main_screen'");
+    std::filesystem::remove_all(data);
+    if (!run.ok) {
+      state.SkipWithError(("no main screen: " + run.log.substr(run.log.size() > 2000 ? run.log.size() - 2000 : 0)).c_str());
+      break;
+    }
+    state.SetIterationTime(run.seconds);
+  }
+}
+BENCHMARK(BM_ColdStartToMainScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

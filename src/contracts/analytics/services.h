@@ -3,15 +3,26 @@
 // static locator's cached getters. Each is registered in the default container under its
 // interface; the module that implements one adds its operations here.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
+#include "engine/core/type_enum.h"
 #include "engine/core/type_id.h"
 
 namespace quillmoor::analytics {
 
+// Flags: a lock names the modules it holds back.
+enum class AdModule : std::int32_t { None = 0, RewardedVideo = 1, Interstitial = 2, Banner = 4 };
+QM_ENUM_NAMES(AdModule, None, RewardedVideo, Interstitial, Banner);
+
 class IAdvertisingManager {
  public:
   virtual ~IAdvertisingManager() = default;
+  // Adds or removes one lock reason of the module; the banner's visibility follows at once.
+  virtual void LockAd(AdModule module, const std::string& reason) = 0;
+  virtual void UnlockAd(AdModule module, const std::string& reason) = 0;
+  virtual bool IsAdLocked(AdModule module) const = 0;
 };
 class IAbTestService {
  public:

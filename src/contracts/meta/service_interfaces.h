@@ -13,6 +13,8 @@ class IContentService {
 class IStoreService {
  public:
   virtual ~IStoreService() = default;
+  // The store opens once the player has fought more than 3 battles.
+  virtual bool IsStoreAvailable() const = 0;
 };
 class IChestService {
  public:

@@ -37,6 +37,18 @@ struct SceneState {
   };
   std::vector<PendingDestroy> pending_destroy;
 
+  // Asynchronous loads and unloads, run by the load hook in request order.
+  struct PendingLoad {
+    std::shared_ptr<Scene> scene;
+    LoadSceneMode mode = LoadSceneMode::Additive;
+  };
+  struct PendingUnload {
+    std::shared_ptr<Scene> scene;
+    std::shared_ptr<AsyncOperation> operation;
+  };
+  std::vector<PendingLoad> pending_loads;
+  std::vector<PendingUnload> pending_unloads;
+
   int next_listener = 1;
   std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> loaded_listeners;
   std::vector<std::pair<int, std::function<void(Scene&)>>> unloaded_listeners;
@@ -86,6 +98,13 @@ struct SceneAccess {
   static void SetPath(Scene& scene, std::filesystem::path path) { scene.path_ = std::move(path); }
   static std::vector<std::shared_ptr<GameObject>>& Roots(Scene& scene) { return scene.roots_; }
   static void UnloadNow(Scene& scene);
+  // Builds the scenes whose loads were requested and runs the requested unloads.
+  static void RunAsyncOperations();
+  static void BuildScene(Scene& scene, std::vector<std::shared_ptr<GameObject>> roots, LoadSceneMode mode);
+  static void SetLoaded(Scene& scene, bool loaded) { scene.loaded_ = loaded; }
+  static void SetName(Scene& scene, std::string name) { scene.name_ = std::move(name); }
+  static void SetLoadError(Scene& scene, std::string error) { scene.load_error_ = std::move(error); }
+  static void SetDone(AsyncOperation& operation) { operation.done_ = true; }
 
   static std::vector<std::shared_ptr<Component>>& Components(GameObject& object) { return object.components_; }
   static std::vector<std::shared_ptr<GameObject>>& Children(Transform& transform) { return transform.children_; }

@@ -206,6 +206,7 @@ SceneState& SceneAccess::State() {
     FrameLoop::AddHook(FramePhase::LateUpdate, SceneManager::kFrameHookOrder,
                        [] { SceneAccess::RunComponents(&Component::LateUpdate, "LateUpdate"); });
     FrameLoop::AddHook(FramePhase::EndOfFrame, SceneManager::kDestroyHookOrder, [] { SceneAccess::RunDestroys(); });
+    FrameLoop::AddHook(FramePhase::Update, SceneManager::kFrameHookOrder - 1, [] { SceneAccess::RunAsyncOperations(); });
     return created;
   }();
   return *state;
@@ -342,14 +343,20 @@ std::shared_ptr<Scene> SceneManager::LoadSceneFromFile(const std::filesystem::pa
   Scene& scene = SceneAccess::NewScene(name, false);
   SceneAccess::SetPath(scene, file);
   std::shared_ptr<Scene> result = state.scenes.back();
+  SceneAccess::BuildScene(scene, std::move(roots), mode);
+  return result;
+}
+
+void SceneAccess::BuildScene(Scene& scene, std::vector<std::shared_ptr<GameObject>> roots, LoadSceneMode mode) {
+  auto& state = State();
   if (mode == LoadSceneMode::Single) {
     auto others = state.scenes;
     for (auto& other : others)
-      if (other.get() != &scene) SceneAccess::UnloadNow(*other);
+      if (other.get() != &scene) UnloadNow(*other);
     state.active = &scene;
   }
-  for (auto& root : roots) SceneAccess::Place(root, nullptr, &scene);
-  for (auto& root : roots) SceneAccess::ActivateIfLive(*root);
+  for (auto& root : roots) Place(root, nullptr, &scene);
+  for (auto& root : roots) ActivateIfLive(*root);
   auto listeners = state.loaded_listeners;
   for (auto& [id, listener] : listeners) {
     try {
@@ -358,9 +365,71 @@ std::shared_ptr<Scene> SceneManager::LoadSceneFromFile(const std::filesystem::pa
       LogCurrentException("scene loaded listener");
     }
   }
-  return result;
 }
 
+std::shared_ptr<Scene> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+  auto& state = SceneAccess::State();
+  const auto file = ResolveContentFile("scenes", name);
+  auto scene = std::make_shared<Scene>(std::string(name), state.next_handle++, false);
+  SceneAccess::SetPath(*scene, file);
+  SceneAccess::SetLoaded(*scene, false);
+  state.pending_loads.push_back({scene, mode});
+  return scene;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
+  auto& state = SceneAccess::State();
+  if (scene.IsPersistent()) return nullptr;
+  std::shared_ptr<Scene> held;
+  for (auto& entry : state.scenes)
+    if (entry.get() == &scene) held = entry;
+  for (auto& entry : state.pending_loads)
+    if (entry.scene.get() == &scene) held = entry.scene;
+  if (!held) return nullptr;
+  auto operation = std::make_shared<AsyncOperation>();
+  state.pending_unloads.push_back({held, operation});
+  return operation;
+}
+
+int SceneManager::PendingOperationsCount() {
+  auto& state = SceneAccess::State();
+  return static_cast<int>(state.pending_loads.size() + state.pending_unloads.size());
+}
+
+void SceneAccess::RunAsyncOperations() {
+  auto& state = State();
+  if (state.pending_loads.empty() && state.pending_unloads.empty()) return;
+  // Requests made while these run wait for the next frame.
+  auto loads = std::move(state.pending_loads);
+  state.pending_loads.clear();
+  auto unloads = std::move(state.pending_unloads);
+  state.pending_unloads.clear();
+  for (auto& load : loads) {
+    Scene& scene = *load.scene;
+    const bool dropped = std::any_of(unloads.begin(), unloads.end(),
+                                     [&](const SceneState::PendingUnload& unload) { return unload.scene == load.scene; });
+    if (dropped) continue;  // unloaded before it was built: it never appears
+    std::string name;
+    std::vector<std::shared_ptr<GameObject>> roots;
+    try {
+      roots = ReadSceneFile(scene.GetPath(), name);
+    } catch (const std::exception& error) {
+      SetLoadError(scene, error.what());
+      LogError(std::string("Scene load failed: ") + error.what());
+      continue;
+    }
+    state.scenes.push_back(load.scene);
+    SetName(scene, std::move(name));
+    SetLoaded(scene, true);
+    BuildScene(scene, std::move(roots), load.mode);
+  }
+  for (auto& unload : unloads) {
+    if (unload.scene->IsLoaded()) {
+      if (state.scenes.size() > 1) UnloadNow(*unload.scene);
+    }
+    SetDone(*unload.operation);
+  }
+}
 std::shared_ptr<Scene> SceneManager::LoadSceneStrict(std::string_view name, LoadSceneMode mode) {
   auto& state = SceneAccess::State();
   const auto file = ResolveContentFile("scenes", name);
@@ -438,6 +507,8 @@ void SceneManager::Reset() {
   state.scenes.clear();
   state.pending_start.clear();
   state.pending_destroy.clear();
+  state.pending_loads.clear();
+  state.pending_unloads.clear();
   auto untitled = std::make_shared<Scene>("Untitled", state.next_handle++, false);
   state.scenes.push_back(untitled);
   state.active = untitled.get();

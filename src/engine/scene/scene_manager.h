@@ -10,6 +10,10 @@
 // and changes nothing. Life-cycle calls of the new objects run once all of them are in the
 // scene (Awake of one object can find another).
 //
+// LoadSceneAsync and UnloadSceneAsync do the same work on a later frame: the scene handle or the
+// operation is returned at once and reports IsLoaded / IsDone once the module's frame hook has
+// built or removed the scene (Update phase, before the components' Update).
+//
 // The module runs components in the frame loop's phases: Update, FixedUpdate and LateUpdate
 // at order kFrameHookOrder, deferred destroys at EndOfFrame order kDestroyHookOrder (after
 // other end-of-frame work). Main thread only.
@@ -33,8 +37,10 @@ class Scene {
   const std::string& GetName() const noexcept { return name_; }
   // The file it was loaded from; empty for scenes made in code.
   const std::filesystem::path& GetPath() const noexcept { return path_; }
-  // False once unloaded.
+  // False once unloaded, and while an asynchronous load has not built it yet.
   bool IsLoaded() const noexcept { return loaded_; }
+  // An asynchronous load that failed: why (the scene then never loads). Empty otherwise.
+  const std::string& GetLoadError() const noexcept { return load_error_; }
   bool IsPersistent() const noexcept { return persistent_; }
   // Unique per scene made during the run.
   int GetHandle() const noexcept { return handle_; }
@@ -52,7 +58,18 @@ class Scene {
   int handle_;
   bool persistent_;
   bool loaded_ = true;
+  std::string load_error_;
   std::vector<std::shared_ptr<GameObject>> roots_;
+};
+
+// An asynchronous scene operation; done on a later frame.
+class AsyncOperation {
+ public:
+  bool IsDone() const noexcept { return done_; }
+
+ private:
+  friend struct SceneAccess;
+  bool done_ = false;
 };
 
 class SceneManager {
@@ -80,6 +97,16 @@ class SceneManager {
   // OnEnable or Start meanwhile, the scene is unloaded again and SceneFileError is thrown naming
   // the file and the failures: a scene that cannot load is an error, not an empty screen.
   static std::shared_ptr<Scene> LoadSceneStrict(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Starts loading content/scenes/<name>.json; the scene is built on the next frame (IsLoaded
+  // then turns true, or GetLoadError tells why it failed). Throws SceneFileError at once for a
+  // name that is not a plain relative content name.
+  static std::shared_ptr<Scene> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Additive);
+  // Unloads the scene on the next frame; a scene still loading is dropped before it is built.
+  // Null (nothing happens) for the persistent scene and for a scene neither loaded nor loading.
+  static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
+  // Asynchronous loads and unloads not done yet (tests, diagnostics).
+  static int PendingOperationsCount();
+
   // Destroys the scene's objects at once and drops it; the first remaining scene becomes
   // active when it was. False for the persistent scene, an unloaded one, or the last scene.
   static bool UnloadScene(Scene& scene);

@@ -112,6 +112,15 @@ TemplatePtr ExternalServicesStorage::LocalizationServiceTemplate() const {
 TemplatePtr CommonGameServicesStorage::TouchServiceTemplate() const {
   return RequireTemplate("touchServiceTemplate", touchServiceTemplate);
 }
+TemplatePtr CommonGameServicesStorage::ScenesLoaderTemplate() const {
+  return RequireTemplate("scenesLoaderTemplate", scenesLoaderTemplate);
+}
+TemplatePtr CommonGameServicesStorage::CrossFadeServiceTemplate() const {
+  return RequireTemplate("crossFadeServiceTemplate", crossFadeServiceTemplate);
+}
+TemplatePtr GameMechanicsServicesStorage::LevelManagerTemplate() const {
+  return RequireTemplate("levelManagerTemplate", levelManagerTemplate);
+}
 TemplatePtr CommonGameServicesStorage::ParticleSystemsManagerTemplate() const {
   return RequireTemplate("particleSystemsManagerTemplate", particleSystemsManagerTemplate);
 }

@@ -46,6 +46,8 @@ struct CommonGameServicesStorage {
   std::string rateUsServiceTemplate;
 
   TemplatePtr TouchServiceTemplate() const;
+  TemplatePtr ScenesLoaderTemplate() const;
+  TemplatePtr CrossFadeServiceTemplate() const;
   TemplatePtr ParticleSystemsManagerTemplate() const;
   TemplatePtr CrossSceneUIServiceTemplate() const;
   TemplatePtr AssetsLoaderTemplate() const;
@@ -83,6 +85,8 @@ struct GameMechanicsServicesStorage {
   std::string dailyRewardServiceTemplate;
   std::string offerableFeaturesServiceTemplate;
   std::string luckyRouletteServiceTemplate;
+
+  TemplatePtr LevelManagerTemplate() const;
 };
 
 struct ApplicationConfig {

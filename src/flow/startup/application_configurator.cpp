@@ -3,6 +3,10 @@
 
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
+#include "flow/crossfade/cross_fade_service.h"
+#include "flow/game_flow/advertising_manager_stand_in.h"
+#include "flow/level/level_manager.h"
+#include "flow/scenes/scenes_loader.h"
 #include "flow/startup/flow_exceptions.h"
 #include "flow/startup/loader_screen_manager.h"
 #include "foundation/assets/assets_loader.h"
@@ -35,6 +39,7 @@ constexpr int kDefaultRefreshRate = 60;
 
 struct Templates {
   TemplatePtr scheduler, localization, uiManager, touch, particles, crossSceneUi, assetsLoader;
+  TemplatePtr scenesLoader, crossFade, levelManager;
 };
 
 Templates LoadTemplates(const ApplicationConfig& config) {
@@ -43,7 +48,10 @@ Templates LoadTemplates(const ApplicationConfig& config) {
   return Templates{
       external.SchedulerTemplate(),  external.LocalizationServiceTemplate(),  external.UiManagerTemplate(),
       common.TouchServiceTemplate(), common.ParticleSystemsManagerTemplate(), common.CrossSceneUIServiceTemplate(),
-      common.AssetsLoaderTemplate()};
+      common.AssetsLoaderTemplate(),
+      common.ScenesLoaderTemplate(),
+      common.CrossFadeServiceTemplate(),
+      config.gameMechanicsServicesStorage.LevelManagerTemplate()};
 }
 
 }  // namespace
@@ -82,18 +90,23 @@ void ApplicationConfigurator::Configure() {
       .AddService<framework::CheckServerTimeService>();
   // 2. A/B tests (their settings come with the A/B module).
   queue.AddService<framework::RemoteAvailabilityService>();
-  // 3. Analytics and 4. advertising: none of their services exists yet.
+  // 3. Analytics: none of its services exists yet. 4. Advertising: the stand-in that keeps ad locks.
+  queue.AddService<AdvertisingManagerStandIn>();
   // 5. Sound, UI and tutorial: the UI manager so far.
   queue.AddService<ui::UiManager>(templates.uiManager);
   // 6. Common game services.
   queue.AddService<foundation::UpdaterService>()
       .AddService<foundation::TouchService>(templates.touch)
+      .AddService<ScenesLoader>(templates.scenesLoader)
       .AddService<foundation::ParticleSystemsManager>(templates.particles)
       .AddService<foundation::CrossSceneUIService>(templates.crossSceneUi)
+      .AddService<CrossFadeService>(templates.crossFade)
       .AddService<foundation::AssetsLoader>(templates.assetsLoader)
       .AddService<settings::RemoteLoadingService>();
   // 7. Game mechanics.
-  queue.AddService<settings::PlayerPrefsService>().AddService<settings::ExternalGameSettingsService>();
+  queue.AddService<settings::PlayerPrefsService>()
+      .AddService<LevelManager>(templates.levelManager)
+      .AddService<settings::ExternalGameSettingsService>();
   // The garage (start orders 400 to 600).
   queue.AddService<teams::InventoryService>()
       .AddService<teams::WeaponsService>()

@@ -21,6 +21,37 @@
 #include "framework/startup/initialization_queue.h"
 
 namespace quillmoor::flow {
+namespace {
+
+// The data-state service as the builder holds it before the queue has started the real one: each call
+// goes to the service the queue registered (the class-wide instance would register itself first, and
+// the queue's service could then not be registered).
+class StartupDataStateService final : public framework::IDataStateService {
+ public:
+  void Remove(std::string_view path) override { Service().Remove(path); }
+  void AddListener(std::string_view valueName, framework::DataState::UpdateCallback callback) override {
+    Service().AddListener(valueName, std::move(callback));
+  }
+  void RemoveListener(std::string_view valueName) override { Service().RemoveListener(valueName); }
+  std::any GetValue(std::string_view path, std::any defaultValue, const framework::DataStateValueType& type,
+                    const framework::DataStatePrefsCodec& codec) override {
+    return Service().GetValue(path, std::move(defaultValue), type, codec);
+  }
+  const std::any* FindValue(std::string_view path) override { return Service().FindValue(path); }
+  void SetValue(std::string_view path, std::any value, const framework::DataStateValueType& type,
+                const framework::DataStatePrefsCodec& codec, bool writeToPrefs) override {
+    Service().SetValue(path, std::move(value), type, codec, writeToPrefs);
+  }
+
+ private:
+  static framework::IDataStateService& Service() {
+    auto service = framework::Services::GetService<framework::IDataStateService>();
+    if (!service) throw ConfiguratorException("The data state service has not started yet");
+    return *service;
+  }
+};
+
+}  // namespace
 
 #define QM_STATIC_EVENT(Name, ...)                                     \
   framework::MulticastEvent<__VA_ARGS__>& ApplicationManager::Name() { \
@@ -60,7 +91,6 @@ void ApplicationManager::Register() {
   if (registered) return;
   registered = true;
   LoaderScreenManager::Register();
-  StartupFlowCreator::Register();
   engine::ComponentRegistry::Register<ApplicationManager>("ApplicationManager");
 }
 
@@ -112,7 +142,7 @@ void ApplicationManager::StartApplication() {
   game_flow_builder_->SetSequencer(game_flow_);
   // The class-wide instance would register itself before the queue starts the data-state
   // service, which then cannot be registered: hand over only one that already runs.
-  game_flow_builder_->SetDataStateService(framework::Services::GetService<framework::IDataStateService>());
+  game_flow_builder_->SetDataStateService(std::make_shared<StartupDataStateService>());
 
   if (loader) loader->StartLoad();
 

@@ -49,7 +49,8 @@ class ApplicationManager : public engine::Component {
   ~ApplicationManager() override;
 
   static void Describe(engine::ComponentType<ApplicationManager>& type);
-  // Registers "ApplicationManager", "LoaderScreenManager" and "StartupFlowCreator".
+  // Registers "ApplicationManager" and "LoaderScreenManager" (the flow creators register with the
+  // game flow).
   static void Register();
 
   // Class-wide lifecycle events.

@@ -25,6 +25,13 @@ class InitQueueException : public std::runtime_error {
 class GameFlowBuilderNotPreparedException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  GameFlowBuilderNotPreparedException() : std::runtime_error("GameFlowBuilder necessary properties not set.") {}
+};
+
+// Logged, never thrown: the store button before the store opens.
+class StoreOpenException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The class name the start-up log and the errors show for a queued service.

@@ -6,7 +6,12 @@
 #include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/register_ui_components.h"
+#include "battle/level/levels/level.h"
+#include "flow/crossfade/cross_fade_service.h"
+#include "flow/game_flow/game_flow_builder.h"
+#include "flow/level/level_manager.h"
 #include "flow/loader/loader_screen.h"
+#include "flow/scenes/scenes_loader.h"
 #include "flow/startup/application_manager.h"
 #include "foundation/assets/assets_loader.h"
 #include "foundation/components/material_properties.h"
@@ -45,6 +50,12 @@ void RegisterStartupComponents() {
   foundation::AssetsLoader::Register();
   foundation::TouchesHandler::SetTouchSource(&engine::Input::GetTouches);
   ApplicationManager::Register();
+  // The game flow's services and the battle's level components.
+  ScenesLoader::Register();
+  CrossFadeService::Register();
+  LevelManager::Register();
+  GameFlowCreator::Register();
+  level::RegisterLevelComponents();
 }
 
 }  // namespace quillmoor::flow

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/async/delay.h"
 #include "engine/async/main_thread_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
@@ -120,6 +121,22 @@ void AssetReference::ReleaseAsset() {
   state_->asset.reset();
 }
 
+namespace {
+
+engine::Task<std::shared_ptr<engine::Scene>> AwaitSceneLoaded(std::shared_ptr<engine::Scene> scene) {
+  while (!scene->IsLoaded()) {
+    if (!scene->GetLoadError().empty()) throw engine::SceneFileError(scene->GetPath().string(), scene->GetLoadError());
+    co_await engine::NextFrame();
+  }
+  co_return scene;
+}
+
+engine::Task<void> AwaitDone(std::shared_ptr<engine::AsyncOperation> operation) {
+  while (!operation->IsDone()) co_await engine::NextFrame();
+}
+
+}  // namespace
+
 engine::Task<std::shared_ptr<engine::Scene>> AssetReference::LoadSceneAsync(engine::LoadSceneMode mode,
                                                                             bool activateOnLoad, int priority) {
   using Result = engine::Task<std::shared_ptr<engine::Scene>>;
@@ -132,27 +149,30 @@ engine::Task<std::shared_ptr<engine::Scene>> AssetReference::LoadSceneAsync(engi
     if (!view.starts_with(kScenesPrefix) || !view.ends_with(kJson)) {
       throw AssetReferenceException("Not a scene (path: '" + path + "').");
     }
-    auto scene = engine::SceneManager::LoadScene(
+    // Built by the engine on a later frame; the reference holds it from now on.
+    auto scene = engine::SceneManager::LoadSceneAsync(
         framework::PathUtils::RemoveFileExtension(view.substr(kScenesPrefix.size())), mode);
     state_->scene = scene;
-    return Result::FromResult(std::move(scene));
+    return AwaitSceneLoaded(std::move(scene));
   } catch (...) {
     return Result::FromException(std::current_exception());
   }
 }
 
 engine::Task<void> AssetReference::UnLoadScene() {
-  if (!state_->scene || !state_->scene->IsLoaded()) {
+  if (!state_->scene || (!state_->scene->IsLoaded() && !state_->scene->GetLoadError().empty())) {
     state_->scene.reset();
     return engine::Task<void>::FromException(
         std::make_exception_ptr(AssetReferenceException("No loaded scene to unload ('" + state_->guid + "').")));
   }
-  if (!engine::SceneManager::UnloadScene(*state_->scene)) {
-    return engine::Task<void>::FromException(std::make_exception_ptr(
-        AssetReferenceException("The scene '" + state_->scene->GetName() + "' cannot be unloaded.")));
+  auto operation = engine::SceneManager::UnloadSceneAsync(*state_->scene);
+  if (!operation) {
+    state_->scene.reset();
+    return engine::Task<void>::FromException(
+        std::make_exception_ptr(AssetReferenceException("No loaded scene to unload ('" + state_->guid + "').")));
   }
   state_->scene.reset();
-  return engine::Task<void>::CompletedTask();
+  return AwaitDone(std::move(operation));
 }
 
 }  // namespace quillmoor::foundation

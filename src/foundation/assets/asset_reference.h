@@ -69,14 +69,13 @@ class AssetReference {
   // Logs a warning when nothing is held.
   void ReleaseAsset();
 
-  // Loads the referenced scene at once (the engine loads scenes synchronously, so the
-  // activation flag and the priority have no effect: a single-mode load always activates the
-  // scene, an additive one never does). Fails when a scene is held already or the GUID names
-  // no scene file.
+  // Loads the referenced scene; the engine builds it on a later frame (the activation flag and the
+  // priority have no effect: a single-mode load always activates the scene, an additive one never
+  // does). Fails when a scene is held already or the GUID names no scene file.
   engine::Task<std::shared_ptr<engine::Scene>> LoadSceneAsync(
       engine::LoadSceneMode mode = engine::LoadSceneMode::Single, bool activateOnLoad = true, int priority = 100);
-  // Unloads the held scene at once. Fails when none is held or the engine refuses (the last
-  // loaded scene); the reference keeps it then.
+  // Unloads the held scene (also one still loading, which then never appears); completes once the
+  // engine has removed it. Fails when none is held.
   engine::Task<void> UnLoadScene();
   std::shared_ptr<engine::Scene> Scene() const;
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/format.h"
+#include "engine/core/object.h"
 #include "engine/core/type_constructors.h"
 #include "framework/container/container_errors.h"
 #include "framework/container/service_provider_engine.h"
@@ -187,6 +188,22 @@ void ServiceProviderEngine::AddService(const IServiceDescriptor& descriptor) {
                                       descriptor.ImplementationInstance(), descriptor.ImplementationFactory());
   std::lock_guard guard(lock_);
   if (!entity->ImplementationType()) throw ArgumentNullError("ImplementationType");
+  // A service whose object has been destroyed counts as gone (the engine's null test): a start-up
+  // run again in the same process registers its new service in its place.
+  if (auto stale = implementations_.find(entity->ImplementationType()); stale != implementations_.end()) {
+    const auto* object = dynamic_cast<const engine::Object*>(stale->second->ImplementationInstance().get());
+    if (object != nullptr && object->IsDestroyed()) {
+      const ServiceEntityPtr old = stale->second;
+      for (const auto& binding : old->Bindings()) {
+        auto entry = bindings_.find(binding.Type);
+        if (entry == bindings_.end()) continue;
+        entry->second.Remove(old.get());
+        if (entry->second.Empty()) bindings_.erase(entry);
+      }
+      implementations_.erase(stale);
+      registration_order_.erase(std::find(registration_order_.begin(), registration_order_.end(), old));
+    }
+  }
   if (implementations_.contains(entity->ImplementationType())) {
     throw InvalidOperationError(
         engine::Format("Unable to add a new service of type '{0}'. The service container already contains a service "

@@ -102,6 +102,10 @@ InitializationQueue& InitializationQueue::AddEntry(const InitQueueServiceType& k
   entry.serviceTemplate = std::move(serviceTemplate);
   entry.serviceAsset = std::move(serviceAsset);
   entry.kind = &kind;
+  // A service class is queued once: configuring the queue again (a second start in one process)
+  // keeps the entry it has instead of starting the class twice.
+  for (const auto& queued : services_)
+    if (queued.serviceType == entry.serviceType) return *this;
   services_.push_back(std::move(entry));
   return *this;
 }

@@ -73,6 +73,7 @@ class InitializationQueue {
   InitializationQueue(const InitializationQueue&) = delete;
   InitializationQueue& operator=(const InitializationQueue&) = delete;
 
+  // Each class is queued once: adding a class already queued changes nothing.
   // Plain service made by its parameterless constructor.
   template <class T>
   InitializationQueue& AddService() {

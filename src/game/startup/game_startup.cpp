@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
+#include "flow/game_flow/menu_states.h"
 #include "flow/startup/application_manager.h"
 #include "flow/startup/local_event_log.h"
 #include "flow/startup/startup_components.h"
@@ -47,6 +48,9 @@ void GameStartup::ReportUnfinished(const std::string& why) {
 GameStartup::~GameStartup() {
   flow::ApplicationManager::OnApplicationStarted().Remove(started_handler_);
   flow::ApplicationManager::OnApplicationStartFailed().Remove(failed_handler_);
+  flow::MainScreenState::OnSceneOpened().Remove(scene_opened_handler_);
+  flow::MainScreenState::OnSceneOpenFailed().Remove(scene_failed_handler_);
+  flow::MainScreenState::SetSceneToOpen({});
   flow::ApplicationManager::UseInitializationQueue(nullptr);
 }
 
@@ -97,19 +101,16 @@ void GameStartup::Start(framework::InitializationQueue& queue,
     if (onDone) onDone(ok, message);
   };
   finish_ = finish;
-  started_handler_ = flow::ApplicationManager::OnApplicationStarted().Add([this, finish] {
+  started_handler_ = flow::ApplicationManager::OnApplicationStarted().Add([this] {
     started_ = true;
     if (auto prefs = foundation::CachedServices::PlayerPrefs()) foundation::Timer::SetDefaultPrefs(prefs->Timer());
-    // Until the game flow shows its screens, the window shows a battle ground to shoot at beside the entry.
-    // A scene that cannot load ends the start: an empty window would hide the fault.
-    try {
-      engine::SceneManager::LoadSceneStrict(scene_, engine::LoadSceneMode::Additive);
-    } catch (const std::exception& error) {
-      finish(false, "scene '" + scene_ + "' cannot be loaded: " + error.what());
-      return;
-    }
-    finish(true, "Services init done");
   });
+  // Until the main screen exists, "main_screen" opens the battle scene behind the cross-fade. A scene
+  // that cannot load ends the start: an empty window would hide the fault.
+  flow::MainScreenState::SetSceneToOpen(scene_);
+  scene_opened_handler_ = flow::MainScreenState::OnSceneOpened().Add([finish] { finish(true, "Services init done"); });
+  scene_failed_handler_ =
+      flow::MainScreenState::OnSceneOpenFailed().Add([finish](const std::string& message) { finish(false, message); });
   if (const std::string problem = CheckSceneName(scene_); !problem.empty()) {
     finish(false, problem);
     return;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's start: opens the saved state, points the engine at the content and loads the entry
-// scene, whose entry component (flow::ApplicationManager) runs the start-up queue and the
-// launch flow. Once the application has started, the window shows a battle ground beside it.
+// scene, whose entry component (flow::ApplicationManager) runs the start-up queue and the game
+// flow. Its "main_screen" opens the battle scene beside the entry, behind the cross-fade.
 
 #include <filesystem>
 #include <functional>
@@ -37,7 +37,8 @@ class GameStartup {
   GameStartup& operator=(const GameStartup&) = delete;
 
   // Loads the entry scene, whose entry component fills and runs `queue`; `onDone(ok, message)`
-  // reports the end of the start-up (at once when it ends synchronously), once: a failure's
+  // reports the end of the start-up, once the battle scene has opened (at once when it ends
+  // synchronously), once: a failure's
   // message is for the caller to show (nothing below logs it again). The updater is driven from
   // the first frame after completion.
   void Start(framework::InitializationQueue& queue, std::function<void(bool ok, const std::string& message)> onDone);
@@ -61,6 +62,8 @@ class GameStartup {
   bool done_ = false;
   int started_handler_ = 0;
   int failed_handler_ = 0;
+  int scene_opened_handler_ = 0;
+  int scene_failed_handler_ = 0;
 };
 
 // Component types the game's data files name.

@@ -96,7 +96,7 @@ void TankDuel::Build() {
                                         *settings_, wind_, updater_, &feedback_, &camera_controller_});
   shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted(
       [this](const level::ShotDataPtr&) { shot_in_flight_ = true; });
-  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShotCompleted([this] { OnShotCompleted(); });
+  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShootCompleted([this] { OnShotCompleted(); });
   built_ = true;
 
   common_ = std::make_shared<VehicleCommonData>();
@@ -150,7 +150,7 @@ void TankDuel::Build() {
     return controller != nullptr ? controller->AffectableComponent() : nullptr;
   });
   for (const auto& [type, team] : team_manager_->Teams()) team->SetAffectEvents(&affect_events_);
-  ground->GetLevelFlowEvents().RaiseVehiclesSpawned(level::VehicleEntities(entities_.begin(), entities_.end()));
+  ground->GetLevelFlowEvents().SpawnVehicles(level::VehicleEntities(entities_.begin(), entities_.end()));
   // The battle's boosters, as the level sets them up with its content.
   const auto boosterFile = engine::GetContentRoot() / "settings/Balance/BoosterSettings.json";
   booster_settings_ = settings::DeserializeSettings<settings::BoosterSettingsContainer>(
@@ -390,7 +390,7 @@ void TankDuel::Teardown() {
   if (auto* affects = affect_manager_.Get()) affects->Deinitialize();
   if (ground_) {
     ground_->GetLevelFlowEvents().UnsubscribeOnShotStarted(shot_started_token_);
-    ground_->GetLevelFlowEvents().UnsubscribeOnShotCompleted(shot_completed_token_);
+    ground_->GetLevelFlowEvents().UnsubscribeOnShootCompleted(shot_completed_token_);
   }
   shot_in_flight_ = false;
   ground_.reset();

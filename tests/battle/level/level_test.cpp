@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "battle/level/anchors.h"
+#include "battle/level/competition_level_flow_events.h"
 #include "battle/level/level_flow_events.h"
 #include "battle/level/upgrade_data.h"
 #include "battle/level/wind_power_calculator.h"
+#include "engine/core/type_enum.h"
 
 namespace quillmoor::level {
 namespace {
@@ -51,18 +57,108 @@ TEST(AnchorsContainerTest, GivesRegisteredDepthsAndRefusesOthers) {
   EXPECT_THROW(anchors.GetPositionZ(AnchorType::Background), AnchorsNotSetUpException);
 }
 
-TEST(LevelFlowEventsTest, ShotEventsReachSubscribersUntilTheyLeave) {
+// Every sending operation raises its own event with its arguments, once.
+TEST(LevelFlowEventsTest, EachSenderRaisesItsOneEvent) {
   LevelFlowEvents events;
-  int started = 0;
-  int completed = 0;
-  int token = events.SubscribeOnShotStarted([&](const ShotDataPtr&) { ++started; });
-  events.SubscribeOnShotCompleted([&] { ++completed; });
+  std::vector<std::string> seen;
+  events.SubscribeOnLevelStarted([&] { seen.push_back("started"); });
+  events.SubscribeOnVehiclesSpawned([&](const VehicleEntities& list) { seen.push_back("spawned " + std::to_string(list.size())); });
+  events.SubscribeOnActingEntityChanged([&](TeamType team, vehicles::VehicleEntity* entity) {
+    seen.push_back("acting " + engine::EnumToString(team) + (entity == nullptr ? " none" : " some"));
+  });
+  events.SubscribeOnPlayerActionCompleted([&] { seen.push_back("action completed"); });
+  events.SubscribeOnShotStarted([&](const ShotDataPtr&) { seen.push_back("shot"); });
+  events.SubscribeOnShootCompleted([&] { seen.push_back("shoot completed"); });
+  events.SubscribeOnSwitchPlayerState([&] { seen.push_back("switch"); });
+  events.SubscribeOnLevelFinished([&](LevelResultType result) { seen.push_back("finished " + engine::EnumToString(result)); });
+  events.StartLevel();
+  events.SpawnVehicles(VehicleEntities(2));
+  events.SendActingEntityChanged(TeamType::Left, nullptr);
+  events.SendActingEntityChanged(TeamType::Left, nullptr);  // raised again for the same vehicle
+  events.CompletePlayerAction();
   events.StartShot(nullptr);
   events.CompleteShot();
-  events.UnsubscribeOnShotStarted(token);
-  events.StartShot(nullptr);
-  EXPECT_EQ(started, 1);
-  EXPECT_EQ(completed, 1);
+  events.SwitchPlayerState();
+  events.FinishLevel(LevelResultType::Draw);
+  EXPECT_EQ(seen, (std::vector<std::string>{"started", "spawned 2", "acting Left none", "acting Left none",
+                                            "action completed", "shot", "shoot completed", "switch",
+                                            "finished Draw"}));
+}
+
+TEST(LevelFlowEventsTest, ARaiseRunsOnTheListAsItWasWhenItBegan) {
+  LevelFlowEvents events;
+  std::vector<std::string> calls;
+  int self = 0;
+  int later = 0;
+  self = events.SubscribeOnShootCompleted([&] {
+    calls.push_back("self");
+    events.UnsubscribeOnShootCompleted(self);  // still called in this raise, not in the next
+    events.SubscribeOnShootCompleted([&] { calls.push_back("added"); });
+  });
+  later = events.SubscribeOnShootCompleted([&] { calls.push_back("later"); });
+  events.CompleteShot();
+  EXPECT_EQ(calls, (std::vector<std::string>{"self", "later"}));
+  calls.clear();
+  events.CompleteShot();
+  EXPECT_EQ(calls, (std::vector<std::string>{"later", "added"}));
+  events.UnsubscribeOnShootCompleted(later);
+  events.UnsubscribeOnShootCompleted(later);  // gone already: nothing happens
+  events.UnsubscribeOnShootCompleted(12345);
+  LevelFlowEvents quiet;
+  EXPECT_NO_THROW(quiet.CompleteShot());  // no listeners, no effect
+}
+
+TEST(LevelFlowEventsTest, TwoEqualSubscriptionsAreTwoEntriesAndRemovingOneLeavesTheOther) {
+  LevelFlowEvents events;
+  int calls = 0;
+  auto count = [&](LevelResultType) { ++calls; };
+  const int first = events.SubscribeOnLevelFinished(count);
+  events.SubscribeOnLevelFinished(count);
+  events.FinishLevel(LevelResultType::Success);
+  EXPECT_EQ(calls, 2);
+  events.UnsubscribeOnLevelFinished(first);
+  events.FinishLevel(LevelResultType::Success);
+  EXPECT_EQ(calls, 3);
+  // Sent twice, heard twice: the hub keeps nothing back.
+  events.FinishLevel(LevelResultType::Fail);
+  EXPECT_EQ(calls, 4);
+}
+
+TEST(LevelFlowEventsTest, AThrowingListenerEndsTheRaiseAndReachesTheSender) {
+  LevelFlowEvents events;
+  std::vector<int> calls;
+  events.SubscribeOnSwitchPlayerState([&] { calls.push_back(1); });
+  events.SubscribeOnSwitchPlayerState([&] { throw std::runtime_error("listener failed"); });
+  events.SubscribeOnSwitchPlayerState([&] { calls.push_back(3); });
+  EXPECT_THROW(events.SwitchPlayerState(), std::runtime_error);
+  EXPECT_EQ(calls, std::vector<int>{1});
+}
+
+TEST(LevelFlowEventsTest, TheBaseViewIsTheSameHub) {
+  LevelFlowEvents events;
+  IBaseLevelEvents& base = events;
+  ILevelFlowEvents& sender = events;
+  std::vector<LevelResultType> results;
+  base.SubscribeOnLevelFinished([&](LevelResultType result) { results.push_back(result); });
+  sender.FinishLevel(LevelResultType::Exit);
+  events.SubscribeOnLevelFinished([&](LevelResultType result) { results.push_back(result); });
+  base.FinishLevel(LevelResultType::Success);
+  EXPECT_EQ(results, (std::vector<LevelResultType>{LevelResultType::Exit, LevelResultType::Success,
+                                                   LevelResultType::Success}));
+}
+
+TEST(CompetitionLevelFlowEventsTest, TimerEventsCarryTheLengthInSeconds) {
+  CompetitionLevelFlowEvents events;
+  IExternalCompetitionLevelFlowEvents& view = events;
+  std::vector<int> started;
+  int stopped = 0;
+  view.SubscribeOnTurnTimerStarted([&](int seconds) { started.push_back(seconds); });
+  view.SubscribeOnTurnTimerStopped([&] { ++stopped; });
+  IInternalCompetitionLevelFlowEvents& sender = events;
+  sender.SendTurnTimerStarted(15);
+  sender.SendTurnTimerStopped();
+  EXPECT_EQ(started, std::vector<int>{15});
+  EXPECT_EQ(stopped, 1);
 }
 
 TEST(WindPowerCalculatorTest, BlowsOnlyWhenTheBattleHasWind) {

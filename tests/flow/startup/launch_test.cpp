@@ -125,6 +125,9 @@ ApplicationConfig TestConfig() {
   config.commonGameServicesStorage.particleSystemsManagerTemplate = "services/particles_manager";
   config.commonGameServicesStorage.crossSceneUIServiceTemplate = "cross_scene_ui";
   config.commonGameServicesStorage.assetsLoaderTemplate = "services/assets_loader";
+  config.commonGameServicesStorage.scenesLoaderTemplate = "services/scenes_loader";
+  config.commonGameServicesStorage.crossFadeServiceTemplate = "services/cross_fade";
+  config.gameMechanicsServicesStorage.levelManagerTemplate = "services/level_manager";
   return config;
 }
 
@@ -173,13 +176,14 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
   for (const auto& entry : queue_.GetServices()) names.push_back(engine::GetTypeDisplayName(entry.serviceType, false));
   EXPECT_EQ(names, (std::vector<std::string>{
                        "DataStateService", "Scheduler", "StatisticsManager", "LocalizationService",
-                       "CheckServerTimeService", "RemoteAvailabilityService", "UiManager", "UpdaterService",
-                       "TouchService", "ParticleSystemsManager", "CrossSceneUIService", "AssetsLoader",
-                       "RemoteLoadingService", "PlayerPrefsService", "ExternalGameSettingsService",
+                       "CheckServerTimeService", "RemoteAvailabilityService", "AdvertisingManagerStandIn",
+                       "UiManager", "UpdaterService", "TouchService", "ScenesLoader", "ParticleSystemsManager",
+                       "CrossSceneUIService", "CrossFadeService", "AssetsLoader", "RemoteLoadingService",
+                       "PlayerPrefsService", "LevelManager", "ExternalGameSettingsService",
                        "InventoryService", "WeaponsService", "EquipmentService", "CommandersService",
                        "CommandersUpgradeService", "WeaponsUpgradeService", "EquipmentsUpgradeService", "TanksService",
                        "TanksUpgradeService", "BonusesService", "PowerService"}));
-  EXPECT_EQ(loader_->InitQueueSize(), 26);
+  EXPECT_EQ(loader_->InitQueueSize(), 30);
   EXPECT_TRUE(configurator.IsConfigured());
   try {
     configurator.Configure();
@@ -187,7 +191,7 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
   } catch (const InitQueueException& error) {
     EXPECT_STREQ(error.what(), "Initialization queue has already configured");
   }
-  EXPECT_EQ(queue_.ServicesCount(), 26);
+  EXPECT_EQ(queue_.ServicesCount(), 30);
 }
 
 TEST_F(LaunchTest, AnUnsetTemplateFailsConfigureBeforeAnythingIsQueued) {
@@ -310,8 +314,8 @@ TEST_F(LaunchTest, PrivacyFailureIsReportedNotWaitedOn) {
   EXPECT_EQ(failures_, std::vector<std::string>{"Service PrivacyFailed initialization failed with status Failed"});
 }
 
-// The start-up's own services run in the shared container, as in the game; the cross-fade and
-// game services come with later subsystems, so the handler gets none of them.
+// The start-up's own services run in the shared container, as in the game; the handler takes the
+// cross-fade the queue started and skips the game service, which comes with a later subsystem.
 TEST_F(LaunchTest, ACompletedQueueKeepsAPersonalDataHandlerThatSkipsAbsentServices) {
   framework::InitializationQueue queue(framework::Services::Container());
   queue.AddService<PrivacyWarning>();
@@ -326,9 +330,9 @@ TEST_F(LaunchTest, ACompletedQueueKeepsAPersonalDataHandlerThatSkipsAbsentServic
   EXPECT_EQ(flow_.GetCurrentState(), next);
   const auto& handler = launcher->GetPersonalDataHandler();
   ASSERT_NE(handler, nullptr);
-  EXPECT_EQ(handler->CrossFadeService(), nullptr);
+  EXPECT_NE(handler->CrossFadeService(), nullptr);
   EXPECT_EQ(handler->GameService(), nullptr);
-  framework::EventDispatcher::Dispatch(framework::PrivacyPersonalDataDeletingDetected{});  // nothing to do
+  framework::EventDispatcher::Dispatch(framework::PrivacyPersonalDataDeletingDetected{});  // covers; no game to pause
   EXPECT_EQ(flow_.GetCurrentState(), next);
 }
 
@@ -394,13 +398,6 @@ TEST(ApplicationManagerTest, MissingFlowCreatorIsReportedAndNothingStarts) {
   EXPECT_EQ(manager->GameFlow(), nullptr);
   ApplicationManager::OnApplicationStartFailed().Remove(handler);
   engine::SceneManager::Reset();
-}
-
-TEST(ApplicationManagerTest, BuilderWithoutLoaderFailsItsBuild) {
-  StartupFlowBuilder builder;
-  builder.SetSequencer(std::make_shared<foundation::FlowSequencer>("Game Flow"));
-  EXPECT_THROW(builder.Build(), GameFlowBuilderNotPreparedException);
-  EXPECT_THROW(builder.Run(), GameFlowBuilderNotPreparedException);
 }
 
 }  // namespace

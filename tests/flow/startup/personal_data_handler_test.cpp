@@ -19,6 +19,10 @@ class FakeCrossFade : public ICrossFadeService {
  public:
   std::vector<std::optional<LoaderSettings>> forced;
   void FadeInForced(std::optional<LoaderSettings> loaderSettings) override { forced.push_back(loaderSettings); }
+  void FadeIn(std::optional<LoaderSettings>, std::function<void()>) override {}
+  void FadeOut(std::function<void()>) override {}
+  void FadeInOut(std::optional<LoaderSettings>, std::function<void()>, std::function<void()>) override {}
+  void FadeOutForced() override {}
 };
 
 class FakeGame : public teams::IGameService, public IGamePause {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/core/frame_loop.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -176,12 +178,16 @@ TEST_F(AssetsLoaderTest, ReleasingAPendingLoadStillCompletesItsTaskButKeepsNothi
 TEST_F(AssetsLoaderTest, ScenesLoadAndUnloadThroughTheSceneManager) {
   AssetReference ref("g-level");
   auto load = loader_->LoadSceneAsync(ref, {engine::LoadSceneMode::Additive, true, 100});
+  EXPECT_FALSE(load.IsCompleted());  // the engine builds it on a later frame
+  engine::FrameLoop::StepFrames(2);
   ASSERT_TRUE(load.IsCompletedSuccessfully());
   auto scene = load.Result();
   EXPECT_EQ(scene->GetName(), "Level");
   EXPECT_TRUE(Faulted(loader_->LoadSceneAsync(ref, {})));  // held already
   engine::CancellationTokenSource source;
-  EXPECT_TRUE(loader_->UnloadSceneAsync(ref, source.GetToken()).IsCompletedSuccessfully());
+  auto unload = loader_->UnloadSceneAsync(ref, source.GetToken());
+  engine::FrameLoop::StepFrames(2);
+  EXPECT_TRUE(unload.IsCompletedSuccessfully());
   EXPECT_FALSE(scene->IsLoaded());
   EXPECT_TRUE(Faulted(loader_->UnloadSceneAsync(ref)));  // nothing held
   EXPECT_TRUE(Faulted(loader_->LoadSceneAsync(AssetReference("g-a"), {})));

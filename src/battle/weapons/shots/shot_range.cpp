@@ -58,7 +58,7 @@ void ShotRange::Build() {
 
   StartGroundWeapons(*ground, {*weapons_manager_.Get(), *affect_manager_.Get(), weapon_events_, affect_events_,
                                *settings_, wind_, updater_});
-  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShotCompleted([this] {
+  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShootCompleted([this] {
     shot_in_flight_ = false;
     ++completed_shots_;
   });
@@ -156,7 +156,7 @@ void ShotRange::Teardown() {
   built_ = false;
   if (auto* manager = weapons_manager_.Get()) manager->Deinitialize();
   if (auto* affects = affect_manager_.Get()) affects->Deinitialize();
-  if (ground_) ground_->GetLevelFlowEvents().UnsubscribeOnShotCompleted(shot_completed_token_);
+  if (ground_) ground_->GetLevelFlowEvents().UnsubscribeOnShootCompleted(shot_completed_token_);
   shot_completed_token_ = 0;
   shot_in_flight_ = false;
   ground_.reset();

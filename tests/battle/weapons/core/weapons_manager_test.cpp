@@ -55,7 +55,7 @@ class WeaponsManagerTest : public ::testing::Test {
     settings_.AddSettings("shell");
     settings_.AddConfig("gun", 5);
     anchors_.Register(level::AnchorType::OverTerrain, -2.0f);
-    flow_.SubscribeOnShotCompleted([this] { ++completions_; });
+    flow_.SubscribeOnShootCompleted([this] { ++completions_; });
 
     level_ = engine::GameObject::Create("Level");
     manager_ = level_->AddComponent<WeaponsManager>();

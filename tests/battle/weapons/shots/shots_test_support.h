@@ -141,7 +141,7 @@ class ShotPipelineTest : public ::testing::Test {
     services.Updater = updater_;
     manager_->Initialize(services);
     affects_->Initialize(affect_events_, terrain_->GetMotionResolver(), terrain_events_, flow_, nullptr, nullptr);
-    flow_.SubscribeOnShotCompleted([this] { ++completed_; });
+    flow_.SubscribeOnShootCompleted([this] { ++completed_; });
     terrain_events_.SubscribeOnExplosionCreated(
         [this](terrain::Explosion& explosion) { explosions_.push_back(explosion.WorldPosition()); });
   }

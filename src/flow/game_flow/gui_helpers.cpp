@@ -1,0 +1,34 @@
+#include "flow/game_flow/gui_helpers.h"
+
+#include "engine/core/log.h"
+
+namespace quillmoor::flow {
+namespace {
+int validations = 0;
+}
+
+void GuiHelper::ShowMainSettingsPopup() { engine::LogInfo("Main settings popup requested"); }
+
+void ChargesGuiHelper::ValidateCharges(std::function<void()> onValidated, std::function<void()>) {
+  ++validations;
+  if (onValidated) onValidated();
+}
+
+int ChargesGuiHelper::ValidationsCount() { return validations; }
+
+bool GameModesGuiHelper::ShouldValidateCharges(GameMode gameMode, bool isCampaignMapDisabled) {
+  switch (gameMode) {
+    case GameMode::Campaign:
+      return isCampaignMapDisabled;
+    case GameMode::VersusFriend:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void GameModesGuiHelper::TryLoadMode(GameMode, std::function<void()> onCompleted, std::function<void()>) {
+  if (onCompleted) onCompleted();
+}
+
+}  // namespace quillmoor::flow

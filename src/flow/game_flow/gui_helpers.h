@@ -1,0 +1,34 @@
+#pragma once
+// The popups on the road from a chosen game mode into its level sequence. Least stand-ins until the
+// popups exist: the charge check lets every road pass (there are no charges yet), the competition's
+// network and matchmaking popups pass too, and the settings popup is logged.
+
+#include <functional>
+
+#include "contracts/settings/enums.h"
+
+namespace quillmoor::flow {
+
+using settings::GameMode;
+
+class GuiHelper {
+ public:
+  static void ShowMainSettingsPopup();
+};
+
+class ChargesGuiHelper {
+ public:
+  // With a charge the road goes on at once; without one the no-charges popup decides.
+  static void ValidateCharges(std::function<void()> onValidated, std::function<void()> onAborted);
+  // Calls so far (tests).
+  static int ValidationsCount();
+};
+
+class GameModesGuiHelper {
+ public:
+  // Campaign: only while its map is disabled; versus friend: never; the others: always.
+  static bool ShouldValidateCharges(GameMode gameMode, bool isCampaignMapDisabled);
+  static void TryLoadMode(GameMode gameMode, std::function<void()> onCompleted, std::function<void()> onAborted);
+};
+
+}  // namespace quillmoor::flow

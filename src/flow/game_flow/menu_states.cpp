@@ -1,0 +1,150 @@
+#include "flow/game_flow/menu_states.h"
+
+#include "contracts/flow/service_interfaces.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "flow/level/game_mode_module.h"
+#include "foundation/services/cached_services.h"
+#include "framework/container/services.h"
+#include "settings/saved/garage/tank_prefs.h"
+#include "settings/saved/service/player_prefs_service.h"
+
+namespace quillmoor::flow {
+
+void EmptyState::OnEnter() {
+  SequencerState::OnEnter();
+  CloseState();
+}
+
+void ChangeAdsBlockingState::OnEnter() {
+  SequencerState::OnEnter();
+  auto manager = AdvertisingManager ? AdvertisingManager : framework::Services::AdvertisingManager();
+  if (manager) {
+    if (IsBlocking)
+      manager->LockAd(Module, Placement);
+    else
+      manager->UnlockAd(Module, Placement);
+  }
+  CloseState();
+}
+
+void CreateDevContentState::OnEnter() {
+  SequencerState::OnEnter();
+  if (!instance_ && DevContentTemplate) {
+    instance_ = engine::Instantiate(*DevContentTemplate);
+    if (instance_) engine::DontDestroyOnLoad(*instance_);
+  }
+  CloseState();
+}
+
+void InitializeDevContentState::OnEnter() {
+  SequencerState::OnEnter();
+  // The developer menu has no tabs yet: there is nothing to start in its instance.
+  if (InstanceCallback) (void)InstanceCallback();
+  CloseState();
+}
+
+namespace {
+std::string& SceneToOpenSlot() {
+  static std::string scene;
+  return scene;
+}
+}  // namespace
+
+void MainScreenState::SetSceneToOpen(std::string scene) { SceneToOpenSlot() = std::move(scene); }
+const std::string& MainScreenState::SceneToOpen() { return SceneToOpenSlot(); }
+
+framework::MulticastEvent<const std::string&>& MainScreenState::OnSceneOpenFailed() {
+  static framework::MulticastEvent<const std::string&> event;
+  return event;
+}
+
+framework::MulticastEvent<>& MainScreenState::OnSceneOpened() {
+  static framework::MulticastEvent<> event;
+  return event;
+}
+
+void MainScreenState::OpenScene() {
+  const std::string scene = SceneToOpen();
+  if (scene.empty()) return;
+  try {
+    engine::SceneManager::LoadSceneStrict(scene, engine::LoadSceneMode::Additive);
+  } catch (const std::exception& error) {
+    const std::string message = "scene '" + scene + "' cannot be loaded: " + error.what();
+    if (OnSceneOpenFailed().Count() == 0) engine::LogError(message);
+    OnSceneOpenFailed().Invoke(message);
+    return;
+  }
+  OnSceneOpened().Invoke();
+}
+
+void MainScreenState::OnEnter() {
+  SequencerState::OnEnter();
+  if (OnMainScreenShown) OnMainScreenShown();
+  // The battle scene is opened once per run, behind the cover when there is one.
+  if (opened_) return;
+  opened_ = true;
+  // Covered at once, the scene built behind the cover in this frame, then uncovered with the animation.
+  auto crossFade = foundation::CachedServices::CrossFade();
+  if (crossFade) crossFade->FadeInForced(std::nullopt);
+  OpenScene();
+  if (crossFade) crossFade->FadeOut(nullptr);
+}
+
+bool UserProgressHelper::ShouldTryUnlockingTank(const settings::ITankPrefs* tankPrefs) {
+  std::shared_ptr<settings::ITankPrefs> saved;
+  if (tankPrefs == nullptr) {
+    if (auto prefs = foundation::CachedServices::PlayerPrefs()) saved = prefs->Tank();
+    tankPrefs = saved.get();
+  }
+  return tankPrefs != nullptr && tankPrefs->TryGetNextQueuedUnlockedTank().has_value();
+}
+
+void TryUnlockTankState::OnEnter() {
+  SequencerState::OnEnter();
+  if (OnMainScreenShown) OnMainScreenShown();
+  if (auto crossFade = foundation::CachedServices::CrossFade()) crossFade->FadeOut(nullptr);
+  TryUnlockNextTank();
+}
+
+void TryUnlockTankState::TryUnlockNextTank() {
+  std::shared_ptr<settings::ITankPrefs> prefs = TankPrefs;
+  if (!prefs)
+    if (auto service = foundation::CachedServices::PlayerPrefs()) prefs = service->Tank();
+  // Until the unlock popup exists, each queued tank is taken off the queue as if its popup was left.
+  while (prefs) {
+    auto next = prefs->TryGetNextQueuedUnlockedTank();
+    if (!next) break;
+    engine::LogInfo("Tank unlocked: " + *next);
+    prefs->DequeueUnlockedTank(*next);
+  }
+  if (IsActive()) CloseState();
+}
+
+void RestartLevelState::OnEnter() {
+  SequencerState::OnEnter();
+  GameMode next = GameMode::None;
+  if (auto manager = foundation::CachedServices::LevelManager()) {
+    if (auto* module = manager->GetGameModeModule()) {
+      next = module->NextGameMode();
+      module->ResetNextGameMode();
+    }
+  }
+  auto self = std::static_pointer_cast<RestartLevelState>(shared_from_this());
+  if (try_go_to_game_mode_) try_go_to_game_mode_(next, [self] {
+      if (self->IsActive()) self->CloseState();
+    });
+  if (auto crossFade = foundation::CachedServices::CrossFade()) crossFade->FadeOut(nullptr);
+}
+
+void RestartTutorialLevelState::OnEnter() {
+  SequencerState::OnEnter();
+  if (auto manager = foundation::CachedServices::LevelManager())
+    if (auto* module = manager->GetGameModeModule()) module->ResetNextGameMode();
+  if (auto crossFade = foundation::CachedServices::CrossFade()) crossFade->FadeOut(nullptr);
+  CloseState();
+}
+
+}  // namespace quillmoor::flow

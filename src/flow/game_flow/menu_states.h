@@ -1,0 +1,167 @@
+#pragma once
+// The states of "Game Flow" around its launch and main menu. Until their screens exist, the menu
+// states are least stand-ins under their own classes: each holds the handlers the game flow builder
+// sets and closes or stays as its screen would (a screen state with no screen stays until a flow
+// callback fires one of its transitions).
+//
+// - ChangeAdsBlockingState ("block_banner"): locks (or unlocks) an ad module with its reason, closes.
+// - CreateDevContentState / InitializeDevContentState: make and start the developer menu, close.
+// - EmptyState: closes on entry, so it only picks the next state.
+// - MainScreenState ("main_screen"): on entry raises OnMainScreenShown (the builder hides the loader)
+//   and opens the battle scene behind the cross-fade; a scene that cannot load is reported through
+//   OnSceneOpenFailed.
+// - TryUnlockTankState: raises OnMainScreenShown, uncovers, shows the queued unlocks one by one
+//   (dequeued at once until its popup exists) and closes when the queue is empty.
+// - RestartLevelState: takes and resets the next game mode and asks for that mode's road, closing
+//   when it is refused; RestartTutorialLevelState resets it and closes.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "contracts/analytics/services.h"
+#include "contracts/meta/store_tab_type.h"
+#include "contracts/settings/enums.h"
+#include "foundation/flow/sequencer_state.h"
+#include "framework/events/multicast_event.h"
+
+namespace quillmoor::engine {
+class GameObject;
+}
+namespace quillmoor::settings {
+class ITankPrefs;
+}
+
+namespace quillmoor::flow {
+
+using settings::GameMode;
+
+class EmptyState : public foundation::SequencerState {
+ public:
+  void OnEnter() override;
+};
+
+class ChangeAdsBlockingState : public foundation::SequencerState {
+ public:
+  analytics::AdModule Module = analytics::AdModule::Banner;
+  std::string Placement;
+  bool IsBlocking = true;
+  // Null: the advertising manager of the services.
+  std::shared_ptr<analytics::IAdvertisingManager> AdvertisingManager;
+
+  void OnEnter() override;
+};
+
+class CreateDevContentState : public foundation::SequencerState {
+ public:
+  std::shared_ptr<engine::GameObject> DevContentTemplate;
+  // The instance made on entry (kept across scene loads); null before.
+  const std::shared_ptr<engine::GameObject>& DevContentInstance() const noexcept { return instance_; }
+  void OnEnter() override;
+
+ private:
+  std::shared_ptr<engine::GameObject> instance_;
+};
+
+class InitializeDevContentState : public foundation::SequencerState {
+ public:
+  std::function<std::shared_ptr<engine::GameObject>()> InstanceCallback;
+  void OnEnter() override;
+};
+
+// A menu screen state until its screen exists: it stays until a transition is fired.
+class ScreenStateStandIn : public foundation::SequencerState {
+ public:
+  std::function<void()> OnSettingsClicked;
+  std::function<void()> OnCloseRequested;
+};
+
+class StoreState : public ScreenStateStandIn {
+ public:
+  meta::StoreTabType OpeningTabType = meta::StoreTabType::Default;
+};
+
+class UpgradeState : public ScreenStateStandIn {
+ public:
+  std::function<void(meta::StoreTabType)> OnShopRequested;
+  std::string NotValidatedTankId;
+};
+
+class GameModeScreenState : public ScreenStateStandIn {
+ public:
+  std::function<void(GameMode)> OnGameModeClicked;
+};
+
+class TankSelectionState : public ScreenStateStandIn {
+ public:
+  std::function<void(const std::string&)> OnSelected;
+};
+
+class ProgressionState : public ScreenStateStandIn {};
+class TournamentState : public ScreenStateStandIn {};
+class CampaignMapScreenState : public ScreenStateStandIn {};
+class VersusFriendSelectionScreenState : public ScreenStateStandIn {
+ public:
+  bool ShouldStartLevel = false;
+};
+
+class MainScreenState : public foundation::SequencerState {
+ public:
+  std::function<void()> OnMainScreenShown;
+  std::function<void()> OnSettingsClicked;
+  std::function<void()> OnGameModeClicked;
+  std::function<void(GameMode)> OnPlayClicked;
+  std::function<void()> OnUpgradeClicked;
+  std::function<void()> OnTankSelectionClicked;
+  std::function<void()> OnProgressionClicked;
+  std::function<void(meta::StoreTabType)> OnStoreClicked;
+  std::function<void()> OnTournamentClicked;
+
+  // The scene opened behind the cross-fade on entry (the battle until the main screen exists);
+  // empty opens none. Set once by the game's start.
+  static void SetSceneToOpen(std::string scene);
+  static const std::string& SceneToOpen();
+  // Raised with the message when that scene cannot be loaded; after it loaded, OnSceneOpened.
+  static framework::MulticastEvent<const std::string&>& OnSceneOpenFailed();
+  static framework::MulticastEvent<>& OnSceneOpened();
+
+  void OnEnter() override;
+
+ private:
+  void OpenScene();
+  bool opened_ = false;
+};
+
+class TryUnlockTankState : public foundation::SequencerState {
+ public:
+  std::function<void()> OnMainScreenShown;
+  // Null: the saved tank prefs.
+  std::shared_ptr<settings::ITankPrefs> TankPrefs;
+  void OnEnter() override;
+  void TryUnlockNextTank();
+};
+
+class RestartLevelState : public foundation::SequencerState {
+ public:
+  using TryGoToGameMode = std::function<void(GameMode, std::function<void()> onAborted)>;
+  void Initialize(TryGoToGameMode tryGoToGameMode) { try_go_to_game_mode_ = std::move(tryGoToGameMode); }
+  const TryGoToGameMode& TryGoToGameModeCallback() const noexcept { return try_go_to_game_mode_; }
+  void OnEnter() override;
+
+ private:
+  TryGoToGameMode try_go_to_game_mode_;
+};
+
+class RestartTutorialLevelState : public foundation::SequencerState {
+ public:
+  void OnEnter() override;
+};
+
+// Saved progress the game flow asks about.
+class UserProgressHelper {
+ public:
+  // A queued tank unlock is waiting (`tankPrefs` null: the saved prefs; none: false).
+  static bool ShouldTryUnlockingTank(const settings::ITankPrefs* tankPrefs = nullptr);
+};
+
+}  // namespace quillmoor::flow

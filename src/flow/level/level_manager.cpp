@@ -1,0 +1,155 @@
+#include "flow/level/level_manager.h"
+
+#include <exception>
+
+#include "battle/level/levels/level.h"
+#include "engine/core/date_time.h"
+#include "engine/core/log.h"
+#include "engine/core/type_enum.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene_manager.h"
+#include "flow/scenes/scene_extensions.h"
+#include "foundation/services/cached_services.h"
+#include "settings/saved/common/common_prefs.h"
+#include "settings/saved/service/player_prefs_service.h"
+
+namespace quillmoor::flow {
+
+void LevelManager::Describe(engine::ComponentType<LevelManager>& type) {
+  type.Field("levelScenes", &LevelManager::level_scenes_json_);
+}
+
+void LevelManager::Register() { engine::ComponentRegistry::Register<LevelManager>("LevelManager"); }
+
+void LevelManager::InitializeService(framework::IServiceContainer&, CompleteCallback onCompleteCallback,
+                                     ErrorCallback) {
+  game_mode_module_ = std::make_unique<GameModeModule>(DefaultGameMode);
+  for (const auto& [name, scene] : level_scenes_json_.items()) {
+    const auto type = engine::EnumTryParse<LevelType>(name);
+    if (!type || *type == LevelType::None || !scene.is_string())
+      throw IncorrectLevelSceneException("LevelManager: levelScenes." + name + " is not a level type with a scene name");
+    level_scenes_[*type] = scene.get<std::string>();
+  }
+  if (onCompleteCallback) onCompleteCallback();
+}
+
+LevelType LevelManager::GetLevelType(GameMode gameMode) const {
+  switch (gameMode) {
+    case GameMode::Common:
+      return LevelType::Common;
+    case GameMode::RandomInsanity:
+      return LevelType::RandomInsanity;
+    case GameMode::Campaign:
+      return LevelType::Campaign;
+    case GameMode::Competition:
+      return LevelType::Competition;
+    case GameMode::VersusFriend:
+      return LevelType::VersusFriend;
+    default:
+      throw std::out_of_range("gameMode: Unexpected game mode type: " + engine::EnumToString(gameMode));
+  }
+}
+
+engine::Task<std::shared_ptr<level::ILevel>> LevelManager::CreateLevelWith(
+    std::shared_ptr<level::ILevelInitData> levelInitData, LevelFinder finder, engine::CancellationToken token) {
+  if (!levelInitData) throw std::invalid_argument("No level init data.");
+  const LevelType type = GetLevelType(levelInitData->Mode());
+  current_level_type_ = type;
+  const auto sceneName = level_scenes_.find(type);
+  if (sceneName == level_scenes_.end())
+    throw IncorrectLevelSceneException("No level scene for " + engine::EnumToString(type) + ".");
+  // Hold ourselves: the service object could go while the scene loads.
+  auto self = std::static_pointer_cast<LevelManager>(shared_from_this());
+  // Named, not temporaries: the compiler mishandles temporaries that live across a suspension.
+  SceneReference reference{sceneName->second};
+  auto loading = SceneExtensions::LoadScene(reference, SceneLoadParameters{}, token);
+  auto scene = co_await loading;
+  current_level_scene_ = scene;
+
+  std::shared_ptr<level::ILevel> found;
+  for (const auto& root : scene->GetRootGameObjects()) {
+    if (root && (found = finder(*root))) break;
+  }
+  std::exception_ptr failure;
+  if (!found) {
+    failure = std::make_exception_ptr(WrongTypeOfLevelException());
+  } else {
+    current_level_ = found;
+    try {
+      found->InitializeUntyped(levelInitData);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (failure) {
+    // Whatever the level made before it failed goes with its scene, before the error is reported.
+    if (found) {
+      try {
+        found->Deinitialize();
+      } catch (const std::exception& error) {
+        engine::LogException(error, "LevelManager: tearing down a level that failed to start");
+      }
+    }
+    current_level_.reset();
+    current_level_scene_.reset();
+    auto unloading = SceneExtensions::UnloadScene(scene);
+    co_await unloading;
+    std::rethrow_exception(failure);
+  }
+
+  current_init_data_ = levelInitData;
+  last_result_.reset();
+  level_finish_reported_ = false;
+  level_finished_token_ =
+      found->BaseLevelFlowEvents()->SubscribeOnLevelFinished([this](LevelResultType result) { HandleLevelFinished(result); });
+  on_level_created_.Raise(*found);
+  co_return found;
+}
+
+void LevelManager::HandleLevelFinished(LevelResultType result) {
+  if (!current_level_) return;
+  if (level_finish_reported_) {
+    engine::LogWarning("LevelManager: the level finished again (" + engine::EnumToString(result) +
+                       "); only its first finish counts");
+    return;
+  }
+  level_finish_reported_ = true;
+  if (auto prefs = foundation::CachedServices::PlayerPrefs())
+    if (auto common = prefs->Common()) common->SetLastBattleCompletedDate(engine::DateTime::Today());
+  auto level = current_level_;
+  on_level_finished_.Raise(*level, result);
+}
+
+void LevelManager::UnsubscribeFromLevel() {
+  if (current_level_ && level_finished_token_ != 0) {
+    if (auto* events = current_level_->BaseLevelFlowEvents()) events->UnsubscribeOnLevelFinished(level_finished_token_);
+  }
+  level_finished_token_ = 0;
+}
+
+engine::Task<void> LevelManager::DestroyCurrentLevel(engine::CancellationToken token) {
+  auto level = current_level_;
+  if (!level) throw std::logic_error("LevelManager: no level to destroy.");
+  auto self = std::static_pointer_cast<LevelManager>(shared_from_this());
+  UnsubscribeFromLevel();
+  on_level_destroyed_.Raise(*level);
+  try {
+    level->Deinitialize();
+  } catch (const std::exception& error) {
+    // The scene still goes, or the flow would wait behind the cover for ever.
+    engine::LogException(error, "LevelManager: level " + level->Type() + " failed to deinitialize");
+  }
+  auto unloading = SceneExtensions::UnloadScene(current_level_scene_, token);
+  co_await unloading;
+  current_level_.reset();
+  current_level_type_ = LevelType::None;
+  current_level_scene_.reset();
+}
+
+void LevelManager::CompleteLevel(LevelResultType levelResult) {
+  if (!current_level_) throw std::logic_error("LevelManager: no level to complete.");
+  current_init_data_.reset();
+  last_result_ = current_level_->GetResultData(levelResult);
+}
+
+}  // namespace quillmoor::flow
