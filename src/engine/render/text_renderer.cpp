@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/core/log.h"
@@ -26,12 +27,17 @@ bool EnsureTtf() {
   return state > 0;
 }
 
+struct FontCloser {
+  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+
+// Fonts stay open for the process; the cache closes them at exit (TTF is never shut down).
 TTF_Font* OpenFont(const std::string& name, int size) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  static std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
   static std::set<std::string> reported;
   if (!EnsureTtf()) return nullptr;
   const auto key = std::make_pair(name, size);
-  if (auto found = fonts.find(key); found != fonts.end()) return found->second;
+  if (auto found = fonts.find(key); found != fonts.end()) return found->second.get();
   std::filesystem::path file;
   try {
     file = ResolveContentFile("fonts", name).replace_extension(".ttf");
@@ -46,7 +52,7 @@ TTF_Font* OpenFont(const std::string& name, int size) {
     if (reported.insert(name).second) LogError("Could not open font " + file.string() + ": " + TTF_GetError());
     return nullptr;
   }
-  fonts.emplace(key, font);
+  fonts.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(font));
   return font;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/services/cached_services.h"
 #include "framework/container/services.h"
 #include "framework/prefs/custom_player_prefs.h"
+#include "framework/container/service_container.h"
 
 namespace quillmoor::foundation {
 namespace {
@@ -123,9 +124,9 @@ TEST_F(LocalizationTest, InitializeServiceLoadsTheContentTableOnceAndCompletes) 
 
   int completed = 0;
   int failed = 0;
-  framework::IServiceContainer* no_container = nullptr;
+  framework::ServiceContainer no_container;
   service_.InitializeService(
-      *no_container, [&completed] { ++completed; },
+      no_container, [&completed] { ++completed; },
       [&failed](framework::IInitializableService*, framework::InitializationStatus) { ++failed; });
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(failed, 0);

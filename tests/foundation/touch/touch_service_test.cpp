@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/container/service_container.h"
 #include "engine/core/time.h"
 
 namespace quillmoor::foundation {
@@ -36,10 +37,10 @@ class TouchServiceTest : public ::testing::Test {
   void TearDown() override { engine::Time::Reset(); }
 
   void Start() {
-    framework::IServiceContainer* unused = nullptr;
+    framework::ServiceContainer unused;
     int completed = 0;
     service_->InitializeService(
-        *unused, [&completed] { ++completed; },
+        unused, [&completed] { ++completed; },
         [](framework::IInitializableService*, framework::InitializationStatus) { ADD_FAILURE(); });
     EXPECT_EQ(completed, 1);
   }

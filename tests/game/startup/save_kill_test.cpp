@@ -41,18 +41,22 @@ int RunAndKill(const fs::path& dataDir, std::chrono::microseconds delay) {
   }
   ::close(pipeEnds[1]);
   std::string output;
-  const auto read = [&](int timeoutMs) {
+  // 1: read something, 0: nothing within the time-out, -1: the pipe closed.
+  const auto readSome = [&](int timeoutMs) {
     pollfd poll{pipeEnds[0], POLLIN, 0};
-    if (::poll(&poll, 1, timeoutMs) <= 0) return false;
+    if (::poll(&poll, 1, timeoutMs) <= 0) return 0;
     char buffer[4096];
     const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
-    if (got <= 0) return false;
+    if (got <= 0) return -1;
     output.append(buffer, static_cast<std::size_t>(got));
-    return true;
+    return 1;
   };
+  const auto read = [&](int timeoutMs) { return readSome(timeoutMs) > 0; };
   const auto started = Clock::now();
-  // Wait (up to 10 s) for the loop to run, then let it save for `delay` more.
-  while (output.find('\n') == std::string::npos && Clock::now() - started < std::chrono::seconds(10) && read(100)) {
+  // Wait (up to 10 s: a sanitizer build starts slowly) for the loop to run, then let it save for
+  // `delay` more. A quiet moment while the game starts is not the end of its output.
+  while (output.find('\n') == std::string::npos && Clock::now() - started < std::chrono::seconds(10) &&
+         readSome(100) >= 0) {
   }
   const auto killAt = Clock::now() + delay;
   while (Clock::now() < killAt) read(0);

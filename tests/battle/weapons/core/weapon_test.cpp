@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/weapons/core/weapon_exceptions.h"
 #include "battle/weapons/core/weapon_records.h"
 #include "engine/scene/scene.h"
@@ -22,7 +24,13 @@ class WeaponTest : public ::testing::Test {
     exclusions_ = 0;
     events_.SubscribeOnExcludeFromShotRequested([this](Weapon&) { ++exclusions_; });
   }
-  void TearDown() override { engine::SceneManager::Reset(); }
+  // A template used as its own instance holds its shot and the shot holds the template: a weapon
+  // still in use at the end lets go of its shot as the pool would.
+  void TearDown() override {
+    for (Weapon* weapon : used_)
+      if (weapon->WeaponData() != nullptr) weapon->Deinitialize();
+    engine::SceneManager::Reset();
+  }
 
   WeaponComponentData Context(const ShotDataPtr& shot) {
     WeaponComponentData data;
@@ -31,6 +39,7 @@ class WeaponTest : public ::testing::Test {
     return data;
   }
   void StartUse(Weapon& weapon, const ShotDataPtr& shot) {
+    used_.push_back(&weapon);
     weapon.Prepare();
     weapon.Initialize(Context(shot));
     weapon.Launch(*shot);
@@ -38,6 +47,7 @@ class WeaponTest : public ::testing::Test {
 
   WeaponEvents events_;
   int exclusions_ = 0;
+  std::vector<Weapon*> used_;
 };
 
 TEST_F(WeaponTest, ExclusionHappensOncePerUse) {
