@@ -42,7 +42,9 @@ class StandingMotion final : public ITerrainMotion {
   float at_;
 };
 
-nlohmann::json Flat(float value) { return nlohmann::json::array({{{"time", 0}, {"value", value}}, {{"time", 1}, {"value", value}}}); }
+nlohmann::json Flat(float value) {
+  return nlohmann::json::array({{{"time", 0}, {"value", value}}, {{"time", 1}, {"value", value}}});
+}
 
 class TerrainObjectsManagerTest : public ::testing::Test {
  protected:
@@ -86,8 +88,11 @@ class TerrainObjectsManagerTest : public ::testing::Test {
       if (component["type"] == "GroundProp") component["fields"]["size"] = {width, 1.0f};
     const auto file = dir / ("crate_" + std::to_string(static_cast<int>(width * 10)) + ".json");
     std::ofstream(file) << crate.dump();
-    nlohmann::json json = {{"templates", nlohmann::json::array()}, {"chanceCurve", Flat(1.0f)}, {"maxAmount", 10},
-                           {"pointGenerationStepX", 2.0f}, {"tfRange", {0.02, 0.98}}};
+    nlohmann::json json = {{"templates", nlohmann::json::array()},
+                           {"chanceCurve", Flat(1.0f)},
+                           {"maxAmount", 10},
+                           {"pointGenerationStepX", 2.0f},
+                           {"tfRange", {0.02, 0.98}}};
     for (auto& [key, value] : extra.items()) json[key] = value;
     TerrainObjectSpawnConfig config = TerrainObjectSpawnConfig::FromJson(json, "test config");
     WeightedTemplate weighted;
