@@ -186,6 +186,23 @@ TEST_F(TerrainObjectsManagerTest, ABrokenPropIsReportedAndCounted) {
   EXPECT_EQ(reported, 1);
 }
 
+// The content's meadow foliage loads with its templates and stays inside its ground range.
+TEST_F(TerrainObjectsManagerTest, TheMeadowFoliageLoadsAndStaysInItsRange) {
+  spawner_->RemoveAll();
+  const auto config = TerrainObjectSpawnConfig::Load("terrain/spawn/meadow_foliage.json");
+  ASSERT_EQ(config.templates.size(), 3u);
+  spawner_->SpawnFoliage(config);
+  const auto& placed = manager_->ActiveObjects();
+  EXPECT_GE(placed.size(), 1u);
+  EXPECT_LE(static_cast<int>(placed.size()), config.maxAmount);
+  const float total = manager_->MotionResolver()->TotalSplineDistance();
+  for (const auto& object : placed) {
+    const float tf = manager_->MotionResolver()->GetNearestSplinePosition(object->GetTransform().GetPosition()) / total;
+    EXPECT_GE(tf, config.tfRangeMin - 0.01f);
+    EXPECT_LE(tf, config.tfRangeMax + 0.01f);
+  }
+}
+
 // min 2, max 5: 4 live animals add 0 or 1, none adds 2 to 5; a maximum below the live count adds
 // nothing (the range would run backwards).
 TEST(AnimalRespawnTest, TheTopUpStaysWithinTheLimits) {
