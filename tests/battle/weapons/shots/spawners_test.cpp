@@ -12,6 +12,7 @@
 #include "battle/weapons/core/weapon_exceptions.h"
 #include "battle/weapons/spawners/spawn_algorithms.h"
 #include "battle/weapons/spawners/spread_regulators.h"
+#include "battle/weapons/utility/weapon_counters.h"
 #include "engine/core/content.h"
 #include "engine/core/frame_loop.h"
 #include "engine/tween/tween.h"
@@ -349,6 +350,39 @@ TEST_F(SpawnersTest, EveryNewWeaponCompletesItsShot) {
     if (n == "radiation_shell" || n == "electric_shell" || n == "cold_shell") EXPECT_EQ(affects, 1);
     if (n == "fire_crawler" || n == "cyclic_crawler") EXPECT_GE(affects, 3);
   }
+}
+
+// A grounded object stands on the ground and goes down with a crater cut under it; a bounds
+// checker raises once the weapon is outside the level.
+TEST_F(SpawnersTest, GroundedObjectsFollowCratersAndBoundsCheckersSeeTheLevelsEdge) {
+  auto grounded = Make<GroundedObject>({5, 3});
+  WeaponComponentData data = Context({1, 0});
+  data.TerrainEvents = &terrain_events_;
+  grounded->Initialize(data);
+  grounded->Activate();
+  EXPECT_NEAR(grounded->GetTransform().GetPosition().y, 0.0f, 1e-3f);
+  const Vector2 start{-10.0f, 2.0f};
+  const Vector2 aim{0.33f, 0.44f};
+  Fire(Template("arc_shell"), start, aim);
+  ASSERT_GT(StepUntilCompleted(), 0);
+  ASSERT_FALSE(explosions_.empty());
+  const float landedX = explosions_.back().x;
+  grounded->GetTransform().SetPosition({landedX, 0.0f, 0.0f});
+  grounded->Stick();
+  EXPECT_LT(grounded->GetTransform().GetPosition().y, -0.1f) << "down into the crater";
+  grounded->Deinitialize();
+
+  auto checker = Make<BoundsChecker>({0, 5});
+  int outside = 0;
+  checker->OnOutOfBounds().AddListener([&] { ++outside; });
+  checker->Initialize(data);
+  checker->CustomFixedUpdate(0.02f);
+  EXPECT_EQ(outside, 0);
+  checker->GetTransform().SetPosition({data.WeaponBounds.max.x + 5.0f, 5.0f, 0.0f});
+  // Once per 0.1 s interval, not every step.
+  for (int i = 0; i < 20; ++i) checker->CustomFixedUpdate(0.02f);
+  EXPECT_GE(outside, 2);
+  EXPECT_LE(outside, 4);
 }
 
 }  // namespace
