@@ -123,8 +123,8 @@ struct Battle {
 
   // 5 cluster bombs and their 50 bomblets, the bomblets requested as the bombs' sub-weapons.
   void Launch() {
-    auto shot = std::make_shared<weapons::ShotData>(nullptr, "cluster_bomb", 1, nullptr, 100, std::nullopt,
-                                                    std::nullopt, true);
+    auto shot =
+        std::make_shared<weapons::ShotData>(nullptr, "cluster_bomb", 1, nullptr, 100, std::nullopt, std::nullopt, true);
     shot->AddIteration(std::make_shared<weapons::ShotIterationData>(cluster, Vector2{-200, 150}, Vector2{0.1f, 1.0f}));
     flow.StartShot(shot);
     for (int i = 1; i < 5; ++i) {
@@ -161,7 +161,8 @@ void BM_LiveWeaponsStep(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["live_weapons"] = benchmark::Counter(static_cast<double>(live) / static_cast<double>(state.iterations()));
+  state.counters["live_weapons"] =
+      benchmark::Counter(static_cast<double>(live) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_LiveWeaponsStep)->Unit(benchmark::kMicrosecond);
 

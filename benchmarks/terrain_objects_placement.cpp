@@ -62,7 +62,8 @@ void BM_PlaceTwentyGroundObjects(benchmark::State& state) {
   terrain::MotionResolver resolver;
   resolver.Initialize(spline, foundation::Bounds{{0, -50, -10}, {kWidth, 50, 10}});
 
-  std::vector<StandingMotion> vehicles{StandingMotion(60), StandingMotion(180), StandingMotion(300), StandingMotion(420)};
+  std::vector<StandingMotion> vehicles{StandingMotion(60), StandingMotion(180), StandingMotion(300),
+                                       StandingMotion(420)};
   terrain::TerrainObjectsManagerConfig config;
   config.MotionResolver = &resolver;
   for (const auto& vehicle : vehicles) config.VehicleMotions.push_back(&vehicle);

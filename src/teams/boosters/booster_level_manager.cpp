@@ -41,7 +41,8 @@ void BaseBoosterManager::Initialize() {
   if (initialized_) Deinitialize();
   active_boosters_.clear();
   tokens_ = {
-      booster_events_.SubscribeOnHealBoosterRequested([this](const std::string& id) { return HandleHealBoosterRequest(id); }),
+      booster_events_.SubscribeOnHealBoosterRequested(
+          [this](const std::string& id) { return HandleHealBoosterRequest(id); }),
       booster_events_.SubscribeOnProtectBoosterRequested(
           [this](const std::string& id) { return HandleProtectBoosterRequest(id); }),
       booster_events_.SubscribeOnDamageBoosterRequested(
@@ -116,7 +117,9 @@ bool BoosterLevelManager::ActivateOnLeftTeam(const std::string& boosterId) {
   return any;
 }
 
-bool BoosterLevelManager::HandleHealBoosterRequest(const std::string& boosterId) { return ActivateOnLeftTeam(boosterId); }
+bool BoosterLevelManager::HandleHealBoosterRequest(const std::string& boosterId) {
+  return ActivateOnLeftTeam(boosterId);
+}
 
 bool BoosterLevelManager::HandleProtectBoosterRequest(const std::string& boosterId) {
   const auto& settings = GetSettings(boosterId);

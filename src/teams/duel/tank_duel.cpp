@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/terrain/controller/terrain_controller.h"
+#include "battle/terrain/props/ground_props_spawner.h"
 #include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/terrain/terrain_spline.h"
 #include "battle/vehicles/affects/affect_controller.h"
@@ -12,6 +13,7 @@
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/effects/register_effects_components.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/vehicles/motion/register_vehicle_motion.h"
 #include "battle/vehicles/parts/register_vehicle_parts.h"
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
@@ -34,10 +36,8 @@
 #include "foundation/updater/updater_service.h"
 #include "settings/boosters/booster_settings_container.h"
 #include "settings/conventions/settings_reader.h"
-#include "battle/terrain/props/ground_props_spawner.h"
 #include "teams/boosters/booster_level_manager.h"
 #include "teams/team_manager.h"
-#include "battle/vehicles/entities/vehicle_entity.h"
 
 namespace quillmoor::vehicles {
 
@@ -153,11 +153,11 @@ void TankDuel::Build() {
   ground->GetLevelFlowEvents().SpawnVehicles(level::VehicleEntities(entities_.begin(), entities_.end()));
   // The battle's boosters, as the level sets them up with its content.
   const auto boosterFile = engine::GetContentRoot() / "settings/Balance/BoosterSettings.json";
-  booster_settings_ = settings::DeserializeSettings<settings::BoosterSettingsContainer>(
-      engine::ReadContentText(boosterFile));
+  booster_settings_ =
+      settings::DeserializeSettings<settings::BoosterSettingsContainer>(engine::ReadContentText(boosterFile));
   if (!booster_settings_) throw VehicleException("Empty booster settings " + boosterFile.string());
   booster_manager_ = std::make_unique<teams::BoosterLevelManager>(*team_manager_, &terrain->GetMotionResolver(),
-                                                                 *booster_settings_, booster_events_);
+                                                                  *booster_settings_, booster_events_);
   booster_manager_->Initialize();
   // The ground's props, placed through the battle's terrain objects manager once the tanks stand,
   // away from them.

@@ -16,8 +16,8 @@
 //   "affectManager" (references; made on children when unset), "leftSkin", "rightSkin" (skin
 //   template names), "leftPosition" (0.3), "rightPosition" (0.7) (along the ground, 0…1),
 //   "weaponTemplates", "health" (300), "armor" (0), "speed" (4), "fuel" (1), "weaponLevel" (1),
-//   "baseVehicleDamage" (100), "deathCraterRadius" (1.5), "propsSpawner" (a GroundPropsSpawner, optional). The tanks' parts and aim previews are
-//   the controller template's. Main thread only.
+//   "baseVehicleDamage" (100), "deathCraterRadius" (1.5), "propsSpawner" (a GroundPropsSpawner, optional). The tanks'
+//   parts and aim previews are the controller template's. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -31,13 +31,13 @@
 #include "battle/terrain/controller/battle_ground.h"
 #include "battle/vehicles/boosters/booster_events.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
-#include "teams/duel/duel_tank_builder.h"
 #include "battle/weapons/affects/affect_events.h"
 #include "battle/weapons/affects/affect_manager.h"
 #include "battle/weapons/core/weapon_events.h"
 #include "battle/weapons/core/weapons_manager.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
+#include "teams/duel/duel_tank_builder.h"
 
 namespace quillmoor::foundation {
 class UpdaterService;

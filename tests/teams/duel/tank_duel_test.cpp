@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "battle/terrain/controller/terrain_controller.h"
-#include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/terrain/explosion.h"
+#include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/terrain/terrain_spline.h"
 #include "battle/vehicles/controller/tank_flow.h"
 #include "battle/vehicles/data/weapons_inventory.h"
@@ -305,8 +305,8 @@ TEST(TankDuelSceneTest, GunBoneFollowsTheAim) {
     for (const engine::Vector2 aim : {engine::Vector2{1.0f, 1.0f}, engine::Vector2{-1.0f, 0.4f},
                                       engine::Vector2{0.2f, 1.0f}, engine::Vector2{-3.0f, 0.0f}}) {
       for (const bool shooting : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "tank " << tank << " aim " << aim.x << ", " << aim.y
-                                          << (shooting ? " shooting" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "tank " << tank << " aim " << aim.x << ", " << aim.y << (shooting ? " shooting" : ""));
         duel.Tank(tank)->SetAimVector(aim);
         if (shooting) {
           skeleton->SetAnimation(0, "shoot", false);
@@ -362,8 +362,7 @@ TEST(TankDuelPixelTest, EachTankShowsItsArtInItsTeamColour) {
       int art = 0, covered = 0, own = 0, other = 0;
       for (int py = 0; py < kHeight; ++py) {
         for (int px = 0; px < kWidth; ++px) {
-          const engine::Vector3 world =
-              camera->ScreenToWorldPoint({px + 0.5f, kHeight - (py + 0.5f)}, kWidth, kHeight);
+          const engine::Vector3 world = camera->ScreenToWorldPoint({px + 0.5f, kHeight - (py + 0.5f)}, kWidth, kHeight);
           const float wx = world.x, wy = world.y;
           bool opaque = false;
           for (const engine::DrawItem& item : list.items) {

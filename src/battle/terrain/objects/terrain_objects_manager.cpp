@@ -36,7 +36,6 @@ float ReadNumber(const nlohmann::json& json, const char* key, float fallback, co
 
 }  // namespace
 
-
 // ---- Spawn config
 
 TerrainObjectSpawnConfig TerrainObjectSpawnConfig::Load(const std::string& contentName) {
@@ -123,7 +122,8 @@ void TerrainObjectsManager::OnDestroy() {
 }
 
 TerrainObjectsManager::Candidates TerrainObjectsManager::PrepareRandomPositions(
-    const TerrainObjectSpawnConfig& spawnConfig, const std::vector<const ITerrainMotion*>* additionalMotionsToExclude) const {
+    const TerrainObjectSpawnConfig& spawnConfig,
+    const std::vector<const ITerrainMotion*>* additionalMotionsToExclude) const {
   Candidates candidates;
   const IMotionResolver* resolver = config_.MotionResolver;
   if (resolver == nullptr) return candidates;
@@ -162,7 +162,8 @@ TerrainObjectsManager::Candidates TerrainObjectsManager::PrepareRandomPositions(
     const float position = start + step * static_cast<float>(i);
     const float weight = spawnConfig.chanceCurve.Evaluate(position / total);
     if (weight < kMinimumWeight) continue;
-    if (std::any_of(excluded.begin(), excluded.end(), [&](const Interval& interval) { return interval.Contains(position); }))
+    if (std::any_of(excluded.begin(), excluded.end(),
+                    [&](const Interval& interval) { return interval.Contains(position); }))
       continue;
     // The ground's rotation is measured from up (the resolver's offset).
     if (std::fabs(resolver->ResolveRotation(position)) >= spawnConfig.maxSlopeAngle) continue;
@@ -217,7 +218,7 @@ std::shared_ptr<BaseTerrainObject> TerrainObjectsManager::SpawnTracked(
     const std::shared_ptr<engine::GameObject>& objectTemplate) {
   if (!objectTemplate) return nullptr;
   auto object = foundation::ObjectCreator::CreateObject<BaseTerrainObject>(objectTemplate, &GetTransform(),
-                                                                          foundation::PoolHolder::GameplayPool());
+                                                                           foundation::PoolHolder::GameplayPool());
   if (!object) return nullptr;
   tokens_.push_back(object->SubscribeOnReadyToDestroy([this](BaseTerrainObject& target) { OnReadyToDestroy(target); }));
   active_objects_.push_back(object);
@@ -232,7 +233,8 @@ void TerrainObjectsManager::OnReadyToDestroy(BaseTerrainObject& target) {
     if (active_objects_[i].get() != &target) continue;
     const TerrainObjectKind kind = kind_of_ ? kind_of_(target) : TerrainObjectKind::Other;
     if (kind == TerrainObjectKind::Animal) {
-      if (config_.TerrainObjectEvents) config_.TerrainObjectEvents->DestroyAnimal(target.GetTransform().GetPosition().XY());
+      if (config_.TerrainObjectEvents)
+        config_.TerrainObjectEvents->DestroyAnimal(target.GetTransform().GetPosition().XY());
       ++total_destroyed_;
       --active_animals_;
     } else if (kind == TerrainObjectKind::StaticObject) {

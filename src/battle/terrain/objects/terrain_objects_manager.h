@@ -138,10 +138,13 @@ class TerrainObjectsManager : public engine::Component {
                      const std::function<void(T&, float)>& initializeCallback,
                      const std::vector<const ITerrainMotion*>* additionalMotionsToExclude = nullptr,
                      const std::shared_ptr<engine::GameObject>& overrideTemplate = nullptr) {
-    MultipleSpawnObjects(spawnConfig, amount, [&](BaseTerrainObject& object, float tf) {
-      auto* typed = dynamic_cast<T*>(&object);
-      if (typed != nullptr && initializeCallback) initializeCallback(*typed, tf);
-    }, additionalMotionsToExclude, overrideTemplate);
+    MultipleSpawnObjects(
+        spawnConfig, amount,
+        [&](BaseTerrainObject& object, float tf) {
+          auto* typed = dynamic_cast<T*>(&object);
+          if (typed != nullptr && initializeCallback) initializeCallback(*typed, tf);
+        },
+        additionalMotionsToExclude, overrideTemplate);
   }
   // One object from `objectTemplate`, tracked from now on (the physics world synchronised).
   template <class T>

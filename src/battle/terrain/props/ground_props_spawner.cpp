@@ -80,11 +80,12 @@ TerrainObjectsManager& GroundPropsSpawner::Manager() {
     // Props are the static objects the hub reports.
     manager->SetKindOf([](const BaseTerrainObject& object) {
       return dynamic_cast<const GroundProp*>(&object) != nullptr ? TerrainObjectKind::StaticObject
-                                                                  : TerrainObjectKind::Other;
+                                                                 : TerrainObjectKind::Other;
     });
     manager->SetOnReleased([this](BaseTerrainObject& object) {
       auto* prop = dynamic_cast<GroundProp*>(&object);
-      if (auto* registry = AffectablesRegistry(); registry != nullptr && prop != nullptr && prop->Affectable() != nullptr)
+      if (auto* registry = AffectablesRegistry();
+          registry != nullptr && prop != nullptr && prop->Affectable() != nullptr)
         registry->RemoveAffectable(*prop->Affectable());
     });
   }
@@ -104,9 +105,8 @@ void GroundPropsSpawner::SpawnAll() {
 
 void GroundPropsSpawner::SpawnFoliage(const TerrainObjectSpawnConfig& config) {
   TerrainObjectsManager& manager = Manager();
-  manager.MultipleSpawn<GroundProp>(config, config.maxAmount, [this](GroundProp& prop, float tf) {
-    InitializeProp(prop, tf, 0.0f);
-  });
+  manager.MultipleSpawn<GroundProp>(config, config.maxAmount,
+                                    [this](GroundProp& prop, float tf) { InitializeProp(prop, tf, 0.0f); });
 }
 
 GroundPropServices GroundPropsSpawner::Services() {

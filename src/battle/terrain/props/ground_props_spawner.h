@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/contracts/weapons/affect_contracts.h"
 #include "battle/terrain/controller/battle_ground.h"
 #include "battle/terrain/objects/terrain_objects_manager.h"
 #include "battle/terrain/props/ground_prop.h"
-#include "battle/contracts/weapons/affect_contracts.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"

@@ -88,12 +88,14 @@ void BasicTimerActivator::SetDelayTime(float seconds) {
 }
 
 void BasicTimerActivator::StartTimer(const ContactData& contactData) {
-  engine::Tweens::DelayedCall(delay_time_, [this, contactData] { on_activated_.Invoke(contactData); }, false)
+  engine::Tweens::DelayedCall(
+      delay_time_, [this, contactData] { on_activated_.Invoke(contactData); }, false)
       .SetId(static_cast<const void*>(this));
 }
 
 void BasicTimerActivator::StartTimerHere() {
-  engine::Tweens::DelayedCall(delay_time_, [this] { on_activated_.Invoke(ContactData(OwnPoint(*this))); }, false)
+  engine::Tweens::DelayedCall(
+      delay_time_, [this] { on_activated_.Invoke(ContactData(OwnPoint(*this))); }, false)
       .SetId(static_cast<const void*>(this));
 }
 
@@ -117,7 +119,8 @@ void TimerActivator::Initialize(const WeaponComponentData& data) {
 }
 
 void TimerActivator::StartTimer() {
-  engine::Tweens::DelayedCall(delay_time_, [this] { on_activated_.Invoke(); }, false)
+  engine::Tweens::DelayedCall(
+      delay_time_, [this] { on_activated_.Invoke(); }, false)
       .SetId(static_cast<const void*>(this));
 }
 
@@ -249,7 +252,8 @@ void RaycastActivator::Initialize(const WeaponComponentData& data) {
   if (ignore_shooting_tank_) ignore_colliders_ = ShooterColliders(data);
   enable_activation_ = !use_raycasting_delay_;
   if (use_raycasting_delay_) {
-    engine::Tweens::DelayedCall(raycasting_delay_, [this] { enable_activation_ = true; }, false)
+    engine::Tweens::DelayedCall(
+        raycasting_delay_, [this] { enable_activation_ = true; }, false)
         .SetId(static_cast<const void*>(this));
   }
 }
@@ -463,7 +467,7 @@ void RegisterActivatorComponents() {
   ArgumentOperations<ContactData>::Register<BasicTimerActivator>("StartTimer", &BasicTimerActivator::StartTimer);
   ArgumentOperations<ContactData>::Register<BeaconHomingActivator>("Activate", &BeaconHomingActivator::Activate);
   ArgumentOperations<ContactData>::Register<TerrainPartitionActivator>("Activate",
-                                                                        &TerrainPartitionActivator::Activate);
+                                                                       &TerrainPartitionActivator::Activate);
 }
 
 }  // namespace quillmoor::weapons

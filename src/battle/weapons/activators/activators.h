@@ -250,9 +250,17 @@ class RaycastActivator : public engine::Component,
   bool enable_activation_ = true;
 };
 
-enum class HomingTargetSelectionType : std::int32_t { None = 0, IgnoreShootingTank = 1, IgnoreAllTeamTanks = 2, Any = 3 };
+enum class HomingTargetSelectionType : std::int32_t {
+  None = 0,
+  IgnoreShootingTank = 1,
+  IgnoreAllTeamTanks = 2,
+  Any = 3
+};
 
-class HomingActivator : public engine::Component, public IInitializable, public IFixedUpdatable, public IDeinitializable {
+class HomingActivator : public engine::Component,
+                        public IInitializable,
+                        public IFixedUpdatable,
+                        public IDeinitializable {
  public:
   static void Describe(engine::ComponentType<HomingActivator>& type);
   void Initialize(const WeaponComponentData& data) override;

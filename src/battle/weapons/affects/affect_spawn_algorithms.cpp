@@ -73,8 +73,7 @@ std::unique_ptr<IAffectSpawner> FireAffectSpawnAlgorithm::CreateAffectSpawner(en
 }
 
 std::unique_ptr<IAffectSpawner> RadiationAffectSpawnAlgorithm::CreateAffectSpawner(engine::Vector2 contactPoint) {
-  return std::make_unique<RadiationAffectSpawner>(Level(), lifetime_rounds_, contactPoint, radius_, damage_,
-                                                  Shooter());
+  return std::make_unique<RadiationAffectSpawner>(Level(), lifetime_rounds_, contactPoint, radius_, damage_, Shooter());
 }
 
 std::unique_ptr<IAffectSpawner> ElectricityAffectSpawnAlgorithm::CreateAffectSpawner(engine::Vector2 contactPoint) {
@@ -112,8 +111,8 @@ std::unique_ptr<IAffectSpawner> FrostAffectSpawnAlgorithm::CreateAffectSpawner(e
     const bool gone = shooters[i] == nullptr || shooters[i]->IsDead() || shooters[i]->IsReadyToDie();
     chain.emplace_back(affectable, gone);
   }
-  return std::make_unique<FrostAffectSpawner>(contactPoint, radius_, Level(), lifetime_rounds_,
-                                              frost_contact_filter_, std::move(chain));
+  return std::make_unique<FrostAffectSpawner>(contactPoint, radius_, Level(), lifetime_rounds_, frost_contact_filter_,
+                                              std::move(chain));
 }
 
 // ---- Tracing

@@ -111,9 +111,7 @@ class FrostAffectSpawnAlgorithm final : public AffectSpawnAlgorithm {
   engine::ContactFilter2D frost_contact_filter_ = engine::ContactFilter2D::NoFilter();
 };
 
-class TracingAffectSpawnAlgorithm : public engine::Component,
-                                    public IInitializable,
-                                    public IExternalSettingsReceiver {
+class TracingAffectSpawnAlgorithm : public engine::Component, public IInitializable, public IExternalSettingsReceiver {
  public:
   void SetExternalSettings(const settings::ExternalWeaponSettings& settings) override;
   void Initialize(const WeaponComponentData& data) override;

@@ -29,8 +29,8 @@ void HomingMotion::Initialize(const WeaponComponentData& data) {
   const IPayload* payload = data.ShotData ? data.ShotData->CurrentIteration().Payload().get() : nullptr;
   if (const auto* colliderPayload = dynamic_cast<const ColliderPayload*>(payload)) {
     if (engine::Collider2D* collider = colliderPayload->TargetCollider()) {
-      target_ = std::make_unique<ColliderTarget>(
-          std::static_pointer_cast<engine::Collider2D>(collider->shared_from_this()));
+      target_ =
+          std::make_unique<ColliderTarget>(std::static_pointer_cast<engine::Collider2D>(collider->shared_from_this()));
       return;
     }
   } else if (const auto* positionPayload = dynamic_cast<const PositionPayload*>(payload)) {

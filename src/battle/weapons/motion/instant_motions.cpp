@@ -110,9 +110,7 @@ void InstantHitMotion::UpdatePositionInternal(float) {
   throw WeaponException("Instant hit motion can't update position");
 }
 
-void TeleportMotion::Describe(engine::ComponentType<TeleportMotion>& type) {
-  DescribeInstant(type);
-}
+void TeleportMotion::Describe(engine::ComponentType<TeleportMotion>& type) { DescribeInstant(type); }
 
 void TeleportMotion::Initialize(const WeaponComponentData& data) {
   InstantHitMotion::Initialize(data);

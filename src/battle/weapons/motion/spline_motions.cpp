@@ -35,8 +35,8 @@ void PlaceOnGround(engine::Transform& transform, const terrain::IMotionResolver&
 void TurnToGround(engine::Transform& transform, const terrain::IMotionResolver& resolver, float splinePosition,
                   const foundation::SmoothTranslationConfig& config, float deltaTime, float& angularSpeed) {
   const float target = resolver.ResolveRotation(splinePosition);
-  transform.SetLocalRotation(foundation::SmoothTranslationHelper::CalculateAngle(
-      transform.GetLocalRotation(), config, target, deltaTime, angularSpeed));
+  transform.SetLocalRotation(foundation::SmoothTranslationHelper::CalculateAngle(transform.GetLocalRotation(), config,
+                                                                                 target, deltaTime, angularSpeed));
 }
 
 }  // namespace

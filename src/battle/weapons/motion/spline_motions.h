@@ -54,7 +54,10 @@ class SplineMotion : public AbstractMotion, public IExternalSettingsReceiver, pu
   float CurrentDistance() const noexcept { return current_distance_; }
   float DirectionalSpeed() const noexcept { return directional_speed_; }
   void SetSpeed(float speed) noexcept { speed_ = speed; }
-  void SetDistance(float distance) noexcept { distance_ = distance; current_distance_ = distance; }
+  void SetDistance(float distance) noexcept {
+    distance_ = distance;
+    current_distance_ = distance;
+  }
   void SetInverseDirection(bool value) noexcept { is_need_inverse_direction_ = value; }
   EngineEventContactData& OnDistanceReached() noexcept { return on_distance_reached_; }
   EngineEventFloat& OnSplineMoved() noexcept { return on_spline_moved_; }

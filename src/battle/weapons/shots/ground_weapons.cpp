@@ -44,7 +44,8 @@ std::optional<engine::Vector2> FixedAngleAim(engine::Vector2 start, engine::Vect
     const float stop = target.x - side * kLandingStretch;
     begin = side > 0.0f ? spline->GetPointIndicesFromPositionX(start.x).second
                         : spline->GetPointIndicesFromPositionX(start.x).first;
-    end = side > 0.0f ? spline->GetPointIndicesFromPositionX(stop).first : spline->GetPointIndicesFromPositionX(stop).second;
+    end = side > 0.0f ? spline->GetPointIndicesFromPositionX(stop).first
+                      : spline->GetPointIndicesFromPositionX(stop).second;
     if ((end - begin) * side < 0.0f) begin = end = -1;
   }
   std::optional<engine::Vector2> flattest;

@@ -4,18 +4,18 @@
 
 #include "battle/terrain/explosion.h"
 #include "battle/terrain/props/ground_props_spawner.h"
+#include "battle/weapons/activators/activators.h"
 #include "battle/weapons/affects/affect_manager.h"
+#include "battle/weapons/affects/affect_spawn_algorithms.h"
 #include "battle/weapons/combat/register_combat_components.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/wired_argument_event.h"
 #include "battle/weapons/motion/register_motion_components.h"
-#include "battle/weapons/activators/activators.h"
-#include "battle/weapons/affects/affect_spawn_algorithms.h"
-#include "battle/weapons/spawners/spawn_algorithms.h"
-#include "battle/weapons/utility/weapon_utility_components.h"
 #include "battle/weapons/shots/contact_positioner.h"
 #include "battle/weapons/shots/shot_range.h"
 #include "battle/weapons/shots/weapon_bounds_limit.h"
+#include "battle/weapons/spawners/spawn_algorithms.h"
+#include "battle/weapons/utility/weapon_utility_components.h"
 #include "engine/scene/component_registry.h"
 
 namespace quillmoor::weapons {

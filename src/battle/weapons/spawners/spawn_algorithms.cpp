@@ -279,7 +279,8 @@ void FragmentsSpawnAlgorithm::Initialize(const SpawnSettings& spawnSettings) {
   BaseSpawnAlgorithm::Initialize(spawnSettings);
   if (fragment_templates_.size() != rupture_fragments_.size()) {
     fragment_templates_.clear();
-    for (const auto& fragment : rupture_fragments_) fragment_templates_.push_back(LoadWeaponTemplate(fragment.weaponTemplate));
+    for (const auto& fragment : rupture_fragments_)
+      fragment_templates_.push_back(LoadWeaponTemplate(fragment.weaponTemplate));
   }
 }
 
@@ -332,7 +333,8 @@ BaseSpawnAlgorithm* WeaponSpawner::Algorithm() const {
 
 BaseSpawnAlgorithm& WeaponSpawner::RequireAlgorithm() const {
   BaseSpawnAlgorithm* algorithm = Algorithm();
-  if (algorithm == nullptr) throw WeaponException("Weapon spawner '" + GetGameObject().GetName() + "' has no spawn algorithm");
+  if (algorithm == nullptr)
+    throw WeaponException("Weapon spawner '" + GetGameObject().GetName() + "' has no spawn algorithm");
   return *algorithm;
 }
 

@@ -59,7 +59,12 @@ struct SpawnSettings {
   IGroupCameraWrapper* GroupCameraWrapper = nullptr;
 };
 
-enum class AngleMode : std::int32_t { None = 0, PreservePrevious = 1, SetCurrentVelocityDirection = 2, SetAbsoluteAngle = 4 };
+enum class AngleMode : std::int32_t {
+  None = 0,
+  PreservePrevious = 1,
+  SetCurrentVelocityDirection = 2,
+  SetAbsoluteAngle = 4
+};
 
 struct WeaponFragment {
   std::string weaponTemplate;
@@ -169,7 +174,8 @@ class MultipleSpawnAlgorithm : public CountedSpawnAlgorithm {
     start_delay_ = startDelay;
     each_shot_delay_ = eachShotDelay;
   }
-  void SetRegulators(const std::shared_ptr<engine::Component>& angle, const std::shared_ptr<engine::Component>& position,
+  void SetRegulators(const std::shared_ptr<engine::Component>& angle,
+                     const std::shared_ptr<engine::Component>& position,
                      const std::shared_ptr<engine::Component>& index) {
     angle_spread_ = angle;
     position_spread_ = position;

@@ -24,7 +24,8 @@ void WeaponCameraWrapper::Initialize(const WeaponComponentData& data) {
 void WeaponCameraWrapper::ActivateCamera() {
   if (is_activated_) return;
   SetCameraActive(true);
-  SetCameraPriority(shot_data_ ? shot_data_->CurrentIteration().CameraPriority() : ShotIterationData::FirstCameraPriority);
+  SetCameraPriority(shot_data_ ? shot_data_->CurrentIteration().CameraPriority()
+                               : ShotIterationData::FirstCameraPriority);
   if (controller_ != nullptr) controller_->ActivateCamera(*this);
   is_activated_ = true;
 }

@@ -3,6 +3,7 @@
 #include "battle/level/feedback_events.h"
 #include "battle/weapons/core/wired_argument_event.h"
 #include "battle/weapons/utility/weapon_camera_wrapper.h"
+#include "battle/weapons/utility/weapon_counters.h"
 #include "battle/weapons/utility/weapon_vfx_spawner.h"
 
 namespace quillmoor::weapons {
@@ -43,6 +44,9 @@ void RegisterWeaponUtilityComponents() {
   ComponentRegistry::RegisterOnce<ShakeInitiator>("ShakeInitiator");
   ComponentRegistry::RegisterOnce<WeaponAudioAnnouncer>("WeaponAudioAnnouncer");
   ComponentRegistry::RegisterOnce<WeaponVfxSpawner>("WeaponVfxSpawner");
+  ComponentRegistry::RegisterOnce<TurnsCountdown>("TurnsCountdown");
+  ComponentRegistry::RegisterOnce<BoundsChecker>("BoundsChecker");
+  ComponentRegistry::RegisterOnce<GroundedObject>("GroundedObject");
   ArgumentOperations<ContactData>::Register<WeaponVfxSpawner>(
       "Spawn", static_cast<void (WeaponVfxSpawner::*)(const ContactData&)>(&WeaponVfxSpawner::Spawn));
 }

@@ -50,7 +50,8 @@ void WeaponVfxSpawner::Spawn(const ContactData& contactData) { StartSpawn(contac
 
 void WeaponVfxSpawner::StartSpawn(engine::Vector2 point) {
   if (start_delay_ > 0.0f) {
-    engine::Tweens::DelayedCall(start_delay_, [this, point] { SpawnVfx(point); }, false)
+    engine::Tweens::DelayedCall(
+        start_delay_, [this, point] { SpawnVfx(point); }, false)
         .SetId(static_cast<const void*>(this));
   } else {
     SpawnVfx(point);
@@ -69,8 +70,8 @@ void WeaponVfxSpawner::SpawnVfx(engine::Vector2 spawnPosition) {
   const auto object = engine::LoadTemplate(vfx_template_);
   const auto wrapperTemplate = object ? object->GetComponent<foundation::ParticleSystemWrapper>() : nullptr;
   if (!wrapperTemplate) throw foundation::TemplateIsNotParticleEffectException(vfx_template_);
-  vfx_wrapper_ = manager->Spawn(wrapperTemplate, &GetTransform(), foundation::PoolHolder::GameplayPool(), nullptr,
-                                is_important_);
+  vfx_wrapper_ =
+      manager->Spawn(wrapperTemplate, &GetTransform(), foundation::PoolHolder::GameplayPool(), nullptr, is_important_);
   if (!vfx_wrapper_) return;  // the service's cap on ordinary effects dropped it
   engine::Transform& effect = vfx_wrapper_->GetTransform();
   if (!create_as_child_ && weapon_data_ != nullptr && weapon_data_->WeaponParent != nullptr)

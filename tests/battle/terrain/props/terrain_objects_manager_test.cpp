@@ -42,7 +42,9 @@ class StandingMotion final : public ITerrainMotion {
   float at_;
 };
 
-nlohmann::json Flat(float value) { return nlohmann::json::array({{{"time", 0}, {"value", value}}, {{"time", 1}, {"value", value}}}); }
+nlohmann::json Flat(float value) {
+  return nlohmann::json::array({{{"time", 0}, {"value", value}}, {{"time", 1}, {"value", value}}});
+}
 
 class TerrainObjectsManagerTest : public ::testing::Test {
  protected:
@@ -86,8 +88,11 @@ class TerrainObjectsManagerTest : public ::testing::Test {
       if (component["type"] == "GroundProp") component["fields"]["size"] = {width, 1.0f};
     const auto file = dir / ("crate_" + std::to_string(static_cast<int>(width * 10)) + ".json");
     std::ofstream(file) << crate.dump();
-    nlohmann::json json = {{"templates", nlohmann::json::array()}, {"chanceCurve", Flat(1.0f)}, {"maxAmount", 10},
-                           {"pointGenerationStepX", 2.0f}, {"tfRange", {0.02, 0.98}}};
+    nlohmann::json json = {{"templates", nlohmann::json::array()},
+                           {"chanceCurve", Flat(1.0f)},
+                           {"maxAmount", 10},
+                           {"pointGenerationStepX", 2.0f},
+                           {"tfRange", {0.02, 0.98}}};
     for (auto& [key, value] : extra.items()) json[key] = value;
     TerrainObjectSpawnConfig config = TerrainObjectSpawnConfig::FromJson(json, "test config");
     WeightedTemplate weighted;
@@ -179,6 +184,23 @@ TEST_F(TerrainObjectsManagerTest, ABrokenPropIsReportedAndCounted) {
   // Taking the others back (teardown) reports nothing.
   spawner_->RemoveAll();
   EXPECT_EQ(reported, 1);
+}
+
+// The content's meadow foliage loads with its templates and stays inside its ground range.
+TEST_F(TerrainObjectsManagerTest, TheMeadowFoliageLoadsAndStaysInItsRange) {
+  spawner_->RemoveAll();
+  const auto config = TerrainObjectSpawnConfig::Load("terrain/spawn/meadow_foliage.json");
+  ASSERT_EQ(config.templates.size(), 3u);
+  spawner_->SpawnFoliage(config);
+  const auto& placed = manager_->ActiveObjects();
+  EXPECT_GE(placed.size(), 1u);
+  EXPECT_LE(static_cast<int>(placed.size()), config.maxAmount);
+  const float total = manager_->MotionResolver()->TotalSplineDistance();
+  for (const auto& object : placed) {
+    const float tf = manager_->MotionResolver()->GetNearestSplinePosition(object->GetTransform().GetPosition()) / total;
+    EXPECT_GE(tf, config.tfRangeMin - 0.01f);
+    EXPECT_LE(tf, config.tfRangeMax + 0.01f);
+  }
 }
 
 // min 2, max 5: 4 live animals add 0 or 1, none adds 2 to 5; a maximum below the live count adds

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "battle/weapons/affects/affect_zones.h"
 #include "battle/weapons/affects/affect_spawn_algorithms.h"
+#include "battle/weapons/affects/affect_zones.h"
 #include "shots_test_support.h"
 
 namespace quillmoor::weapons {

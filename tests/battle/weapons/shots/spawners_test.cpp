@@ -12,6 +12,7 @@
 #include "battle/weapons/core/weapon_exceptions.h"
 #include "battle/weapons/spawners/spawn_algorithms.h"
 #include "battle/weapons/spawners/spread_regulators.h"
+#include "battle/weapons/utility/weapon_counters.h"
 #include "engine/core/content.h"
 #include "engine/core/frame_loop.h"
 #include "engine/tween/tween.h"
@@ -42,7 +43,8 @@ class SpawnersTest : public testing::ShotPipelineTest {
 
   // The context of a weapon at level `level` whose shot's current iteration aims along `aim`.
   WeaponComponentData Context(Vector2 aim, int level = 1) {
-    auto shot = std::make_shared<ShotData>(nullptr, "cluster_bomb", level, nullptr, 100, std::nullopt, std::nullopt, true);
+    auto shot =
+        std::make_shared<ShotData>(nullptr, "cluster_bomb", level, nullptr, 100, std::nullopt, std::nullopt, true);
     shot->AddIteration(std::make_shared<ShotIterationData>(Template("cluster_bomb"), Vector2{0, 5}, aim));
     WeaponComponentData data;
     data.ShotData = shot;
@@ -170,7 +172,7 @@ TEST_F(SpawnersTest, ShiftSpawnSpreadsItsShiftsEvenly) {
       EXPECT_FLOAT_EQ(shifts[0], 0.0f);
     }
     algorithm->Deinitialize();
-    }
+  }
 }
 
 // Fragments at +30° and −30° of straight up, fired to the left, come out at −30° and +30°.
@@ -187,7 +189,7 @@ TEST_F(SpawnersTest, FragmentsMirrorTheirAnglesForAShotFiredLeft) {
     EXPECT_NEAR(AngleOf(requests_[0].shot->CurrentIteration().AimVector()) - 90.0f, side * 30.0f, 1e-3f);
     EXPECT_NEAR(AngleOf(requests_[1].shot->CurrentIteration().AimVector()) - 90.0f, -side * 30.0f, 1e-3f);
     algorithm->Deinitialize();
-    }
+  }
   algorithm->SetFragments({}, true, {0, 1});
   const WeaponComponentData data = Context({1, 0});
   algorithm->Initialize(SpawnSettings{&data, nullptr});
@@ -201,15 +203,13 @@ TEST_F(SpawnersTest, RegulatorsSpreadAsTheirKindSays) {
   auto fan = Make<NormalAngleSpreadRegulator>();
   fan->SetAngleSpread(30.0f);
   const float fanned[] = {-20.0f, 0.0f, 20.0f};
-  for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR(AngleOf(fan->GetAimVector(3, i, {1, 0}, {}, {})), fanned[i], 1e-3f);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(AngleOf(fan->GetAimVector(3, i, {1, 0}, {}, {})), fanned[i], 1e-3f);
   EXPECT_NEAR(AngleOf(fan->GetAimVector(1, 0, {1, 0}, {}, {})), 0.0f, 1e-4f);
 
   auto ordered = Make<OrderedAngleSpreadRegulator>();
   ordered->SetLines(3, -10.0f, 10.0f);
   const float zigzag[] = {-10.0f, 0.0f, 10.0f, 0.0f, -10.0f};
-  for (int i = 0; i < 5; ++i)
-    EXPECT_NEAR(AngleOf(ordered->GetAimVector(0, i, {1, 0}, {}, {})), zigzag[i], 1e-3f);
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(AngleOf(ordered->GetAimVector(0, i, {1, 0}, {}, {})), zigzag[i], 1e-3f);
   EXPECT_THROW(ordered->SetLines(1, 0.0f, 10.0f), std::invalid_argument);
 
   const int edgeToCenter[] = {0, 4, 1, 3, 2};
@@ -315,9 +315,9 @@ TEST_F(SpawnersTest, ATraceLaysOneRangePerCheckpointAndTheRestAtTheEnd) {
 // Each new weapon of the duel fired across the flat ground completes its shot, and the cluster
 // bomb's shot ends only after the last of its bomblets.
 TEST_F(SpawnersTest, EveryNewWeaponCompletesItsShot) {
-  const char* names[] = {"cluster_bomb", "salvo", "shrapnel_shell", "homing_missile", "sine_shell",
-                         "fire_crawler", "cyclic_crawler", "sticky_charge", "teleport_strike",
-                         "radiation_shell", "electric_shell", "cold_shell"};
+  const char* names[] = {"cluster_bomb",    "salvo",           "shrapnel_shell", "homing_missile",
+                         "sine_shell",      "fire_crawler",    "cyclic_crawler", "sticky_charge",
+                         "teleport_strike", "radiation_shell", "electric_shell", "cold_shell"};
   auto target = MakeReceiver("Target", 20.0f, 2);
   // The layer the duel's vehicles are on, which the homing missile looks for.
   target->GetGameObject().SetLayer(9);
@@ -350,6 +350,39 @@ TEST_F(SpawnersTest, EveryNewWeaponCompletesItsShot) {
     if (n == "radiation_shell" || n == "electric_shell" || n == "cold_shell") EXPECT_EQ(affects, 1);
     if (n == "fire_crawler" || n == "cyclic_crawler") EXPECT_GE(affects, 3);
   }
+}
+
+// A grounded object stands on the ground and goes down with a crater cut under it; a bounds
+// checker raises once the weapon is outside the level.
+TEST_F(SpawnersTest, GroundedObjectsFollowCratersAndBoundsCheckersSeeTheLevelsEdge) {
+  auto grounded = Make<GroundedObject>({5, 3});
+  WeaponComponentData data = Context({1, 0});
+  data.TerrainEvents = &terrain_events_;
+  grounded->Initialize(data);
+  grounded->Activate();
+  EXPECT_NEAR(grounded->GetTransform().GetPosition().y, 0.0f, 1e-3f);
+  const Vector2 start{-10.0f, 2.0f};
+  const Vector2 aim{0.33f, 0.44f};
+  Fire(Template("arc_shell"), start, aim);
+  ASSERT_GT(StepUntilCompleted(), 0);
+  ASSERT_FALSE(explosions_.empty());
+  const float landedX = explosions_.back().x;
+  grounded->GetTransform().SetPosition({landedX, 0.0f, 0.0f});
+  grounded->Stick();
+  EXPECT_LT(grounded->GetTransform().GetPosition().y, -0.1f) << "down into the crater";
+  grounded->Deinitialize();
+
+  auto checker = Make<BoundsChecker>({0, 5});
+  int outside = 0;
+  checker->OnOutOfBounds().AddListener([&] { ++outside; });
+  checker->Initialize(data);
+  checker->CustomFixedUpdate(0.02f);
+  EXPECT_EQ(outside, 0);
+  checker->GetTransform().SetPosition({data.WeaponBounds.max.x + 5.0f, 5.0f, 0.0f});
+  // Once per 0.1 s interval, not every step.
+  for (int i = 0; i < 20; ++i) checker->CustomFixedUpdate(0.02f);
+  EXPECT_GE(outside, 2);
+  EXPECT_LE(outside, 4);
 }
 
 }  // namespace
