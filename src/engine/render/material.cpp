@@ -41,6 +41,10 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& Registered() {
     std::map<std::string, std::shared_ptr<Material>, std::less<>> built_in;
     for (const char* shader : {"Sprites/Default", "Sprites/Additive", "Particles/Additive"})
       built_in.emplace(shader, std::make_shared<Material>(shader, shader));
+    // The full-screen cover's material (cover_renderer.h): the picture fills the view at first.
+    auto cover = std::make_shared<Material>("UI/TextureScaleCover", "UI/TextureScaleCover");
+    cover->SetFloat("_TextureScale", 1.0f);
+    built_in.emplace("UI/TextureScaleCover", std::move(cover));
     return built_in;
   }();
   return materials;

@@ -11,6 +11,7 @@
 // Built-in shaders (the GL back end honours _Color and _MainTex):
 // - "Sprites/Default": _MainTex, _Color (white); alpha blending.
 // - "Sprites/Additive" and "Particles/Additive": the same with additive blending.
+// - "UI/TextureScaleCover": the same plus _TextureScale (1), read by CoverRenderer.
 // Other shader names are allowed and blend as "Sprites/Default".
 //
 // Values may also be float arrays (fixed-size data such as light lists). Global keywords

@@ -2,6 +2,7 @@
 
 #include "engine/render/background_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/cover_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -24,6 +25,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<SpriteSheetAnimation>("SpriteSheetAnimation");
   ComponentRegistry::Register<SkyGradientRenderer>("SkyGradientRenderer");
   ComponentRegistry::Register<ParallaxLayerRenderer>("ParallaxLayerRenderer");
+  ComponentRegistry::Register<CoverRenderer>("CoverRenderer");
 }
 
 }  // namespace quillmoor::engine

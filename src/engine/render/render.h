@@ -3,6 +3,7 @@
 
 #include "engine/render/background_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/cover_renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"

@@ -29,16 +29,4 @@ void SpriteRenderer::CollectDraws(DrawList& list) const {
                corner(left, top, u0, v1));
 }
 
-void SpriteRenderer::Describe(ComponentType<SpriteRenderer>& type) {
-  DescribeRenderer(type);
-  type.Field("texture", &SpriteRenderer::texture_)
-      .Field("color", &SpriteRenderer::color_)
-      .Field("flipX", &SpriteRenderer::flip_x_)
-      .Field("flipY", &SpriteRenderer::flip_y_)
-      .Field("size", &SpriteRenderer::size_)
-      .Field("pixelsPerUnit", &SpriteRenderer::pixels_per_unit_)
-      .Field("pivot", &SpriteRenderer::pivot_)
-      .Field("uvRect", &SpriteRenderer::uv_rect_);
-}
-
 }  // namespace quillmoor::engine

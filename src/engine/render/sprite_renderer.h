@@ -42,7 +42,22 @@ class SpriteRenderer : public Renderer {
 
   void CollectDraws(DrawList& list) const override;
 
-  static void Describe(ComponentType<SpriteRenderer>& type);
+  static void Describe(ComponentType<SpriteRenderer>& type) { DescribeSprite(type); }
+
+ protected:
+  // The sprite's file fields, for this type and types drawn from it.
+  template <class T>
+  static void DescribeSprite(ComponentType<T>& type) {
+    DescribeRenderer(type);
+    type.Field("texture", &SpriteRenderer::texture_)
+        .Field("color", &SpriteRenderer::color_)
+        .Field("flipX", &SpriteRenderer::flip_x_)
+        .Field("flipY", &SpriteRenderer::flip_y_)
+        .Field("size", &SpriteRenderer::size_)
+        .Field("pixelsPerUnit", &SpriteRenderer::pixels_per_unit_)
+        .Field("pivot", &SpriteRenderer::pivot_)
+        .Field("uvRect", &SpriteRenderer::uv_rect_);
+  }
 
  private:
   std::shared_ptr<Texture> texture_;

@@ -8,7 +8,8 @@ namespace quillmoor::flow {
 
 void ClearBufferCameraController::Describe(engine::ComponentType<ClearBufferCameraController>& type) {
   type.Field("targetCamera", &ClearBufferCameraController::target_camera_)
-      .Field("targetImage", &ClearBufferCameraController::target_image_);
+      .Field("targetImage", &ClearBufferCameraController::target_image_)
+      .Field("overlayCamera", &ClearBufferCameraController::overlay_camera_);
 }
 
 void ClearBufferCameraController::Register() {
@@ -21,6 +22,10 @@ void ClearBufferCameraController::SetTargets(const std::shared_ptr<engine::Camer
   target_image_ = engine::Handle<engine::SpriteRenderer>(image);
 }
 
+void ClearBufferCameraController::SetOverlayCamera(const std::shared_ptr<engine::Camera>& camera) {
+  overlay_camera_ = engine::Handle<engine::Camera>(camera);
+}
+
 void ClearBufferCameraController::Initialize(bool isEnabled) {
   SetEnabled(isEnabled);
   auto camera = target_camera_.Lock();
@@ -31,6 +36,7 @@ void ClearBufferCameraController::Initialize(bool isEnabled) {
 void ClearBufferCameraController::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (auto camera = target_camera_.Lock()) camera->SetEnabled(enabled);
+  if (auto overlay = overlay_camera_.Lock()) overlay->SetEnabled(enabled);
 }
 
 bool ClearBufferCameraController::IsCameraEnabled() const {

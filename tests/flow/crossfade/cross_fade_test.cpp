@@ -10,6 +10,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/render/camera.h"
+#include "engine/render/cover_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -49,6 +50,8 @@ class CrossFadeTest : public ::testing::Test {
     for (double passed = 0; passed < seconds - 1e-9; passed += kFrame) {
       engine::FrameLoop::Step(kFrame);
       camera_log_.push_back(camera_->IsCameraEnabled());
+      // The cover's own camera, drawing over the world, goes with the clear-buffer camera.
+      EXPECT_EQ(camera_->OverlayCamera()->IsEnabled(), camera_->IsCameraEnabled());
     }
   }
   double InDuration() const { return 0.35 + TextureScaleController::kScaleTweenCompleteDelay; }
@@ -70,6 +73,41 @@ TEST_F(CrossFadeTest, StartsUncoveredWithTheCameraOffInTheCoverColour) {
   EXPECT_EQ(camera_->TargetCamera()->GetBackgroundColor(), picture->GetColor());
   // The cover animates its own copy of the material.
   EXPECT_NE(cover_->ImageMaterial(), nullptr);
+  ASSERT_NE(camera_->OverlayCamera(), nullptr);
+  EXPECT_FALSE(camera_->OverlayCamera()->IsEnabled());
+}
+
+// What the tween changes is what the picture draws: over the overlay camera's whole view at the
+// covered end, a fifth of it in the middle at the uncovered end, half-way between the two.
+TEST_F(CrossFadeTest, TheTweenedScaleIsWhatThePictureDrawsOverTheScreen) {
+  auto* picture = dynamic_cast<engine::CoverRenderer*>(cover_->TargetImage());
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(picture->GetTexture(), nullptr);
+  EXPECT_EQ(picture->GetSharedMaterial(), cover_->ImageMaterial());
+  EXPECT_NE(cover_->ImageMaterial(), engine::Material::Find(engine::CoverRenderer::kMaterialName));
+  engine::Camera* overlay = camera_->OverlayCamera();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->Sees(picture->GetGameObject().GetLayer()));
+  EXPECT_GT(overlay->GetDepth(), 0.0f);
+  EXPECT_EQ(overlay->GetClear(), engine::CameraClear::Nothing);
+  // The clear-buffer camera sees nothing; it only paints what no scene camera covers.
+  EXPECT_EQ(camera_->TargetCamera()->GetCullingMask(), 0u);
+
+  auto width_drawn = [&] {
+    engine::DrawList list;
+    list.view = engine::Vector4{0, 0, 100, 50};
+    picture->CollectDraws(list);
+    return list.vertices.size() == 4 ? list.vertices[1].x - list.vertices[0].x : -1.0f;
+  };
+  service_->FadeIn(std::nullopt, nullptr);
+  EXPECT_NEAR(width_drawn(), 20.0f, 1e-3f);
+  Step(0.35 / 2);
+  EXPECT_GT(picture->GetTextureScale(), 0.5f);  // eased: not half the scale at half the time
+  EXPECT_LT(picture->GetTextureScale(), 4.5f);
+  EXPECT_NEAR(width_drawn(), 100.0f / picture->GetTextureScale(), 1e-3f);
+  Step(0.35 / 2 + 3 * kFrame);
+  EXPECT_FLOAT_EQ(picture->GetTextureScale(), 0.0f);
+  EXPECT_NEAR(width_drawn(), 100.0f, 1e-3f);
 }
 
 TEST_F(CrossFadeTest, TheCameraIsOnFromTheStartOfAFadeInToTheEndOfTheFadeOut) {
