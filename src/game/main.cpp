@@ -7,8 +7,14 @@
 #include "engine/app/application.h"
 #include "engine/app/command_line.h"
 #include "engine/core/log.h"
+#include "framework/assets/resources.h"
+#include "framework/build_info/build_info.h"
 #include "game/startup/game_audio.h"
 #include "game/startup/game_startup.h"
+
+#ifndef QM_BUILD_RESOURCES_DIR
+#define QM_BUILD_RESOURCES_DIR ""
+#endif
 
 #ifndef QM_DEFAULT_CONTENT_DIR
 #define QM_DEFAULT_CONTENT_DIR "content"
@@ -16,7 +22,19 @@
 
 using namespace quillmoor;
 
+// "0.1.0 (commit 1a2b3c4…, built 2026-…)" from the build information the build wrote.
+static std::string VersionText() {
+  using framework::BuildInfo;
+  std::string text = BuildInfo::GetInfoByKey(BuildInfo::VersionKey);
+  if (text.empty()) text = engine::Application::Version();
+  const std::string commit = BuildInfo::GetInfoByKey(BuildInfo::GitCommitHashKey);
+  const std::string date = BuildInfo::GetInfoByKey(BuildInfo::CommitDateKey);
+  if (!commit.empty()) text += " (commit " + commit + (date.empty() ? "" : ", " + date) + ")";
+  return text;
+}
+
 int main(int argc, char** argv) {
+  framework::Resources::SetBuildResourcesFolder(QM_BUILD_RESOURCES_DIR);
   const engine::CommandLine line = engine::ParseCommandLine(argc, argv);
   const std::string program = argc > 0 ? argv[0] : "quillmoor";
   if (!line.errors.empty()) {
@@ -29,7 +47,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.version) {
-    std::printf("quillmoor %s\n", engine::Application::Version());
+    std::printf("quillmoor %s\n", VersionText().c_str());
     return 0;
   }
 
@@ -42,7 +60,7 @@ int main(int argc, char** argv) {
   options.width = line.width;
   options.height = line.height;
   if (!app.Start(options)) return 1;
-  engine::LogInfo(std::string("quillmoor ") + engine::Application::Version() + (app.IsHeadless() ? " (headless)" : ""));
+  engine::LogInfo("quillmoor " + VersionText() + (app.IsHeadless() ? " (headless)" : ""));
 
   // Every way the start can fail ends here: one message, a non-zero exit.
   bool failed = false;

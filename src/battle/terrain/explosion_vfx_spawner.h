@@ -4,6 +4,14 @@
 // effect is `vfxTemplate` (a wrapper in the same file), else the wrapper on the root of the
 // template named `vfxTemplateName` (a content name such as "effects/blast", loaded once), so many
 // weapons share one blast.
+//
+// Two optional after-effects share one object per scene across all blasts ("Blast Effects"):
+// - embers (`embersBatcherName`, a template whose root is a ParticleSystemBatcher): one light
+//   emitter of the shared batch glows at the blast for `embersSeconds`, then a routine chain
+//   on the batch hands it back;
+// - sparks pulled back into the crater (`gravityVfxTemplateName`, a gravity effect template):
+//   a burst whose size follows `gravityAbundance`, drawn to a force field at the blast that
+//   absorbs them; the field goes when the burst is over.
 
 #include <memory>
 #include <string>
@@ -11,6 +19,7 @@
 #include "battle/level/anchors.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/vector.h"
 
 namespace quillmoor::foundation {
 class IParticleSystemsManager;
@@ -25,6 +34,10 @@ class ExplosionVfxSpawner : public engine::Component {
   std::shared_ptr<foundation::ParticleSystemWrapper> vfxTemplate;
   level::AnchorType anchorType = level::AnchorType::OverTerrain;
   std::string vfxTemplateName;
+  std::string embersBatcherName;
+  float embersSeconds = 1.5f;
+  std::string gravityVfxTemplateName;
+  float gravityAbundance = 0.5f;
 
   // Without anchors the effect keeps the spawner's Z; without a manager the game's is used.
   void SetAnchors(const level::AnchorsContainer* anchors) noexcept { anchors_ = anchors; }
@@ -32,7 +45,8 @@ class ExplosionVfxSpawner : public engine::Component {
     manager_ = std::move(manager);
   }
 
-  // The spawned effect; null without a template, a manager, or while spawning is off.
+  // The spawned effect; null without a template, a manager, or while spawning is off. The
+  // after-effects follow the blast effect (and are skipped with it).
   std::shared_ptr<foundation::ParticleSystemWrapper> Spawn();
   void SpawnWired() { Spawn(); }
 
@@ -40,12 +54,16 @@ class ExplosionVfxSpawner : public engine::Component {
   // neither gives one (a named template that cannot load or has no wrapper is logged once).
   std::shared_ptr<foundation::ParticleSystemWrapper> ResolveTemplate();
 
-  // File fields "vfxTemplate", "vfxTemplateName", "anchorType"; wired operation "Spawn".
+  // File fields "vfxTemplate", "vfxTemplateName", "anchorType", "embersBatcherName",
+  // "embersSeconds", "gravityVfxTemplateName", "gravityAbundance"; wired operation "Spawn".
   static void Describe(engine::ComponentType<ExplosionVfxSpawner>& type);
 
  private:
   const level::AnchorsContainer* anchors_ = nullptr;
   std::shared_ptr<foundation::IParticleSystemsManager> manager_;
+  void SpawnEmbers(engine::Vector3 position);
+  void SpawnSparks(engine::Vector3 position);
+
   std::string failed_name_;  // the name last logged as unusable
 };
 

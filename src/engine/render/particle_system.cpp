@@ -319,10 +319,29 @@ void ParticleSystem::Simulate(double seconds) {
   else if (main_.simulationSpace == ParticleSimulationSpace::Custom && custom_space_)
     gravity = custom_space_->InverseTransformDirection(gravity);
   const auto dt = static_cast<float>(step);
+  struct Pull {
+    Vector3 centre;
+    float gravity, range, absorb;
+  };
+  std::vector<Pull> pulls;
+  for (const auto& influence : force_influences_)
+    if (ParticleSystemForceField* field = influence.Get(); field != nullptr && field->TryGetGameObject() != nullptr)
+      pulls.push_back({field->GetTransform().GetPosition(), field->gravity, field->endRange, field->absorbRadius});
   std::erase_if(particles_, [&](Particle& p) {
     p.age += dt;
     if (p.age >= p.startLifetime - 1e-5f) return true;
     p.velocity += gravity * dt;
+    if (!pulls.empty()) {
+      const Vector3 at = ToWorld(p.position);
+      for (const Pull& pull : pulls) {
+        const Vector3 towards = pull.centre - at;
+        const float distance = std::sqrt(towards.x * towards.x + towards.y * towards.y);
+        if (distance <= pull.absorb) return true;
+        if (distance > pull.range || distance < 1e-6f) continue;
+        const Vector3 pullWorld = Vector3(towards.x, towards.y, 0) * (pull.gravity * dt / distance);
+        p.velocity += FromWorld(at + pullWorld) - FromWorld(at);
+      }
+    }
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
     return false;
@@ -428,8 +447,36 @@ Vector3 ParticleSystem::FromWorld(Vector3 point) const {
   return GetTransform().InverseTransformPoint(point);
 }
 
+void ParticleSystem::AddForceInfluence(const std::shared_ptr<ParticleSystemForceField>& field) {
+  if (field) force_influences_.emplace_back(field);
+}
+
+ParticleSystemForceField* ParticleSystem::GetForceInfluence(int index) const {
+  if (index < 0 || index >= GetForceInfluenceCount()) return nullptr;
+  return force_influences_[static_cast<std::size_t>(index)].Get();
+}
+
+void ParticleSystem::SetTriggerCollider(int index, const std::shared_ptr<Component>& collider) {
+  if (index < 0) return;
+  if (static_cast<std::size_t>(index) >= trigger_colliders_.size()) trigger_colliders_.resize(index + 1);
+  trigger_colliders_[static_cast<std::size_t>(index)] = Handle<Component>(collider);
+}
+
+Component* ParticleSystem::GetTriggerCollider(int index) const {
+  if (index < 0 || index >= GetTriggerColliderCount()) return nullptr;
+  return trigger_colliders_[static_cast<std::size_t>(index)].Get();
+}
+
+void ParticleSystemForceField::Describe(ComponentType<ParticleSystemForceField>& type) {
+  type.Field("gravity", &ParticleSystemForceField::gravity)
+      .Field("endRange", &ParticleSystemForceField::endRange)
+      .Field("absorbRadius", &ParticleSystemForceField::absorbRadius);
+}
+
 void ParticleSystem::Describe(ComponentType<ParticleSystem>& type) {
   type.Field("main", &ParticleSystem::main_)
+      .Field("forceInfluences", &ParticleSystem::force_influences_)
+      .Field("triggerColliders", &ParticleSystem::trigger_colliders_)
       .Field("emission", &ParticleSystem::emission_)
       .Field("shape", &ParticleSystem::shape_)
       .Field("colorOverLifetime", &ParticleSystem::color_over_lifetime_)

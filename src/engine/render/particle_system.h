@@ -137,6 +137,18 @@ struct EmitParams {
   std::optional<std::uint32_t> randomSeed;
 };
 
+// A point that pulls the particles of the systems it influences (see ParticleSystem's external
+// forces): within `endRange` of it they accelerate towards it by `gravity` units/s², and with
+// an `absorbRadius` they vanish once that close. Scene file type "ParticleSystemForceField".
+class ParticleSystemForceField : public Component {
+ public:
+  float gravity = 1.0f;
+  float endRange = 5.0f;
+  float absorbRadius = 0.0f;
+
+  static void Describe(ComponentType<ParticleSystemForceField>& type);
+};
+
 class ParticleSystem : public Component {
  public:
   ParticleSystem();
@@ -152,6 +164,18 @@ class ParticleSystem : public Component {
   // The transform of ParticleSimulationSpace::Custom (Local when it is missing).
   void SetCustomSimulationSpace(const std::shared_ptr<Transform>& space) { custom_space_ = space; }
   Transform* GetCustomSimulationSpace() const { return custom_space_.Get(); }
+
+  // External forces: fields that pull this system's particles (added, never replaced).
+  // File field "forceInfluences" (references).
+  void AddForceInfluence(const std::shared_ptr<ParticleSystemForceField>& field);
+  int GetForceInfluenceCount() const noexcept { return static_cast<int>(force_influences_.size()); }
+  // Null for a slot out of range or a field that is gone.
+  ParticleSystemForceField* GetForceInfluence(int index) const;
+  // Trigger module: colliders by slot (the list grows to the index); they are recorded for
+  // the effect code, the simulation does not test them. File field "triggerColliders".
+  void SetTriggerCollider(int index, const std::shared_ptr<Component>& collider);
+  Component* GetTriggerCollider(int index) const;
+  int GetTriggerColliderCount() const noexcept { return static_cast<int>(trigger_colliders_.size()); }
 
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
@@ -215,6 +239,8 @@ class ParticleSystem : public Component {
   ParticleAuxiliaryModule auxiliary_;
   Handle<Transform> custom_space_;
   WiredEvent on_stopped_;
+  std::vector<Handle<ParticleSystemForceField>> force_influences_;
+  std::vector<Handle<Component>> trigger_colliders_;
 
   std::vector<Particle> particles_;
   std::vector<std::pair<int, std::function<void(ParticleSystem&)>>> stopped_listeners_;

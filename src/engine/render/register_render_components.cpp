@@ -20,6 +20,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<TextRenderer>("TextRenderer");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+  ComponentRegistry::Register<ParticleSystemForceField>("ParticleSystemForceField");
   ComponentRegistry::Register<SpriteSheetAnimation>("SpriteSheetAnimation");
   ComponentRegistry::Register<SkyGradientRenderer>("SkyGradientRenderer");
   ComponentRegistry::Register<ParallaxLayerRenderer>("ParallaxLayerRenderer");

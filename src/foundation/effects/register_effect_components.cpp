@@ -7,6 +7,9 @@
 #include "foundation/effects/color_changer.h"
 #include "foundation/effects/skeleton_components.h"
 #include "foundation/localization_text/localized_text.h"
+#include "foundation/particles/effect_support.h"
+#include "foundation/particles/gravity_vfx.h"
+#include "foundation/particles/particle_system_batcher.h"
 #include "foundation/particles/particle_system_wrapper.h"
 #include "foundation/particles/particle_systems_manager.h"
 #include "foundation/particles/trail_renderer.h"
@@ -20,6 +23,9 @@ void RegisterEffectComponents() {
   ComponentRegistry::Register<ParticleSystemWrapper>("ParticleSystemWrapper");
   ComponentRegistry::Register<EngineParticleSystemWrapper>("EngineParticleSystemWrapper");
   ComponentRegistry::Register<ParticleSystemsManager>("ParticleSystemsManager");
+  RegisterParticleBatchingComponents();
+  RegisterGravityVfxComponents();
+  RegisterEffectSupportComponents();
   ComponentRegistry::Register<ColorChanger>("ColorChanger");
   ComponentRegistry::Register<SampleColorChangeListener>("SampleColorChangeListener");
   ComponentRegistry::Register<SkeletonAnimationActivator>("SkeletonAnimationActivator");

@@ -8,7 +8,9 @@ void TrailRenderer::Describe(engine::ComponentType<TrailRenderer>& type) {
   type.Field("emitting", &TrailRenderer::emitting_)
       .Field("widthMultiplier", &TrailRenderer::width_multiplier_)
       .Field("minVertexDistance", &TrailRenderer::min_vertex_distance_)
-      .Field("time", &TrailRenderer::time_);
+      .Field("time", &TrailRenderer::time_)
+      .Field("sortingLayer", &TrailRenderer::sorting_layer_)
+      .Field("sortingOrder", &TrailRenderer::sorting_order_);
 }
 
 void TrailRenderer::LateUpdate() {

@@ -25,15 +25,13 @@ bool ReadText(const fs::path& file, std::string& text) {
   return true;
 }
 
-}  // namespace
+fs::path& BuildFolder() {
+  static fs::path folder;
+  return folder;
+}
 
-fs::path Resources::GetResourcesFolder() { return engine::GetContentRoot() / "resources"; }
-fs::path Resources::GetStreamingAssetsFolder() { return engine::GetContentRoot() / "streaming"; }
-
-fs::path Resources::FindResourceFile(std::string_view resourcePath) {
-  // Only content names, so a link can never reach outside the folder.
-  if (!engine::IsContentName(resourcePath)) return {};
-  fs::path wanted = GetResourcesFolder() / fs::path(resourcePath);
+fs::path FindIn(const fs::path& folder, std::string_view resourcePath) {
+  fs::path wanted = folder / fs::path(resourcePath);
   std::error_code error;
   std::vector<fs::path> matches;
   for (fs::directory_iterator it(wanted.parent_path(), error), end; !error && it != end; it.increment(error)) {
@@ -44,6 +42,22 @@ fs::path Resources::FindResourceFile(std::string_view resourcePath) {
   if (matches.empty()) return {};
   std::sort(matches.begin(), matches.end());
   return matches.front();
+}
+
+}  // namespace
+
+fs::path Resources::GetResourcesFolder() { return engine::GetContentRoot() / "resources"; }
+fs::path Resources::GetStreamingAssetsFolder() { return engine::GetContentRoot() / "streaming"; }
+
+void Resources::SetBuildResourcesFolder(fs::path folder) { BuildFolder() = std::move(folder); }
+fs::path Resources::GetBuildResourcesFolder() { return BuildFolder(); }
+
+fs::path Resources::FindResourceFile(std::string_view resourcePath) {
+  // Only content names, so a link can never reach outside the folder.
+  if (!engine::IsContentName(resourcePath)) return {};
+  fs::path found = FindIn(GetResourcesFolder(), resourcePath);
+  if (found.empty() && !BuildFolder().empty()) found = FindIn(BuildFolder(), resourcePath);
+  return found;
 }
 
 std::shared_ptr<engine::Object> Resources::Load(std::string_view resourcePath) {

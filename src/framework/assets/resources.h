@@ -2,7 +2,9 @@
 // The resources folder (<content root>/resources) and the streaming-assets folder
 // (<content root>/streaming). A resource is named by its path below the folder without
 // extension ("ui/icons/gun"). A JSON resource holding an object tree (a "components" or
-// "children" member) loads as a template object; any other file as a TextAsset.
+// "children" member) loads as a template object; any other file as a TextAsset. Resources the
+// build writes (the build information) live in the build's own resources folder, searched
+// after the content's.
 
 #include <filesystem>
 #include <memory>
@@ -39,6 +41,9 @@ class Resources {
  public:
   static std::filesystem::path GetResourcesFolder();
   static std::filesystem::path GetStreamingAssetsFolder();
+  // The folder of resources made by the build; empty (not searched) until set.
+  static void SetBuildResourcesFolder(std::filesystem::path folder);
+  static std::filesystem::path GetBuildResourcesFolder();
   // The file of a resource path, or empty when there is none (or the path leaves the folder).
   static std::filesystem::path FindResourceFile(std::string_view resourcePath);
   // The resource, or null when there is none or it cannot be read (logged).

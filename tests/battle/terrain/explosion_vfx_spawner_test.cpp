@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
+#include "engine/scene/serialization.h"
+#include "foundation/particles/gravity_vfx.h"
+#include "foundation/particles/particle_system_batcher.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/register_render_components.h"
 #include "engine/scene/scene.h"
@@ -72,6 +76,47 @@ TEST_F(ExplosionVfxSpawnerTest, KeepsItsOwnDepthWithoutAnchorsAndSpawnsNothingWh
   spawner_->vfxTemplate = nullptr;
   manager_->SetParticlesSpawnEnabled(true);
   EXPECT_EQ(spawner_->Spawn(), nullptr);
+}
+
+// The shipped blast's after-effects: embers lent from the shared batch and handed back by a
+// routine chain, and sparks pulled into the crater by a gravity burst.
+TEST_F(ExplosionVfxSpawnerTest, AfterEffectsBorrowAnEmberEmitterAndPullSparksBackIn) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  engine::Time::SetTargetFrameRate(60);
+  spawner_->embersBatcherName = "effects/blast_embers";
+  spawner_->embersSeconds = 1.0f;
+  spawner_->gravityVfxTemplateName = "effects/blast_sparks";
+  spawner_->gravityAbundance = 1.0f;
+  ASSERT_NE(spawner_->Spawn(), nullptr);
+
+  auto host = GameObject::Find("Blast Effects");
+  ASSERT_NE(host, nullptr);
+  auto batcher = host->GetComponentInChildren<foundation::ParticleSystemBatcher>();
+  ASSERT_NE(batcher, nullptr);
+  ASSERT_EQ(batcher->GetParticleSystems().size(), 1u);
+  auto embers = batcher->GetParticleSystems().begin()->second;
+  ASSERT_EQ(embers->GetEmitters().size(), 1u);
+  EXPECT_FLOAT_EQ(embers->GetEmitters()[0]->GetTransform().GetPosition().x, 4.0f);
+  auto sparks = host->GetComponent<foundation::GravityVfxSpawner>();
+  ASSERT_EQ(sparks->GetActiveSystems().size(), 1u);
+  auto* sparkSystem = sparks->GetActiveSystems()[0]->GetRootSystem();
+  EXPECT_EQ(sparkSystem->GetEmission().bursts[0].cycleCount, 4);
+  ASSERT_EQ(sparkSystem->GetForceInfluenceCount(), 1);
+
+  engine::FrameLoop::StepFrames(30);
+  EXPECT_GT(embers->GetParticleSystem()->GetParticleCount(), 0);
+  EXPECT_EQ(embers->GetEmitters().size(), 1u);
+  engine::FrameLoop::StepFrames(40);  // past the embers' second
+  EXPECT_TRUE(embers->GetEmitters().empty());
+  engine::FrameLoop::StepFrames(60);
+  EXPECT_TRUE(sparks->GetActiveSystems().empty());
+  EXPECT_EQ(GameObject::Find("Blast Pull"), nullptr);
+
+  // A second blast reuses the batch.
+  spawner_->Spawn();
+  EXPECT_EQ(host->GetComponentInChildren<foundation::ParticleSystemBatcher>(), batcher);
+  EXPECT_EQ(embers->GetEmitters().size(), 1u);
+  engine::ClearTemplateCache();
 }
 
 }  // namespace

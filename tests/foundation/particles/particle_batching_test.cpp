@@ -1,0 +1,245 @@
+#include "foundation/particles/particle_system_batcher.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/time.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/register_render_components.h"
+#include "engine/scene/scene.h"
+#include "foundation/creation/pool_holder.h"
+#include "foundation/effects/register_effect_components.h"
+#include "framework/pools/pool_manager.h"
+
+namespace quillmoor::foundation {
+namespace {
+
+using engine::GameObject;
+
+class ParticleBatchingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::Reset();
+    engine::Time::Reset();
+    engine::Time::SetTargetFrameRate(60);
+    framework::PoolManager::ResetInstance();
+    PoolHolder::Reset();
+    engine::RegisterRenderComponents();
+    RegisterEffectComponents();
+  }
+  void TearDown() override {
+    PoolHolder::Reset();
+    framework::PoolManager::ResetInstance();
+    engine::SceneManager::Reset();
+  }
+
+  // A batch template: "Sparks" (rate 30, maximum 100), "Off" (emission off), "Hidden"
+  // (inactive), "Plain" (no system), and "Nested/Smoke" (rate 10).
+  std::shared_ptr<GameObject> MakeBatchTemplate() {
+    auto root = GameObject::CreateDetached("Fire");
+    AddSystem(*GameObject::Create("Sparks", &root->GetTransform()), 30.0f, true);
+    AddSystem(*GameObject::Create("Off", &root->GetTransform()), 30.0f, false);
+    auto hidden = GameObject::Create("Hidden", &root->GetTransform());
+    AddSystem(*hidden, 30.0f, true);
+    hidden->SetActive(false);
+    GameObject::Create("Plain", &root->GetTransform());
+    auto nested = GameObject::Create("Nested", &root->GetTransform());
+    AddSystem(*GameObject::Create("Smoke", &nested->GetTransform()), 10.0f, true);
+    auto batcher = root->AddComponent<ParticleSystemBatcher>();
+    batcher->poolInitCapacity = 3;
+    return root;
+  }
+
+  static void AddSystem(GameObject& object, float rate, bool emission) {
+    auto system = object.AddComponent<engine::ParticleSystem>();
+    system->GetMain().playOnAwake = false;  // only the batch emits
+    system->GetMain().maxParticles = 100;
+    system->GetMain().startLifetime = 10.0f;
+    system->GetMain().simulationSpace = engine::ParticleSimulationSpace::World;
+    system->GetEmission().rateOverTime = rate;
+    system->GetEmission().enabled = emission;
+  }
+
+  static engine::ParticleSystem& SystemNamed(GameObject& root, const std::string& name) {
+    for (const auto& system : root.GetComponentsInChildren<engine::ParticleSystem>(true))
+      if (system->GetGameObject().GetName() == name) return *system;
+    throw std::runtime_error("no system " + name);
+  }
+};
+
+TEST_F(ParticleBatchingTest, BatchesActiveEmittingSystemsAndMirrorsEveryChild) {
+  auto templateRoot = MakeBatchTemplate();
+  auto batch = engine::Instantiate(*templateRoot);
+  auto batcher = batch->GetComponent<ParticleSystemBatcher>();
+  // Sparks and Smoke only: Off has emission off, Hidden is inactive, Plain has no system.
+  ASSERT_EQ(batcher->GetParticleSystems().size(), 2u);
+  EXPECT_TRUE(SystemNamed(*batch, "Sparks").GetComponent<BatchedParticleSystem>());
+  EXPECT_TRUE(SystemNamed(*batch, "Smoke").GetComponent<BatchedParticleSystem>());
+  EXPECT_FALSE(SystemNamed(*batch, "Off").GetComponent<BatchedParticleSystem>());
+  EXPECT_FALSE(SystemNamed(*batch, "Hidden").GetComponent<BatchedParticleSystem>());
+
+  const auto& source = batcher->GetSourceEmitter();
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->GetGameObject().GetName(), "Fire(Clone) (Batched Emitter Source)");
+  EXPECT_EQ(source->GetGameObject().GetParent(), batch.get());
+  // Every child mirrored (five), the nested one below its parent's mirror.
+  EXPECT_EQ(source->GetGameObject().GetChildCount(), 5);
+  EXPECT_EQ(source->GetEmitterRecords().size(), 2u);
+  EXPECT_EQ(source->GetGameObject().GetComponentsInChildren<BatchedParticleEmitter>(true).size(), 2u);
+  EXPECT_EQ(batcher->GetEmittersPool()->GetCreatedCount(), 3);
+}
+
+TEST_F(ParticleBatchingTest, ParticleMaximumFollowsTheEmitterCount) {
+  auto batch = engine::Instantiate(*MakeBatchTemplate());
+  auto batcher = batch->GetComponent<ParticleSystemBatcher>();
+  engine::ParticleSystem& sparks = SystemNamed(*batch, "Sparks");
+  EXPECT_EQ(sparks.GetMain().maxParticles, 200);
+  auto first = batcher->GetEmitter();
+  EXPECT_EQ(sparks.GetMain().maxParticles, 300);
+  batcher->ReturnEmitter(first);
+  EXPECT_EQ(sparks.GetMain().maxParticles, 200);
+  // Never below the system's own maximum.
+  auto& batched = *sparks.GetComponent<BatchedParticleSystem>();
+  auto stray = GameObject::Create("Stray")->AddComponent<BatchedParticleEmitter>();
+  batched.AddEmitter(stray);
+  batched.RemoveEmitter(stray);
+  batched.RemoveEmitter(stray);  // not listed: nothing changes
+  EXPECT_EQ(sparks.GetMain().maxParticles, 200);
+  sparks.GetMain().maxParticles = 150;
+  batched.AddEmitter(stray);
+  batched.RemoveEmitter(stray);
+  EXPECT_EQ(sparks.GetMain().maxParticles, 150);
+  sparks.GetMain().maxParticles = 120;
+  batched.AddEmitter(stray);
+  sparks.GetMain().maxParticles = 120;
+  batched.RemoveEmitter(stray);
+  EXPECT_EQ(sparks.GetMain().maxParticles, 100);
+}
+
+TEST_F(ParticleBatchingTest, RateThirtyAtSixtyFramesEmitsOnTheThirdFrame) {
+  auto batch = engine::Instantiate(*MakeBatchTemplate());
+  auto batcher = batch->GetComponent<ParticleSystemBatcher>();
+  auto emitter = batcher->GetEmitter();
+  engine::ParticleSystem& sparks = SystemNamed(*batch, "Sparks");
+  auto& own = *emitter->GetEmitterById(SystemNamed(*batch, "Sparks").GetGameObject().GetInstanceId());
+  EXPECT_FLOAT_EQ(own._emissionRate, 30.0f);
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_EQ(sparks.GetParticleCount(), 0);
+  EXPECT_FLOAT_EQ(own.EmissionTimer, 0.5f);
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_EQ(sparks.GetParticleCount(), 0);
+  EXPECT_FLOAT_EQ(own.EmissionTimer, 1.0f);
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_EQ(sparks.GetParticleCount(), 1);
+  EXPECT_FLOAT_EQ(own.EmissionTimer, 0.0f);
+  // The timer does not grow in a frame that emits: one particle every third frame.
+  engine::FrameLoop::StepFrames(12);
+  EXPECT_EQ(sparks.GetParticleCount(), 5);
+}
+
+TEST_F(ParticleBatchingTest, ParticlesStartAtTheEmitterWithItsOverrides) {
+  auto batch = engine::Instantiate(*MakeBatchTemplate());
+  auto batcher = batch->GetComponent<ParticleSystemBatcher>();
+  auto emitter = batcher->GetEmitter();
+  engine::ParticleSystem& sparks = SystemNamed(*batch, "Sparks");
+  auto& own = *emitter->GetEmitterById(sparks.GetGameObject().GetInstanceId());
+  emitter->GetTransform().SetPosition({4, 2, 0});
+  own._startSize.Set(0.25f);
+  own._startColor.Set(engine::Color32(255, 0, 0, 255));
+  own._velocity.Set({0, 0, 0});
+  own.EmissionTimer = 1.0f;
+  sparks.GetComponent<BatchedParticleSystem>()->Emit(1.0f / 60);
+  ASSERT_EQ(sparks.GetParticleCount(), 1);
+  const engine::Particle& particle = sparks.GetParticles()[0];
+  EXPECT_NEAR(particle.position.x, 4.0f, 1e-4);
+  EXPECT_NEAR(particle.position.y, 2.0f, 1e-4);
+  EXPECT_FLOAT_EQ(particle.startSize, 0.25f);
+  EXPECT_EQ(particle.startColor, engine::Color(1, 0, 0, 1));
+
+  // A local-space target takes the position into its own frame.
+  sparks.GetMain().simulationSpace = engine::ParticleSimulationSpace::Local;
+  sparks.GetTransform().SetPosition({1, 1, 0});
+  EXPECT_NEAR(own.GetEmitParams(sparks).position->x, 3.0f, 1e-4);
+  own._useTransformAsEmitterPosition = false;
+  EXPECT_FALSE(own.GetEmitParams(sparks).position.has_value());
+}
+
+TEST_F(ParticleBatchingTest, TwoEmittersFeedTheSameSystemsAndReturningOneLeavesTheOther) {
+  auto batch = engine::Instantiate(*MakeBatchTemplate());
+  auto batcher = batch->GetComponent<ParticleSystemBatcher>();
+  auto first = batcher->GetEmitter();
+  auto second = batcher->GetEmitter();
+  ASSERT_NE(first, second);
+  auto& sparks = *SystemNamed(*batch, "Sparks").GetComponent<BatchedParticleSystem>();
+  auto& smoke = *SystemNamed(*batch, "Smoke").GetComponent<BatchedParticleSystem>();
+  EXPECT_EQ(sparks.GetEmitters().size(), 2u);
+  EXPECT_EQ(smoke.GetEmitters().size(), 2u);
+  // Each copy carries its own emitters, not the source's.
+  const int id = SystemNamed(*batch, "Sparks").GetGameObject().GetInstanceId();
+  EXPECT_NE(first->GetEmitterById(id), second->GetEmitterById(id));
+  EXPECT_EQ(&first->GetEmitterById(id)->GetGameObject().GetComponentInParent<BatchedParticleSystemEmitter>(true)
+                 ->GetGameObject(),
+            &first->GetGameObject());
+
+  batcher->ReturnEmitter(first);
+  ASSERT_EQ(sparks.GetEmitters().size(), 1u);
+  EXPECT_EQ(sparks.GetEmitters()[0], second->GetEmitterById(id));
+  engine::FrameLoop::StepFrames(3);
+  EXPECT_EQ(SystemNamed(*batch, "Sparks").GetParticleCount(), 1);
+  // Copies are reused, oldest idle first: the prewarmed third, then the returned one.
+  batcher->GetEmitter();
+  EXPECT_EQ(batcher->GetEmitter(), first);
+  EXPECT_EQ(batcher->GetEmittersPool()->GetCreatedCount(), 3);
+}
+
+TEST_F(ParticleBatchingTest, RefreshKeepsBothIdsAndTheLaterRecordWins) {
+  auto object = GameObject::Create("Emitter");
+  auto aggregate = object->AddComponent<BatchedParticleSystemEmitter>();
+  auto a = GameObject::Create("A")->AddComponent<BatchedParticleEmitter>();
+  auto b = GameObject::Create("B")->AddComponent<BatchedParticleEmitter>();
+  aggregate->AddEmitter(7, a);
+  aggregate->AddEmitter(7, b);
+  aggregate->RefreshEmitters();
+  EXPECT_EQ(aggregate->EmitterIds(), (std::vector<std::int32_t>{7, 7}));
+  EXPECT_EQ(aggregate->GetEmitterById(7), b);
+  EXPECT_THROW(aggregate->GetEmitterById(8), std::out_of_range);
+}
+
+TEST_F(ParticleBatchingTest, DestroyingTheBatcherClearsItsPool) {
+  auto batch = engine::Instantiate(*MakeBatchTemplate());
+  auto batcher = batch->GetComponent<ParticleSystemBatcher>();
+  const std::string poolName = batcher->GetEmittersPool()->GetName();
+  ASSERT_TRUE(framework::PoolManager::Instance().GetPool(poolName));
+  engine::DestroyImmediate(*batch);
+  EXPECT_FALSE(framework::PoolManager::Instance().GetPool(poolName));
+}
+
+TEST_F(ParticleBatchingTest, TesterTakesOneEmitterPerRootAtTheRootsPlace) {
+  auto batch = engine::Instantiate(*MakeBatchTemplate());
+  auto roots = GameObject::Create("Roots");
+  for (float x : {3.0f, -6.0f}) {
+    auto root = GameObject::Create("Spot", &roots->GetTransform());
+    root->GetTransform().SetPosition({x, 1, 0});
+    root->AddComponent<VfxEmitterRoot>();
+  }
+  auto testerObject = GameObject::CreateDetached("Tester");
+  auto tester = testerObject->AddComponent<VfxBatcherTester>();
+  tester->batcher = batch->GetComponent<ParticleSystemBatcher>();
+  tester->emitterRootsRoot = roots;
+  auto live = engine::Instantiate(*tester);
+  engine::FrameLoop::StepFrames(1);  // Start
+  ASSERT_EQ(live->GetEmitters().size(), 2u);
+  EXPECT_FLOAT_EQ(live->GetEmitters()[0]->GetTransform().GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(live->GetEmitters()[1]->GetTransform().GetPosition().x, -6.0f);
+  live->GetEmitter();
+  EXPECT_EQ(live->GetEmitters().size(), 3u);
+  live->ReturnEmitter(live->GetEmitters()[0]);
+  EXPECT_EQ(live->GetEmitters().size(), 2u);
+  EXPECT_EQ(SystemNamed(*batch, "Sparks").GetComponent<BatchedParticleSystem>()->GetEmitters().size(), 2u);
+}
+
+}  // namespace
+}  // namespace quillmoor::foundation
