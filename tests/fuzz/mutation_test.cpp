@@ -229,9 +229,6 @@ TEST_F(MutationTest, SavedStateValues) {
     auto values = seed;
     for (std::size_t n = 1 + mutator.Pick(3); n > 0; --n) {
       SavedValue& value = values[mutator.Pick(values.size())];
-      // Dates are decimal texts; their unreadable forms have their own test beside their reader.
-      const bool dateText = value.kind == SavedValue::Kind::String && !value.text.empty() &&
-                            value.text.find_first_not_of("-0123456789") == std::string::npos;
       switch (mutator.Pick(4)) {
         case 0:
           value.kind = SavedValue::Kind::Int;
@@ -242,7 +239,6 @@ TEST_F(MutationTest, SavedStateValues) {
           value.real = mutator.Pick(2) == 0 ? std::numeric_limits<float>::quiet_NaN() : -1e30f;
           break;
         default:
-          if (dateText) break;
           value.kind = SavedValue::Kind::String;
           value.text = mutator.Mutate(value.text.empty() ? std::string("{}") : value.text);
           break;

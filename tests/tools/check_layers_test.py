@@ -85,6 +85,10 @@ class CheckLayersTest(unittest.TestCase):
                 for finding in expected:
                     self.assertIn(finding, out)
 
+    def test_engine_tests_may_drive_a_library_directly(self):
+        files = {**CLEAN, 'tests/engine/core/sdl_test.cpp': '#include <SDL.h>\n'}
+        self.assertEqual(run(files), (0, ''))
+
     def test_allowed_pair_is_not_reported(self):
         files = {**CLEAN, 'src/low/low.h': '#include "high/high.h"\n',
                  'tools/check-layers.allow': '# waits for its interface\nlow -> high\n'}

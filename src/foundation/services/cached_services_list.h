@@ -5,13 +5,15 @@
 #include "contracts/device/game_service_interfaces.h"
 #include "contracts/flow/service_interfaces.h"
 #include "contracts/meta/service_interfaces.h"
+#include "contracts/settings/external_game_settings_service.h"
+#include "contracts/settings/player_prefs_service.h"
+#include "contracts/settings/remote_loading_service.h"
 #include "contracts/teams/service_interfaces.h"
+#include "contracts/ui/ui_manager.h"
 #include "foundation/creation/cross_scene_ui_service.h"
 #include "foundation/service_interfaces.h"
 #include "foundation/updater/updater_service.h"
 #include "framework/container/statistics_manager_interface.h"
-#include "settings/service_interfaces.h"
-#include "ui/service_interfaces.h"
 
 #define QM_CACHED_SERVICES(X)                                            \
   X(Game, teams::IGameService)                                           \

@@ -4,7 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/layout_group.h"
-#include "ui/manager/ui_exception.h"
+#include "contracts/ui/ui_exception.h"
 
 namespace quillmoor::ui {
 

@@ -31,7 +31,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/canvas.h"
-#include "ui/manager/i_ui_manager.h"
+#include "contracts/ui/ui_manager.h"
 #include "ui/manager/ui_item_interfaces.h"
 #include "ui/manager/ui_item_state_behaviours.h"
 #include "ui/manager/ui_lifecycle_followers_container.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/manager/i_ui_manager.h"
+#include "contracts/ui/ui_manager.h"
 #include "contracts/ui/ui_item_settings.h"
 
 namespace quillmoor::engine {

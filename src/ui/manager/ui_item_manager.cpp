@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "foundation/creation/object_creator.h"
-#include "ui/manager/ui_exception.h"
+#include "contracts/ui/ui_exception.h"
 
 namespace quillmoor::ui {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
-#include "ui/manager/i_ui_manager.h"
+#include "contracts/ui/ui_manager.h"
 #include "ui/manager/ui_item_interfaces.h"
 #include "ui/manager/ui_item_templates_container.h"
 

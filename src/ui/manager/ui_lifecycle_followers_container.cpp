@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/game_object.h"
-#include "ui/manager/ui_exception.h"
+#include "contracts/ui/ui_exception.h"
 
 namespace quillmoor::ui {
 namespace {

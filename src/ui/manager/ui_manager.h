@@ -17,7 +17,7 @@
 #include "foundation/updater/updatable.h"
 #include "framework/startup/init_queue_service_attribute.h"
 #include "framework/startup/initializable_service.h"
-#include "ui/manager/i_ui_manager.h"
+#include "contracts/ui/ui_manager.h"
 #include "ui/manager/ui_item_manager.h"
 #include "ui/service_interfaces.h"
 

@@ -26,6 +26,7 @@
 #include "engine/scene/serialization.h"
 #include "settings/keys/player_prefs_helper.h"
 #include "settings/keys/player_prefs_keys.h"
+#include "settings/saved/progression/quests_prefs.h"
 #include "support/log_capture.h"
 
 namespace quillmoor::game::startup_test {

@@ -7,7 +7,7 @@
 #include "ui/common/safe_area.h"
 #include "ui/common/scale_child_size_fitter.h"
 #include "ui/common/sorted_selection.h"
-#include "ui/manager/ui_exception.h"
+#include "contracts/ui/ui_exception.h"
 
 namespace quillmoor::ui::testing {
 namespace {

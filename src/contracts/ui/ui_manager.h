@@ -18,9 +18,10 @@
 #include <typeinfo>
 
 #include "engine/async/cancellation.h"
-#include "engine/async/task.h"
-#include "ui/manager/ui_exception.h"
+#include "contracts/ui/ui_exception.h"
 #include "contracts/ui/ui_item_settings.h"
+#include "engine/async/task.h"
+#include "engine/core/type_id.h"
 
 namespace quillmoor::engine {
 class Camera;
@@ -97,3 +98,5 @@ class IUiManager {
 };
 
 }  // namespace quillmoor::ui
+
+QM_REGISTER_TYPE(quillmoor::ui::IUiManager, "Quillmoor.Ui", "IUiManager");
