@@ -7,6 +7,7 @@
 #include "battle/weapons/activators/activators.h"
 #include "battle/weapons/affects/affect_manager.h"
 #include "battle/weapons/affects/affect_spawn_algorithms.h"
+#include "battle/weapons/affects/affects_visualizer.h"
 #include "battle/weapons/combat/register_combat_components.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/wired_argument_event.h"
@@ -29,6 +30,7 @@ void RegisterWeaponComponents() {
   RegisterActivatorComponents();
   RegisterSpawnerComponents();
   RegisterAffectSpawnAlgorithmComponents();
+  RegisterAffectsVisualizerComponents();
   RegisterWeaponUtilityComponents();
   engine::ComponentRegistry::RegisterOnce<ContactPositioner>("ContactPositioner");
   engine::ComponentRegistry::RegisterOnce<WeaponBoundsLimit>("WeaponBoundsLimit");
