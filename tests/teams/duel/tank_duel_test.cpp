@@ -542,3 +542,46 @@ TEST(TankDuelCamerasTest, WeaponShakesReachTheFeedbackHub) {
 
 }  // namespace
 }  // namespace quillmoor::vehicles
+
+#include "battle/weapons/affects/affect_manager.h"
+#include "battle/weapons/affects/affects_visualizer.h"
+#include "foundation/particles/batched_particles.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+// The napalm's and the fire crawler's burning ground shows a row of flame emitters standing on
+// the zone, each inside one of its ranges.
+TEST(TankDuelAffectVisualsTest, FireZonesShowFlameEmittersOnTheirGround) {
+  for (const std::string weapon : {"napalm", "fire_crawler"}) {
+    SCOPED_TRACE(weapon);
+    ::quillmoor::testing::DuelScene scene([](TankDuel& duel) { duel.health = 100000; });
+    TankDuel& duel = scene.Duel();
+    auto visualizer = duel.Affects()->GetGameObject().GetComponent<weapons::AffectsVisualizer>();
+    ASSERT_NE(visualizer, nullptr);
+    ASSERT_EQ(visualizer->affectUnitControllers.size(), 1u);
+    const auto& fire = *visualizer->affectUnitControllers[0];
+    ASSERT_NE(fire.Batcher(), nullptr);
+    const auto available = duel.Tank(0)->WeaponsInventory()->CurrentAvailableWeapons();
+    int index = -1;
+    for (std::size_t i = 0; i < available.size(); ++i)
+      if (available[i]->ConfigId() == weapon) index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(fire.SpawnedUnits().empty());
+    ASSERT_TRUE(scene.FireAtOther(index));
+    ASSERT_TRUE(scene.StepUntilLanded(1500));
+
+    ASSERT_FALSE(fire.SpawnedUnits().empty()) << "no flames on the burning ground";
+    const auto& ranges = duel.Affects()->ActiveAffectsRanges();
+    for (const auto& unit : fire.SpawnedUnits()) {
+      const engine::Vector3 at = unit.emitter->GetTransform().GetPosition();
+      bool inside = false;
+      for (const auto& range : ranges) inside |= at.x >= range->MinValue() - 1e-3f && at.x <= range->MaxValue() + 1e-3f;
+      EXPECT_TRUE(inside) << at.x;
+      EXPECT_NEAR(at.y, scene.Surface(at.x), 0.3f) << "on the ground at " << at.x;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles

@@ -6,6 +6,7 @@
 #include "battle/terrain/motion_resolver.h"
 #include "battle/terrain/terrain_events.h"
 #include "engine/core/format.h"
+#include "engine/core/object.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 #include "engine/scene/transform.h"
@@ -14,6 +15,8 @@
 namespace quillmoor::weapons {
 
 namespace {
+bool Usable(const engine::GameObject& object) { return engine::IsAlive(&object); }
+
 // A radius of zero would space the units zero apart and never finish a range.
 constexpr engine::ValueRange kPositiveRadius{1e-3, engine::kUnbounded};
 }  // namespace
@@ -61,15 +64,24 @@ void AffectUnitsController::Initialize(const level::AnchorsContainer* anchors) {
 void AffectUnitsController::Deinitialize() {
   if (!initialized_) return;
   ClearUnits();
-  if (batcher_) engine::Destroy(batcher_->GetGameObject());
+  if (batcher_ && Usable(batcher_->GetGameObject())) engine::Destroy(batcher_->GetGameObject());
   batcher_.reset();
   anchors_ = nullptr;
   initialized_ = false;
 }
 
+void AffectUnitsController::OnDisable() {
+  // The emitters and the batch are children of this object: they go (or sleep) with it, and a
+  // pool cannot take back an object that is being destroyed.
+  spawned_units_.clear();
+}
+
 void AffectUnitsController::ClearUnits() {
+  // At a scene's end the batch and the emitters may already be gone with their parents.
+  const bool batcherAlive = batcher_ && Usable(batcher_->GetGameObject());
   for (const Unit& unit : spawned_units_) {
-    if (batcher_ && unit.emitter) batcher_->ReturnEmitter(unit.emitter);
+    if (batcherAlive && unit.emitter && Usable(unit.emitter->GetGameObject()))
+      batcher_->ReturnEmitter(unit.emitter);
   }
   spawned_units_.clear();
 }

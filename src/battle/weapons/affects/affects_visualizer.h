@@ -62,6 +62,9 @@ class AffectUnitsController : public engine::Component {
   std::string vfxBatcherTemplate;
   level::AnchorType vfxEmitterAnchorType = level::AnchorType::OverTerrain;
 
+ protected:
+  void OnDisable() override;
+
  private:
   void ClearUnits();
   void PlaceOnGround(foundation::BatchedParticleSystemEmitter& emitter, float positionX,
