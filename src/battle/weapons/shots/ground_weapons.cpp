@@ -85,13 +85,14 @@ void StartGroundWeapons(terrain::BattleGround& ground, const GroundWeapons& weap
   services.Updater = weapons.updater;
   services.FeedbackEvents = weapons.feedbackEvents;
   services.WeaponCameraController = weapons.cameraController;
+  services.SoundManager = weapons.soundManager;
   // The weapons manager before the affect manager, as a level starts them.
   weapons.weaponsManager.Initialize(services);
   // The zones' visuals stand on the manager's object when the scene gives it one.
   if (auto visualizer = weapons.affectManager.GetGameObject().GetComponent<AffectsVisualizer>())
     weapons.affectManager.SetVisualizer(visualizer);
   weapons.affectManager.Initialize(weapons.affectEvents, terrain->GetMotionResolver(), ground.GetTerrainEvents(),
-                                   ground.GetLevelFlowEvents(), terrain->FxController(), nullptr);
+                                   ground.GetLevelFlowEvents(), terrain->FxController(), weapons.soundManager);
 }
 
 std::optional<engine::Vector2> AimWeaponAt(settings::IExternalGameSettingsService& settings,

@@ -16,6 +16,7 @@
 #include "battle/weapons/shots/shot_range.h"
 #include "battle/weapons/shots/weapon_bounds_limit.h"
 #include "battle/weapons/spawners/spawn_algorithms.h"
+#include "battle/weapons/utility/weapon_sound_player.h"
 #include "battle/weapons/utility/weapon_utility_components.h"
 #include "engine/scene/component_registry.h"
 
@@ -32,6 +33,7 @@ void RegisterWeaponComponents() {
   RegisterAffectSpawnAlgorithmComponents();
   RegisterAffectsVisualizerComponents();
   RegisterWeaponUtilityComponents();
+  RegisterWeaponSoundComponents();
   engine::ComponentRegistry::RegisterOnce<ContactPositioner>("ContactPositioner");
   engine::ComponentRegistry::RegisterOnce<WeaponBoundsLimit>("WeaponBoundsLimit");
   engine::ComponentRegistry::RegisterOnce<ShotRange>("ShotRange");
