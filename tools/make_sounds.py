@@ -34,11 +34,41 @@ def burst(seconds, seed, tone=0.0, decay=6.0):
     return out
 
 
+def sweep(seconds, start, end, seed=0, noise=0.0, decay=2.0):
+    # A tone gliding from start to end Hz (a whistle, a whine), with some seeded hiss.
+    rng = random.Random(seed)
+    out, phase = [], 0.0
+    count = int(seconds * RATE)
+    for t in range(count):
+        freq = start + (end - start) * t / count
+        phase += 2 * math.pi * freq / RATE
+        envelope = math.exp(-decay * t / count) * min(1.0, t / (0.01 * RATE + 1))
+        out.append(0.6 * envelope * ((1 - noise) * math.sin(phase) + noise * rng.uniform(-1, 1)))
+    return out
+
+
+def crackle(seconds, seed, density=0.02):
+    # Sparse clicks over a low rumble: fire, electricity.
+    rng = random.Random(seed)
+    out = []
+    for t in range(int(seconds * RATE)):
+        click = rng.uniform(-1, 1) if rng.random() < density else 0.0
+        out.append(0.5 * click + 0.15 * math.sin(2 * math.pi * 70 * t / RATE))
+    return out
+
+
 CLIPS = {
     "tank_move": lambda: hum(1.0),
     "tank_damage_1": lambda: burst(0.3, 1, tone=180.0),
     "tank_damage_2": lambda: burst(0.35, 2, tone=140.0),
     "tank_explosion": lambda: burst(1.2, 3, decay=4.0),
+    "weapon_cluster_split": lambda: burst(0.25, 4, tone=420.0, decay=9.0),
+    "weapon_homing_whine": lambda: sweep(0.8, 600.0, 1400.0, seed=5, noise=0.1, decay=1.0),
+    "weapon_sine_whistle": lambda: sweep(0.7, 900.0, 500.0, seed=6, noise=0.05, decay=1.2),
+    "weapon_crawler_crawl": lambda: crackle(0.9, 7, density=0.03),
+    "weapon_electric_zap": lambda: crackle(0.4, 8, density=0.2),
+    "weapon_freeze_chime": lambda: sweep(0.6, 1800.0, 2200.0, seed=9, decay=3.0),
+    "weapon_teleport_warp": lambda: sweep(0.5, 200.0, 1600.0, seed=10, noise=0.2, decay=0.5),
 }
 
 

@@ -19,6 +19,7 @@
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
 #include "battle/vehicles/skin/vehicle_skin.h"
 #include "battle/vehicles/sound/vehicle_taptic.h"
+#include "foundation/services/cached_services.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/motion/arc_trajectory.h"
 #include "battle/weapons/shots/ground_weapons.h"
@@ -93,7 +94,8 @@ void TankDuel::Build() {
     camera_controller_.SetConfiner({level.min.x, level.min.y}, {level.max.x, level.max.y});
   }
   weapons::StartGroundWeapons(*ground, {*weapons_manager_.Get(), *affect_manager_.Get(), weapon_events_, affect_events_,
-                                        *settings_, wind_, updater_, &feedback_, &camera_controller_});
+                                        *settings_, wind_, updater_, &feedback_, &camera_controller_,
+                                        soundManager ? soundManager : foundation::CachedServices::SoundManager().get()});
   shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted(
       [this](const level::ShotDataPtr&) { shot_in_flight_ = true; });
   shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShootCompleted([this] { OnShotCompleted(); });

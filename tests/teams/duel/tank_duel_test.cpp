@@ -542,3 +542,150 @@ TEST(TankDuelCamerasTest, WeaponShakesReachTheFeedbackHub) {
 
 }  // namespace
 }  // namespace quillmoor::vehicles
+
+#include "battle/weapons/affects/affect_manager.h"
+#include "battle/weapons/affects/affects_visualizer.h"
+#include "foundation/particles/batched_particles.h"
+#include "foundation/particles/particle_system_batcher.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+// The napalm's and the fire crawler's burning ground shows a row of flame emitters standing on
+// the zone, each inside one of its ranges.
+TEST(TankDuelAffectVisualsTest, FireZonesShowFlameEmittersOnTheirGround) {
+  for (const std::string weapon : {"napalm", "fire_crawler"}) {
+    SCOPED_TRACE(weapon);
+    ::quillmoor::testing::DuelScene scene([](TankDuel& duel) { duel.health = 100000; });
+    TankDuel& duel = scene.Duel();
+    auto visualizer = duel.Affects()->GetGameObject().GetComponent<weapons::AffectsVisualizer>();
+    ASSERT_NE(visualizer, nullptr);
+    ASSERT_EQ(visualizer->affectUnitControllers.size(), 1u);
+    const auto& fire = *visualizer->affectUnitControllers[0];
+    ASSERT_NE(fire.Batcher(), nullptr);
+    const auto available = duel.Tank(0)->WeaponsInventory()->CurrentAvailableWeapons();
+    int index = -1;
+    for (std::size_t i = 0; i < available.size(); ++i)
+      if (available[i]->ConfigId() == weapon) index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(fire.SpawnedUnits().empty());
+    ASSERT_TRUE(scene.FireAtOther(index));
+    ASSERT_TRUE(scene.StepUntilLanded(1500));
+
+    ASSERT_FALSE(fire.SpawnedUnits().empty()) << "no flames on the burning ground";
+    const auto& ranges = duel.Affects()->ActiveAffectsRanges();
+    for (const auto& unit : fire.SpawnedUnits()) {
+      const engine::Vector3 at = unit.emitter->GetTransform().GetPosition();
+      bool inside = false;
+      for (const auto& range : ranges) inside |= at.x >= range->MinValue() - 1e-3f && at.x <= range->MaxValue() + 1e-3f;
+      EXPECT_TRUE(inside) << at.x;
+      EXPECT_NEAR(at.y, scene.Surface(at.x), 0.3f) << "on the ground at " << at.x;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
+
+#include "engine/render/offscreen_context.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+// What a player must see of the new weapons (needs OpenGL: the CTest entry
+// "TankDuelWeaponPixelTest.UnderXvfb" runs it under a virtual X server): the cluster bomb's
+// bomblets drawn where they fly, and the napalm's burning ground lit by its flames.
+TEST(TankDuelWeaponPixelTest, BombletsInFlightAndFireZoneFlamesAreDrawn) {
+  std::string whyNot;
+  auto context = engine::OffscreenContext::Create(whyNot);
+  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+  {
+    ::quillmoor::testing::DuelScene scene([](TankDuel& duel) { duel.health = 100000; });
+    TankDuel& duel = scene.Duel();
+    const engine::Vector3 left = scene.Position(0), right = scene.Position(1);
+    engine::Camera* camera = engine::Camera::GetMain();
+    ASSERT_NE(camera, nullptr);
+    duel.Ground()->Background()->SetActive(false);
+    auto indexOf = [&](const std::string& id) {
+      const auto available = duel.Tank(0)->WeaponsInventory()->CurrentAvailableWeapons();
+      for (std::size_t i = 0; i < available.size(); ++i)
+        if (available[i]->ConfigId() == id) return static_cast<int>(i);
+      return -1;
+    };
+    // The weapon cameras follow the shot; this test holds its own view.
+    auto holdView = [&](engine::Vector3 at, float size) {
+      camera->GetTransform().SetPosition({at.x, at.y, -10.0f});
+      camera->SetOrthographicSize(size);
+      camera->SetAspect(0.0f);
+    };
+    constexpr int kWidth = 640, kHeight = 360;
+
+    // Bomblets: once the bomb has split, every piece in view is drawn.
+    const int cluster = indexOf("cluster_bomb");
+    ASSERT_GE(cluster, 0);
+    ASSERT_TRUE(scene.FireAtOther(cluster));
+    const float midX = 0.5f * (left.x + right.x);
+    const float viewSize = 0.5f * (right.x - left.x) * 720.0f / 1280.0f + 4.0f;
+    const engine::Vector3 viewCentre{midX, 0.5f * (left.y + right.y) + 4.0f, -10.0f};
+    std::vector<engine::Vector3> pieces;
+    for (int i = 0; i < 900 && duel.IsShotInFlight(); ++i) {
+      engine::FrameLoop::StepFrames(1);
+      pieces.clear();
+      for (const auto& weapon : duel.Manager()->ActiveWeapons()) {
+        const engine::Vector3 p = weapon->GetTransform().GetPosition();
+        if (std::abs(p.y - viewCentre.y) < viewSize - 1.0f && p.y > scene.Surface(p.x) + 1.5f) pieces.push_back(p);
+      }
+      // Apart enough to be told from each other.
+      if (pieces.size() >= 2 && std::abs(pieces[0].x - pieces[1].x) + std::abs(pieces[0].y - pieces[1].y) > 0.4f) break;
+    }
+    ASSERT_GE(pieces.size(), 2u) << "the bomb never split into pieces in view";
+    holdView(viewCentre, viewSize);
+    {
+      const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
+      auto image = frames.Shot("tank_duel_bomblets.png");
+      ASSERT_TRUE(image.has_value());
+      for (const engine::Vector3& p : pieces) {
+        bool drawn = false;
+        for (float dx = -0.3f; dx <= 0.3f && !drawn; dx += 0.1f)
+          for (float dy = -0.3f; dy <= 0.3f && !drawn; dy += 0.1f)
+            drawn = !frames.IsSky(frames.Pixel(*image, {p.x + dx, p.y + dy}));
+        EXPECT_TRUE(drawn) << "no bomblet drawn at " << p.x << ", " << p.y;
+      }
+    }
+    ASSERT_TRUE(scene.StepUntilLanded(1500));
+
+    // Fire: the napalm's zone, seen close, with its flames and without them.
+    for (int i = 0; i < 600 && !duel.IsActingTankReady(); ++i) engine::FrameLoop::StepFrames(1);
+    duel.SelectWeapon(indexOf("napalm"));
+    const engine::Vector3 target = scene.Position(1 - duel.ActingIndex());
+    ASSERT_TRUE(duel.FireAt({target.x, target.y}));
+    ASSERT_TRUE(scene.StepUntilLanded(1500));
+    auto visualizer = duel.Affects()->GetGameObject().GetComponent<weapons::AffectsVisualizer>();
+    const auto& fire = *visualizer->affectUnitControllers[0];
+    ASSERT_FALSE(fire.SpawnedUnits().empty());
+    engine::FrameLoop::StepFrames(60);  // the flames rise
+    const engine::Vector3 flame = fire.SpawnedUnits()[fire.SpawnedUnits().size() / 2].emitter->GetTransform().GetPosition();
+    holdView({flame.x, flame.y + 1.0f}, 2.5f);
+    const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
+    auto burning = frames.Shot("tank_duel_fire_zone.png");
+    fire.Batcher()->GetGameObject().SetActive(false);
+    auto unlit = frames.Shot("tank_duel_fire_zone_off.png");
+    fire.Batcher()->GetGameObject().SetActive(true);
+    ASSERT_TRUE(burning.has_value());
+    ASSERT_TRUE(unlit.has_value());
+    // Warmer (more red than before, more red than blue) somewhere in the metre above the ground.
+    int warmer = 0;
+    for (float dx = -1.5f; dx <= 1.5f; dx += 0.05f)
+      for (float dy = 0.0f; dy <= 1.5f; dy += 0.05f) {
+        const engine::Vector2 at{flame.x + dx, scene.Surface(flame.x + dx) + dy};
+        const engine::Color32 with = frames.Pixel(*burning, at), without = frames.Pixel(*unlit, at);
+        if (with.r > without.r + 30 && with.r > with.b + 30) ++warmer;
+      }
+    EXPECT_GT(warmer, 20) << "no flames seen on the burning ground";
+  }
+  engine::Texture::ClearCache();
+  context.reset();
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles

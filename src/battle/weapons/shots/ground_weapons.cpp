@@ -7,6 +7,7 @@
 #include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/terrain/terrain_spline.h"
 #include "battle/weapons/affects/affect_manager.h"
+#include "battle/weapons/affects/affects_visualizer.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_events.h"
 #include "battle/weapons/core/weapons_manager.h"
@@ -84,10 +85,14 @@ void StartGroundWeapons(terrain::BattleGround& ground, const GroundWeapons& weap
   services.Updater = weapons.updater;
   services.FeedbackEvents = weapons.feedbackEvents;
   services.WeaponCameraController = weapons.cameraController;
+  services.SoundManager = weapons.soundManager;
   // The weapons manager before the affect manager, as a level starts them.
   weapons.weaponsManager.Initialize(services);
+  // The zones' visuals stand on the manager's object when the scene gives it one.
+  if (auto visualizer = weapons.affectManager.GetGameObject().GetComponent<AffectsVisualizer>())
+    weapons.affectManager.SetVisualizer(visualizer);
   weapons.affectManager.Initialize(weapons.affectEvents, terrain->GetMotionResolver(), ground.GetTerrainEvents(),
-                                   ground.GetLevelFlowEvents(), terrain->FxController(), nullptr);
+                                   ground.GetLevelFlowEvents(), terrain->FxController(), weapons.soundManager);
 }
 
 std::optional<engine::Vector2> AimWeaponAt(settings::IExternalGameSettingsService& settings,

@@ -9,6 +9,9 @@
 #include "battle/level/wind_power_calculator.h"
 #include "engine/core/math.h"
 
+namespace quillmoor::device {
+class ISoundManager;
+}
 namespace quillmoor::foundation {
 class IUpdaterService;
 }
@@ -43,6 +46,8 @@ struct GroundWeapons {
   // Optional: the shakes and announcements of the weapons, and their follow cameras.
   level::IFeedbackEvents* feedbackEvents = nullptr;
   level::WeaponCameraController* cameraController = nullptr;
+  // Optional: where the weapons' own sounds play.
+  device::ISoundManager* soundManager = nullptr;
 };
 
 // The weapons manager first, then the affect manager, on the built ground's hubs and terrain.

@@ -7,6 +7,7 @@
 #include "battle/weapons/activators/activators.h"
 #include "battle/weapons/affects/affect_manager.h"
 #include "battle/weapons/affects/affect_spawn_algorithms.h"
+#include "battle/weapons/affects/affects_visualizer.h"
 #include "battle/weapons/combat/register_combat_components.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/wired_argument_event.h"
@@ -15,6 +16,7 @@
 #include "battle/weapons/shots/shot_range.h"
 #include "battle/weapons/shots/weapon_bounds_limit.h"
 #include "battle/weapons/spawners/spawn_algorithms.h"
+#include "battle/weapons/utility/weapon_sound_player.h"
 #include "battle/weapons/utility/weapon_utility_components.h"
 #include "engine/scene/component_registry.h"
 
@@ -29,7 +31,9 @@ void RegisterWeaponComponents() {
   RegisterActivatorComponents();
   RegisterSpawnerComponents();
   RegisterAffectSpawnAlgorithmComponents();
+  RegisterAffectsVisualizerComponents();
   RegisterWeaponUtilityComponents();
+  RegisterWeaponSoundComponents();
   engine::ComponentRegistry::RegisterOnce<ContactPositioner>("ContactPositioner");
   engine::ComponentRegistry::RegisterOnce<WeaponBoundsLimit>("WeaponBoundsLimit");
   engine::ComponentRegistry::RegisterOnce<ShotRange>("ShotRange");

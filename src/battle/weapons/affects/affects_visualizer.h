@@ -1,0 +1,106 @@
+#pragma once
+// The level's zone visuals: one AffectUnitsController per zone type draws every active zone of
+// its type as a row of batched particle emitters standing on the ground along the zone's ranges,
+// spaced 2 × unitRadius and centred in each range. The rows are rebuilt whenever the active
+// affects change and dropped onto the new ground after every terrain refresh. Main thread only.
+//
+// Scene file types "AffectsVisualizer" (field "affectUnitControllers": references) and
+// "AffectUnitsController" (fields "affectType", "unitRadius" (> 0), "unitsCapacity",
+// "vfxBatcherTemplate" (a template whose root is a ParticleSystemBatcher), "vfxEmitterAnchorType").
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/level/anchors.h"
+#include "battle/weapons/affects/affect_presentation.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+
+namespace quillmoor::foundation {
+class BatchedParticleSystemEmitter;
+class ParticleSystemBatcher;
+}  // namespace quillmoor::foundation
+
+namespace quillmoor::weapons {
+
+// The spline positions of the units of one range whose ends, moved in by unitRadius, lie at
+// spline positions s1 and s2: one unit in the middle when they are closer than 2 × unitRadius,
+// else floor((s2 − s1) / d) + 1 units d apart, centred. Throws std::invalid_argument for a
+// radius that is not a positive number (it would never end).
+std::vector<float> AffectUnitSplinePositions(float s1, float s2, float unitRadius);
+
+class AffectUnitsController : public engine::Component {
+ public:
+  static constexpr std::int32_t kDefaultUnitsCapacity = 20;
+
+  static void Describe(engine::ComponentType<AffectUnitsController>& type);
+
+  struct Unit {
+    std::shared_ptr<foundation::BatchedParticleSystemEmitter> emitter;
+  };
+
+  // Makes the batcher from its template under this object. Anchors are optional (Z 0 without).
+  void Initialize(const level::AnchorsContainer* anchors = nullptr);
+  void Deinitialize();
+  bool IsInitialized() const noexcept { return initialized_; }
+
+  void RefreshZones(const AffectList& activeAffects, const terrain::IMotionResolver& motionResolver);
+  void RefreshPositions(const terrain::IMotionResolver& motionResolver);
+
+  const std::vector<Unit>& SpawnedUnits() const noexcept { return spawned_units_; }
+  const std::shared_ptr<foundation::ParticleSystemBatcher>& Batcher() const noexcept { return batcher_; }
+  // A template object used instead of loading vfxBatcherTemplate by name (built in code).
+  void SetBatcherTemplate(std::shared_ptr<engine::GameObject> batcherTemplate) {
+    batcher_template_ = std::move(batcherTemplate);
+  }
+
+  AffectType affectType = AffectType::FireZone;
+  float unitRadius = 0.5f;
+  std::int32_t unitsCapacity = kDefaultUnitsCapacity;
+  std::string vfxBatcherTemplate;
+  level::AnchorType vfxEmitterAnchorType = level::AnchorType::OverTerrain;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  void ClearUnits();
+  void PlaceOnGround(foundation::BatchedParticleSystemEmitter& emitter, float positionX,
+                     const terrain::IMotionResolver& motionResolver) const;
+
+  bool initialized_ = false;
+  const level::AnchorsContainer* anchors_ = nullptr;
+  std::shared_ptr<engine::GameObject> batcher_template_;
+  std::shared_ptr<foundation::ParticleSystemBatcher> batcher_;
+  std::vector<Unit> spawned_units_;
+};
+
+class AffectsVisualizer : public engine::Component, public IAffectsVisualizer {
+ public:
+  static void Describe(engine::ComponentType<AffectsVisualizer>& type);
+
+  void SetAnchors(const level::AnchorsContainer* anchors) noexcept { anchors_ = anchors; }
+
+  void Initialize(terrain::IReadOnlyTerrainEvents& terrainEvents, const terrain::IMotionResolver& motionResolver,
+                  terrain::TerrainFxController* fxController) override;
+  void Deinitialize() override;
+  void Refresh(const AffectList& activeAffects) override;
+  void RefreshPositions();
+
+  std::vector<std::shared_ptr<AffectUnitsController>> affectUnitControllers;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  terrain::IReadOnlyTerrainEvents* terrain_events_ = nullptr;
+  const terrain::IMotionResolver* motion_resolver_ = nullptr;
+  const level::AnchorsContainer* anchors_ = nullptr;
+  int refreshed_token_ = 0;
+};
+
+void RegisterAffectsVisualizerComponents();
+
+}  // namespace quillmoor::weapons

@@ -1,0 +1,163 @@
+#include "battle/weapons/affects/affects_visualizer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+#include "affect_test_support.h"
+#include "battle/terrain/terrain_refresh_data.h"
+#include "engine/scene/serialization.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/register_render_components.h"
+#include "foundation/creation/pool_holder.h"
+#include "foundation/effects/register_effect_components.h"
+#include "foundation/particles/particle_system_batcher.h"
+#include "framework/pools/pool_manager.h"
+
+namespace quillmoor::weapons::testing {
+namespace {
+
+// A ground whose spline position is its X and whose height the test sets (a crater lowers it).
+class FakeGround final : public terrain::IMotionResolver {
+ public:
+  std::function<float(float)> height = [](float) { return 0.0f; };
+
+  float TotalSplineDistance() const override { return 40.0f; }
+  foundation::Bounds Bounds() const override { return {}; }
+  float ClampPosition(float s) const override { return s; }
+  engine::Vector3 ResolvePosition(float s) const override { return {s, height(s), 0.0f}; }
+  engine::Vector3 ResolvePosition(float s, float z) const override { return {s, height(s), z}; }
+  float ResolveRotation(float) const override { return 0.0f; }
+  float GetSplineTF(const engine::Vector3& p) const override { return p.x / 40.0f; }
+  float GetLeftBoundaryDistance(float s) const override { return s; }
+  float GetRightBoundaryDistance(float s) const override { return 40.0f - s; }
+  float GetNearestSplinePosition(const engine::Vector3& p) const override { return p.x; }
+  float GetSplinePosition(float tf) const override { return tf * 40.0f; }
+  float GetSplineTF(float s) const override { return s / 40.0f; }
+  float GetSplinePositionFromPositionX(float x) const override { return x; }
+  engine::Vector2 GetPositionOnSplineFromPositionX(float x) const override { return {x, height(x)}; }
+  engine::Vector3 GetNearestSplineWorldPosition(const engine::Vector3& p) const override {
+    return {p.x, height(p.x), p.z};
+  }
+  std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2, float) const override { return {}; }
+};
+
+class AffectsVisualizerTest : public AffectTest {
+ protected:
+  void SetUp() override {
+    AffectTest::SetUp();
+    framework::PoolManager::ResetInstance();
+    foundation::PoolHolder::Reset();
+    engine::RegisterRenderComponents();
+    foundation::RegisterEffectComponents();
+
+    batch_template_ = engine::GameObject::CreateDetached("FireUnit");
+    auto flames = engine::GameObject::Create("Flames", &batch_template_->GetTransform());
+    auto system = flames->AddComponent<engine::ParticleSystem>();
+    system->GetMain().playOnAwake = false;
+    system->GetEmission().rateOverTime = 10.0f;
+    batch_template_->AddComponent<foundation::ParticleSystemBatcher>()->poolInitCapacity = 4;
+
+    auto visuals = engine::GameObject::Create("Visuals", &level_->GetTransform());
+    fire_ = engine::GameObject::Create("Fire", &visuals->GetTransform())->AddComponent<AffectUnitsController>();
+    fire_->affectType = AffectType::FireZone;
+    fire_->unitRadius = 1.0f;
+    fire_->SetBatcherTemplate(batch_template_);
+    visualizer_ = visuals->AddComponent<AffectsVisualizer>();
+    visualizer_->affectUnitControllers = {fire_};
+    manager_->SetVisualizer(visualizer_);
+    manager_->Initialize(events_, ground_, terrain_events_, flow_events_, nullptr, nullptr);
+  }
+  void TearDown() override {
+    AffectTest::TearDown();
+    foundation::PoolHolder::Reset();
+    framework::PoolManager::ResetInstance();
+  }
+
+  std::vector<engine::Vector2> UnitPositions() const {
+    std::vector<engine::Vector2> positions;
+    for (const auto& unit : fire_->SpawnedUnits()) {
+      const auto p = unit.emitter->GetTransform().GetPosition();
+      positions.push_back({p.x, p.y});
+    }
+    return positions;
+  }
+
+  FakeGround ground_;
+  std::shared_ptr<engine::GameObject> batch_template_;
+  std::shared_ptr<AffectUnitsController> fire_;
+  std::shared_ptr<AffectsVisualizer> visualizer_;
+};
+
+TEST(AffectUnitSplinePositionsTest, SpacesUnitsTwoRadiiApartCentredInTheRange) {
+  struct Case {
+    float s1, s2, radius;
+    std::vector<float> expected;
+  };
+  for (const Case& c : {Case{10.0f, 15.0f, 1.0f, {10.5f, 12.5f, 14.5f}},  // n = 2
+                        Case{10.0f, 11.5f, 1.0f, {10.75f}},               // closer than 2 radii: the middle
+                        Case{10.0f, 9.0f, 1.0f, {9.5f}},                  // a range narrower than a unit
+                        Case{0.0f, 4.0f, 1.0f, {0.0f, 2.0f, 4.0f}}}) {
+    SCOPED_TRACE(::testing::Message() << c.s1 << ".." << c.s2);
+    const auto positions = AffectUnitSplinePositions(c.s1, c.s2, c.radius);
+    ASSERT_EQ(positions.size(), c.expected.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) EXPECT_FLOAT_EQ(positions[i], c.expected[i]);
+  }
+  for (const float radius : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+    EXPECT_THROW(AffectUnitSplinePositions(0.0f, 5.0f, radius), std::invalid_argument) << radius;
+}
+
+TEST_F(AffectsVisualizerTest, UnitsStandOnTheZoneAndDropOntoACrater) {
+  // Range [9, 16]: s1 = 10, s2 = 15, a length of 5 → units at 10.5, 12.5, 14.5.
+  SpawnFire(Ranges({{9.0f, 16.0f}}));
+  ASSERT_EQ(UnitPositions().size(), 3u);
+  EXPECT_FLOAT_EQ(UnitPositions()[0].x, 10.5f);
+  EXPECT_FLOAT_EQ(UnitPositions()[1].x, 12.5f);
+  EXPECT_FLOAT_EQ(UnitPositions()[2].x, 14.5f);
+  EXPECT_EQ(fire_->Batcher()->GetParticleSystems().size(), 1u);
+
+  // A crater under the middle of the zone; the units keep their X and sink with the ground.
+  ground_.height = [](float x) { return x > 11.0f && x < 14.0f ? -3.0f : 0.0f; };
+  auto record = terrain::TerrainRefreshDataPool::Take(10, terrain::TerrainRefreshData::SourceType::Indent);
+  terrain_events_.CompleteTerrainRefresh(*record);
+  const auto dropped = UnitPositions();
+  ASSERT_EQ(dropped.size(), 3u);
+  EXPECT_FLOAT_EQ(dropped[1].x, 12.5f);
+  EXPECT_FLOAT_EQ(dropped[1].y, -3.0f);
+  EXPECT_FLOAT_EQ(dropped[0].y, 0.0f);
+  EXPECT_FLOAT_EQ(dropped[2].y, 0.0f);
+}
+
+TEST_F(AffectsVisualizerTest, RebuildsOnEveryChangeAndDrawsOnlyItsOwnType) {
+  SpawnCold(Ranges({{20.0f, 30.0f}}));
+  EXPECT_TRUE(UnitPositions().empty()) << "a cold zone is not the fire row's";
+  SpawnFire(Ranges({{0.0f, 2.0f}, {4.0f, 6.0f}}), 1, 1);
+  EXPECT_EQ(UnitPositions().size(), 2u) << "one unit per narrow range";
+  events_.ActAffects();
+  EXPECT_TRUE(UnitPositions().empty()) << "the one-round fire expired and its units went back";
+  // The returned emitters are handed out again: no leak across rebuilds.
+  SpawnFire(Ranges({{0.0f, 2.0f}}));
+  EXPECT_EQ(UnitPositions().size(), 1u);
+}
+
+TEST_F(AffectsVisualizerTest, ARadiusThatIsNotPositiveIsRefused) {
+  manager_->Deinitialize();
+  fire_->unitRadius = 0.0f;
+  EXPECT_THROW(fire_->Initialize(), std::invalid_argument);
+
+  // And in a file, naming the field.
+  RegisterAffectsVisualizerComponents();
+  const nlohmann::json file = {{"name", "Bad"},
+                               {"components", {{{"type", "AffectUnitsController"}, {"fields", {{"unitRadius", -1}}}}}}};
+  try {
+    engine::DeserializeObject(file, "bad_zone.json");
+    ADD_FAILURE() << "a negative radius was loaded";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("unitRadius"), std::string::npos) << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace quillmoor::weapons::testing
