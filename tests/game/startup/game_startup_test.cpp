@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
 #include "flow/crossfade/cross_fade_service.h"
 #include "flow/crossfade/texture_scale_controller.h"
@@ -25,13 +27,12 @@
 #include "framework/datastate/data_state_service.h"
 #include "framework/prefs/custom_player_prefs.h"
 #include "framework/scheduler/scheduler.h"
-#include "support/frame_capture.h"
-#include "engine/scene/serialization.h"
 #include "settings/keys/player_prefs_helper.h"
 #include "settings/keys/player_prefs_keys.h"
-#include "settings/saved/progression/quests_prefs.h"
-#include "support/log_capture.h"
 #include "settings/saved/garage/inventory_records.h"
+#include "settings/saved/progression/quests_prefs.h"
+#include "support/frame_capture.h"
+#include "support/log_capture.h"
 
 namespace quillmoor::game::startup_test {
 // Starts first and never reports.
@@ -199,7 +200,8 @@ TEST(GameStartupTest, DamagedSavedValuesStartFromDefaultsInsteadOfStoppingTheSta
   auto& app = engine::Application::Instance();
   ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 3}));
   GameStartup startup({QM_CONTENT_DIR, data});
-  const std::string schemes = settings::PlayerPrefsHelper::GetFinalKey(settings::PlayerPrefsKeys::LevelColorSchemesDataKey);
+  const std::string schemes =
+      settings::PlayerPrefsHelper::GetFinalKey(settings::PlayerPrefsKeys::LevelColorSchemesDataKey);
   const std::string quests = settings::PlayerPrefsHelper::GetFinalKey(settings::PlayerPrefsKeys::QuestsData);
   framework::CustomPlayerPrefs::SetString(schemes, "{\"green\": tru");
   framework::CustomPlayerPrefs::SetString(quests, "[[[");
@@ -225,156 +227,155 @@ TEST(GameStartupTest, DamagedSavedValuesStartFromDefaultsInsteadOfStoppingTheSta
   std::filesystem::remove_all(data);
 }
 
+// The game started headless on a fresh data folder, its first 120 frames run, with an offscreen
+// OpenGL context to read the screen back (skipped without one).
+class StartedGameOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    context_ = engine::OffscreenContext::Create(whyNot);
+    if (!context_) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+    data_ = std::filesystem::temp_directory_path() / ("qm_pixels_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(data_);
+    engine::Time::Reset();
+    engine::Time::SetTargetFrameRate(60);
+    ASSERT_TRUE(engine::Application::Instance().Start({.headless = true, .maxFrames = 120}));
+    app_started_ = true;
+    startup_ = std::make_unique<GameStartup>(StartupOptions{QM_CONTENT_DIR, data_});
+    bool ok = false;
+    startup_->Start(framework::InitializationQueue::Instance(),
+                    [&](bool success, const std::string&) { ok = success; });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(engine::Application::Instance().Run(), 0);
+  }
+  void TearDown() override {
+    startup_.reset();
+    engine::SceneManager::Reset();
+    engine::Texture::ClearCache();
+    if (app_started_) engine::Application::Instance().Shutdown();
+    context_.reset();
+    if (!data_.empty()) std::filesystem::remove_all(data_);
+  }
+
+  GameStartup& Startup() { return *startup_; }
+
+ private:
+  testing::LogCapture log_;
+  std::unique_ptr<engine::OffscreenContext> context_;
+  std::filesystem::path data_;
+  bool app_started_ = false;
+  std::unique_ptr<GameStartup> startup_;
+};
+
+class GameStartupPixelTest : public StartedGameOnScreen {};
+class CrossFadePixelTest : public StartedGameOnScreen {};
+
 // After start-up the window shows the battle: the loader (its dark backdrop, splash square, bar
 // and "Loading") has hidden and is gone (needs OpenGL: the CTest entry
 // "GameStartupPixelTest.UnderXvfb" runs it under a virtual X server).
-TEST(GameStartupPixelTest, TheBattleShowsWithoutTheLoaderAfterStartUp) {
-  std::string whyNot;
-  auto context = engine::OffscreenContext::Create(whyNot);
-  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
-  testing::LogCapture log;
-  const auto data = std::filesystem::temp_directory_path() / ("qm_startup_pixels_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  engine::Time::Reset();
-  engine::Time::SetTargetFrameRate(60);
-  auto& app = engine::Application::Instance();
-  ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 120}));
-  {
-    GameStartup startup({QM_CONTENT_DIR, data});
-    bool ok = false;
-    startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string&) { ok = success; });
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(app.Run(), 0);
-    EXPECT_TRUE(startup.IsStarted());
-    EXPECT_EQ(engine::GameObject::Find("Loader"), nullptr) << "the loader never left";
+TEST_F(GameStartupPixelTest, TheBattleShowsWithoutTheLoaderAfterStartUp) {
+  EXPECT_TRUE(Startup().IsStarted());
+  EXPECT_EQ(engine::GameObject::Find("Loader"), nullptr) << "the loader never left";
 
-    engine::Camera* camera = engine::Camera::GetMain();
-    ASSERT_NE(camera, nullptr);
-    constexpr int kWidth = 320, kHeight = 180;
-    const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
-    auto image = frames.Shot("after_start_up.png");
-    ASSERT_TRUE(image.has_value());
-    // The loader's colours (backdrop, splash square, empty and filled bar) cover next to nothing.
-    const engine::Color32 loaderColours[] = {{20, 26, 20, 255}, {115, 128, 77, 255}, {51, 56, 51, 255},
-                                             {217, 179, 64, 255}};
-    int loaderPixels = 0, skyPixels = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const engine::Color32 c = image->GetPixel(x, y);
-        for (const engine::Color32& l : loaderColours)
-          if (std::abs(c.r - l.r) + std::abs(c.g - l.g) + std::abs(c.b - l.b) < 12) ++loaderPixels;
-        // The sky is a gradient behind clouds and hills now: count its blue, not one clear colour.
-        if (c.b > 150 && c.b > c.r + 30) ++skyPixels;
-      }
+  engine::Camera* camera = engine::Camera::GetMain();
+  ASSERT_NE(camera, nullptr);
+  constexpr int kWidth = 320, kHeight = 180;
+  const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
+  auto image = frames.Shot("after_start_up.png");
+  ASSERT_TRUE(image.has_value());
+  // The loader's colours (backdrop, splash square, empty and filled bar) cover next to nothing.
+  const engine::Color32 loaderColours[] = {
+      {20, 26, 20, 255}, {115, 128, 77, 255}, {51, 56, 51, 255}, {217, 179, 64, 255}};
+  int loaderPixels = 0, skyPixels = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const engine::Color32 c = image->GetPixel(x, y);
+      for (const engine::Color32& l : loaderColours)
+        if (std::abs(c.r - l.r) + std::abs(c.g - l.g) + std::abs(c.b - l.b) < 12) ++loaderPixels;
+      // The sky is a gradient behind clouds and hills now: count its blue, not one clear colour.
+      if (c.b > 150 && c.b > c.r + 30) ++skyPixels;
     }
-    EXPECT_LT(loaderPixels, kWidth * kHeight / 50);
-    EXPECT_GT(skyPixels, kWidth * kHeight / 10) << "the battle's sky does not show";
   }
-  engine::SceneManager::Reset();
-  engine::Texture::ClearCache();
-  app.Shutdown();
-  context.reset();
-  std::filesystem::remove_all(data);
+  EXPECT_LT(loaderPixels, kWidth * kHeight / 50);
+  EXPECT_GT(skyPixels, kWidth * kHeight / 10) << "the battle's sky does not show";
 }
 
 // Half-way through a cover over the battle (scale 2.5 of the uncovered 5): the cover picture takes
 // the middle of the screen in its own colours, the battle shows all round it, and once uncovered the
 // middle is the battle again. Needs OpenGL ("CrossFadePixelTest.UnderXvfb" runs it under Xvfb).
-TEST(CrossFadePixelTest, HalfWayTheCoverTakesTheMiddleAndTheBattleShowsRoundIt) {
-  std::string whyNot;
-  auto context = engine::OffscreenContext::Create(whyNot);
-  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
-  testing::LogCapture log;
-  const auto data = std::filesystem::temp_directory_path() / ("qm_cover_pixels_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  engine::Time::Reset();
-  engine::Time::SetTargetFrameRate(60);
-  auto& app = engine::Application::Instance();
-  ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 120}));
-  {
-    GameStartup startup({QM_CONTENT_DIR, data});
-    bool ok = false;
-    startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string&) { ok = success; });
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(app.Run(), 0);
-    // The live service of this start (kept across scenes), found among the persistent objects.
-    std::shared_ptr<flow::CrossFadeService> service;
-    for (const auto& root : engine::SceneManager::GetPersistentScene().GetRootGameObjects())
-      if (!service) service = root->GetComponentInChildren<flow::CrossFadeService>();
-    ASSERT_NE(service, nullptr);
-    flow::TextureScaleController* cover = service->AnimationController();
-    ASSERT_NE(cover, nullptr);
-    ASSERT_FLOAT_EQ(cover->TextureScale(), cover->TargetScale()) << "the start left the screen covered";
+TEST_F(CrossFadePixelTest, HalfWayTheCoverTakesTheMiddleAndTheBattleShowsRoundIt) {
+  // The live service of this start (kept across scenes), found among the persistent objects.
+  std::shared_ptr<flow::CrossFadeService> service;
+  for (const auto& root : engine::SceneManager::GetPersistentScene().GetRootGameObjects())
+    if (!service) service = root->GetComponentInChildren<flow::CrossFadeService>();
+  ASSERT_NE(service, nullptr);
+  flow::TextureScaleController* cover = service->AnimationController();
+  ASSERT_NE(cover, nullptr);
+  ASSERT_FLOAT_EQ(cover->TextureScale(), cover->TargetScale()) << "the start left the screen covered";
 
-    service->FadeIn(std::nullopt, nullptr);
-    const float halfWay = cover->TargetScale() / 2;
-    for (int frame = 0; frame < 60 && cover->TextureScale() > halfWay; ++frame) engine::FrameLoop::Step(1.0 / 60.0);
-    const float scale = cover->TextureScale();
-    ASSERT_LE(scale, halfWay);
-    ASSERT_GT(scale, halfWay - 0.5f) << "a frame step too long for a half-way picture";
+  service->FadeIn(std::nullopt, nullptr);
+  const float halfWay = cover->TargetScale() / 2;
+  for (int frame = 0; frame < 60 && cover->TextureScale() > halfWay; ++frame) engine::FrameLoop::Step(1.0 / 60.0);
+  const float scale = cover->TextureScale();
+  ASSERT_LE(scale, halfWay);
+  ASSERT_GT(scale, halfWay - 0.5f) << "a frame step too long for a half-way picture";
 
-    engine::Camera* camera = engine::Camera::GetMain();
-    ASSERT_NE(camera, nullptr);
-    constexpr int kWidth = 320, kHeight = 180;
-    const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
-    auto image = frames.Shot("cover_half_way.png");
-    ASSERT_TRUE(image.has_value());
-    // The picture: 1/scale of the screen about its middle (at least 128 x 72 pixels here).
-    auto inPicture = [&](int x, int y) { return std::abs(x - kWidth / 2) < 60 && std::abs(y - kHeight / 2) < 32; };
-    auto outsidePicture = [&](int x, int y) {
-      return std::abs(x - kWidth / 2) > kWidth / (2 * scale) + 2 || std::abs(y - kHeight / 2) > kHeight / (2 * scale) + 2;
-    };
-    // The cover's colours: night-blue, its tread pattern and ring, and what filtering puts between.
-    auto isCoverColour = [](engine::Color32 c) {
-      return c.r >= 0x18 && c.r <= 0x40 && c.g >= 0x24 && c.g <= 0x55 && c.b >= 0x32 && c.b <= 0x6E;
-    };
-    auto isSky = [](engine::Color32 c) { return c.b > 150 && c.b > c.r + 30; };
-    // The battle's camera is letterboxed: its sky starts below the bar at the top.
-    const engine::PixelRect battle = camera->GetPixelRect(kWidth, kHeight);
-    const int skyTop = kHeight - (battle.y + battle.height);
-    int pictureTotal = 0, pictureCover = 0, ringPixels = 0, outsideTotal = 0, outsideCover = 0, topBand = 0,
-        topSky = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const engine::Color32 c = image->GetPixel(x, y);
-        if (inPicture(x, y)) {
-          ++pictureTotal;
-          if (isCoverColour(c)) ++pictureCover;
-          if (std::abs(c.r - 0x3A) + std::abs(c.g - 0x4F) + std::abs(c.b - 0x68) < 12) ++ringPixels;
-        } else if (outsidePicture(x, y)) {
-          ++outsideTotal;
-          if (isCoverColour(c)) ++outsideCover;
-          if (y >= skyTop && y < skyTop + 15) {
-            ++topBand;
-            if (isSky(c)) ++topSky;
-          }
+  engine::Camera* camera = engine::Camera::GetMain();
+  ASSERT_NE(camera, nullptr);
+  constexpr int kWidth = 320, kHeight = 180;
+  const ::quillmoor::testing::FrameCapture frames(*camera, kWidth, kHeight);
+  auto image = frames.Shot("cover_half_way.png");
+  ASSERT_TRUE(image.has_value());
+  // The picture: 1/scale of the screen about its middle (at least 128 x 72 pixels here).
+  auto inPicture = [&](int x, int y) { return std::abs(x - kWidth / 2) < 60 && std::abs(y - kHeight / 2) < 32; };
+  auto outsidePicture = [&](int x, int y) {
+    return std::abs(x - kWidth / 2) > kWidth / (2 * scale) + 2 || std::abs(y - kHeight / 2) > kHeight / (2 * scale) + 2;
+  };
+  // The cover's colours: night-blue, its tread pattern and ring, and what filtering puts between.
+  auto isCoverColour = [](engine::Color32 c) {
+    return c.r >= 0x18 && c.r <= 0x40 && c.g >= 0x24 && c.g <= 0x55 && c.b >= 0x32 && c.b <= 0x6E;
+  };
+  auto isSky = [](engine::Color32 c) { return c.b > 150 && c.b > c.r + 30; };
+  // The battle's camera is letterboxed: its sky starts below the bar at the top.
+  const engine::PixelRect battle = camera->GetPixelRect(kWidth, kHeight);
+  const int skyTop = kHeight - (battle.y + battle.height);
+  int pictureTotal = 0, pictureCover = 0, ringPixels = 0, outsideTotal = 0, outsideCover = 0, topBand = 0, topSky = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const engine::Color32 c = image->GetPixel(x, y);
+      if (inPicture(x, y)) {
+        ++pictureTotal;
+        if (isCoverColour(c)) ++pictureCover;
+        if (std::abs(c.r - 0x3A) + std::abs(c.g - 0x4F) + std::abs(c.b - 0x68) < 12) ++ringPixels;
+      } else if (outsidePicture(x, y)) {
+        ++outsideTotal;
+        if (isCoverColour(c)) ++outsideCover;
+        if (y >= skyTop && y < skyTop + 15) {
+          ++topBand;
+          if (isSky(c)) ++topSky;
         }
       }
     }
-    const engine::Color32 middle = image->GetPixel(kWidth / 2, kHeight / 2);
-    EXPECT_LT(std::abs(middle.r - 0x1E) + std::abs(middle.g - 0x2A) + std::abs(middle.b - 0x38), 12)
-        << "the middle is not the cover's night-blue";
-    EXPECT_EQ(pictureCover, pictureTotal) << "the battle shows through the cover";
-    EXPECT_GT(ringPixels, 20) << "the cover's ring does not show";
-    EXPECT_LT(outsideCover, outsideTotal / 20) << "the cover spills beyond its picture";
-    EXPECT_GT(topSky, topBand * 3 / 4) << "the battle's sky does not show above the cover";
-
-    // Uncovered, the middle is the battle again and both cover cameras are off.
-    service->FadeOutForced();
-    EXPECT_FALSE(cover->IsImageActive());
-    auto after = frames.Shot("cover_uncovered.png");
-    ASSERT_TRUE(after.has_value());
-    int coverLeft = 0;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x)
-        if (inPicture(x, y) && isCoverColour(after->GetPixel(x, y))) ++coverLeft;
-    EXPECT_LT(coverLeft, pictureTotal / 4) << "the cover stayed over the battle";
   }
-  engine::SceneManager::Reset();
-  engine::Texture::ClearCache();
-  app.Shutdown();
-  context.reset();
-  std::filesystem::remove_all(data);
+  const engine::Color32 middle = image->GetPixel(kWidth / 2, kHeight / 2);
+  EXPECT_LT(std::abs(middle.r - 0x1E) + std::abs(middle.g - 0x2A) + std::abs(middle.b - 0x38), 12)
+      << "the middle is not the cover's night-blue";
+  EXPECT_EQ(pictureCover, pictureTotal) << "the battle shows through the cover";
+  EXPECT_GT(ringPixels, 20) << "the cover's ring does not show";
+  EXPECT_LT(outsideCover, outsideTotal / 20) << "the cover spills beyond its picture";
+  EXPECT_GT(topSky, topBand * 3 / 4) << "the battle's sky does not show above the cover";
+
+  // Uncovered, the middle is the battle again and both cover cameras are off.
+  service->FadeOutForced();
+  EXPECT_FALSE(cover->IsImageActive());
+  auto after = frames.Shot("cover_uncovered.png");
+  ASSERT_TRUE(after.has_value());
+  int coverLeft = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (inPicture(x, y) && isCoverColour(after->GetPixel(x, y))) ++coverLeft;
+  EXPECT_LT(coverLeft, pictureTotal / 4) << "the cover stayed over the battle";
 }
 
 // --scene with a name that is no scene stops the start at once, listing the scenes.
