@@ -12,8 +12,9 @@ namespace {
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
-// The ranges the dots are authored in: seconds between dots, and a dot's scale.
-constexpr engine::ValueRange kDotInterval = engine::Between(0, 0.2);
+// The ranges the dots are authored in: seconds between dots, and a dot's scale. The bound is the
+// float 0.2, so that an authored 0.2 (read into a float) lies inside.
+constexpr engine::ValueRange kDotInterval = engine::Between(0, 0.2f);
 constexpr engine::ValueRange kDotScale = engine::Between(0, 5);
 
 }  // namespace

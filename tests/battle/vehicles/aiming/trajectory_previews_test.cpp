@@ -312,6 +312,11 @@ TEST_F(PreviewTest, FieldsOutsideTheirRangeAreRefused) {
       {"LinearTrajectory", R"({"appearDelay": -1})", "field 'appearDelay': is -1, allowed 0 or more"},
       {"DottyTrajectory", R"({"appearDuration": -0.15})", "field 'appearDuration': is -0.15, allowed 0 or more"},
   });
+  // The bounds themselves lie inside, also 0.2 once it is read into a float.
+  EXPECT_NO_THROW((void)engine::DeserializeObject(nlohmann::json::parse(R"({"name": "D", "components": [
+      {"type": "DottyTrajectory", "fields": {"minDotTimeInterval": 0, "maxDotTimeInterval": 0.2, "maxDotScale": 5,
+                                             "maxVisualStrength": 1}}]})"),
+                                                  "dotty.json"));
 }
 
 }  // namespace
