@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/json_number.h"
 
 namespace quillmoor::engine {
 namespace {
@@ -101,6 +105,15 @@ nlohmann::json ParseContentJson(std::string_view text, std::string_view source) 
 
 nlohmann::json ReadContentJson(const std::filesystem::path& file) {
   return ParseContentJson(ReadContentText(file), file.string());
+}
+
+float FiniteFloat(const nlohmann::json& value) {
+  if (!value.is_number()) throw std::invalid_argument("expected a number");
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+    throw std::invalid_argument("expected a finite number");
+  }
+  return static_cast<float>(number);
 }
 
 std::string ValueRange::Describe() const {

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/json_number.h"
+
 namespace quillmoor::engine {
 namespace {
 
@@ -22,7 +24,7 @@ void to_json(nlohmann::json& json, const Vector4& value) {
 
 void from_json(const nlohmann::json& json, Vector4& value) {
   if (!json.is_array() || json.size() != 4) throw std::invalid_argument("expected [x, y, z, w]");
-  value = {json[0].get<float>(), json[1].get<float>(), json[2].get<float>(), json[3].get<float>()};
+  value = {FiniteFloat(json[0]), FiniteFloat(json[1]), FiniteFloat(json[2]), FiniteFloat(json[3])};
 }
 
 void to_json(nlohmann::json& json, const Color& color) {
@@ -45,8 +47,8 @@ void from_json(const nlohmann::json& json, Color& color) {
   }
   if (!json.is_array() || (json.size() != 3 && json.size() != 4))
     throw std::invalid_argument("a colour is [r, g, b], [r, g, b, a] or a #RRGGBB[AA] text");
-  color = {json[0].get<float>(), json[1].get<float>(), json[2].get<float>(),
-           json.size() == 4 ? json[3].get<float>() : 1.0f};
+  color = {FiniteFloat(json[0]), FiniteFloat(json[1]), FiniteFloat(json[2]),
+           json.size() == 4 ? FiniteFloat(json[3]) : 1.0f};
 }
 
 void to_json(nlohmann::json& json, const MinMax& value) {
@@ -58,11 +60,11 @@ void to_json(nlohmann::json& json, const MinMax& value) {
 
 void from_json(const nlohmann::json& json, MinMax& value) {
   if (json.is_number()) {
-    value = MinMax(json.get<float>());
+    value = MinMax(FiniteFloat(json));
     return;
   }
   if (!json.is_array() || json.size() != 2) throw std::invalid_argument("expected a number or [min, max]");
-  value = MinMax(json[0].get<float>(), json[1].get<float>());
+  value = MinMax(FiniteFloat(json[0]), FiniteFloat(json[1]));
 }
 
 void Gradient::SetKeys(std::vector<GradientKey> keys) {
@@ -95,7 +97,7 @@ void from_json(const nlohmann::json& json, Gradient& gradient) {
   std::vector<GradientKey> keys;
   for (const auto& entry : json) {
     GradientKey key;
-    key.time = entry.at("time").get<float>();
+    key.time = FiniteFloat(entry.at("time"));
     key.color = entry.at("color").get<Color>();
     keys.push_back(key);
   }

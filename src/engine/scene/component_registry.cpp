@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/json_number.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
@@ -11,13 +12,13 @@ namespace quillmoor::engine {
 
 void from_json(const nlohmann::json& json, Vector2& v) {
   if (!json.is_array() || json.size() != 2) throw std::invalid_argument("expected [x, y]");
-  v = {json[0].get<float>(), json[1].get<float>()};
+  v = {FiniteFloat(json[0]), FiniteFloat(json[1])};
 }
 
 void from_json(const nlohmann::json& json, Vector3& v) {
   if (!json.is_array() || json.size() < 2 || json.size() > 3)
     throw std::invalid_argument("expected [x, y] or [x, y, z]");
-  v = {json[0].get<float>(), json[1].get<float>(), json.size() == 3 ? json[2].get<float>() : 0.0f};
+  v = {FiniteFloat(json[0]), FiniteFloat(json[1]), json.size() == 3 ? FiniteFloat(json[2]) : 0.0f};
 }
 
 // --- clone context ------------------------------------------------------------------------

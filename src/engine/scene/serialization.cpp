@@ -4,8 +4,10 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/json_number.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_internal.h"
@@ -88,10 +90,15 @@ class Reader {
     const auto& value = json[key];
     if (!value.is_array() || value.size() < 2 || value.size() > 3)
       context_.Fail(std::string("\"") + key + "\" must be [x, y] or [x, y, z]");
-    for (const auto& element : value)
-      if (!element.is_number() || !std::isfinite(element.get<float>()))
+    float numbers[3] = {0, 0, defaultZ};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      try {
+        numbers[i] = FiniteFloat(value[i]);
+      } catch (const std::invalid_argument&) {
         context_.Fail(std::string("\"") + key + "\" must hold finite numbers");
-    return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : defaultZ};
+      }
+    }
+    return {numbers[0], numbers[1], numbers[2]};
   }
 
   // "active" and "transform", shared by plain objects and template copies.
@@ -109,9 +116,13 @@ class Reader {
       if (key == "position") {
         target.SetLocalPosition(ReadVector(transform, "position", 0));
       } else if (key == "rotation") {
-        if (!value.is_number() || !std::isfinite(value.get<float>()))
+        float degrees = 0;
+        try {
+          degrees = FiniteFloat(value);
+        } catch (const std::invalid_argument&) {
           context_.Fail("\"rotation\" must be a finite number (degrees)");
-        target.SetLocalRotation(value.get<float>());
+        }
+        target.SetLocalRotation(degrees);
       } else if (key == "scale") {
         target.SetLocalScale(ReadVector(transform, "scale", 1));
       } else {

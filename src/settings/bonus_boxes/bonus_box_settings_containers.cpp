@@ -4,9 +4,9 @@ namespace quillmoor::settings {
 
 void BonusBoxGeneralSettingsContainer::ReadJson(const SettingsReader& reader) {
   BaseExternalSettingsContainer::ReadJson(reader);
-  // Negative turn weights are kept as 0 by the weighted list.
-  reader.Member("FirstDropTurnWeights", FirstDropTurnWeightsJson);
-  reader.Member("NextDropTurnWeights", NextDropTurnWeightsJson);
+  // Keyed by a number of turns; negative turn weights are kept as 0 by the weighted list.
+  reader.Member("FirstDropTurnWeights", FirstDropTurnWeightsJson, KeysIn{engine::kNonNegative});
+  reader.Member("NextDropTurnWeights", NextDropTurnWeightsJson, KeysIn{engine::kNonNegative});
   reader.Member("BoxWeaponsDropWeight", BoxWeaponsDropWeightJson, engine::Between(0, 100));
   reader.Member("BoxHealsDropWeight", BoxHealsDropWeightJson, engine::Between(0, 100));
   reader.Member("BoxResourcesDropWeight", BoxResourcesDropWeightJson, engine::Between(0, 100));

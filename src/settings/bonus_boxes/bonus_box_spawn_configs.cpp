@@ -40,6 +40,8 @@ void BonusBoxTargetTankSpawnConfig::ReadJson(const SettingsReader& reader) {
   reader.Member("Weight", WeightJson, engine::kNonNegative);
   reader.Member("TargetTankRandomOffsetMin", TargetTankRandomOffsetMinJson);
   reader.Member("TargetTankRandomOffsetMax", TargetTankRandomOffsetMaxJson);
+  reader.Ordered("TargetTankRandomOffsetMin", TargetTankRandomOffsetMinJson, "TargetTankRandomOffsetMax",
+                 TargetTankRandomOffsetMaxJson);
   reader.Member("MinDistanceBetween", MinDistanceBetweenJson, engine::kNonNegative);
 }
 

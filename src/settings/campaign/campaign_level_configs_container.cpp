@@ -55,7 +55,7 @@ int CampaignLevelConfigsContainer::MaxLevelIndex() const {
 
 void CampaignLevelConfigsContainer::ReadJson(const SettingsReader& reader) {
   BaseExternalSettingsContainer::ReadJson(reader);
-  reader.Member("Configs", LevelConfigsJson);
+  reader.Member("Configs", LevelConfigsJson, KeysIn{engine::kNonNegative});  // by stage
 }
 
 void CompetitionLevelConfig::ReadJson(const SettingsReader& reader) { reader.Member("Rewards", RewardsJson); }
@@ -68,7 +68,7 @@ const CompetitionLevelConfig* CompetitionLevelConfigsContainer::TryGetLevelConfi
 
 void CompetitionLevelConfigsContainer::ReadJson(const SettingsReader& reader) {
   BaseExternalSettingsContainer::ReadJson(reader);
-  reader.Member("Configs", LevelConfigsJson);
+  reader.Member("Configs", LevelConfigsJson, KeysIn{engine::kNonNegative});  // by stage
 }
 
 }  // namespace quillmoor::settings

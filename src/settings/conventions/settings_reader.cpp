@@ -43,6 +43,19 @@ void detail::CheckRange(double value, const engine::ValueRange& range, const std
   if (!problem.empty()) throw SettingsJsonException("Settings value at '" + path + "' " + problem + ".");
 }
 
+void detail::CheckKeyRange(double key, const engine::ValueRange& range, const std::string& path) {
+  const std::string problem = engine::RangeProblem(key, range);
+  if (!problem.empty()) throw SettingsJsonException("Settings key at '" + path + "' " + problem + ".");
+}
+
+void detail::CheckOrder(double low, const std::string& lowPath, double high, const std::string& highPath) {
+  const std::string problem = engine::RangeProblem(low, engine::Between(-engine::kUnbounded, high));
+  if (!problem.empty()) {
+    throw SettingsJsonException("Settings value at '" + lowPath + "' " + problem + " (the value at '" + highPath +
+                                "').");
+  }
+}
+
 void ThrowSettingsValueMismatch(const std::string& path, std::string_view expected, const nlohmann::json& value) {
   throw SettingsJsonException("Cannot read settings value at '" + (path.empty() ? std::string("$") : path) +
                               "': expected " + std::string(expected) + ", found " + value.type_name() + ".");

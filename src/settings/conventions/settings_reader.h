@@ -16,7 +16,11 @@
 //   engine::kMaxJsonDepth); a missing one fails only when its getter reads it;
 // - a number member read with a range (`reader.Member("BaseHP", field, engine::AtLeast(1))`,
 //   written next to the field in the record's ReadJson) fails the text when it lies outside it,
-//   naming the path and the allowed range.
+//   naming the path and the allowed range;
+// - a map keyed by integers (levels, stages) read with a key range (`reader.Member("Configs", field,
+//   KeysIn{engine::AtLeast(1)})`) fails the text on a key outside it, naming the key;
+// - paired bounds (`reader.Ordered("MinPoints", MinPointsJson, "MaxPoints", MaxPointsJson)`, written
+//   after both members) fail the text when both are set and the lower one is greater, naming both.
 
 #include <cctype>
 #include <cmath>
@@ -24,6 +28,7 @@
 #include <concepts>
 #include <cstdint>
 #include <map>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,9 +47,27 @@ namespace quillmoor::settings {
 
 class SettingsReader;
 
+// The range the integer keys of a map member must lie in (levels, stages).
+struct KeysIn {
+  engine::ValueRange range;
+};
+
 namespace detail {
 // Throws SettingsJsonException "Settings value at '<path>' is <value>, allowed <range>."
 void CheckRange(double value, const engine::ValueRange& range, const std::string& path);
+// Throws SettingsJsonException "Settings key at '<path>' is <key>, allowed <range>."
+void CheckKeyRange(double key, const engine::ValueRange& range, const std::string& path);
+// Throws SettingsJsonException "Settings value at '<lowPath>' is <low>, allowed <high> or less (the
+// value at '<highPath>')." when low > high.
+void CheckOrder(double low, const std::string& lowPath, double high, const std::string& highPath);
+
+template <class Map>
+void CheckKeys(const Map& map, const engine::ValueRange& range, const std::string& path) {
+  static_assert(std::is_arithmetic_v<typename Map::key_type>, "key ranges are for maps keyed by numbers");
+  for (const auto& entry : map) {
+    CheckKeyRange(static_cast<double>(entry.first), range, path + "." + std::to_string(entry.first));
+  }
+}
 
 template <class T>
 void CheckRanges(const T& value, const engine::ValueRange& range, const std::string& path) {
@@ -101,6 +124,32 @@ class SettingsReader {
   void Member(std::string_view property, std::optional<T>& field, const engine::ValueRange& range) const {
     Member(property, field);
     if (field) detail::CheckRanges(*field, range, ChildPath(property));
+  }
+
+  // A map member keyed by integers whose keys must lie in `keys`.
+  template <class T>
+  void Member(std::string_view property, std::optional<T>& field, const KeysIn& keys) const {
+    Member(property, field);
+    if (field) detail::CheckKeys(*field, keys.range, ChildPath(property));
+  }
+
+  // The same with a range for the map's numbers as well.
+  template <class T>
+  void Member(std::string_view property, std::optional<T>& field, const engine::ValueRange& range,
+              const KeysIn& keys) const {
+    Member(property, field, keys);
+    if (field) detail::CheckRanges(*field, range, ChildPath(property));
+  }
+
+  // Fails the text when both bounds are set and `low` is greater than `high`; the two members
+  // are read before.
+  template <class T>
+  void Ordered(std::string_view lowProperty, const std::optional<T>& low, std::string_view highProperty,
+               const std::optional<T>& high) const {
+    if (low && high && *high < *low) {
+      detail::CheckOrder(static_cast<double>(*low), ChildPath(lowProperty), static_cast<double>(*high),
+                         ChildPath(highProperty));
+    }
   }
 
   const nlohmann::json& Json() const { return object_; }
@@ -169,8 +218,12 @@ template <std::floating_point T>
 struct SettingsValue<T> {
   static void Read(const nlohmann::json& value, T& out, const std::string& path) {
     if (!value.is_number()) ThrowSettingsValueMismatch(path, "a number", value);
-    out = static_cast<T>(value.get<double>());
-    if (!std::isfinite(out)) ThrowSettingsValueMismatch(path, "a finite number", value);
+    const double number = value.get<double>();
+    // Checked before the conversion: a double beyond the member's type does not convert.
+    if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max())) {
+      ThrowSettingsValueMismatch(path, "a finite number", value);
+    }
+    out = static_cast<T>(number);
   }
 };
 

@@ -37,7 +37,7 @@ class CommonLevelConfigsContainer : public BaseExternalSettingsContainer {
 
   void ReadJson(const SettingsReader& reader) override {
     BaseExternalSettingsContainer::ReadJson(reader);
-    reader.Member("Configs", LevelConfigsJson);
+    reader.Member("Configs", LevelConfigsJson, KeysIn{engine::kNonNegative});  // by stage
   }
 };
 

@@ -54,6 +54,8 @@ class RewardItem : public IIdEvaluator {
     reader.Member("Weight", WeightJson);  // a negative weight counts as 0 in a draw
     reader.Member("RankMin", RankMinJson, engine::kNonNegative);
     reader.Member("RankMax", RankMaxJson, engine::kNonNegative);
+    reader.Ordered("ValueMin", ValueMinJson, "ValueMax", ValueMaxJson);
+    reader.Ordered("RankMin", RankMinJson, "RankMax", RankMaxJson);
   }
 };
 

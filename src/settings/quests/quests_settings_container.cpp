@@ -21,6 +21,7 @@ void QuestPrerequisitePreset::ReadJson(const SettingsReader& reader) {
   reader.Member("PrerequisiteType", PrerequisiteTypeJson);
   reader.Member("MinRank", MinRankJson, engine::kNonNegative);
   reader.Member("MaxRank", MaxRankJson, engine::kNonNegative);
+  reader.Ordered("MinRank", MinRankJson, "MaxRank", MaxRankJson);
   reader.Member("VehicleId", VehicleIdJson);
 }
 

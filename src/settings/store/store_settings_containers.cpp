@@ -50,6 +50,7 @@ void DailyStoreSettings::ReadJson(const SettingsReader& reader) {
   BaseStoreSettings::ReadJson(reader);
   reader.Member("RankMin", RankMinJson, engine::kNonNegative);
   reader.Member("RankMax", RankMaxJson, engine::kNonNegative);
+  reader.Ordered("RankMin", RankMinJson, "RankMax", RankMaxJson);
 }
 
 void OffersStoreSettings::ReadJson(const SettingsReader& reader) {

@@ -45,6 +45,7 @@ void IntervalPreset::ReadJson(const SettingsReader& reader) {
   reader.Member("WaitHours", WaitHoursJson);  // must be positive: checked with the strategies
   reader.Member("MinPoints", MinPointsJson, engine::kNonNegative);
   reader.Member("MaxPoints", MaxPointsJson, engine::kNonNegative);
+  reader.Ordered("MinPoints", MinPointsJson, "MaxPoints", MaxPointsJson);
   reader.Member("LoopsCount", LoopsCountJson, engine::kNonNegative);
   reader.Member("LoopStopHours", LoopStopHoursJson, engine::kNonNegative);
 }

@@ -69,7 +69,7 @@ class TankUpgradeExperienceConfig {
 
   int Experience() const { return RequireMember(ExperienceJson, "ExperienceJson", "TankUpgradeExperienceConfig"); }
 
-  void ReadJson(const SettingsReader& reader) { reader.Member("Exp", ExperienceJson); }
+  void ReadJson(const SettingsReader& reader) { reader.Member("Exp", ExperienceJson, engine::kNonNegative); }
 };
 
 // Not loaded by any group.
@@ -90,7 +90,7 @@ class TankUpgradeExperienceContainer : public BaseExternalSettingsContainer {
 
   void ReadJson(const SettingsReader& reader) override {
     BaseExternalSettingsContainer::ReadJson(reader);
-    reader.Member("Upgrades", ConfigsJson);
+    reader.Member("Upgrades", ConfigsJson, KeysIn{engine::kNonNegative});  // by level
   }
 };
 

@@ -101,6 +101,7 @@ class ExternalKamikadzeConfig : public ExternalVehicleConfig {
     ExternalVehicleConfig::ReadJson(reader);
     reader.Member("MinMoveDistance", MinMoveDistanceJson, engine::kNonNegative);
     reader.Member("MaxMoveDistance", MaxMoveDistanceJson, engine::kNonNegative);
+    reader.Ordered("MinMoveDistance", MinMoveDistanceJson, "MaxMoveDistance", MaxMoveDistanceJson);
     reader.Member("Speed", SpeedJson, engine::kNonNegative);
   }
 };

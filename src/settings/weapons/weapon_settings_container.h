@@ -57,22 +57,23 @@ class ExternalWeaponSettings : public IdSettingsRecord {
   float BaseDamageMultiplier() const { return RequireParameter(BaseDamageMultiplierJson, "BaseDamageMultiplier"); }
 
   void ReadJson(const SettingsReader& reader) {
-    reader.Member("Gravity", GravityJson);
+    static constexpr KeysIn kLevels{engine::kNonNegative};
+    reader.Member("Gravity", GravityJson);  // signed: the content pulls down with negative values
     reader.Member("MaxSpeed", MaxSpeedJson, engine::kNonNegative);
     reader.Member("ActivationDistance", ActivationDistanceJson, engine::kNonNegative);
     reader.Member("Speed", SpeedJson, engine::kNonNegative);
-    reader.Member("AngleSpread", AngleSpreadJson, engine::kNonNegative);
+    reader.Member("AngleSpread", AngleSpreadJson, engine::Between(0, 360));  // degrees
     reader.Member("StrengthSpread", StrengthSpreadJson, engine::kNonNegative);
     reader.Member("BorderPercent", BorderPercentJson, engine::kUnitInterval);
     reader.Member("PowerFactor", PowerFactorJson, engine::kNonNegative);
-    reader.Member("CutoutRadius", CutoutRadiusJson, engine::kNonNegative);
-    reader.Member("SplashRadius", SplashRadiusJson, engine::kNonNegative);
-    reader.Member("PushForce", PushForceJson, engine::kNonNegative);
-    reader.Member("Count", CountJson, engine::kNonNegative);
-    reader.Member("AffectRadius", AffectRadiusJson, engine::kNonNegative);
-    reader.Member("AffectLifetimeRounds", AffectLifetimeRoundsJson, engine::kNonNegative);
-    reader.Member("AffectSpeedMultiplier", AffectSpeedMultiplierJson, engine::kNonNegative);
-    reader.Member("AffectDamage", AffectDamageJson, engine::kNonNegative);
+    reader.Member("CutoutRadius", CutoutRadiusJson, engine::kNonNegative, kLevels);
+    reader.Member("SplashRadius", SplashRadiusJson, engine::kNonNegative, kLevels);
+    reader.Member("PushForce", PushForceJson, engine::kNonNegative, kLevels);
+    reader.Member("Count", CountJson, engine::kNonNegative, kLevels);
+    reader.Member("AffectRadius", AffectRadiusJson, engine::kNonNegative, kLevels);
+    reader.Member("AffectLifetimeRounds", AffectLifetimeRoundsJson, engine::kNonNegative, kLevels);
+    reader.Member("AffectSpeedMultiplier", AffectSpeedMultiplierJson, engine::kNonNegative, kLevels);
+    reader.Member("AffectDamage", AffectDamageJson, engine::kNonNegative, kLevels);
     reader.Member("DamageMultiplier", BaseDamageMultiplierJson, engine::kNonNegative);
   }
 };

@@ -26,10 +26,10 @@ class WeaponUpgradeInfoConfig {
 
   void ReadJson(const SettingsReader& reader) {
     reader.Member("WeaponType", WeaponTypeJson);
-    reader.Member("Damage", DamageJson);
-    reader.Member("Range", RangeJson);
+    reader.Member("Damage", DamageJson, engine::kNonNegative);
+    reader.Member("Range", RangeJson, engine::kNonNegative);
     reader.Member("AffectType", AffectTypeJson);
-    reader.Member("AffectDamage", AffectDamageJson);
+    reader.Member("AffectDamage", AffectDamageJson, engine::kNonNegative);
   }
 
  private:
@@ -48,7 +48,7 @@ class WeaponUpgradeInfoConfigsContainer {
   // The level's figures, or nullptr when the level has none (the caller decides).
   const WeaponUpgradeInfoConfig* GetConfigByWeaponLevel(int weaponLevel) const;
 
-  void ReadJson(const SettingsReader& reader) { reader.Member("Upgrades", UpgradesJson); }
+  void ReadJson(const SettingsReader& reader) { reader.Member("Upgrades", UpgradesJson, KeysIn{engine::kNonNegative}); }
 };
 
 class WeaponsUpgradeInfoContainer : public BaseExternalSettingsContainer {

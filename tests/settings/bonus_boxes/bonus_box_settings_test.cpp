@@ -278,6 +278,18 @@ TEST(BonusBoxSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
       testing::RangeCase<SpawnSettings>(
           R"({"SpawnConfigs": [{"Type": "BetweenTankAndEdge", "Weight": 1, "MinDistanceBetween": -20}]})",
           "Settings value at 'SpawnConfigs[0].MinDistanceBetween' is -20, allowed 0 or more."),
+      testing::RangeCase<SpawnSettings>(
+          R"({"SpawnConfigs": [{"Type": "BetweenTankAndEdge", "TargetTankRandomOffsetMin": 5,
+              "TargetTankRandomOffsetMax": 15}, {"Type": "BetweenTanksTargetOpponent",
+              "TargetTankRandomOffsetMin": 20, "TargetTankRandomOffsetMax": 6}]})",
+          "Settings value at 'SpawnConfigs[1].TargetTankRandomOffsetMin' is 20, allowed 6 or less (the value at "
+          "'SpawnConfigs[1].TargetTankRandomOffsetMax')."),
+      // The turn tables are keyed by a number of turns.
+      testing::RangeCase<General>(R"({"FirstDropTurnWeights": {"2": 1, "-1": 3}})",
+                                  "Settings key at 'FirstDropTurnWeights.-1' is -1, allowed 0 or more."),
+      testing::RangeCase<General>(
+          R"({"NextDropTurnWeights": {"2": 1, "three": 3}})",
+          "Cannot read settings value at 'NextDropTurnWeights.three': the key 'three' is not a decimal integer."),
   });
 }
 

@@ -163,6 +163,14 @@ TEST(CampaignLevelConfigsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
       testing::RangeCase<CompetitionLevelConfigsContainer>(
           R"({"Configs": {"2": {"Rewards": [{"Count": 4}, {"Count": -3}]}}})",
           "Settings value at 'Configs.2.Rewards[1].Count' is -3, allowed 0 or more."),
+      // Both tables are keyed by stage.
+      testing::RangeCase<Campaign>(R"({"Configs": {"1": {}, "-2": {}}})",
+                                   "Settings key at 'Configs.-2' is -2, allowed 0 or more."),
+      testing::RangeCase<CompetitionLevelConfigsContainer>(R"({"Configs": {"-4": {"Rewards": []}}})",
+                                                           "Settings key at 'Configs.-4' is -4, allowed 0 or more."),
+      testing::RangeCase<Campaign>(R"({"Configs": {"stage1": {}}})",
+                                   "Cannot read settings value at 'Configs.stage1': the key 'stage1' is not a "
+                                   "decimal integer."),
   });
 }
 

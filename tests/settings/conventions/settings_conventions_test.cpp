@@ -226,6 +226,71 @@ TEST(SettingsReaderTest, OutOfRangeValuesFailWithThePathAndTheAllowedRange) {
   }
 }
 
+// Paired bounds fail when the lower one is greater, naming both paths; maps keyed by levels fail
+// on a key outside its range, naming the key.
+struct BoundedRecord {
+  std::optional<int> MinPointsJson;
+  std::optional<int> MaxPointsJson;
+  std::optional<float> LowJson;
+  std::optional<float> HighJson;
+  std::optional<std::map<int, int>> ByLevelJson;
+  std::optional<std::map<int, float>> RadiusByLevelJson;
+  void ReadJson(const SettingsReader& reader) {
+    reader.Member("MinPoints", MinPointsJson, engine::kNonNegative);
+    reader.Member("MaxPoints", MaxPointsJson, engine::kNonNegative);
+    reader.Ordered("MinPoints", MinPointsJson, "MaxPoints", MaxPointsJson);
+    reader.Member("Low", LowJson);
+    reader.Member("High", HighJson);
+    reader.Ordered("Low", LowJson, "High", HighJson);
+    reader.Member("ByLevel", ByLevelJson, KeysIn{engine::AtLeast(1)});
+    reader.Member("RadiusByLevel", RadiusByLevelJson, engine::kNonNegative, KeysIn{engine::kNonNegative});
+  }
+};
+
+struct BoundedList {
+  std::optional<std::vector<BoundedRecord>> ItemsJson;
+  void ReadJson(const SettingsReader& reader) { reader.Member("Items", ItemsJson); }
+};
+
+TEST(SettingsReaderTest, PairedBoundsAndLevelKeys) {
+  struct Case {
+    const char* text;
+    const char* message;  // empty: the text reads
+  };
+  const Case cases[] = {
+      // Equal bounds, one bound alone, and keys in range read.
+      {R"({"Items": [{"MinPoints": 5, "MaxPoints": 5, "Low": -2.5, "High": -2.5}]})", ""},
+      {R"({"Items": [{"MinPoints": 50}, {"MaxPoints": 0}, {"High": -1}]})", ""},
+      {R"({"Items": [{"ByLevel": {"1": -3, "10": 2}, "RadiusByLevel": {"0": 1.5}}]})", ""},
+      {R"({"Items": [{}, {"MinPoints": 10, "MaxPoints": 5}]})",
+       "Settings value at 'Items[1].MinPoints' is 10, allowed 5 or less (the value at 'Items[1].MaxPoints')."},
+      {R"({"Items": [{"Low": 0.5, "High": -0.25}]})",
+       "Settings value at 'Items[0].Low' is 0.5, allowed -0.25 or less (the value at 'Items[0].High')."},
+      // The property's case does not matter; the message uses the record's names.
+      {R"({"Items": [{"minpoints": 3, "MAXPOINTS": 2}]})",
+       "Settings value at 'Items[0].MinPoints' is 3, allowed 2 or less (the value at 'Items[0].MaxPoints')."},
+      {R"({"Items": [{"ByLevel": {"1": 4, "0": 4}}]})",
+       "Settings key at 'Items[0].ByLevel.0' is 0, allowed 1 or more."},
+      {R"({"Items": [{"RadiusByLevel": {"2": 1, "-1": 1}}]})",
+       "Settings key at 'Items[0].RadiusByLevel.-1' is -1, allowed 0 or more."},
+      {R"({"Items": [{"RadiusByLevel": {"3": -1}}]})",
+       "Settings value at 'Items[0].RadiusByLevel.3' is -1, allowed 0 or more."},
+      {R"({"Items": [{"ByLevel": {"first": 1}}]})",
+       "Cannot read settings value at 'Items[0].ByLevel.first': the key 'first' is not a decimal integer."},
+      {R"({"Items": [{"ByLevel": {"1.5": 1}}]})",
+       "Cannot read settings value at 'Items[0].ByLevel.1.5': the key '1.5' is not a decimal integer."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      (void)ReadSettingsRecord<BoundedList>(ParseSettingsText(c.text));
+      EXPECT_STREQ(c.message, "");
+    } catch (const SettingsJsonException& error) {
+      EXPECT_STREQ(c.message, error.what());
+    }
+  }
+}
+
 TEST(SettingsReaderTest, MapsAndLists) {
   const auto container = DeserializeSettings<WeaponSettingsContainer>(R"({
     "Configs": {"b": {"Gravity": 2}, "a": {}},

@@ -64,6 +64,9 @@ TEST(CommonLevelConfigsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
       testing::RangeCase<CommonLevelConfigsContainer>(
           R"({"Configs": {"4": {"Rewards": [{"ContentItemId": "soft_currency", "Count": -2}]}}})",
           "Settings value at 'Configs.4.Rewards[0].Count' is -2, allowed 0 or more."),
+      // Keyed by stage index, counted from 0.
+      testing::RangeCase<CommonLevelConfigsContainer>(R"({"Configs": {"0": {}, "-1": {}}})",
+                                                      "Settings key at 'Configs.-1' is -1, allowed 0 or more."),
   });
 }
 

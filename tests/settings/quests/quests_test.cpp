@@ -146,6 +146,11 @@ TEST(QuestsSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
       testing::RangeCase<QuestsContainer>(
           R"({"Configs": {"kills": {"Prerequisites": [{"MinRank": 1}, {"MaxRank": -2}]}}})",
           "Settings value at 'Configs.kills.Prerequisites[1].MaxRank' is -2, allowed 0 or more."),
+      // A rank range no rank can pass.
+      testing::RangeCase<QuestsContainer>(
+          R"({"Configs": {"kills": {"Prerequisites": [{"MinRank": 2, "MaxRank": 8}, {"MinRank": 9, "MaxRank": 4}]}}})",
+          "Settings value at 'Configs.kills.Prerequisites[1].MinRank' is 9, allowed 4 or less (the value at "
+          "'Configs.kills.Prerequisites[1].MaxRank')."),
   });
 }
 

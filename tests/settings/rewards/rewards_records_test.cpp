@@ -129,6 +129,13 @@ TEST(RewardsRecordsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
                                 "Settings value at 'Lists.chest.Items[1].RankMax' is -1, allowed 0 or more."),
       testing::RangeCase<Pools>(R"({"Lists": {"chest": {"Items": [{"ValueMin": -3, "ValueMax": 4}]}}})",
                                 "Settings value at 'Lists.chest.Items[0].ValueMin' is -3, allowed 0 or more."),
+      testing::RangeCase<Pools>(R"({"Lists": {"chest": {"Items": [{"ValueMin": 5, "ValueMax": 5},
+                                                                     {"ValueMin": 6, "ValueMax": 4}]}}})",
+                                "Settings value at 'Lists.chest.Items[1].ValueMin' is 6, allowed 4 or less (the value "
+                                "at 'Lists.chest.Items[1].ValueMax')."),
+      testing::RangeCase<Pools>(R"({"Lists": {"chest": {"Items": [{"RankMin": 10, "RankMax": 3}]}}})",
+                                "Settings value at 'Lists.chest.Items[0].RankMin' is 10, allowed 3 or less (the value "
+                                "at 'Lists.chest.Items[0].RankMax')."),
   });
 }
 

@@ -48,6 +48,9 @@ TEST(StoreSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
                                                       "Settings value at 'ItemsCount' is -3, allowed 0 or more."),
       testing::RangeCase<DailyStoreSettingsContainer>(R"({"Settings": [{"RankMin": -1, "RankMax": 10}]})",
                                                       "Settings value at 'Settings[0].RankMin' is -1, allowed 0 or more."),
+      testing::RangeCase<DailyStoreSettingsContainer>(
+          R"({"Settings": [{"RankMin": 3, "RankMax": 3}, {"RankMin": 10, "RankMax": 7}]})",
+          "Settings value at 'Settings[1].RankMin' is 10, allowed 7 or less (the value at 'Settings[1].RankMax')."),
   });
 }
 

@@ -145,6 +145,10 @@ TEST(TournamentSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
                             "Settings value at 'Rewards[0].Place' is 0, allowed 1 or more."),
       testing::RangeCase<C>(R"({"Rewards": [{"Place": 1, "RewardCount": -100}]})",
                             "Settings value at 'Rewards[0].RewardCount' is -100, allowed 0 or more."),
+      testing::RangeCase<C>(R"({"Strategies": [{"Intervals": [{"MinPoints": 5, "MaxPoints": 5},
+                                                                {"MinPoints": 40, "MaxPoints": 35}]}]})",
+                            "Settings value at 'Strategies[0].Intervals[1].MinPoints' is 40, allowed 35 or less (the "
+                            "value at 'Strategies[0].Intervals[1].MaxPoints')."),
   });
 }
 

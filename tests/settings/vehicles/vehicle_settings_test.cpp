@@ -196,5 +196,59 @@ TEST(TanksUpgradeTest, UnloadedTankUpgradeRecords) {
   ExpectSettingsError([&] { upgrade.CoinsCount(); }, "Member 'CoinsCountJson' was not set for TankUpgradeConfig");
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range.
+TEST(VehicleSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  using Tanks = TankConfigsContainer;
+  using Kamikadzes = CustomVehicleConfigsContainer<ExternalKamikadzeConfig>;
+  using Forts = CustomVehicleConfigsContainer<ExternalFortConfig>;
+  testing::ExpectRangeFailures({
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"BaseHP": 1000}, "u": {"BaseHP": 0}}})",
+                                "Settings value at 'Configs.u.BaseHP' is 0, allowed 1 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"MaxLevel": 0}}})",
+                                "Settings value at 'Configs.t.MaxLevel' is 0, allowed 1 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"BaseCommanderHP": -90}}})",
+                                "Settings value at 'Configs.t.BaseCommanderHP' is -90, allowed 0 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"BaseDmg": -1}}})",
+                                "Settings value at 'Configs.t.BaseDmg' is -1, allowed 0 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"BaseCommanderDmg": -18}}})",
+                                "Settings value at 'Configs.t.BaseCommanderDmg' is -18, allowed 0 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"Armor": -0.5}}})",
+                                "Settings value at 'Configs.t.Armor' is -0.5, allowed 0 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"Speed": -2.4}}})",
+                                "Settings value at 'Configs.t.Speed' is -2.4, allowed 0 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"StartFuelAmount": -1}}})",
+                                "Settings value at 'Configs.t.StartFuelAmount' is -1, allowed 0 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"FuelIndicatorCount": -5}}})",
+                                "Settings value at 'Configs.t.FuelIndicatorCount' is -5, allowed 0 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"FuelReductionRatio": -1}}})",
+                                "Settings value at 'Configs.t.FuelReductionRatio' is -1, allowed 0 or more."),
+      testing::RangeCase<Tanks>(R"({"Configs": {"t": {"RankMin": -1}}})",
+                                "Settings value at 'Configs.t.RankMin' is -1, allowed 0 or more."),
+      testing::RangeCase<Forts>(R"({"Configs": {"fort": {"BaseHP": -300}}})",
+                                "Settings value at 'Configs.fort.BaseHP' is -300, allowed 1 or more."),
+      testing::RangeCase<Kamikadzes>(R"({"Configs": {"k": {"Speed": -3}}})",
+                                     "Settings value at 'Configs.k.Speed' is -3, allowed 0 or more."),
+      testing::RangeCase<Kamikadzes>(R"({"Configs": {"k": {"MinMoveDistance": -2}}})",
+                                     "Settings value at 'Configs.k.MinMoveDistance' is -2, allowed 0 or more."),
+      // One turn's drive is drawn between the two distances.
+      testing::RangeCase<Kamikadzes>(R"({"Configs": {"k": {"MinMoveDistance": 8, "MaxMoveDistance": 6}}})",
+                                     "Settings value at 'Configs.k.MinMoveDistance' is 8, allowed 6 or less (the "
+                                     "value at 'Configs.k.MaxMoveDistance')."),
+      testing::RangeCase<TankUpgradeExperienceContainer>(R"({"Upgrades": {"1": {"Exp": 10}, "2": {"Exp": -10}}})",
+                                                         "Settings value at 'Upgrades.2.Exp' is -10, allowed 0 or more."),
+      testing::RangeCase<TankUpgradeExperienceContainer>(R"({"Upgrades": {"-1": {"Exp": 10}}})",
+                                                         "Settings key at 'Upgrades.-1' is -1, allowed 0 or more."),
+  });
+}
+
+// Numbers that are not finite never reach a record: JSON has none, and the largest doubles
+// overflow the single-precision members.
+TEST(VehicleSettingsTest, NumbersBeyondSinglePrecisionFail) {
+  for (const char* text : {R"({"Configs": {"t": {"Speed": 1e300}}})", R"({"Configs": {"t": {"Armor": -1e39}}})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW((void)DeserializeSettings<TankConfigsContainer>(text), SettingsJsonException);
+  }
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

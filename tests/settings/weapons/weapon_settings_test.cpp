@@ -158,5 +158,68 @@ TEST(WeaponsUpgradeInfoTest, LookupsAndMessages) {
                       "Member 'ConfigJson' was not set for WeaponsUpgradeInfoContainer");
 }
 
+// A value outside its meaningful range fails the whole text with its path and the allowed range;
+// the tables by weapon level fail on a negative level too.
+TEST(WeaponSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
+  using Settings = WeaponSettingsContainer;
+  using Configs = WeaponConfigsContainer;
+  using Info = WeaponsUpgradeInfoContainer;
+  testing::ExpectRangeFailures({
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"MaxSpeed": -14}}})",
+                                   "Settings value at 'Configs.gun.MaxSpeed' is -14, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"Speed": -20}}})",
+                                   "Settings value at 'Configs.gun.Speed' is -20, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"ActivationDistance": -0.4}}})",
+                                   "Settings value at 'Configs.gun.ActivationDistance' is -0.4, allowed 0 or more."),
+      // The spread is an angle in degrees.
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"AngleSpread": 25}, "fan": {"AngleSpread": 400}}})",
+                                   "Settings value at 'Configs.fan.AngleSpread' is 400, allowed from 0 to 360."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"AngleSpread": -5}}})",
+                                   "Settings value at 'Configs.gun.AngleSpread' is -5, allowed from 0 to 360."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"StrengthSpread": -0.08}}})",
+                                   "Settings value at 'Configs.gun.StrengthSpread' is -0.08, allowed 0 or more."),
+      // A share of the border: a normalised position.
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"BorderPercent": 1.3}}})",
+                                   "Settings value at 'Configs.gun.BorderPercent' is 1.3, allowed from 0 to 1."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"PowerFactor": -1}}})",
+                                   "Settings value at 'Configs.gun.PowerFactor' is -1, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"DamageMultiplier": -0.3}}})",
+                                   "Settings value at 'Configs.gun.DamageMultiplier' is -0.3, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"CutoutRadius": {"1": 0.62, "2": -0.7}}}})",
+                                   "Settings value at 'Configs.gun.CutoutRadius.2' is -0.7, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"SplashRadius": {"-1": 1.03}}}})",
+                                   "Settings key at 'Configs.gun.SplashRadius.-1' is -1, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"PushForce": {"1": -5}}}})",
+                                   "Settings value at 'Configs.gun.PushForce.1' is -5, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"Count": {"3": -1}}}})",
+                                   "Settings value at 'Configs.gun.Count.3' is -1, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"Count": {"level1": 1}}}})",
+                                   "Cannot read settings value at 'Configs.gun.Count.level1': the key 'level1' is not a "
+                                   "decimal integer."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"AffectRadius": {"1": -3.4}}}})",
+                                   "Settings value at 'Configs.gun.AffectRadius.1' is -3.4, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"AffectLifetimeRounds": {"1": -3}}}})",
+                                   "Settings value at 'Configs.gun.AffectLifetimeRounds.1' is -3, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"AffectSpeedMultiplier": {"-2": 0.5}}}})",
+                                   "Settings key at 'Configs.gun.AffectSpeedMultiplier.-2' is -2, allowed 0 or more."),
+      testing::RangeCase<Settings>(R"({"Configs": {"gun": {"AffectDamage": {"1": -34}}}})",
+                                   "Settings value at 'Configs.gun.AffectDamage.1' is -34, allowed 0 or more."),
+      testing::RangeCase<Configs>(R"({"Configs": {"gun": {"MaxLevel": 0}}})",
+                                  "Settings value at 'Configs.gun.MaxLevel' is 0, allowed 1 or more."),
+      testing::RangeCase<Configs>(R"({"Configs": {"gun": {"ShotCooldown": -1}}})",
+                                  "Settings value at 'Configs.gun.ShotCooldown' is -1, allowed 0 or more."),
+      testing::RangeCase<Configs>(R"({"Configs": {"gun": {"StartCooldownMadness": -2}}})",
+                                  "Settings value at 'Configs.gun.StartCooldownMadness' is -2, allowed 0 or more."),
+      testing::RangeCase<Info>(R"({"Config": {"gun": {"Upgrades": {"1": {"Damage": -36}}}}})",
+                               "Settings value at 'Config.gun.Upgrades.1.Damage' is -36, allowed 0 or more."),
+      testing::RangeCase<Info>(R"({"Config": {"gun": {"Upgrades": {"1": {"Range": -45}}}}})",
+                               "Settings value at 'Config.gun.Upgrades.1.Range' is -45, allowed 0 or more."),
+      testing::RangeCase<Info>(R"({"Config": {"gun": {"Upgrades": {"1": {"AffectDamage": -1}}}}})",
+                               "Settings value at 'Config.gun.Upgrades.1.AffectDamage' is -1, allowed 0 or more."),
+      testing::RangeCase<Info>(R"({"Config": {"gun": {"Upgrades": {"-3": {"Damage": 36}}}}})",
+                               "Settings key at 'Config.gun.Upgrades.-3' is -3, allowed 0 or more."),
+  });
+}
+
 }  // namespace
 }  // namespace quillmoor::settings

@@ -66,8 +66,8 @@ class BaseAimTrajectory : public engine::Component {
   static void DescribeTrajectory(engine::ComponentType<T>& type) {
     type.Field("trajectoryAnchor", &BaseAimTrajectory::trajectory_anchor_)
         .Field("anchorType", &BaseAimTrajectory::anchor_type_)
-        .Field("appearDelay", &BaseAimTrajectory::appear_delay_)
-        .Field("appearDuration", &BaseAimTrajectory::appear_duration_);
+        .Field("appearDelay", &BaseAimTrajectory::appear_delay_, engine::kNonNegative)
+        .Field("appearDuration", &BaseAimTrajectory::appear_duration_, engine::kNonNegative);
   }
 
   virtual void UpdateTrajectory(float deltaTime) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/content.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -11,19 +12,24 @@ namespace {
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
+// The ranges the dots are authored in: seconds between dots, and a dot's scale. The bound is the
+// float 0.2, so that an authored 0.2 (read into a float) lies inside.
+constexpr engine::ValueRange kDotInterval = engine::Between(0, 0.2f);
+constexpr engine::ValueRange kDotScale = engine::Between(0, 5);
+
 }  // namespace
 
 void DottyTrajectory::Describe(engine::ComponentType<DottyTrajectory>& type) {
   DescribeTrajectory(type);
   type.Field("dots", &DottyTrajectory::dots_)
-      .Field("minDotTimeInterval", &DottyTrajectory::min_dot_time_interval_)
-      .Field("maxDotTimeInterval", &DottyTrajectory::max_dot_time_interval_)
-      .Field("minVisualStrength", &DottyTrajectory::min_visual_strength_)
-      .Field("maxVisualStrength", &DottyTrajectory::max_visual_strength_)
-      .Field("minDotScale", &DottyTrajectory::min_dot_scale_)
-      .Field("maxDotScale", &DottyTrajectory::max_dot_scale_)
-      .Field("dotsSpeedMultiplier", &DottyTrajectory::dots_speed_multiplier_)
-      .Field("dotsAtMinimumStrength", &DottyTrajectory::dots_at_minimum_strength_)
+      .Field("minDotTimeInterval", &DottyTrajectory::min_dot_time_interval_, kDotInterval)
+      .Field("maxDotTimeInterval", &DottyTrajectory::max_dot_time_interval_, kDotInterval)
+      .Field("minVisualStrength", &DottyTrajectory::min_visual_strength_, engine::kUnitInterval)
+      .Field("maxVisualStrength", &DottyTrajectory::max_visual_strength_, engine::kUnitInterval)
+      .Field("minDotScale", &DottyTrajectory::min_dot_scale_, kDotScale)
+      .Field("maxDotScale", &DottyTrajectory::max_dot_scale_, kDotScale)
+      .Field("dotsSpeedMultiplier", &DottyTrajectory::dots_speed_multiplier_, engine::kNonNegative)
+      .Field("dotsAtMinimumStrength", &DottyTrajectory::dots_at_minimum_strength_, engine::kNonNegative)
       .Field("startColor", &DottyTrajectory::start_color_)
       .Field("endColor", &DottyTrajectory::end_color_);
 }

@@ -23,8 +23,8 @@ void VehiclePushController::Describe(engine::ComponentType<VehiclePushController
       .Field("pushVelocityY", &VehiclePushController::pushVelocityY)
       .Field("targetCastLayer", &VehiclePushController::targetCastLayer)
       .Field("castPoint", &VehiclePushController::castPoint)
-      .Field("circleCastRadius", &VehiclePushController::circleCastRadius)
-      .Field("maxPushDuration", &VehiclePushController::maxPushDuration);
+      .Field("circleCastRadius", &VehiclePushController::circleCastRadius, engine::kNonNegative)
+      .Field("maxPushDuration", &VehiclePushController::maxPushDuration, engine::kNonNegative);
 }
 
 void RegisterVehicleMotionComponents() {

@@ -9,7 +9,7 @@ namespace quillmoor::weapons {
 
 void CircleEnterExitTrigger::Describe(engine::ComponentType<CircleEnterExitTrigger>& type) {
   type.Field("isActive", &CircleEnterExitTrigger::is_active_)
-      .Field("triggerRadius", &CircleEnterExitTrigger::trigger_radius_)
+      .Field("triggerRadius", &CircleEnterExitTrigger::trigger_radius_, engine::kNonNegative)
       .Field("contactFilter", &CircleEnterExitTrigger::contact_filter_)
       .Field("onEnteredTrigger", &CircleEnterExitTrigger::on_entered_trigger_)
       .Field("onExitedTrigger", &CircleEnterExitTrigger::on_exited_trigger_)

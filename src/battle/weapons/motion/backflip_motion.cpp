@@ -20,7 +20,7 @@ Vector2 Reflect(Vector2 v, Vector2 normal) { return v - normal * (2.0f * Dot(v, 
 
 void BackflipMotion::Describe(engine::ComponentType<BackflipMotion>& type) {
   DescribeArc(type);
-  type.Field("radius", &BackflipMotion::radius_)
+  type.Field("radius", &BackflipMotion::radius_, engine::kNonNegative)
       .Field("centerOffset", &BackflipMotion::center_offset_)
       .Field("rotationConfig", &BackflipMotion::rotation_config_);
 }

@@ -13,7 +13,7 @@ namespace quillmoor::weapons {
 
 void SinMotion::Describe(engine::ComponentType<SinMotion>& type) {
   DescribeMotion(type);
-  type.Field("maxSpeed", &SinMotion::max_speed_)
+  type.Field("maxSpeed", &SinMotion::max_speed_, engine::kNonNegative)
       .Field("sineAxisMultiplier", &SinMotion::sine_axis_multiplier_)
       .Field("sineAmplitude", &SinMotion::sine_amplitude_)
       .Field("sineTimeMultiplier", &SinMotion::sine_time_multiplier_)

@@ -46,8 +46,8 @@ void TurnToGround(engine::Transform& transform, const terrain::IMotionResolver& 
 void SplineMotion::Describe(engine::ComponentType<SplineMotion>& type) {
   DescribeMotion(type);
   type.Field("isNeedInverseDirection", &SplineMotion::is_need_inverse_direction_)
-      .Field("speed", &SplineMotion::speed_)
-      .Field("distance", &SplineMotion::distance_)
+      .Field("speed", &SplineMotion::speed_, engine::kNonNegative)
+      .Field("distance", &SplineMotion::distance_, engine::kNonNegative)
       .Field("positionYOffset", &SplineMotion::position_y_offset_)
       .Field("rotationConfig", &SplineMotion::rotation_config_)
       .Field("onDistanceReached", &SplineMotion::on_distance_reached_)
@@ -117,7 +117,7 @@ bool SplineMotion::TryGetAimVector(const ITeamMember& /*shooter*/, engine::Vecto
 void CyclicSplineMotion::Describe(engine::ComponentType<CyclicSplineMotion>& type) {
   DescribeMotion(type);
   type.Field("followWeaponTrajectoryFirst", &CyclicSplineMotion::follow_weapon_trajectory_first_)
-      .Field("speed", &CyclicSplineMotion::speed_)
+      .Field("speed", &CyclicSplineMotion::speed_, engine::kNonNegative)
       .Field("iterationDistances", &CyclicSplineMotion::iteration_distances_)
       .Field("rotationConfig", &CyclicSplineMotion::rotation_config_)
       .Field("onMotionCompleted", &CyclicSplineMotion::on_motion_completed_)

@@ -172,7 +172,7 @@ void ShotRange::Describe(engine::ComponentType<ShotRange>& type) {
       .Field("weaponTemplates", &ShotRange::weaponTemplates)
       .Field("selectedWeapon", &ShotRange::selectedWeapon)
       .Field("weaponLevel", &ShotRange::weaponLevel)
-      .Field("baseVehicleDamage", &ShotRange::baseVehicleDamage)
+      .Field("baseVehicleDamage", &ShotRange::baseVehicleDamage, engine::kNonNegative)
       .Field("shooterHeight", &ShotRange::shooterHeight);
 }
 

@@ -13,6 +13,11 @@
 
 namespace quillmoor::weapons {
 
+namespace {
+// A spread is an angle in degrees.
+constexpr engine::ValueRange kDegreesSpread = engine::Between(0, 360);
+}  // namespace
+
 engine::Vector2 RotateDegrees(engine::Vector2 v, float degrees) {
   const float r = degrees * std::numbers::pi_v<float> / 180.0f;
   const float c = std::cos(r), s = std::sin(r);
@@ -20,7 +25,7 @@ engine::Vector2 RotateDegrees(engine::Vector2 v, float degrees) {
 }
 
 void NormalAngleSpreadRegulator::Describe(engine::ComponentType<NormalAngleSpreadRegulator>& type) {
-  type.Field("angleSpread", &NormalAngleSpreadRegulator::angle_spread_);
+  type.Field("angleSpread", &NormalAngleSpreadRegulator::angle_spread_, kDegreesSpread);
 }
 
 void NormalAngleSpreadRegulator::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
@@ -35,7 +40,7 @@ engine::Vector2 NormalAngleSpreadRegulator::GetAimVector(int count, int currentI
 }
 
 void RandomAngleSpreadRegulator::Describe(engine::ComponentType<RandomAngleSpreadRegulator>& type) {
-  type.Field("angleSpread", &RandomAngleSpreadRegulator::angle_spread_)
+  type.Field("angleSpread", &RandomAngleSpreadRegulator::angle_spread_, kDegreesSpread)
       .Field("strengthSpreadMultiplier", &RandomAngleSpreadRegulator::strength_spread_multiplier_);
 }
 

@@ -6,7 +6,6 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
-#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -35,9 +34,27 @@ inline b2Body* ToB2(Body* body) { return reinterpret_cast<b2Body*>(body); }
 inline b2Fixture* ToB2(Fixture* fixture) { return reinterpret_cast<b2Fixture*>(fixture); }
 inline Body* FromB2(b2Body* body) { return reinterpret_cast<Body*>(body); }
 inline Fixture* FromB2(b2Fixture* fixture) { return reinterpret_cast<Fixture*>(fixture); }
-inline auto ToB2(const std::vector<Fixture*>& fixtures) {
-  return fixtures | std::views::transform([](Fixture* fixture) { return ToB2(fixture); });
-}
+// The handles seen as Box2D fixtures, for range-for. Written out because clang 14 cannot build
+// std::views::transform over libstdc++ 12 (the fuzz build).
+class B2Fixtures {
+ public:
+  struct Iterator {
+    std::vector<Fixture*>::const_iterator at;
+    b2Fixture* operator*() const { return ToB2(*at); }
+    Iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at != other.at; }
+  };
+  explicit B2Fixtures(const std::vector<Fixture*>& fixtures) : fixtures_(&fixtures) {}
+  Iterator begin() const { return {fixtures_->begin()}; }
+  Iterator end() const { return {fixtures_->end()}; }
+
+ private:
+  const std::vector<Fixture*>* fixtures_;
+};
+inline B2Fixtures ToB2(const std::vector<Fixture*>& fixtures) { return B2Fixtures(fixtures); }
 inline Collider2D* ColliderOf(const b2Fixture* fixture) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "aim_test_support.h"
+#include "support/component_ranges.h"
 #include "battle/vehicles/aiming/aim_exceptions.h"
 #include "battle/vehicles/aiming/aim_trajectories_container.h"
 #include "battle/vehicles/aiming/beam_trajectories.h"
@@ -294,6 +295,28 @@ TEST_F(PreviewTest, CopiedContainerPointsAtTheCopiesComponents) {
   const auto pair = copy->GetComponent<AimTrajectoriesContainer>()->GetTrajectoryByType(TrajectoryViewType::Linear);
   EXPECT_EQ(pair.aimHandler, copy->GetComponent<LinearAimHandler>());
   EXPECT_EQ(pair.aimTrajectory, copy->GetComponent<LinearTrajectory>());
+}
+
+// Preview fields outside the ranges they are authored in fail the file, naming the field.
+TEST_F(PreviewTest, FieldsOutsideTheirRangeAreRefused) {
+  quillmoor::testing::ExpectComponentFieldFailures({
+      {"DottyTrajectory", R"({"minDotTimeInterval": -0.05})",
+       "field 'minDotTimeInterval': is -0.05, allowed from 0 to 0.2"},
+      {"DottyTrajectory", R"({"maxDotTimeInterval": 0.5})", "field 'maxDotTimeInterval': is 0.5, allowed from 0 to 0.2"},
+      {"DottyTrajectory", R"({"minVisualStrength": 1.5})", "field 'minVisualStrength': is 1.5, allowed from 0 to 1"},
+      {"DottyTrajectory", R"({"maxVisualStrength": -1})", "field 'maxVisualStrength': is -1, allowed from 0 to 1"},
+      {"DottyTrajectory", R"({"minDotScale": -1})", "field 'minDotScale': is -1, allowed from 0 to 5"},
+      {"DottyTrajectory", R"({"maxDotScale": 6})", "field 'maxDotScale': is 6, allowed from 0 to 5"},
+      {"DottyTrajectory", R"({"dotsSpeedMultiplier": -1})", "field 'dotsSpeedMultiplier': is -1, allowed 0 or more"},
+      {"DottyTrajectory", R"({"dotsAtMinimumStrength": -3})", "field 'dotsAtMinimumStrength': is -3, allowed 0 or more"},
+      {"LinearTrajectory", R"({"appearDelay": -1})", "field 'appearDelay': is -1, allowed 0 or more"},
+      {"DottyTrajectory", R"({"appearDuration": -0.15})", "field 'appearDuration': is -0.15, allowed 0 or more"},
+  });
+  // The bounds themselves lie inside, also 0.2 once it is read into a float.
+  EXPECT_NO_THROW((void)engine::DeserializeObject(nlohmann::json::parse(R"({"name": "D", "components": [
+      {"type": "DottyTrajectory", "fields": {"minDotTimeInterval": 0, "maxDotTimeInterval": 0.2, "maxDotScale": 5,
+                                             "maxVisualStrength": 1}}]})"),
+                                                  "dotty.json"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/terrain/motion/spline_path_rotation.h"
+#include "support/component_ranges.h"
 #include "vehicle_motion_test_support.h"
 
 namespace quillmoor::vehicles {
@@ -41,6 +42,17 @@ TEST(VehicleMotionRegistrationTest, CopiesOfATemplateKeepAuthoredValuesAndTheirO
   EXPECT_EQ(copiedPush->circleCastRadius, 0.3f);
   EXPECT_EQ(copiedPush->maxPushDuration, 4.0f);
   engine::DestroyImmediate(*copy);
+}
+
+// Push fields outside their meaningful range fail the file, naming the field and the range.
+TEST(VehicleMotionRegistrationTest, PushFieldsOutsideTheirRangeAreRefused) {
+  testing::SceneReset scene;
+  terrain::RegisterTerrainMotionComponents();
+  RegisterVehicleMotionComponents();
+  quillmoor::testing::ExpectComponentFieldFailures({
+      {"VehiclePushController", R"({"circleCastRadius": -0.5})", "field 'circleCastRadius': is -0.5, allowed 0 or more"},
+      {"VehiclePushController", R"({"maxPushDuration": -10})", "field 'maxPushDuration': is -10, allowed 0 or more"},
+  });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/tween/tween.h"
 #include "shots_test_support.h"
+#include "support/component_ranges.h"
 
 namespace quillmoor::weapons {
 namespace {
@@ -383,6 +384,23 @@ TEST_F(SpawnersTest, GroundedObjectsFollowCratersAndBoundsCheckersSeeTheLevelsEd
   for (int i = 0; i < 20; ++i) checker->CustomFixedUpdate(0.02f);
   EXPECT_GE(outside, 2);
   EXPECT_LE(outside, 4);
+}
+
+// Weapon fields outside their meaningful range fail the file, naming the field and the range.
+TEST_F(SpawnersTest, WeaponFieldsOutsideTheirRangeAreRefused) {
+  quillmoor::testing::ExpectComponentFieldFailures({
+      {"CircleEnterExitTrigger", R"({"triggerRadius": -1})", "field 'triggerRadius': is -1, allowed 0 or more"},
+      {"ShotRange", R"({"baseVehicleDamage": -100})", "field 'baseVehicleDamage': is -100, allowed 0 or more"},
+      {"SplineMotion", R"({"speed": -4})", "field 'speed': is -4, allowed 0 or more"},
+      {"SplineMotion", R"({"distance": -12})", "field 'distance': is -12, allowed 0 or more"},
+      {"CyclicSplineMotion", R"({"speed": -12})", "field 'speed': is -12, allowed 0 or more"},
+      {"BackflipMotion", R"({"radius": -0.5})", "field 'radius': is -0.5, allowed 0 or more"},
+      {"SinMotion", R"({"maxSpeed": -150})", "field 'maxSpeed': is -150, allowed 0 or more"},
+      // Spreads are angles in degrees.
+      {"NormalAngleSpreadRegulator", R"({"angleSpread": 400})", "field 'angleSpread': is 400, allowed from 0 to 360"},
+      {"RandomAngleSpreadRegulator", R"({"angleSpread": -10})", "field 'angleSpread': is -10, allowed from 0 to 360"},
+      {"SinMotion", R"({"maxSpeed": 1e39})", "field 'maxSpeed': expected a finite number"},
+  });
 }
 
 }  // namespace
