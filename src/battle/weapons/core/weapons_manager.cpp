@@ -197,6 +197,8 @@ WeaponComponentData WeaponsManager::BuildContext(const Weapon& weapon, const Sho
   data.FxController = services_.FxController;
   data.SoundManager = services_.SoundManager;
   data.WindPowerCalculator = services_.WindPowerCalculator;
+  data.Anchors = services_.Anchors;
+  data.Updater = updater_.get();
   return data;
 }
 
