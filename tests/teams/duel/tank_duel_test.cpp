@@ -471,6 +471,16 @@ TEST(TankDuelWeaponsTest, EveryWeaponIsChosenByTabAndEndsItsShot) {
     // A tank pushed by the last blast lands before it can fire.
     for (int i = 0; i < 600 && !duel.IsActingTankReady(); ++i) engine::FrameLoop::StepFrames(1);
     ASSERT_TRUE(scene.FireAtOther());
+    // The shell plays its tank's shoot animation a moment after it leaves.
+    const auto skeleton = acting->GetGameObject().GetComponentInChildren<engine::SkeletonAnimation>(true);
+    ASSERT_NE(skeleton, nullptr);
+    bool recoiled = false;
+    for (int i = 0; i < 10 && !recoiled; ++i) {
+      engine::FrameLoop::StepFrames(1);
+      const engine::TrackEntry* entry = skeleton->GetCurrent(0);
+      recoiled = entry != nullptr && entry->GetAnimationName() == "shoot";
+    }
+    EXPECT_TRUE(recoiled) << "the tank does not recoil";
     ASSERT_TRUE(scene.StepUntilLanded(1500));
     EXPECT_EQ(duel.CompletedShots(), before + 1);
     EXPECT_NE(duel.ActingTank(), acting) << "the turn passes";
