@@ -65,6 +65,10 @@ class WeaponVfxSpawner : public engine::Component, public IInitializable, public
   void SetStartDelay(float seconds) noexcept { start_delay_ = seconds; }
   void SetSpawnOnInit(bool value) noexcept { spawn_on_init_ = value; }
   void SetManager(foundation::IParticleSystemsManager* manager) noexcept { manager_ = manager; }
+  void SetCustomAnchor(bool use, level::AnchorType anchor) noexcept {
+    use_custom_anchor_ = use;
+    custom_anchor_type_ = anchor;
+  }
   SpawnPlacement Placement() const {
     return {create_as_child_, alignment_type_, custom_direction_, use_custom_anchor_, custom_anchor_type_};
   }
