@@ -555,6 +555,8 @@ TEST(TankDuelCamerasTest, WeaponShakesReachTheFeedbackHub) {
 
 #include "battle/weapons/affects/affect_manager.h"
 #include "battle/weapons/affects/affects_visualizer.h"
+#include "battle/terrain/controller/battle_ground.h"
+#include "battle/terrain/decals/decal_controller.h"
 #include "battle/weapons/affects/affect_spawners.h"
 #include "foundation/particles/batched_particles.h"
 #include "foundation/particles/particle_system_batcher.h"
@@ -594,8 +596,15 @@ TEST(TankDuelAffectVisualsTest, EveryZoneShowsItsEmittersOnItsGround) {
     ASSERT_GE(index, 0);
     EXPECT_TRUE(row->SpawnedUnits().empty());
     ASSERT_TRUE(scene.FireAtOther(index));
-    // A one-round zone (electricity) is gone again by the next turn: look while it lies.
-    for (int i = 0; i < 1500 && row->SpawnedUnits().empty(); ++i) engine::FrameLoop::StepFrames(1);
+    // A one-round zone (electricity) is gone again by the next turn: look while it lies. The
+    // fire crawler draws its scorched track while it crawls.
+    const auto& decals = *duel.Ground()->Terrain()->decalController;
+    bool tracked = false;
+    for (int i = 0; i < 1500 && row->SpawnedUnits().empty(); ++i) {
+      engine::FrameLoop::StepFrames(1);
+      tracked |= !decals.ActiveLineDecals().empty();
+    }
+    EXPECT_EQ(tracked, c.weapon == "fire_crawler") << "a track line only behind the crawler";
     ASSERT_FALSE(row->SpawnedUnits().empty()) << "nothing shown on the zone's ground";
     const auto& ranges = duel.Affects()->ActiveAffectsRanges();
     for (const auto& unit : row->SpawnedUnits()) {
