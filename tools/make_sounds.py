@@ -69,6 +69,11 @@ CLIPS = {
     "weapon_electric_zap": lambda: crackle(0.4, 8, density=0.2),
     "weapon_freeze_chime": lambda: sweep(0.6, 1800.0, 2200.0, seed=9, decay=3.0),
     "weapon_teleport_warp": lambda: sweep(0.5, 200.0, 1600.0, seed=10, noise=0.2, decay=0.5),
+    "affect_fire_crackle": lambda: crackle(1.2, 11, density=0.05),
+    "affect_cold_wind": lambda: sweep(1.0, 300.0, 220.0, seed=12, noise=0.7, decay=1.5),
+    "affect_frost_crack": lambda: burst(0.4, 13, tone=2400.0, decay=8.0),
+    "affect_radiation_hum": lambda: sweep(1.0, 110.0, 118.0, seed=14, noise=0.25, decay=1.0),
+    "affect_electric_buzz": lambda: crackle(0.8, 15, density=0.3),
 }
 
 

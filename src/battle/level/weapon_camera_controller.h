@@ -5,9 +5,16 @@
 // returns every weapon camera at the end of the player's action phase and at teardown.
 // Main thread only.
 
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+
+namespace quillmoor::engine {
+class Transform;
+}
 
 namespace quillmoor::level {
 
@@ -22,6 +29,29 @@ class IWeaponCameraWrapper {
   virtual void ReturnCamera() = 0;
 };
 
+// A camera that frames a group of weapons (the sub-weapons of one spawn).
+class IWeaponGroupCameraWrapper : public IWeaponCameraWrapper {
+ public:
+  virtual void AddTarget(engine::Transform& target) = 0;
+  virtual void RemoveTarget(engine::Transform& target) = 0;
+};
+
+// A weapon framed by the group camera of its iteration's priority. The controller hands it the
+// callback by which it leaves the group when torn down (empty: it is in no group).
+class IWeaponGroupTarget {
+ public:
+  using LeaveGroup = std::function<void(engine::Transform&)>;
+  virtual ~IWeaponGroupTarget() = default;
+  virtual engine::Transform& TargetTransform() = 0;
+  virtual void SetOnDeinitialize(LeaveGroup callback) = 0;
+};
+
+class WeaponGroupNotExistException : public std::runtime_error {
+ public:
+  explicit WeaponGroupNotExistException(int priority)
+      : std::runtime_error("WeaponGroup with priority " + std::to_string(priority) + " not exist.") {}
+};
+
 class WeaponCameraController {
  public:
   WeaponCameraController() = default;
@@ -29,13 +59,21 @@ class WeaponCameraController {
       : confiner_min_(confinerMin), confiner_max_(confinerMax), priority_decrement_(priorityDecrement) {}
 
   void ActivateCamera(IWeaponCameraWrapper& wrapper);
-  void ActivateGroupCamera(IWeaponCameraWrapper& wrapper) { ActivateCamera(wrapper); }
+  // Lowered by the number of groups already open, so the first group keeps the view; opens a group
+  // of the resulting priority. A wrapper already open is left as it is.
+  void ActivateGroupCamera(IWeaponGroupCameraWrapper& wrapper);
+  // Adds the target to the open group of that priority; throws WeaponGroupNotExistException.
+  void AddToGroupTargets(IWeaponGroupTarget& target, int cameraPriority);
   // A wrapper going away without being returned (its weapon destroyed).
   void Forget(IWeaponCameraWrapper& wrapper);
-  // Every tracked camera back to its wrapper, in activation order.
+  // Every tracked camera back to its wrapper, in activation order, then every group's (its members
+  // leave it and lose their callback).
   void ReturnAllCameras();
 
-  bool HasActiveCameras() const noexcept { return !active_.empty(); }
+  bool HasActiveCameras() const noexcept { return !active_.empty() || !groups_.empty(); }
+  std::size_t ActiveGroupsCount() const noexcept { return groups_.size(); }
+  // The members of the open group of that priority (0 with none).
+  std::size_t GroupTargetsCount(int priority) const;
   const std::vector<IWeaponCameraWrapper*>& ActiveCameras() const noexcept { return active_; }
   // The last active camera's position (zero with none).
   engine::Vector2 LastActiveCameraPosition() const;
@@ -45,7 +83,15 @@ class WeaponCameraController {
   }
 
  private:
+  struct WeaponGroup {
+    int Priority = 0;
+    IWeaponGroupCameraWrapper* GroupWrapper = nullptr;
+    std::vector<IWeaponGroupTarget*> Targets;
+  };
+  void LeaveGroup(IWeaponGroupTarget& target, engine::Transform& transform);
+
   std::vector<IWeaponCameraWrapper*> active_;
+  std::vector<WeaponGroup> groups_;
   engine::Vector2 confiner_min_{-1e6f, -1e6f};
   engine::Vector2 confiner_max_{1e6f, 1e6f};
   int priority_decrement_ = 1;

@@ -1,5 +1,7 @@
 #include "foundation/creation/object_creator.h"
 
+#include "engine/scene/destruction.h"
+
 namespace quillmoor::foundation {
 
 std::shared_ptr<engine::GameObject> ObjectCreator::CreateObject(
@@ -20,6 +22,8 @@ std::shared_ptr<engine::GameObject> ObjectCreator::CreateObject(
 void ObjectCreator::DestroyObject(const std::shared_ptr<engine::GameObject>& object,
                                   const std::shared_ptr<framework::Pool>& pool) {
   if (!engine::IsAlive(object)) return;
+  // Going down with its parent (a scene's end): it cannot be moved into the pool any more.
+  if (engine::IsBeingDestroyed(*object)) return;
   if (pool && pool->Restore(object)) return;
   engine::Destroy(*object);
 }

@@ -12,6 +12,7 @@
 #include "foundation/creation/pool_ids.h"
 #include "foundation/creation/pool_manager_extensions.h"
 #include "foundation/creation/pool_selector.h"
+#include "support/log_capture.h"
 
 namespace quillmoor::foundation {
 namespace {
@@ -79,6 +80,34 @@ TEST_F(CreationTest, CreateFromPoolMovesUnderTheAnchorAndReturnsToThePool) {
   EXPECT_EQ(again, object);
   EXPECT_EQ(again->GetTransform().GetParent(), nullptr);
   EXPECT_TRUE(again->IsActiveInHierarchy());
+}
+
+// Gives its pooled object back from its own teardown, as a level's managers do at a scene's end.
+class ReturnsOnDestroy : public engine::Component {
+ public:
+  std::shared_ptr<GameObject> pooled;
+  std::shared_ptr<framework::Pool> pool;
+
+ protected:
+  void OnDestroy() override { ObjectCreator::DestroyObject(pooled, pool); }
+};
+
+TEST_F(CreationTest, AnObjectGoingDownWithItsParentIsNotTakenBackByThePool) {
+  auto pool = PoolHolder::GameplayPool();
+  auto level = GameObject::Create("Level");
+  auto object = ObjectCreator::CreateObject(template_, &level->GetTransform(), pool);
+  auto returner = level->AddComponent<ReturnsOnDestroy>();
+  returner->pooled = object;
+  returner->pool = pool;
+  const quillmoor::testing::LogCapture log;
+  engine::Destroy(*level);
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_FALSE(log.Contains("SetParent on a destroyed object")) << "no false error at a scene's end";
+  EXPECT_FALSE(engine::IsAlive(object));
+  auto fresh = ObjectCreator::CreateObject(template_, nullptr, pool);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, object);
+  EXPECT_TRUE(engine::IsAlive(fresh));
 }
 
 TEST_F(CreationTest, DestroyWithAPoolThatDidNotMakeTheObjectDestroysIt) {

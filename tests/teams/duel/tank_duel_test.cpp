@@ -471,6 +471,16 @@ TEST(TankDuelWeaponsTest, EveryWeaponIsChosenByTabAndEndsItsShot) {
     // A tank pushed by the last blast lands before it can fire.
     for (int i = 0; i < 600 && !duel.IsActingTankReady(); ++i) engine::FrameLoop::StepFrames(1);
     ASSERT_TRUE(scene.FireAtOther());
+    // The shell plays its tank's shoot animation a moment after it leaves.
+    const auto skeleton = acting->GetGameObject().GetComponentInChildren<engine::SkeletonAnimation>(true);
+    ASSERT_NE(skeleton, nullptr);
+    bool recoiled = false;
+    for (int i = 0; i < 10 && !recoiled; ++i) {
+      engine::FrameLoop::StepFrames(1);
+      const engine::TrackEntry* entry = skeleton->GetCurrent(0);
+      recoiled = entry != nullptr && entry->GetAnimationName() == "shoot";
+    }
+    EXPECT_TRUE(recoiled) << "the tank does not recoil";
     ASSERT_TRUE(scene.StepUntilLanded(1500));
     EXPECT_EQ(duel.CompletedShots(), before + 1);
     EXPECT_NE(duel.ActingTank(), acting) << "the turn passes";
@@ -545,41 +555,67 @@ TEST(TankDuelCamerasTest, WeaponShakesReachTheFeedbackHub) {
 
 #include "battle/weapons/affects/affect_manager.h"
 #include "battle/weapons/affects/affects_visualizer.h"
+#include "battle/terrain/controller/battle_ground.h"
+#include "battle/terrain/decals/decal_controller.h"
+#include "battle/weapons/affects/affect_spawners.h"
 #include "foundation/particles/batched_particles.h"
 #include "foundation/particles/particle_system_batcher.h"
 
 namespace quillmoor::vehicles {
 namespace {
 
-// The napalm's and the fire crawler's burning ground shows a row of flame emitters standing on
-// the zone, each inside one of its ranges.
-TEST(TankDuelAffectVisualsTest, FireZonesShowFlameEmittersOnTheirGround) {
-  for (const std::string weapon : {"napalm", "fire_crawler"}) {
-    SCOPED_TRACE(weapon);
+// Every zone shows a row of emitters standing on its ground, each inside one of its ranges: flames
+// on the napalm's and the fire crawler's burning ground, mist on the cold shell's, a glow on the
+// radiation shell's and sparks on the electric shell's; the cold and radiation rows also lay
+// ground decals under their emitters.
+TEST(TankDuelAffectVisualsTest, EveryZoneShowsItsEmittersOnItsGround) {
+  struct Case {
+    std::string weapon;
+    weapons::AffectType type;
+    bool decals;
+  };
+  for (const Case& c : {Case{"napalm", weapons::AffectType::FireZone, false},
+                        Case{"fire_crawler", weapons::AffectType::FireZone, false},
+                        Case{"cold_shell", weapons::AffectType::ColdZone, true},
+                        Case{"radiation_shell", weapons::AffectType::RadiationZone, true},
+                        Case{"electric_shell", weapons::AffectType::ElectricityZone, false}}) {
+    SCOPED_TRACE(c.weapon);
     ::quillmoor::testing::DuelScene scene([](TankDuel& duel) { duel.health = 100000; });
     TankDuel& duel = scene.Duel();
     auto visualizer = duel.Affects()->GetGameObject().GetComponent<weapons::AffectsVisualizer>();
     ASSERT_NE(visualizer, nullptr);
-    ASSERT_EQ(visualizer->affectUnitControllers.size(), 1u);
-    const auto& fire = *visualizer->affectUnitControllers[0];
-    ASSERT_NE(fire.Batcher(), nullptr);
+    const weapons::AffectUnitsController* row = nullptr;
+    for (const auto& controller : visualizer->affectUnitControllers)
+      if (controller && controller->affectType == c.type) row = controller.get();
+    ASSERT_NE(row, nullptr) << "no row for the zone type";
+    ASSERT_NE(row->Batcher(), nullptr);
     const auto available = duel.Tank(0)->WeaponsInventory()->CurrentAvailableWeapons();
     int index = -1;
     for (std::size_t i = 0; i < available.size(); ++i)
-      if (available[i]->ConfigId() == weapon) index = static_cast<int>(i);
+      if (available[i]->ConfigId() == c.weapon) index = static_cast<int>(i);
     ASSERT_GE(index, 0);
-    EXPECT_TRUE(fire.SpawnedUnits().empty());
+    EXPECT_TRUE(row->SpawnedUnits().empty());
     ASSERT_TRUE(scene.FireAtOther(index));
-    ASSERT_TRUE(scene.StepUntilLanded(1500));
-
-    ASSERT_FALSE(fire.SpawnedUnits().empty()) << "no flames on the burning ground";
+    // A one-round zone (electricity) is gone again by the next turn: look while it lies. The
+    // fire crawler draws its scorched track while it crawls.
+    const auto& decals = *duel.Ground()->Terrain()->decalController;
+    bool tracked = false;
+    for (int i = 0; i < 1500 && row->SpawnedUnits().empty(); ++i) {
+      engine::FrameLoop::StepFrames(1);
+      tracked |= !decals.ActiveLineDecals().empty();
+    }
+    EXPECT_EQ(tracked, c.weapon == "fire_crawler") << "a track line only behind the crawler";
+    ASSERT_FALSE(row->SpawnedUnits().empty()) << "nothing shown on the zone's ground";
     const auto& ranges = duel.Affects()->ActiveAffectsRanges();
-    for (const auto& unit : fire.SpawnedUnits()) {
+    for (const auto& unit : row->SpawnedUnits()) {
+      ASSERT_NE(unit.emitter, nullptr);
       const engine::Vector3 at = unit.emitter->GetTransform().GetPosition();
       bool inside = false;
       for (const auto& range : ranges) inside |= at.x >= range->MinValue() - 1e-3f && at.x <= range->MaxValue() + 1e-3f;
       EXPECT_TRUE(inside) << at.x;
       EXPECT_NEAR(at.y, scene.Surface(at.x), 0.3f) << "on the ground at " << at.x;
+      EXPECT_EQ(unit.decal != nullptr, c.decals);
+      if (unit.decal) EXPECT_NEAR(unit.decal->GetTransform().GetPosition().x, at.x, 1e-3f);
     }
   }
 }
@@ -594,7 +630,8 @@ namespace {
 
 // What a player must see of the new weapons (needs OpenGL: the CTest entry
 // "TankDuelWeaponPixelTest.UnderXvfb" runs it under a virtual X server): the cluster bomb's
-// bomblets drawn where they fly, and the napalm's burning ground lit by its flames.
+// bomblets drawn where they fly, the napalm's burning ground lit by its flames, and the cold,
+// radiation and electricity zones showing their mist, glow and sparks.
 TEST(TankDuelWeaponPixelTest, BombletsInFlightAndFireZoneFlamesAreDrawn) {
   std::string whyNot;
   auto context = engine::OffscreenContext::Create(whyNot);
@@ -682,6 +719,63 @@ TEST(TankDuelWeaponPixelTest, BombletsInFlightAndFireZoneFlamesAreDrawn) {
         if (with.r > without.r + 30 && with.r > with.b + 30) ++warmer;
       }
     EXPECT_GT(warmer, 20) << "no flames seen on the burning ground";
+
+    // Cold mist, the radiation glow and electric sparks, each seen close with and without its row.
+    struct ZoneCase {
+      std::string weapon;
+      weapons::AffectType type;
+      const char* shot;
+      // Whether a pixel shows the zone's emitters (with them, against without).
+      bool (*shows)(engine::Color32 with, engine::Color32 without);
+    };
+    const ZoneCase zones[] = {
+        {"cold_shell", weapons::AffectType::ColdZone, "tank_duel_cold_zone.png",
+         [](engine::Color32 w, engine::Color32 o) { return w.b > o.b + 25 && w.b + 10 >= w.r; }},
+        {"radiation_shell", weapons::AffectType::RadiationZone, "tank_duel_radiation_zone.png",
+         [](engine::Color32 w, engine::Color32 o) { return w.g > o.g + 25 && w.g > w.r && w.g > w.b; }},
+        {"electric_shell", weapons::AffectType::ElectricityZone, "tank_duel_electricity_zone.png",
+         [](engine::Color32 w, engine::Color32 o) { return w.r + w.g + w.b > o.r + o.g + o.b + 90; }},
+    };
+    for (const ZoneCase& zone : zones) {
+      SCOPED_TRACE(zone.weapon);
+      const weapons::AffectUnitsController* row = nullptr;
+      for (const auto& controller : visualizer->affectUnitControllers)
+        if (controller->affectType == zone.type) row = controller.get();
+      ASSERT_NE(row, nullptr);
+      if (zone.type == weapons::AffectType::ElectricityZone) {
+        // The electric shell's zone lasts one round, which the duel acts at its shot's end: laid
+        // here for three, so the camera can look at it.
+        const float x = 0.5f * (left.x + right.x);
+        weapons::ElectricityAffectSpawner spawner(1, 3, {std::make_shared<foundation::MinMaxFloat>(x - 2.0f, x + 2.0f)},
+                                                  0, nullptr);
+        duel.Affects()->Spawn(spawner);
+      } else {
+        for (int i = 0; i < 600 && !duel.IsActingTankReady(); ++i) engine::FrameLoop::StepFrames(1);
+        duel.SelectWeapon(indexOf(zone.weapon));
+        const engine::Vector3 aimAt = scene.Position(1 - duel.ActingIndex());
+        ASSERT_TRUE(duel.FireAt({aimAt.x, aimAt.y}));
+        ASSERT_TRUE(scene.StepUntilLanded(1500));
+      }
+      ASSERT_FALSE(row->SpawnedUnits().empty());
+      engine::FrameLoop::StepFrames(60);  // the emitters fill
+      ASSERT_FALSE(row->SpawnedUnits().empty());
+      const engine::Vector3 unit =
+          row->SpawnedUnits()[row->SpawnedUnits().size() / 2].emitter->GetTransform().GetPosition();
+      holdView({unit.x, unit.y + 1.0f}, 2.5f);
+      auto shown = frames.Shot(zone.shot);
+      row->Batcher()->GetGameObject().SetActive(false);
+      auto hidden = frames.Shot((std::string("off_") + zone.shot).c_str());
+      row->Batcher()->GetGameObject().SetActive(true);
+      ASSERT_TRUE(shown.has_value());
+      ASSERT_TRUE(hidden.has_value());
+      int seen = 0;
+      for (float dx = -1.5f; dx <= 1.5f; dx += 0.05f)
+        for (float dy = 0.0f; dy <= 1.5f; dy += 0.05f) {
+          const engine::Vector2 at{unit.x + dx, scene.Surface(unit.x + dx) + dy};
+          if (zone.shows(frames.Pixel(*shown, at), frames.Pixel(*hidden, at))) ++seen;
+        }
+      EXPECT_GT(seen, 20) << "the zone's emitters are not seen on its ground";
+    }
   }
   engine::Texture::ClearCache();
   context.reset();

@@ -49,12 +49,7 @@ std::shared_ptr<Decal> Decal::LoadTemplate(std::string_view name, const ColorSch
   return LoadTemplate(std::string(name.substr(0, slash + 1)) + replacement);
 }
 
-void Decal::Describe(engine::ComponentType<Decal>& type) {
-  DescribeDecal(type);
-  type.Field("anchorType", &Decal::anchor_type_)
-      .Field("spriteRenderers", &Decal::sprite_renderers_)
-      .Field("particleSystemWrapperTemplate", &Decal::particle_system_wrapper_template_);
-}
+void Decal::Describe(engine::ComponentType<Decal>& type) { DescribeStillDecal(type); }
 
 void Decal::Initialize(TerrainFxController* fxController) {
   BaseDecal::Initialize(fxController);

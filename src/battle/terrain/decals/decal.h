@@ -63,6 +63,14 @@ class Decal : public BaseDecal {
   float Radius();
 
  protected:
+  // The fields of a still decal, for kinds built on it.
+  template <class T>
+  static void DescribeStillDecal(engine::ComponentType<T>& type) {
+    DescribeDecal(type);
+    type.Field("anchorType", &Decal::anchor_type_)
+        .Field("spriteRenderers", &Decal::sprite_renderers_)
+        .Field("particleSystemWrapperTemplate", &Decal::particle_system_wrapper_template_);
+  }
   void OnDestroy() override;
 
  private:

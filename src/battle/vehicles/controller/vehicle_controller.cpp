@@ -616,6 +616,10 @@ void VehicleController::FireTransition(std::string_view alias) {
   flow_->ExecuteTransition(alias);
 }
 
+void VehicleController::StartMovementSound() { Sound().StartMovementSound(); }
+
+void VehicleController::StopMovementSound() { Sound().StopMovementSound(); }
+
 IVehicleSoundPlayer& VehicleController::Sound() const { return soundPlayer ? *soundPlayer : g_silent_sound; }
 IVehicleTapticPlayer& VehicleController::Taptic() const { return tapticPlayer ? *tapticPlayer : g_silent_taptic; }
 VehicleMotionController& VehicleController::MotionPart() const {

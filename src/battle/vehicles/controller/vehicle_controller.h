@@ -28,6 +28,7 @@
 #include "battle/weapons/combat/collision_resolvers.h"
 #include "battle/contracts/weapons/damage.h"
 #include "battle/weapons/core/shot_data.h"
+#include "battle/weapons/utility/weapon_motion_helpers.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
@@ -68,6 +69,8 @@ class VehicleController : public engine::Component,
                           public IMoveDirectionDelegate,
                           public IWeaponInventoryHolder,
                           public weapons::IMineTrigger,
+                          public weapons::ITowableShooter,
+                          public weapons::IForcedMoveReceiver,
                           public foundation::IUpdatable,
                           public IVehicleFollower,
                           public IFollowingVehicle {
@@ -118,11 +121,14 @@ class VehicleController : public engine::Component,
   // with an empty tank raises OnFuelRanOut and answers false.
   bool TryToStartMove(float direction) override;
   void FinishMove() override;
-  virtual void StartForcedMove(engine::Handle<engine::Transform> destination);
-  virtual void FinishForcedMove();
+  void StartForcedMove(engine::Handle<engine::Transform> destination) override;
+  void FinishForcedMove() override;
   bool IsMovementBlocked() const noexcept override { return is_movement_blocked_; }
   void SetIsMovementBlocked(bool blocked);
-  void RemoveMovementBlock() { SetIsMovementBlocked(false); }
+  void RemoveMovementBlock() override { SetIsMovementBlocked(false); }
+  // A tow drags the vehicle: its motor sounds meanwhile.
+  void StartMovementSound() override;
+  void StopMovementSound() override;
   // Null resets to the controller itself (which allows every direction).
   virtual void SetMoveDirectionCheck(IMoveDirectionDelegate* directionDelegate);
   virtual void ResetMoveDirectionCheck();

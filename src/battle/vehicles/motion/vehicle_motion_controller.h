@@ -12,6 +12,7 @@
 #include "battle/terrain/terrain_events.h"
 #include "battle/terrain/terrain_smoother.h"
 #include "battle/vehicles/data/vehicle_enums.h"
+#include "battle/weapons/utility/weapon_motion_helpers.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
@@ -22,7 +23,9 @@ namespace quillmoor::vehicles {
 // controller hands one that looks its current handler up at each call; it may be empty.
 using CorrectAimCallback = std::function<void()>;
 
-class VehicleMotionController : public engine::Component, public terrain::ITerrainMotion {
+class VehicleMotionController : public engine::Component,
+                                public terrain::ITerrainMotion,
+                                public weapons::ITowableMotion {
  public:
   virtual vehicles::MovementDirection MovementDirection() const = 0;
   virtual float LeftBoundaryDistance() const = 0;
@@ -38,7 +41,7 @@ class VehicleMotionController : public engine::Component, public terrain::ITerra
   virtual float DynamicSpeedMultiplier() const = 0;
   virtual void SetDynamicSpeedMultiplier(float multiplier) = 0;
   virtual bool IsTowed() const { return is_towed_; }
-  virtual void SetIsTowed(bool towed) { is_towed_ = towed; }
+  void SetIsTowed(bool towed) override { is_towed_ = towed; }
   virtual float LastTranslation() const = 0;
 
   // `startPosition` is the normalised ground parameter (0 … 1). The vehicle stands at the z of

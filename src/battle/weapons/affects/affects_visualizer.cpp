@@ -4,13 +4,18 @@
 #include <stdexcept>
 
 #include "battle/terrain/motion_resolver.h"
+#include "battle/weapons/affects/affects_sound_player.h"
 #include "battle/terrain/terrain_events.h"
 #include "engine/core/format.h"
 #include "engine/core/object.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 #include "engine/scene/transform.h"
+#include "foundation/creation/object_creator.h"
+#include "foundation/creation/pool_manager_extensions.h"
 #include "foundation/particles/particle_system_batcher.h"
+#include "foundation/particles/particle_system_wrapper.h"
+#include "framework/pools/pool_manager.h"
 
 namespace quillmoor::weapons {
 
@@ -34,20 +39,46 @@ std::vector<float> AffectUnitSplinePositions(float s1, float s2, float unitRadiu
   return positions;
 }
 
+void AffectDecal::Describe(engine::ComponentType<AffectDecal>& type) { DescribeStillDecal(type); }
+
+void AffectDecal::Initialize(terrain::TerrainFxController* fxController) {
+  terrain::Decal::Initialize(fxController);
+  const auto& sprites = SpriteRenderers();
+  if (!colors_recorded_) {
+    colors_recorded_ = true;
+    for (const auto& sprite : sprites) default_colors_.push_back(sprite ? sprite->GetColor() : engine::Color::White());
+  }
+  for (std::size_t i = 0; i < sprites.size() && i < default_colors_.size(); ++i)
+    if (sprites[i]) sprites[i]->SetColor(default_colors_[i]);
+}
+
 void AffectUnitsController::Describe(engine::ComponentType<AffectUnitsController>& type) {
   type.Field("affectType", &AffectUnitsController::affectType)
       .Field("unitRadius", &AffectUnitsController::unitRadius, kPositiveRadius)
       .Field("unitsCapacity", &AffectUnitsController::unitsCapacity)
       .Field("vfxBatcherTemplate", &AffectUnitsController::vfxBatcherTemplate)
-      .Field("vfxEmitterAnchorType", &AffectUnitsController::vfxEmitterAnchorType);
+      .Field("vfxEmitterAnchorType", &AffectUnitsController::vfxEmitterAnchorType)
+      .Field("useDecal", &AffectUnitsController::useDecal)
+      .Field("decalTemplate", &AffectUnitsController::decalTemplate)
+      .Field("decalAnchorType", &AffectUnitsController::decalAnchorType)
+      .Field("decalsPoolCapacity", &AffectUnitsController::decalsPoolCapacity, engine::ValueRange{0, 1000});
 }
 
-void AffectUnitsController::Initialize(const level::AnchorsContainer* anchors) {
+void AffectUnitsController::Initialize(const level::AnchorsContainer* anchors,
+                                       terrain::TerrainFxController* fxController) {
   if (initialized_) Deinitialize();
   if (!std::isfinite(unitRadius) || unitRadius < kPositiveRadius.min)
     throw std::invalid_argument(engine::Format("Affect units controller '{0}': unitRadius must be a positive number (got {1})",
                                                GetGameObject().GetName(), unitRadius));
   anchors_ = anchors;
+  fx_controller_ = fxController;
+  if (useDecal) {
+    decal_template_ = terrain::Decal::LoadTemplate(decalTemplate);
+    decals_pool_id_ = engine::Format("{0} ({1})", GetGameObject().GetName(), GetInstanceId());
+    decals_pool_ = foundation::PoolManagerExtensions::MakePool(
+        framework::PoolManager::Instance(), decals_pool_id_, decal_template_->GetGameObjectPtr(),
+        std::max<std::int32_t>(decalsPoolCapacity, 0));
+  }
   if (batcher_template_ || !vfxBatcherTemplate.empty()) {
     auto source = batcher_template_ ? batcher_template_ : engine::LoadTemplate(vfxBatcherTemplate);
     auto made = engine::Instantiate(*source, &GetTransform());
@@ -63,42 +94,76 @@ void AffectUnitsController::Initialize(const level::AnchorsContainer* anchors) {
 
 void AffectUnitsController::Deinitialize() {
   if (!initialized_) return;
-  ClearUnits();
+  ClearUnits(true);
+  for (const auto& decal : fading_decals_) {
+    if (!engine::IsAlive(decal.get())) continue;
+    decal->Deinitialize();
+    engine::Destroy(decal->GetGameObject());
+  }
+  fading_decals_.clear();
   if (batcher_ && Usable(batcher_->GetGameObject())) engine::Destroy(batcher_->GetGameObject());
   batcher_.reset();
+  if (decals_pool_) {
+    framework::PoolManager::Instance().ClearPool(decals_pool_id_, true);
+    decals_pool_.reset();
+  }
+  decal_template_.reset();
   anchors_ = nullptr;
+  fx_controller_ = nullptr;
   initialized_ = false;
 }
 
 void AffectUnitsController::OnDisable() {
-  // The emitters and the batch are children of this object: they go (or sleep) with it, and a
-  // pool cannot take back an object that is being destroyed.
+  // The emitters, the batch and the decals are children of this object: they go (or sleep) with
+  // it, and a pool cannot take back an object that is being destroyed.
   spawned_units_.clear();
+  fading_decals_.clear();
 }
 
-void AffectUnitsController::ClearUnits() {
+void AffectUnitsController::ReturnDecal(const std::shared_ptr<terrain::Decal>& decal) {
+  if (!engine::IsAlive(decal.get())) return;
+  decal->Deinitialize();
+  foundation::ObjectCreator::DestroyObject(decal->GetGameObjectPtr(), decals_pool_);
+}
+
+void AffectUnitsController::ClearUnits(bool force) {
   // At a scene's end the batch and the emitters may already be gone with their parents.
   const bool batcherAlive = batcher_ && Usable(batcher_->GetGameObject());
   for (const Unit& unit : spawned_units_) {
     if (batcherAlive && unit.emitter && Usable(unit.emitter->GetGameObject()))
       batcher_->ReturnEmitter(unit.emitter);
+    if (!unit.decal || !engine::IsAlive(unit.decal.get())) continue;
+    if (force) {
+      ReturnDecal(unit.decal);
+      continue;
+    }
+    fading_decals_.push_back(unit.decal);
+    std::weak_ptr<terrain::Decal> fading = unit.decal;
+    unit.decal->FadeOut([this, fading] {
+      const auto decal = fading.lock();
+      if (!decal) return;
+      std::erase(fading_decals_, decal);
+      ReturnDecal(decal);
+    });
   }
   spawned_units_.clear();
+}
+
+float AffectUnitsController::Depth(level::AnchorType anchor) const {
+  return anchors_ != nullptr && anchors_->Contains(anchor) ? anchors_->GetPositionZ(anchor) : 0.0f;
 }
 
 void AffectUnitsController::PlaceOnGround(foundation::BatchedParticleSystemEmitter& emitter, float positionX,
                                           const terrain::IMotionResolver& motionResolver) const {
   const engine::Vector2 ground = motionResolver.GetPositionOnSplineFromPositionX(positionX);
-  float z = 0.0f;
-  if (anchors_ != nullptr && anchors_->Contains(vfxEmitterAnchorType)) z = anchors_->GetPositionZ(vfxEmitterAnchorType);
-  emitter.GetTransform().SetPosition({ground.x, ground.y, z});
+  emitter.GetTransform().SetPosition({ground.x, ground.y, Depth(vfxEmitterAnchorType)});
 }
 
 void AffectUnitsController::RefreshZones(const AffectList& activeAffects,
                                          const terrain::IMotionResolver& motionResolver) {
   if (!initialized_) return;
   ClearUnits();
-  if (!batcher_) return;
+  if (!batcher_ && !decal_template_) return;
   for (const auto& affect : activeAffects) {
     if (!affect || affect->AffectType() != affectType) continue;
     const auto* zone = dynamic_cast<const IAffectZone*>(affect.get());
@@ -108,12 +173,23 @@ void AffectUnitsController::RefreshZones(const AffectList& activeAffects,
       const float s1 = motionResolver.GetSplinePositionFromPositionX(range->MinValue() + unitRadius);
       const float s2 = motionResolver.GetSplinePositionFromPositionX(range->MaxValue() - unitRadius);
       for (const float s : AffectUnitSplinePositions(s1, s2, unitRadius)) {
-        auto emitter = batcher_->GetEmitter();
-        if (!emitter) continue;
-        emitter->GetTransform().SetParent(&GetTransform());
         const engine::Vector3 world = motionResolver.ResolvePosition(s);
-        PlaceOnGround(*emitter, world.x, motionResolver);
-        spawned_units_.push_back({emitter});
+        auto emitter = batcher_ ? batcher_->GetEmitter() : nullptr;
+        if (emitter) {
+          emitter->GetTransform().SetParent(&GetTransform());
+          PlaceOnGround(*emitter, world.x, motionResolver);
+        }
+        std::shared_ptr<terrain::Decal> decal;
+        if (useDecal && decal_template_) {
+          decal = foundation::ObjectCreator::CreateObject<terrain::Decal>(decal_template_->GetGameObjectPtr(),
+                                                                          &GetTransform(), decals_pool_, true);
+          if (decal) {
+            const engine::Vector2 ground = motionResolver.GetPositionOnSplineFromPositionX(world.x);
+            decal->GetTransform().SetPosition({ground.x, ground.y, Depth(decalAnchorType)});
+            decal->Initialize(fx_controller_);
+          }
+        }
+        if (emitter || decal) spawned_units_.push_back({emitter, decal});
       }
     }
   }
@@ -122,6 +198,11 @@ void AffectUnitsController::RefreshZones(const AffectList& activeAffects,
 void AffectUnitsController::RefreshPositions(const terrain::IMotionResolver& motionResolver) {
   for (const Unit& unit : spawned_units_) {
     if (unit.emitter) PlaceOnGround(*unit.emitter, unit.emitter->GetTransform().GetPosition().x, motionResolver);
+    if (unit.decal && engine::IsAlive(unit.decal.get())) {
+      const float x = unit.decal->GetTransform().GetPosition().x;
+      const engine::Vector2 ground = motionResolver.GetPositionOnSplineFromPositionX(x);
+      unit.decal->GetTransform().SetPosition({ground.x, ground.y, Depth(decalAnchorType)});
+    }
   }
 }
 
@@ -130,13 +211,14 @@ void AffectsVisualizer::Describe(engine::ComponentType<AffectsVisualizer>& type)
 }
 
 void AffectsVisualizer::Initialize(terrain::IReadOnlyTerrainEvents& terrainEvents,
-                                   const terrain::IMotionResolver& motionResolver, terrain::TerrainFxController*) {
+                                   const terrain::IMotionResolver& motionResolver,
+                                   terrain::TerrainFxController* fxController) {
   Deinitialize();
   terrain_events_ = &terrainEvents;
   motion_resolver_ = &motionResolver;
   refreshed_token_ = terrainEvents.SubscribeOnTerrainRefreshed([this](terrain::TerrainRefreshData&) { RefreshPositions(); });
   for (const auto& controller : affectUnitControllers) {
-    if (controller) controller->Initialize(anchors_);
+    if (controller) controller->Initialize(anchors_, fxController);
   }
 }
 
@@ -172,6 +254,8 @@ void AffectsVisualizer::OnDestroy() {
 void RegisterAffectsVisualizerComponents() {
   engine::ComponentRegistry::RegisterOnce<AffectUnitsController>("AffectUnitsController");
   engine::ComponentRegistry::RegisterOnce<AffectsVisualizer>("AffectsVisualizer");
+  engine::ComponentRegistry::RegisterOnce<AffectDecal>("AffectDecal");
+  engine::ComponentRegistry::RegisterOnce<AffectsSoundPlayer>("AffectsSoundPlayer");
 }
 
 }  // namespace quillmoor::weapons

@@ -4,9 +4,14 @@
 // spaced 2 × unitRadius and centred in each range. The rows are rebuilt whenever the active
 // affects change and dropped onto the new ground after every terrain refresh. Main thread only.
 //
-// Scene file types "AffectsVisualizer" (field "affectUnitControllers": references) and
+// With "useDecal" every unit also lays a ground decal (an AffectDecal from a pool of its own);
+// when the zone changes the old decals fade out and go back to the pool.
+//
+// Scene file types "AffectsVisualizer" (field "affectUnitControllers": references),
 // "AffectUnitsController" (fields "affectType", "unitRadius" (> 0), "unitsCapacity",
-// "vfxBatcherTemplate" (a template whose root is a ParticleSystemBatcher), "vfxEmitterAnchorType").
+// "vfxBatcherTemplate" (a template whose root is a ParticleSystemBatcher), "vfxEmitterAnchorType",
+// "useDecal", "decalTemplate" (a decal template), "decalAnchorType", "decalsPoolCapacity" (40)) and
+// "AffectDecal" (the fields of "Decal").
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +23,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 
+#include "battle/terrain/decals/decal.h"
+
 namespace quillmoor::foundation {
 class BatchedParticleSystemEmitter;
 class ParticleSystemBatcher;
 }  // namespace quillmoor::foundation
+namespace quillmoor::framework {
+class Pool;
+}
 
 namespace quillmoor::weapons {
 
@@ -31,18 +41,33 @@ namespace quillmoor::weapons {
 // radius that is not a positive number (it would never end).
 std::vector<float> AffectUnitSplinePositions(float s1, float s2, float unitRadius);
 
+// A zone's ground decal: every time it is laid it takes back the colours it was first laid with,
+// so one that faded out in the pool comes back whole.
+class AffectDecal : public terrain::Decal {
+ public:
+  static void Describe(engine::ComponentType<AffectDecal>& type);
+  void Initialize(terrain::TerrainFxController* fxController) override;
+
+ private:
+  std::vector<engine::Color> default_colors_;
+  bool colors_recorded_ = false;
+};
+
 class AffectUnitsController : public engine::Component {
  public:
   static constexpr std::int32_t kDefaultUnitsCapacity = 20;
+  static constexpr std::int32_t kDefaultDecalsPoolCapacity = 40;
 
   static void Describe(engine::ComponentType<AffectUnitsController>& type);
 
   struct Unit {
     std::shared_ptr<foundation::BatchedParticleSystemEmitter> emitter;
+    std::shared_ptr<terrain::Decal> decal;
   };
 
-  // Makes the batcher from its template under this object. Anchors are optional (Z 0 without).
-  void Initialize(const level::AnchorsContainer* anchors = nullptr);
+  // Makes the batcher from its template under this object, and with decals their pool (pre-filled
+  // with decalsPoolCapacity). Anchors are optional (Z 0 without); the lighting goes to the decals.
+  void Initialize(const level::AnchorsContainer* anchors = nullptr, terrain::TerrainFxController* fxController = nullptr);
   void Deinitialize();
   bool IsInitialized() const noexcept { return initialized_; }
 
@@ -50,6 +75,10 @@ class AffectUnitsController : public engine::Component {
   void RefreshPositions(const terrain::IMotionResolver& motionResolver);
 
   const std::vector<Unit>& SpawnedUnits() const noexcept { return spawned_units_; }
+  // Decals of earlier rows still fading out.
+  const std::vector<std::shared_ptr<terrain::Decal>>& FadingDecals() const noexcept { return fading_decals_; }
+  const std::shared_ptr<framework::Pool>& DecalsPool() const noexcept { return decals_pool_; }
+  const std::string& DecalsPoolId() const noexcept { return decals_pool_id_; }
   const std::shared_ptr<foundation::ParticleSystemBatcher>& Batcher() const noexcept { return batcher_; }
   // A template object used instead of loading vfxBatcherTemplate by name (built in code).
   void SetBatcherTemplate(std::shared_ptr<engine::GameObject> batcherTemplate) {
@@ -61,12 +90,19 @@ class AffectUnitsController : public engine::Component {
   std::int32_t unitsCapacity = kDefaultUnitsCapacity;
   std::string vfxBatcherTemplate;
   level::AnchorType vfxEmitterAnchorType = level::AnchorType::OverTerrain;
+  bool useDecal = false;
+  std::string decalTemplate;
+  level::AnchorType decalAnchorType = level::AnchorType::OverTerrain;
+  std::int32_t decalsPoolCapacity = kDefaultDecalsPoolCapacity;
 
  protected:
   void OnDisable() override;
 
  private:
-  void ClearUnits();
+  // Emitters back to the batch; decals fade out first unless forced.
+  void ClearUnits(bool force = false);
+  void ReturnDecal(const std::shared_ptr<terrain::Decal>& decal);
+  float Depth(level::AnchorType anchor) const;
   void PlaceOnGround(foundation::BatchedParticleSystemEmitter& emitter, float positionX,
                      const terrain::IMotionResolver& motionResolver) const;
 
@@ -75,6 +111,11 @@ class AffectUnitsController : public engine::Component {
   std::shared_ptr<engine::GameObject> batcher_template_;
   std::shared_ptr<foundation::ParticleSystemBatcher> batcher_;
   std::vector<Unit> spawned_units_;
+  terrain::TerrainFxController* fx_controller_ = nullptr;
+  std::shared_ptr<terrain::Decal> decal_template_;
+  std::string decals_pool_id_;
+  std::shared_ptr<framework::Pool> decals_pool_;
+  std::vector<std::shared_ptr<terrain::Decal>> fading_decals_;
 };
 
 class AffectsVisualizer : public engine::Component, public IAffectsVisualizer {

@@ -14,6 +14,7 @@ namespace quillmoor::engine {
 class Transform;
 }
 namespace quillmoor::level {
+class AnchorsContainer;
 class IReadOnlyLevelFlowEvents;
 class IFeedbackEvents;
 class WeaponCameraController;
@@ -26,6 +27,9 @@ class TerrainFxController;
 }  // namespace quillmoor::terrain
 namespace quillmoor::device {
 class ISoundManager;
+}
+namespace quillmoor::foundation {
+class IUpdaterService;
 }
 
 namespace quillmoor::weapons {
@@ -55,6 +59,9 @@ struct WeaponComponentData {
   terrain::TerrainFxController* FxController = nullptr;
   device::ISoundManager* SoundManager = nullptr;
   const level::WindPowerCalculator* WindPowerCalculator = nullptr;
+  // The battle's depth layers (null: Z 0) and the updater that steps the battle.
+  const level::AnchorsContainer* Anchors = nullptr;
+  foundation::IUpdaterService* Updater = nullptr;
 };
 
 }  // namespace quillmoor::weapons

@@ -18,6 +18,7 @@
 #include "foundation/creation/object_creator.h"
 #include "foundation/creation/pool_holder.h"
 #include "foundation/services/cached_services.h"
+#include "engine/scene/destruction.h"
 #include "foundation/updater/updater_service.h"
 #include "settings/service/external_game_settings_service_interface.h"
 
@@ -197,6 +198,8 @@ WeaponComponentData WeaponsManager::BuildContext(const Weapon& weapon, const Sho
   data.FxController = services_.FxController;
   data.SoundManager = services_.SoundManager;
   data.WindPowerCalculator = services_.WindPowerCalculator;
+  data.Anchors = services_.Anchors;
+  data.Updater = updater_.get();
   return data;
 }
 
@@ -244,6 +247,7 @@ void WeaponsManager::DestroyWeapon(std::size_t index) {
   } catch (...) {
     engine::LogCurrentException("WeaponsManager: weapon deinitialization failed");
   }
+  if (engine::IsBeingDestroyed(weapon->GetGameObject())) return;  // it goes with the level
   if (weapon->CanReturnToPool()) {
     ReturnToPool(weapon->SceneObject());
   } else {

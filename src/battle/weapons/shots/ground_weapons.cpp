@@ -7,6 +7,7 @@
 #include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/terrain/terrain_spline.h"
 #include "battle/weapons/affects/affect_manager.h"
+#include "battle/weapons/affects/affects_sound_player.h"
 #include "battle/weapons/affects/affects_visualizer.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_events.h"
@@ -91,6 +92,8 @@ void StartGroundWeapons(terrain::BattleGround& ground, const GroundWeapons& weap
   // The zones' visuals stand on the manager's object when the scene gives it one.
   if (auto visualizer = weapons.affectManager.GetGameObject().GetComponent<AffectsVisualizer>())
     weapons.affectManager.SetVisualizer(visualizer);
+  if (auto sound = weapons.affectManager.GetGameObject().GetComponent<AffectsSoundPlayer>())
+    weapons.affectManager.SetSoundPlayer(sound);
   weapons.affectManager.Initialize(weapons.affectEvents, terrain->GetMotionResolver(), ground.GetTerrainEvents(),
                                    ground.GetLevelFlowEvents(), terrain->FxController(), weapons.soundManager);
 }

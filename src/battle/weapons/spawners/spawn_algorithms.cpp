@@ -322,6 +322,7 @@ void SplineSpawnAlgorithm::Spawn(const ContactData& contactData) {
 void WeaponSpawner::Describe(engine::ComponentType<WeaponSpawner>& type) {
   type.Field("isNeedSpawnOnInit", &WeaponSpawner::is_need_spawn_on_init_)
       .Field("spawnAlgorithm", &WeaponSpawner::spawn_algorithm_)
+      .Field("groupCameraWrapper", &WeaponSpawner::group_camera_wrapper_ref_)
       .Field("onCompleted", &WeaponSpawner::on_completed_)
       .Operation("Spawn", static_cast<void (WeaponSpawner::*)()>(&WeaponSpawner::Spawn))
       .Operation("SetIsActive", &WeaponSpawner::SetIsActive);
@@ -347,7 +348,9 @@ void WeaponSpawner::ApplyBonus(const IWeaponBonus& bonus) { RequireAlgorithm().A
 void WeaponSpawner::Initialize(const WeaponComponentData& data) {
   weapon_data_ = &data;
   BaseSpawnAlgorithm& algorithm = RequireAlgorithm();
-  algorithm.Initialize(SpawnSettings{&data, group_camera_wrapper_});
+  IGroupCameraWrapper* groupCamera = group_camera_wrapper_;
+  if (groupCamera == nullptr) groupCamera = dynamic_cast<IGroupCameraWrapper*>(group_camera_wrapper_ref_.Get());
+  algorithm.Initialize(SpawnSettings{&data, groupCamera});
   algorithm.SetOnCompleted([this] { on_completed_.Invoke(); });
   if (is_need_spawn_on_init_) algorithm.Spawn();
 }

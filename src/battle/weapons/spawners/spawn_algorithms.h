@@ -314,6 +314,8 @@ class WeaponSpawner final : public engine::Component,
   bool is_need_spawn_on_init_ = false;
   engine::Handle<engine::Component> spawn_algorithm_;
   IGroupCameraWrapper* group_camera_wrapper_ = nullptr;
+  // The template's "groupCameraWrapper" (a WeaponGroupCameraWrapper); the setter's wins.
+  engine::Handle<engine::Component> group_camera_wrapper_ref_;
   engine::WiredEvent on_completed_;
   const WeaponComponentData* weapon_data_ = nullptr;
   bool is_active_ = true;

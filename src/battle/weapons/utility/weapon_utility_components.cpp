@@ -4,6 +4,10 @@
 #include "battle/weapons/core/wired_argument_event.h"
 #include "battle/weapons/utility/weapon_camera_wrapper.h"
 #include "battle/weapons/utility/weapon_counters.h"
+#include "battle/weapons/utility/weapon_group_camera.h"
+#include "battle/weapons/utility/weapon_holder_spawner.h"
+#include "battle/weapons/utility/weapon_motion_helpers.h"
+#include "battle/weapons/utility/weapon_starters.h"
 #include "battle/weapons/utility/weapon_vfx_spawner.h"
 
 namespace quillmoor::weapons {
@@ -47,8 +51,34 @@ void RegisterWeaponUtilityComponents() {
   ComponentRegistry::RegisterOnce<TurnsCountdown>("TurnsCountdown");
   ComponentRegistry::RegisterOnce<BoundsChecker>("BoundsChecker");
   ComponentRegistry::RegisterOnce<GroundedObject>("GroundedObject");
+  ComponentRegistry::RegisterOnce<ScreenCenteredVfxSpawner>("ScreenCenteredVfxSpawner");
+  ComponentRegistry::RegisterOnce<WeaponComponentsHolderSpawner>("WeaponComponentsHolderSpawner");
+  ComponentRegistry::RegisterOnce<WeaponGroupCameraWrapper>("WeaponGroupCameraWrapper");
+  ComponentRegistry::RegisterOnce<WeaponGroupTarget>("WeaponGroupTarget");
+  ComponentRegistry::RegisterOnce<MuzzleRotator>("MuzzleRotator");
+  ComponentRegistry::RegisterOnce<TankTow>("TankTow");
+  ComponentRegistry::RegisterOnce<TankMover>("TankMover");
+  ComponentRegistry::RegisterOnce<ContactDataAimer>("ContactDataAimer");
+  ComponentRegistry::RegisterOnce<ShooterMover>("ShooterMover");
+  ComponentRegistry::RegisterOnce<ShooterKiller>("ShooterKiller");
+  ComponentRegistry::RegisterOnce<TransformRotator>("TransformRotator");
+  ComponentRegistry::RegisterOnce<SpriteVisuals>("SpriteVisuals");
+  ComponentRegistry::RegisterOnce<ObjectScaler>("ObjectScaler");
+  ComponentRegistry::RegisterOnce<BeaconDestructor>("BeaconDestructor");
+  ComponentRegistry::RegisterOnce<LineDecalFollower>("LineDecalFollower");
+  ComponentRegistry::RegisterOnce<WeaponTaptic>("WeaponTaptic");
+  ComponentRegistry::RegisterOnce<TankShootAnimationTrigger>("TankShootAnimationTrigger");
+  ComponentRegistry::RegisterOnce<WeaponColorSchemeSwitcher>("WeaponColorSchemeSwitcher");
   ArgumentOperations<ContactData>::Register<WeaponVfxSpawner>(
       "Spawn", static_cast<void (WeaponVfxSpawner::*)(const ContactData&)>(&WeaponVfxSpawner::Spawn));
+  ArgumentOperations<ContactData>::Register<WeaponComponentsHolderSpawner>(
+      "Spawn", static_cast<void (WeaponComponentsHolderSpawner::*)(const ContactData&)>(
+                   &WeaponComponentsHolderSpawner::Spawn));
+  ArgumentOperations<ContactData>::Register<MuzzleRotator>("SetTarget", &MuzzleRotator::SetTarget);
+  ArgumentOperations<ContactData>::Register<ContactDataAimer>("SetVelocityTowards",
+                                                              &ContactDataAimer::SetVelocityTowards);
+  ArgumentOperations<TriggerReporters>::Register<TankMover>("MoveTanks", &TankMover::MoveTanks);
+  ArgumentOperations<TriggerReporters>::Register<TankMover>("StopTanks", &TankMover::StopTanks);
 }
 
 }  // namespace quillmoor::weapons

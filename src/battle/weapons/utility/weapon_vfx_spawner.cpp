@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/level/weapon_camera_controller.h"
 #include "battle/terrain/motion_resolver.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
@@ -26,17 +27,32 @@ float AngleFromUp(engine::Vector2 direction) {
 
 }  // namespace
 
-void WeaponVfxSpawner::Describe(engine::ComponentType<WeaponVfxSpawner>& type) {
-  type.Field("vfxTemplate", &WeaponVfxSpawner::vfx_template_)
-      .Field("startDelay", &WeaponVfxSpawner::start_delay_, engine::kNonNegative)
-      .Field("spawnOnInit", &WeaponVfxSpawner::spawn_on_init_)
-      .Field("stopOnDeinitialize", &WeaponVfxSpawner::stop_on_deinitialize_)
-      .Field("isImportant", &WeaponVfxSpawner::is_important_)
-      .Field("createAsChild", &WeaponVfxSpawner::create_as_child_)
-      .Field("alignmentType", &WeaponVfxSpawner::alignment_type_)
-      .Field("customDirection", &WeaponVfxSpawner::custom_direction_)
-      .Operation("Spawn", static_cast<void (WeaponVfxSpawner::*)()>(&WeaponVfxSpawner::Spawn))
-      .Operation("StopVfx", &WeaponVfxSpawner::StopVfx);
+void WeaponVfxSpawner::Describe(engine::ComponentType<WeaponVfxSpawner>& type) { DescribeSpawner(type); }
+
+float SpawnPlacement::Angle(float current, engine::Vector2 point, const engine::Transform& spawner,
+                            const WeaponComponentData* data) const {
+  switch (alignmentType) {
+    case AlignmentType::CustomDirection: return AngleFromUp(customDirection);
+    case AlignmentType::WeaponDirection:
+      if (createAsChild) return spawner.GetRotation();
+      if (data != nullptr && data->ShotData) return AngleFromUp(data->ShotData->CurrentIteration().AimVector());
+      return current;
+    case AlignmentType::TerrainNormal:
+      if (data != nullptr && data->MotionResolver != nullptr) {
+        const auto* resolver = data->MotionResolver;
+        return resolver->ResolveRotation(resolver->GetNearestSplinePosition({point.x, point.y, 0.0f}));
+      }
+      return current;
+    case AlignmentType::None: break;
+  }
+  return current;
+}
+
+engine::Vector3 SpawnPlacement::Position(engine::Vector2 point, const engine::Transform& spawner,
+                                         const WeaponComponentData* data) const {
+  if (useCustomAnchor && data != nullptr && data->Anchors != nullptr && data->Anchors->Contains(customAnchorType))
+    return {point.x, point.y, data->Anchors->GetPositionZ(customAnchorType)};
+  return {point.x, point.y, spawner.GetPosition().z};
 }
 
 void WeaponVfxSpawner::Initialize(const WeaponComponentData& data) {
@@ -76,24 +92,9 @@ void WeaponVfxSpawner::SpawnVfx(engine::Vector2 spawnPosition) {
   engine::Transform& effect = vfx_wrapper_->GetTransform();
   if (!create_as_child_ && weapon_data_ != nullptr && weapon_data_->WeaponParent != nullptr)
     effect.SetParent(weapon_data_->WeaponParent, true);
-  float angle = effect.GetRotation();
-  switch (alignment_type_) {
-    case AlignmentType::CustomDirection: angle = AngleFromUp(custom_direction_); break;
-    case AlignmentType::WeaponDirection:
-      if (create_as_child_)
-        angle = GetTransform().GetRotation();
-      else if (weapon_data_ != nullptr && weapon_data_->ShotData)
-        angle = AngleFromUp(weapon_data_->ShotData->CurrentIteration().AimVector());
-      break;
-    case AlignmentType::TerrainNormal:
-      if (weapon_data_ != nullptr && weapon_data_->MotionResolver != nullptr) {
-        const auto* resolver = weapon_data_->MotionResolver;
-        angle = resolver->ResolveRotation(resolver->GetNearestSplinePosition({spawnPosition.x, spawnPosition.y, 0.0f}));
-      }
-      break;
-    case AlignmentType::None: break;
-  }
-  effect.SetPositionAndRotation({spawnPosition.x, spawnPosition.y, GetTransform().GetPosition().z}, angle);
+  const SpawnPlacement placement = Placement();
+  effect.SetPositionAndRotation(placement.Position(spawnPosition, GetTransform(), weapon_data_),
+                                placement.Angle(effect.GetRotation(), spawnPosition, GetTransform(), weapon_data_));
 }
 
 void WeaponVfxSpawner::StopVfx() {
@@ -110,6 +111,26 @@ void WeaponVfxSpawner::Deinitialize() {
   }
   vfx_wrapper_.reset();
   weapon_data_ = nullptr;
+}
+
+void ScreenCenteredVfxSpawner::Describe(engine::ComponentType<ScreenCenteredVfxSpawner>& type) {
+  DescribeSpawner(type);
+  type.Field("centerOnScreenVertically", &ScreenCenteredVfxSpawner::center_on_screen_vertically_)
+      .Field("centerOnScreenHorizontally", &ScreenCenteredVfxSpawner::center_on_screen_horizontally_);
+}
+
+engine::Vector2 ScreenCenteredVfxSpawner::CenteredPoint(engine::Vector2 point) const {
+  const WeaponComponentData* data = Data();
+  const level::WeaponCameraController* cameras = data != nullptr ? data->WeaponCameraController : nullptr;
+  if (cameras == nullptr || cameras->ActiveCameras().empty()) return point;
+  const engine::Vector2 view = cameras->LastActiveCameraPosition();
+  if (center_on_screen_vertically_) point.y = view.y;
+  if (center_on_screen_horizontally_) point.x = view.x;
+  return point;
+}
+
+void ScreenCenteredVfxSpawner::SpawnVfx(engine::Vector2 spawnPosition) {
+  WeaponVfxSpawner::SpawnVfx(CenteredPoint(spawnPosition));
 }
 
 }  // namespace quillmoor::weapons

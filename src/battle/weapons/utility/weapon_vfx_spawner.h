@@ -8,13 +8,15 @@
 //
 // Template type "WeaponVfxSpawner": "vfxTemplate" (an effect template name), "startDelay",
 // "spawnOnInit" (true), "stopOnDeinitialize" (true), "isImportant", "createAsChild",
-// "alignmentType", "customDirection" ([0, 1]). Operations "Spawn" (with or without a contact),
+// "alignmentType", "customDirection" ([0, 1]), "useCustomAnchor", "customAnchorType" (4 under
+// the ground). Operations "Spawn" (with or without a contact),
 // "StopVfx". Main thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "battle/level/anchors.h"
 #include "battle/weapons/core/weapon_component_data.h"
 #include "battle/weapons/core/weapon_component_interfaces.h"
 #include "engine/scene/component.h"
@@ -28,6 +30,22 @@ class IParticleSystemsManager;
 namespace quillmoor::weapons {
 
 enum class AlignmentType : std::int32_t { None = 0, CustomDirection = 1, WeaponDirection = 2, TerrainNormal = 3 };
+
+// How a spawned effect or part is turned and placed, shared by the effect and holder spawners.
+struct SpawnPlacement {
+  bool createAsChild = false;
+  AlignmentType alignmentType = AlignmentType::None;
+  engine::Vector2 customDirection{0.0f, 1.0f};
+  bool useCustomAnchor = false;
+  level::AnchorType customAnchorType = level::AnchorType::UnderTerrain;
+
+  // The Z angle by alignmentType (`current` for None), for a spawn at `point` by `spawner`.
+  float Angle(float current, engine::Vector2 point, const engine::Transform& spawner,
+              const WeaponComponentData* data) const;
+  // The point at the custom anchor's depth, else at the spawner's own depth.
+  engine::Vector3 Position(engine::Vector2 point, const engine::Transform& spawner,
+                           const WeaponComponentData* data) const;
+};
 
 class WeaponVfxSpawner : public engine::Component, public IInitializable, public IActivatable, public IDeinitializable {
  public:
@@ -47,9 +65,19 @@ class WeaponVfxSpawner : public engine::Component, public IInitializable, public
   void SetStartDelay(float seconds) noexcept { start_delay_ = seconds; }
   void SetSpawnOnInit(bool value) noexcept { spawn_on_init_ = value; }
   void SetManager(foundation::IParticleSystemsManager* manager) noexcept { manager_ = manager; }
+  void SetCustomAnchor(bool use, level::AnchorType anchor) noexcept {
+    use_custom_anchor_ = use;
+    custom_anchor_type_ = anchor;
+  }
+  SpawnPlacement Placement() const {
+    return {create_as_child_, alignment_type_, custom_direction_, use_custom_anchor_, custom_anchor_type_};
+  }
 
  protected:
+  template <class T>
+  static void DescribeSpawner(engine::ComponentType<T>& type);
   virtual void SpawnVfx(engine::Vector2 spawnPosition);
+  const WeaponComponentData* Data() const noexcept { return weapon_data_; }
 
  private:
   void StartSpawn(engine::Vector2 point);
@@ -62,11 +90,51 @@ class WeaponVfxSpawner : public engine::Component, public IInitializable, public
   bool create_as_child_ = false;
   AlignmentType alignment_type_ = AlignmentType::None;
   engine::Vector2 custom_direction_{0.0f, 1.0f};
+  bool use_custom_anchor_ = false;
+  level::AnchorType custom_anchor_type_ = level::AnchorType::UnderTerrain;
 
   const WeaponComponentData* weapon_data_ = nullptr;
   foundation::IParticleSystemsManager* manager_ = nullptr;
   std::shared_ptr<foundation::ParticleSystemWrapper> vfx_wrapper_;
   bool is_active_ = true;
 };
+
+// Moves the effect to the centre of the live weapon camera's view: its Y with
+// "centerOnScreenVertically", its X with "centerOnScreenHorizontally". Without a live weapon
+// camera the effect stands at the spawn point. Template type "ScreenCenteredVfxSpawner" (the
+// fields of "WeaponVfxSpawner" besides).
+class ScreenCenteredVfxSpawner : public WeaponVfxSpawner {
+ public:
+  static void Describe(engine::ComponentType<ScreenCenteredVfxSpawner>& type);
+  // Where an effect spawned at `point` goes.
+  engine::Vector2 CenteredPoint(engine::Vector2 point) const;
+  void SetCentering(bool vertically, bool horizontally) noexcept {
+    center_on_screen_vertically_ = vertically;
+    center_on_screen_horizontally_ = horizontally;
+  }
+
+ protected:
+  void SpawnVfx(engine::Vector2 spawnPosition) override;
+
+ private:
+  bool center_on_screen_vertically_ = false;
+  bool center_on_screen_horizontally_ = false;
+};
+
+template <class T>
+void WeaponVfxSpawner::DescribeSpawner(engine::ComponentType<T>& type) {
+  type.Field("vfxTemplate", &T::vfx_template_)
+      .Field("startDelay", &T::start_delay_, engine::kNonNegative)
+      .Field("spawnOnInit", &T::spawn_on_init_)
+      .Field("stopOnDeinitialize", &T::stop_on_deinitialize_)
+      .Field("isImportant", &T::is_important_)
+      .Field("createAsChild", &T::create_as_child_)
+      .Field("alignmentType", &T::alignment_type_)
+      .Field("customDirection", &T::custom_direction_)
+      .Field("useCustomAnchor", &T::use_custom_anchor_)
+      .Field("customAnchorType", &T::custom_anchor_type_)
+      .Operation("Spawn", static_cast<void (T::*)()>(&T::Spawn))
+      .Operation("StopVfx", &T::StopVfx);
+}
 
 }  // namespace quillmoor::weapons

@@ -19,6 +19,10 @@
 #include "teams/duel/duel_tank_builder.h"
 #include "battle/weapons/combat/collision_resolvers.h"
 #include "battle/weapons/core/weapon_exceptions.h"
+#include "battle/weapons/utility/weapon_motion_helpers.h"
+#include "battle/vehicles/motion/vehicle_motion_controller.h"
+#include "foundation/effects/collision_reporters.h"
+#include "foundation/updater/updater_service.h"
 #include "support/tank_fixture.h"
 
 namespace quillmoor::vehicles {
@@ -443,6 +447,39 @@ TEST_F(ControllerEdgeCasesTest, TheNarrowFacesAnswerForTheController) {
   EXPECT_NEAR(followed.AimVector().x, 0.3f, 1e-4f);
   EXPECT_FLOAT_EQ(followed.SplinePosition(), tank->SplinePosition());
   EXPECT_NE(dynamic_cast<const weapons::IMineTrigger*>(tank.get()), nullptr);
+}
+
+// A tow weapon fired by a frozen tank drags it along: the lock is lifted, the motion is towed and
+// follows the weapon's motion onto the ground, and the end lets go. A mover's catch drives it.
+TEST_F(ControllerEdgeCasesTest, ATowDragsAFrozenTankAndAMoverDrivesItToItself) {
+  auto tank = MakeTank(0.0f, VehicleDirection::Right);
+  tank->SetIsMovementBlocked(true);
+  auto shot = std::make_shared<weapons::ShotData>(std::static_pointer_cast<weapons::IShooter>(tank), "arc_shell", 1,
+                                                  nullptr, 100, std::nullopt, std::nullopt, true);
+  shot->AddIteration(std::make_shared<weapons::ShotIterationData>(nullptr, engine::Vector2{}, engine::Vector2{1, 0}));
+  auto updater = std::make_shared<foundation::UpdaterService>();
+  weapons::WeaponComponentData data;
+  data.ShotData = shot;
+  data.Updater = updater.get();
+  auto tow = engine::GameObject::Create("Tow")->AddComponent<weapons::TankTow>();
+  tow->Initialize(data);
+  EXPECT_FALSE(tank->IsMovementBlocked()) << "the frozen tank's lock is lifted";
+  EXPECT_TRUE(tank->motionController->IsTowed());
+  const float startX = tank->GetTransform().GetPosition().x;
+  tow->GetTransform().SetPosition({startX + 2.0f, 5.0f, 0.0f});
+  updater->CustomFixedUpdate(kStep);
+  EXPECT_NEAR(tank->GetTransform().GetPosition().x, startX + 2.0f, 0.3f) << "dragged along";
+  tow->Deinitialize();
+  EXPECT_FALSE(tank->motionController->IsTowed());
+
+  auto mover = engine::GameObject::Create("Magnet")->AddComponent<weapons::TankMover>();
+  mover->GetTransform().SetPosition({startX - 3.0f, 1.0f, 0.0f});
+  auto reporter = engine::GameObject::Create("Hull")->AddComponent<foundation::CollisionReporter2D>();
+  reporter->SetTarget(tank);
+  mover->MoveTanks({reporter});
+  EXPECT_EQ(State(*tank), "move_state");
+  mover->StopTanks({reporter});
+  EXPECT_EQ(State(*tank), "idle_state");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "foundation/effects/register_effect_components.h"
 #include "foundation/particles/particle_system_batcher.h"
 #include "framework/pools/pool_manager.h"
+#include "engine/core/frame_loop.h"
+#include "engine/tween/tween.h"
 
 namespace quillmoor::weapons::testing {
 namespace {
@@ -157,6 +159,81 @@ TEST_F(AffectsVisualizerTest, ARadiusThatIsNotPositiveIsRefused) {
   } catch (const std::exception& error) {
     EXPECT_NE(std::string(error.what()).find("unitRadius"), std::string::npos) << error.what();
   }
+}
+
+TEST_F(AffectsVisualizerTest, ZoneDecalsComeFromTheirPoolFadeOutWhenTheZoneGoesAndComeBackWhole) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  RegisterAffectsVisualizerComponents();
+  engine::Tweens::KillAll();
+  manager_->Deinitialize();
+  auto cold = engine::GameObject::Create("Cold", &visualizer_->GetTransform())->AddComponent<AffectUnitsController>();
+  cold->affectType = AffectType::ColdZone;
+  cold->unitRadius = 1.0f;
+  cold->useDecal = true;
+  cold->decalTemplate = "decals/AffectDecal_Frost";
+  cold->decalsPoolCapacity = 3;
+  visualizer_->affectUnitControllers.push_back(cold);
+  manager_->Initialize(events_, ground_, terrain_events_, flow_events_, nullptr, nullptr);
+
+  EXPECT_EQ(cold->DecalsPoolId(), "Cold (" + std::to_string(cold->GetInstanceId()) + ")");
+  ASSERT_NE(cold->DecalsPool(), nullptr);
+  const auto decalTemplate = terrain::Decal::LoadTemplate("decals/AffectDecal_Frost")->GetGameObjectPtr();
+  auto idle = [&] {
+    return cold->DecalsPool()->GetUnitGroup<engine::GameObject>(decalTemplate.get()).GetIdleList().size();
+  };
+  EXPECT_EQ(idle(), 3u) << "pre-filled";
+
+  // One decal per unit, on the ground under it, taken from the pool; no batch, no emitters.
+  ground_.height = [](float x) { return 0.1f * x; };
+  SpawnCold(Ranges({{9.0f, 16.0f}}), 1, 1);
+  ASSERT_EQ(cold->SpawnedUnits().size(), 3u);
+  EXPECT_EQ(idle(), 0u);
+  std::vector<float> xs;
+  for (const auto& unit : cold->SpawnedUnits()) {
+    ASSERT_NE(unit.decal, nullptr);
+    EXPECT_EQ(unit.emitter, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<AffectDecal>(unit.decal), nullptr);
+    const engine::Vector3 at = unit.decal->GetTransform().GetPosition();
+    EXPECT_FLOAT_EQ(at.y, 0.1f * at.x);
+    xs.push_back(at.x);
+  }
+  EXPECT_EQ(xs, (std::vector<float>{10.5f, 12.5f, 14.5f}));
+  const auto first = std::dynamic_pointer_cast<AffectDecal>(cold->SpawnedUnits()[0].decal);
+  const float authoredAlpha = first->SpriteRenderers()[0]->GetColor().a;
+
+  // A crater: the decals drop with the ground.
+  ground_.height = [](float) { return -2.0f; };
+  auto record = terrain::TerrainRefreshDataPool::Take(10, terrain::TerrainRefreshData::SourceType::Indent);
+  terrain_events_.CompleteTerrainRefresh(*record);
+  EXPECT_FLOAT_EQ(cold->SpawnedUnits()[1].decal->GetTransform().GetPosition().y, -2.0f);
+
+  // The zone expires: its decals fade, then go back to the pool.
+  events_.ActAffects();
+  EXPECT_TRUE(cold->SpawnedUnits().empty());
+  EXPECT_EQ(cold->FadingDecals().size(), 3u);
+  engine::FrameLoop::StepFrames(10);
+  EXPECT_LT(first->SpriteRenderers()[0]->GetColor().a, authoredAlpha) << "fading";
+  engine::FrameLoop::StepFrames(60);
+  EXPECT_TRUE(cold->FadingDecals().empty());
+  EXPECT_EQ(idle(), 3u) << "all back in the pool";
+
+  // Laid again, a pooled decal shows its full colours.
+  SpawnCold(Ranges({{9.0f, 16.0f}}));
+  ASSERT_EQ(cold->SpawnedUnits().size(), 3u);
+  for (const auto& unit : cold->SpawnedUnits()) {
+    const auto decal = std::dynamic_pointer_cast<AffectDecal>(unit.decal);
+    ASSERT_NE(decal, nullptr);
+    EXPECT_FLOAT_EQ(decal->SpriteRenderers()[0]->GetColor().a, authoredAlpha);
+  }
+  // A rebuild mid-fade, then the level's end: nothing fades on, the pool is dropped.
+  SpawnCold(Ranges({{20.0f, 22.0f}}));
+  EXPECT_EQ(cold->FadingDecals().size(), 3u);
+  manager_->Deinitialize();
+  EXPECT_TRUE(cold->FadingDecals().empty());
+  EXPECT_TRUE(cold->SpawnedUnits().empty());
+  EXPECT_EQ(cold->DecalsPool(), nullptr);
+  engine::FrameLoop::StepFrames(60);
+  engine::Tweens::KillAll();
 }
 
 }  // namespace

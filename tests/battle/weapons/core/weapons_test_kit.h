@@ -13,6 +13,7 @@
 #include "battle/weapons/core/motion_interface.h"
 #include "battle/weapons/core/shot_data.h"
 #include "battle/weapons/core/weapon.h"
+#include "battle/weapons/utility/weapon_utility_components.h"
 #include "battle/weapons/core/weapon_component_data.h"
 #include "battle/weapons/core/weapon_component_interfaces.h"
 #include "battle/weapons/core/weapon_components_holder.h"
@@ -183,6 +184,8 @@ class SubWeaponRequester : public engine::Component,
 
 inline void RegisterTestComponents() {
   RegisterWeaponsCoreComponents();
+  // The shipped shell recoils its tank.
+  RegisterWeaponUtilityComponents();
   engine::ComponentRegistry::Register<Recorder>("TestRecorder");
   engine::ComponentRegistry::Register<RecordingMotion>("TestRecordingMotion");
   engine::ComponentRegistry::Register<Blocker>("TestBlocker");
