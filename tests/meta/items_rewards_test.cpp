@@ -40,7 +40,7 @@ class FlakyItem final : public ICountableContentItem {
 
 TEST_F(ItemsTest, ASortedRewardPutsTicketsFirstAndSoftCurrencyLast) {
   Reward reward(&links);
-  for (const char* id : {"soft_currency", "weapon_card_cannon", "ad_tickets", "chest_common", "lock_ads", "tank_bruno"})
+  for (const char* id : {"soft_currency", "weapon_card_cannon", "ad_tickets", "CommonDrop", "lock_ads", "tank_bruno"})
     reward.AddItem(Item(id), 1);
   reward.SortItems();
   std::vector<int> priorities;
