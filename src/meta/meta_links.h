@@ -31,6 +31,7 @@ struct MetaLinks {
   teams::IWeaponsService* weapons = nullptr;
   teams::IEquipmentService* equipment = nullptr;
   teams::IInventoryService* inventory = nullptr;
+  // Scene components: tests set them; otherwise each use looks them up and keeps nothing.
   flow::ILevelManager* levelManager = nullptr;
   IProgressionService* progression = nullptr;
   IChestService* chests = nullptr;
@@ -39,7 +40,7 @@ struct MetaLinks {
   IChargesService* charges = nullptr;
   IContentService* content = nullptr;
   foundation::IUpdaterService* updater = nullptr;
-  // May stay null: names then read as their localization keys.
+  // Null without a localization service: names then read as their localization keys.
   foundation::ILocalizationService* localization = nullptr;
   // May stay null: the pools' progress line then says so.
   analytics::IDataCollectorService* dataCollector = nullptr;
@@ -62,6 +63,9 @@ struct MetaLinks {
     if (!component) throw MetaServiceException(std::string("Saved state not available: ") + what);
     return *component;
   }
+  void ApplyNewColorScheme(const std::string& colorSchemeId);
+  // The updater, or null; `keep` holds a looked-up one for the caller's use.
+  foundation::IUpdaterService* Updater(std::shared_ptr<foundation::IUpdaterService>& keep);
   // The localized term, or the key itself without a localization service.
   std::string Localize(const std::string& key);
   std::string Localize(const std::string& key, const std::vector<std::string>& parameters);

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content.h"
 
 #include "meta/content/content_items.h"
 #include "meta/rewards/reward.h"
 #include "meta_fixture.h"
+#include "support/log_capture.h"
 #include "settings/saved/garage/garage_prefs.h"
 
 namespace quillmoor::meta::testing {
@@ -145,9 +151,19 @@ TEST_F(ItemsTest, EveryKindAppliesToItsSavedState) {
   EXPECT_EQ(5, commanderPrefs_.CommanderCardsCount());
   EXPECT_TRUE(weaponPrefs_.HasWeaponDroppedOnce("napalm"));
   EXPECT_EQ(1, prefs_.ExperienceBookPrefs_->GetBooksCount(settings::ExperienceBookType::Epic));
-  // A skin of a locked tank is unlocked and selects nothing (only logged).
+  // A skin of a locked tank selects nothing: only logged, with both ids.
+  const std::string current = tanks_->CurrentPlayerVehicleId();
+  {
+    quillmoor::testing::LogCapture log;
+    std::dynamic_pointer_cast<IUncountableContentItem>(Item("skin_bruno_winter"))->ApplyPrize("");
+    EXPECT_TRUE(log.Contains("Tank is locked and can not be selected (tank id - 'bruno', skin id - 'bruno_winter')"));
+  }
+  EXPECT_EQ(current, tanks_->CurrentPlayerVehicleId());
+  // Once the tank is unlocked the skin is selected with it.
+  tanks_->TryUnlockTank("bruno", false);
   std::dynamic_pointer_cast<IUncountableContentItem>(Item("skin_bruno_winter"))->ApplyPrize("");
-  EXPECT_TRUE(tanks_->IsSkinUnlocked("bruno", "bruno_winter") || !tanks_->IsTankUnlocked("bruno"));
+  EXPECT_EQ("bruno", tanks_->CurrentPlayerVehicleId());
+  EXPECT_EQ("bruno_winter", tanks_->GetCurrentSkinId("bruno"));
 }
 
 TEST_F(ItemsTest, LookupsAreExactAndInvalidDatabasesAreRecognised) {
@@ -164,6 +180,37 @@ TEST_F(ItemsTest, LookupsAreExactAndInvalidDatabasesAreRecognised) {
   EXPECT_EQ("Content item not found (id: ghost).", MessageOf([&] { missing.GetContentItem("ghost"); }));
   const auto bad = nlohmann::json::parse(R"({"items": [{"id": "x", "kind": "TankCardItem"}]})");
   EXPECT_NE(std::string::npos, MessageOf([&] { ContentDatabase::FromJson(bad, "meta/content_database"); }).find("tankId"));
+}
+
+}  // namespace
+}  // namespace quillmoor::meta::testing
+
+namespace quillmoor::meta::testing {
+namespace {
+
+// Every picture the meta content names is drawn (tools/make_item_icons.py), also the tank types'.
+TEST_F(ItemsTest, EveryIconTheMetaContentNamesExists) {
+  const std::filesystem::path root(QM_CONTENT_DIR);
+  std::vector<std::string> paths;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    if (node.is_object()) {
+      for (const auto& [key, value] : node.items()) {
+        if ((key == "icon" || key == "rankAsset") && value.is_string()) paths.push_back(value.get<std::string>());
+        walk(value);
+      }
+    } else if (node.is_array()) {
+      for (const auto& child : node) walk(child);
+    }
+  };
+  for (const char* file : {"content_database", "chest_storage", "boosters_storage", "ranks_storage"})
+    walk(engine::ReadContentJson(root / "meta" / (std::string(file) + ".json")));
+  for (const char* id : {"tank_vask", "tank_card_bruno", "tank_card_stinger"})
+    paths.push_back(std::dynamic_pointer_cast<ITankTypeIconLoadable>(Item(id))->TankTypeIconLink());
+  ASSERT_GT(paths.size(), 50u);
+  for (const auto& path : paths) {
+    ASSERT_TRUE(engine::IsContentName(path)) << path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / path)) << path;
+  }
 }
 
 }  // namespace

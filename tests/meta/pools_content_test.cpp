@@ -12,6 +12,7 @@
 #include "meta/content/content_items.h"
 #include "meta_fixture.h"
 #include "settings/rewards/pool_items_container.h"
+#include "foundation/services/cached_services.h"
 #include "support/log_capture.h"
 
 namespace quillmoor::meta::testing {
@@ -306,6 +307,36 @@ TEST_F(ContentServiceTest, EveryContentIdTheSettingsNameResolves) {
   }
   ASSERT_GT(ids.size(), 50u);
   for (const auto& [file, id] : ids) EXPECT_NO_THROW(database->GetContentItem(id)) << file << ": " << id;
+}
+
+}  // namespace
+}  // namespace quillmoor::meta::testing
+
+namespace quillmoor::meta::testing {
+namespace {
+
+// The progression and content services as the game's facade hands them out.
+class TrackServices : public foundation::CachedServicesContainer {
+ public:
+  std::shared_ptr<IProgressionService> ProgressionService() override { return progression; }
+  std::shared_ptr<IContentService> Content() override { return content; }
+  std::shared_ptr<IProgressionService> progression;
+  std::shared_ptr<IContentService> content;
+};
+
+TEST_F(ContentServiceTest, TheGaragesProgressionTanksComeFromTheTrack) {
+  StartMeta();
+  // Asked before the services are reachable: empty, and nothing kept.
+  EXPECT_FALSE(tanks_->ProgressionTanksModule().IsProgressionTank("goliath"));
+  auto services = std::make_shared<TrackServices>();
+  services->progression = progression;
+  services->content = content;
+  foundation::CachedServices::OverrideServicesContainer(services);
+  auto& module = tanks_->ProgressionTanksModule();
+  EXPECT_TRUE(module.IsProgressionTank("goliath"));
+  EXPECT_EQ(15, module.GetProgressionTankLevel(true, "goliath").value_or(-1));
+  EXPECT_FALSE(module.GetProgressionTankLevel(true, "bruno"));
+  foundation::CachedServices::OverrideServicesContainer(std::make_shared<foundation::CachedServicesContainer>());
 }
 
 }  // namespace

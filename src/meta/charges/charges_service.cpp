@@ -154,13 +154,15 @@ ChargesService::ChargesService(ChargesValues values) : engine::Object("ChargesSe
 
 ChargesService::~ChargesService() {
   if (finite_) finite_->OnChargesCountChanged().Remove(finite_handler_);
-  if (finite_ && links_.updater != nullptr) links_.updater->Unregister(finite_);
 }
 
 void ChargesService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) {
   if (!content_error_.empty()) throw ChargeException(content_error_);
   Start();
-  if (auto* updater = links_.updater) updater->Register(finite_);
+  // The per-frame recharge; without the updater (tests) the tick is the caller's. The updater
+  // holds the controller weakly, so nothing needs undoing when the service goes.
+  std::shared_ptr<foundation::IUpdaterService> keep;
+  if (auto* updater = links_.Updater(keep)) updater->Register(finite_);
   onComplete();
 }
 

@@ -69,7 +69,7 @@ std::string TankContentItem::TankTypeIconLink() const {
   if (!config) return {};
   std::string type = engine::EnumToString(config->TankType());
   std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-  return "ui/icons/tank_types/" + type + ".png";
+  return "textures/ui/icons/tank_types/" + type + ".png";
 }
 
 int TankContentItem::Rarity() const {
@@ -228,7 +228,7 @@ std::string ExperienceBookItem::GetFormattedRewardString(int count) const {
 }
 
 void ColorSchemeItem::ApplyPrize(const std::string&) {
-  Links().Require(&MetaLinks::levelManager, "level manager").ApplyNewColorScheme(fields_.colorSchemeId);
+  Links().ApplyNewColorScheme(fields_.colorSchemeId);
 }
 
 bool InfiniteChargesActivationItem::IsAvailable() const {

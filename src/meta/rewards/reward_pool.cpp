@@ -96,7 +96,11 @@ void RewardPool::ApplyDefaultContent(int playerRank) {
       }
       reward.AddItem(item, 1);
     }
-    if (!reward.IsEmpty()) reward.ApplyPrizes("");
+    if (reward.IsEmpty()) return;
+    std::string ids;
+    for (const auto& entry : reward.Items()) ids += (ids.empty() ? "" : ", ") + database_->GetContentItemId(*entry->ContentItem());
+    reward.ApplyPrizes("");
+    engine::LogInfo("Default content granted: " + ids);
   } catch (const std::exception& error) {
     engine::LogException(error, std::string("Default content (pool '") + DefaultContentPool + "')");
   }
@@ -201,11 +205,10 @@ void RewardPool::AddPoolItems(Reward& reward, const std::vector<Drawn>& drawn, i
 
 void RewardPool::LogProgress() {
   auto* collector = data_collector_;
-  if (collector == nullptr && links_ != nullptr) collector = links_->dataCollector;
   if (collector == nullptr) {
-    auto& shared = SharedMetaLinks();
-    if (shared.dataCollector == nullptr) shared.Resolve();
-    collector = shared.dataCollector;
+    auto& links = links_ != nullptr ? *links_ : SharedMetaLinks();
+    if (links.dataCollector == nullptr) links.Resolve();
+    collector = links.dataCollector;
   }
   std::string line = "[RewardPool] User progress - ";
   const auto figure = [&](const char* name, const std::function<int()>& read) {
