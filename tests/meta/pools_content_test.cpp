@@ -298,12 +298,11 @@ TEST_F(ContentServiceTest, EveryContentIdTheSettingsNameResolves) {
     }
   };
   for (const auto& source : sources) walk(engine::ReadContentJson(root / source.file), source);
+  // Every store catalogue names its items under "Field".
   for (const auto& entry : std::filesystem::directory_iterator(root / "Store")) {
     if (entry.path().extension() != ".json") continue;
     const std::string name = "Store/" + entry.path().filename().string();
-    static std::vector<std::string> names;
-    names.push_back(name);
-    walk(engine::ReadContentJson(entry.path()), Source{names.back().c_str(), "Field", false});
+    walk(engine::ReadContentJson(entry.path()), Source{name.c_str(), "Field", false});
   }
   ASSERT_GT(ids.size(), 50u);
   for (const auto& [file, id] : ids) EXPECT_NO_THROW(database->GetContentItem(id)) << file << ": " << id;

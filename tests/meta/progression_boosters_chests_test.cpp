@@ -141,7 +141,9 @@ TEST_F(BoostersTest, TheStorageServesTheContentConfigs) {
   EXPECT_NE(std::string::npos, MessageOf([&] { ReadBoostersStorage(bad, "meta/boosters_storage"); }).find("speed_booster"));
 }
 
-TEST(ChestServiceTest, TheFirstRecordOfAnIdAnswersAndCaseMatters) {
+class ChestServiceTest : public MetaTest {};
+
+TEST_F(ChestServiceTest, TheFirstRecordOfAnIdAnswersAndCaseMatters) {
   const auto storage = ChestStorage::FromJson(nlohmann::json::parse(R"({"chestsData": [
       {"id": "gold", "icon": "ui/first.png"}, {"id": "gold", "icon": "ui/second.png"}]})"), "test");
   ChestService service(storage);
