@@ -22,6 +22,7 @@
 #include "settings/saved/progression/progression_prefs.h"
 #include "settings/saved/statistics/battle_statistic_prefs.h"
 #include "settings/saved/store/ads_prefs.h"
+#include "settings/saved/store/piggy_bank_prefs.h"
 #include "teams/garage/garage_fixture.h"
 
 namespace quillmoor::meta::testing {

@@ -340,3 +340,36 @@ TEST_F(ContentServiceTest, TheGaragesProgressionTanksComeFromTheTrack) {
 
 }  // namespace
 }  // namespace quillmoor::meta::testing
+
+namespace quillmoor::meta::testing {
+namespace {
+
+TEST_F(ContentServiceTest, ItemsThatAskTheirServices) {
+  prefs_.PiggyBankPrefs_ = std::make_shared<settings::PiggyBankPrefs>();
+  StartMeta();
+  // Infinite charges: available while the mode is off; applying it starts the mode.
+  const auto infinite = std::dynamic_pointer_cast<InfiniteChargesActivationItem>(content->GetContentItem("infinite_charges"));
+  ASSERT_TRUE(infinite);
+  EXPECT_TRUE(infinite->IsAvailable());
+  infinite->ApplyPrize("store");
+  EXPECT_TRUE(charges->IsInfiniteModeActive());
+  EXPECT_FALSE(infinite->IsAvailable());
+  // A booster item adds to the booster's count and takes its name from the booster's config.
+  content->GenerateReward("booster_heal_booster", 2)->ApplyPrizes("store");
+  EXPECT_EQ(2, boostersProgress->GetCount("heal_booster"));
+  EXPECT_EQ("Boosters/heal_booster/name", content->GetContentItem("booster_heal_booster")->Name());
+  // The piggy bank pays at least its first level's amount, in its currency.
+  const auto piggy = std::dynamic_pointer_cast<PiggyBankItem>(content->GetContentItem("piggy_bank"));
+  ASSERT_TRUE(piggy);
+  EXPECT_EQ(60, piggy->Count());
+  prefs_.PiggyBankPrefs_->AddCurrency(100, 1000, false);
+  EXPECT_EQ(100, piggy->Count());
+  const int gems = prefs_.HardCurrency_->CurrencyCount();
+  piggy->ApplyPrize(1, "store");
+  EXPECT_EQ(gems + 100, prefs_.HardCurrency_->CurrencyCount());
+  // A chest item shows its chest data's icon.
+  EXPECT_EQ(chests->GetData("RareChest").ChestUiIconTemplate(), content->GetContentItem("RareChest")->IconAssetLink());
+}
+
+}  // namespace
+}  // namespace quillmoor::meta::testing
