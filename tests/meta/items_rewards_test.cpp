@@ -9,6 +9,9 @@
 
 #include "meta/content/content_items.h"
 #include "meta/rewards/reward.h"
+#include "engine/scene/game_object.h"
+#include "flow/level/level_manager.h"
+#include "foundation/services/cached_services.h"
 #include "meta_fixture.h"
 #include "support/log_capture.h"
 #include "settings/saved/garage/garage_prefs.h"
@@ -211,6 +214,32 @@ TEST_F(ItemsTest, EveryIconTheMetaContentNamesExists) {
     ASSERT_TRUE(engine::IsContentName(path)) << path;
     EXPECT_TRUE(std::filesystem::is_regular_file(root / path)) << path;
   }
+}
+
+}  // namespace
+}  // namespace quillmoor::meta::testing
+
+namespace quillmoor::meta::testing {
+namespace {
+
+class PrefsServices : public foundation::CachedServicesContainer {
+ public:
+  std::shared_ptr<settings::IPlayerPrefsService> PlayerPrefs() override { return prefs; }
+  std::shared_ptr<settings::IPlayerPrefsService> prefs;
+};
+
+TEST_F(ItemsTest, AColourSchemeOpensThroughTheLevelManager) {
+  auto services = std::make_shared<PrefsServices>();
+  services->prefs = Borrow<settings::IPlayerPrefsService>(prefs_);
+  foundation::CachedServices::OverrideServicesContainer(services);
+  auto holder = engine::GameObject::Create("LevelManager");
+  auto manager = holder->AddComponent<flow::LevelManager>();
+  links.levelManager = manager.get();
+  std::dynamic_pointer_cast<IUncountableContentItem>(Item("color_scheme_winter_snow"))->ApplyPrize("");
+  const auto& opened = prefs_.LevelPrefs_->OpenedColorSchemes();
+  ASSERT_TRUE(opened.contains("winter_snow"));
+  EXPECT_FALSE(opened.at("winter_snow"));  // opened, not yet used
+  foundation::CachedServices::OverrideServicesContainer(std::make_shared<foundation::CachedServicesContainer>());
 }
 
 }  // namespace

@@ -306,6 +306,21 @@ TEST_F(ContentServiceTest, EveryContentIdTheSettingsNameResolves) {
   }
   ASSERT_GT(ids.size(), 50u);
   for (const auto& [file, id] : ids) EXPECT_NO_THROW(database->GetContentItem(id)) << file << ": " << id;
+  // Every chest draws from a pool of its id and has its chest data; every LIST names a pool.
+  ChestService chests;
+  for (const auto& item : database->AllItems()) {
+    const auto* chest = dynamic_cast<const IChestContentItem*>(item.get());
+    if (chest == nullptr) continue;
+    EXPECT_NO_THROW(links.settings->GetPoolItems(chest->ChestId(), false)) << chest->ChestId();
+    EXPECT_NO_THROW(chests.GetData(chest->ChestId())) << chest->ChestId();
+  }
+  const auto rewards = engine::ReadContentJson(root / "Economic/ContentRewards.json");
+  for (const auto& [poolId, pool] : rewards.at("Lists").items()) {
+    for (const auto& entry : pool.at("Items")) {
+      if (entry.value("Type", "") == "LIST")
+        EXPECT_NO_THROW(links.settings->GetPoolItems(entry.at("Field").get<std::string>(), false)) << poolId;
+    }
+  }
 }
 
 }  // namespace
