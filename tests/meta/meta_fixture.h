@@ -17,6 +17,7 @@
 #include "meta/content/content_service.h"
 #include "meta/meta_links.h"
 #include "meta/progression/progression_service.h"
+#include "meta/services/data_collector_service.h"
 #include "settings/saved/modes/level_prefs.h"
 #include "settings/saved/modes/matchmaking_prefs.h"
 #include "settings/saved/progression/progression_prefs.h"

@@ -388,3 +388,28 @@ TEST_F(ContentServiceTest, ItemsThatAskTheirServices) {
 
 }  // namespace
 }  // namespace quillmoor::meta::testing
+
+namespace quillmoor::meta::testing {
+namespace {
+
+TEST_F(ContentServiceTest, ThePoolsProgressLineCarriesTheCollectorsFigures) {
+  StartMeta();
+  DataCollectorService collector;
+  collector.Links() = links;
+  coins_.AddCurrency(12, "test", true, false);
+  prefs_.HardCurrency_->AddCurrency(3, "test", true, false);
+  content->Pool()->SetDataCollector(&collector);
+  quillmoor::testing::LogCapture log;
+  content->TestRewardCommonDrop();
+  EXPECT_TRUE(log.Contains("[RewardPool] User progress - rank: 1, matchCount: 0, softCurrency: 12, hardCurrency: 3, "));
+  EXPECT_GT(coins_.CurrencyCount(), 12);  // the common drop always holds coins, applied at once
+  // Without a collector each figure is left out with a warning.
+  content->Pool()->SetDataCollector(nullptr);
+  links.dataCollector = nullptr;
+  content->TestPoolRewards("CommonDrop", 2, 1);
+  EXPECT_TRUE(log.Contains("[PROGRESS LOGGING ERROR]: "));
+  EXPECT_TRUE(log.Contains("REWARD POOL TEST. Total. Pool: CommonDrop, Rank: 1"));
+}
+
+}  // namespace
+}  // namespace quillmoor::meta::testing

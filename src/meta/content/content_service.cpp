@@ -82,6 +82,12 @@ std::vector<std::string> ContentService::GetRewardItemsIds(const Reward& reward)
   return ids;
 }
 
+void ContentService::ApplyTestDrop(const std::string& poolId) {
+  auto reward = GetPoolReward(poolId);
+  reward->SortItems();
+  reward->ApplyPrizes("");
+}
+
 void ContentService::TestPoolRewards(const std::string& poolId, int attemptsCount, int rank) {
   int more = 0, less = 0, equal = 0;
   for (int attempt = 0; attempt < attemptsCount; ++attempt) {

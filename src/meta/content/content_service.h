@@ -62,12 +62,17 @@ class ContentService final : public engine::Object, public IContentService, publ
     return result != nullptr;
   }
 
+  // Developer actions: draw the pool CommonDrop or VaskDrop at the current rank, sort the reward
+  // and apply it with the empty event source.
+  void TestRewardCommonDrop() { ApplyTestDrop(RewardIds::CommonDrop); }
+  void TestRewardVaskDrop() { ApplyTestDrop(RewardIds::VaskDrop); }
   // Developer action: draws the pool `attempts` times at `rank` without applying, logging the
   // sizes (saved chances still move).
   void TestPoolRewards(const std::string& poolId, int attemptsCount, int rank);
 
  private:
   RewardPool& RequirePool();
+  void ApplyTestDrop(const std::string& poolId);
 
   MetaLinks links_;
   std::shared_ptr<ContentDatabase> database_;
