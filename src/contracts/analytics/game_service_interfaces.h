@@ -17,9 +17,15 @@ class ICustomAnalyticsService {
   // One event with its parameters, in order.
   virtual void SendEvent(const std::string& eventName, const EventParameters& parameters) = 0;
 };
+// The player's figures the analytics events and the reward pools' progress line carry. A figure
+// that cannot be read throws, naming why.
 class IDataCollectorService {
  public:
   virtual ~IDataCollectorService() = default;
+  virtual int PlayerRank() const = 0;
+  virtual int MatchCount() const = 0;
+  virtual int SoftCurrency() const = 0;
+  virtual int HardCurrency() const = 0;
 };
 
 }  // namespace quillmoor::analytics

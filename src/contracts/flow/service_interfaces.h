@@ -82,6 +82,9 @@ class ILevelManager {
       std::shared_ptr<level::ILevelInitData> levelInitData, LevelFinder finder, engine::CancellationToken token) = 0;
   virtual engine::Task<void> DestroyCurrentLevel(engine::CancellationToken token = {}) = 0;
   virtual void CompleteLevel(settings::LevelResultType levelResult) = 0;
+  // Saves the colour scheme as opened and not yet used (a scheme saved before is logged and saved
+  // as not yet used again).
+  virtual void ApplyNewColorScheme(const std::string& colorSchemeId) = 0;
 };
 
 // Shows and hides scenes the asset loader loads by address, optionally behind the cross-fade. A

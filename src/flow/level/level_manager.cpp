@@ -11,6 +11,7 @@
 #include "flow/scenes/scene_extensions.h"
 #include "foundation/services/cached_services.h"
 #include "settings/saved/common/common_prefs.h"
+#include "settings/saved/modes/level_prefs.h"
 #include "settings/saved/service/player_prefs_service.h"
 
 namespace quillmoor::flow {
@@ -150,6 +151,13 @@ void LevelManager::CompleteLevel(LevelResultType levelResult) {
   if (!current_level_) throw std::logic_error("LevelManager: no level to complete.");
   current_init_data_.reset();
   last_result_ = current_level_->GetResultData(levelResult);
+}
+
+void LevelManager::ApplyNewColorScheme(const std::string& colorSchemeId) {
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  auto levelPrefs = prefs ? prefs->LevelPrefs() : nullptr;
+  if (!levelPrefs) throw std::logic_error("LevelManager: the level saved state is not available.");
+  levelPrefs->AddNewColorScheme(colorSchemeId);
 }
 
 }  // namespace quillmoor::flow

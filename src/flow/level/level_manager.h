@@ -74,6 +74,7 @@ class LevelManager final : public engine::Component, public ILevelManager, publi
                                                                engine::CancellationToken token) override;
   engine::Task<void> DestroyCurrentLevel(engine::CancellationToken token = {}) override;
   void CompleteLevel(LevelResultType levelResult) override;
+  void ApplyNewColorScheme(const std::string& colorSchemeId) override;
 
   // The level scene of a mode; throws std::out_of_range "Unexpected game mode type: {0}" for None.
   LevelType GetLevelType(GameMode gameMode) const;

@@ -119,11 +119,24 @@ void ApplicationConfigurator::Configure() {
       .AddService<teams::TanksUpgradeService>()
       .AddService<teams::BonusesService>()
       .AddService<teams::PowerService>();
+  // The meta-game (start orders 500 to 5000), from the layers above.
+  for (const auto& contribution : Contributions()) contribution(queue);
 
   added_ = queue.ServicesCount() - before;
   if (loader_) loader_->SetInitQueueSize(added_);
   is_configured_ = true;
 }
+
+std::vector<ApplicationConfigurator::ServicesContribution>& ApplicationConfigurator::Contributions() {
+  static std::vector<ServicesContribution> contributions;
+  return contributions;
+}
+
+void ApplicationConfigurator::AddGameMechanicsServices(ServicesContribution contribution) {
+  if (contribution) Contributions().push_back(std::move(contribution));
+}
+
+void ApplicationConfigurator::ClearGameMechanicsServices() { Contributions().clear(); }
 
 void ApplicationConfigurator::SubscribeToInitQueue() {
   if (loader_) loader_->SubscribeOnInitQueue(*queue_);

@@ -8,7 +8,9 @@
 // Every template is loaded before the first service is added, so a missing or faulty template
 // fails Configure() without leaving a half-filled queue. Run once, by the launcher state.
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "flow/startup/application_config.h"
 
@@ -34,6 +36,12 @@ class ApplicationConfigurator {
   // Services the seven groups added.
   int AddedServicesCount() const noexcept { return added_; }
 
+  // Services of the layers above this one (the meta-game) join the game-mechanics group through
+  // these: the game registers them once before the start; Configure calls each in order.
+  using ServicesContribution = std::function<void(framework::InitializationQueue& queue)>;
+  static void AddGameMechanicsServices(ServicesContribution contribution);
+  static void ClearGameMechanicsServices();
+
   // Throws InitQueueException "Initialization queue has already configured" on a second call.
   void Configure();
   // Throws InitQueueException "Initialization queue not configured" before Configure().
@@ -44,6 +52,7 @@ class ApplicationConfigurator {
 
  private:
   void ConfigureApplication();
+  static std::vector<ServicesContribution>& Contributions();
 
   ApplicationConfig app_config_;
   std::shared_ptr<LoaderScreenManager> loader_;

@@ -13,12 +13,14 @@
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
 #include "flow/game_flow/menu_states.h"
+#include "flow/startup/application_configurator.h"
 #include "flow/startup/application_manager.h"
 #include "flow/startup/local_event_log.h"
 #include "flow/startup/startup_components.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/timers/timer.h"
 #include "framework/prefs/custom_player_prefs.h"
+#include "meta/services/meta_services.h"
 #include "settings/remote/remote_loading_path.h"
 
 namespace quillmoor::game {
@@ -28,6 +30,12 @@ void RegisterGameComponents() {
   terrain::RegisterTerrainControllerComponents();
   weapons::RegisterWeaponComponents();
   vehicles::RegisterDuelComponents();
+  // The meta-game services join the start-up queue's game-mechanics group.
+  static const bool metaQueued = [] {
+    flow::ApplicationConfigurator::AddGameMechanicsServices(meta::QueueMetaServices);
+    return true;
+  }();
+  (void)metaQueued;
 }
 
 GameStartup::GameStartup(StartupOptions options) : scene_(options.scene.empty() ? kBattleGroundScene : options.scene) {

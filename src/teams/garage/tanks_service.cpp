@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "battle/vehicles/data/tank_configs_storage.h"
+#include "contracts/meta/service_interfaces.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/scene/serialization.h"
+#include "foundation/services/cached_services.h"
+#include "settings/progression/progression_settings_container.h"
 #include "settings/saved/garage/tank_prefs.h"
 #include "teams/garage/tanks_inventory_validator.h"
 
@@ -104,23 +107,41 @@ void TanksStorage::SetSettingsService(settings::IExternalGameSettingsService* se
 // --- Modules ---
 
 void ProgressionTanksModule::Build() {
-  // Stand-in: the progression track and the content service that name its rewards do not exist
-  // yet, so no tank comes from the progression.
-  all_.emplace();
-  except_debug_.emplace();
-  for (const auto& [id, level] : *all_) {
-    if (!storage_.IsDebug(id)) except_debug_->emplace(id, level);
+  // The tanks the track's level rewards unlock, by the level giving each. Until the progression
+  // and content services have started (they start after the garage) nothing is kept, so the next
+  // use asks again.
+  auto progression = foundation::CachedServices::ProgressionService();
+  auto content = foundation::CachedServices::Content();
+  std::map<std::string, int> all;
+  if (progression && content) {
+    for (int level = 0; level <= progression->MaxLevel(); ++level) {
+      const auto& config = progression->GetProgressConfig(level);
+      const auto item = content->GetContentItem(config.RewardId());
+      if (const auto* unlock = dynamic_cast<const meta::ITankUnlockItem*>(item.get())) all.emplace(unlock->TankId(), level);
+    }
   }
+  std::map<std::string, int> exceptDebug;
+  for (const auto& [id, level] : all) {
+    if (!storage_.IsDebug(id)) exceptDebug.emplace(id, level);
+  }
+  if (!progression || !content) {
+    scratch_all_ = std::move(all);
+    scratch_except_debug_ = std::move(exceptDebug);
+    return;
+  }
+  all_ = std::move(all);
+  except_debug_ = std::move(exceptDebug);
 }
 
 const std::map<std::string, int>& ProgressionTanksModule::GetAllProgressionTankLevels(bool exceptDebug) {
   if (!all_ || !except_debug_) Build();
+  if (!all_ || !except_debug_) return exceptDebug ? scratch_except_debug_ : scratch_all_;
   return exceptDebug ? *except_debug_ : *all_;
 }
 
 bool ProgressionTanksModule::IsProgressionTank(const std::string& tankId) {
   if (!all_) Build();
-  return all_->contains(tankId);
+  return (all_ ? *all_ : scratch_all_).contains(tankId);
 }
 
 std::optional<int> ProgressionTanksModule::GetProgressionTankLevel(bool exceptDebug, const std::string& tankId) {
@@ -179,12 +200,7 @@ settings::ITankPrefs& TanksService::Prefs() { return links_.Require(&GarageLinks
 void TanksService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) {
   if (!content_error_.empty()) throw TanksServiceException(content_error_);
   Start();
-  // Stand-in until the progression track grants the first tank: a player without any tank gets
-  // the default one, so the garage and the battles have a tank to work with.
-  if (GetAllUnlockedTankIds(false).empty()) {
-    engine::LogInfo("No tank unlocked yet: unlocking the default tank " + DefaultId());
-    TryUnlockTank(DefaultId(), false);
-  }
+  // The default tank comes with the content service's "DefaultContent".
   onComplete();
 }
 

@@ -66,8 +66,9 @@ class IProgressionTanksModule {
   virtual std::optional<int> GetProgressionTankLevel(bool exceptDebug, const std::string& tankId) = 0;
 };
 
-// The tanks the progression track grants, by the progression level granting each. Until the
-// progression and content services exist it answers empty dictionaries.
+// The tanks the progression track grants, by the progression level granting each, built on first
+// use from the track's level rewards. Until the progression and content services exist it answers
+// empty dictionaries and keeps none.
 class ProgressionTanksModule final : public IProgressionTanksModule {
  public:
   explicit ProgressionTanksModule(const TanksStorage& storage) : storage_(storage) {}
@@ -80,6 +81,8 @@ class ProgressionTanksModule final : public IProgressionTanksModule {
   const TanksStorage& storage_;
   std::optional<std::map<std::string, int>> all_;
   std::optional<std::map<std::string, int>> except_debug_;
+  std::map<std::string, int> scratch_all_;
+  std::map<std::string, int> scratch_except_debug_;
 };
 
 class ITanksInventoryModule {

@@ -31,6 +31,7 @@
 #include "settings/keys/player_prefs_keys.h"
 #include "settings/saved/garage/inventory_records.h"
 #include "settings/saved/progression/quests_prefs.h"
+#include "teams/garage/tanks_service.h"
 #include "support/frame_capture.h"
 #include "support/log_capture.h"
 
@@ -107,8 +108,8 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   ASSERT_NE(prefs, nullptr);
   EXPECT_NE(prefs->PiggyBankPrefs(), nullptr);  // the last of the saved-state components
   EXPECT_NE(foundation::CachedServices::ExternalGameSettingsService(), nullptr);
-  // The garage started in its start orders, repaired the inventory and, with no tank unlocked
-  // yet, unlocked the default tank.
+  // The garage started in its start orders and repaired the inventory; the content service's
+  // "DefaultContent" unlocked the default tank.
   std::vector<std::string> garageStarts;
   for (const auto& line : log.Lines()) {
     for (const char* name : {"InventoryService", "WeaponsService", "EquipmentService", "CommandersService",
@@ -131,6 +132,15 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   auto tanks = foundation::CachedServices::Tanks();
   ASSERT_NE(tanks, nullptr);
   EXPECT_TRUE(tanks->IsTankUnlocked(tanks->DefaultId()));
+  for (const char* name : {"BoostersService", "ProgressionService", "ContentService", "ChestService", "ChargesService"})
+    EXPECT_TRUE(log.Contains(std::string(name) + " - init start")) << name;
+  ASSERT_NE(foundation::CachedServices::Content(), nullptr);
+  EXPECT_NE(foundation::CachedServices::ProgressionService(), nullptr);
+  EXPECT_NE(foundation::CachedServices::BoostersProgressService(), nullptr);
+  EXPECT_NE(foundation::CachedServices::ChestService(), nullptr);
+  ASSERT_NE(foundation::CachedServices::ChargesService(), nullptr);
+  EXPECT_EQ(foundation::CachedServices::ChargesService()->ChargesCount(), 5);
+  EXPECT_TRUE(foundation::CachedServices::Tanks()->ProgressionTanksModule().IsProgressionTank("goliath"));
   EXPECT_EQ(tanks->GetInstalledWeapons(tanks->DefaultId()).front().guid, cannons[0]->guid);
   ASSERT_NE(foundation::CachedServices::Weapons(), nullptr);
   EXPECT_NE(foundation::CachedServices::Weapons()->GetConfig("cannon"), nullptr);

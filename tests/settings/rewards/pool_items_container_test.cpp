@@ -152,9 +152,10 @@ TEST(PoolItemsContainerTest, BuiltInTextLoadsAndValidates) {
   const auto& lists = std::as_const(*container).Lists();
   ASSERT_TRUE(lists.count("DefaultContent"));
   const auto& pool = lists.at("DefaultContent");
-  EXPECT_TRUE(pool.UseDropSizeLimit());
-  EXPECT_EQ(pool.DropSizeMin(), 1);
-  EXPECT_EQ(pool.Items().front().Field(), "soft_currency");
+  // Only once-only items: the default tank's unlock, drawn by chance.
+  EXPECT_FALSE(pool.UseDropSizeLimit());
+  EXPECT_EQ(pool.Items().front().Field(), "tank_vask");
+  EXPECT_EQ(lists.at("RandomTankCard").DropSizeMin(), 1);
   EXPECT_FALSE(lists.at("CommonDrop").UseDropSizeLimit());
 }
 

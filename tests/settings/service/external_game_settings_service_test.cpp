@@ -243,20 +243,20 @@ TEST_F(AbOverrides, EmptyOverridesKeepTheBuiltInTexts) {
   ExternalGameSettingsService service{fs::path(QM_CONTENT_DIR)};
   ASSERT_TRUE(Initialize(service).completed);
   EXPECT_EQ("hard_pack_small", service.HardCurrencyStoreSettingsContainer().Settings().at(0).StoreId());
-  EXPECT_EQ(4u, service.GetPoolItems("DefaultContent", false).Items().size());
+  EXPECT_EQ(3u, service.GetPoolItems("CommonDrop", false).Items().size());
 }
 
 TEST_F(AbOverrides, RewardPoolOverrideIsMergedIntoTheBuiltInPools) {
   auto rewards = nlohmann::json::parse(testing::ReadSettingsContent("Economic/ContentRewards.json"));
-  auto pool = rewards["Lists"]["DefaultContent"];
+  auto pool = rewards["Lists"]["CommonDrop"];
   ASSERT_GT(pool["Items"].size(), 1u);
   pool["Items"] = nlohmann::json::array({pool["Items"][0]});
   settings::RewardsAbTestData::Instance().ContentRewardsJsonOverride =
-      nlohmann::json{{"Lists", {{"DefaultContent", pool}}}}.dump();
+      nlohmann::json{{"Lists", {{"CommonDrop", pool}}}}.dump();
   ExternalGameSettingsService service{fs::path(QM_CONTENT_DIR)};
   ASSERT_TRUE(Initialize(service).completed);
-  EXPECT_EQ(1u, service.GetPoolItems("DefaultContent", false).Items().size());
-  EXPECT_EQ(3u, service.GetPoolItems("CommonDrop", false).Items().size());
+  EXPECT_EQ(1u, service.GetPoolItems("CommonDrop", false).Items().size());
+  EXPECT_EQ(3u, service.GetPoolItems("VaskDrop", false).Items().size());
 }
 
 // The five groups from a loopback endpoint: the load completes in a later frame.
