@@ -28,13 +28,15 @@ std::vector<VehicleController*> AiManager::AiVehicle::Opponents() const {
 
 void AiManager::AiVehicle::Act(engine::CancellationToken token) {
   engine::Task<> task;
+  *Running = true;
   try {
     task = AiBehaviour->Act(Opponents(), std::move(token));
   } catch (...) {
     task = engine::Task<>::FromException(std::current_exception());
   }
   // A failure is logged with its cause and ends the vehicle's action, so the turn goes on.
-  task.OnCompleted([task, vehicle = OwnVehicle] {
+  task.OnCompleted([task, vehicle = OwnVehicle, running = Running] {
+    *running = false;
     const std::exception_ptr error = task.Exception();
     if (!error || task.IsCanceled()) return;
     engine::LogExceptionPtr(error, "AI act of " + (vehicle.Get() ? vehicle.Get()->VehicleId() : std::string("?")));

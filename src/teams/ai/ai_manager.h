@@ -54,6 +54,8 @@ class AiManager final : public vehicles::IAiManager {
     std::vector<vehicles::VehicleController*> Opponents() const;
     // Starts the act without awaiting it.
     void Act(engine::CancellationToken token);
+    // While the act started last has not ended.
+    std::shared_ptr<bool> Running = std::make_shared<bool>(false);
   };
 
   explicit AiManager(vehicles::AiConfigsContainers defaultContainers,
@@ -70,6 +72,8 @@ class AiManager final : public vehicles::IAiManager {
   // The AI vehicles of one side (empty when none).
   const std::vector<AiVehicle>& TeamAiVehicles(settings::TeamType team) const;
   const AiVehicle* LastActingAiVehicle() const noexcept { return last_acting_; }
+  // Whether an act started in this player action is still running.
+  bool IsActRunning() const noexcept { return last_acting_ != nullptr && *last_acting_->Running; }
   vehicles::AiGizmosDrawer& Gizmos() noexcept { return gizmos_; }
   bool IsInitialized() const noexcept { return initialized_; }
   // Rebuilds every side's AI vehicles (the spawn event does it too).
