@@ -88,6 +88,7 @@ void DuelAi::Start(TankDuel& duel) {
     aim = length > 0.0f ? delta / length : engine::Vector2{1.0f, 0.0f};
     return true;
   };
+  if (aimSolver) parts.aimSolver = aimSolver;
   manager_->Initialize(std::move(parts));
   shot_started_token_ =
       ground->GetLevelFlowEvents().SubscribeOnShotStarted([this](const level::ShotDataPtr&) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/vehicles/ai/ai_behaviour.h"
 #include "battle/vehicles/ai/ai_configs.h"
 #include "battle/vehicles/data/vehicle_enums.h"
 #include "contracts/settings/enums.h"
@@ -43,6 +44,8 @@ class DuelAi : public engine::Component {
   bool quitWhenOver = false;
   // Set before the duel builds: used instead of the content's configs (tests).
   std::optional<AiConfigsContainers> overrideConfigs;
+  // Set before the duel builds: solves the computer's aims instead of the duel's solver (tests).
+  AiAimSolver aimSolver;
 
   DuelAi();
   ~DuelAi() override;

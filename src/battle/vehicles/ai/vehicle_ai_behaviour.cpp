@@ -12,6 +12,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_wait.h"
 #include "engine/async/delay.h"
@@ -157,9 +158,12 @@ engine::Task<> TankAiBehaviour::Act(std::vector<VehicleController*> opponentTank
   // The frame keeps the behaviour while the act runs, when it is shared (the AI manager's are).
   const auto keep = weak_from_this().lock();
   record_ = {};
+  const std::int64_t planStart = engine::Time::GetFrameCount();
   co_await planner_.Plan(opponentTanks, token);
   token.ThrowIfCancellationRequested();
   record_.planned = true;
+  record_.planFrames = engine::Time::GetFrameCount() - planStart;
+  if (planner_.MovingPlanner() != nullptr) record_.candidatePlaces = planner_.MovingPlanner()->Grid().Count();
   if (IsActAvailable()) co_await MoveToShootPosition(token);
   token.ThrowIfCancellationRequested();
   if (IsActAvailable()) co_await Aim(token);

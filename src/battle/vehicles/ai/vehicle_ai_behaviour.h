@@ -79,6 +79,9 @@ class TankAiPlanner final : public VehicleAiPlanner {
 // What the last act did (tests, diagnostics).
 struct AiTurnRecord {
   bool planned = false;
+  // Frames the plan took, and the candidate places of the last search.
+  std::int64_t planFrames = 0;
+  int candidatePlaces = 0;
   bool drove = false;
   // Steps of each final sweep attempt.
   std::vector<int> sweepSteps;
