@@ -8,6 +8,8 @@
 #include "battle/vehicles/data/vehicle_config.h"
 #include "battle/vehicles/entities/vehicle_creation_data.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/vehicles/special/fort.h"
+#include "battle/vehicles/special/kamikadze.h"
 #include "contracts/teams/service_interfaces.h"
 #include "engine/async/task_utils.h"
 #include "engine/core/log.h"
@@ -147,6 +149,11 @@ std::shared_ptr<vehicles::IAiBehaviour> AiManager::CreateBehaviour(vehicles::Veh
   parameters.GizmosDrawer = &gizmos_;
   parameters.WindPowerCalculator = parts_.windPowerCalculator;
   parameters.AimSolver = parts_.aimSolver;
+  // The special kinds by their controllers, while their configs come without a behaviour.
+  if (dynamic_cast<vehicles::KamikadzeController*>(controller) != nullptr)
+    return std::make_shared<vehicles::KamikadzeAiBehaviour>(std::move(parameters));
+  if (dynamic_cast<vehicles::FortController*>(controller) != nullptr)
+    return std::make_shared<vehicles::FortAiBehaviour>(std::move(parameters));
   if (dynamic_cast<vehicles::TankEntity*>(&entity) != nullptr)
     return std::make_shared<vehicles::TankAiBehaviour>(std::move(parameters));
   std::shared_ptr<vehicles::IAiBehaviour> behaviour;

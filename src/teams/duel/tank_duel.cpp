@@ -39,6 +39,7 @@
 #include "settings/conventions/settings_reader.h"
 #include "teams/boosters/booster_level_manager.h"
 #include "teams/duel/duel_ai.h"
+#include "battle/vehicles/special/fort.h"
 #include "teams/team_manager.h"
 
 namespace quillmoor::vehicles {
@@ -451,6 +452,7 @@ void RegisterDuelComponents() {
   RegisterControllerComponents();
   engine::ComponentRegistry::Register<TankDuel>("TankDuel");
   engine::ComponentRegistry::RegisterOnce<DuelAi>("DuelAi");
+  RegisterSpecialVehicleComponents();
 }
 
 }  // namespace quillmoor::vehicles
