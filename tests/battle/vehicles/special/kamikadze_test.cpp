@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,8 @@
 #include "settings/conventions/settings_exception.h"
 #include "support/tank_fixture.h"
 #include "teams/duel/duel_tank_builder.h"
+#include "teams/duel/tank_duel.h"
+#include "engine/scene/serialization.h"
 
 namespace quillmoor::vehicles {
 namespace {
@@ -165,6 +168,44 @@ TEST(KamikadzeRecordTest, ItsDistancesAreCheckedAtLoadAndAMissingOneNamesTheReco
   }
   EXPECT_THROW(ExternalKamikadzeConfig::Read(nlohmann::json::parse(R"({"Speed": -1})"), "k", "K.json"),
                engine::ContentError);
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
+
+namespace quillmoor::vehicles {
+namespace {
+
+TEST(KamikadzeContentTest, TheTemplatesDetectorIsWiredToExplodeWhichSwitchesItOff) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  RegisterDuelComponents();
+  auto copy = engine::InstantiateTemplate("vehicles/kamikadze_controller");
+  ASSERT_NE(copy, nullptr);
+  auto unit = copy->GetComponent<KamikadzeController>();
+  ASSERT_NE(unit, nullptr);
+  ShooterCollisionDetector* detector = unit->collisionDetector.Get();
+  ASSERT_NE(detector, nullptr);
+  EXPECT_EQ(detector->shooter.Get(), unit.get());
+  ASSERT_EQ(detector->onCollided.GetWiredListenerCount(), 1);
+  EXPECT_EQ(detector->onCollided.GetWiredListeners()[0].operation, "Explode");
+  EXPECT_TRUE(detector->IsActive());
+  detector->onCollided.Invoke();
+  EXPECT_FALSE(detector->IsActive()) << "one explosion";
+  EXPECT_TRUE(unit->HasExploded());
+  engine::DestroyImmediate(*copy);
+}
+
+TEST(KamikadzeContentTest, TheGamesKamikazeRecordsPassTheirChecks) {
+  const auto json = engine::ReadContentJson(std::filesystem::path(QM_CONTENT_DIR) / "settings/Balance/VehicleConfigs/Kamikadze.json");
+  ASSERT_TRUE(json.contains("Configs"));
+  int records = 0;
+  for (const auto& [id, record] : json["Configs"].items()) {
+    const auto config = ExternalKamikadzeConfig::Read(record, id, "Kamikadze.json");
+    EXPECT_LE(config.MinMoveDistance(), config.MaxMoveDistance());
+    EXPECT_GT(config.Speed(), 0.0f);
+    ++records;
+  }
+  EXPECT_GT(records, 0);
 }
 
 }  // namespace
