@@ -13,6 +13,7 @@
 #include <new>
 
 #include "battle/terrain/controller/battle_ground.h"
+#include "teams/duel/duel_ai.h"
 #include "teams/duel/tank_duel.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
@@ -74,6 +75,8 @@ vehicles::TankDuel& LoadDuel() {
   engine::SceneManager::LoadScene("tank_duel", engine::LoadSceneMode::Single);
   auto duel = engine::GameObject::Find("Tank Duel")->GetComponent<vehicles::TankDuel>();
   duel->health = 1 << 30;  // every turn hits a living tank
+  // Both tanks fire where the benchmark says: the scene's computer side stays off.
+  if (auto* ai = duel->Ai()) ai->leftDifficulty = ai->rightDifficulty = 0;
   engine::FrameLoop::StepFrames(2);
   return *duel;
 }

@@ -8,11 +8,13 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/vehicles/aiming/aim_trajectories_container.h"
 #include "battle/vehicles/aiming/dotty_trajectory.h"
+#include "teams/duel/duel_ai.h"
 #include "teams/duel/tank_duel.h"
 #include "battle/weapons/shots/shots_test_support.h"
 #include "device/haptics/taptic_service.h"
@@ -34,6 +36,9 @@ struct DuelSceneOptions {
   // The tanks' vibrations go to an enabled service of the content's bindings without the service's
   // own spacing, so that the recording (cleared first) holds what the vehicles let through.
   bool recordHaptics = false;
+  // False: both tanks are the players' (the scene's computer side is switched off).
+  bool keepAi = false;
+  std::string scene = "tank_duel";
 };
 
 class DuelScene {
@@ -58,10 +63,12 @@ class DuelScene {
       haptics_->SetTapticEnabled(true);
     }
     vehicles::RegisterDuelComponents();
-    engine::SceneManager::LoadScene("tank_duel", engine::LoadSceneMode::Single);
+    engine::SceneManager::LoadScene(options.scene, engine::LoadSceneMode::Single);
     auto object = engine::GameObject::Find("Tank Duel");
     if (!object || !object->GetComponent<vehicles::TankDuel>()) throw std::runtime_error("no tank duel in the scene");
     duel_ = object->GetComponent<vehicles::TankDuel>();
+    if (auto ai = object->GetComponent<vehicles::DuelAi>(); ai && !options.keepAi)
+      ai->leftDifficulty = ai->rightDifficulty = 0;
     if (options.soundManager) duel_->soundManager = options.soundManager;
     if (haptics_) duel_->tapticService = &*haptics_;
     if (options.change) options.change(*duel_);

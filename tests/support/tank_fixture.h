@@ -164,9 +164,11 @@ struct TankParts {
   std::shared_ptr<engine::GameObject> deathExplosion;
 };
 
-// Wires `object` as the controller template wires a tank: ground motion and rotation, drive, fuel,
-// push, damage, a static inventory and an aim child with its container.
-inline std::shared_ptr<TankController> WireTank(engine::GameObject& object, const TankParts& parts = {}) {
+// Wires `object` as the controller template wires a tank (or another vehicle kind of the tank's
+// parts): ground motion and rotation, drive, fuel, push, damage, a static inventory and an aim child
+// with its container.
+template <class Controller = TankController>
+std::shared_ptr<Controller> WireVehicle(engine::GameObject& object, const TankParts& parts = {}) {
   auto pathMotion = object.AddComponent<terrain::SplinePathMotion>();
   auto pathRotation = object.AddComponent<terrain::SplinePathComplexRotation>();
   auto motion = object.AddComponent<TankMotionController>();
@@ -190,7 +192,7 @@ inline std::shared_ptr<TankController> WireTank(engine::GameObject& object, cons
   auto trajectories = aim->AddComponent<AimTrajectoriesContainer>();
   trajectories->SetTrajectories(std::move(pairs));
 
-  auto tank = object.AddComponent<TankController>();
+  auto tank = object.AddComponent<Controller>();
   tank->aimTrajectoriesContainer = trajectories;
   tank->weaponsInventoriesContainer = inventories;
   tank->motionController = std::static_pointer_cast<VehicleMotionController>(motion);
@@ -200,6 +202,10 @@ inline std::shared_ptr<TankController> WireTank(engine::GameObject& object, cons
   tank->damageReceiver = damage;
   tank->explosionTemplate = parts.deathExplosion;
   return tank;
+}
+
+inline std::shared_ptr<TankController> WireTank(engine::GameObject& object, const TankParts& parts = {}) {
+  return WireVehicle<TankController>(object, parts);
 }
 
 // What a wired tank is prepared with.
@@ -301,8 +307,9 @@ class TankFixture : public weapons::testing::ShotPipelineTest {
   }
 
   // Prepares and initializes a wired tank; TearDown deinitializes it.
-  std::shared_ptr<TankController> ReadyTank(const std::shared_ptr<TankController>& tank, const TankLoadout& loadout,
-                                            const VehicleInitializationData& init) {
+  template <class Controller>
+  std::shared_ptr<Controller> ReadyTank(const std::shared_ptr<Controller>& tank, const TankLoadout& loadout,
+                                        const VehicleInitializationData& init) {
     tank->Prepare(loadout.team, loadout.order, loadout.actor, MakeTankData(loadout), init, {});
     tank->Initialize();
     engine::PhysicsWorld::SyncTransforms();
@@ -345,7 +352,7 @@ class TankFixture : public weapons::testing::ShotPipelineTest {
   std::shared_ptr<VehicleCommonData> common_;
   // The skin a loadout without its own takes; null until a test makes one.
   std::shared_ptr<engine::GameObject> skinTemplate_;
-  std::vector<std::shared_ptr<TankController>> tanks_;
+  std::vector<std::shared_ptr<VehicleController>> tanks_;
   int update_hook_ = 0;
   int fixed_hook_ = 0;
 };

@@ -30,6 +30,8 @@ DuelSettings::DuelSettings(const std::filesystem::path& contentRoot, const DuelT
   tank_.FuelReductionRatioJson = 1.0f;
   tank_.BaseTankHealthJson = values.health;
   tank_.ArmorMultiplierJson = values.armor;
+  // The class the computer opponent reads for its preferred side: none of either.
+  tank_.TankTypeJson = settings::TankType::Medium;
 }
 
 const settings::ExternalTankConfig& DuelSettings::GetTankConfig(const std::string&, bool) { return tank_; }
@@ -99,7 +101,8 @@ std::shared_ptr<vehicles::TankEntity> BuildDuelTankEntity(const DuelTankSpec& lo
   // into the data and the weapons.
   auto creation = std::make_shared<TankCreationData>();
   creation->Id = look.id;
-  creation->ActorType = ActorType::Player;
+  creation->ActorType = look.actor;
+  creation->AiDifficulty = look.aiDifficulty;
   creation->SpawnDirection = look.direction;
   creation->SpawnSplinePositionNormalized = look.startPosition;
   creation->BaseHealth = look.health;

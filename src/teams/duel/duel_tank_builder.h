@@ -58,6 +58,9 @@ struct DuelTankSpec {
   int baseDamage = 100;
   // Weapon template names (e.g. "weapons/arc_shell"), in inventory order.
   std::vector<std::string> weaponTemplates;
+  // Who plays it; the computer at this difficulty.
+  ActorType actor = ActorType::Player;
+  int aiDifficulty = 0;
 };
 
 struct DuelTankServices {

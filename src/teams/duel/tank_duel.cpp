@@ -38,6 +38,8 @@
 #include "settings/boosters/booster_settings_container.h"
 #include "settings/conventions/settings_reader.h"
 #include "teams/boosters/booster_level_manager.h"
+#include "teams/duel/duel_ai.h"
+#include "battle/vehicles/special/fort.h"
 #include "teams/team_manager.h"
 
 namespace quillmoor::vehicles {
@@ -126,6 +128,8 @@ void TankDuel::Build() {
   tankServices.deathExplosion = death_explosion_;
   // One template copy for both tanks.
   tankServices.initialization.ControllerTemplate = DuelControllerTemplate(tankServices);
+  DuelAi* ai = Ai();
+  if (ai != nullptr) ai->Prepare(tankServices);
   DuelTankSpec look;
   look.health = health;
   look.armor = armor;
@@ -136,6 +140,7 @@ void TankDuel::Build() {
   look.startPosition = leftPosition;
   look.direction = VehicleDirection::Right;
   look.team = static_cast<std::int32_t>(settings::TeamType::Left);
+  if (ai != nullptr) ai->Describe(look);
   entities_.push_back(BuildDuelTankEntity(look, tankServices));
   team_manager_->LeftTeam().AddVehicleEntity(entities_.back());
   look.id = "right";
@@ -143,6 +148,7 @@ void TankDuel::Build() {
   look.startPosition = rightPosition;
   look.direction = VehicleDirection::Left;
   look.team = static_cast<std::int32_t>(settings::TeamType::Right);
+  if (ai != nullptr) ai->Describe(look);
   entities_.push_back(BuildDuelTankEntity(look, tankServices));
   team_manager_->RightTeam().AddVehicleEntity(entities_.back());
   // The tanks feel the shots' status effects (fire burns them, frost locks them): the affect manager
@@ -170,6 +176,7 @@ void TankDuel::Build() {
     props->SetVehicleMotions(std::move(motions));
     props->SpawnAll();
   }
+  if (ai != nullptr) ai->Start(*this);
   HandTurnTo(0);
 }
 
@@ -213,7 +220,10 @@ void TankDuel::HandTurnTo(int index) {
     // The acting tank's pointer shows while it acts.
     if (auto* pointer = tank.PointerController()) acts ? pointer->Enable() : pointer->Disable();
   }
+  if (DuelAi* ai = Ai()) ai->OnTurnStarted(acting);
 }
+
+DuelAi* TankDuel::Ai() const { return GetComponent<DuelAi>().get(); }
 
 void TankDuel::OnShotCompleted() {
   ++completed_shots_;
@@ -336,6 +346,11 @@ void TankDuel::Update() {
     }
   }
   if (updater_) updater_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
+  if (DuelAi* ai = Ai()) {
+    ai->Tick();
+    // The computer's tank takes no keys or mouse.
+    if (ai->PlaysActing()) return;
+  }
   using engine::Input;
   using engine::KeyCode;
   TankController* tank = ActingTank();
@@ -381,6 +396,7 @@ void TankDuel::Teardown() {
   if (!built_) return;
   built_ = false;
   turn_over_pending_ = false;
+  if (DuelAi* ai = Ai()) ai->Teardown();
   // The teams deinitialize their entities; the affect manager then lets go of the survivors.
   camera_controller_.ReturnAllCameras();
   if (booster_manager_) booster_manager_->Deinitialize();
@@ -435,6 +451,8 @@ void RegisterDuelComponents() {
   RegisterVehiclePartsComponents();
   RegisterControllerComponents();
   engine::ComponentRegistry::Register<TankDuel>("TankDuel");
+  engine::ComponentRegistry::RegisterOnce<DuelAi>("DuelAi");
+  RegisterSpecialVehicleComponents();
 }
 
 }  // namespace quillmoor::vehicles

@@ -55,6 +55,8 @@ class GroundPropsSpawner;
 
 namespace quillmoor::vehicles {
 
+class DuelAi;
+
 class TankDuel : public engine::Component {
  public:
   std::string leftSkin = "vehicles/skins/tank_vask_skin";
@@ -122,6 +124,12 @@ class TankDuel : public engine::Component {
   weapons::AffectManager* Affects() const { return affect_manager_.Get(); }
   level::WeaponCameraController& CameraController() noexcept { return camera_controller_; }
   level::FeedbackEvents& Feedback() noexcept { return feedback_; }
+  // The computer's side of the duel (a DuelAi on the same object); null when there is none.
+  DuelAi* Ai() const;
+  // Ends the acting tank's turn as a finished shot does (a vehicle's FinishAction).
+  void EndTurn() { turn_over_pending_ = true; }
+  DuelSettings* Settings() const noexcept { return settings_.get(); }
+  const level::WindPowerCalculator& Wind() const noexcept { return wind_; }
 
   static void Describe(engine::ComponentType<TankDuel>& type);
 

@@ -98,6 +98,15 @@ class ICastCollisionDetection {
 class IAiAimCorrection {
  public:
   virtual ~IAiAimCorrection() = default;
+  // Aim this far along the ground beyond the target, as seen from the shooter.
+  virtual bool ShouldCorrectSplinePosition() const { return false; }
+  virtual float SplinePositionCorrection() const { return 0.0f; }
+  // Aim this much higher.
+  virtual bool ShouldCorrectYPosition() const { return false; }
+  virtual float YPositionCorrection() const { return 0.0f; }
+  // The solver's lowest launch angle, in degrees.
+  virtual bool ShouldOverrideMinAngle() const { return false; }
+  virtual float MinAngle() const { return 0.0f; }
 };
 
 // A finished weapon that may have to wait before going back to its pool.

@@ -42,6 +42,15 @@ void WeaponAudioAnnouncer::RequestAnnounce() {
   if (feedback_ != nullptr && !announcer_sound_type_.empty()) feedback_->RequestAudioAnnounce(announcer_sound_type_);
 }
 
+void AiAimCorrection::Describe(engine::ComponentType<AiAimCorrection>& type) {
+  type.Field("shouldCorrectSplinePosition", &AiAimCorrection::should_correct_spline_position_)
+      .Field("splinePositionCorrection", &AiAimCorrection::spline_position_correction_, engine::kAnyFinite)
+      .Field("shouldCorrectYPosition", &AiAimCorrection::should_correct_y_position_)
+      .Field("yPositionCorrection", &AiAimCorrection::y_position_correction_, engine::kAnyFinite)
+      .Field("shouldOverrideMinAngle", &AiAimCorrection::should_override_min_angle_)
+      .Field("minAngle", &AiAimCorrection::min_angle_, engine::Between(0, 90));
+}
+
 void RegisterWeaponUtilityComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::RegisterOnce<WeaponCameraWrapper>("WeaponCameraWrapper");
@@ -69,6 +78,7 @@ void RegisterWeaponUtilityComponents() {
   ComponentRegistry::RegisterOnce<WeaponTaptic>("WeaponTaptic");
   ComponentRegistry::RegisterOnce<TankShootAnimationTrigger>("TankShootAnimationTrigger");
   ComponentRegistry::RegisterOnce<WeaponColorSchemeSwitcher>("WeaponColorSchemeSwitcher");
+  ComponentRegistry::RegisterOnce<AiAimCorrection>("AiAimCorrection");
   ArgumentOperations<ContactData>::Register<WeaponVfxSpawner>(
       "Spawn", static_cast<void (WeaponVfxSpawner::*)(const ContactData&)>(&WeaponVfxSpawner::Spawn));
   ArgumentOperations<ContactData>::Register<WeaponComponentsHolderSpawner>(

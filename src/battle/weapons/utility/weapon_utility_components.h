@@ -15,6 +15,27 @@
 
 namespace quillmoor::weapons {
 
+// The computer opponent's hints for aiming this weapon (template fields "shouldCorrectSplinePosition",
+// "splinePositionCorrection", "shouldCorrectYPosition", "yPositionCorrection", "shouldOverrideMinAngle",
+// "minAngle"); the weapon itself never reads them.
+class AiAimCorrection final : public engine::Component, public IAiAimCorrection {
+ public:
+  static void Describe(engine::ComponentType<AiAimCorrection>& type);
+  bool ShouldCorrectSplinePosition() const override { return should_correct_spline_position_; }
+  float SplinePositionCorrection() const override { return spline_position_correction_; }
+  bool ShouldCorrectYPosition() const override { return should_correct_y_position_; }
+  float YPositionCorrection() const override { return y_position_correction_; }
+  bool ShouldOverrideMinAngle() const override { return should_override_min_angle_; }
+  float MinAngle() const override { return min_angle_; }
+
+  bool should_correct_spline_position_ = false;
+  float spline_position_correction_ = 0.0f;
+  bool should_correct_y_position_ = false;
+  float y_position_correction_ = 0.0f;
+  bool should_override_min_angle_ = false;
+  float min_angle_ = 0.0f;
+};
+
 class ShakeInitiator : public engine::Component, public IInitializable, public IDeinitializable {
  public:
   static void Describe(engine::ComponentType<ShakeInitiator>& type);

@@ -1,0 +1,204 @@
+#include "teams/duel/duel_ai.h"
+
+#include <cstdio>
+
+#include "battle/level/level_flow_events.h"
+#include "battle/terrain/controller/terrain_controller.h"
+#include "battle/terrain/terrain_bounds_holder.h"
+#include "battle/terrain/terrain_spline.h"
+#include "battle/vehicles/actors/vehicle_actor.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/weapons/core/weapon.h"
+#include "battle/weapons/motion/arc_trajectory.h"
+#include "engine/app/application.h"
+#include "engine/core/content.h"
+#include "engine/core/log.h"
+#include "engine/scene/serialization.h"
+#include "teams/ai/ai_manager.h"
+#include "teams/duel/tank_duel.h"
+#include "teams/team_manager.h"
+
+namespace quillmoor::vehicles {
+
+DuelAi::DuelAi() = default;
+DuelAi::~DuelAi() { Teardown(); }
+
+void DuelAi::Describe(engine::ComponentType<DuelAi>& type) {
+  type.Field("leftDifficulty", &DuelAi::leftDifficulty, engine::Between(0, 100))
+      .Field("rightDifficulty", &DuelAi::rightDifficulty, engine::Between(0, 100))
+      .Field("configs", &DuelAi::configs)
+      .Field("turnLimit", &DuelAi::turnLimit, engine::Between(0, 100000))
+      .Field("quitWhenOver", &DuelAi::quitWhenOver);
+}
+
+int DuelAi::DifficultyOf(std::int32_t team) const {
+  if (team == static_cast<std::int32_t>(settings::TeamType::Left)) return leftDifficulty;
+  if (team == static_cast<std::int32_t>(settings::TeamType::Right)) return rightDifficulty;
+  return 0;
+}
+
+void DuelAi::Prepare(DuelTankServices& services) {
+  AiConfigsContainers containers =
+      overrideConfigs ? *overrideConfigs
+                      : LoadAiConfigsContainers(engine::ContentFilePath(engine::GetContentRoot(), configs, "DuelAi: configs"));
+  manager_ = std::make_unique<teams::AiManager>(std::move(containers));
+  services.initialization.AiManager = manager_.get();
+  auto& presentation = services.initialization.PresentationSettingsByActorTypes;
+  bool hasAi = false;
+  for (const auto& entry : presentation) hasAi = hasAi || entry.ActorType == ActorType::Ai;
+  if (!hasAi) presentation.push_back({ActorType::Ai, VehiclePresentationSettings{}});
+}
+
+void DuelAi::Describe(DuelTankSpec& spec) const {
+  const int difficulty = DifficultyOf(spec.team);
+  spec.actor = difficulty > 0 ? ActorType::Ai : ActorType::Player;
+  spec.aiDifficulty = difficulty;
+}
+
+void DuelAi::Start(TankDuel& duel) {
+  duel_ = &duel;
+  terrain::BattleGround* ground = duel.Ground();
+  terrain::TerrainController* terrain = ground->Terrain();
+  teams::AiManagerParts parts;
+  parts.levelFlowEvents = &ground->GetLevelFlowEvents();
+  parts.terrainSpline = terrain->Spline();
+  if (const auto* bounds = terrain->BoundsHolder()) parts.motionBounds = bounds->MotionBounds();
+  parts.teamManager = duel.Teams();
+  parts.weaponsManager = duel.Manager();
+  parts.affectManager = duel.Affects();
+  parts.gameMode = settings::GameMode::Common;
+  parts.windPowerCalculator = &duel.Wind();
+  // The templates' motions carry no remote numbers; the duel's settings give them.
+  DuelSettings* settings = duel.Settings();
+  parts.aimSolver = [settings](weapons::Weapon& weapon, const VehicleController& shooter, engine::Vector2 normal,
+                               engine::Vector2 start, engine::Vector2 target, terrain::TerrainSpline& spline,
+                               std::optional<float> minAngle, engine::Vector2 wind, engine::Vector2& aim,
+                               float& length) {
+    const std::string& id = weapon.ExternalSettingsId();
+    if (settings != nullptr && settings->GetWeaponConfig(id, false).MotionType() == weapons::WeaponMotionTypes::Arc) {
+      const auto& values = settings->GetWeaponSettings(id, false);
+      return weapons::ArcTrajectory::TryGetAimVector(spline, minAngle, values.MaxSpeed(), {0.0f, values.Gravity()},
+                                                     normal, start, target, wind, aim, length);
+    }
+    auto motion = weapon.MainMotion();
+    if (motion && motion->IsRequireAiming())
+      return motion->TryGetAimVector(shooter, normal, start, target, spline, minAngle, wind, aim, length);
+    const engine::Vector2 delta = target - start;
+    length = delta.Magnitude();
+    aim = length > 0.0f ? delta / length : engine::Vector2{1.0f, 0.0f};
+    return true;
+  };
+  if (aimSolver) parts.aimSolver = aimSolver;
+  manager_->Initialize(std::move(parts));
+  shot_started_token_ =
+      ground->GetLevelFlowEvents().SubscribeOnShotStarted([this](const level::ShotDataPtr&) {
+        shot_fired_ = true;
+        CompletePlayerAction();
+      });
+  for (const auto& entity : duel.Entities()) {
+    VehicleController* controller = entity ? entity->Controller() : nullptr;
+    if (controller == nullptr) continue;
+    const int token = controller->Events().SubscribeOnActionFinished([this] {
+      CompletePlayerAction();
+      if (duel_ != nullptr && !turn_ending_) {
+        turn_ending_ = true;
+        duel_->EndTurn();
+      }
+    });
+    action_finished_tokens_.push_back(
+        {std::dynamic_pointer_cast<VehicleController>(controller->shared_from_this()), token});
+  }
+}
+
+void DuelAi::CompletePlayerAction() {
+  if (action_completed_ || duel_ == nullptr) return;
+  action_completed_ = true;
+  duel_->Ground()->GetLevelFlowEvents().CompletePlayerAction();
+}
+
+void DuelAi::End(const std::string& winner) {
+  over_ = true;
+  winner_ = winner;
+  std::printf("AI duel over: winner %s, turns %d\n", winner.c_str(), turns_);
+  std::fflush(stdout);
+  engine::LogInfo("AI duel over: winner " + winner + ", turns " + std::to_string(turns_));
+  if (quitWhenOver && engine::Application::Instance().IsHeadless()) engine::Application::Instance().Quit(0);
+}
+
+void DuelAi::OnTurnStarted(VehicleEntity* acting) {
+  if (!manager_ || duel_ == nullptr || over_) return;
+  acting_ = acting;
+  action_completed_ = false;
+  act_started_ = false;
+  shot_fired_ = false;
+  turn_ending_ = false;
+  // Over when a side has no living vehicle, or after the turn limit (a draw).
+  int alive[2] = {0, 0};
+  for (const auto& entity : duel_->Entities()) {
+    VehicleController* controller = entity ? entity->Controller() : nullptr;
+    if (controller == nullptr || controller->IsDead() || !controller->IsAlive()) continue;
+    const auto team = controller->TeamId();
+    if (team == static_cast<std::int32_t>(settings::TeamType::Left)) ++alive[0];
+    if (team == static_cast<std::int32_t>(settings::TeamType::Right)) ++alive[1];
+  }
+  if (alive[0] == 0 || alive[1] == 0) {
+    End(alive[0] > 0 ? "left" : (alive[1] > 0 ? "right" : "draw"));
+    return;
+  }
+  if (turnLimit > 0 && turns_ >= turnLimit) {
+    End("draw");
+    return;
+  }
+  ++turns_;
+  level::ILevelFlowEvents& events = duel_->Ground()->GetLevelFlowEvents();
+  const settings::TeamType team = duel_->Teams()->ActingTeamType();
+  events.SendActingEntityChanged(team, acting);
+  if (acting == nullptr) return;
+  try {
+    acting->Actor().TryAct();
+    act_started_ = manager_->LastActingAiVehicle() != nullptr;
+  } catch (...) {
+    // An AI vehicle that cannot act gives its turn away rather than stalling the duel.
+    engine::LogCurrentException("duel AI");
+    if (VehicleController* controller = acting->Controller()) controller->FinishAction();
+  }
+}
+
+bool DuelAi::PlaysActing() const {
+  return manager_ && acting_ != nullptr && acting_->Actor().ActorType() == ActorType::Ai;
+}
+
+void DuelAi::Tick() {
+  if (!manager_ || duel_ == nullptr || acting_ == nullptr || over_ || !PlaysActing()) return;
+  VehicleController* tank = acting_->Controller();
+  if (tank == nullptr) return;
+  // The turn flow's shoot state: the requested shot once the tank stands.
+  if (tank->HasShootRequest && duel_->IsActingTankReady() && !duel_->IsShotInFlight()) {
+    shot_fired_ = true;
+    CompletePlayerAction();
+    tank->DoShot();
+    return;
+  }
+  // An act that ended without a shot (refused, failed) hands the turn on.
+  if (act_started_ && !shot_fired_ && !manager_->IsActRunning() && !tank->HasShootRequest &&
+      !duel_->IsShotInFlight() && !turn_ending_) {
+    turn_ending_ = true;
+    CompletePlayerAction();
+    duel_->EndTurn();
+  }
+}
+
+void DuelAi::Teardown() {
+  for (auto& [handle, token] : action_finished_tokens_)
+    if (VehicleController* controller = handle.Get()) controller->Events().UnsubscribeOnActionFinished(token);
+  action_finished_tokens_.clear();
+  if (duel_ != nullptr && shot_started_token_ != 0)
+    if (terrain::BattleGround* ground = duel_->Ground())
+      ground->GetLevelFlowEvents().UnsubscribeOnShotStarted(shot_started_token_);
+  shot_started_token_ = 0;
+  if (manager_) manager_->Deinitialize();
+  duel_ = nullptr;
+  acting_ = nullptr;
+}
+
+}  // namespace quillmoor::vehicles

@@ -1,0 +1,145 @@
+// The fort on the flat test ground: turrets lost with health after completed shots, one shot per
+// living turret 0.2 s apart, its fatality's timing, and its AI's turn without turrets.
+
+#include "battle/vehicles/special/fort.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/vehicles/ai/ai_configs.h"
+#include "battle/contracts/weapons/damage.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "support/tank_fixture.h"
+#include "teams/duel/duel_tank_builder.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+using testing::RecordingSkin;
+
+class FortTest : public testing::TankFixture {
+ protected:
+  void SetUp() override {
+    TankFixture::SetUp();
+    engine::Random::Seed(17);
+    flow_.SubscribeOnShotStarted([this](const weapons::ShotDataPtr& shot) {
+      shots_.push_back(shot);
+      shot_times_.push_back(engine::Time::GetTime());
+    });
+    feedback_.SubscribeOnCameraFatalityZoomRequested([this] { zoom_at_ = engine::Time::GetTime(); });
+    deathExplosion_ = MakeDeathExplosion(1.5f);
+    skinTemplate_ = engine::GameObject::CreateDetached("Skin");
+    skinTemplate_->AddComponent<RecordingSkin>()->gunHeight = 0.5f;
+  }
+
+  std::shared_ptr<FortController> Fort(int authored, int turretsCount, int health = 100) {
+    auto& object = *engine::GameObject::Create("Fort");
+    auto fort = testing::WireVehicle<FortController>(object, {.deathExplosion = deathExplosion_});
+    for (int i = 0; i < authored; ++i) {
+      auto turret = engine::GameObject::Create("Turret " + std::to_string(i), &object.GetTransform());
+      turret->GetTransform().SetLocalPosition({static_cast<float>(i) - 1.5f, 2.0f, 0.0f});
+      fort->turrets.push_back(std::dynamic_pointer_cast<engine::Transform>(turret->GetTransform().shared_from_this()));
+    }
+    ReadyTank(fort, {.id = "fort", .x = 10.0f, .team = 2, .actor = ActorType::Ai, .health = health}, BattleServices());
+    fort->InitializeTurrets(turretsCount);
+    return fort;
+  }
+  static void Damage(VehicleController& vehicle, int amount) {
+    vehicle.ApplyDamage(std::make_shared<weapons::DamageData>("", nullptr, amount, amount));
+  }
+
+  std::shared_ptr<engine::GameObject> deathExplosion_;
+  std::vector<weapons::ShotDataPtr> shots_;
+  std::vector<double> shot_times_;
+  double zoom_at_ = -1;
+};
+
+TEST_F(FortTest, TurretsFollowHealthAfterCompletedShotsTheLastFirstAPartOfASecondApart) {
+  auto fort = Fort(4, 4);
+  ASSERT_EQ(fort->TotalTurretsCount(), 4);
+  Damage(*fort, 1);
+  flow_.CompleteShot();
+  EXPECT_EQ(fort->ActiveTurrets().size(), 4u) << "99 %: ceil(3.96) keeps all four";
+  Damage(*fort, 59);
+  EXPECT_EQ(fort->ActiveTurrets().size(), 4u) << "not at the moment of damage";
+  engine::Transform* third = fort->turrets[2].Get();
+  engine::Transform* fourth = fort->turrets[3].Get();
+  flow_.CompleteShot();
+  EXPECT_EQ(fort->TypedFlow()->CurrentStateAlias(), "turret_death_state");
+  EXPECT_EQ(fort->ActiveTurrets().size(), 3u);
+  EXPECT_FALSE(fourth->GetGameObject().IsActiveSelf()) << "the last one goes first";
+  Frames(static_cast<int>(0.15 / weapons::testing::kStep));
+  EXPECT_EQ(fort->ActiveTurrets().size(), 3u);
+  Frames(static_cast<int>(0.1 / weapons::testing::kStep) + 1);
+  EXPECT_EQ(fort->ActiveTurrets().size(), 2u);
+  EXPECT_FALSE(third->GetGameObject().IsActiveSelf());
+  // More kills than turrets are ignored.
+  EXPECT_NE(fort->KillTurret(), nullptr);
+  EXPECT_NE(fort->KillTurret(), nullptr);
+  EXPECT_EQ(fort->KillTurret(), nullptr);
+}
+
+TEST_F(FortTest, MoreTurretsThanAuthoredUseAllAndNoneHidesThemAll) {
+  EXPECT_EQ(Fort(3, 9)->TotalTurretsCount(), 3);
+  auto none = Fort(3, 0);
+  EXPECT_EQ(none->TotalTurretsCount(), 0);
+  for (const auto& turret : none->turrets) EXPECT_FALSE(turret.Get()->GetGameObject().IsActiveSelf());
+}
+
+TEST_F(FortTest, ThreeTurretsFireThreeShotsAFifthOfASecondApartEachFromItsTurret) {
+  auto fort = Fort(3, 3);
+  fort->SetAim({-0.5f, 0.5f});
+  fort->RequestShot();
+  ASSERT_TRUE(fort->HasShootRequest);
+  const double start = engine::Time::GetTime();
+  fort->DoShot();
+  Frames(static_cast<int>(0.6 / weapons::testing::kStep));
+  ASSERT_EQ(shots_.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(shot_times_[static_cast<std::size_t>(i)] - start, 0.2 * i, 0.02);
+    const auto spawn = shots_[static_cast<std::size_t>(i)]->Iterations().front()->SpawnPosition();
+    EXPECT_NEAR(spawn.x, fort->turrets[static_cast<std::size_t>(i)].Get()->GetPosition().x, 1e-4f);
+    EXPECT_TRUE(shots_[static_cast<std::size_t>(i)]->IgnoreShooterCollider());
+  }
+  EXPECT_EQ(fort->TypedFlow()->CurrentStateAlias(), "idle_state");
+}
+
+TEST_F(FortTest, AFortKilledOutsideAShotDiesFromIdleWithItsZoomAndFatalityOnTime) {
+  auto fort = Fort(2, 2);
+  ASSERT_EQ(fort->TypedFlow()->CurrentStateAlias(), "idle_state");
+  int completed = 0;
+  fort->Events().SubscribeOnVehicleDeathCompleted([&](VehicleController&) { ++completed; });
+  fort->ApplyFatalDamage();
+  const double start = engine::Time::GetTime();
+  fort->Kill();
+  EXPECT_EQ(fort->TypedFlow()->CurrentStateAlias(), "death_state");
+  Frames(static_cast<int>(4.6 / weapons::testing::kStep));
+  EXPECT_NEAR(zoom_at_ - start, 3.6, 0.03);
+  EXPECT_EQ(fort->FatalitiesPlayed(), 0);
+  Frames(static_cast<int>(0.2 / weapons::testing::kStep));
+  EXPECT_EQ(fort->FatalitiesPlayed(), 1) << "4.7 s into its death";
+  Frames(2);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(FortTest, AFortWithoutTurretsEndsItsActionAtOnce) {
+  auto fort = Fort(2, 0);
+  fort->IsActing = true;
+  AiBehaviourParameters parameters;
+  parameters.aiConfig = std::make_shared<AiConfig>();
+  parameters.moveConfigs = std::make_shared<AiMoveConfig>();
+  parameters.aimConfigs = std::make_shared<AiAimConfig>();
+  parameters.OwnVehicle = std::dynamic_pointer_cast<VehicleController>(fort->shared_from_this());
+  parameters.TerrainSpline = terrain_->Spline();
+  parameters.LevelFlowEvents = &flow_;
+  FortAiBehaviour behaviour(parameters);
+  int finished = 0;
+  fort->Events().SubscribeOnActionFinished([&] { ++finished; });
+  auto act = behaviour.Act({}, {});
+  EXPECT_TRUE(act.IsCompletedSuccessfully());
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(fort->HasShootRequest);
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles

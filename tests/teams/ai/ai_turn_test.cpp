@@ -1,0 +1,266 @@
+// The computer's whole tank turn in the duel, on the game clock: plan, drive, sweep, fire; and the AI
+// manager's rules for starting, cancelling and failing acts.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/level/level_flow_events.h"
+#include "battle/vehicles/ai/ai_configs.h"
+#include "battle/vehicles/ai/ai_exceptions.h"
+#include "battle/vehicles/ai/tank_ai_behaviour.h"
+#include "battle/vehicles/controller/tank_flow.h"
+#include "engine/core/content.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "support/duel_scene.h"
+#include "support/log_capture.h"
+#include "teams/ai/ai_manager.h"
+#include "teams/duel/duel_ai.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+using ::quillmoor::testing::DuelScene;
+using ::quillmoor::testing::DuelSceneOptions;
+
+nlohmann::json ContentConfigs() {
+  return engine::ReadContentJson(std::filesystem::path(QM_CONTENT_DIR) / "vehicles/ai/ai_configs_containers.json");
+}
+
+// The content's configs with one container changed by `edit` (difficulty 5 entries are index 1).
+AiConfigsContainers Configs(const std::function<void(nlohmann::json& container)>& edit) {
+  nlohmann::json json = ContentConfigs();
+  edit(json["containers"][0]);
+  return ReadAiConfigsContainers(json, "test");
+}
+
+float AngleDegrees(engine::Vector2 a, engine::Vector2 b) {
+  return std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y)) * 180.0f / 3.14159265f;
+}
+
+// The left tank is the computer's (difficulty 5), the right one the player's.
+DuelSceneOptions LeftAi(std::function<void(DuelAi&)> change = {}, std::function<void(TankDuel&)> duelChange = {}) {
+  DuelSceneOptions options;
+  options.keepAi = true;
+  options.change = [change, duelChange](TankDuel& duel) {
+    DuelAi& ai = *duel.Ai();
+    ai.leftDifficulty = 5;
+    ai.rightDifficulty = 0;
+    if (change) change(ai);
+    if (duelChange) duelChange(duel);
+  };
+  return options;
+}
+
+TankAiBehaviour& LeftBehaviour(TankDuel& duel) {
+  const auto& vehicles = duel.Ai()->Manager()->TeamAiVehicles(settings::TeamType::Left);
+  EXPECT_EQ(vehicles.size(), 1u);
+  return dynamic_cast<TankAiBehaviour&>(*vehicles.at(0).AiBehaviour);
+}
+
+// Frames until `done`; false when it never happens.
+bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    engine::FrameLoop::StepFrames(1);
+  }
+  return done();
+}
+
+TEST(AiTankTurnTest, TheComputerPlansSweepsItsAimInTwoAttemptsAndFiresOffByItsError) {
+  engine::Random::Seed(21);
+  DuelScene scene(LeftAi([](DuelAi& ai) {
+    ai.overrideConfigs = Configs([](nlohmann::json& c) {
+      for (auto& entry : c["aiAimConfigs"][1]["aimConfigs"]) entry["aimAttempts"] = {2, 2};
+      c["aiMoveConfigs"][1]["moveConfigs"] = nlohmann::json::parse(
+          R"([{"minMoveDistanceFraction": 0, "stopPoints": [{"moveFractionsToStop": [0.5, 0.5], "shouldAim": true}]}])");
+    });
+  }));
+  TankDuel& duel = scene.Duel();
+  ASSERT_EQ(duel.ActingIndex(), 0);
+  TankAiBehaviour& behaviour = LeftBehaviour(duel);
+  const double start = engine::Time::GetTime();
+  ASSERT_TRUE(StepUntil([&] { return duel.IsShotInFlight() || duel.CompletedShots() > 0; }));
+  const double took = engine::Time::GetTime() - start;
+  const AiTurnRecord& turn = behaviour.LastTurn();
+  EXPECT_TRUE(turn.planned);
+  // One candidate place a frame, for each weapon tried.
+  EXPECT_GE(turn.planFrames, turn.candidatePlaces);
+  EXPECT_GT(turn.candidatePlaces, 1);
+  EXPECT_TRUE(turn.aimFound);
+  ASSERT_EQ(turn.sweepSteps.size(), 2u) << "aimAttempts [2, 2]";
+  for (const int steps : turn.sweepSteps) {
+    EXPECT_GE(steps, 1);
+    EXPECT_LE(steps, 7);
+  }
+  EXPECT_EQ(turn.intermediateAims, 1) << "the stop point aims";
+  EXPECT_TRUE(turn.shotRequested);
+  // The final aim: the solver's, off by 1° to 5° and up to ±7 % (then clamped to length 1).
+  const float angle = AngleDegrees(turn.solvedAim, turn.finalAim);
+  EXPECT_GE(angle, 1.0f - 1e-3f);
+  EXPECT_LE(angle, 5.0f + 1e-3f);
+  const float solved = turn.solvedAim.Magnitude(), final = turn.finalAim.Magnitude();
+  EXPECT_GE(final, std::min(1.0f, solved * 0.93f) - 1e-4f);
+  EXPECT_LE(final, std::min(1.0f, solved * 1.07f) + 1e-4f);
+  // Every wait ran on the game clock: start delay, stop, the aim delays and the sweeps.
+  EXPECT_GT(took, 0.5 + 0.4 + 0.7 + 0.7 + 0.5);
+  // The shot lands and the turn passes to the player.
+  ASSERT_TRUE(scene.StepUntilLanded());
+  ASSERT_TRUE(StepUntil([&] { return duel.ActingIndex() == 1; }, 10));
+  // The chosen place lay within PointSelectionAccuracy of the best.
+  const auto& gizmos = duel.Ai()->Manager()->Gizmos().Gizmos();
+  ASSERT_FALSE(gizmos.empty());
+  float best = -1e9f;
+  for (std::size_t i = 0; i + 1 < gizmos.size(); ++i) best = std::max(best, gizmos[i].weight);
+  EXPECT_GE(gizmos.back().weight, best - 1.0f);
+}
+
+TEST(AiTankTurnTest, AnAimTheHandlerClampsRunsSevenStepsInEachAttempt) {
+  engine::Random::Seed(4);
+  DuelScene scene(LeftAi([](DuelAi& ai) {
+    ai.overrideConfigs = Configs([](nlohmann::json& c) {
+      for (auto& entry : c["aiAimConfigs"][1]["aimConfigs"]) entry["aimAttempts"] = {2, 2};
+    });
+    // An aim shorter than the weakest shot: the handler lengthens it, the sweep never meets it.
+    ai.aimSolver = [](weapons::Weapon&, const VehicleController&, engine::Vector2, engine::Vector2 start,
+                      engine::Vector2 target, terrain::TerrainSpline&, std::optional<float>, engine::Vector2,
+                      engine::Vector2& aim, float& length) {
+      const engine::Vector2 delta = target - start;
+      aim = delta / delta.Magnitude() * 0.01f;
+      length = delta.Magnitude();
+      return true;
+    };
+  }));
+  TankDuel& duel = scene.Duel();
+  TankAiBehaviour& behaviour = LeftBehaviour(duel);
+  ASSERT_TRUE(StepUntil([&] { return behaviour.LastTurn().shotRequested || duel.IsShotInFlight(); }));
+  EXPECT_EQ(behaviour.LastTurn().sweepSteps, (std::vector<int>{7, 7}));
+}
+
+// No weapon hits from anywhere: the plan drives as close to the target as the fuel allows.
+AiAimSolver NeverHits() {
+  return [](weapons::Weapon&, const VehicleController&, engine::Vector2, engine::Vector2, engine::Vector2,
+            terrain::TerrainSpline&, std::optional<float>, engine::Vector2, engine::Vector2& aim, float& length) {
+    aim = {0.0f, 1.0f};
+    length = 0.0f;
+    return false;
+  };
+}
+
+TEST(AiTankTurnTest, ThePlayerActionEndingMidDriveEndsTheActWithoutAShot) {
+  engine::Random::Seed(8);
+  DuelScene scene(LeftAi([](DuelAi& ai) { ai.aimSolver = NeverHits(); }));
+  TankDuel& duel = scene.Duel();
+  TankController& tank = *duel.Tank(0);
+  const float before = tank.GetTransform().GetPosition().x;
+  ASSERT_TRUE(StepUntil([&] { return tank.TypedFlow()->CurrentStateAlias() == "move_state"; }));
+  engine::FrameLoop::StepFrames(5);
+  EXPECT_GT(tank.GetTransform().GetPosition().x, before) << "towards the right tank";
+  duel.Ground()->GetLevelFlowEvents().CompletePlayerAction();
+  engine::FrameLoop::StepFrames(240);
+  EXPECT_FALSE(LeftBehaviour(duel).LastTurn().shotRequested);
+  EXPECT_EQ(duel.CompletedShots(), 0);
+  EXPECT_NE(tank.TypedFlow()->CurrentStateAlias(), "move_state") << "the drive stopped";
+}
+
+TEST(AiTankTurnTest, WithoutFuelTheTankSkipsTheDriveAndStillFires) {
+  engine::Random::Seed(9);
+  DuelScene scene(LeftAi({}, [](TankDuel& duel) { duel.fuel = 0.0f; }));
+  TankDuel& duel = scene.Duel();
+  const float before = duel.Tank(0)->GetTransform().GetPosition().x;
+  TankAiBehaviour& behaviour = LeftBehaviour(duel);
+  ASSERT_TRUE(StepUntil([&] { return duel.IsShotInFlight() || duel.CompletedShots() > 0; }));
+  EXPECT_FALSE(behaviour.LastTurn().drove);
+  EXPECT_EQ(behaviour.LastTurn().candidatePlaces, 1) << "its own place only";
+  EXPECT_TRUE(behaviour.LastTurn().shotRequested);
+  EXPECT_FLOAT_EQ(duel.Tank(0)->GetTransform().GetPosition().x, before);
+}
+
+TEST(AiTankTurnTest, AFailingActIsLoggedAndEndsTheVehiclesAction) {
+  engine::Random::Seed(10);
+  ::quillmoor::testing::LogCapture log;
+  DuelScene scene(LeftAi([](DuelAi& ai) {
+    ai.overrideConfigs = Configs([](nlohmann::json& c) {
+      c["aiMoveConfigs"][1]["moveConfigs"] = nlohmann::json::parse(R"([{"minMoveDistanceFraction": 5}])");
+    });
+  }));
+  TankDuel& duel = scene.Duel();
+  ASSERT_TRUE(StepUntil([&] { return duel.ActingIndex() == 1; }));
+  EXPECT_TRUE(log.Contains("Move Config for distance fraction")) << "the cause is logged";
+  EXPECT_EQ(duel.CompletedShots(), 0);
+}
+
+TEST(AiManagerTest, OneActPerPlayerActionAndOnlyForAnActingAiVehicle) {
+  DuelScene scene(LeftAi());
+  TankDuel& duel = scene.Duel();
+  teams::AiManager& manager = *duel.Ai()->Manager();
+  TankController& left = *duel.Tank(0);
+  const auto* first = manager.LastActingAiVehicle();
+  ASSERT_NE(first, nullptr) << "the turn start acted";
+  EXPECT_NO_THROW(manager.Act(left)) << "a second act in the same player action does nothing";
+  EXPECT_EQ(manager.LastActingAiVehicle(), first);
+  EXPECT_TRUE(manager.IsActRunning());
+  try {
+    manager.Act(*duel.Tank(1));
+    ADD_FAILURE();
+  } catch (const AiVehicleException& error) {
+    EXPECT_STREQ(error.what(), "AiVehicle is missing from AiManager list");
+  }
+  // The action's end cancels the act; the next act can start.
+  duel.Ground()->GetLevelFlowEvents().CompletePlayerAction();
+  EXPECT_EQ(manager.LastActingAiVehicle(), nullptr);
+  engine::FrameLoop::StepFrames(2);
+  EXPECT_FALSE(manager.IsActRunning());
+  left.IsActing = false;
+  try {
+    manager.Act(left);
+    ADD_FAILURE();
+  } catch (const AiVehicleException& error) {
+    EXPECT_STREQ(error.what(), "Ai vehicle can not act");
+  }
+  left.IsActing = true;
+  manager.Act(left);
+  EXPECT_NE(manager.LastActingAiVehicle(), nullptr);
+}
+
+TEST(AiManagerTest, AMissingDifficultyFailsTheBuildNamingIt) {
+  ::quillmoor::testing::LogCapture log;
+  DuelSceneOptions options = LeftAi([](DuelAi& ai) {
+    ai.leftDifficulty = 3;
+    ai.overrideConfigs = Configs([](nlohmann::json& c) {
+      for (auto& list : {"aiConfigs", "aiMoveConfigs", "aiAimConfigs"}) c[list][0]["aiDifficulty"] = 5;
+    });
+  });
+  DuelScene scene(options);
+  EXPECT_TRUE(log.Contains("AiConfig for 3 level is missing.")) << "the duel's start fails with the cause";
+}
+
+TEST(AiDuelTest, BothSidesPlayUntilOneIsDeadOrTheTurnLimit) {
+  engine::Random::Seed(2);
+  DuelSceneOptions options;
+  options.keepAi = true;
+  options.scene = "ai_duel";
+  options.change = [](TankDuel& duel) { duel.Ai()->quitWhenOver = false; };
+  DuelScene scene(options);
+  TankDuel& duel = scene.Duel();
+  DuelAi& ai = *duel.Ai();
+  ASSERT_TRUE(StepUntil([&] { return ai.IsOver(); }, 60 * 60 * 30));
+  EXPECT_LE(ai.Turns(), ai.turnLimit);
+  EXPECT_GT(duel.CompletedShots(), 0);
+  if (ai.Winner() == "draw") {
+    EXPECT_EQ(ai.Turns(), ai.turnLimit);
+  } else {
+    const int loser = ai.Winner() == "left" ? 1 : 0;
+    EXPECT_TRUE(duel.Tank(loser)->IsDead() || !duel.Tank(loser)->IsAlive());
+  }
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
