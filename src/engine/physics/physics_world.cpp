@@ -236,11 +236,18 @@ struct Internals {
     return nullptr;
   }
 
-  // The fixtures of a collider before a rebuild, with the points each polygon was made from.
+  // The fixtures of a collider before a rebuild, with the collider-space points each polygon was
+  // made from and the mapping to the body it was made with.
   struct Reusable {
+    struct Candidate {
+      int count = 0;  // 0: not a polygon that can be kept
+      b2Vec2 first;
+    };
     std::vector<b2Fixture*> fixtures;
     std::vector<Vector2> points;
     std::vector<std::size_t> ends;
+    float mapping[6] = {};
+    std::vector<Candidate> candidates;  // per fixture, filled at the first search
     std::span<const Vector2> Source(std::size_t k) const {
       const std::size_t from = k == 0 ? 0 : ends[k - 1];
       return std::span<const Vector2>(points).subspan(from, ends[k] - from);
@@ -273,9 +280,9 @@ struct Internals {
     T fresh_;
   };
 
-  static void Record(Collider2D& collider, b2Fixture* fixture, std::span<const b2Vec2> source) {
+  static void Record(Collider2D& collider, b2Fixture* fixture, std::span<const Vector2> source) {
     collider.fixtures_.push_back(FromB2(fixture));
-    for (const b2Vec2& p : source) collider.source_points_.push_back(FromB2(p));
+    collider.source_points_.insert(collider.source_points_.end(), source.begin(), source.end());
     collider.source_ends_.push_back(collider.source_points_.size());
   }
 
@@ -288,7 +295,8 @@ struct Internals {
   // `reusable`: the collider's fixtures before a rebuild; a polygon found there unchanged is kept
   // instead of made again (a crater rebuilds only the ground pieces that moved), the rest go.
   // Pieces come back in order, so the fixture after the last one kept is tried first, by the
-  // points it was made from; only a piece that is not there has its shape made to be looked for.
+  // points it was made from (with the same mapping the same points make the same shape); only a
+  // piece that is not there has its shape made to be looked for.
   static void CreateFixtures(Collider2D& collider, Reusable* reusable = nullptr) {
     Scratch<ShapeList> scratch;
     ShapeList& shapes = scratch.Get();
@@ -302,41 +310,50 @@ struct Internals {
     def.restitution = collider.bounciness_;
     def.isSensor = collider.is_trigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
-    auto add = [&](const b2Shape& shape, std::span<const b2Vec2> source) {
+    auto add = [&](const b2Shape& shape, std::span<const Vector2> source) {
       def.shape = &shape;
       Record(collider, ToB2(collider.body_)->CreateFixture(&def), source);
     };
     const std::size_t count = reusable != nullptr ? reusable->fixtures.size() : 0;
+    const bool sameMapping = count > 0 && std::equal(std::begin(mapping.m), std::end(mapping.m), reusable->mapping);
     const auto fits = [&](const b2Fixture* old) {
       return old != nullptr && old->GetType() == b2Shape::e_polygon && old->IsSensor() == def.isSensor &&
              old->GetFriction() == def.friction && old->GetRestitution() == def.restitution;
     };
     std::size_t cursor = 0;  // pieces come back in order: look from the last match on
-    auto keep = [&](std::size_t at, std::span<const b2Vec2> source) {
+    auto keep = [&](std::size_t at, std::span<const Vector2> source) {
       Record(collider, reusable->fixtures[at], source);
       reusable->fixtures[at] = nullptr;
       cursor = at + 1;
     };
-    auto sameSource = [&](std::size_t at, std::span<const b2Vec2> source) {
+    auto keepSame = [&](std::span<const Vector2> source) {
+      if (!sameMapping) return false;
+      const std::size_t at = cursor % count;
+      if (!fits(reusable->fixtures[at])) return false;
       const std::span<const Vector2> old = reusable->Source(at);
-      if (old.size() != source.size()) return false;
-      for (std::size_t v = 0; v < source.size(); ++v)
-        if (old[v].x != source[v].x || old[v].y != source[v].y) return false;
+      if (!std::equal(old.begin(), old.end(), source.begin(), source.end())) return false;
+      keep(at, source);
       return true;
     };
-    auto addPolygon = [&](std::span<const b2Vec2> source) {
-      // The same points make the same shape: the next fixture in line is kept as it is.
-      if (count > 0) {
-        const std::size_t at = cursor % count;
-        if (fits(reusable->fixtures[at]) && sameSource(at, source)) {
-          keep(at, source);
-          return;
+    auto addPolygon = [&](std::span<const b2Vec2> points, std::span<const Vector2> source) {
+      b2PolygonShape shape;
+      shape.Set(points.data(), static_cast<int32>(points.size()));
+      // A compact list to look through instead of every fixture and its shape for every piece.
+      if (count > 0 && reusable->candidates.empty()) {
+        for (const b2Fixture* old : reusable->fixtures) {
+          Reusable::Candidate& candidate = reusable->candidates.emplace_back();
+          if (!fits(old)) continue;
+          const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
+          candidate.count = existing->m_count;
+          candidate.first = existing->m_vertices[0];
         }
       }
-      b2PolygonShape shape;
-      shape.Set(source.data(), static_cast<int32>(source.size()));
       for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = (cursor + k) % count;
+        const Reusable::Candidate& candidate = reusable->candidates[at];
+        if (candidate.count != shape.m_count || candidate.first.x != shape.m_vertices[0].x ||
+            candidate.first.y != shape.m_vertices[0].y)
+          continue;
         b2Fixture* old = reusable->fixtures[at];
         if (!fits(old)) continue;
         const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
@@ -360,21 +377,23 @@ struct Internals {
     }
     const float weld = 0.5f * b2_linearSlop;
     for (std::size_t k = 0; k < shapes.PolygonCount(); ++k) {
+      const std::span<const Vector2> local = shapes.Polygon(k);
+      if (keepSame(local)) continue;
       // Box2D replaces a polygon it finds degenerate by a unit box: drop such pieces first.
       b2Vec2 points[b2_maxPolygonVertices];
       int vertices = 0;
-      for (const Vector2& local : shapes.Polygon(k)) {
+      for (const Vector2& p : local) {
         if (vertices == b2_maxPolygonVertices) break;
-        const b2Vec2 p = ToB2(mapping.Apply(local));
+        const b2Vec2 mapped = ToB2(mapping.Apply(p));
         bool unique = true;
-        for (int i = 0; i < vertices; ++i) unique = unique && b2DistanceSquared(p, points[i]) >= weld * weld;
-        if (unique) points[vertices++] = p;
+        for (int i = 0; i < vertices && unique; ++i) unique = b2DistanceSquared(mapped, points[i]) >= weld * weld;
+        if (unique) points[vertices++] = mapped;
       }
       if (vertices < 3) continue;
       float area = 0.0f;
       for (int i = 0; i < vertices; ++i) area += b2Cross(points[i], points[(i + 1) % vertices]);
       if (std::fabs(area) * 0.5f <= b2_linearSlop * b2_linearSlop) continue;
-      addPolygon(std::span<const b2Vec2>(points, static_cast<std::size_t>(vertices)));
+      addPolygon(std::span<const b2Vec2>(points, static_cast<std::size_t>(vertices)), local);
     }
     for (const auto& [from, to] : shapes.edges) {
       const b2Vec2 a = ToB2(mapping.Apply(from)), b = ToB2(mapping.Apply(to));
@@ -390,6 +409,8 @@ struct Internals {
     Scratch<Reusable> scratch;
     Reusable& previous = scratch.Get();
     previous.fixtures.clear();
+    previous.candidates.clear();
+    std::copy(std::begin(collider.signature_), std::end(collider.signature_), previous.mapping);
     for (b2Fixture* fixture : ToB2(collider.fixtures_)) previous.fixtures.push_back(fixture);
     previous.points.swap(collider.source_points_);
     previous.ends.swap(collider.source_ends_);
