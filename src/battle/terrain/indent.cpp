@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/core/format.h"
@@ -33,10 +34,16 @@ TerrainRefreshDataHandle BaseIndent::BuildChange(TerrainSpline& spline, float bo
     left = -std::numeric_limits<float>::infinity();
     right = std::numeric_limits<float>::infinity();
   }
-  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+  // First the samples under the reach in one tight walk (written so a sample off the number line
+  // still gets the shape's own test), then the shape's test on those only.
+  static std::vector<int> under;  // main thread only; kept for its capacity
+  under.clear();
+  for (int i = 0, n = static_cast<int>(points.size()); i < n; ++i) {
+    const float x = points[static_cast<std::size_t>(i)].Position.x;
+    if (!(x < left || x > right)) under.push_back(i);
+  }
+  for (const int i : under) {
     const engine::Vector2 old = points[i].Position;
-    // Written so a sample off the number line still gets the shape's own test.
-    if (old.x < left || old.x > right) continue;
     if (!ContainsPoint({old.x, old.y, 0.0f}, raise)) continue;
     const engine::Vector2 moved = CorrectVerticalPosition(ChangeVerticalPosition(old, raise), bottom);
     points[i].Position = moved;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -248,6 +250,23 @@ struct Internals {
     std::vector<std::size_t> ends;
     float mapping[6] = {};
     std::vector<Candidate> candidates;  // per fixture, filled at the first search
+    std::uint64_t filter[16] = {};      // bits of the candidates' keys: most new pieces match none
+
+    static std::size_t Bit(int count, b2Vec2 first) {
+      std::uint32_t x = 0, y = 0;
+      std::memcpy(&x, &first.x, sizeof x);
+      std::memcpy(&y, &first.y, sizeof y);
+      // Zero and negative zero compare equal: one key for both.
+      if ((x << 1) == 0) x = 0;
+      if ((y << 1) == 0) y = 0;
+      std::uint64_t h = (static_cast<std::uint64_t>(x) << 32 | y) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<std::uint64_t>(count) * 0xC2B2AE3D27D4EB4Full;
+      return static_cast<std::size_t>((h ^ (h >> 29)) & 1023u);
+    }
+    bool MayHold(int count, b2Vec2 first) const {
+      const std::size_t bit = Bit(count, first);
+      return (filter[bit / 64] >> (bit % 64) & 1u) != 0;
+    }
     std::span<const Vector2> Source(std::size_t k) const {
       const std::size_t from = k == 0 ? 0 : ends[k - 1];
       return std::span<const Vector2>(points).subspan(from, ends[k] - from);
@@ -346,7 +365,13 @@ struct Internals {
           const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
           candidate.count = existing->m_count;
           candidate.first = existing->m_vertices[0];
+          const std::size_t bit = Reusable::Bit(candidate.count, candidate.first);
+          reusable->filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
+      }
+      if (count > 0 && !reusable->MayHold(shape.m_count, shape.m_vertices[0])) {
+        add(shape, source);
+        return;
       }
       for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = (cursor + k) % count;
@@ -410,6 +435,7 @@ struct Internals {
     Reusable& previous = scratch.Get();
     previous.fixtures.clear();
     previous.candidates.clear();
+    std::fill(std::begin(previous.filter), std::end(previous.filter), 0);
     std::copy(std::begin(collider.signature_), std::end(collider.signature_), previous.mapping);
     for (b2Fixture* fixture : ToB2(collider.fixtures_)) previous.fixtures.push_back(fixture);
     previous.points.swap(collider.source_points_);
