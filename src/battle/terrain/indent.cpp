@@ -1,7 +1,9 @@
 #include "battle/terrain/indent.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/core/format.h"
@@ -27,7 +29,20 @@ TerrainRefreshDataHandle BaseIndent::BuildChange(TerrainSpline& spline, float bo
   if (points.empty()) return {};
   TerrainRefreshDataHandle record =
       TerrainRefreshDataPool::Take(static_cast<int>(points.size()), TerrainRefreshData::SourceType::Indent);
-  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+  float left = -std::numeric_limits<float>::infinity(), right = std::numeric_limits<float>::infinity();
+  if (!ReachX(left, right) || !(left <= right)) {
+    left = -std::numeric_limits<float>::infinity();
+    right = std::numeric_limits<float>::infinity();
+  }
+  // First the samples under the reach in one tight walk (written so a sample off the number line
+  // still gets the shape's own test), then the shape's test on those only.
+  static std::vector<int> under;  // main thread only; kept for its capacity
+  under.clear();
+  for (int i = 0, n = static_cast<int>(points.size()); i < n; ++i) {
+    const float x = points[static_cast<std::size_t>(i)].Position.x;
+    if (!(x < left || x > right)) under.push_back(i);
+  }
+  for (const int i : under) {
     const engine::Vector2 old = points[i].Position;
     if (!ContainsPoint({old.x, old.y, 0.0f}, raise)) continue;
     const engine::Vector2 moved = CorrectVerticalPosition(ChangeVerticalPosition(old, raise), bottom);
@@ -72,6 +87,16 @@ engine::Vector2 BaseCircleIndent::ChangeVerticalPosition(engine::Vector2 pointWo
   const float under = radius_ * radius_ - dx * dx / (scale_x_ * scale_x_);
   const float offset = scale_y_ * std::sqrt(under > 0.0f ? under : 0.0f);
   return {pointWorldPosition.x, raise ? center_.y + offset : center_.y - offset};
+}
+
+bool BaseCircleIndent::ReachX(float& left, float& right) const {
+  // Both sides' tests need |dx / scaleX| < radius; the margin covers their rounding.
+  const float half = radius_ * scale_x_;
+  if (!(scale_x_ > 0.0f) || !std::isfinite(half) || !std::isfinite(center_.x)) return false;
+  const float margin = 1e-3f * (half + std::fabs(center_.x) + 1.0f);
+  left = center_.x - half - margin;
+  right = center_.x + half + margin;
+  return true;
 }
 
 LightMapCuttingData BaseCircleIndent::GetLightMapCuttingData() const {

@@ -66,6 +66,9 @@ class BaseIndent : public engine::Component {
   virtual bool ContainsPoint(engine::Vector3 pointWorldPosition, bool raise) const = 0;
   virtual engine::Vector2 ChangeVerticalPosition(engine::Vector2 pointWorldPosition, bool raise) const = 0;
   virtual LightMapCuttingData GetLightMapCuttingData() const = 0;
+  // An X stretch no point outside of which is in the shape, when the shape knows one: a crater
+  // then tests only the samples under it. A shape with its own ContainsPoint gives its own stretch.
+  virtual bool ReachX(float& /*left*/, float& /*right*/) const { return false; }
 
   // Indents sized per upgrade level take the shot's level here; the others ignore it.
   virtual bool ReceivesUpgradeData() const noexcept { return false; }
@@ -107,6 +110,7 @@ class BaseCircleIndent : public BaseIndent {
   bool ContainsPoint(engine::Vector3 pointWorldPosition, bool raise) const override;
   engine::Vector2 ChangeVerticalPosition(engine::Vector2 pointWorldPosition, bool raise) const override;
   LightMapCuttingData GetLightMapCuttingData() const override;
+  bool ReachX(float& left, float& right) const override;
 
  protected:
   void CaptureCenter() override;

@@ -32,7 +32,34 @@ struct TerrainMesh {
   // Hands vertices, uvs and indices to the renderer (vertex data is copied).
   void ApplyTo(engine::MeshRenderer& renderer) const;
   void ApplyVerticesTo(engine::MeshRenderer& renderer) const;
+  // The same for the vertices of samples `firstSample`..`lastSample` only (two per sample), when the
+  // renderer holds arrays of this mesh's size; the whole arrays otherwise.
+  void ApplySampleVerticesTo(engine::MeshRenderer& renderer, int firstSample, int lastSample) const;
+  // Bounds after the listed samples' vertices change: exactly what RecalculateBounds gives, without
+  // a walk over every vertex unless an old vertex of theirs lay on the bounds. `moveSamples` writes
+  // the new vertices.
+  template <class Move>
+  void UpdateSampleBounds(const std::vector<int>& samples, Move&& moveSamples);
+
+  // The listed samples' vertices before UpdateSampleBounds moved them (kept for its capacity).
+  std::vector<engine::Vector3> Previous;
+
+ private:
+  // Takes the moved vertices into the bounds; false when the bounds may also have to shrink.
+  bool GrowBounds(const std::vector<int>& samples);
 };
+
+template <class Move>
+void TerrainMesh::UpdateSampleBounds(const std::vector<int>& samples, Move&& moveSamples) {
+  Previous.clear();
+  for (int sample : samples) {
+    const auto at = static_cast<std::size_t>(sample) * 2;
+    Previous.push_back(Vertices[at]);
+    Previous.push_back(Vertices[at + 1]);
+  }
+  moveSamples();
+  if (!GrowBounds(samples)) RecalculateBounds();
+}
 
 class TerrainMeshGenerator {
  public:

@@ -75,8 +75,9 @@ void BoxCollider2D::SetSize(Vector2 size) {
 }
 void BoxCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
   const float hx = std::fabs(size_.x) * 0.5f, hy = std::fabs(size_.y) * 0.5f;
-  shapes.polygons.push_back(
-      {offset_ + Vector2{-hx, -hy}, offset_ + Vector2{hx, -hy}, offset_ + Vector2{hx, hy}, offset_ + Vector2{-hx, hy}});
+  const Vector2 corners[] = {offset_ + Vector2{-hx, -hy}, offset_ + Vector2{hx, -hy}, offset_ + Vector2{hx, hy},
+                             offset_ + Vector2{-hx, hy}};
+  shapes.AddPolygon(corners);
 }
 void BoxCollider2D::Describe(ComponentType<BoxCollider2D>& type) {
   DescribeCommon(type);
@@ -97,16 +98,18 @@ void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
   SetPoints(points);
 }
 void PolygonCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
-  std::vector<Vector2> outline;
-  outline.reserve(points_.size());
+  // Kept between calls (main thread only): a crater rebuilds a chunk without allocating.
+  static std::vector<Vector2> outline;
+  outline.clear();
   for (const Vector2& p : points_) outline.push_back(p + offset_);
   // The ground's chunks are height fields: one linear pass instead of ear clipping.
-  std::vector<std::vector<Vector2>> pieces;
-  if (!DecomposeHeightField(outline, pieces, b2_maxPolygonVertices))
-    pieces = DecomposePolygon(outline, b2_maxPolygonVertices, 0.5f * b2_linearSlop);
-  if (pieces.empty() && outline.size() >= 3 && std::fabs(SignedDoubleArea(outline)) > 0.0f && TryGetGameObject())
+  const std::size_t before = shapes.PolygonCount();
+  if (!DecomposeHeightField(outline, shapes.polygon_points, shapes.polygon_ends, b2_maxPolygonVertices))
+    for (const auto& piece : DecomposePolygon(outline, b2_maxPolygonVertices, 0.5f * b2_linearSlop))
+      shapes.AddPolygon(piece);
+  if (shapes.PolygonCount() == before && outline.size() >= 3 && std::fabs(SignedDoubleArea(outline)) > 0.0f &&
+      TryGetGameObject())
     LogWarning(Format("PolygonCollider2D on '{0}': the outline gives no shape", GetGameObject().GetName()));
-  for (auto& piece : pieces) shapes.polygons.push_back(std::move(piece));
 }
 void PolygonCollider2D::Describe(ComponentType<PolygonCollider2D>& type) {
   DescribeCommon(type);

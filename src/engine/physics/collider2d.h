@@ -100,6 +100,10 @@ class Collider2D : public Component {
   physics_detail::Body* own_body_ = nullptr;
   physics_detail::Body* body_ = nullptr;
   std::vector<physics_detail::Fixture*> fixtures_;
+  // Per fixture, the body-space points its polygon was made from (none for other shapes): a rebuild
+  // keeps a fixture whose points come again without making its shape first.
+  std::vector<Vector2> source_points_;
+  std::vector<std::size_t> source_ends_;
   float signature_[6] = {};  // collider space → body space, to spot moves and scale changes
 };
 

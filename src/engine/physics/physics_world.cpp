@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -235,10 +238,88 @@ struct Internals {
     return nullptr;
   }
 
+  // The fixtures of a collider before a rebuild, with the collider-space points each polygon was
+  // made from and the mapping to the body it was made with.
+  struct Reusable {
+    struct Candidate {
+      int count = 0;  // 0: not a polygon that can be kept
+      b2Vec2 first;
+    };
+    std::vector<b2Fixture*> fixtures;
+    std::vector<Vector2> points;
+    std::vector<std::size_t> ends;
+    float mapping[6] = {};
+    std::vector<Candidate> candidates;  // per fixture, filled at the first search
+    std::uint64_t filter[16] = {};      // bits of the candidates' keys: most new pieces match none
+
+    static std::size_t Bit(int count, b2Vec2 first) {
+      std::uint32_t x = 0, y = 0;
+      std::memcpy(&x, &first.x, sizeof x);
+      std::memcpy(&y, &first.y, sizeof y);
+      // Zero and negative zero compare equal: one key for both.
+      if ((x << 1) == 0) x = 0;
+      if ((y << 1) == 0) y = 0;
+      std::uint64_t h = (static_cast<std::uint64_t>(x) << 32 | y) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<std::uint64_t>(count) * 0xC2B2AE3D27D4EB4Full;
+      return static_cast<std::size_t>((h ^ (h >> 29)) & 1023u);
+    }
+    bool MayHold(int count, b2Vec2 first) const {
+      const std::size_t bit = Bit(count, first);
+      return (filter[bit / 64] >> (bit % 64) & 1u) != 0;
+    }
+    std::span<const Vector2> Source(std::size_t k) const {
+      const std::size_t from = k == 0 ? 0 : ends[k - 1];
+      return std::span<const Vector2>(points).subspan(from, ends[k] - from);
+    }
+  };
+
+  // Lists kept between rebuilds (main thread only), so a rebuild allocates nothing once they have
+  // grown; a nested use gets lists of its own.
+  template <class T>
+  class Scratch {
+   public:
+    Scratch() : own_(!Busy()) { Busy() = true; }
+    ~Scratch() {
+      if (own_) Busy() = false;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T& Get() { return own_ ? Kept() : fresh_; }
+
+   private:
+    static bool& Busy() {
+      static bool busy = false;
+      return busy;
+    }
+    static T& Kept() {
+      static T kept;
+      return kept;
+    }
+    bool own_;
+    T fresh_;
+  };
+
+  static void Record(Collider2D& collider, b2Fixture* fixture, std::span<const Vector2> source) {
+    collider.fixtures_.push_back(FromB2(fixture));
+    collider.source_points_.insert(collider.source_points_.end(), source.begin(), source.end());
+    collider.source_ends_.push_back(collider.source_points_.size());
+  }
+
+  static void ClearFixtureList(Collider2D& collider) {
+    collider.fixtures_.clear();
+    collider.source_points_.clear();
+    collider.source_ends_.clear();
+  }
+
   // `reusable`: the collider's fixtures before a rebuild; a polygon found there unchanged is kept
   // instead of made again (a crater rebuilds only the ground pieces that moved), the rest go.
-  static void CreateFixtures(Collider2D& collider, std::vector<b2Fixture*>* reusable = nullptr) {
-    ShapeList shapes;
+  // Pieces come back in order, so the fixture after the last one kept is tried first, by the
+  // points it was made from (with the same mapping the same points make the same shape); only a
+  // piece that is not there has its shape made to be looked for.
+  static void CreateFixtures(Collider2D& collider, Reusable* reusable = nullptr) {
+    Scratch<ShapeList> scratch;
+    ShapeList& shapes = scratch.Get();
+    shapes.Clear();
     collider.BuildShapes(shapes);
     const Mapping mapping = MappingOf(collider);
     std::copy(std::begin(mapping.m), std::end(mapping.m), collider.signature_);
@@ -248,31 +329,68 @@ struct Internals {
     def.restitution = collider.bounciness_;
     def.isSensor = collider.is_trigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
-    auto add = [&](const b2Shape& shape) {
+    auto add = [&](const b2Shape& shape, std::span<const Vector2> source) {
       def.shape = &shape;
-      collider.fixtures_.push_back(FromB2(ToB2(collider.body_)->CreateFixture(&def)));
+      Record(collider, ToB2(collider.body_)->CreateFixture(&def), source);
+    };
+    const std::size_t count = reusable != nullptr ? reusable->fixtures.size() : 0;
+    const bool sameMapping = count > 0 && std::equal(std::begin(mapping.m), std::end(mapping.m), reusable->mapping);
+    const auto fits = [&](const b2Fixture* old) {
+      return old != nullptr && old->GetType() == b2Shape::e_polygon && old->IsSensor() == def.isSensor &&
+             old->GetFriction() == def.friction && old->GetRestitution() == def.restitution;
     };
     std::size_t cursor = 0;  // pieces come back in order: look from the last match on
-    auto addPolygon = [&](const b2PolygonShape& shape) {
-      const std::size_t count = reusable != nullptr ? reusable->size() : 0;
+    auto keep = [&](std::size_t at, std::span<const Vector2> source) {
+      Record(collider, reusable->fixtures[at], source);
+      reusable->fixtures[at] = nullptr;
+      cursor = at + 1;
+    };
+    auto keepSame = [&](std::span<const Vector2> source) {
+      if (!sameMapping) return false;
+      const std::size_t at = cursor % count;
+      if (!fits(reusable->fixtures[at])) return false;
+      const std::span<const Vector2> old = reusable->Source(at);
+      if (!std::equal(old.begin(), old.end(), source.begin(), source.end())) return false;
+      keep(at, source);
+      return true;
+    };
+    auto addPolygon = [&](std::span<const b2Vec2> points, std::span<const Vector2> source) {
+      b2PolygonShape shape;
+      shape.Set(points.data(), static_cast<int32>(points.size()));
+      // A compact list to look through instead of every fixture and its shape for every piece.
+      if (count > 0 && reusable->candidates.empty()) {
+        for (const b2Fixture* old : reusable->fixtures) {
+          Reusable::Candidate& candidate = reusable->candidates.emplace_back();
+          if (!fits(old)) continue;
+          const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
+          candidate.count = existing->m_count;
+          candidate.first = existing->m_vertices[0];
+          const std::size_t bit = Reusable::Bit(candidate.count, candidate.first);
+          reusable->filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+      }
+      if (count > 0 && !reusable->MayHold(shape.m_count, shape.m_vertices[0])) {
+        add(shape, source);
+        return;
+      }
       for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = (cursor + k) % count;
-        b2Fixture* old = (*reusable)[at];
-        if (old == nullptr || old->GetType() != b2Shape::e_polygon || old->IsSensor() != def.isSensor ||
-            old->GetFriction() != def.friction || old->GetRestitution() != def.restitution)
+        const Reusable::Candidate& candidate = reusable->candidates[at];
+        if (candidate.count != shape.m_count || candidate.first.x != shape.m_vertices[0].x ||
+            candidate.first.y != shape.m_vertices[0].y)
           continue;
+        b2Fixture* old = reusable->fixtures[at];
+        if (!fits(old)) continue;
         const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
         if (existing->m_count != shape.m_count) continue;
         bool same = true;
         for (int v = 0; v < shape.m_count && same; ++v)
           same = existing->m_vertices[v].x == shape.m_vertices[v].x && existing->m_vertices[v].y == shape.m_vertices[v].y;
         if (!same) continue;
-        collider.fixtures_.push_back(FromB2(old));
-        (*reusable)[at] = nullptr;
-        cursor = at + 1;
+        keep(at, source);
         return;
       }
-      add(shape);
+      add(shape, source);
     };
     for (const CircleShape& circle : shapes.circles) {
       const float radius = circle.radius * mapping.RadiusScale();
@@ -280,51 +398,57 @@ struct Internals {
       b2CircleShape shape;
       shape.m_p = ToB2(mapping.Apply(circle.center));
       shape.m_radius = radius;
-      add(shape);
+      add(shape, {});
     }
     const float weld = 0.5f * b2_linearSlop;
-    for (const auto& polygon : shapes.polygons) {
+    for (std::size_t k = 0; k < shapes.PolygonCount(); ++k) {
+      const std::span<const Vector2> local = shapes.Polygon(k);
+      if (keepSame(local)) continue;
       // Box2D replaces a polygon it finds degenerate by a unit box: drop such pieces first.
       b2Vec2 points[b2_maxPolygonVertices];
-      int count = 0;
-      for (const Vector2& local : polygon) {
-        if (count == b2_maxPolygonVertices) break;
-        const b2Vec2 p = ToB2(mapping.Apply(local));
+      int vertices = 0;
+      for (const Vector2& p : local) {
+        if (vertices == b2_maxPolygonVertices) break;
+        const b2Vec2 mapped = ToB2(mapping.Apply(p));
         bool unique = true;
-        for (int i = 0; i < count; ++i) unique = unique && b2DistanceSquared(p, points[i]) >= weld * weld;
-        if (unique) points[count++] = p;
+        for (int i = 0; i < vertices && unique; ++i) unique = b2DistanceSquared(mapped, points[i]) >= weld * weld;
+        if (unique) points[vertices++] = mapped;
       }
-      if (count < 3) continue;
+      if (vertices < 3) continue;
       float area = 0.0f;
-      for (int i = 0; i < count; ++i) area += b2Cross(points[i], points[(i + 1) % count]);
+      for (int i = 0; i < vertices; ++i) area += b2Cross(points[i], points[(i + 1) % vertices]);
       if (std::fabs(area) * 0.5f <= b2_linearSlop * b2_linearSlop) continue;
-      b2PolygonShape shape;
-      shape.Set(points, count);
-      addPolygon(shape);
+      addPolygon(std::span<const b2Vec2>(points, static_cast<std::size_t>(vertices)), local);
     }
     for (const auto& [from, to] : shapes.edges) {
       const b2Vec2 a = ToB2(mapping.Apply(from)), b = ToB2(mapping.Apply(to));
       if (b2DistanceSquared(a, b) < b2_linearSlop * b2_linearSlop) continue;
       b2EdgeShape shape;
       shape.SetTwoSided(a, b);
-      add(shape);
+      add(shape, {});
     }
   }
 
   // The collider's shapes made again, keeping the fixtures of unchanged polygons.
   static void RebuildFixtures(Collider2D& collider) {
-    std::vector<b2Fixture*> previous;
-    previous.reserve(collider.fixtures_.size());
-    for (b2Fixture* fixture : ToB2(collider.fixtures_)) previous.push_back(fixture);
-    collider.fixtures_.clear();
+    Scratch<Reusable> scratch;
+    Reusable& previous = scratch.Get();
+    previous.fixtures.clear();
+    previous.candidates.clear();
+    std::fill(std::begin(previous.filter), std::end(previous.filter), 0);
+    std::copy(std::begin(collider.signature_), std::end(collider.signature_), previous.mapping);
+    for (b2Fixture* fixture : ToB2(collider.fixtures_)) previous.fixtures.push_back(fixture);
+    previous.points.swap(collider.source_points_);
+    previous.ends.swap(collider.source_ends_);
+    ClearFixtureList(collider);
     CreateFixtures(collider, &previous);
-    for (b2Fixture* fixture : previous)
+    for (b2Fixture* fixture : previous.fixtures)
       if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
   }
 
   static void DestroyFixtures(Collider2D& collider) {
     for (b2Fixture* fixture : ToB2(collider.fixtures_)) ToB2(collider.body_)->DestroyFixture(fixture);
-    collider.fixtures_.clear();
+    ClearFixtureList(collider);
   }
 
   static void Attach(Collider2D& collider, const Rigidbody2D* exclude) {
@@ -351,7 +475,7 @@ struct Internals {
   }
 
   static void Forget(Collider2D& collider) {
-    collider.fixtures_.clear();
+    ClearFixtureList(collider);
     collider.own_body_ = nullptr;
     collider.body_ = nullptr;
     collider.rigidbody_ = nullptr;

@@ -146,8 +146,8 @@ std::vector<std::vector<Vector2>> DecomposePolygon(std::span<const Vector2> inpu
   return pieces;
 }
 
-bool DecomposeHeightField(std::span<const Vector2> points, std::vector<std::vector<Vector2>>& pieces,
-                          int maxVertices) {
+bool DecomposeHeightField(std::span<const Vector2> points, std::vector<Vector2>& piecePoints,
+                          std::vector<std::size_t>& pieceEnds, int maxVertices) {
   const std::size_t n = points.size();
   if (n < 4 || maxVertices < 4) return false;
   const std::size_t tops = n - 2;
@@ -173,13 +173,25 @@ bool DecomposeHeightField(std::span<const Vector2> points, std::vector<std::vect
     const std::size_t blockEnd = std::min((first / block + 1) * block, columns);  // last sample allowed
     std::size_t last = first + 1;
     while (last < blockEnd && convexAt(top(last - 1), top(last), top(last + 1))) ++last;
-    std::vector<Vector2> piece;
-    piece.reserve(last - first + 3);
-    piece.push_back({top(first).x, bottom});
-    piece.push_back({top(last).x, bottom});
-    for (std::size_t i = last + 1; i-- > first;) piece.push_back(top(i));
-    pieces.push_back(std::move(piece));
+    piecePoints.push_back({top(first).x, bottom});
+    piecePoints.push_back({top(last).x, bottom});
+    for (std::size_t i = last + 1; i-- > first;) piecePoints.push_back(top(i));
+    pieceEnds.push_back(piecePoints.size());
     first = last;
+  }
+  return true;
+}
+
+bool DecomposeHeightField(std::span<const Vector2> points, std::vector<std::vector<Vector2>>& pieces,
+                          int maxVertices) {
+  std::vector<Vector2> piecePoints;
+  std::vector<std::size_t> pieceEnds;
+  if (!DecomposeHeightField(points, piecePoints, pieceEnds, maxVertices)) return false;
+  std::size_t from = 0;
+  for (const std::size_t end : pieceEnds) {
+    pieces.emplace_back(piecePoints.begin() + static_cast<std::ptrdiff_t>(from),
+                        piecePoints.begin() + static_cast<std::ptrdiff_t>(end));
+    from = end;
   }
   return true;
 }

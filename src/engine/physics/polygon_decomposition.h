@@ -23,6 +23,10 @@ std::vector<std::vector<Vector2>> DecomposePolygon(std::span<const Vector2> poin
 // next. Answers false, leaving `pieces` alone, for any other outline.
 bool DecomposeHeightField(std::span<const Vector2> points, std::vector<std::vector<Vector2>>& pieces,
                           int maxVertices = 8);
+// The same pieces appended to one array: piece k is piecePoints[pieceEnds[k - 1] .. pieceEnds[k])
+// (from 0 for the first piece), so a rebuild reuses the arrays' storage.
+bool DecomposeHeightField(std::span<const Vector2> points, std::vector<Vector2>& piecePoints,
+                          std::vector<std::size_t>& pieceEnds, int maxVertices = 8);
 
 // Twice the signed area (positive for counter-clockwise).
 float SignedDoubleArea(std::span<const Vector2> points);

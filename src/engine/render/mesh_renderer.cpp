@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
+
 #include "engine/scene/transform.h"
 
 namespace quillmoor::engine {
@@ -9,6 +11,15 @@ void MeshRenderer::Clear() {
   uvs_.clear();
   colors_.clear();
   indices_.clear();
+}
+
+bool MeshRenderer::UpdateVertexRange(std::size_t first, std::span<const Vector3> vertices,
+                                     std::span<const Vector2> uvs) {
+  if (first > vertices_.size() || vertices.size() > vertices_.size() - first) return false;
+  if (first > uvs_.size() || uvs.size() > uvs_.size() - first) return false;
+  std::copy(vertices.begin(), vertices.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(first));
+  std::copy(uvs.begin(), uvs.end(), uvs_.begin() + static_cast<std::ptrdiff_t>(first));
+  return true;
 }
 
 void MeshRenderer::CollectDraws(DrawList& list) const {

@@ -12,6 +12,7 @@
 // renderer fields.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -28,6 +29,9 @@ class MeshRenderer : public Renderer {
   void SetColors(std::vector<Color> colors) { colors_ = std::move(colors); }
   const std::vector<int>& GetIndices() const noexcept { return indices_; }
   void SetIndices(std::vector<int> indices) { indices_ = std::move(indices); }
+  // Rewrites the vertices and uvs from `first` on in place (a mesh that changes in one stretch);
+  // false, changing nothing, when they would not fit in the arrays as they are.
+  bool UpdateVertexRange(std::size_t first, std::span<const Vector3> vertices, std::span<const Vector2> uvs);
   void Clear();
 
   const std::shared_ptr<Texture>& GetTexture() const noexcept { return texture_; }

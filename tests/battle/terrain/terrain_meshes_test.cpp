@@ -295,6 +295,55 @@ TEST_F(TerrainMeshesTest, StripRefreshRewritesOnlyTheListedSamples) {
   EXPECT_THROW(strip.RefreshPoints({-1}), std::out_of_range);
 }
 
+// A refresh keeps the bounds without walking every vertex: they must stay what the walk gives,
+// also when the vertex that held a bound moves back inside.
+TEST_F(TerrainMeshesTest, StripBoundsAfterARefreshAreTheWalkOverEveryVertex) {
+  SplineMeshGenerator strip(spline_, 2.0f, 1.0f, 0.5f);
+  strip.GenerateMesh();
+  struct Step {
+    int sample;
+    float y;
+  };
+  const Step steps[] = {{3, 4.0f},   {3, 3.5f},  {4, -6.0f}, {4, 3.0f}, {0, 9.0f},
+                        {9, -9.0f},  {0, 3.0f},  {9, 3.0f},  {5, 3.0f}, {2, std::nanf("")},
+                        {2, 3.0f}};
+  for (const Step& step : steps) {
+    MoveSample(step.sample, step.y);
+    strip.RefreshPoints({std::max(step.sample - 1, 0), step.sample, std::min(step.sample + 1, 9)});
+    TerrainMesh walked = strip.GeneratedMesh();
+    walked.RecalculateBounds();
+    const foundation::Bounds& kept = strip.GeneratedMesh().Bounds;
+    if (std::isnan(step.y)) continue;  // the walk's own answer depends on order there
+    EXPECT_EQ(kept.min, walked.Bounds.min) << step.sample << " to " << step.y;
+    EXPECT_EQ(kept.max, walked.Bounds.max) << step.sample << " to " << step.y;
+  }
+}
+
+// The renderer gets only the refreshed stretch when it holds the mesh's arrays, all of them otherwise.
+TEST_F(TerrainMeshesTest, AppliedStretchLeavesTheRendererEqualToTheMesh) {
+  engine::SceneManager::Reset();
+  TerrainMeshGenerator body(spline_, 5.0f, {20.0f, 10.0f});
+  body.GenerateMesh();
+  auto renderer = engine::GameObject::Create("Body")->AddComponent<engine::MeshRenderer>();
+  body.GeneratedMesh().ApplyTo(*renderer);
+  MoveSample(4, 1.0f);
+  MoveSample(5, 0.5f);
+  body.RefreshPoints({4, 5});
+  body.GeneratedMesh().ApplySampleVerticesTo(*renderer, 4, 5);
+  EXPECT_EQ(renderer->GetVertices(), body.GeneratedMesh().Vertices);
+  EXPECT_EQ(renderer->GetUvs(), body.GeneratedMesh().Uvs);
+
+  renderer->Clear();  // arrays of another size: the whole mesh goes over
+  body.GeneratedMesh().ApplySampleVerticesTo(*renderer, 4, 5);
+  EXPECT_EQ(renderer->GetVertices(), body.GeneratedMesh().Vertices);
+  EXPECT_EQ(renderer->GetUvs(), body.GeneratedMesh().Uvs);
+  // A stretch past the end is not written piecemeal either.
+  EXPECT_FALSE(renderer->UpdateVertexRange(renderer->GetVertices().size() - 1, body.GeneratedMesh().Vertices,
+                                           body.GeneratedMesh().Uvs));
+  EXPECT_EQ(renderer->GetVertices(), body.GeneratedMesh().Vertices);
+  engine::SceneManager::Reset();
+}
+
 TEST_F(TerrainMeshesTest, BottomIsOneTiledQuad) {
   BottomMeshGenerator bottom(-4.0f, -14.0f, 0.0f, 40.0f, {20.0f, 10.0f});
   bottom.GenerateMesh();

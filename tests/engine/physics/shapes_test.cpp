@@ -191,6 +191,39 @@ TEST_F(PhysicsTest, ConcavePolygonColliderHasAnInsideButNotInItsNotch) {
   EXPECT_EQ(polygon->GetShapeCount(), 0);
 }
 
+// A chunk of ground rebuilt crater after crater (most pieces kept, some made again) must be the
+// solid a collider built from the final outline at once is.
+TEST_F(PhysicsTest, RebuiltGroundChunkIsTheSolidOfAFreshBuild) {
+  std::vector<Vector2> outline;
+  for (int i = 0; i <= 80; ++i) outline.push_back({i * 0.25f, 5.0f + std::sin(i * 0.3f)});
+  outline.push_back({20, 0});
+  outline.push_back({0, 0});
+  auto rebuilt = Make<PolygonCollider2D>("Rebuilt", {0, 0});
+  rebuilt->SetPoints(outline);
+  // Craters, a raise back to the old height (the old pieces come again) and one at an end.
+  const struct {
+    int first, last;
+    float dy;
+  } steps[] = {{30, 45, -2.0f}, {30, 45, 2.0f}, {38, 40, -1.0f}, {0, 6, -3.0f}, {70, 80, -4.0f}, {10, 20, -0.5f}};
+  std::vector<Collider2D*> found;
+  for (const auto& step : steps) {
+    for (int i = step.first; i <= step.last; ++i) outline[static_cast<std::size_t>(i)].y += step.dy;
+    rebuilt->SetPoints(outline);
+    auto fresh = Make<PolygonCollider2D>("Fresh", {0, 0});
+    fresh->SetPoints(outline);
+    EXPECT_EQ(rebuilt->GetShapeCount(), fresh->GetShapeCount()) << step.first;
+    EXPECT_EQ(rebuilt->GetBounds().center, fresh->GetBounds().center) << step.first;
+    EXPECT_EQ(rebuilt->GetBounds().size, fresh->GetBounds().size) << step.first;
+    for (float x = 0.1f; x < 20.0f; x += 0.37f)
+      for (float y = 0.2f; y < 7.0f; y += 0.29f) {
+        EXPECT_EQ(rebuilt->OverlapPoint({x, y}), fresh->OverlapPoint({x, y})) << x << ", " << y;
+        const Vector2 above{x, 7.5f};
+        EXPECT_EQ(rebuilt->ClosestPoint(above), fresh->ClosestPoint(above)) << x;
+      }
+    DestroyImmediate(fresh->GetGameObject());
+  }
+}
+
 TEST_F(PhysicsTest, EdgeChainHasNoInside) {
   auto loop = Make<EdgeCollider2D>("Loop", {0, 0});
   loop->SetPoints(std::vector<Vector2>{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}, {-2, -2}});

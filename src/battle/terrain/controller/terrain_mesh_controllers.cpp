@@ -1,5 +1,7 @@
 #include "battle/terrain/controller/terrain_mesh_controllers.h"
 
+#include <algorithm>
+
 #include "battle/terrain/controller/terrain_materials.h"
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/physics/collider2d.h"
@@ -15,6 +17,13 @@ std::shared_ptr<engine::MeshRenderer> OwnRenderer(const engine::Component& owner
   if (wired) return wired;
   if (owner.TryGetGameObject() == nullptr) return nullptr;
   return owner.GetComponent<engine::MeshRenderer>();
+}
+
+// Only the refreshed stretch goes to the renderer: a crater must not copy the whole ground's mesh.
+void ApplyRefreshed(const TerrainMesh& mesh, engine::MeshRenderer& renderer, const std::vector<int>& samples) {
+  if (samples.empty()) return;
+  const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+  mesh.ApplySampleVerticesTo(renderer, *low, *high);
 }
 
 void Show(engine::MeshRenderer& renderer, const std::shared_ptr<engine::Material>& material) {
@@ -95,7 +104,7 @@ void MeshController::GenerateMeshUnderSpline(TerrainSpline& terrainSpline, float
 void MeshController::Refresh(const std::vector<int>& affectedPointsIndices) {
   if (!generator_) throw TerrainException("Mesh is not generated.");
   generator_->RefreshPoints(affectedPointsIndices);
-  if (auto renderer = Renderer()) generator_->GeneratedMesh().ApplyVerticesTo(*renderer);
+  if (auto renderer = Renderer()) ApplyRefreshed(generator_->GeneratedMesh(), *renderer, affectedPointsIndices);
   if (colliders_) colliders_->RefreshColliders(affectedPointsIndices);
 }
 
@@ -149,7 +158,7 @@ void SplineMeshController::GenerateMeshAlongSpline(const TerrainSpline& terrainS
 void SplineMeshController::Refresh(const std::vector<int>& affectedPointsIndices) {
   if (!generator_) throw TerrainException("Mesh is not generated.");
   generator_->RefreshPoints(affectedPointsIndices);
-  if (auto renderer = Renderer()) generator_->GeneratedMesh().ApplyVerticesTo(*renderer);
+  if (auto renderer = Renderer()) ApplyRefreshed(generator_->GeneratedMesh(), *renderer, affectedPointsIndices);
 }
 
 void SplineMeshController::DestroyMesh() {

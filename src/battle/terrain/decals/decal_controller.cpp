@@ -164,13 +164,16 @@ void DecalController::OnTurnStarted() {
 
 void DecalController::CleanUpNearbyDecals(const BaseDecal& newDecal) {
   const Vector3 centre = newDecal.GetTransform().GetPosition();
-  const auto decals = active_decals_;  // a fade may end a decal while we walk
-  for (auto it = decals.rbegin(); it != decals.rend(); ++it) {
+  // The near ones first, newest first: a fade may end a decal, so none starts during the walk
+  // (and the list is not copied for every crater).
+  std::vector<std::shared_ptr<BaseDecal>> nearby;
+  for (auto it = active_decals_.rbegin(); it != active_decals_.rend(); ++it) {
     const auto& decal = *it;
     if (decal.get() == &newDecal || !decal->EnableCleanupByNearbyDecals()) continue;
     if ((decal->GetTransform().GetPosition() - centre).Magnitude() <= nearby_decals_clean_up_threshold_)
-      FadeOutDecal(decal);
+      nearby.push_back(decal);
   }
+  for (const auto& decal : nearby) FadeOutDecal(decal);
 }
 
 void DecalController::CleanUpRedundantDecals() {

@@ -6,6 +6,7 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,29 @@ struct CircleShape {
   float radius = 0.0f;
 };
 
-// Shapes in a collider's own space.
+// Shapes in a collider's own space. Polygons (convex, at most 8 vertices) lie one after another in
+// one array, so a list that is cleared and filled again allocates nothing.
 struct ShapeList {
   std::vector<CircleShape> circles;
-  std::vector<std::vector<Vector2>> polygons;  // convex, at most 8 vertices
+  std::vector<Vector2> polygon_points;
+  std::vector<std::size_t> polygon_ends;  // polygon k ends before polygon_ends[k]
   std::vector<std::pair<Vector2, Vector2>> edges;
+
+  void AddPolygon(std::span<const Vector2> points) {
+    polygon_points.insert(polygon_points.end(), points.begin(), points.end());
+    polygon_ends.push_back(polygon_points.size());
+  }
+  std::size_t PolygonCount() const noexcept { return polygon_ends.size(); }
+  std::span<const Vector2> Polygon(std::size_t k) const {
+    const std::size_t from = k == 0 ? 0 : polygon_ends[k - 1];
+    return std::span<const Vector2>(polygon_points).subspan(from, polygon_ends[k] - from);
+  }
+  void Clear() noexcept {
+    circles.clear();
+    polygon_points.clear();
+    polygon_ends.clear();
+    edges.clear();
+  }
 };
 
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
