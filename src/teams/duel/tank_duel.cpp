@@ -1,5 +1,7 @@
 #include "teams/duel/tank_duel.h"
 
+#include "teams/duel/duel_objects.h"
+
 #include <cmath>
 
 #include "battle/terrain/controller/terrain_controller.h"
@@ -170,6 +172,10 @@ void TankDuel::Build() {
     props->SetVehicleMotions(std::move(motions));
     props->SpawnAll();
   }
+  objects_ = std::make_unique<DuelBattlefieldObjects>();
+  objects_->Build({ground, &GetTransform(), level::VehicleEntities(entities_.begin(), entities_.end()), &feedback_,
+                   soundManager ? soundManager : foundation::CachedServices::SoundManager().get(),
+                   tapticService ? tapticService : foundation::CachedServices::TapticService().get()});
   HandTurnTo(0);
 }
 
@@ -233,6 +239,8 @@ void TankDuel::FinishTurn() {
     if (vehicles::VehicleEntity* shooter = team_manager_->Teams().at(actingTeam)->ActingVehicleEntity())
       if (VehicleController* controller = shooter->Controller()) controller->RefreshWeapons();
   for (const auto& [type, team] : team_manager_->Teams()) team->TryKillVehicles();
+  // The turn flow's "post_turn" step: animals are topped up, timed objects count down.
+  if (vehicles::TankEntity* acting = Entity(acting_)) ground_->GetLevelFlowEvents().StartPostTurn(*acting);
   const int count = static_cast<int>(entities_.size());
   for (int step = 1; step <= count; ++step) {
     const int next = (acting_ + step) % count;
@@ -383,6 +391,9 @@ void TankDuel::Teardown() {
   turn_over_pending_ = false;
   // The teams deinitialize their entities; the affect manager then lets go of the survivors.
   camera_controller_.ReturnAllCameras();
+  // The battlefield's objects go before the tanks: a grave torn down mid-fatality completes its death.
+  if (objects_) objects_->Teardown(true);
+  objects_.reset();
   if (booster_manager_) booster_manager_->Deinitialize();
   booster_manager_.reset();
   if (team_manager_) team_manager_->Deinitialize();
@@ -434,6 +445,7 @@ void RegisterDuelComponents() {
   RegisterBoosterComponents();
   RegisterVehiclePartsComponents();
   RegisterControllerComponents();
+  RegisterBattlefieldObjectComponents();
   engine::ComponentRegistry::Register<TankDuel>("TankDuel");
 }
 

@@ -55,6 +55,8 @@ class GroundPropsSpawner;
 
 namespace quillmoor::vehicles {
 
+class DuelBattlefieldObjects;
+
 class TankDuel : public engine::Component {
  public:
   std::string leftSkin = "vehicles/skins/tank_vask_skin";
@@ -122,6 +124,8 @@ class TankDuel : public engine::Component {
   weapons::AffectManager* Affects() const { return affect_manager_.Get(); }
   level::WeaponCameraController& CameraController() noexcept { return camera_controller_; }
   level::FeedbackEvents& Feedback() noexcept { return feedback_; }
+  // Graves, debris and props of the battle; null before Build.
+  DuelBattlefieldObjects* BattlefieldObjects() const noexcept { return objects_.get(); }
 
   static void Describe(engine::ComponentType<TankDuel>& type);
 
@@ -157,6 +161,7 @@ class TankDuel : public engine::Component {
   vehicles::BoosterEvents booster_events_;
   std::shared_ptr<settings::BoosterSettingsContainer> booster_settings_;
   std::unique_ptr<teams::BoosterLevelManager> booster_manager_;
+  std::unique_ptr<DuelBattlefieldObjects> objects_;
   std::vector<std::shared_ptr<vehicles::TankEntity>> entities_;
   int acting_ = 0;
   int shot_started_token_ = 0;
