@@ -87,14 +87,10 @@ void DuelBattlefieldObjects::Teardown(bool levelGoing) {
 
 void RegisterBattlefieldObjectComponents() {
   using engine::ComponentRegistry;
-  engine::RegisterAnimationEventTimeline();
+  terrain::RegisterGraveComponents();
   terrain::RegisterStaticTerrainObjectComponents();
   terrain::RegisterDebrisManagerComponents();
   ComponentRegistry::RegisterOnce<terrain::TerrainObjectsManager>("TerrainObjectsManager");
-  ComponentRegistry::RegisterOnce<terrain::TankGrave>("TankGrave");
-  ComponentRegistry::RegisterOnce<terrain::FatalityAnimationController>("FatalityAnimationController");
-  ComponentRegistry::RegisterOnce<terrain::FatalitySoundPlayer>("FatalitySoundPlayer");
-  ComponentRegistry::RegisterOnce<terrain::FatalityTapticPlayer>("FatalityTapticPlayer");
 }
 
 }  // namespace quillmoor::vehicles

@@ -202,4 +202,14 @@ void TankGrave::PerformDestruction() {
   DispatchOnReadyToDestroy();
 }
 
+void RegisterGraveComponents() {
+  using engine::ComponentRegistry;
+  engine::RegisterAnimationEventTimeline();
+  RegisterExplosionComponents();
+  ComponentRegistry::RegisterOnce<TankGrave>("TankGrave");
+  ComponentRegistry::RegisterOnce<FatalityAnimationController>("FatalityAnimationController");
+  ComponentRegistry::RegisterOnce<FatalitySoundPlayer>("FatalitySoundPlayer");
+  ComponentRegistry::RegisterOnce<FatalityTapticPlayer>("FatalityTapticPlayer");
+}
+
 }  // namespace quillmoor::terrain

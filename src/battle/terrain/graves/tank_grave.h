@@ -120,4 +120,8 @@ class TankGrave : public BaseTerrainObject {
   bool animation_started_ = false;
 };
 
+// Registers "TankGrave", the fatality's types, the event timeline and the explosion types a grave
+// uses; safe to call again.
+void RegisterGraveComponents();
+
 }  // namespace quillmoor::terrain

@@ -7,6 +7,7 @@
 #include "battle/vehicles/controller/vehicle_damage_receiver.h"
 #include "engine/core/log.h"
 #include "engine/core/type_enum.h"
+#include "engine/scene/serialization.h"
 #include "foundation/components/do_virtual_wrapper.h"
 
 namespace quillmoor::vehicles {
@@ -14,6 +15,17 @@ namespace {
 
 std::shared_ptr<VehicleController> OwnedBy(VehicleController& vehicle) {
   return std::static_pointer_cast<VehicleController>(vehicle.shared_from_this());
+}
+
+// The config's own template, else the one it names (a load failure is logged: no template).
+std::shared_ptr<engine::GameObject> Resolve(const std::shared_ptr<engine::GameObject>& own, const std::string& name) {
+  if (own || name.empty()) return own;
+  try {
+    return engine::LoadTemplate(name);
+  } catch (...) {
+    engine::LogCurrentException("grave template '" + name + "'");
+    return nullptr;
+  }
 }
 
 }  // namespace
@@ -65,21 +77,24 @@ void GraveModule::VehicleEvents_OnVehicleGraveRequested(const terrain::TankGrave
   VehicleController& vehicle = data.TargetVehicle();
   const VehicleDeathConfig& config = data.DeathConfig();
   terrain::TerrainObjectsManager* manager = common_.MainManager;
-  if (manager == nullptr || common_.MotionResolver == nullptr || !config.graveTemplate) {
+  const auto graveTemplate = Resolve(config.graveTemplate, config.graveTemplateName);
+  const auto explosionTemplate = Resolve(config.graveExplosionTemplate, config.graveExplosionTemplateName);
+  if (manager == nullptr || common_.MotionResolver == nullptr || !graveTemplate) {
     engine::LogWarning("Vehicle '" + vehicle.GetGameObject().GetName() +
                        "' asked for a grave without a grave template: completing its death");
     CompleteLater(vehicle);
     return;
   }
   const float tf = common_.MotionResolver->GetSplineTF(vehicle.GetTransform().GetPosition());
-  auto grave = manager->SingleSpawn<terrain::TankGrave>(config.graveTemplate);
+  auto grave = graveTemplate->GetComponent<terrain::TankGrave>() ? manager->SingleSpawn<terrain::TankGrave>(graveTemplate)
+                                                                 : nullptr;
   if (!grave) {
-    engine::LogWarning("Grave template '" + config.graveTemplate->GetName() + "' has no TankGrave: completing the death");
+    engine::LogWarning("Grave template '" + graveTemplate->GetName() + "' has no TankGrave: completing the death");
     CompleteLater(vehicle);
     return;
   }
   terrain::TankGraveRequest request;
-  request.explosionTemplate = config.graveExplosionTemplate;
+  request.explosionTemplate = explosionTemplate;
   request.explosionOffset = config.graveExplosionOffset;
   request.animationStartDelay = config.fatalityAnimationStartDelayAfterExplosion;
   request.cameraZoomDelay = config.fatalityCameraZoomDelayAfterExplosion;

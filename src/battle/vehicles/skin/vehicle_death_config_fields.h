@@ -15,7 +15,6 @@
 #include "battle/vehicles/controller/vehicle_damage_receiver.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/serialization.h"
 
 namespace quillmoor::engine {
 
@@ -72,7 +71,8 @@ struct FieldCodec<vehicles::VehicleDeathConfig> {
   }
 
  private:
-  // A reference inside the file, or the name of a template file of its own.
+  // A reference inside the file, or the name of a template file of its own (loaded when the grave
+  // is made, so that reading a skin needs no grave types).
   static void ReadTemplate(const nlohmann::json& entry, TemplatePtr& value, std::string& name, ReadContext& context) {
     if (!entry.is_string()) {
       name.clear();
@@ -80,11 +80,8 @@ struct FieldCodec<vehicles::VehicleDeathConfig> {
       return;
     }
     name = entry.get<std::string>();
-    try {
-      value = LoadTemplate(name);
-    } catch (const std::exception& error) {
-      context.Fail(std::string("template '") + name + "': " + error.what());
-    }
+    if (name.empty()) context.Fail("a template name must not be empty");
+    value.reset();
   }
   static void WriteTemplate(nlohmann::json& json, const TemplatePtr& value, const std::string& name,
                             WriteContext& context) {
