@@ -11,6 +11,12 @@
 #include "engine/anim/animation_event_timeline.h"
 #include "engine/core/log.h"
 #include "engine/scene/serialization.h"
+#include "battle/terrain/interactables/interactable_objects_spawner.h"
+#include "battle/terrain/interactables/terrain_interactable_object.h"
+#include "foundation/services/cached_services.h"
+#include "settings/saved/currency/currency_prefs.h"
+#include "contracts/settings/player_prefs_service.h"
+#include "teams/interactables/terrain_interactable_objects_manager.h"
 
 namespace quillmoor::vehicles {
 
@@ -70,9 +76,48 @@ void DuelBattlefieldObjects::Build(const Services& services) {
       engine::LogCurrentException("battlefield objects: the colour scheme's foliage");
     }
   }
+  modules_.push_back(std::make_unique<terrain::TerrainInteractableObjectsModule>(common, interactable_events_,
+                                                                                 interactable_events_, scheme));
+
+  // The interactable objects' manager, after the teams; then the map's presets.
+  interactables_ = std::make_unique<teams::TerrainInteractableObjectsManager>(
+      teams::TerrainInteractableObjectsGeneralConfig::Load(InteractablesConfigName));
+  teams::TerrainInteractableObjectsManagerServices interactables;
+  interactables.managerEvents = &interactable_events_;
+  interactables.internalEvents = &interactable_events_;
+  interactables.levelFlowEvents = &ground->GetLevelFlowEvents();
+  interactables.teamManager = services.teamManager;
+  interactables.mode = settings::GameMode::Common;
+  interactables.currency = [](settings::CurrencyType type) -> settings::ICurrencyPrefs* {
+    const auto prefs = foundation::CachedServices::PlayerPrefs();
+    if (!prefs) return nullptr;
+    if (type == settings::CurrencyType::Soft) return prefs->SoftCurrency().get();
+    if (type == settings::CurrencyType::Hard) return prefs->HardCurrency().get();
+    return nullptr;
+  };
+  interactables_->Initialize(std::move(interactables));
+  if (auto spawner = terrain->GetGameObject().GetComponentInChildren<terrain::InteractableObjectsSpawner>())
+    spawner->Spawn(interactable_events_);
+  // The turn flow's "terrain_interactable_objects_spawn" state, once, before the first turn.
+  try {
+    interactables_->TryCreateRandomTerrainInteractableObjects();
+  } catch (...) {
+    engine::LogCurrentException("battlefield objects: random interactable objects");
+  }
+  // "pre_turn": the hub hears the number of turns started, from 1.
+  level_flow_ = &ground->GetLevelFlowEvents();
+  turns_started_ = 0;
+  turn_token_ = level_flow_->SubscribeOnTurnStarted([this](vehicles::VehicleEntity&) {
+    interactable_events_.SendStartTurn(++turns_started_);
+  });
 }
 
 void DuelBattlefieldObjects::Teardown(bool levelGoing) {
+  if (level_flow_ != nullptr) level_flow_->UnsubscribeOnTurnStarted(turn_token_);
+  level_flow_ = nullptr;
+  turn_token_ = 0;
+  if (interactables_) interactables_->Deinitialize();
+  interactables_.reset();
   // Objects first (a grave torn down mid-fatality completes its death), then the modules.
   if (manager_) manager_->Deinitialize(!levelGoing);
   for (auto& module : modules_) module->Deinitialize();
@@ -90,6 +135,8 @@ void RegisterBattlefieldObjectComponents() {
   terrain::RegisterGraveComponents();
   terrain::RegisterStaticTerrainObjectComponents();
   terrain::RegisterDebrisManagerComponents();
+  terrain::RegisterInteractableObjectComponents();
+  terrain::RegisterInteractableObjectsSpawner();
   ComponentRegistry::RegisterOnce<terrain::TerrainObjectsManager>("TerrainObjectsManager");
 }
 

@@ -98,9 +98,14 @@ void TankDuel::Build() {
   weapons::StartGroundWeapons(*ground, {*weapons_manager_.Get(), *affect_manager_.Get(), weapon_events_, affect_events_,
                                         *settings_, wind_, updater_, &feedback_, &camera_controller_,
                                         soundManager ? soundManager : foundation::CachedServices::SoundManager().get()});
-  shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted(
-      [this](const level::ShotDataPtr&) { shot_in_flight_ = true; });
-  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShootCompleted([this] { OnShotCompleted(); });
+  // A barrel's or mine's shot (no shooter) is not the turn's shot: alone it ends no turn. The
+  // weapons manager completes once every weapon in flight has finished, whoever fired it.
+  shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted([this](const level::ShotDataPtr& shot) {
+    if (!shot || shot->Shooter() != nullptr) shot_in_flight_ = true;
+  });
+  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShootCompleted([this] {
+    if (shot_in_flight_) OnShotCompleted();
+  });
   built_ = true;
 
   common_ = std::make_shared<VehicleCommonData>();
@@ -175,7 +180,8 @@ void TankDuel::Build() {
   objects_ = std::make_unique<DuelBattlefieldObjects>();
   objects_->Build({ground, &GetTransform(), level::VehicleEntities(entities_.begin(), entities_.end()), &feedback_,
                    soundManager ? soundManager : foundation::CachedServices::SoundManager().get(),
-                   tapticService ? tapticService : foundation::CachedServices::TapticService().get()});
+                   tapticService ? tapticService : foundation::CachedServices::TapticService().get(),
+                   team_manager_.get()});
   HandTurnTo(0);
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "battle/terrain/graves/tank_grave.h"
+#include "battle/terrain/interactables/terrain_interactable_object.h"
+#include "teams/interactables/terrain_interactable_objects_manager.h"
 #include "battle/terrain/props/static_terrain_object.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/graves/grave_module.h"
@@ -107,6 +109,46 @@ TEST(DuelObjectsTest, TheSchemesFoliageStandsOnTheGroundAwayFromTheTanksAndCrate
   EXPECT_LE(objects->Debris()->LiveDebrisCount(), terrain::DebrisManager::MaxStoneDebrisSpawnPerFrame);
   // The temporary stones fall back and vanish on the ground.
   ASSERT_TRUE(StepUntil([&] { return objects->Debris()->LiveTemporaryStonesCount() == 0; }, 600));
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
+
+namespace quillmoor::vehicles {
+namespace {
+
+std::vector<std::shared_ptr<terrain::TerrainInteractableObject>> Interactables(TankDuel& duel,
+                                                                               terrain::TerrainInteractableObjectType type) {
+  std::vector<std::shared_ptr<terrain::TerrainInteractableObject>> found;
+  for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects())
+    if (auto typed = std::dynamic_pointer_cast<terrain::TerrainInteractableObject>(object); typed && typed->Type() == type)
+      found.push_back(typed);
+  return found;
+}
+
+TEST(DuelInteractablesTest, TheMapsPresetBarrelFiresItsWeaponWhenHitAndTheShotEndsWithoutEndingTheTurn) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  auto barrels = Interactables(duel, terrain::TerrainInteractableObjectType::Barrel);
+  ASSERT_FALSE(barrels.empty());
+  const int acting = duel.ActingIndex();
+  barrels.front()->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(duel.BattlefieldObjects()->Interactables()->ShotsFired(), 1);
+  EXPECT_FALSE(duel.IsShotInFlight());
+  ASSERT_TRUE(StepUntil([&] { return duel.Manager()->ActiveWeapons().empty(); }, 600)) << "the barrel's shot never ended";
+  engine::FrameLoop::StepFrames(2);
+  EXPECT_EQ(duel.ActingIndex(), acting);
+  EXPECT_EQ(duel.CompletedShots(), 0);
+}
+
+TEST(DuelInteractablesTest, AHitHealPackFiresItsWeaponAndTheShotEnds) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  auto packs = Interactables(duel, terrain::TerrainInteractableObjectType::HealPack);
+  ASSERT_FALSE(packs.empty());
+  packs.front()->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(duel.BattlefieldObjects()->Interactables()->ShotsFired(), 1);
+  ASSERT_TRUE(StepUntil([&] { return duel.Manager()->ActiveWeapons().empty(); }, 900)) << "the pack's shot never ended";
 }
 
 }  // namespace

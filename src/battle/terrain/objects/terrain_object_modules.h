@@ -46,4 +46,29 @@ class FoliageModule final : public ITerrainObjectManagerModule {
   void Deinitialize() override {}
 };
 
+class ColorScheme;
+class ITerrainInteractableObjectExternalEvents;
+class ITerrainInteractableObjectInternalEvents;
+
+// Places interactable objects when the interactable-object hub asks: on random ground points (the
+// data's template overriding the config's), at fixed ground parameters, or within boxes.
+class TerrainInteractableObjectsModule final : public ITerrainObjectManagerModule {
+ public:
+  TerrainInteractableObjectsModule(const ModuleCommonSettings& common,
+                                   ITerrainInteractableObjectExternalEvents& externalEvents,
+                                   ITerrainInteractableObjectInternalEvents& internalEvents,
+                                   const ColorScheme* colorScheme);
+  ~TerrainInteractableObjectsModule() override;
+  void Deinitialize() override;
+
+ private:
+  ModuleCommonSettings common_;
+  ITerrainInteractableObjectExternalEvents* external_;
+  ITerrainInteractableObjectInternalEvents* internal_;
+  const ColorScheme* color_scheme_;
+  int random_token_ = 0;
+  int fixed_token_ = 0;
+  int bounds_token_ = 0;
+};
+
 }  // namespace quillmoor::terrain

@@ -12,6 +12,7 @@
 #include "battle/terrain/graves/grave_exceptions.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/terrain/indent.h"
+#include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "battle/terrain/objects/terrain_objects_manager.h"
 #include "battle/terrain/motion/spline_path_rotation.h"
 #include "battle/terrain/props/static_terrain_object.h"
@@ -43,6 +44,7 @@ void RegisterAll() {
   RegisterStaticTerrainObjectComponents();
   RegisterDebrisManagerComponents();
   RegisterGraveComponents();
+  RegisterInteractableObjectComponents();
   engine::ComponentRegistry::RegisterOnce<TerrainObjectsManager>("TerrainObjectsManager");
 }
 
@@ -367,6 +369,95 @@ TEST_F(DebrisTest, ABreakingPropsSticksAreThrownAndFadeAwayAfterTheirDelay) {
   EXPECT_EQ(debris_->LiveDebrisCount(), 1);
   Seconds(1.0f);
   EXPECT_EQ(debris_->LiveDebrisCount(), 0);
+}
+
+// ---- Interactable objects
+
+class InteractablesTest : public PropsTest {
+ protected:
+  void SetUp() override {
+    PropsTest::SetUp();
+    hub_.SubscribeOnMineCollided([this](const MineData&, engine::Transform&) { mines_.push_back(engine::Time::GetTime()); });
+    hub_.SubscribeOnHealPackCollided(
+        [this](const HealPackData&, engine::Transform&, engine::Component* collector) { packs_.push_back(collector); });
+  }
+  std::shared_ptr<TerrainInteractableObject> MakeObject(const char* name, float x, InteractableDataPtr data) {
+    auto object = Make<TerrainInteractableObject>(name);
+    object->collision.Get()->SetUpdaterService(updater_);
+    object->Initialize(nullptr, nullptr, ground_->TfAtX(x), ground_->events, ground_->resolver, std::move(data), hub_,
+                       nullptr);
+    object->SubscribeOnReadyToDestroy([this](BaseTerrainObject&) { ++ready_; });
+    return object;
+  }
+  InteractableDataPtr Mine(float delay, int turns) {
+    MineConfig config;
+    config.Delay = delay;
+    config.TurnsCountToActivation = turns;
+    return std::make_shared<MineData>(hub_, config);
+  }
+
+  TerrainInteractableObjectEvents hub_;
+  std::vector<double> mines_;
+  std::vector<engine::Component*> packs_;
+  int ready_ = 0;
+};
+
+TEST_F(InteractablesTest, AMineFiresItsDelayAfterTheTouchOnceWhateverTouchesOrTurnsComeMeanwhile) {
+  auto mine = MakeObject("interactables/mine", 20.0f, Mine(1.5f, 2));
+  DriveInto(20.0f, 3.0f);
+  const double touched = engine::Time::GetTime();
+  Away();
+  FixedSteps(1);
+  DriveInto(20.0f, 3.0f);  // a second touch meanwhile
+  hub_.SendStartTurn(5);   // and its turn limit
+  Seconds(1.0f);
+  EXPECT_TRUE(mines_.empty());
+  Seconds(0.7f);
+  ASSERT_EQ(mines_.size(), 1u);
+  EXPECT_NEAR(mines_[0] - touched, 1.5, 0.05);
+  EXPECT_EQ(ready_, 1);
+  hub_.SendStartTurn(6);
+  EXPECT_EQ(mines_.size(), 1u);
+}
+
+TEST_F(InteractablesTest, AMineTornDownWhileItsTouchWaitsNeverFires) {
+  auto mine = MakeObject("interactables/mine", 20.0f, Mine(1.5f, 2));
+  DriveInto(20.0f, 3.0f);
+  mine->Deinitialize();
+  Seconds(2.0f);
+  EXPECT_TRUE(mines_.empty());
+  EXPECT_EQ(ready_, 0);
+}
+
+TEST_F(InteractablesTest, AHealPackOfThreeTurnsVanishesAtTheThirdTurnStartGivingNothingAndATouchGivesTheCollector) {
+  HealPackConfig config;
+  config.TurnsCountToActivation = 3;
+  auto data = std::make_shared<HealPackData>(hub_, config);
+  auto left = MakeObject("interactables/heal_pack", 30.0f, data);
+  hub_.SendStartTurn(1);
+  hub_.SendStartTurn(2);
+  EXPECT_EQ(ready_, 0);
+  hub_.SendStartTurn(3);
+  EXPECT_EQ(ready_, 1);
+  ASSERT_EQ(packs_.size(), 1u);
+  EXPECT_EQ(packs_[0], nullptr);
+
+  auto taken = MakeObject("interactables/heal_pack", 50.0f, data);
+  DriveInto(50.0f, 2.0f);
+  ASSERT_EQ(packs_.size(), 2u);
+  EXPECT_EQ(packs_[1], motion_.get());
+  EXPECT_EQ(ready_, 2);
+}
+
+TEST_F(InteractablesTest, ABarrelHasNoTurnTimerAndAnyDamageHandsItsReactionOver) {
+  int damaged = 0;
+  hub_.SubscribeOnBarrelDamaged([&](const BarrelData&, engine::Transform&) { ++damaged; });
+  auto barrel = MakeObject("interactables/barrel", 40.0f, std::make_shared<BarrelData>(hub_, BarrelConfig{}));
+  hub_.SendStartTurn(100);
+  EXPECT_EQ(ready_, 0);
+  barrel->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(damaged, 1);
+  EXPECT_EQ(ready_, 1);
 }
 
 }  // namespace
