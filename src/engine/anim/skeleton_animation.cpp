@@ -1,5 +1,7 @@
 #include "engine/anim/skeleton_animation.h"
 
+#include "engine/anim/animation_event_timeline.h"
+
 #include "engine/anim/skeleton_renderer.h"
 
 #include <algorithm>
@@ -798,6 +800,7 @@ void SkeletonAnimation::Advance(float seconds) {
 void RegisterAnimComponents() {
   ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
   ComponentRegistry::Register<SkeletonRenderer>("SkeletonRenderer");
+  RegisterAnimationEventTimeline();
 }
 
 }  // namespace quillmoor::engine

@@ -1,5 +1,8 @@
 #include "teams/boosters/booster_level_manager.h"
 
+#include "engine/core/type_enum.h"
+#include "settings/saved/currency/currency_prefs.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -157,6 +160,20 @@ void BoostersActivator::ActivateHealBooster(const settings::IBoosterData& healDa
   for (vehicles::VehicleController* mate : TeamExtensions::GetAliveTeamVehicles(*team))
     if (auto implementor = ImplementorOf(*mate)) implementor->ActivateBooster(healData, activator);
   engine::LogInfo("Heal booster handled");
+}
+
+bool BoostersActivator::ActivateResourcesBooster(settings::CurrencyType currency, int amount,
+                                                 vehicles::VehicleController* collector,
+                                                 settings::ICurrencyPrefs* balance) {
+  if (collector == nullptr) throw std::invalid_argument("collector");
+  if (collector->VehicleActorType() != vehicles::ActorType::Player || amount <= 0) return false;
+  if (balance == nullptr) {
+    engine::LogWarning("Resources pick-up: no saved balance for " + engine::EnumToString(currency) + ", not paid");
+    return false;
+  }
+  balance->AddCurrency(amount, "resources_pack", true, true);
+  engine::LogInfo("Resources booster handled");
+  return true;
 }
 
 }  // namespace quillmoor::teams

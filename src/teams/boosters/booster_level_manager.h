@@ -17,9 +17,11 @@
 
 #include "battle/vehicles/boosters/booster.h"
 #include "battle/vehicles/boosters/booster_events.h"
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::settings {
 class BoosterSettingsContainer;
+class ICurrencyPrefs;
 }
 namespace quillmoor::terrain {
 class IMotionResolver;
@@ -89,6 +91,11 @@ class BoosterLevelManager final : public BaseBoosterManager {
 struct BoostersActivator {
   static void ActivateHealBooster(const settings::IBoosterData& healData, vehicles::VehicleController* collector,
                                   TeamManager& teamManager);
+  // A resources pick-up: pays `amount` of the currency into the saved balance when a player's
+  // vehicle collected it (the computer's collect nothing). Answers whether it paid; a missing
+  // balance is logged and pays nothing. Throws std::invalid_argument for a missing collector.
+  static bool ActivateResourcesBooster(settings::CurrencyType currency, int amount,
+                                       vehicles::VehicleController* collector, settings::ICurrencyPrefs* balance);
 };
 
 }  // namespace quillmoor::teams

@@ -1,5 +1,7 @@
 #include "teams/duel/tank_duel.h"
 
+#include "teams/duel/duel_objects.h"
+
 #include <cmath>
 
 #include "battle/terrain/controller/terrain_controller.h"
@@ -98,9 +100,14 @@ void TankDuel::Build() {
   weapons::StartGroundWeapons(*ground, {*weapons_manager_.Get(), *affect_manager_.Get(), weapon_events_, affect_events_,
                                         *settings_, wind_, updater_, &feedback_, &camera_controller_,
                                         soundManager ? soundManager : foundation::CachedServices::SoundManager().get()});
-  shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted(
-      [this](const level::ShotDataPtr&) { shot_in_flight_ = true; });
-  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShootCompleted([this] { OnShotCompleted(); });
+  // A barrel's or mine's shot (no shooter) is not the turn's shot: alone it ends no turn. The
+  // weapons manager completes once every weapon in flight has finished, whoever fired it.
+  shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted([this](const level::ShotDataPtr& shot) {
+    if (!shot || shot->Shooter() != nullptr) shot_in_flight_ = true;
+  });
+  shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShootCompleted([this] {
+    if (shot_in_flight_) OnShotCompleted();
+  });
   built_ = true;
 
   common_ = std::make_shared<VehicleCommonData>();
@@ -177,6 +184,11 @@ void TankDuel::Build() {
     props->SpawnAll();
   }
   if (ai != nullptr) ai->Start(*this);
+  objects_ = std::make_unique<DuelBattlefieldObjects>();
+  objects_->Build({ground, &GetTransform(), level::VehicleEntities(entities_.begin(), entities_.end()), &feedback_,
+                   soundManager ? soundManager : foundation::CachedServices::SoundManager().get(),
+                   tapticService ? tapticService : foundation::CachedServices::TapticService().get(),
+                   team_manager_.get()});
   HandTurnTo(0);
 }
 
@@ -243,6 +255,8 @@ void TankDuel::FinishTurn() {
     if (vehicles::VehicleEntity* shooter = team_manager_->Teams().at(actingTeam)->ActingVehicleEntity())
       if (VehicleController* controller = shooter->Controller()) controller->RefreshWeapons();
   for (const auto& [type, team] : team_manager_->Teams()) team->TryKillVehicles();
+  // The turn flow's "post_turn" step: animals are topped up, timed objects count down.
+  if (vehicles::TankEntity* acting = Entity(acting_)) ground_->GetLevelFlowEvents().StartPostTurn(*acting);
   const int count = static_cast<int>(entities_.size());
   for (int step = 1; step <= count; ++step) {
     const int next = (acting_ + step) % count;
@@ -399,6 +413,9 @@ void TankDuel::Teardown() {
   if (DuelAi* ai = Ai()) ai->Teardown();
   // The teams deinitialize their entities; the affect manager then lets go of the survivors.
   camera_controller_.ReturnAllCameras();
+  // The battlefield's objects go before the tanks: a grave torn down mid-fatality completes its death.
+  if (objects_) objects_->Teardown(true);
+  objects_.reset();
   if (booster_manager_) booster_manager_->Deinitialize();
   booster_manager_.reset();
   if (team_manager_) team_manager_->Deinitialize();
@@ -450,6 +467,7 @@ void RegisterDuelComponents() {
   RegisterBoosterComponents();
   RegisterVehiclePartsComponents();
   RegisterControllerComponents();
+  RegisterBattlefieldObjectComponents();
   engine::ComponentRegistry::Register<TankDuel>("TankDuel");
   engine::ComponentRegistry::RegisterOnce<DuelAi>("DuelAi");
   RegisterSpecialVehicleComponents();

@@ -56,6 +56,7 @@ class GroundPropsSpawner;
 namespace quillmoor::vehicles {
 
 class DuelAi;
+class DuelBattlefieldObjects;
 
 class TankDuel : public engine::Component {
  public:
@@ -130,6 +131,8 @@ class TankDuel : public engine::Component {
   void EndTurn() { turn_over_pending_ = true; }
   DuelSettings* Settings() const noexcept { return settings_.get(); }
   const level::WindPowerCalculator& Wind() const noexcept { return wind_; }
+  // Graves, debris and props of the battle; null before Build.
+  DuelBattlefieldObjects* BattlefieldObjects() const noexcept { return objects_.get(); }
 
   static void Describe(engine::ComponentType<TankDuel>& type);
 
@@ -165,6 +168,7 @@ class TankDuel : public engine::Component {
   vehicles::BoosterEvents booster_events_;
   std::shared_ptr<settings::BoosterSettingsContainer> booster_settings_;
   std::unique_ptr<teams::BoosterLevelManager> booster_manager_;
+  std::unique_ptr<DuelBattlefieldObjects> objects_;
   std::vector<std::shared_ptr<vehicles::TankEntity>> entities_;
   int acting_ = 0;
   int shot_started_token_ = 0;

@@ -1,5 +1,7 @@
 #include "battle/terrain/controller/battle_ground.h"
 
+#include "battle/terrain/interactables/interactable_objects_spawner.h"
+
 #include <algorithm>
 #include <typeindex>
 #include <utility>
@@ -135,6 +137,8 @@ void RegisterTerrainControllerComponents() {
   engine::ComponentRegistry::RegisterOnce<SplineMeshController>("SplineMeshController");
   engine::ComponentRegistry::RegisterOnce<TerrainController>("TerrainController");
   engine::ComponentRegistry::RegisterOnce<BattleGround>("BattleGround");
+  // Maps list their preset hazards and pick-ups on the terrain.
+  RegisterInteractableObjectsSpawner();
 }
 
 }  // namespace quillmoor::terrain

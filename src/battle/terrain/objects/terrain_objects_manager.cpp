@@ -109,8 +109,8 @@ void TerrainObjectsManager::Initialize(TerrainObjectsManagerConfig config) {
   tokens_.clear();
 }
 
-void TerrainObjectsManager::Deinitialize() {
-  while (!active_objects_.empty()) Destroy(0, true);
+void TerrainObjectsManager::Deinitialize(bool returnToPool) {
+  while (!active_objects_.empty()) Destroy(0, returnToPool);
   total_destroyed_ = 0;
   active_animals_ = 0;
   config_ = {};

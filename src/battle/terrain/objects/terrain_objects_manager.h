@@ -122,8 +122,9 @@ class TerrainObjectsManager : public engine::Component {
   static void Describe(engine::ComponentType<TerrainObjectsManager>&) {}
 
   void Initialize(TerrainObjectsManagerConfig config);
-  // Every active object destroyed without events or counting; counters back to 0.
-  void Deinitialize();
+  // Every active object destroyed without events or counting; counters back to 0. Without
+  // `returnToPool` the objects stay in this object's tree (which is going away with the level).
+  void Deinitialize(bool returnToPool = true);
   bool IsInitialized() const noexcept { return config_.MotionResolver != nullptr; }
 
   Candidates PrepareRandomPositions(const TerrainObjectSpawnConfig& spawnConfig,

@@ -35,6 +35,9 @@ class VehicleDeathConfig {
   bool hasGrave = true;
   std::shared_ptr<engine::GameObject> graveTemplate;
   std::shared_ptr<engine::GameObject> graveExplosionTemplate;
+  // Set when the config names the templates by file (then they are loaded from there).
+  std::string graveTemplateName;
+  std::string graveExplosionTemplateName;
   float deadTankExplosionDelay = 1.5f;
   float fatalityAnimationStartDelayAfterExplosion = 1.1f;
   float fatalityCameraZoomDelayAfterExplosion = 2.1f;

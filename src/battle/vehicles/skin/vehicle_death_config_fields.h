@@ -1,6 +1,6 @@
 #pragma once
 // The file form of the death config, for the skins that carry one and every other holder:
-// {"hasGrave", "graveTemplate" (ref), "graveExplosionTemplate" (ref), "deadTankExplosionDelay",
+// {"hasGrave", "graveTemplate" (ref or template name), "graveExplosionTemplate" (ref or template name), "deadTankExplosionDelay",
 // "fatalityAnimationStartDelayAfterExplosion", "fatalityCameraZoomDelayAfterExplosion",
 // "beforeCompleteDelay", "graveExplosionOffset" ([x, y])}; a missing key keeps its default, an
 // unknown key is an error. The explosion offset is set at run time and never read from a file.
@@ -31,9 +31,9 @@ struct FieldCodec<vehicles::VehicleDeathConfig> {
       if (key == "hasGrave") {
         FieldCodec<bool>::Read(entry, value.hasGrave, context);
       } else if (key == "graveTemplate") {
-        FieldCodec<TemplatePtr>::Read(entry, value.graveTemplate, context);
+        ReadTemplate(entry, value.graveTemplate, value.graveTemplateName, context);
       } else if (key == "graveExplosionTemplate") {
-        FieldCodec<TemplatePtr>::Read(entry, value.graveExplosionTemplate, context);
+        ReadTemplate(entry, value.graveExplosionTemplate, value.graveExplosionTemplateName, context);
       } else if (key == "deadTankExplosionDelay") {
         FieldCodec<float>::Read(entry, value.deadTankExplosionDelay, context);
       } else if (key == "fatalityAnimationStartDelayAfterExplosion") {
@@ -54,8 +54,9 @@ struct FieldCodec<vehicles::VehicleDeathConfig> {
   static void Write(nlohmann::json& json, const Config& value, WriteContext& context) {
     json = nlohmann::json::object();
     json["hasGrave"] = value.hasGrave;
-    FieldCodec<TemplatePtr>::Write(json["graveTemplate"], value.graveTemplate, context);
-    FieldCodec<TemplatePtr>::Write(json["graveExplosionTemplate"], value.graveExplosionTemplate, context);
+    WriteTemplate(json["graveTemplate"], value.graveTemplate, value.graveTemplateName, context);
+    WriteTemplate(json["graveExplosionTemplate"], value.graveExplosionTemplate, value.graveExplosionTemplateName,
+                  context);
     json["deadTankExplosionDelay"] = value.deadTankExplosionDelay;
     json["fatalityAnimationStartDelayAfterExplosion"] = value.fatalityAnimationStartDelayAfterExplosion;
     json["fatalityCameraZoomDelayAfterExplosion"] = value.fatalityCameraZoomDelayAfterExplosion;
@@ -64,8 +65,31 @@ struct FieldCodec<vehicles::VehicleDeathConfig> {
   }
 
   static void Remap(Config& value, const CloneContext& context) {
-    FieldCodec<TemplatePtr>::Remap(value.graveTemplate, context);
-    FieldCodec<TemplatePtr>::Remap(value.graveExplosionTemplate, context);
+    // A template loaded by name lies outside the cloned tree and stays as it is.
+    if (value.graveTemplateName.empty()) FieldCodec<TemplatePtr>::Remap(value.graveTemplate, context);
+    if (value.graveExplosionTemplateName.empty()) FieldCodec<TemplatePtr>::Remap(value.graveExplosionTemplate, context);
+  }
+
+ private:
+  // A reference inside the file, or the name of a template file of its own (loaded when the grave
+  // is made, so that reading a skin needs no grave types).
+  static void ReadTemplate(const nlohmann::json& entry, TemplatePtr& value, std::string& name, ReadContext& context) {
+    if (!entry.is_string()) {
+      name.clear();
+      FieldCodec<TemplatePtr>::Read(entry, value, context);
+      return;
+    }
+    name = entry.get<std::string>();
+    if (name.empty()) context.Fail("a template name must not be empty");
+    value.reset();
+  }
+  static void WriteTemplate(nlohmann::json& json, const TemplatePtr& value, const std::string& name,
+                            WriteContext& context) {
+    if (!name.empty()) {
+      json = name;
+      return;
+    }
+    FieldCodec<TemplatePtr>::Write(json, value, context);
   }
 };
 

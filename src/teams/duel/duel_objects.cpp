@@ -1,0 +1,143 @@
+#include "teams/duel/duel_objects.h"
+
+#include "battle/terrain/color_scheme.h"
+#include "battle/terrain/controller/battle_ground.h"
+#include "battle/terrain/controller/terrain_controller.h"
+#include "battle/terrain/graves/fatality_animation.h"
+#include "battle/terrain/graves/tank_grave.h"
+#include "battle/terrain/props/static_terrain_object.h"
+#include "battle/terrain/terrain_bounds_holder.h"
+#include "battle/vehicles/graves/grave_module.h"
+#include "engine/anim/animation_event_timeline.h"
+#include "engine/core/log.h"
+#include "engine/scene/serialization.h"
+#include "battle/terrain/interactables/interactable_objects_spawner.h"
+#include "battle/terrain/interactables/terrain_interactable_object.h"
+#include "foundation/services/cached_services.h"
+#include "settings/saved/currency/currency_prefs.h"
+#include "contracts/settings/player_prefs_service.h"
+#include "teams/interactables/terrain_interactable_objects_manager.h"
+
+namespace quillmoor::vehicles {
+
+DuelBattlefieldObjects::DuelBattlefieldObjects() = default;
+DuelBattlefieldObjects::~DuelBattlefieldObjects() { Teardown(true); }
+
+void DuelBattlefieldObjects::Build(const Services& services) {
+  Teardown();
+  RegisterBattlefieldObjectComponents();
+  terrain::BattleGround* ground = services.ground;
+  terrain::TerrainController* terrain = ground != nullptr ? ground->Terrain() : nullptr;
+  if (terrain == nullptr) return;
+  root_ = engine::InstantiateTemplate(TemplateName, services.parent);
+  manager_ = root_->GetComponent<terrain::TerrainObjectsManager>();
+  if (!manager_) manager_ = root_->AddComponent<terrain::TerrainObjectsManager>();
+  debris_ = root_->GetComponent<terrain::DebrisManager>();
+
+  terrain::TerrainObjectsManagerConfig config;
+  config.MotionResolver = &terrain->GetMotionResolver();
+  for (const auto& entity : services.vehicles)
+    if (entity && entity->Controller() != nullptr) config.VehicleMotions.push_back(entity->Controller()->Motion());
+  config.TerrainObjectEvents = &object_events_;
+  manager_->Initialize(std::move(config));
+  manager_->SetKindOf([](const terrain::BaseTerrainObject& object) {
+    return dynamic_cast<const terrain::StaticTerrainObject*>(&object) != nullptr ? terrain::TerrainObjectKind::StaticObject
+                                                                                : terrain::TerrainObjectKind::Other;
+  });
+
+  if (debris_) {
+    const foundation::Bounds bounds =
+        terrain->BoundsHolder() != nullptr ? terrain->BoundsHolder()->LevelBounds() : foundation::Bounds{};
+    debris_->Initialize(ground->GetTerrainEvents(), bounds, ground->GetColorScheme());
+  }
+
+  terrain::ModuleCommonSettings common;
+  common.MainManager = manager_.get();
+  common.MotionResolver = &terrain->GetMotionResolver();
+  common.LevelFlowEvents = &ground->GetLevelFlowEvents();
+  common.FeedbackEvents = services.feedbackEvents;
+  common.TerrainEvents = &ground->GetTerrainEvents();
+  common.TerrainObjectEvents = &object_events_;
+  common.LevelRoot = services.parent;
+  common.FxController = terrain->FxController();
+  common.SoundManager = services.soundManager;
+  common.TapticService = services.tapticService;
+
+  // The manager's order: graves, (bonus boxes), foliage.
+  auto graves = std::make_unique<GraveModule>(common, services.vehicles);
+  graves_ = graves.get();
+  modules_.push_back(std::move(graves));
+  const terrain::ColorScheme* scheme = ground->GetColorScheme();
+  if (scheme != nullptr && !scheme->FoliageSpawnConfig().empty()) {
+    try {
+      const auto foliage = terrain::TerrainObjectSpawnConfig::Load(scheme->FoliageSpawnConfig());
+      modules_.push_back(std::make_unique<terrain::FoliageModule>(common, foliage));
+    } catch (...) {
+      engine::LogCurrentException("battlefield objects: the colour scheme's foliage");
+    }
+  }
+  modules_.push_back(std::make_unique<terrain::TerrainInteractableObjectsModule>(common, interactable_events_,
+                                                                                 interactable_events_, scheme));
+
+  // The interactable objects' manager, after the teams; then the map's presets.
+  interactables_ = std::make_unique<teams::TerrainInteractableObjectsManager>(
+      teams::TerrainInteractableObjectsGeneralConfig::Load(InteractablesConfigName));
+  teams::TerrainInteractableObjectsManagerServices interactables;
+  interactables.managerEvents = &interactable_events_;
+  interactables.internalEvents = &interactable_events_;
+  interactables.levelFlowEvents = &ground->GetLevelFlowEvents();
+  interactables.teamManager = services.teamManager;
+  interactables.mode = settings::GameMode::Common;
+  interactables.currency = [](settings::CurrencyType type) -> settings::ICurrencyPrefs* {
+    const auto prefs = foundation::CachedServices::PlayerPrefs();
+    if (!prefs) return nullptr;
+    if (type == settings::CurrencyType::Soft) return prefs->SoftCurrency().get();
+    if (type == settings::CurrencyType::Hard) return prefs->HardCurrency().get();
+    return nullptr;
+  };
+  interactables_->Initialize(std::move(interactables));
+  if (auto spawner = terrain->GetGameObject().GetComponentInChildren<terrain::InteractableObjectsSpawner>())
+    spawner->Spawn(interactable_events_);
+  // The turn flow's "terrain_interactable_objects_spawn" state, once, before the first turn.
+  try {
+    interactables_->TryCreateRandomTerrainInteractableObjects();
+  } catch (...) {
+    engine::LogCurrentException("battlefield objects: random interactable objects");
+  }
+  // "pre_turn": the hub hears the number of turns started, from 1.
+  level_flow_ = &ground->GetLevelFlowEvents();
+  turns_started_ = 0;
+  turn_token_ = level_flow_->SubscribeOnTurnStarted([this](vehicles::VehicleEntity&) {
+    interactable_events_.SendStartTurn(++turns_started_);
+  });
+}
+
+void DuelBattlefieldObjects::Teardown(bool levelGoing) {
+  if (level_flow_ != nullptr) level_flow_->UnsubscribeOnTurnStarted(turn_token_);
+  level_flow_ = nullptr;
+  turn_token_ = 0;
+  if (interactables_) interactables_->Deinitialize();
+  interactables_.reset();
+  // Objects first (a grave torn down mid-fatality completes its death), then the modules.
+  if (manager_) manager_->Deinitialize(!levelGoing);
+  for (auto& module : modules_) module->Deinitialize();
+  modules_.clear();
+  graves_ = nullptr;
+  if (debris_) debris_->Deinitialize();
+  if (root_ && !root_->IsDestroyed() && !levelGoing) engine::Destroy(*root_);
+  root_.reset();
+  manager_.reset();
+  debris_.reset();
+}
+
+void RegisterBattlefieldObjectComponents() {
+  using engine::ComponentRegistry;
+  terrain::RegisterGraveComponents();
+  terrain::RegisterStaticTerrainObjectComponents();
+  terrain::RegisterDebrisManagerComponents();
+  terrain::RegisterInteractableObjectComponents();
+  terrain::RegisterInteractableObjectsSpawner();
+  ComponentRegistry::RegisterOnce<terrain::TerrainObjectsManager>("TerrainObjectsManager");
+}
+
+}  // namespace quillmoor::vehicles

@@ -1,0 +1,85 @@
+#pragma once
+// The battlefield objects of the duel, as the level's content sets them up: the terrain objects
+// manager with its modules (graves for the tanks, the colour scheme's foliage, interactable
+// objects) and the debris manager, made from the template "level/battlefield_objects" under the
+// duel once its tanks stand, and torn down before them; the interactable objects' manager with
+// the general config "terrain/interactables/general_config.json", the map's presets (the
+// terrain's InteractableObjectsSpawner) and, until the turn flow exists, its steps: the random
+// ground objects before the first turn and the hub's turn count at every turn start.
+// Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "battle/level/feedback_events.h"
+#include "battle/level/level_flow_events.h"
+#include "battle/terrain/debris/debris_manager.h"
+#include "battle/terrain/interactables/interactable_data.h"
+#include "battle/terrain/objects/terrain_object_modules.h"
+#include "battle/terrain/objects/terrain_objects_manager.h"
+#include "contracts/device/game_service_interfaces.h"
+#include "engine/scene/game_object.h"
+
+namespace quillmoor::terrain {
+class BattleGround;
+}
+namespace quillmoor::teams {
+class TeamManager;
+class TerrainInteractableObjectsManager;
+}
+
+namespace quillmoor::vehicles {
+
+class GraveModule;
+
+class DuelBattlefieldObjects {
+ public:
+  static constexpr const char* TemplateName = "level/battlefield_objects";
+
+  struct Services {
+    terrain::BattleGround* ground = nullptr;
+    engine::Transform* parent = nullptr;
+    level::VehicleEntities vehicles;
+    level::IFeedbackEvents* feedbackEvents = nullptr;
+    device::ISoundManager* soundManager = nullptr;
+    device::ITapticService* tapticService = nullptr;
+    teams::TeamManager* teamManager = nullptr;
+  };
+  static constexpr const char* InteractablesConfigName = "terrain/interactables/general_config.json";
+
+  DuelBattlefieldObjects();
+  ~DuelBattlefieldObjects();
+
+  // Throws what loading the template or the scheme's spawn configs throws.
+  void Build(const Services& services);
+  // With `levelGoing` (the duel's own destruction) the objects are not given back to the pool:
+  // they go with the duel's tree.
+  void Teardown(bool levelGoing = false);
+
+  terrain::TerrainObjectsManager* Manager() const noexcept { return manager_.get(); }
+  terrain::DebrisManager* Debris() const noexcept { return debris_.get(); }
+  GraveModule* Graves() const noexcept { return graves_; }
+  terrain::TerrainObjectEvents& ObjectEvents() noexcept { return object_events_; }
+  terrain::TerrainInteractableObjectEvents& InteractableEvents() noexcept { return interactable_events_; }
+  teams::TerrainInteractableObjectsManager* Interactables() const noexcept { return interactables_.get(); }
+  // Turns started since Build (the number the hub was sent last).
+  int TurnsStarted() const noexcept { return turns_started_; }
+
+ private:
+  std::shared_ptr<engine::GameObject> root_;
+  std::shared_ptr<terrain::TerrainObjectsManager> manager_;
+  std::shared_ptr<terrain::DebrisManager> debris_;
+  terrain::TerrainObjectEvents object_events_;
+  terrain::TerrainInteractableObjectEvents interactable_events_;
+  std::unique_ptr<teams::TerrainInteractableObjectsManager> interactables_;
+  level::LevelFlowEvents* level_flow_ = nullptr;
+  int turn_token_ = 0;
+  int turns_started_ = 0;
+  std::vector<std::unique_ptr<terrain::ITerrainObjectManagerModule>> modules_;
+  GraveModule* graves_ = nullptr;
+};
+
+// Registers the component types the battlefield objects' templates use; safe to call again.
+void RegisterBattlefieldObjectComponents();
+
+}  // namespace quillmoor::vehicles

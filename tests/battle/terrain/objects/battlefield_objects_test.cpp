@@ -1,0 +1,464 @@
+// Graves, props and debris on a flat test ground, built from the content's own templates.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "battle/terrain/debris/debris_manager.h"
+#include "battle/terrain/explosion.h"
+#include "battle/terrain/graves/grave_exceptions.h"
+#include "battle/terrain/graves/tank_grave.h"
+#include "battle/terrain/indent.h"
+#include "battle/terrain/interactables/terrain_interactable_object.h"
+#include "battle/terrain/objects/terrain_objects_manager.h"
+#include "battle/terrain/motion/spline_path_rotation.h"
+#include "battle/terrain/props/static_terrain_object.h"
+#include "engine/anim/animation_event_timeline.h"
+#include "engine/core/content.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/random.h"
+#include "engine/physics/register_physics_components.h"
+#include "engine/render/register_render_components.h"
+#include "engine/scene/serialization.h"
+#include "foundation/creation/pool_holder.h"
+#include "foundation/effects/collision_reporters.h"
+#include "foundation/effects/register_effect_components.h"
+#include "foundation/particles/particle_systems_manager.h"
+#include "objects_test_support.h"
+#include "support/log_capture.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+using testing::TerrainObjectsTest;
+using testing::TestGround;
+
+void RegisterAll() {
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  foundation::RegisterEffectComponents();
+  RegisterTerrainMotionComponents();
+  RegisterStaticTerrainObjectComponents();
+  RegisterDebrisManagerComponents();
+  RegisterGraveComponents();
+  RegisterInteractableObjectComponents();
+  engine::ComponentRegistry::RegisterOnce<TerrainObjectsManager>("TerrainObjectsManager");
+}
+
+class BattlefieldObjectsTest : public TerrainObjectsTest {
+ protected:
+  void SetUp() override {
+    TerrainObjectsTest::SetUp();
+    engine::SetContentRoot(QM_CONTENT_DIR);
+    engine::ClearTemplateCache();
+    RegisterAll();
+    ground_ = std::make_unique<TestGround>(std::vector<engine::Vector2>{{0.0f, 0.0f}, {80.0f, 0.0f}});
+    // The terrain controller's part: explosions sent on the hub dig the ground.
+    ground_->events.SubscribeOnExplosionCreated([this](Explosion& explosion) {
+      explosions_.push_back(explosion.GetTransform().GetPosition());
+      if (BaseIndent* indent = explosion.Indent()) {
+        indent->SetTerrain(ground_.get());
+        indent->Initialize();
+        indent->Interact(false);
+      }
+    });
+  }
+  void TearDown() override {
+    objects_.clear();
+    TerrainObjectsTest::TearDown();
+    engine::ClearTemplateCache();
+  }
+
+  template <class T>
+  std::shared_ptr<T> Make(const char* templateName) {
+    auto object = engine::Instantiate(*engine::LoadTemplate(templateName));
+    objects_.push_back(object);
+    return object->GetComponent<T>();
+  }
+
+  // A grave at world x whose death completion is counted.
+  std::shared_ptr<TankGrave> MakeGrave(float x, int& completions, std::optional<GraveActorSide> side = GraveActorSide::Ai) {
+    auto grave = Make<TankGrave>("graves/tank_grave");
+    TankGraveServices services;
+    services.terrainEvents = &ground_->events;
+    services.motionResolver = &ground_->resolver;
+    TankGraveRequest request;
+    request.explosionTemplate = engine::LoadTemplate("graves/grave_explosion");
+    request.side = side;
+    request.actorTypeName = "None";
+    request.completeDeath = [&completions] { ++completions; };
+    grave->Initialize(services, std::move(request), ground_->TfAtX(x));
+    return grave;
+  }
+  void Seconds(float seconds) { engine::FrameLoop::StepFrames(static_cast<int>(std::ceil(seconds * 60.0f))); }
+
+  std::unique_ptr<TestGround> ground_;
+  std::vector<engine::Vector3> explosions_;
+  std::vector<std::shared_ptr<engine::GameObject>> objects_;
+};
+
+// ---- Graves
+
+TEST_F(BattlefieldObjectsTest, AGravesShakeDigsItsExplosionFourUnitsAboveItAndItsFinishCompletesTheDeathOnce) {
+  int completions = 0;
+  auto grave = MakeGrave(40.0f, completions);
+  Seconds(1.0f);
+  EXPECT_FALSE(grave->IsAnimationStarted());
+  Seconds(0.2f);
+  EXPECT_TRUE(grave->IsAnimationStarted());
+  EXPECT_EQ(completions, 0);
+  Seconds(0.5f);  // the shake at 0.5 s into the animation
+  ASSERT_EQ(explosions_.size(), 1u);
+  EXPECT_NEAR(explosions_[0].x, 40.0f, 1e-3f);
+  EXPECT_NEAR(explosions_[0].y, 4.0f, 1e-3f);
+  EXPECT_LT(ground_->HeightAt(40.0f), -0.5f);
+  // Re-seated on the crater's floor while waiting for its finish.
+  EXPECT_NEAR(grave->GetTransform().GetPosition().y, ground_->HeightAt(40.0f), 0.05f);
+  Seconds(1.5f);
+  EXPECT_TRUE(grave->IsFatalityFinished());
+  EXPECT_EQ(completions, 1);
+  grave->Deinitialize();
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(BattlefieldObjectsTest, AGraveDestroyedBeforeItsFatalityEndsCompletesItsVehiclesDeathFirst) {
+  int completions = 0;
+  auto grave = MakeGrave(30.0f, completions);
+  int ready = 0;
+  grave->SubscribeOnReadyToDestroy([&](BaseTerrainObject&) {
+    EXPECT_EQ(completions, 1);  // the death is complete before the owner removes the grave
+    ++ready;
+  });
+  Seconds(0.5f);
+  grave->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(ready, 1);
+  EXPECT_EQ(completions, 1);
+  grave->Deinitialize();
+  Seconds(3.0f);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(BattlefieldObjectsTest, AFatalityWithoutAFinishIsLoggedAfterThirtySecondsAndTheDeathCompletesForEachGrave) {
+  ::quillmoor::testing::LogCapture log;
+  int first = 0, second = 0;
+  // The second grave's animation never reports its end; the first one finishes normally.
+  auto graveA = MakeGrave(20.0f, first);
+  auto broken = Make<TankGrave>("graves/tank_grave");
+  auto* timeline = broken->fatalityAnimation.Get()->Timeline();
+  std::erase_if(timeline->events, [](const engine::AnimationEvent& entry) { return entry.event == "Finish"; });
+  TankGraveServices services;
+  services.terrainEvents = &ground_->events;
+  services.motionResolver = &ground_->resolver;
+  TankGraveRequest request;
+  request.side = GraveActorSide::Player;
+  request.completeDeath = [&second] { ++second; };
+  broken->Initialize(services, std::move(request), ground_->TfAtX(60.0f));
+
+  Seconds(5.0f);
+  EXPECT_EQ(first, 1);  // finishing the first grave left the second's guard alone
+  EXPECT_EQ(second, 0);
+  Seconds(TankGrave::AnimationEventExceptionTimeout - 5.0f + 0.2f);
+  EXPECT_EQ(second, 1);
+  EXPECT_TRUE(log.Contains("Tank fatality animation doesn't have finished event set"));
+  broken->Deinitialize();
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(BattlefieldObjectsTest, AGraveForAnActorWithoutASoundPlayerIsRefusedByName) {
+  int completions = 0;
+  try {
+    MakeGrave(10.0f, completions, std::nullopt);
+    FAIL() << "no exception";
+  } catch (const TankGraveException& error) {
+    EXPECT_STREQ(error.what(), "No fatality sound player for this actor type: None");
+  }
+}
+
+// ---- Props
+
+// A vehicle body on the vehicle layer whose ground motion the prop reads.
+class TestMotion : public engine::Component, public ITerrainMotion {
+ public:
+  float SplinePosition() const override { return 0.0f; }
+  float Speed() const override { return speed; }
+  void SetNearestSplinePosition() override {}
+  float speed = 0.0f;
+};
+
+class PropsTest : public BattlefieldObjectsTest {
+ protected:
+  void SetUp() override {
+    BattlefieldObjectsTest::SetUp();
+    vehicle_ = engine::GameObject::Create("Vehicle");
+    vehicle_->SetLayer(9);
+    vehicle_->AddComponent<engine::BoxCollider2D>()->SetSize({2.0f, 1.0f});
+    motion_ = vehicle_->AddComponent<TestMotion>();
+    vehicle_->AddComponent<foundation::CollisionReporter2D>()->SetTarget(motion_);
+    Away();
+  }
+  void TearDown() override {
+    vehicle_.reset();
+    BattlefieldObjectsTest::TearDown();
+  }
+  std::shared_ptr<StaticTerrainObject> MakeProp(float x, const char* name = "props/bush") {
+    auto prop = Make<StaticTerrainObject>(name);
+    prop->collision.Get()->SetUpdaterService(updater_);
+    prop->Initialize(ground_->TfAtX(x), ground_->events, ground_->resolver, nullptr, 30.0f, nullptr, nullptr);
+    prop->SubscribeOnReadyToDestroy([this](BaseTerrainObject&) { ++broken_; });
+    return prop;
+  }
+  void DriveInto(float x, float speed) {
+    motion_->speed = speed;
+    vehicle_->GetTransform().SetPosition({x, 0.5f, 0.0f});
+    FixedSteps(1);
+  }
+  void Away() { vehicle_->GetTransform().SetPosition({-500.0f, 0.5f, 0.0f}); }
+
+  std::shared_ptr<engine::GameObject> vehicle_;
+  std::shared_ptr<TestMotion> motion_;
+  int broken_ = 0;
+};
+
+TEST_F(PropsTest, AVehicleBelowTheThresholdNeverBreaksAPropAndAboveItBreaksItAboutEverySecondContact) {
+  engine::Random::Seed(25);
+  auto prop = MakeProp(20.0f);
+  for (int i = 0; i < 30; ++i) {
+    DriveInto(20.0f, 9.0f);
+    Away();
+    FixedSteps(1);
+  }
+  EXPECT_EQ(broken_, 0);
+  EXPECT_FALSE(prop->IsBroken());
+
+  int contacts = 0;
+  const int props = 200;
+  for (int i = 0; i < props; ++i) {
+    broken_ = 0;
+    auto fresh = MakeProp(40.0f);
+    for (int attempt = 0; attempt < 50 && broken_ == 0; ++attempt) {
+      DriveInto(40.0f, 12.0f);
+      Away();
+      FixedSteps(1);
+      ++contacts;
+    }
+    ASSERT_EQ(broken_, 1);
+    fresh->Deinitialize();
+    objects_.back()->SetActive(false);
+  }
+  const float perContact = static_cast<float>(props) / static_cast<float>(contacts);
+  EXPECT_GT(perContact, 0.38f);
+  EXPECT_LT(perContact, 0.62f);
+}
+
+TEST_F(PropsTest, AnythingThatIsNotAVehicleBreaksItAndSoDoesDamageButAPushOnlyHopsIt) {
+  auto prop = MakeProp(20.0f);
+  prop->OnPushRequested(30.0f, {18.0f, 0.0f}, 1.0f);
+  EXPECT_EQ(broken_, 0);
+  EXPECT_TRUE(prop->explosionJumpController.Get()->IsJumping());
+  prop->OnCollisionEnter({});  // a projectile's collider: no vehicle behind it
+  EXPECT_EQ(broken_, 1);
+  auto other = MakeProp(50.0f);
+  other->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(broken_, 2);
+}
+
+TEST_F(PropsTest, AGroundChangeThatLeavesItOnA35DegreeSlopeBreaksItAndAChangeElsewhereDoesNot) {
+  auto prop = MakeProp(20.0f);
+  auto far = MakeProp(60.0f);
+  // Ground from x 10 to 30 turned into a 35° slope through the prop's place.
+  auto& points = ground_->Spline()->SplinePoints();
+  auto record = TerrainRefreshDataPool::Take(static_cast<int>(points.size()), TerrainRefreshData::SourceType::Indent);
+  const float slope = std::tan(35.0f * 3.14159265f / 180.0f);
+  for (int i = ground_->IndexAtX(10.0f); i <= ground_->IndexAtX(30.0f); ++i) {
+    auto& point = points[static_cast<std::size_t>(i)];
+    const engine::Vector2 old{point.Position.x, point.Position.y};
+    point.Position.y = (point.Position.x - 10.0f) * slope - 20.0f;
+    record->AddControlPoint(i, old, {point.Position.x, point.Position.y});
+  }
+  ground_->Refresh(std::move(record));
+  EXPECT_EQ(broken_, 1);
+  EXPECT_TRUE(prop->IsBroken());
+  EXPECT_FALSE(far->IsBroken());
+}
+
+// ---- Debris
+
+class DebrisTest : public BattlefieldObjectsTest {
+ protected:
+  void SetUp() override {
+    BattlefieldObjectsTest::SetUp();
+    auto object = engine::Instantiate(*engine::LoadTemplate("level/battlefield_objects"));
+    objects_.push_back(object);
+    debris_ = object->GetComponent<DebrisManager>();
+    foundation::Bounds bounds{{-10.0f, -60.0f, -50.0f}, {90.0f, 200.0f, 50.0f}};
+    debris_->Initialize(ground_->events, bounds, nullptr);
+  }
+  void TearDown() override {
+    debris_->Deinitialize();
+    debris_.reset();
+    BattlefieldObjectsTest::TearDown();
+  }
+  static std::vector<engine::Vector2> Points(int count) {
+    std::vector<engine::Vector2> points;
+    for (int i = 0; i < count; ++i) points.push_back({10.0f + 0.4f * static_cast<float>(i % 50), 2.0f + 0.5f * (i / 50)});
+    return points;
+  }
+  std::shared_ptr<DebrisManager> debris_;
+};
+
+TEST_F(DebrisTest, A150PointGridThrowsExactly100StonesAndTheyVanishOnTheGround) {
+  debris_->GenerateStones(Points(150));
+  EXPECT_EQ(debris_->LiveDebrisCount(), DebrisManager::MaxStoneDebrisSpawnPerFrame);
+  EXPECT_LE(debris_->CurrentPersistentStonesOnScreen(), 7);
+  // Temporary stones are stepped by the manager; they come down and touch the ground.
+  for (int i = 0; i < 240 && debris_->LiveTemporaryStonesCount() > 0; ++i) debris_->Updater().CustomFixedUpdate(testing::kStep);
+  EXPECT_EQ(debris_->LiveTemporaryStonesCount(), 0);
+}
+
+TEST_F(DebrisTest, WithTenPersistentStonesAliveEveryStoneIsTemporaryAndTheCounterIsKept) {
+  debris_->persistentStonesGenerationInterval = {0.0f, 0.0f};
+  debris_->Initialize(ground_->events, {{-10.0f, -60.0f, -50.0f}, {90.0f, 200.0f, 50.0f}}, nullptr);
+  debris_->GenerateStones(Points(10));
+  ASSERT_EQ(debris_->CurrentPersistentStonesOnScreen(), 10);
+  const int counter = debris_->NextPersistentStoneGenerationCounter();
+  debris_->GenerateStones(Points(40));
+  EXPECT_EQ(debris_->CurrentPersistentStonesOnScreen(), 10);
+  EXPECT_EQ(debris_->LiveTemporaryStonesCount(), 40);
+  EXPECT_EQ(debris_->NextPersistentStoneGenerationCounter(), counter);
+}
+
+class OffParticles final : public foundation::IParticleSystemsManager {
+ public:
+  bool IsParticlesSpawnEnabled() const override { return false; }
+  void SetParticlesSpawnEnabled(bool) override {}
+  std::shared_ptr<foundation::ParticleSystemWrapper> Spawn(const std::shared_ptr<foundation::ParticleSystemWrapper>&,
+                                                           engine::Transform*, const std::shared_ptr<framework::Pool>&,
+                                                           FinishCallback, bool) override {
+    ++asked;
+    return nullptr;
+  }
+  void Kill(const std::shared_ptr<foundation::ParticleSystemWrapper>&) override {}
+  void Kill(const foundation::ParticleId&) override {}
+  int asked = 0;
+};
+
+TEST_F(DebrisTest, ACraterWithEffectsSwitchedOffThrowsStonesWithoutPuffsOrFailures) {
+  auto particles = std::make_shared<OffParticles>();
+  debris_->SetParticleSystemsManager(particles);
+  EXPECT_NO_THROW(ground_->Crater(40.0f, 0.0f, 4.0f));
+  EXPECT_GT(debris_->LiveDebrisCount(), 0);
+  EXPECT_EQ(debris_->PuffsMade(), 0);
+  EXPECT_EQ(particles->asked, 0);
+  // A smoothing refresh throws nothing.
+  ground_->Reshape(ground_->IndexAtX(60.0f), ground_->IndexAtX(61.0f), -0.2f, TerrainRefreshData::SourceType::TerrainSmoother);
+  EXPECT_EQ(debris_->LastGridPoints().empty(), false);
+}
+
+TEST_F(DebrisTest, ABreakingPropsSticksAreThrownAndFadeAwayAfterTheirDelay) {
+  // A solid ground the stick lands and lies on.
+  auto slab = engine::GameObject::Create("Slab");
+  slab->GetTransform().SetPosition({40.0f, -1.0f, 0.0f});
+  slab->AddComponent<engine::BoxCollider2D>()->SetSize({120.0f, 2.0f});
+  auto stick = engine::LoadTemplate("debris/stick");
+  ground_->events.RequestDebrisSpawn(DebrisSpawnData(stick, {30.0f, 3.0f}, {1.0f, 4.0f}));
+  ASSERT_EQ(debris_->LiveDebrisCount(), 1);
+  Seconds(10.5f);
+  EXPECT_EQ(debris_->LiveDebrisCount(), 1);
+  Seconds(1.0f);
+  EXPECT_EQ(debris_->LiveDebrisCount(), 0);
+}
+
+// ---- Interactable objects
+
+class InteractablesTest : public PropsTest {
+ protected:
+  void SetUp() override {
+    PropsTest::SetUp();
+    hub_.SubscribeOnMineCollided([this](const MineData&, engine::Transform&) { mines_.push_back(engine::Time::GetTime()); });
+    hub_.SubscribeOnHealPackCollided(
+        [this](const HealPackData&, engine::Transform&, engine::Component* collector) { packs_.push_back(collector); });
+  }
+  std::shared_ptr<TerrainInteractableObject> MakeObject(const char* name, float x, InteractableDataPtr data) {
+    auto object = Make<TerrainInteractableObject>(name);
+    object->collision.Get()->SetUpdaterService(updater_);
+    object->Initialize(nullptr, nullptr, ground_->TfAtX(x), ground_->events, ground_->resolver, std::move(data), hub_,
+                       nullptr);
+    object->SubscribeOnReadyToDestroy([this](BaseTerrainObject&) { ++ready_; });
+    return object;
+  }
+  InteractableDataPtr Mine(float delay, int turns) {
+    MineConfig config;
+    config.Delay = delay;
+    config.TurnsCountToActivation = turns;
+    return std::make_shared<MineData>(hub_, config);
+  }
+
+  TerrainInteractableObjectEvents hub_;
+  std::vector<double> mines_;
+  std::vector<engine::Component*> packs_;
+  int ready_ = 0;
+};
+
+TEST_F(InteractablesTest, AMineFiresItsDelayAfterTheTouchOnceWhateverTouchesOrTurnsComeMeanwhile) {
+  auto mine = MakeObject("interactables/mine", 20.0f, Mine(1.5f, 2));
+  DriveInto(20.0f, 3.0f);
+  const double touched = engine::Time::GetTime();
+  Away();
+  FixedSteps(1);
+  DriveInto(20.0f, 3.0f);  // a second touch meanwhile
+  hub_.SendStartTurn(5);   // and its turn limit
+  Seconds(1.0f);
+  EXPECT_TRUE(mines_.empty());
+  Seconds(0.7f);
+  ASSERT_EQ(mines_.size(), 1u);
+  EXPECT_NEAR(mines_[0] - touched, 1.5, 0.05);
+  EXPECT_EQ(ready_, 1);
+  hub_.SendStartTurn(6);
+  EXPECT_EQ(mines_.size(), 1u);
+}
+
+TEST_F(InteractablesTest, AMineTornDownWhileItsTouchWaitsNeverFires) {
+  auto mine = MakeObject("interactables/mine", 20.0f, Mine(1.5f, 2));
+  DriveInto(20.0f, 3.0f);
+  mine->Deinitialize();
+  Seconds(2.0f);
+  EXPECT_TRUE(mines_.empty());
+  EXPECT_EQ(ready_, 0);
+}
+
+TEST_F(InteractablesTest, AHealPackOfThreeTurnsVanishesAtTheThirdTurnStartGivingNothingAndATouchGivesTheCollector) {
+  HealPackConfig config;
+  config.TurnsCountToActivation = 3;
+  auto data = std::make_shared<HealPackData>(hub_, config);
+  auto left = MakeObject("interactables/heal_pack", 30.0f, data);
+  hub_.SendStartTurn(1);
+  hub_.SendStartTurn(2);
+  EXPECT_EQ(ready_, 0);
+  hub_.SendStartTurn(3);
+  EXPECT_EQ(ready_, 1);
+  ASSERT_EQ(packs_.size(), 1u);
+  EXPECT_EQ(packs_[0], nullptr);
+
+  auto taken = MakeObject("interactables/heal_pack", 50.0f, data);
+  DriveInto(50.0f, 2.0f);
+  ASSERT_EQ(packs_.size(), 2u);
+  EXPECT_EQ(packs_[1], motion_.get());
+  EXPECT_EQ(ready_, 2);
+}
+
+TEST_F(InteractablesTest, ABarrelHasNoTurnTimerAndAnyDamageHandsItsReactionOver) {
+  int damaged = 0;
+  hub_.SubscribeOnBarrelDamaged([&](const BarrelData&, engine::Transform&) { ++damaged; });
+  auto barrel = MakeObject("interactables/barrel", 40.0f, std::make_shared<BarrelData>(hub_, BarrelConfig{}));
+  hub_.SendStartTurn(100);
+  EXPECT_EQ(ready_, 0);
+  barrel->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(damaged, 1);
+  EXPECT_EQ(ready_, 1);
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain

@@ -1,0 +1,155 @@
+// The duel's battlefield objects as the game plays them: a dead tank's grave with its fatality,
+// the crater it digs and the death it completes; the colour scheme's foliage; debris from craters.
+
+#include "teams/duel/duel_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "battle/terrain/graves/tank_grave.h"
+#include "battle/terrain/interactables/terrain_interactable_object.h"
+#include "teams/interactables/terrain_interactable_objects_manager.h"
+#include "battle/terrain/props/static_terrain_object.h"
+#include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/vehicles/graves/grave_module.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/time.h"
+#include "support/duel_scene.h"
+#include "support/log_capture.h"
+
+namespace quillmoor::vehicles {
+namespace {
+
+using ::quillmoor::testing::DuelScene;
+
+std::shared_ptr<terrain::TankGrave> FindGrave(TankDuel& duel) {
+  auto* objects = duel.BattlefieldObjects();
+  if (objects == nullptr || objects->Manager() == nullptr) return nullptr;
+  for (const auto& object : objects->Manager()->ActiveObjects())
+    if (auto grave = std::dynamic_pointer_cast<terrain::TankGrave>(object)) return grave;
+  return nullptr;
+}
+
+template <class Predicate>
+bool StepUntil(Predicate done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    engine::FrameLoop::StepFrames(1);
+  }
+  return done();
+}
+
+TEST(DuelGraveTest, ADeadTanksGravePlaysItsFatalityDigsItsCraterAndThenCompletesTheDeath) {
+  ::quillmoor::testing::LogCapture log;
+  DuelScene scene([](TankDuel& duel) { duel.health = 5; });
+  TankDuel& duel = scene.Duel();
+  VehicleController& right = *duel.Tank(1);
+  std::optional<double> completedAt, zoomAt;
+  right.ReadOnlyVehicleEvents().SubscribeOnVehicleDeathCompleted(
+      [&](VehicleController&) { completedAt = engine::Time::GetTime(); });
+  duel.Feedback().SubscribeOnCameraFatalityZoomRequested([&] { zoomAt = engine::Time::GetTime(); });
+
+  ASSERT_TRUE(scene.FireAtOther());
+  ASSERT_TRUE(scene.StepUntilLanded());
+  ASSERT_TRUE(right.IsDead());
+  ASSERT_TRUE(StepUntil([&] { return FindGrave(duel) != nullptr; }, 400)) << "no grave was made";
+  const double madeAt = engine::Time::GetTime();
+  auto grave = FindGrave(duel);
+  const engine::Vector3 seat = grave->GetTransform().GetPosition();
+  const float rotation = grave->GetTransform().GetRotation();
+  const float groundBefore = scene.Surface(seat.x);
+  EXPECT_FALSE(grave->IsAnimationStarted());
+  EXPECT_FALSE(completedAt);
+
+  ASSERT_TRUE(StepUntil([&] { return grave->IsAnimationStarted(); }, 200));
+  EXPECT_NEAR(engine::Time::GetTime() - madeAt, 1.1, 0.05);
+  ASSERT_TRUE(StepUntil([&] { return zoomAt.has_value(); }, 200));
+  EXPECT_NEAR(*zoomAt - madeAt, 2.1, 0.05);
+  ASSERT_TRUE(StepUntil([&] { return completedAt.has_value(); }, 400));
+  EXPECT_TRUE(grave->IsFatalityFinished());
+  EXPECT_GT(*completedAt - madeAt, 1.1 + 1.5);
+
+  // The shake's explosion, 4 units above the grave, dug into the ground under it; the grave sits
+  // on the new ground without having tilted while it played.
+  EXPECT_LT(scene.Surface(seat.x), groundBefore - 0.5f);
+  EXPECT_NEAR(grave->GetTransform().GetPosition().y, scene.Surface(seat.x), 0.3f);
+  EXPECT_FLOAT_EQ(grave->GetTransform().GetRotation(), rotation);
+  EXPECT_FALSE(log.Contains("Vehicle death has no grave module"));
+  EXPECT_EQ(duel.BattlefieldObjects()->Graves()->GravesMade(), 1);
+
+  // Any later damage removes it, and graves are not counted as destroyed objects.
+  const int destroyedBefore = duel.BattlefieldObjects()->Manager()->TotalTerrainObjectsDestroyed();
+  grave->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(FindGrave(duel), nullptr);
+  EXPECT_EQ(duel.BattlefieldObjects()->Manager()->TotalTerrainObjectsDestroyed(), destroyedBefore);
+}
+
+TEST(DuelObjectsTest, TheSchemesFoliageStandsOnTheGroundAwayFromTheTanksAndCratersThrowStones) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  auto* objects = duel.BattlefieldObjects();
+  ASSERT_NE(objects, nullptr);
+  int props = 0;
+  for (const auto& object : objects->Manager()->ActiveObjects()) {
+    auto prop = std::dynamic_pointer_cast<terrain::StaticTerrainObject>(object);
+    if (!prop) continue;
+    ++props;
+    const engine::Vector3 at = prop->GetTransform().GetPosition();
+    EXPECT_NEAR(at.y, scene.Surface(at.x), 0.3f);
+    for (int tank = 0; tank < 2; ++tank) EXPECT_GT(std::fabs(at.x - scene.Position(tank).x), 3.0f);
+  }
+  EXPECT_GT(props, 0);
+
+  ASSERT_NE(objects->Debris(), nullptr);
+  EXPECT_EQ(objects->Debris()->LiveDebrisCount(), 0);
+  duel.Ground()->ExplodeAt({scene.Position(0).x + 15.0f, scene.Surface(scene.Position(0).x + 15.0f)});
+  EXPECT_GT(objects->Debris()->LiveDebrisCount(), 0);
+  EXPECT_LE(objects->Debris()->LiveDebrisCount(), terrain::DebrisManager::MaxStoneDebrisSpawnPerFrame);
+  // The temporary stones fall back and vanish on the ground.
+  ASSERT_TRUE(StepUntil([&] { return objects->Debris()->LiveTemporaryStonesCount() == 0; }, 600));
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
+
+namespace quillmoor::vehicles {
+namespace {
+
+std::vector<std::shared_ptr<terrain::TerrainInteractableObject>> Interactables(TankDuel& duel,
+                                                                               terrain::TerrainInteractableObjectType type) {
+  std::vector<std::shared_ptr<terrain::TerrainInteractableObject>> found;
+  for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects())
+    if (auto typed = std::dynamic_pointer_cast<terrain::TerrainInteractableObject>(object); typed && typed->Type() == type)
+      found.push_back(typed);
+  return found;
+}
+
+TEST(DuelInteractablesTest, TheMapsPresetBarrelFiresItsWeaponWhenHitAndTheShotEndsWithoutEndingTheTurn) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  auto barrels = Interactables(duel, terrain::TerrainInteractableObjectType::Barrel);
+  ASSERT_FALSE(barrels.empty());
+  const int acting = duel.ActingIndex();
+  barrels.front()->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(duel.BattlefieldObjects()->Interactables()->ShotsFired(), 1);
+  EXPECT_FALSE(duel.IsShotInFlight());
+  ASSERT_TRUE(StepUntil([&] { return duel.Manager()->ActiveWeapons().empty(); }, 600)) << "the barrel's shot never ended";
+  engine::FrameLoop::StepFrames(2);
+  EXPECT_EQ(duel.ActingIndex(), acting);
+  EXPECT_EQ(duel.CompletedShots(), 0);
+}
+
+TEST(DuelInteractablesTest, AHitHealPackFiresItsWeaponAndTheShotEnds) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  auto packs = Interactables(duel, terrain::TerrainInteractableObjectType::HealPack);
+  ASSERT_FALSE(packs.empty());
+  packs.front()->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(duel.BattlefieldObjects()->Interactables()->ShotsFired(), 1);
+  ASSERT_TRUE(StepUntil([&] { return duel.Manager()->ActiveWeapons().empty(); }, 900)) << "the pack's shot never ended";
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
