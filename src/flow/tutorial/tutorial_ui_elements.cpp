@@ -252,7 +252,15 @@ engine::Canvas* TutorialLockWall::GetCanvas() const {
 
 void TutorialLockWall::Show(int sortingOrder, engine::Transform* parent) {
   GetGameObject().SetActive(true);
-  GetTransform().SetParent(parent, true);
+  // Made as a root canvas, its world place is that canvas's, not the screen's: it is stretched over
+  // its new parent instead (its template's margin kept), so it covers the whole screen.
+  GetTransform().SetParent(parent, false);
+  if (auto rect = GetGameObject().GetComponent<engine::RectTransform>()) {
+    rect->SetAnchors(engine::Vector2(0.0f, 0.0f), engine::Vector2(1.0f, 1.0f));
+    rect->SetAnchoredPosition(engine::Vector2(0.0f, 0.0f));
+    GetTransform().SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+    GetTransform().SetLocalRotation(0.0f);
+  }
   if (auto* canvas = GetCanvas()) {
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(sortingOrder);
@@ -296,7 +304,9 @@ void TutorialHand::Show(engine::Transform& parent, engine::Vector2 positionCorre
 void TutorialHand::Hide() { GetGameObject().SetActive(false); }
 
 void TutorialText::Describe(engine::ComponentType<TutorialText>& type) {
-  type.Field("textContainer", &TutorialText::text_container_).Field("text", &TutorialText::text_);
+  type.Field("textContainer", &TutorialText::text_container_)
+      .Field("text", &TutorialText::text_)
+      .Field("height", &TutorialText::template_height_);
 }
 
 void TutorialText::Show(engine::Transform& parent, engine::Vector2 position, const std::string& tutorialText,
@@ -304,14 +314,19 @@ void TutorialText::Show(engine::Transform& parent, engine::Vector2 position, con
   GetGameObject().SetActive(true);
   GetTransform().SetParent(&parent, false);
   if (auto rect = GetGameObject().GetComponent<engine::RectTransform>()) {
+    // The template's local values, not those its first placement as a root canvas gave it.
+    GetTransform().SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+    GetTransform().SetLocalRotation(0.0f);
     rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(engine::Vector2(width, rect->GetSizeDelta().y));
+    rect->SetSizeDelta(engine::Vector2(width, template_height_ > 0.0f ? template_height_ : rect->GetSizeDelta().y));
   }
   if (auto* text = text_.Get()) text->SetText(tutorialText);
   if (auto* container = text_container_.Get()) engine::LayoutGroup::ForceRebuildImmediate(container->GetGameObject());
 }
 
 void TutorialText::Hide() { GetGameObject().SetActive(false); }
+
+
 
 void RegisterTutorialUiComponents() {
   using engine::ComponentRegistry;

@@ -13,7 +13,7 @@
 // "UiTutorialUiElement" ("uiElementAlias"); all take "highlightEffects" (particle systems) and
 // "lockableElement". "TutorialLockableElementWithAutoCanvas" ("canvas"),
 // "TutorialLockableElementWithMutableCanvas"; "TutorialLockWall" ("canvas"), "TutorialHand"
-// ("skeleton"), "TutorialText" ("textContainer", "text").
+// ("skeleton"), "TutorialText" ("textContainer", "text", "height").
 
 #include <memory>
 #include <string>
@@ -188,7 +188,7 @@ class UiTutorialUiElement final : public TutorialUiElementBase {
 class TutorialLockWall final : public engine::Component {
  public:
   static void Describe(engine::ComponentType<TutorialLockWall>& type);
-  // Active, under `parent` keeping its world place, its canvas sorting on its own at the order.
+  // Active, stretched over `parent`, its canvas sorting on its own at the order.
   void Show(int sortingOrder, engine::Transform* parent);
   void Hide();
   engine::Canvas* GetCanvas() const;
@@ -215,10 +215,12 @@ class TutorialHand final : public engine::Component {
 class TutorialText final : public engine::Component {
  public:
   static void Describe(engine::ComponentType<TutorialText>& type);
+  // The height stays the template's ("height"; its first placement as a root canvas resized its rect).
   void Show(engine::Transform& parent, engine::Vector2 position, const std::string& tutorialText, float width);
   void Hide();
 
  private:
+  float template_height_ = 0.0f;
   engine::Handle<engine::RectTransform> text_container_;
   engine::Handle<engine::Text> text_;
 };
