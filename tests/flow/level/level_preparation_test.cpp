@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -22,7 +23,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
+#include "engine/core/content.h"
 #include "flow/level/game_mode_module.h"
+#include "flow/level/game_mode_services.h"
 #include "flow/level/level_manager.h"
 #include "flow/level/level_states.h"
 #include "flow/startup/startup_components.h"
@@ -319,6 +322,82 @@ TEST_F(LevelPreparationTest, ASavedModeThatIsNoModeReadsAsCommon) {
     EXPECT_TRUE(log.Contains("is not a mode")) << saved;
   }
   framework::CustomPlayerPrefs::SetStore(nullptr);
+}
+
+TEST_F(LevelPreparationTest, WaitingForTheBattleStartClosesAtItsStart) {
+  auto level = Await(manager_->CreateLevel<level::CommonLevel, level::CommonLevelInitData>(
+      std::make_shared<level::CommonLevelInitData>()));
+  auto wait = sequencer_->CreateState<WaitForLevelStartState>("wait_for_level_start");
+  wait->LevelManager = manager_;
+  auto next = sequencer_->CreateState("next");
+  wait->GoesTo(next);
+  sequencer_->SetState(wait);
+  EXPECT_EQ(sequencer_->GetCurrentState(), wait);
+  level->GetLevelFlowEvents()->StartLevel();
+  EXPECT_EQ(sequencer_->GetCurrentState(), next);
+  // Left, it no longer listens.
+  level->GetLevelFlowEvents()->StartLevel();
+  EXPECT_EQ(sequencer_->GetCurrentState(), next);
+  Await(manager_->DestroyCurrentLevel());
+}
+
+TEST_F(LevelPreparationTest, TheBattleStartAndFinishAreReported) {
+  Await(manager_->CreateLevel<level::CommonLevel, level::CommonLevelInitData>(
+      std::make_shared<level::CommonLevelInitData>()));
+  testing::LogCapture log;
+  manager_->SendLevelStartAnalytics();
+  manager_->SendLevelFinishAnalytics(LevelAnalyticsResult::Fail);
+  EXPECT_TRUE(log.Contains("Analytics event match_start level_id=CommonLevel battles_count=0"));
+  EXPECT_TRUE(log.Contains("Analytics event match_level_finish level_id=CommonLevel"));
+  EXPECT_TRUE(log.Contains("status=Fail"));
+  Await(manager_->DestroyCurrentLevel());
+  EXPECT_THROW(manager_->SendLevelStartAnalytics(), std::logic_error);
+}
+
+TEST_F(LevelPreparationTest, ColourSchemeOperationsGoToTheLevelPrefs) {
+  manager_->ApplyNewColorScheme("winter_snow");
+  EXPECT_EQ(manager_->OpenedColorSchemes(), (std::map<std::string, bool>{{"winter_snow", false}}));
+  manager_->SetColorSchemeAsUsed("winter_snow");
+  EXPECT_TRUE(manager_->OpenedColorSchemes().at("winter_snow"));
+}
+
+TEST_F(LevelPreparationTest, BadStorageAndModeFilesNameTheFileAndTheField) {
+  const auto dir = std::filesystem::temp_directory_path() / "qm_level_preparation_content";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "flow");
+  std::ofstream(dir / "storage.json") << R"({"configs": [
+      {"levelType": "Common", "config": "common.json"}, {"levelType": "Common", "config": "common.json"}]})";
+  std::ofstream(dir / "common.json") << R"({"colorSchemes": [{"id": "a", "path": "a.json"}]})";
+  std::ofstream(dir / "flow" / "game_mode_configs.json")
+      << R"({"modes": {"Common": {"unlockBattlesCount": 0, "windProbability": 1.5}}})";
+  engine::SetContentRoot(dir);
+  try {
+    terrain::ColorSchemesStorage::LoadFile("storage.json");
+    FAIL() << "no error";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("content/storage.json: configs[1].levelType Common is listed twice"),
+              std::string::npos)
+        << error.what();
+  }
+  try {
+    GameModeConfig::Load(GameMode::Common);
+    FAIL() << "no error";
+  } catch (const engine::ContentError& error) {
+    EXPECT_NE(std::string(error.what()).find("modes.Common.windProbability"), std::string::npos) << error.what();
+  }
+  EXPECT_THROW(GameModeConfig::Load(GameMode::Campaign), engine::ContentError);
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  std::filesystem::remove_all(dir);
+  // The shipped file: every mode, and the wind drawn against its probability.
+  std::mt19937 random(3);
+  GameModeConfig never{0, 0.0f}, always{0, 1.0f};
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_FALSE(never.DrawWind(random));
+    EXPECT_TRUE(always.DrawWind(random));
+  }
+  for (auto mode : {GameMode::Common, GameMode::Competition, GameMode::Campaign, GameMode::VersusFriend,
+                    GameMode::RandomInsanity})
+    EXPECT_NO_THROW(GameModeConfig::Load(mode));
 }
 
 }  // namespace

@@ -303,6 +303,35 @@ TEST_F(TutorialServiceTest, ALockedHighlightPutsTheWallUnderTheRaisedElementAndT
   EXPECT_FALSE(canvas->GetOverrideSorting());
 }
 
+// Inside an instantiated menu tutorial template: the parent is what shows, hides and rises; a parent
+// without a canvas gets one for as long as the element lives.
+TEST_F(TutorialServiceTest, AMenuTutorialElementGivesItsParentACanvasForItsLifetime) {
+  auto parent = engine::GameObject::Create("QuestsButton");
+  parent->AddComponent<engine::RectTransform>();
+  auto child = engine::GameObject::Create("TutorialElement");
+  child->GetTransform().SetParent(&parent->GetTransform(), false);
+  child->SetActive(false);
+  auto lockable = child->AddComponent<TutorialLockableElementWithMutableCanvas>();
+  auto element = child->AddComponent<UiTutorialUiElement>();
+  element->SetLockableElement(lockable);
+  child->SetActive(true);
+  // The alias is empty here (set in templates); the element registered under it.
+  EXPECT_TRUE(service_->IsUiElementRegistered(""));
+  EXPECT_EQ(element->Target(), parent.get());
+  auto canvas = parent->GetComponent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(lockable->TargetCanvas(), canvas.get());
+  EXPECT_TRUE(element->Highlight(true, 401));
+  EXPECT_EQ(canvas->GetSortingOrder(), 402);
+  service_->HideUiElement("");
+  EXPECT_FALSE(parent->IsActiveSelf());
+  service_->ShowUiElement("");
+  engine::DestroyImmediate(*child);
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_EQ(parent->GetComponent<engine::Canvas>(), nullptr);
+  EXPECT_FALSE(service_->IsUiElementRegistered(""));
+}
+
 // A held control releases before it hides: a pointer-up, then the trigger disabled.
 class HeldControl final : public engine::Component, public engine::IPointerUpHandler {
  public:
