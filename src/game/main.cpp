@@ -9,7 +9,9 @@
 #include "engine/core/log.h"
 #include "framework/assets/resources.h"
 #include "framework/build_info/build_info.h"
+#include "game/startup/dev_battle_round.h"
 #include "game/startup/dev_garage_round.h"
+#include "game/startup/game_flow_bridges.h"
 #include "game/startup/game_audio.h"
 #include "game/startup/game_startup.h"
 
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
         {line.contentDir.empty() ? QM_DEFAULT_CONTENT_DIR : line.contentDir, line.dataDir, line.scene});
     // Before the scenes load: they reach the game's sound manager and haptics service from here.
     game::GameAudio audio(!app.IsHeadless());
+    game::GameFlowBridges flowBridges;
+    game::DevBattleRound battleRound(line.devBattles, failStart);
     startup.Start(framework::InitializationQueue::Instance(), [&](bool ok, const std::string& message) {
       if (!ok) failStart(message);
       if (ok && line.devGarageRound && !game::RunDevGarageRound()) failStart("the garage round failed");

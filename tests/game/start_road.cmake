@@ -6,7 +6,9 @@ execute_process(COMMAND ${GAME} --headless --frames 120 --data-dir ${WORK}/data
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the game failed (${code}):\n${err}")
 endif()
-set(road app_launch block_banner dev_content_create dev_content_init post_launch pre_main_screen_state main_screen)
+# A first run passes through the tutorial's sequence (its battles are not built yet) to the main screen.
+set(road app_launch block_banner dev_content_create dev_content_init post_launch tutorial_level_start
+    tutorial_level_exit pre_main_screen_state main_screen)
 set(previous "")
 set(rest "${err}")
 foreach(state IN LISTS road)

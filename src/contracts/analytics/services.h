@@ -4,6 +4,7 @@
 // interface; the module that implements one adds its operations here.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,17 @@ namespace quillmoor::analytics {
 enum class AdModule : std::int32_t { None = 0, RewardedVideo = 1, Interstitial = 2, Banner = 4 };
 QM_ENUM_NAMES(AdModule, None, RewardedVideo, Interstitial, Banner);
 
+// The advertising manager's answer to a show request.
+enum class AdActionResultType : std::int32_t { Error = 0, Success = 1, Skip = 2, NoInternet = 3, NotAvailable = 4 };
+QM_ENUM_NAMES(AdActionResultType, Error, Success, Skip, NoInternet, NotAvailable);
+
 class IAdvertisingManager {
  public:
+  using AdResultCallback = std::function<void(AdActionResultType)>;
   virtual ~IAdvertisingManager() = default;
+  // Tries to show an ad of the module for the placement; the callback gets the answer, at once or
+  // once the shown ad is closed.
+  virtual void TryShowAdByModule(AdModule module, const std::string& placement, AdResultCallback callback) = 0;
   // Adds or removes one lock reason of the module; the banner's visibility follows at once.
   virtual void LockAd(AdModule module, const std::string& reason) = 0;
   virtual void UnlockAd(AdModule module, const std::string& reason) = 0;

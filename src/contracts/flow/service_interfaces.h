@@ -2,7 +2,9 @@
 // The start-up and game-flow services that the game-service facade hands out. Each is registered
 // under its interface by the start-up queue; the subsystem that implements one adds its operations.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,12 +13,18 @@
 #include "contracts/settings/enums.h"
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
+#include "engine/core/type_enum.h"
 #include "engine/core/type_id.h"
+#include "engine/core/math.h"
 #include "engine/scene/game_object.h"
 
 namespace quillmoor::engine {
 class Scene;
 }
+namespace quillmoor::terrain {
+class TerrainsStorage;
+class ColorSchemesStorage;
+}  // namespace quillmoor::terrain
 namespace quillmoor::level {
 class ILevel;
 class ILevelInitData;
@@ -27,19 +35,70 @@ namespace quillmoor::flow {
 
 class GameModeModule;
 
-// The introduction tutorial's answers to the game flow.
+// The analytics module's outcome of a battle.
+enum class LevelAnalyticsResult : std::int32_t { Complete = 0, Fail = 1, Exit = 2, Reload = 3, Skip = 4 };
+QM_ENUM_NAMES(LevelAnalyticsResult, Complete, Fail, Exit, Reload, Skip);
+
+class TutorialUiElementBase;
+class UiTutorialPartConfig;
+class UiTutorialSequenceConfig;
+class TutorialGameConfig;
+class TutorialGameEvents;
+
+// The introduction tutorial's answers about its scripted battles, all from the saved battle count.
 class IIntroduceGameTutorialModule {
  public:
   virtual ~IIntroduceGameTutorialModule() = default;
   // While the player's battles are fewer than the tutorial's continuous battles.
   virtual bool ShouldSkipStartScreen() const = 0;
   virtual bool ShouldSkipResultScreen() const = 0;
+  virtual bool ShouldApplyRewards() const { return true; }
+  virtual bool ShouldIncrementBattleStatisticsOnFailOrExit() const { return true; }
+  virtual bool IsBattleEmulatorActive() const { return false; }
 };
 
+// The introduction tutorial's answers about its menu tutorials.
+class IIntroduceUiTutorialModule {
+ public:
+  virtual ~IIntroduceUiTutorialModule() = default;
+  virtual bool ShouldLoadTutorialLevel() const = 0;
+  virtual bool IsIntroduceTutorialWasCompleted() const = 0;
+};
+
+// The one entry to the introduction tutorial: its two decision modules, the registry of tutorial UI
+// elements by alias, and the highlight (lock wall, hand, text) drawn over one element at a time.
+// The operations on an alias throw TutorialServiceException while nothing is registered under it.
 class ITutorialService {
  public:
   virtual ~ITutorialService() = default;
   virtual const IIntroduceGameTutorialModule& IntroduceGameTutorialModule() const = 0;
+  // Null while the service has no menu tutorial module (a stand-in).
+  virtual const IIntroduceUiTutorialModule* IntroduceUiTutorialModule() const { return nullptr; }
+
+  virtual void HighlightUiElement(const std::string& uiElementAlias, bool shouldLock,
+                                  const std::string& handAnimationAlias, engine::Vector2 handPositionCorrection,
+                                  float handAngleCorrection, engine::Vector2 handScaleCorrection) {
+    (void)uiElementAlias, (void)shouldLock, (void)handAnimationAlias, (void)handPositionCorrection,
+        (void)handAngleCorrection, (void)handScaleCorrection;
+  }
+  virtual void HighlightUiElement(const UiTutorialPartConfig& partConfig) { (void)partConfig; }
+  virtual void ResetUiElementHighlight(const std::string& uiElementAlias) { (void)uiElementAlias; }
+  virtual void ShowUiElement(const std::string& uiElementAlias) { (void)uiElementAlias; }
+  virtual void HideUiElement(const std::string& uiElementAlias) { (void)uiElementAlias; }
+  virtual bool IsUiElementRegistered(const std::string& uiElementAlias) const {
+    (void)uiElementAlias;
+    return false;
+  }
+  // A later registration under the same alias replaces the earlier one.
+  virtual void RegisterUiElement(const std::string& uiElementAlias, TutorialUiElementBase& element) {
+    (void)uiElementAlias, (void)element;
+  }
+  // Removes the alias whatever element it holds.
+  virtual void UnregisterUiElement(const std::string& uiElementAlias, TutorialUiElementBase& element) {
+    (void)uiElementAlias, (void)element;
+  }
+  // The config of the battle whose index is the saved battle count; null when none.
+  virtual std::shared_ptr<TutorialGameConfig> GetTutorialGameConfig() const { return nullptr; }
 };
 
 // The owner of the running battle: loads the level scene of the mode, initializes the level,
@@ -85,6 +144,15 @@ class ILevelManager {
   // Saves the colour scheme as opened and not yet used (a scheme saved before is logged and saved
   // as not yet used again).
   virtual void ApplyNewColorScheme(const std::string& colorSchemeId) = 0;
+
+  // The configs every battle preparation reads (null until the manager has loaded them).
+  virtual const terrain::TerrainsStorage* TerrainsStorage() const { return nullptr; }
+  virtual const terrain::ColorSchemesStorage* ColorSchemesStorage() const { return nullptr; }
+  // Colour scheme id → used.
+  virtual std::map<std::string, bool> OpenedColorSchemes() const { return {}; }
+  virtual void SetColorSchemeAsUsed(const std::string& colorSchemeId) { (void)colorSchemeId; }
+  virtual void SendLevelStartAnalytics() {}
+  virtual void SendLevelFinishAnalytics(LevelAnalyticsResult reason) { (void)reason; }
 };
 
 // Shows and hides scenes the asset loader loads by address, optionally behind the cross-fade. A
@@ -110,23 +178,32 @@ class ICrossFadeService {
   virtual void FadeInForced(std::optional<LoaderSettings> loaderSettings) = 0;
   virtual void FadeOutForced() = 0;
 };
-class IRandomInsanityModeService {
+// What every mode's service answers to the battle preparation.
+class IGameModeService {
+ public:
+  virtual ~IGameModeService() = default;
+  // A fresh draw against the mode's wind probability.
+  virtual bool HasWind() = 0;
+  // Battles the player must have played before the mode opens.
+  virtual int UnlockBattlesCount() const = 0;
+};
+class IRandomInsanityModeService : public IGameModeService {
  public:
   virtual ~IRandomInsanityModeService() = default;
 };
-class ICommonModeService {
+class ICommonModeService : public IGameModeService {
  public:
   virtual ~ICommonModeService() = default;
 };
-class ICampaignModeService {
+class ICampaignModeService : public IGameModeService {
  public:
   virtual ~ICampaignModeService() = default;
 };
-class ICompetitionModeService {
+class ICompetitionModeService : public IGameModeService {
  public:
   virtual ~ICompetitionModeService() = default;
 };
-class IVersusFriendModeService {
+class IVersusFriendModeService : public IGameModeService {
  public:
   virtual ~IVersusFriendModeService() = default;
 };

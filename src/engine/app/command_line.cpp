@@ -49,6 +49,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.devSaveLoop = true;
     } else if (arg == "--dev-garage-round") {
       line.devGarageRound = true;
+    } else if (arg == "--dev-battles") {
+      if (!take_value()) continue;
+      long long battles = 0;
+      if (ParseNumber(value, battles, 0LL) && battles <= 1000)
+        line.devBattles = static_cast<int>(battles);
+      else
+        line.errors.push_back("--dev-battles needs a whole number from 0 to 1000, not '" + std::string(value) + "'");
     } else if (arg == "--frames") {
       if (!take_value()) continue;
       long long frames = 0;
@@ -94,6 +101,7 @@ std::string CommandLineHelp(const std::string& program) {
          "  --content-dir DIR    folder of the game's data files\n"
          "  --scene NAME         the scene shown after start-up (default tank_duel: two tanks; shot_range)\n"
          "  --width W --height H window size\n"
+         "  --dev-battles N      developer: start N common battles from the main screen, each won at once\n"
          "  --version            print the version and exit\n"
          "  --help               print this text and exit\n";
 }

@@ -24,6 +24,8 @@ struct CommandLine {
   // costs), changes its slots and inventory in memory, loses focus and reports "garage flushed" on
   // standard output (the garage kill test kills it then).
   bool devGarageRound = false;
+  // Developer: battles the main screen starts one after another (each won at once), 0: none.
+  int devBattles = 0;
   std::vector<std::string> errors;  // unknown options and bad values
 };
 

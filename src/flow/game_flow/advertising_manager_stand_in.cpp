@@ -1,5 +1,7 @@
 #include "flow/game_flow/advertising_manager_stand_in.h"
 
+#include "engine/core/log.h"
+
 namespace quillmoor::flow {
 
 void AdvertisingManagerStandIn::UnlockAd(analytics::AdModule module, const std::string& reason) {
@@ -14,6 +16,25 @@ bool AdvertisingManagerStandIn::IsAdLocked(analytics::AdModule module) const { r
 std::set<std::string> AdvertisingManagerStandIn::LockReasons(analytics::AdModule module) const {
   auto found = locks_.find(module);
   return found == locks_.end() ? std::set<std::string>() : found->second;
+}
+
+void AdvertisingManagerStandIn::TryShowAdByModule(analytics::AdModule module, const std::string& placement,
+                                                  AdResultCallback callback) {
+  requested_.push_back(placement);
+  engine::LogInfo("Ad requested: " + engine::EnumToString(module) + " \"" + placement + "\"");
+  if (delayed_) {
+    pending_ = std::move(callback);
+    return;
+  }
+  if (callback) callback(answer_);
+}
+
+bool AdvertisingManagerStandIn::AnswerPending() {
+  if (!pending_) return false;
+  auto callback = std::move(pending_);
+  pending_ = nullptr;
+  callback(answer_);
+  return true;
 }
 
 }  // namespace quillmoor::flow

@@ -1,10 +1,13 @@
 #pragma once
 // The advertising manager until the ad network exists: no ad ever shows, but the locks the flow
-// puts on each module are kept as reasons, and the banner counts as shown while it has none.
+// puts on each module are kept as reasons, and the banner counts as shown while it has none. A show
+// request is answered at once with the set answer (NotAvailable unless told otherwise); with a
+// delayed answer it is held until AnswerPending, as a shown ad holds the flow until it is closed.
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "contracts/analytics/services.h"
 #include "engine/core/object.h"
@@ -22,8 +25,23 @@ class AdvertisingManagerStandIn final : public engine::Object, public analytics:
   std::set<std::string> LockReasons(analytics::AdModule module) const;
   bool IsBannerVisible() const { return !IsAdLocked(analytics::AdModule::Banner); }
 
+  void TryShowAdByModule(analytics::AdModule module, const std::string& placement,
+                         AdResultCallback callback) override;
+  void SetAnswer(analytics::AdActionResultType answer, bool delayed = false) {
+    answer_ = answer;
+    delayed_ = delayed;
+  }
+  // Answers the held request, if any; true when one was held.
+  bool AnswerPending();
+  // Placements asked so far, in order.
+  const std::vector<std::string>& RequestedPlacements() const noexcept { return requested_; }
+
  private:
   std::map<analytics::AdModule, std::set<std::string>> locks_;
+  analytics::AdActionResultType answer_ = analytics::AdActionResultType::NotAvailable;
+  bool delayed_ = false;
+  AdResultCallback pending_;
+  std::vector<std::string> requested_;
 };
 
 }  // namespace quillmoor::flow

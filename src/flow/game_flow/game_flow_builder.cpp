@@ -188,6 +188,9 @@ void GameFlowBuilder::Build() {
     return UserProgressHelper::ShouldTryUnlockingTank(tank_prefs_.get());
   }});
   preMainScreen->GoesTo(mainScreen);  // 29
+  // A battle's sequence ends back in the menu (the restart road comes with the result screens).
+  foundation::GoesTo(*common_, preMainScreen);
+  foundation::GoesTo(*tutorial_, preMainScreen);
 
   first_state_ = launcher_;
   GameModesTransitionsConfigurator({mainScreen, gameMode, restartLevel, common_.get(), random_insanity_.get(),

@@ -1,9 +1,16 @@
 #pragma once
-// The six level sequences of the game flow and what ties them to it. Until the level states exist
-// each sequence is a least stand-in: its start state and its final state ("<mode>_level_exit"),
-// made in the game flow's sequencer, the start state resting until a transition leaves it.
-// GameModesTransitionsConfigurator adds, for now, the five mode roads from "main_screen",
-// "game_mode" and "restart_level_state" to the sequences' start states.
+// The six level sequences of the game flow and what ties them to it. GameModesTransitionsConfigurator
+// adds the five mode roads from "main_screen", "game_mode" and "restart_level_state" to the
+// sequences' start states.
+//
+// The common sequence runs a battle: "start_level_interstitial_state" → "prepare_level_state_common"
+// → "clear_main_menu_pool_common" → "level_creation_common" → "gameplay_common" (no prematch screen
+// yet), and from the gameplay state's four outcome transitions a least result chain each: the
+// pre-result step (the level completed, except after an exit), the cover, the level destroyed, the
+// gameplay pool cleared, the uncover, then "common_level_exit". The other sequences are still least
+// stand-ins: a start state resting until a transition leaves it and a final state
+// ("<mode>_level_exit"); the tutorial's start closes at once into its final state, so a first run
+// passes through it to the main screen until the tutorial battles exist.
 
 #include <functional>
 #include <memory>
@@ -12,20 +19,24 @@
 
 #include "battle/level/levels/level_data.h"
 #include "contracts/settings/enums.h"
+#include "flow/level/level_states.h"
 #include "foundation/flow/flow_sequencer.h"
 #include "foundation/flow/state_sequence.h"
+#include "framework/events/multicast_event.h"
 
 namespace quillmoor::flow {
 
 using settings::GameMode;
 using settings::LevelResultType;
 
+// The one place that turns a mode into the transition that starts it and an outcome into the
+// transition that leaves the battle.
 class TypeConverter {
  public:
-  // Throws std::out_of_range naming "gameMode" for a mode without a level road.
+  // Throws std::out_of_range naming "gameMode" and the value for a mode without a road (None).
   static std::string GetTransitionForGameMode(GameMode gameMode);
-  // Throws std::out_of_range naming "levelResult" for None.
-  static std::string GetTransitionForResult(LevelResultType result);
+  // Throws std::out_of_range naming "levelResult" and the value for None.
+  static std::string GetTransitionForResult(LevelResultType levelResult);
 };
 
 // The default callbacks of a battle: its finish fires the result's transition, the battle screen's
@@ -45,10 +56,77 @@ class BaseLevelSequence : public foundation::IStateSequence {
   foundation::StatePtr GetFinalState() const override { return final_; }
   const std::shared_ptr<level::ILevelCallbackSettings>& LevelCallbackSettings() const noexcept { return callbacks_; }
 
+ protected:
+  explicit BaseLevelSequence(std::shared_ptr<level::ILevelCallbackSettings> callbacks)
+      : callbacks_(std::move(callbacks)) {}
+  void SetStates(foundation::StatePtr start, foundation::StatePtr final) {
+    start_ = std::move(start);
+    final_ = std::move(final);
+  }
+
  private:
   foundation::StatePtr start_;
   foundation::StatePtr final_;
   std::shared_ptr<level::ILevelCallbackSettings> callbacks_;
+};
+
+// The battle state until the battle screen exists: it reports the battle's start, hides the loader
+// as the screen would once shown, and turns the level's finish into the callback that fires the
+// outcome's transition. It never closes itself.
+class GameplayStateStandIn final : public foundation::SequencerState {
+ public:
+  void Initialize(std::shared_ptr<level::ILevelCallbackSettings> callbacks) { callbacks_ = std::move(callbacks); }
+  std::shared_ptr<ILevelManager> LevelManager;
+  // Raised once the battle runs under this state (the battle screen would be up).
+  static framework::MulticastEvent<>& OnBattleShown();
+  void OnEnter() override;
+  void OnExit() override;
+
+ private:
+  std::shared_ptr<ILevelManager> Manager() const;
+  std::shared_ptr<level::ILevelCallbackSettings> callbacks_;
+  std::shared_ptr<ILevelManager> subscribed_;
+  int token_ = 0;
+};
+
+// The least outcome step before the cover: the level's completion (not after an exit).
+class PreResultStateStandIn final : public foundation::SequencerState {
+ public:
+  LevelResultType ResultType = LevelResultType::None;
+  std::shared_ptr<ILevelManager> LevelManager;
+  void OnEnter() override;
+};
+
+// Links prepare → clear → create → gameplay with default transitions; prepare starts, gameplay ends.
+class BaseStartLevelSequence {
+ public:
+  static std::shared_ptr<ClearResourcesState> CreateClearResourcesState(foundation::ISequencer& sequencer,
+                                                                        const std::string& mainMenuPool,
+                                                                        const std::string& id);
+  static void CreatePrematchlessSequence(const foundation::StatePtr& prepareLevelState,
+                                         const foundation::StatePtr& clearMainMenuResourcesState,
+                                         const foundation::StatePtr& createLevelState,
+                                         const foundation::StatePtr& gameplayState);
+};
+
+class CommonLevelSequence final : public BaseLevelSequence {
+ public:
+  CommonLevelSequence(foundation::ISequencer& sequencer, std::string mainMenuPool, std::string gameplayPool,
+                      std::shared_ptr<level::ILevelCallbackSettings> callbacks);
+  const std::shared_ptr<PrepareCommonLevelState>& PrepareState() const noexcept { return prepare_; }
+  const std::shared_ptr<CreateCommonLevelState>& CreateState() const noexcept { return create_; }
+  const std::shared_ptr<GameplayStateStandIn>& GameplayState() const noexcept { return gameplay_; }
+
+ private:
+  std::shared_ptr<PrepareCommonLevelState> prepare_;
+  std::shared_ptr<CreateCommonLevelState> create_;
+  std::shared_ptr<GameplayStateStandIn> gameplay_;
+};
+
+class TutorialLevelSequence final : public BaseLevelSequence {
+ public:
+  TutorialLevelSequence(foundation::ISequencer& sequencer, std::string mainMenuPool, std::string gameplayPool,
+                        std::shared_ptr<level::ILevelCallbackSettings> callbacks);
 };
 
 #define QM_LEVEL_SEQUENCE(Class, name)                                                                \
@@ -58,8 +136,6 @@ class BaseLevelSequence : public foundation::IStateSequence {
           std::shared_ptr<level::ILevelCallbackSettings> callbacks)                                   \
         : BaseLevelSequence(sequencer, name, std::move(callbacks)) {}                                 \
   };
-QM_LEVEL_SEQUENCE(TutorialLevelSequence, "tutorial")
-QM_LEVEL_SEQUENCE(CommonLevelSequence, "common")
 QM_LEVEL_SEQUENCE(RandomInsanityLevelSequence, "random_insanity")
 QM_LEVEL_SEQUENCE(CampaignLevelSequence, "campaign")
 QM_LEVEL_SEQUENCE(CompetitionLevelSequence, "competition")

@@ -80,17 +80,38 @@ void MainScreenState::OpenScene() {
   OnSceneOpened().Invoke();
 }
 
+framework::MulticastEvent<MainScreenState&>& MainScreenState::OnEntered() {
+  static framework::MulticastEvent<MainScreenState&> event;
+  return event;
+}
+
+namespace {
+std::weak_ptr<foundation::SequencerState>& CurrentMainScreen() {
+  static std::weak_ptr<foundation::SequencerState> current;
+  return current;
+}
+}  // namespace
+
+MainScreenState* MainScreenState::Current() {
+  return static_cast<MainScreenState*>(CurrentMainScreen().lock().get());
+}
+
 void MainScreenState::OnEnter() {
   SequencerState::OnEnter();
+  CurrentMainScreen() = shared_from_this();
   if (OnMainScreenShown) OnMainScreenShown();
   // The battle scene is opened once per run, behind the cover when there is one.
-  if (opened_) return;
+  if (opened_) {
+    OnEntered().Invoke(*this);
+    return;
+  }
   opened_ = true;
   // Covered at once, the scene built behind the cover in this frame, then uncovered with the animation.
   auto crossFade = foundation::CachedServices::CrossFade();
   if (crossFade) crossFade->FadeInForced(std::nullopt);
   OpenScene();
   if (crossFade) crossFade->FadeOut(nullptr);
+  OnEntered().Invoke(*this);
 }
 
 bool UserProgressHelper::ShouldTryUnlockingTank(const settings::ITankPrefs* tankPrefs) {

@@ -124,6 +124,10 @@ class MainScreenState : public foundation::SequencerState {
   // Raised with the message when that scene cannot be loaded; after it loaded, OnSceneOpened.
   static framework::MulticastEvent<const std::string&>& OnSceneOpenFailed();
   static framework::MulticastEvent<>& OnSceneOpened();
+  // Raised at every entry, after the scene is opened.
+  static framework::MulticastEvent<MainScreenState&>& OnEntered();
+  // The state last entered, while it lives (null before).
+  static MainScreenState* Current();
 
   void OnEnter() override;
 

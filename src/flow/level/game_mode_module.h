@@ -1,7 +1,7 @@
 #pragma once
 // The current and the next game mode. The current one is the mode the player chose last, saved
-// under "quillmoor_2_current_game_mode_key"; the next one is the mode a restart should enter, in
-// memory only.
+// under "quillmoor_2_current_game_mode_key" (a saved value that is no mode reads as the default,
+// logged); the next one is the mode a restart should enter, in memory only.
 
 #include <string>
 

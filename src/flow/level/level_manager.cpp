@@ -8,7 +8,13 @@
 #include "engine/core/type_enum.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
+#include "flow/level/level_analytics_helper.h"
 #include "flow/scenes/scene_extensions.h"
+#include "foundation/effects/color_changer.h"
+#include "battle/terrain/color_schemes_storage.h"
+#include "battle/terrain/controller/terrains_config.h"
+#include "engine/core/time.h"
+#include "settings/saved/modes/level_prefs.h"
 #include "foundation/services/cached_services.h"
 #include "settings/saved/common/common_prefs.h"
 #include "settings/saved/modes/level_prefs.h"
@@ -17,7 +23,9 @@
 namespace quillmoor::flow {
 
 void LevelManager::Describe(engine::ComponentType<LevelManager>& type) {
-  type.Field("levelScenes", &LevelManager::level_scenes_json_);
+  type.Field("levelScenes", &LevelManager::level_scenes_json_)
+      .Field("terrainsStorage", &LevelManager::terrains_storage_file_)
+      .Field("colorSchemesStorage", &LevelManager::color_schemes_storage_file_);
 }
 
 void LevelManager::Register() { engine::ComponentRegistry::Register<LevelManager>("LevelManager"); }
@@ -31,13 +39,29 @@ void LevelManager::InitializeService(framework::IServiceContainer&, CompleteCall
       throw IncorrectLevelSceneException("LevelManager: levelScenes." + name + " is not a level type with a scene name");
     level_scenes_[*type] = scene.get<std::string>();
   }
+  if (!terrains_storage_file_.empty())
+    terrains_storage_ = std::make_shared<terrain::TerrainsStorage>(terrain::TerrainsStorage::LoadFile(terrains_storage_file_));
+  if (!color_schemes_storage_file_.empty())
+    color_schemes_storage_ = std::make_shared<terrain::ColorSchemesStorage>(
+        terrain::ColorSchemesStorage::LoadFile(color_schemes_storage_file_));
   if (onCompleteCallback) onCompleteCallback();
 }
 
+void LevelManager::SetStorages(std::shared_ptr<terrain::TerrainsStorage> terrains,
+                               std::shared_ptr<terrain::ColorSchemesStorage> colorSchemes) {
+  terrains_storage_ = std::move(terrains);
+  color_schemes_storage_ = std::move(colorSchemes);
+}
+
 LevelType LevelManager::GetLevelType(GameMode gameMode) const {
+  if (gameMode != GameMode::None && foundation::OverrideDevContentProperties::IsBattleEmulatorActive())
+    return LevelType::Common;
   switch (gameMode) {
-    case GameMode::Common:
-      return LevelType::Common;
+    case GameMode::Common: {
+      auto tutorial = tutorial_service_ ? tutorial_service_ : foundation::CachedServices::TutorialService();
+      const auto* module = tutorial ? tutorial->IntroduceUiTutorialModule() : nullptr;
+      return module && module->ShouldLoadTutorialLevel() ? LevelType::Tutorial : LevelType::Common;
+    }
     case GameMode::RandomInsanity:
       return LevelType::RandomInsanity;
     case GameMode::Campaign:
@@ -99,6 +123,7 @@ engine::Task<std::shared_ptr<level::ILevel>> LevelManager::CreateLevelWith(
   }
 
   current_init_data_ = levelInitData;
+  current_level_deinitialized_ = false;
   last_result_.reset();
   level_finish_reported_ = false;
   level_finished_token_ =
@@ -132,32 +157,63 @@ engine::Task<void> LevelManager::DestroyCurrentLevel(engine::CancellationToken t
   auto level = current_level_;
   if (!level) throw std::logic_error("LevelManager: no level to destroy.");
   auto self = std::static_pointer_cast<LevelManager>(shared_from_this());
-  UnsubscribeFromLevel();
-  on_level_destroyed_.Raise(*level);
-  try {
-    level->Deinitialize();
-  } catch (const std::exception& error) {
-    // The scene still goes, or the flow would wait behind the cover for ever.
-    engine::LogException(error, "LevelManager: level " + level->Type() + " failed to deinitialize");
+  // A retry after a cancelled or failed unload finds the level already torn down: only its scene
+  // is left to go.
+  if (!current_level_deinitialized_) {
+    UnsubscribeFromLevel();
+    on_level_destroyed_.Raise(*level);
+    current_level_deinitialized_ = true;
+    try {
+      level->Deinitialize();
+    } catch (const std::exception& error) {
+      // The scene still goes, or the flow would wait behind the cover for ever.
+      engine::LogException(error, "LevelManager: level " + level->Type() + " failed to deinitialize");
+    }
   }
   auto unloading = SceneExtensions::UnloadScene(current_level_scene_, token);
   co_await unloading;
   current_level_.reset();
   current_level_type_ = LevelType::None;
   current_level_scene_.reset();
+  current_level_deinitialized_ = false;
+}
+
+std::shared_ptr<settings::ILevelPrefs> LevelManager::LevelPrefs() const {
+  if (level_prefs_) return level_prefs_;
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  return prefs ? prefs->LevelPrefs() : nullptr;
+}
+
+std::map<std::string, bool> LevelManager::OpenedColorSchemes() const {
+  auto prefs = LevelPrefs();
+  return prefs ? prefs->OpenedColorSchemes() : std::map<std::string, bool>();
+}
+
+// A colour scheme granted as a prize must not vanish silently: without the saved state it throws.
+void LevelManager::ApplyNewColorScheme(const std::string& colorSchemeId) {
+  auto prefs = LevelPrefs();
+  if (!prefs) throw std::logic_error("LevelManager: the level saved state is not available.");
+  prefs->AddNewColorScheme(colorSchemeId);
+}
+
+void LevelManager::SetColorSchemeAsUsed(const std::string& colorSchemeId) {
+  if (auto prefs = LevelPrefs()) prefs->SetColorSchemeAsUsed(colorSchemeId);
+}
+
+void LevelManager::SendLevelStartAnalytics() {
+  if (!current_level_) throw std::logic_error("LevelManager: no level to report the start of.");
+  LevelAnalyticsHelper::SendLevelStartAnalytics(current_level_->LevelName());
+}
+
+void LevelManager::SendLevelFinishAnalytics(LevelAnalyticsResult reason) {
+  if (!current_level_) throw std::logic_error("LevelManager: no level to report the finish of.");
+  LevelAnalyticsHelper::SendLevelFinishAnalytics(current_level_->LevelName(), reason);
 }
 
 void LevelManager::CompleteLevel(LevelResultType levelResult) {
   if (!current_level_) throw std::logic_error("LevelManager: no level to complete.");
   current_init_data_.reset();
   last_result_ = current_level_->GetResultData(levelResult);
-}
-
-void LevelManager::ApplyNewColorScheme(const std::string& colorSchemeId) {
-  auto prefs = foundation::CachedServices::PlayerPrefs();
-  auto levelPrefs = prefs ? prefs->LevelPrefs() : nullptr;
-  if (!levelPrefs) throw std::logic_error("LevelManager: the level saved state is not available.");
-  levelPrefs->AddNewColorScheme(colorSchemeId);
 }
 
 }  // namespace quillmoor::flow

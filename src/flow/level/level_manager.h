@@ -9,7 +9,16 @@
 // Deinitialize is logged and the scene is still unloaded, so the destroy completes; a level that
 // raises its finish more than once is acted on at its first finish only (the others are logged).
 //
-// Template field "levelScenes": the scene of each level type by name ({"Common": "levels/common_level"}).
+// A destroy whose unload was cancelled or failed leaves the level deinitialised but current; a retry
+// only unloads its scene again, it never tears the level down twice.
+//
+// It also holds the configs the battle preparations read (the terrains and colour schemes of each level
+// type), the player's opened colour schemes (the level prefs), the battle start and finish analytics,
+// and the level type of a mode: every mode the common level while the battle emulator runs, the
+// tutorial level for the common mode while the introduction tutorial asks for it.
+//
+// Template fields: "levelScenes", the scene of each level type by name ({"Common": "levels/common_level"});
+// "terrainsStorage" and "colorSchemesStorage", their content files (empty: none loaded).
 
 #include <map>
 #include <memory>
@@ -27,6 +36,9 @@
 namespace quillmoor::engine {
 template <class T>
 class ComponentType;
+}
+namespace quillmoor::settings {
+class ILevelPrefs;
 }
 
 namespace quillmoor::flow {
@@ -74,17 +86,39 @@ class LevelManager final : public engine::Component, public ILevelManager, publi
                                                                engine::CancellationToken token) override;
   engine::Task<void> DestroyCurrentLevel(engine::CancellationToken token = {}) override;
   void CompleteLevel(LevelResultType levelResult) override;
-  void ApplyNewColorScheme(const std::string& colorSchemeId) override;
 
   // The level scene of a mode; throws std::out_of_range "Unexpected game mode type: {0}" for None.
   LevelType GetLevelType(GameMode gameMode) const;
   void SetLevelScene(LevelType type, std::string scene) { level_scenes_[type] = std::move(scene); }
 
+  const terrain::TerrainsStorage* TerrainsStorage() const override { return terrains_storage_.get(); }
+  const terrain::ColorSchemesStorage* ColorSchemesStorage() const override { return color_schemes_storage_.get(); }
+  void SetStorages(std::shared_ptr<terrain::TerrainsStorage> terrains,
+                   std::shared_ptr<terrain::ColorSchemesStorage> colorSchemes);
+  std::map<std::string, bool> OpenedColorSchemes() const override;
+  void ApplyNewColorScheme(const std::string& colorSchemeId) override;
+  void SetColorSchemeAsUsed(const std::string& colorSchemeId) override;
+  void SendLevelStartAnalytics() override;
+  void SendLevelFinishAnalytics(LevelAnalyticsResult reason) override;
+
+  // Null: the services' (tests set their own).
+  void SetTutorialService(std::shared_ptr<ITutorialService> service) { tutorial_service_ = std::move(service); }
+  void SetLevelPrefs(std::shared_ptr<settings::ILevelPrefs> prefs) { level_prefs_ = std::move(prefs); }
+
  private:
   void HandleLevelFinished(LevelResultType result);
   void UnsubscribeFromLevel();
 
+  std::shared_ptr<settings::ILevelPrefs> LevelPrefs() const;
+
   nlohmann::json level_scenes_json_ = nlohmann::json::object();
+  std::string terrains_storage_file_;
+  std::string color_schemes_storage_file_;
+  std::shared_ptr<terrain::TerrainsStorage> terrains_storage_;
+  std::shared_ptr<terrain::ColorSchemesStorage> color_schemes_storage_;
+  std::shared_ptr<ITutorialService> tutorial_service_;
+  std::shared_ptr<settings::ILevelPrefs> level_prefs_;
+  bool current_level_deinitialized_ = false;
   std::map<LevelType, std::string> level_scenes_;
   std::unique_ptr<GameModeModule> game_mode_module_;
   std::shared_ptr<engine::Scene> current_level_scene_;

@@ -1,5 +1,7 @@
 #include "flow/loader/loader_screen.h"
 
+#include "flow/loader/loader_controller.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -184,6 +186,7 @@ void RegisterLoaderComponents() {
   engine::ComponentRegistry::Register<LoaderScreen>("LoaderScreen");
   engine::ComponentRegistry::Register<LoaderScreenLayout>("LoaderScreenLayout");
   engine::ComponentRegistry::Register<Rotator>("Rotator");
+  engine::ComponentRegistry::Register<LoaderController>("LoaderController");
 }
 
 }  // namespace quillmoor::flow

@@ -5,7 +5,9 @@
 #include "engine/scene/game_object.h"
 #include "flow/crossfade/cross_fade_service.h"
 #include "flow/game_flow/advertising_manager_stand_in.h"
+#include "flow/level/game_mode_services.h"
 #include "flow/level/level_manager.h"
+#include "flow/tutorial/tutorial_service.h"
 #include "flow/scenes/scenes_loader.h"
 #include "flow/startup/flow_exceptions.h"
 #include "flow/startup/loader_screen_manager.h"
@@ -92,8 +94,8 @@ void ApplicationConfigurator::Configure() {
   queue.AddService<framework::RemoteAvailabilityService>();
   // 3. Analytics: none of its services exists yet. 4. Advertising: the stand-in that keeps ad locks.
   queue.AddService<AdvertisingManagerStandIn>();
-  // 5. Sound, UI and tutorial: the UI manager so far.
-  queue.AddService<ui::UiManager>(templates.uiManager);
+  // 5. Sound, UI and tutorial.
+  queue.AddService<ui::UiManager>(templates.uiManager).AddService<TutorialService>();
   // 6. Common game services.
   queue.AddService<foundation::UpdaterService>()
       .AddService<foundation::TouchService>(templates.touch)
@@ -121,6 +123,12 @@ void ApplicationConfigurator::Configure() {
       .AddService<teams::PowerService>();
   // The meta-game (start orders 500 to 5000), from the layers above.
   for (const auto& contribution : Contributions()) contribution(queue);
+  // The modes (least services until each mode's own exists).
+  queue.AddService<CommonModeServiceStandIn>()
+      .AddService<CompetitionModeServiceStandIn>()
+      .AddService<CampaignModeServiceStandIn>()
+      .AddService<VersusFriendModeServiceStandIn>()
+      .AddService<RandomInsanityModeServiceStandIn>();
 
   added_ = queue.ServicesCount() - before;
   if (loader_) loader_->SetInitQueueSize(added_);

@@ -8,6 +8,8 @@
 #include "engine/ui/register_ui_components.h"
 #include "battle/level/levels/level.h"
 #include "flow/crossfade/cross_fade_service.h"
+#include "flow/crossfade/fade_controller.h"
+#include "flow/tutorial/tutorial_ui_elements.h"
 #include "flow/game_flow/game_flow_builder.h"
 #include "flow/level/level_manager.h"
 #include "flow/loader/loader_screen.h"
@@ -56,6 +58,8 @@ void RegisterStartupComponents() {
   LevelManager::Register();
   GameFlowCreator::Register();
   level::RegisterLevelComponents();
+  RegisterTutorialUiComponents();
+  engine::ComponentRegistry::Register<FadeController>("FadeController");
 }
 
 }  // namespace quillmoor::flow

@@ -66,6 +66,16 @@ std::string& OverrideDevContentProperties::PreAssembledTerrainId() {
   return id;
 }
 
+bool& OverrideDevContentProperties::IsBattleEmulatorActive() {
+  static bool active = false;
+  return active;
+}
+
+std::string& OverrideDevContentProperties::ColorSchemeId() {
+  static std::string id;
+  return id;
+}
+
 std::optional<bool>& OverrideDevContentProperties::IsInGameAimDisabled() {
   static std::optional<bool> disabled;
   return disabled;

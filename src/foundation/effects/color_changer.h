@@ -60,6 +60,11 @@ class OverrideDevContentProperties {
   static std::string& PreAssembledTerrainId();
   // Forces the in-game aim preview hidden (true) or shown (false) every frame; none: no override.
   static std::optional<bool>& IsInGameAimDisabled();
+  // Set while the battle emulator plays its battles: every mode then loads the common level and the
+  // introduction tutorial skips nothing.
+  static bool& IsBattleEmulatorActive();
+  // The colour scheme a battle takes when its config knows it (empty: none).
+  static std::string& ColorSchemeId();
 };
 
 class SampleColorChangeListener : public engine::Component {

@@ -177,13 +177,15 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
   EXPECT_EQ(names, (std::vector<std::string>{
                        "DataStateService", "Scheduler", "StatisticsManager", "LocalizationService",
                        "CheckServerTimeService", "RemoteAvailabilityService", "AdvertisingManagerStandIn",
-                       "UiManager", "UpdaterService", "TouchService", "ScenesLoader", "ParticleSystemsManager",
+                       "UiManager", "TutorialService", "UpdaterService", "TouchService", "ScenesLoader", "ParticleSystemsManager",
                        "CrossSceneUIService", "CrossFadeService", "AssetsLoader", "RemoteLoadingService",
                        "PlayerPrefsService", "LevelManager", "ExternalGameSettingsService",
                        "InventoryService", "WeaponsService", "EquipmentService", "CommandersService",
                        "CommandersUpgradeService", "WeaponsUpgradeService", "EquipmentsUpgradeService", "TanksService",
-                       "TanksUpgradeService", "BonusesService", "PowerService"}));
-  EXPECT_EQ(loader_->InitQueueSize(), 30);
+                       "TanksUpgradeService", "BonusesService", "PowerService", "CommonModeServiceStandIn",
+                       "CompetitionModeServiceStandIn", "CampaignModeServiceStandIn", "VersusFriendModeServiceStandIn",
+                       "RandomInsanityModeServiceStandIn"}));
+  EXPECT_EQ(loader_->InitQueueSize(), 36);
   EXPECT_TRUE(configurator.IsConfigured());
   try {
     configurator.Configure();
@@ -191,7 +193,7 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
   } catch (const InitQueueException& error) {
     EXPECT_STREQ(error.what(), "Initialization queue has already configured");
   }
-  EXPECT_EQ(queue_.ServicesCount(), 30);
+  EXPECT_EQ(queue_.ServicesCount(), 36);
 }
 
 TEST_F(LaunchTest, AnUnsetTemplateFailsConfigureBeforeAnythingIsQueued) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "battle/level/levels/level_config_data.h"
+#include "contracts/flow/level_preparation.h"
 #include "contracts/settings/enums.h"
 
 namespace quillmoor::level {
@@ -52,6 +54,10 @@ class ILevelInitData {
   // The running battle's game mode.
   virtual GameMode Mode() const = 0;
   virtual std::shared_ptr<ILevelCallbackSettings> GetLevelCallbackSettings() const = 0;
+  // The look its preparation chose (null when made without one).
+  virtual std::shared_ptr<ILevelConfigData> GetLevelConfigData() const { return nullptr; }
+  // The line-up its preparation generated (null when made without one).
+  virtual std::shared_ptr<flow::IMatchmakingData> GetMatchmakingData() const { return nullptr; }
 };
 
 class BaseLevelInitData : public ILevelInitData {
@@ -60,10 +66,18 @@ class BaseLevelInitData : public ILevelInitData {
       : mode_(mode), callbacks_(std::move(callbacks)) {}
   GameMode Mode() const override { return mode_; }
   std::shared_ptr<ILevelCallbackSettings> GetLevelCallbackSettings() const override { return callbacks_; }
+  std::shared_ptr<ILevelConfigData> GetLevelConfigData() const override { return config_data_; }
+  std::shared_ptr<flow::IMatchmakingData> GetMatchmakingData() const override { return matchmaking_data_; }
+  void SetPreparedData(std::shared_ptr<ILevelConfigData> configData, std::shared_ptr<flow::IMatchmakingData> matchmaking) {
+    config_data_ = std::move(configData);
+    matchmaking_data_ = std::move(matchmaking);
+  }
 
  private:
   GameMode mode_;
   std::shared_ptr<ILevelCallbackSettings> callbacks_;
+  std::shared_ptr<ILevelConfigData> config_data_;
+  std::shared_ptr<flow::IMatchmakingData> matchmaking_data_;
 };
 
 class CommonLevelInitData final : public BaseLevelInitData {

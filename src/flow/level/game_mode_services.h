@@ -1,0 +1,64 @@
+#pragma once
+// The five modes' services in their least form, until each mode's own service exists: each reads its
+// mode's unlock count and wind probability from content/flow/game_mode_configs.json ({"modes":
+// {"Common": {"unlockBattlesCount", "windProbability"}}}) and draws the wind of a battle: true when
+// the probability times 100 exceeds a random whole number in [0, 100). A mode missing from the file,
+// or a value out of range, stops the start naming the file and the field.
+
+#include <random>
+#include <string>
+
+#include "contracts/flow/service_interfaces.h"
+#include "engine/core/object.h"
+#include "framework/startup/init_queue_service_attribute.h"
+#include "framework/startup/initializable_service.h"
+
+namespace quillmoor::flow {
+
+struct GameModeConfig {
+  static constexpr const char* ContentFile = "flow/game_mode_configs.json";
+  int unlockBattlesCount = 0;
+  float windProbability = 0.0f;
+  // Throws engine::ContentError naming the file and the field.
+  static GameModeConfig Load(settings::GameMode mode, const std::string& relativePath = ContentFile);
+  bool DrawWind(std::mt19937& random) const;
+};
+
+template <class TInterface, settings::GameMode Mode>
+class GameModeServiceStandIn : public engine::Object, public TInterface, public framework::IInitializableService {
+ public:
+  GameModeServiceStandIn() : engine::Object(engine::EnumToString(Mode) + "ModeService") {}
+  void InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) override {
+    config_ = GameModeConfig::Load(Mode);
+    if (onComplete) onComplete();
+  }
+  bool HasWind() override { return config_.DrawWind(random_); }
+  int UnlockBattlesCount() const override { return config_.unlockBattlesCount; }
+  void SetConfig(GameModeConfig config) { config_ = config; }
+  void Seed(unsigned seed) { random_.seed(seed); }
+
+ private:
+  GameModeConfig config_;
+  std::mt19937 random_{std::random_device{}()};
+};
+
+#define QM_MODE_SERVICE(Class, Interface, Mode)                                           \
+  class Class final : public GameModeServiceStandIn<Interface, settings::GameMode::Mode> { \
+   public:                                                                                \
+    QM_INIT_QUEUE_SERVICE(2000, Interface);                                               \
+  };
+QM_MODE_SERVICE(CommonModeServiceStandIn, ICommonModeService, Common)
+QM_MODE_SERVICE(CompetitionModeServiceStandIn, ICompetitionModeService, Competition)
+QM_MODE_SERVICE(CampaignModeServiceStandIn, ICampaignModeService, Campaign)
+QM_MODE_SERVICE(VersusFriendModeServiceStandIn, IVersusFriendModeService, VersusFriend)
+QM_MODE_SERVICE(RandomInsanityModeServiceStandIn, IRandomInsanityModeService, RandomInsanity)
+#undef QM_MODE_SERVICE
+
+}  // namespace quillmoor::flow
+
+QM_REGISTER_TYPE(quillmoor::flow::CommonModeServiceStandIn, "Quillmoor.Flow", "CommonModeServiceStandIn");
+QM_REGISTER_TYPE(quillmoor::flow::CompetitionModeServiceStandIn, "Quillmoor.Flow", "CompetitionModeServiceStandIn");
+QM_REGISTER_TYPE(quillmoor::flow::CampaignModeServiceStandIn, "Quillmoor.Flow", "CampaignModeServiceStandIn");
+QM_REGISTER_TYPE(quillmoor::flow::VersusFriendModeServiceStandIn, "Quillmoor.Flow", "VersusFriendModeServiceStandIn");
+QM_REGISTER_TYPE(quillmoor::flow::RandomInsanityModeServiceStandIn, "Quillmoor.Flow",
+                 "RandomInsanityModeServiceStandIn");

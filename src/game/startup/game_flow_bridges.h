@@ -1,0 +1,64 @@
+#pragma once
+// What the battle preparation asks of the economy and the line-up, until the charges service and the
+// matchmaking managers are bridged in: a charges gate that counts the charges taken (logged) and a
+// line-up that names the mode and the battle it was made for. Both are registered in the services
+// container for the game's life.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "contracts/flow/level_preparation.h"
+#include "engine/core/object.h"
+#include "framework/container/service_descriptor.h"
+
+namespace quillmoor::game {
+
+class BattleChargesGateStandIn final : public engine::Object, public flow::IBattleChargesGate {
+ public:
+  BattleChargesGateStandIn() : engine::Object("BattleChargesGate") {}
+  void TakeCharge() override;
+  int TakenCharges() const noexcept { return taken_; }
+
+ private:
+  int taken_ = 0;
+};
+
+class MatchmakingDataStandIn final : public flow::IMatchmakingData {
+ public:
+  MatchmakingDataStandIn(settings::GameMode mode, int battle) : mode_(mode), battle_(battle) {}
+  std::string Describe() const override;
+
+ private:
+  settings::GameMode mode_;
+  int battle_;
+};
+
+class LevelMatchmakingStandIn final : public engine::Object, public flow::ILevelMatchmaking {
+ public:
+  LevelMatchmakingStandIn() : engine::Object("LevelMatchmaking") {}
+  std::shared_ptr<flow::IMatchmakingData> GetMatchmakingData(settings::GameMode gameMode) override;
+
+ private:
+  int battles_ = 0;
+};
+
+// Registers both while it lives.
+class GameFlowBridges {
+ public:
+  GameFlowBridges();
+  ~GameFlowBridges();
+  GameFlowBridges(const GameFlowBridges&) = delete;
+  GameFlowBridges& operator=(const GameFlowBridges&) = delete;
+
+ private:
+  std::shared_ptr<BattleChargesGateStandIn> charges_;
+  std::shared_ptr<LevelMatchmakingStandIn> matchmaking_;
+  std::optional<framework::ServiceDescriptor> charges_registration_;
+  std::optional<framework::ServiceDescriptor> matchmaking_registration_;
+};
+
+}  // namespace quillmoor::game
+
+QM_REGISTER_TYPE(quillmoor::game::BattleChargesGateStandIn, "Quillmoor.Game", "BattleChargesGateStandIn");
+QM_REGISTER_TYPE(quillmoor::game::LevelMatchmakingStandIn, "Quillmoor.Game", "LevelMatchmakingStandIn");
