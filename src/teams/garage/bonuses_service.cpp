@@ -168,7 +168,7 @@ std::shared_ptr<vehicles::BonusData> BonusesService::GetBonusData(
     int commanderLevel, const vehicles::IVehicleConfig& config,
     const std::vector<vehicles::WeaponCreationData>& weapons, const InventoryEquipments* equipments) {
   std::vector<InventoryItemData> weaponItems;
-  for (const auto& weapon : weapons) weaponItems.push_back({weapon.Id, weapon.Rarity, weapon.Level});
+  for (const auto& weapon : weapons) weaponItems.push_back({weapon.WeaponId, weapon.WeaponRarity, weapon.WeaponLevel});
   std::vector<InventoryItemData> equipmentItems;
   if (equipments != nullptr) {
     for (const auto& item : *equipments) equipmentItems.push_back({item.equipmentId, item.rarity, item.level});
@@ -179,7 +179,7 @@ std::shared_ptr<vehicles::BonusData> BonusesService::GetBonusData(
 std::shared_ptr<vehicles::BonusData> BonusesService::GetEmptyBonusData(
     const std::vector<vehicles::WeaponCreationData>& weapons) {
   std::vector<std::string> ids;
-  for (const auto& weapon : weapons) ids.push_back(weapon.Id);
+  for (const auto& weapon : weapons) ids.push_back(weapon.WeaponId);
   return vehicles::BonusData::CreateEmpty(ids);
 }
 

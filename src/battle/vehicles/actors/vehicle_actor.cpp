@@ -15,14 +15,14 @@ void VehicleActor::SetupWeapons(vehicles::VehicleData& vehicleData, const Vehicl
     const std::string& id = weapon->Config()->Id();
     const WeaponCreationData* weaponCreation = nullptr;
     for (const auto& entry : creationData.Weapons) {
-      if (entry.Id == id) {
+      if (entry.WeaponId == id) {
         weaponCreation = &entry;
         break;
       }
     }
     if (weaponCreation == nullptr) throw VehicleActorTypeException("Weapon creation data not found");
-    weapon->CurrentLevel = weaponCreation->Level;
-    weapon->CurrentRarity = weaponCreation->Rarity;
+    weapon->CurrentLevel = weaponCreation->WeaponLevel;
+    weapon->CurrentRarity = weaponCreation->WeaponRarity;
 
     std::shared_ptr<const weapons::IWeaponBonus> bonus;
     if (creationData.BonusData) {

@@ -1,6 +1,8 @@
 #include "battle/vehicles/entities/vehicle_creation_data.h"
 
+#include "battle/vehicles/data/vehicle_enums.h"
 #include "engine/core/format.h"
+#include "engine/core/type_enum.h"
 
 namespace quillmoor::vehicles {
 
@@ -39,6 +41,29 @@ std::string BonusData::ToString() const {
   return engine::Format("({0} - {1}, ", "HealthBonus", health) + engine::Format("{0} - {1}, ", "DamageBonus", damage) +
          engine::Format("{0} - {1}, ", "ArmorBonus", armor) + engine::Format("{0} - {1}, ", "FuelBonus", fuel) +
          "WeaponBonuses - " + weapons + ")";
+}
+
+std::string WeaponCreationData::ToString() const {
+  return "(WeaponId: " + WeaponId + ", " + engine::Format("{0}: {1}, ", "WeaponLevel", WeaponLevel) +
+         engine::Format("{0}: {1})", "WeaponRarity", WeaponRarity);
+}
+
+std::string VehicleCreationData::ToString() const {
+  const auto field = [](const char* name, const auto& value) { return engine::Format("{0}: {1}, ", name, value); };
+  std::string weapons;
+  for (const auto& weapon : Weapons) weapons += (weapons.empty() ? "" : ",") + weapon.ToString();
+  std::string text = field("Level", Level) + field("CommanderLevel", CommanderLevel) + field("Weapons", weapons) +
+                     field("Id", Id) + field("SkinId", SkinId) + field("TankRarity", engine::EnumToString(TankRarity)) +
+                     field("TankType", engine::EnumToString(TankType)) +
+                     field("ActorType", engine::EnumToString(ActorType)) +
+                     field("SpawnSplinePositionNormalized", SpawnSplinePositionNormalized) +
+                     field("SpawnDirection", engine::EnumToString(SpawnDirection)) + field("Power", Power) +
+                     field("BaseHealth", BaseHealth) + field("BaseDamage", BaseDamage) +
+                     field("BonusData", BonusData ? BonusData->ToString() : std::string("null"));
+  if (Rank) text += engine::Format("{0}: {1}-{2}, ", "Rank", *Rank, RankCounter);
+  if (AiDifficulty != 0) text += field("AiDifficulty", AiDifficulty);
+  if (UsesLevelMultipliers()) text += field("LevelMultiplier", LevelMultiplier ? *LevelMultiplier : 0.0f);
+  return text;
 }
 
 }  // namespace quillmoor::vehicles

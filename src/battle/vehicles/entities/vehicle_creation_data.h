@@ -113,9 +113,12 @@ struct BonusData {
 
 // One weapon of a vehicle as the matchmaking chose it.
 struct WeaponCreationData {
-  std::string Id;
-  std::int32_t Level = 1;
-  std::int32_t Rarity = 1;
+  std::string WeaponId;
+  std::int32_t WeaponLevel = 1;
+  std::int32_t WeaponRarity = 1;
+
+  // "(WeaponId: <id>, WeaponLevel: <level>, WeaponRarity: <rarity>)", for the matchmaking log.
+  std::string ToString() const;
 };
 
 class IPowerCalculateConfig {
@@ -138,6 +141,15 @@ class VehicleCreationData {
 
   virtual settings::VehicleType VehicleType() const { return settings::VehicleType::None; }
   virtual std::shared_ptr<VehicleCreationData> GetCopy() const { return std::make_shared<VehicleCreationData>(*this); }
+  // Any of the four optional multipliers is set.
+  bool UsesLevelMultipliers() const noexcept {
+    return HealthMultiplier.has_value() || DamageMultiplier.has_value() || ArmorMultiplier.has_value() ||
+           LevelMultiplier.has_value();
+  }
+  bool HasMutualTeamDamage() const noexcept { return false; }
+  // Every field as "Name: value, ", for the matchmaking log; the rank, AI level and level
+  // multiplier only when set.
+  std::string ToString() const;
 
   std::int32_t Level = 1;
   std::int32_t CommanderLevel = 1;
@@ -149,7 +161,7 @@ class VehicleCreationData {
   vehicles::ActorType ActorType{0};              // None
   vehicles::VehicleDirection SpawnDirection{1};  // Right
   std::vector<WeaponCreationData> Weapons;
-  float Power = 0.0f;
+  std::int32_t Power = 0;
   std::int32_t BaseHealth = 0;
   std::int32_t BaseDamage = 0;
   std::shared_ptr<const vehicles::BonusData> BonusData;

@@ -22,8 +22,8 @@ void VehicleWeaponsLoader::LoadAssets() {
   std::vector<std::shared_ptr<weapons::WeaponConfig>> configs;
   std::vector<std::shared_ptr<weapons::WeaponAssets>> assets;
   for (const auto& weapon : creation_data_->Weapons) {
-    auto config = weapons_service_->GetConfig(weapon.Id);
-    if (!config) throw VehicleConfigurationException("Weapon config not found: " + weapon.Id);
+    auto config = weapons_service_->GetConfig(weapon.WeaponId);
+    if (!config) throw VehicleConfigurationException("Weapon config not found: " + weapon.WeaponId);
     if (settings_service_ != nullptr) config->SetSettingsService(settings_service_);
     assets.push_back(weapons_service_->LoadWeaponAssets(*config));
     configs.push_back(std::move(config));

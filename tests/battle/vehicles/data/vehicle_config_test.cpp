@@ -257,7 +257,7 @@ TEST(CustomTankConfigTest, ReadsItsKindContainerAndCopiesCreationData) {
   EXPECT_FLOAT_EQ(0.75f, copy->SpawnSplinePositionNormalized);
   EXPECT_EQ(std::optional<int>(3), copy->Rank);
   ASSERT_EQ(1u, copy->Weapons.size());
-  EXPECT_EQ(3, copy->Weapons[0].Level);
+  EXPECT_EQ(3, copy->Weapons[0].WeaponLevel);
   EXPECT_TRUE(copy->CanUseLockedWeapons());
   EXPECT_EQ(VehicleType::Tank, copy->VehicleType());
   // Not carried over.

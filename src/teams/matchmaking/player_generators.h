@@ -1,0 +1,102 @@
+#pragma once
+// The player's own vehicles as the garage knows them (level, commander, promotion, installed
+// weapons and equipment, selected skin, and the health, damage and power that follow), and the
+// three ways a generated vehicle gets its weapons: the player's installed ones, a random loadout
+// of the opponent's tank at the player's levels and rarities slot by slot, or a config's defaults.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "teams/matchmaking/matchmaking_data.h"
+
+namespace quillmoor::teams {
+
+class ITanksService;
+class ICommandersService;
+class IPowerService;
+class IBonusesService;
+class ITanksUpgradeService;
+
+// The player's rank and endless-level counter, as the progression knows them.
+class IMatchmakingProgress {
+ public:
+  virtual ~IMatchmakingProgress() = default;
+  virtual int Rank() const = 0;
+  virtual int EndlessLevelCounter() const = 0;
+};
+
+// A fixed rank and counter.
+class FixedMatchmakingProgress final : public IMatchmakingProgress {
+ public:
+  explicit FixedMatchmakingProgress(int rank = 0, int endlessLevelCounter = 0)
+      : rank_(rank), endless_(endlessLevelCounter) {}
+  int Rank() const override { return rank_; }
+  int EndlessLevelCounter() const override { return endless_; }
+
+ private:
+  int rank_;
+  int endless_;
+};
+
+// The services a vehicle description is built from; all borrowed.
+struct MatchmakingServices {
+  ITanksService* tanks = nullptr;
+  ICommandersService* commanders = nullptr;
+  IPowerService* power = nullptr;
+  IBonusesService* bonuses = nullptr;
+  ITanksUpgradeService* tanksUpgrade = nullptr;
+  const IMatchmakingProgress* progress = nullptr;
+  // Throws MatchmakingException naming the first missing service.
+  void Require() const;
+};
+
+// The weapons installed on the config's tank, in slot order, with their levels and rarities.
+class MatchmakingPlayerWeaponsGenerator final : public IMatchmakingWeaponsGenerator {
+ public:
+  explicit MatchmakingPlayerWeaponsGenerator(ITanksService& tanksService) : tanks_(tanksService) {}
+  WeaponCreationDataList GenerateWeapons(const vehicles::IVehicleConfig& vehicleConfig) override;
+
+ private:
+  ITanksService& tanks_;
+};
+
+// Distinct random weapons of the config, as many as the player's current tank has installed (fewer
+// when the config has fewer), each with the level and rarity of the player's weapon at its
+// position. Throws "Player has no installed weapons" / "Wrong weapons count".
+class MatchmakingAiWeaponsGenerator final : public IMatchmakingWeaponsGenerator {
+ public:
+  explicit MatchmakingAiWeaponsGenerator(ITanksService& tanksService) : tanks_(tanksService) {}
+  WeaponCreationDataList GenerateWeapons(const vehicles::IVehicleConfig& vehicleConfig) override;
+
+ private:
+  ITanksService& tanks_;
+};
+
+// The config's default weapons at level 1, rarity 1.
+class MatchmakingDefaultWeaponsGenerator final : public IMatchmakingWeaponsGenerator {
+ public:
+  WeaponCreationDataList GenerateWeapons(const vehicles::IVehicleConfig& vehicleConfig) override;
+};
+
+// The description of the player's tank `tankId` with the given rank (the family's shared core).
+std::shared_ptr<vehicles::TankCreationData> GeneratePlayerTankData(const MatchmakingServices& services,
+                                                                   IMatchmakingWeaponsGenerator& weaponsGenerator,
+                                                                   const std::string& tankId,
+                                                                   std::optional<int> rank);
+
+// The player's current tank.
+class PlayerTankCreationDataGenerator final : public ITankCreationDataGenerator {
+ public:
+  PlayerTankCreationDataGenerator(MatchmakingServices services, IMatchmakingWeaponsGenerator& weaponsGenerator,
+                                  std::optional<int> currentRank)
+      : services_(services), weapons_(weaponsGenerator), current_rank_(currentRank) {}
+  std::shared_ptr<vehicles::TankCreationData> GenerateData() override;
+
+ private:
+  MatchmakingServices services_;
+  IMatchmakingWeaponsGenerator& weapons_;
+  std::optional<int> current_rank_;
+};
+
+}  // namespace quillmoor::teams
