@@ -183,12 +183,13 @@ void TankDuel::Build() {
     props->SetVehicleMotions(std::move(motions));
     props->SpawnAll();
   }
-  if (ai != nullptr) ai->Start(*this);
   objects_ = std::make_unique<DuelBattlefieldObjects>();
   objects_->Build({ground, &GetTransform(), level::VehicleEntities(entities_.begin(), entities_.end()), &feedback_,
                    soundManager ? soundManager : foundation::CachedServices::SoundManager().get(),
                    tapticService ? tapticService : foundation::CachedServices::TapticService().get(),
                    team_manager_.get()});
+  // The computer plans over the battlefield as it stands, objects included.
+  if (ai != nullptr) ai->Start(*this);
   HandTurnTo(0);
 }
 
