@@ -37,7 +37,7 @@ std::vector<float> AffectUnitSplinePositions(float s1, float s2, float unitRadiu
 void AffectUnitsController::Describe(engine::ComponentType<AffectUnitsController>& type) {
   type.Field("affectType", &AffectUnitsController::affectType)
       .Field("unitRadius", &AffectUnitsController::unitRadius, kPositiveRadius)
-      .Field("unitsCapacity", &AffectUnitsController::unitsCapacity)
+      .Field("unitsCapacity", &AffectUnitsController::unitsCapacity, engine::kNonNegative)
       .Field("vfxBatcherTemplate", &AffectUnitsController::vfxBatcherTemplate)
       .Field("vfxEmitterAnchorType", &AffectUnitsController::vfxEmitterAnchorType);
 }
