@@ -65,10 +65,10 @@ class BaseAimHandler : public engine::Component {
   template <class T>
   static void DescribeHandler(engine::ComponentType<T>& type) {
     type.Field("defaultLocalAimVector", &BaseAimHandler::default_local_aim_vector_)
-        .Field("defaultAimStrength", &BaseAimHandler::default_aim_strength_)
+        .Field("defaultAimStrength", &BaseAimHandler::default_aim_strength_, engine::kUnitInterval)
         .Field("sensitivity", &BaseAimHandler::sensitivity_)
-        .Field("magnitudeToMinStrength", &BaseAimHandler::magnitude_to_min_strength_)
-        .Field("magnitudeToMaxStrength", &BaseAimHandler::magnitude_to_max_strength_);
+        .Field("magnitudeToMinStrength", &BaseAimHandler::magnitude_to_min_strength_, engine::kNonNegative)
+        .Field("magnitudeToMaxStrength", &BaseAimHandler::magnitude_to_max_strength_, engine::kNonNegative);
   }
   void ReportAim();
 

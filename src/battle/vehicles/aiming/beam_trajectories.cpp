@@ -30,7 +30,7 @@ void BeamTrajectoryBase::PlaceAlongAim() {
 
 void LinearTrajectory::Describe(engine::ComponentType<LinearTrajectory>& type) {
   DescribeBeam(type);
-  type.Field("maxAvailableLengthMultiplier", &LinearTrajectory::max_available_length_multiplier_);
+  type.Field("maxAvailableLengthMultiplier", &LinearTrajectory::max_available_length_multiplier_, engine::kUnitInterval);
 }
 
 void LinearTrajectory::UpdateTrajectory(float) {

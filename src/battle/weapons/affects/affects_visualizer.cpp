@@ -55,7 +55,7 @@ void AffectDecal::Initialize(terrain::TerrainFxController* fxController) {
 void AffectUnitsController::Describe(engine::ComponentType<AffectUnitsController>& type) {
   type.Field("affectType", &AffectUnitsController::affectType)
       .Field("unitRadius", &AffectUnitsController::unitRadius, kPositiveRadius)
-      .Field("unitsCapacity", &AffectUnitsController::unitsCapacity)
+      .Field("unitsCapacity", &AffectUnitsController::unitsCapacity, engine::kNonNegative)
       .Field("vfxBatcherTemplate", &AffectUnitsController::vfxBatcherTemplate)
       .Field("vfxEmitterAnchorType", &AffectUnitsController::vfxEmitterAnchorType)
       .Field("useDecal", &AffectUnitsController::useDecal)

@@ -41,7 +41,8 @@ engine::Vector2 NormalAngleSpreadRegulator::GetAimVector(int count, int currentI
 
 void RandomAngleSpreadRegulator::Describe(engine::ComponentType<RandomAngleSpreadRegulator>& type) {
   type.Field("angleSpread", &RandomAngleSpreadRegulator::angle_spread_, kDegreesSpread)
-      .Field("strengthSpreadMultiplier", &RandomAngleSpreadRegulator::strength_spread_multiplier_);
+      .Field("strengthSpreadMultiplier", &RandomAngleSpreadRegulator::strength_spread_multiplier_,
+             engine::kNonNegative);
 }
 
 void RandomAngleSpreadRegulator::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {

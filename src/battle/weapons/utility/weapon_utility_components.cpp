@@ -13,7 +13,7 @@
 namespace quillmoor::weapons {
 
 void ShakeInitiator::Describe(engine::ComponentType<ShakeInitiator>& type) {
-  type.Field("shakeStrength", &ShakeInitiator::shake_strength_)
+  type.Field("shakeStrength", &ShakeInitiator::shake_strength_, engine::kNonNegative)
       .Field("activateOnInit", &ShakeInitiator::activate_on_init_)
       .Operation("RequestShake", &ShakeInitiator::RequestShake);
 }

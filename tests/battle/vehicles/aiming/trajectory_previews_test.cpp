@@ -311,6 +311,14 @@ TEST_F(PreviewTest, FieldsOutsideTheirRangeAreRefused) {
       {"DottyTrajectory", R"({"dotsAtMinimumStrength": -3})", "field 'dotsAtMinimumStrength': is -3, allowed 0 or more"},
       {"LinearTrajectory", R"({"appearDelay": -1})", "field 'appearDelay': is -1, allowed 0 or more"},
       {"DottyTrajectory", R"({"appearDuration": -0.15})", "field 'appearDuration': is -0.15, allowed 0 or more"},
+      {"LinearTrajectory", R"({"maxAvailableLengthMultiplier": 1.5})",
+       "field 'maxAvailableLengthMultiplier': is 1.5, allowed from 0 to 1"},
+      // The starting strength is a fraction of the strongest shot.
+      {"DottyAimHandler", R"({"defaultAimStrength": 1.2})", "field 'defaultAimStrength': is 1.2, allowed from 0 to 1"},
+      {"SideAimHandler", R"({"magnitudeToMinStrength": -5})",
+       "field 'magnitudeToMinStrength': is -5, allowed 0 or more"},
+      {"LinearAimHandler", R"({"magnitudeToMaxStrength": -30})",
+       "field 'magnitudeToMaxStrength': is -30, allowed 0 or more"},
   });
   // The bounds themselves lie inside, also 0.2 once it is read into a float.
   EXPECT_NO_THROW((void)engine::DeserializeObject(nlohmann::json::parse(R"({"name": "D", "components": [

@@ -399,6 +399,12 @@ TEST_F(SpawnersTest, WeaponFieldsOutsideTheirRangeAreRefused) {
       // Spreads are angles in degrees.
       {"NormalAngleSpreadRegulator", R"({"angleSpread": 400})", "field 'angleSpread': is 400, allowed from 0 to 360"},
       {"RandomAngleSpreadRegulator", R"({"angleSpread": -10})", "field 'angleSpread': is -10, allowed from 0 to 360"},
+      {"RandomAngleSpreadRegulator", R"({"strengthSpreadMultiplier": -0.08})",
+       "field 'strengthSpreadMultiplier': is -0.08, allowed 0 or more"},
+      {"BounceCollisionResolver", R"({"targetBounces": -1})", "field 'targetBounces': is -1, allowed 0 or more"},
+      {"BounceCollisionResolver", R"({"bounceThreshold": -10})", "field 'bounceThreshold': is -10, allowed 0 or more"},
+      {"AffectUnitsController", R"({"unitsCapacity": -20})", "field 'unitsCapacity': is -20, allowed 0 or more"},
+      {"ShakeInitiator", R"({"shakeStrength": -0.4})", "field 'shakeStrength': is -0.4, allowed 0 or more"},
       {"SinMotion", R"({"maxSpeed": 1e39})", "field 'maxSpeed': expected a finite number"},
   });
 }
