@@ -182,4 +182,18 @@ std::shared_ptr<Texture> Texture::Get(std::string_view name) {
 
 void Texture::ClearCache() { Cache().clear(); }
 
+int Texture::ReleaseUnused() {
+  int released = 0;
+  auto& cache = Cache();
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.use_count() == 1) {
+      it = cache.erase(it);
+      ++released;
+    } else {
+      ++it;
+    }
+  }
+  return released;
+}
+
 }  // namespace quillmoor::engine

@@ -82,6 +82,8 @@ class Texture final : public Object {
   static std::shared_ptr<Texture> Get(std::string_view name);
   // Forgets the kept textures (tests, content reloads).
   static void ClearCache();
+  // Forgets the kept textures nothing else holds (their memory goes with them); how many went.
+  static int ReleaseUnused();
 
   // GL back end state; only the back end touches it.
   struct GpuState {

@@ -5,6 +5,7 @@
 #include "engine/async/delay.h"
 #include "engine/core/log.h"
 #include "engine/core/type_enum.h"
+#include "engine/render/texture.h"
 #include "foundation/effects/color_changer.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/tasks/task_extensions.h"
@@ -225,6 +226,8 @@ void WaitForLevelStartState::OnExit() {
 void ClearResourcesState::OnEnter() {
   SequencerState::OnEnter();
   if (!ClearingPool.empty()) framework::PoolManager::Instance().ClearPool(ClearingPool, true);
+  // What the cleared copies alone held goes too.
+  engine::Texture::ReleaseUnused();
   CloseState();
 }
 

@@ -10,7 +10,8 @@
 //   has its own; a developer colour scheme id the config knows wins, an unknown one is logged.
 // - CreateLevelState<TInitData, TLevel>: builds the init data, has the level manager create the
 //   level and closes 0.1 s of scaled game time after it runs; leaving it first cancels the rest.
-// - ClearResourcesState: clears its pool (handed-out copies too) and closes.
+// - ClearResourcesState: clears its pool (handed-out copies too), releases the textures nothing holds
+//   any more, and closes.
 // - DestroyLevelState: destroys the current level and closes once its scene is gone; a failed
 //   destroy is logged and the state stays (the flow must not run on with a half-gone battle).
 

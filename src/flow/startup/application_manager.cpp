@@ -1,5 +1,7 @@
 #include "flow/startup/application_manager.h"
 
+#include "engine/render/texture.h"
+
 #include "framework/module_services/application_state_register.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
@@ -241,6 +243,7 @@ void ApplicationManager::HandleLowMemory() {
   if (!is_application_initialized_) return;
   LocalEventLog::SendEvent("low_memory_warning_detected");
   framework::CustomPlayerPrefs::Save();
+  engine::Texture::ReleaseUnused();
   LocalEventLog::SendEvent("low_memory_warning_handled");
 }
 

@@ -19,6 +19,7 @@
 #include "engine/async/main_thread_dispatcher.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
+#include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/serialization.h"
@@ -261,6 +262,9 @@ TEST_F(LevelPreparationTest, ClearingAPoolDestroysItsCopiesHandedOutOrNot) {
   auto pool = framework::PoolManager::Instance().MakePool("MainMenuPool");
   auto copy = pool->TakeObject<engine::GameObject>(templateObject);
   ASSERT_NE(copy, nullptr);
+  // A kept texture only the cache holds goes; one still in use stays kept.
+  std::weak_ptr<engine::Texture> unused = engine::Texture::Get("shape:circle");
+  auto used = engine::Texture::Get("shape:checker");
   auto clear = sequencer_->CreateState<ClearResourcesState>("clear_main_menu_pool_common");
   clear->ClearingPool = "MainMenuPool";
   clear->GoesTo(sequencer_->CreateState("after"));
@@ -268,6 +272,8 @@ TEST_F(LevelPreparationTest, ClearingAPoolDestroysItsCopiesHandedOutOrNot) {
   engine::FrameLoop::StepFrames(1);
   EXPECT_FALSE(engine::IsAlive(copy));
   EXPECT_EQ(framework::PoolManager::Instance().GetPool("MainMenuPool"), nullptr);
+  EXPECT_TRUE(unused.expired());
+  EXPECT_EQ(engine::Texture::Get("shape:checker"), used);
 }
 
 TEST_F(LevelPreparationTest, TheLevelTypeOfAMode) {
