@@ -207,6 +207,17 @@ TEST_F(MutationTest, TemplateFiles) {
   EXPECT_GT(counts.refused, 0);
 }
 
+TEST_F(MutationTest, AiConfigs) {
+  const std::vector<std::pair<std::string, std::string>> seeds{
+      {"ai_configs_containers.json",
+       ReadFile(fs::path(QM_CONTENT_DIR) / "vehicles" / "ai" / "ai_configs_containers.json")}};
+  EXPECT_EQ(ReadAiConfigsText(seeds[0].second), Outcome::Read);
+  const Counts counts =
+      RunMutations("AI configs", seeds, [](const std::string&, const std::string& input) { return ReadAiConfigsText(input); });
+  EXPECT_GT(counts.read, 0);
+  EXPECT_GT(counts.refused, 0);
+}
+
 TEST_F(MutationTest, SceneFiles) {
   const auto seeds = JsonFilesBelow(fs::path(QM_CONTENT_DIR) / "scenes");
   ASSERT_FALSE(seeds.empty());

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battle/level/feedback_events.h"
@@ -255,6 +256,9 @@ class TankFixture : public weapons::testing::ShotPipelineTest {
     for (auto& tank : tanks_)
       if (!tank->IsDestroyed()) tank->Deinitialize();
     tanks_.clear();
+    for (auto& vehicle : other_vehicles_)
+      if (!vehicle->IsDestroyed()) vehicle->Deinitialize();
+    other_vehicles_.clear();
   }
 
   void Frames(int count) {
@@ -313,7 +317,10 @@ class TankFixture : public weapons::testing::ShotPipelineTest {
     tank->Prepare(loadout.team, loadout.order, loadout.actor, MakeTankData(loadout), init, {});
     tank->Initialize();
     engine::PhysicsWorld::SyncTransforms();
-    tanks_.push_back(tank);
+    if constexpr (std::is_same_v<Controller, TankController>)
+      tanks_.push_back(tank);
+    else
+      other_vehicles_.push_back(tank);
     return tank;
   }
 
@@ -352,7 +359,9 @@ class TankFixture : public weapons::testing::ShotPipelineTest {
   std::shared_ptr<VehicleCommonData> common_;
   // The skin a loadout without its own takes; null until a test makes one.
   std::shared_ptr<engine::GameObject> skinTemplate_;
-  std::vector<std::shared_ptr<VehicleController>> tanks_;
+  std::vector<std::shared_ptr<TankController>> tanks_;
+  // Vehicles of the other kinds (forts, kamikaze units) made by ReadyTank.
+  std::vector<std::shared_ptr<VehicleController>> other_vehicles_;
   int update_hook_ = 0;
   int fixed_hook_ = 0;
 };

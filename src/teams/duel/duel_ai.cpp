@@ -20,6 +20,19 @@
 
 namespace quillmoor::vehicles {
 
+namespace {
+
+// Every vehicle of both sides, as the teams hold them.
+std::vector<std::shared_ptr<VehicleEntity>> SidesEntities(const TankDuel& duel) {
+  std::vector<std::shared_ptr<VehicleEntity>> entities;
+  if (const teams::TeamManager* teams = duel.Teams())
+    for (const auto& [type, team] : teams->Teams())
+      entities.insert(entities.end(), team->VehicleEntities().begin(), team->VehicleEntities().end());
+  return entities;
+}
+
+}  // namespace
+
 DuelAi::DuelAi() = default;
 DuelAi::~DuelAi() { Teardown(); }
 
@@ -95,7 +108,7 @@ void DuelAi::Start(TankDuel& duel) {
         shot_fired_ = true;
         CompletePlayerAction();
       });
-  for (const auto& entity : duel.Entities()) {
+  for (const auto& entity : SidesEntities(duel)) {
     VehicleController* controller = entity ? entity->Controller() : nullptr;
     if (controller == nullptr) continue;
     const int token = controller->Events().SubscribeOnActionFinished([this] {
@@ -134,7 +147,7 @@ void DuelAi::OnTurnStarted(VehicleEntity* acting) {
   turn_ending_ = false;
   // Over when a side has no living vehicle, or after the turn limit (a draw).
   int alive[2] = {0, 0};
-  for (const auto& entity : duel_->Entities()) {
+  for (const auto& entity : SidesEntities(*duel_)) {
     VehicleController* controller = entity ? entity->Controller() : nullptr;
     if (controller == nullptr || controller->IsDead() || !controller->IsAlive()) continue;
     const auto team = controller->TeamId();

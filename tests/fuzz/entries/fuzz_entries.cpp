@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "battle/vehicles/ai/ai_configs.h"
 #include "engine/core/content.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_internal.h"
@@ -191,6 +192,15 @@ Outcome ReadTemplateText(std::string_view text) {
   }
 }
 
+Outcome ReadAiConfigsText(std::string_view text) {
+  try {
+    (void)vehicles::ReadAiConfigsContainers(engine::ParseContentJson(text, "fuzzed AI configs"), "fuzzed AI configs");
+    return Outcome::Read;
+  } catch (const engine::ContentError&) {
+    return Outcome::Refused;
+  }
+}
+
 Outcome ReadSceneText(std::string_view text, const std::filesystem::path& scratchFile) {
   std::ofstream(scratchFile, std::ios::binary | std::ios::trunc).write(text.data(),
                                                                        static_cast<std::streamsize>(text.size()));
@@ -248,10 +258,11 @@ Outcome ReadAnyInput(const std::uint8_t* data, std::size_t size, const std::file
   if (size == 0) return Outcome::Refused;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const auto names = SettingsTextNames();
-  const std::size_t choice = data[0] % (names.size() + 3);
+  const std::size_t choice = data[0] % (names.size() + 4);
   if (choice < names.size()) return ReadSettingsText(names[choice], text);
   if (choice == names.size()) return ReadTemplateText(text);
   if (choice == names.size() + 1) return ReadSceneText(text, scratchFile);
+  if (choice == names.size() + 2) return ReadAiConfigsText(text);
   // A saved state whose first text value is the input.
   static const std::vector<SavedValue> seed = SeedSavedState();
   auto values = seed;

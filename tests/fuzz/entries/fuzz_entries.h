@@ -23,6 +23,8 @@ Outcome ReadSettingsText(std::string_view name, std::string_view text);
 
 // Reads `text` as a template file (one object tree).
 Outcome ReadTemplateText(std::string_view text);
+// Reads `text` as the computer opponent's configs (vehicles/ai/ai_configs_containers.json).
+Outcome ReadAiConfigsText(std::string_view text);
 // Reads `text` as a scene file, through `scratchFile` (written, read, left behind).
 Outcome ReadSceneText(std::string_view text, const std::filesystem::path& scratchFile);
 

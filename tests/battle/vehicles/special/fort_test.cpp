@@ -104,6 +104,18 @@ TEST_F(FortTest, ThreeTurretsFireThreeShotsAFifthOfASecondApartEachFromItsTurret
   EXPECT_EQ(fort->TypedFlow()->CurrentStateAlias(), "idle_state");
 }
 
+TEST_F(FortTest, AFortKilledMidSalvoFiresNoMore) {
+  auto fort = Fort(3, 3);
+  fort->SetAim({-0.5f, 0.5f});
+  fort->RequestShot();
+  fort->DoShot();
+  ASSERT_EQ(shots_.size(), 1u);
+  fort->ApplyFatalDamage();
+  fort->Kill();
+  Frames(static_cast<int>(0.6 / weapons::testing::kStep));
+  EXPECT_EQ(shots_.size(), 1u);
+}
+
 TEST_F(FortTest, AFortKilledOutsideAShotDiesFromIdleWithItsZoomAndFatalityOnTime) {
   auto fort = Fort(2, 2);
   ASSERT_EQ(fort->TypedFlow()->CurrentStateAlias(), "idle_state");
