@@ -181,7 +181,7 @@ void TankDuel::Build() {
   objects_->Build({ground, &GetTransform(), level::VehicleEntities(entities_.begin(), entities_.end()), &feedback_,
                    soundManager ? soundManager : foundation::CachedServices::SoundManager().get(),
                    tapticService ? tapticService : foundation::CachedServices::TapticService().get(),
-                   team_manager_.get()});
+                   team_manager_.get(), &affect_events_});
   HandTurnTo(0);
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "battle/terrain/graves/tank_grave.h"
+#include "battle/weapons/affects/affect_spawners.h"
+#include "battle/weapons/affects/permanent_affect_algorithm.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "teams/interactables/terrain_interactable_objects_manager.h"
 #include "battle/terrain/props/static_terrain_object.h"
@@ -149,6 +151,54 @@ TEST(DuelInteractablesTest, AHitHealPackFiresItsWeaponAndTheShotEnds) {
   packs.front()->damageReceiver.Get()->ApplyFatalDamage();
   EXPECT_EQ(duel.BattlefieldObjects()->Interactables()->ShotsFired(), 1);
   ASSERT_TRUE(StepUntil([&] { return duel.Manager()->ActiveWeapons().empty(); }, 900)) << "the pack's shot never ended";
+}
+
+TEST(DuelPermanentAffectsTest, TheMapsZonesActFromTheBattlesStart) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  EXPECT_EQ(duel.BattlefieldObjects()->PermanentAffectsSpawned(), 2);
+  bool radiation = false, electricity = false;
+  for (const auto& range : duel.Affects()->ActiveAffectsRanges()) {
+    radiation |= range->MinValue() <= -49.0f && range->MaxValue() >= -45.0f;
+    electricity |= range->MinValue() <= 45.0f && range->MaxValue() >= 49.0f;
+  }
+  EXPECT_TRUE(radiation);
+  EXPECT_TRUE(electricity);
+}
+
+TEST(PermanentAffectAlgorithmTest, AKindAndTypeThatDoNotGoTogetherAreLoggedAndSkippedAndTheRestSpawn) {
+  ::quillmoor::testing::LogCapture log;
+  weapons::AffectEvents hub;
+  std::vector<std::string> spawned;
+  hub.SubscribeOnSpawnRequested([&](weapons::IAffectSpawner& spawner) {
+    if (dynamic_cast<weapons::FireAffectSpawner*>(&spawner) != nullptr) spawned.push_back("fire");
+    if (auto* cold = dynamic_cast<weapons::ColdAffectSpawner*>(&spawner))
+      spawned.push_back("cold " + std::to_string(cold->SpeedMultiplier()).substr(0, 3));
+  });
+  weapons::PermanentAffectAlgorithm algorithm;
+  algorithm.Initialize(hub);
+
+  terrain::PermanentAffectSpawner empty;
+  empty.Initialize(algorithm);
+  EXPECT_TRUE(spawned.empty());
+  EXPECT_TRUE(log.Lines().empty());
+
+  terrain::PermanentAffectSpawner spawner;
+  terrain::PermanentAffectSettings cold;
+  cold.SettingsKind = terrain::PermanentAffectSettings::Kind::Damage;
+  cold.AffectType = settings::AffectType::ColdZone;
+  cold.Ranges = {{0.0f, 5.0f}};
+  terrain::PermanentAffectSettings fire = cold;
+  fire.AffectType = settings::AffectType::FireZone;
+  fire.Damage = 7;
+  terrain::PermanentAffectSettings slow = cold;
+  slow.SettingsKind = terrain::PermanentAffectSettings::Kind::Movement;
+  slow.SpeedMultiplier = 0.5f;
+  spawner.affectSettings = {cold, fire, slow};
+  spawner.Initialize(algorithm);
+  EXPECT_TRUE(log.Contains("AffectType : ColdZone is not supported!"));
+  EXPECT_EQ(spawned, (std::vector<std::string>{"fire", "cold 0.5"}));
+  EXPECT_EQ(algorithm.Spawned(), 2);
 }
 
 }  // namespace
