@@ -19,7 +19,11 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
 #include "support/duel_scene.h"
+#include "support/frame_capture.h"
 #include "support/log_capture.h"
+#include "engine/render/camera.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/texture.h"
 
 namespace quillmoor::vehicles {
 namespace {
@@ -199,6 +203,67 @@ TEST(PermanentAffectAlgorithmTest, AKindAndTypeThatDoNotGoTogetherAreLoggedAndSk
   EXPECT_TRUE(log.Contains("AffectType : ColdZone is not supported!"));
   EXPECT_EQ(spawned, (std::vector<std::string>{"fire", "cold 0.5"}));
   EXPECT_EQ(algorithm.Spawned(), 2);
+}
+
+// What a player sees of the battlefield's objects (needs OpenGL: the CTest entry
+// "DuelObjectsPixelTest.UnderXvfb" runs it under a virtual X server): the dead tank's grave standing
+// in the crater its fatality dug, the foliage at the ground's end and a crater's stones in the air.
+TEST(DuelObjectsPixelTest, AGraveOverItsCraterStonesFlyingAndTheFoliage) {
+  std::string whyNot;
+  auto context = engine::OffscreenContext::Create(whyNot);
+  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+  {
+    DuelScene scene([](TankDuel& duel) { duel.health = 5; });
+    TankDuel& duel = scene.Duel();
+    ASSERT_TRUE(scene.FireAtOther());
+    ASSERT_TRUE(scene.StepUntilLanded());
+    ASSERT_TRUE(StepUntil([&] { return FindGrave(duel) != nullptr; }, 400));
+    auto grave = FindGrave(duel);
+    ASSERT_TRUE(StepUntil([&] { return grave->IsFatalityFinished(); }, 600));
+    const engine::Vector3 seat = grave->GetTransform().GetPosition();
+
+    engine::Camera* camera = engine::Camera::GetMain();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(duel.Ground()->Background(), nullptr);
+    duel.Ground()->Background()->SetActive(false);
+    camera->GetTransform().SetPosition({seat.x + 14.0f, seat.y + 5.0f, -10.0f});
+    camera->SetOrthographicSize(13.0f);
+    // A crater between the grave and the foliage throws its stones.
+    const float craterX = seat.x + 9.0f;
+    duel.Ground()->ExplodeAt({craterX, scene.Surface(craterX)});
+    engine::FrameLoop::StepFrames(6);
+
+    const ::quillmoor::testing::FrameCapture frames(*camera, 640, 360);
+    auto image = frames.Shot("duel_objects.png");
+    ASSERT_TRUE(image.has_value());
+    const auto isSky = [&](engine::Vector2 at) { return frames.IsSky(frames.Pixel(*image, at)); };
+    EXPECT_FALSE(isSky({seat.x, seat.y + 1.2f})) << "no grave stone drawn";
+    EXPECT_TRUE(isSky({seat.x, seat.y + 3.5f}));
+
+    int propsSeen = 0, stonesSeen = 0, stonesInView = 0;
+    const float left = seat.x + 14.0f - 13.0f * 16.0f / 9.0f + 1.0f, right = seat.x + 14.0f + 13.0f * 16.0f / 9.0f - 1.0f;
+    for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects()) {
+      auto prop = std::dynamic_pointer_cast<terrain::StaticTerrainObject>(object);
+      if (!prop) continue;
+      const engine::Vector3 at = prop->GetTransform().GetPosition();
+      if (at.x < left || at.x > right) continue;
+      propsSeen += isSky({at.x, at.y + 0.5f}) ? 0 : 1;
+    }
+    const engine::Transform& debris = duel.BattlefieldObjects()->Debris()->GetTransform();
+    for (int i = 0; i < debris.GetChildCount(); ++i) {
+      auto* stone = debris.GetChild(i).GetGameObject().GetComponent<terrain::TemporaryStone>().get();
+      if (stone == nullptr || !stone->IsInitialized()) continue;
+      const engine::Vector3 at = stone->GetTransform().GetPosition();
+      if (at.x < left || at.x > right || at.y < scene.Surface(at.x) + 0.5f || at.y > seat.y + 17.0f) continue;
+      ++stonesInView;
+      stonesSeen += isSky({at.x, at.y}) ? 0 : 1;
+    }
+    EXPECT_GT(stonesInView, 0) << "no stone in the air";
+    EXPECT_GE(stonesSeen * 2, stonesInView) << "stones in the air are not drawn";
+    EXPECT_GT(propsSeen, 0) << "no foliage drawn at the ground's end";
+  }
+  engine::Texture::ClearCache();
+  context.reset();
 }
 
 }  // namespace
