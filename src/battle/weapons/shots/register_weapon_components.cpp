@@ -1,5 +1,7 @@
 #include "battle/weapons/shots/register_weapon_components.h"
 
+#include "battle/terrain/pebbles/pebbles_controller.h"
+
 #include <typeindex>
 
 #include "battle/terrain/explosion.h"
@@ -39,6 +41,8 @@ void RegisterWeaponComponents() {
   engine::ComponentRegistry::RegisterOnce<ShotRange>("ShotRange");
   // The shot range's scene places ground props.
   terrain::RegisterTerrainPropsComponents();
+  // And pebbles along its surface.
+  terrain::RegisterPebblesComponents();
   ArgumentOperations<ContactData>::Register<ContactPositioner>("MoveToContact", &ContactPositioner::MoveToContact);
 }
 

@@ -12,6 +12,7 @@
 #include "battle/terrain/graves/grave_exceptions.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/terrain/indent.h"
+#include "battle/terrain/pebbles/pebbles_controller.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "battle/terrain/objects/terrain_objects_manager.h"
 #include "battle/terrain/motion/spline_path_rotation.h"
@@ -45,6 +46,7 @@ void RegisterAll() {
   RegisterDebrisManagerComponents();
   RegisterGraveComponents();
   RegisterInteractableObjectComponents();
+  RegisterPebblesComponents();
   engine::ComponentRegistry::RegisterOnce<TerrainObjectsManager>("TerrainObjectsManager");
 }
 
@@ -458,6 +460,80 @@ TEST_F(InteractablesTest, ABarrelHasNoTurnTimerAndAnyDamageHandsItsReactionOver)
   barrel->damageReceiver.Get()->ApplyFatalDamage();
   EXPECT_EQ(damaged, 1);
   EXPECT_EQ(ready_, 1);
+}
+
+// ---- Pebbles
+
+class PebblesTest : public BattlefieldObjectsTest {
+ protected:
+  void SetUp() override {
+    BattlefieldObjectsTest::SetUp();
+    auto object = engine::GameObject::Create("Pebbles");
+    objects_.push_back(object);
+    pebbles_ = object->AddComponent<PebblesController>();
+    pebbles_->pebbleTemplate = "pebbles/pebble";
+    pebbles_->pebbleSprites = {"effects/debris"};
+  }
+  void Start() {
+    pebbles_->Initialize(ground_->resolver, *ground_->Spline(), ground_->events, nullptr, nullptr);
+  }
+  std::shared_ptr<PebblesController> pebbles_;
+};
+
+TEST_F(PebblesTest, TheFilledPartGetsPebblesStrictlyInsideItWithGapsInTheirRangeAndAShortIntervalNone) {
+  Start();
+  const auto& placed = pebbles_->Pebbles();
+  ASSERT_GT(placed.size(), 8u);
+  std::vector<float> xs;
+  for (const auto& pebble : placed) {
+    const engine::Vector3 at = pebble->GetTransform().GetPosition();
+    EXPECT_GT(at.x, 8.0f);
+    EXPECT_LT(at.x, 72.0f);
+    EXPECT_NEAR(at.y, 0.0f, 1e-3f);
+    EXPECT_LE(pebble->StartIndex, pebble->EndIndex);
+    xs.push_back(at.x);
+  }
+  std::sort(xs.begin(), xs.end());
+  for (std::size_t i = 1; i < xs.size(); ++i) {
+    EXPECT_GE(xs[i] - xs[i - 1], pebbles_->pebbleMinXInterval - 1e-3f);
+    EXPECT_LE(xs[i] - xs[i - 1], pebbles_->pebbleMaxXInterval + 1e-3f);
+  }
+  const std::size_t before = placed.size();
+  pebbles_->pebbleMinXInterval = 5.0f;
+  pebbles_->FillInterval(20.0f, 24.0f);  // both first places fall outside
+  EXPECT_EQ(pebbles_->Pebbles().size(), before);
+}
+
+TEST_F(PebblesTest, AGroundThatGrowsByThreeRebuildsThePebblesThereAndASmallerChangeReseatsThem) {
+  Start();
+  ground_->Reshape(ground_->IndexAtX(40.0f), ground_->IndexAtX(40.5f), 0.005f, TerrainRefreshData::SourceType::Indent);
+  EXPECT_EQ(pebbles_->Rebuilds() + pebbles_->Reseats(), 0);  // no point moved by 0.01
+  ground_->Reshape(ground_->IndexAtX(20.0f), ground_->IndexAtX(24.0f), -0.5f, TerrainRefreshData::SourceType::Indent);
+  EXPECT_EQ(pebbles_->Reseats(), 1);
+  EXPECT_EQ(pebbles_->Rebuilds(), 0);
+  for (const auto& pebble : pebbles_->Pebbles()) {
+    const engine::Vector3 at = pebble->GetTransform().GetPosition();
+    if (at.x > 20.3f && at.x < 23.7f) EXPECT_NEAR(at.y, -0.5f, 1e-3f);
+  }
+  ground_->Reshape(ground_->IndexAtX(45.0f), ground_->IndexAtX(55.0f), -2.0f, TerrainRefreshData::SourceType::Indent);
+  EXPECT_EQ(pebbles_->Rebuilds(), 1);
+}
+
+TEST_F(PebblesTest, AMinimumGapThatIsNotPositiveIsRefusedAtLoad) {
+  const auto load = [](float gap) {
+    nlohmann::json json = {{"name", "Pebbles"},
+                           {"components", {{{"type", "PebblesController"}, {"fields", {{"pebbleMinXInterval", gap}}}}}}};
+    return engine::DeserializeObject(json, "pebbles.json");
+  };
+  EXPECT_NO_THROW(load(1.5f));
+  for (const float gap : {0.0f, -1.0f}) {
+    try {
+      load(gap);
+      ADD_FAILURE() << "a gap of " << gap << " was taken";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find("pebbleMinXInterval"), std::string::npos) << error.what();
+    }
+  }
 }
 
 }  // namespace
