@@ -1,5 +1,6 @@
 #include "battle/weapons/shots/register_weapon_components.h"
 
+#include "battle/terrain/capsules/tank_capsules.h"
 #include "battle/terrain/pebbles/pebbles_controller.h"
 
 #include <typeindex>
@@ -41,8 +42,9 @@ void RegisterWeaponComponents() {
   engine::ComponentRegistry::RegisterOnce<ShotRange>("ShotRange");
   // The shot range's scene places ground props.
   terrain::RegisterTerrainPropsComponents();
-  // And pebbles along its surface.
+  // And pebbles along its surface, and the capsules it drops.
   terrain::RegisterPebblesComponents();
+  terrain::RegisterTankCapsuleComponents();
   ArgumentOperations<ContactData>::Register<ContactPositioner>("MoveToContact", &ContactPositioner::MoveToContact);
 }
 

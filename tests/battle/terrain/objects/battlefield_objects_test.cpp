@@ -12,6 +12,8 @@
 #include "battle/terrain/graves/grave_exceptions.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/terrain/indent.h"
+#include "battle/terrain/capsules/tank_capsules.h"
+#include "engine/anim/skeleton_animation.h"
 #include "battle/terrain/pebbles/pebbles_controller.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "battle/terrain/objects/terrain_objects_manager.h"
@@ -47,6 +49,8 @@ void RegisterAll() {
   RegisterGraveComponents();
   RegisterInteractableObjectComponents();
   RegisterPebblesComponents();
+  RegisterTankCapsuleComponents();
+  engine::RegisterAnimComponents();
   engine::ComponentRegistry::RegisterOnce<TerrainObjectsManager>("TerrainObjectsManager");
 }
 
@@ -534,6 +538,83 @@ TEST_F(PebblesTest, AMinimumGapThatIsNotPositiveIsRefusedAtLoad) {
       EXPECT_NE(std::string(error.what()).find("pebbleMinXInterval"), std::string::npos) << error.what();
     }
   }
+}
+
+// ---- Capsules
+
+class CapsulesTest : public BattlefieldObjectsTest {
+ protected:
+  void SetUp() override {
+    BattlefieldObjectsTest::SetUp();
+    engine::SkeletonData::ClearCache();
+    auto object = engine::GameObject::Create("Capsules");
+    objects_.push_back(object);
+    manager_ = object->AddComponent<TankCapsulesManager>();
+    manager_->tankCapsuleTemplate = "capsules/tank_capsule";
+    manager_->capsulesSpawnDelay = 0.5f;
+    manager_->Initialize(nullptr, nullptr, &ground_->resolver);
+    manager_->OnCapsuleCreated().Subscribe([this](TankCapsule& capsule) {
+      created_.push_back(engine::Time::GetTime());
+      capsule.OnLanded().Subscribe([this](TankCapsule&) { landed_.push_back(engine::Time::GetTime()); });
+      capsule.OnOpened().Subscribe([this](TankCapsule&) { opened_.push_back(engine::Time::GetTime()); });
+    });
+    manager_->OnCapsulesOpened().Subscribe([this] { ++all_opened_; });
+    manager_->OnCapsulesDestroyed().Subscribe([this] { ++destroyed_; });
+  }
+  void TearDown() override {
+    manager_->Deinitialize();
+    manager_.reset();
+    BattlefieldObjectsTest::TearDown();
+  }
+  std::shared_ptr<TankCapsulesManager> manager_;
+  std::vector<double> created_, landed_, opened_;
+  int all_opened_ = 0, destroyed_ = 0;
+};
+
+TEST_F(CapsulesTest, ThreeCapsulesHalfASecondApartAllOpenOnlyAfterTheThirdLandedThenGo) {
+  const double start = engine::Time::GetTime();
+  manager_->CreateCapsules({0.3f, 0.5f, 0.7f});
+  EXPECT_THROW(manager_->CreateCapsules({0.4f}), TankCapsuleException);
+  Seconds(4.0f);
+  ASSERT_EQ(created_.size(), 3u);
+  EXPECT_NEAR(created_[0] - start, 0.0, 0.02);
+  EXPECT_NEAR(created_[1] - start, 0.5, 0.05);
+  EXPECT_NEAR(created_[2] - start, 1.0, 0.05);
+  ASSERT_EQ(landed_.size(), 3u);
+  ASSERT_EQ(opened_.size(), 3u);
+  for (const double open : opened_) EXPECT_GE(open, landed_.back());
+  EXPECT_EQ(all_opened_, 1);
+  EXPECT_EQ(destroyed_, 1);
+  EXPECT_TRUE(manager_->CreatedCapsules().empty());
+  // Landed on the ground at their places.
+  EXPECT_NO_THROW(manager_->CreateCapsules({0.5f}));  // the next drop is taken
+}
+
+TEST_F(CapsulesTest, AFallWithoutAUserEventLandsWhenItEndsAndAnEmptyListCompletesAtOnce) {
+  manager_->CreateCapsules({});
+  EXPECT_EQ(all_opened_, 1);
+  EXPECT_EQ(destroyed_, 1);
+  EXPECT_FALSE(manager_->IsDropping());
+
+  // The idle animation has no user event: used as the fall, the capsule lands when it ends.
+  auto capsuleTemplate = engine::LoadTemplate("capsules/tank_capsule");
+  capsuleTemplate->GetComponent<TankCapsule>()->fallAnimationName = "idle";
+  manager_->CreateCapsules({0.5f});
+  Seconds(3.0f);
+  capsuleTemplate->GetComponent<TankCapsule>()->fallAnimationName = "fall";
+  EXPECT_EQ(landed_.size(), 1u);
+  EXPECT_EQ(destroyed_, 2);
+}
+
+TEST_F(CapsulesTest, DeinitializeDuringADropCancelsTheRestAndRaisesNothing) {
+  manager_->CreateCapsules({0.3f, 0.5f, 0.7f});
+  Seconds(0.6f);
+  EXPECT_EQ(created_.size(), 2u);
+  manager_->Deinitialize();
+  Seconds(3.0f);
+  EXPECT_EQ(created_.size(), 2u);
+  EXPECT_EQ(all_opened_, 0);
+  EXPECT_EQ(destroyed_, 0);
 }
 
 }  // namespace
