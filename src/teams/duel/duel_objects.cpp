@@ -17,6 +17,8 @@
 #include "settings/saved/currency/currency_prefs.h"
 #include "contracts/settings/player_prefs_service.h"
 #include "teams/interactables/terrain_interactable_objects_manager.h"
+#include "battle/terrain/affects/permanent_affect_spawner.h"
+#include "battle/weapons/affects/permanent_affect_algorithm.h"
 
 namespace quillmoor::vehicles {
 
@@ -29,6 +31,13 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   terrain::BattleGround* ground = services.ground;
   terrain::TerrainController* terrain = ground != nullptr ? ground->Terrain() : nullptr;
   if (terrain == nullptr) return;
+  // The map's permanent zones come with the battle, before anything is placed around them.
+  if (services.affectEvents != nullptr)
+    if (auto spawner = terrain->GetGameObject().GetComponentInChildren<terrain::PermanentAffectSpawner>()) {
+      permanent_affects_ = std::make_unique<weapons::PermanentAffectAlgorithm>();
+      permanent_affects_->Initialize(*services.affectEvents);
+      spawner->Initialize(*permanent_affects_);
+    }
   root_ = engine::InstantiateTemplate(TemplateName, services.parent);
   manager_ = root_->GetComponent<terrain::TerrainObjectsManager>();
   if (!manager_) manager_ = root_->AddComponent<terrain::TerrainObjectsManager>();
@@ -118,6 +127,7 @@ void DuelBattlefieldObjects::Teardown(bool levelGoing) {
   turn_token_ = 0;
   if (interactables_) interactables_->Deinitialize();
   interactables_.reset();
+  permanent_affects_.reset();
   // Objects first (a grave torn down mid-fatality completes its death), then the modules.
   if (manager_) manager_->Deinitialize(!levelGoing);
   for (auto& module : modules_) module->Deinitialize();
@@ -130,6 +140,10 @@ void DuelBattlefieldObjects::Teardown(bool levelGoing) {
   debris_.reset();
 }
 
+int DuelBattlefieldObjects::PermanentAffectsSpawned() const {
+  return permanent_affects_ ? permanent_affects_->Spawned() : 0;
+}
+
 void RegisterBattlefieldObjectComponents() {
   using engine::ComponentRegistry;
   terrain::RegisterGraveComponents();
@@ -137,6 +151,7 @@ void RegisterBattlefieldObjectComponents() {
   terrain::RegisterDebrisManagerComponents();
   terrain::RegisterInteractableObjectComponents();
   terrain::RegisterInteractableObjectsSpawner();
+  terrain::RegisterPermanentAffectSpawner();
   ComponentRegistry::RegisterOnce<terrain::TerrainObjectsManager>("TerrainObjectsManager");
 }
 

@@ -5,7 +5,8 @@
 // duel once its tanks stand, and torn down before them; the interactable objects' manager with
 // the general config "terrain/interactables/general_config.json", the map's presets (the
 // terrain's InteractableObjectsSpawner) and, until the turn flow exists, its steps: the random
-// ground objects before the first turn and the hub's turn count at every turn start.
+// ground objects before the first turn and the hub's turn count at every turn start; and the map's
+// permanent status-effect zones (the terrain's PermanentAffectSpawner), spawned first.
 // Main thread only.
 
 #include <memory>
@@ -22,6 +23,10 @@
 
 namespace quillmoor::terrain {
 class BattleGround;
+}
+namespace quillmoor::weapons {
+class IExternalAffectEvents;
+class PermanentAffectAlgorithm;
 }
 namespace quillmoor::teams {
 class TeamManager;
@@ -44,6 +49,8 @@ class DuelBattlefieldObjects {
     device::ISoundManager* soundManager = nullptr;
     device::ITapticService* tapticService = nullptr;
     teams::TeamManager* teamManager = nullptr;
+    // The battle's affect hub, for the map's permanent zones (none without it).
+    weapons::IExternalAffectEvents* affectEvents = nullptr;
   };
   static constexpr const char* InteractablesConfigName = "terrain/interactables/general_config.json";
 
@@ -62,6 +69,8 @@ class DuelBattlefieldObjects {
   terrain::TerrainObjectEvents& ObjectEvents() noexcept { return object_events_; }
   terrain::TerrainInteractableObjectEvents& InteractableEvents() noexcept { return interactable_events_; }
   teams::TerrainInteractableObjectsManager* Interactables() const noexcept { return interactables_.get(); }
+  // The map's permanent zones spawned at Build.
+  int PermanentAffectsSpawned() const;
   // Turns started since Build (the number the hub was sent last).
   int TurnsStarted() const noexcept { return turns_started_; }
 
@@ -75,6 +84,7 @@ class DuelBattlefieldObjects {
   level::LevelFlowEvents* level_flow_ = nullptr;
   int turn_token_ = 0;
   int turns_started_ = 0;
+  std::unique_ptr<weapons::PermanentAffectAlgorithm> permanent_affects_;
   std::vector<std::unique_ptr<terrain::ITerrainObjectManagerModule>> modules_;
   GraveModule* graves_ = nullptr;
 };

@@ -187,7 +187,7 @@ void TankDuel::Build() {
   objects_->Build({ground, &GetTransform(), level::VehicleEntities(entities_.begin(), entities_.end()), &feedback_,
                    soundManager ? soundManager : foundation::CachedServices::SoundManager().get(),
                    tapticService ? tapticService : foundation::CachedServices::TapticService().get(),
-                   team_manager_.get()});
+                   team_manager_.get(), &affect_events_});
   // The computer plans over the battlefield as it stands, objects included.
   if (ai != nullptr) ai->Start(*this);
   HandTurnTo(0);

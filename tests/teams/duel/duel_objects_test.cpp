@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "battle/terrain/graves/tank_grave.h"
+#include "battle/weapons/affects/affect_spawners.h"
+#include "battle/weapons/affects/permanent_affect_algorithm.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "teams/interactables/terrain_interactable_objects_manager.h"
 #include "battle/terrain/props/static_terrain_object.h"
@@ -17,7 +19,11 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
 #include "support/duel_scene.h"
+#include "support/frame_capture.h"
 #include "support/log_capture.h"
+#include "engine/render/camera.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/texture.h"
 
 namespace quillmoor::vehicles {
 namespace {
@@ -149,6 +155,115 @@ TEST(DuelInteractablesTest, AHitHealPackFiresItsWeaponAndTheShotEnds) {
   packs.front()->damageReceiver.Get()->ApplyFatalDamage();
   EXPECT_EQ(duel.BattlefieldObjects()->Interactables()->ShotsFired(), 1);
   ASSERT_TRUE(StepUntil([&] { return duel.Manager()->ActiveWeapons().empty(); }, 900)) << "the pack's shot never ended";
+}
+
+TEST(DuelPermanentAffectsTest, TheMapsZonesActFromTheBattlesStart) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  EXPECT_EQ(duel.BattlefieldObjects()->PermanentAffectsSpawned(), 2);
+  bool radiation = false, electricity = false;
+  for (const auto& range : duel.Affects()->ActiveAffectsRanges()) {
+    radiation |= range->MinValue() <= -49.0f && range->MaxValue() >= -45.0f;
+    electricity |= range->MinValue() <= 45.0f && range->MaxValue() >= 49.0f;
+  }
+  EXPECT_TRUE(radiation);
+  EXPECT_TRUE(electricity);
+}
+
+TEST(PermanentAffectAlgorithmTest, AKindAndTypeThatDoNotGoTogetherAreLoggedAndSkippedAndTheRestSpawn) {
+  ::quillmoor::testing::LogCapture log;
+  weapons::AffectEvents hub;
+  std::vector<std::string> spawned;
+  hub.SubscribeOnSpawnRequested([&](weapons::IAffectSpawner& spawner) {
+    if (dynamic_cast<weapons::FireAffectSpawner*>(&spawner) != nullptr) spawned.push_back("fire");
+    if (auto* cold = dynamic_cast<weapons::ColdAffectSpawner*>(&spawner))
+      spawned.push_back("cold " + std::to_string(cold->SpeedMultiplier()).substr(0, 3));
+  });
+  weapons::PermanentAffectAlgorithm algorithm;
+  algorithm.Initialize(hub);
+
+  terrain::PermanentAffectSpawner empty;
+  empty.Initialize(algorithm);
+  EXPECT_TRUE(spawned.empty());
+  EXPECT_TRUE(log.Lines().empty());
+
+  terrain::PermanentAffectSpawner spawner;
+  terrain::PermanentAffectSettings cold;
+  cold.SettingsKind = terrain::PermanentAffectSettings::Kind::Damage;
+  cold.AffectType = settings::AffectType::ColdZone;
+  cold.Ranges = {{0.0f, 5.0f}};
+  terrain::PermanentAffectSettings fire = cold;
+  fire.AffectType = settings::AffectType::FireZone;
+  fire.Damage = 7;
+  terrain::PermanentAffectSettings slow = cold;
+  slow.SettingsKind = terrain::PermanentAffectSettings::Kind::Movement;
+  slow.SpeedMultiplier = 0.5f;
+  spawner.affectSettings = {cold, fire, slow};
+  spawner.Initialize(algorithm);
+  EXPECT_TRUE(log.Contains("AffectType : ColdZone is not supported!"));
+  EXPECT_EQ(spawned, (std::vector<std::string>{"fire", "cold 0.5"}));
+  EXPECT_EQ(algorithm.Spawned(), 2);
+}
+
+// What a player sees of the battlefield's objects (needs OpenGL: the CTest entry
+// "DuelObjectsPixelTest.UnderXvfb" runs it under a virtual X server): the dead tank's grave standing
+// in the crater its fatality dug, the foliage at the ground's end and a crater's stones in the air.
+TEST(DuelObjectsPixelTest, AGraveOverItsCraterStonesFlyingAndTheFoliage) {
+  std::string whyNot;
+  auto context = engine::OffscreenContext::Create(whyNot);
+  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+  {
+    DuelScene scene([](TankDuel& duel) { duel.health = 5; });
+    TankDuel& duel = scene.Duel();
+    ASSERT_TRUE(scene.FireAtOther());
+    ASSERT_TRUE(scene.StepUntilLanded());
+    ASSERT_TRUE(StepUntil([&] { return FindGrave(duel) != nullptr; }, 400));
+    auto grave = FindGrave(duel);
+    ASSERT_TRUE(StepUntil([&] { return grave->IsFatalityFinished(); }, 600));
+    const engine::Vector3 seat = grave->GetTransform().GetPosition();
+
+    engine::Camera* camera = engine::Camera::GetMain();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(duel.Ground()->Background(), nullptr);
+    duel.Ground()->Background()->SetActive(false);
+    camera->GetTransform().SetPosition({seat.x + 14.0f, seat.y + 5.0f, -10.0f});
+    camera->SetOrthographicSize(13.0f);
+    // A crater between the grave and the foliage throws its stones.
+    const float craterX = seat.x + 9.0f;
+    duel.Ground()->ExplodeAt({craterX, scene.Surface(craterX)});
+    engine::FrameLoop::StepFrames(6);
+
+    const ::quillmoor::testing::FrameCapture frames(*camera, 640, 360);
+    auto image = frames.Shot("duel_objects.png");
+    ASSERT_TRUE(image.has_value());
+    const auto isSky = [&](engine::Vector2 at) { return frames.IsSky(frames.Pixel(*image, at)); };
+    EXPECT_FALSE(isSky({seat.x, seat.y + 1.2f})) << "no grave stone drawn";
+    EXPECT_TRUE(isSky({seat.x, seat.y + 3.5f}));
+
+    int propsSeen = 0, stonesSeen = 0, stonesInView = 0;
+    const float left = seat.x + 14.0f - 13.0f * 16.0f / 9.0f + 1.0f, right = seat.x + 14.0f + 13.0f * 16.0f / 9.0f - 1.0f;
+    for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects()) {
+      auto prop = std::dynamic_pointer_cast<terrain::StaticTerrainObject>(object);
+      if (!prop) continue;
+      const engine::Vector3 at = prop->GetTransform().GetPosition();
+      if (at.x < left || at.x > right) continue;
+      propsSeen += isSky({at.x, at.y + 0.5f}) ? 0 : 1;
+    }
+    const engine::Transform& debris = duel.BattlefieldObjects()->Debris()->GetTransform();
+    for (int i = 0; i < debris.GetChildCount(); ++i) {
+      auto* stone = debris.GetChild(i).GetGameObject().GetComponent<terrain::TemporaryStone>().get();
+      if (stone == nullptr || !stone->IsInitialized()) continue;
+      const engine::Vector3 at = stone->GetTransform().GetPosition();
+      if (at.x < left || at.x > right || at.y < scene.Surface(at.x) + 0.5f || at.y > seat.y + 17.0f) continue;
+      ++stonesInView;
+      stonesSeen += isSky({at.x, at.y}) ? 0 : 1;
+    }
+    EXPECT_GT(stonesInView, 0) << "no stone in the air";
+    EXPECT_GE(stonesSeen * 2, stonesInView) << "stones in the air are not drawn";
+    EXPECT_GT(propsSeen, 0) << "no foliage drawn at the ground's end";
+  }
+  engine::Texture::ClearCache();
+  context.reset();
 }
 
 }  // namespace

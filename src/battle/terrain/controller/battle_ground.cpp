@@ -1,5 +1,6 @@
 #include "battle/terrain/controller/battle_ground.h"
 
+#include "battle/terrain/affects/permanent_affect_spawner.h"
 #include "battle/terrain/interactables/interactable_objects_spawner.h"
 
 #include <algorithm>
@@ -139,6 +140,8 @@ void RegisterTerrainControllerComponents() {
   engine::ComponentRegistry::RegisterOnce<BattleGround>("BattleGround");
   // Maps list their preset hazards and pick-ups on the terrain.
   RegisterInteractableObjectsSpawner();
+  // And their status-effect zones from the battle's start.
+  RegisterPermanentAffectSpawner();
 }
 
 }  // namespace quillmoor::terrain

@@ -1,5 +1,8 @@
 #include "battle/weapons/shots/register_weapon_components.h"
 
+#include "battle/terrain/capsules/tank_capsules.h"
+#include "battle/terrain/pebbles/pebbles_controller.h"
+
 #include <typeindex>
 
 #include "battle/terrain/explosion.h"
@@ -39,6 +42,9 @@ void RegisterWeaponComponents() {
   engine::ComponentRegistry::RegisterOnce<ShotRange>("ShotRange");
   // The shot range's scene places ground props.
   terrain::RegisterTerrainPropsComponents();
+  // And pebbles along its surface, and the capsules it drops.
+  terrain::RegisterPebblesComponents();
+  terrain::RegisterTankCapsuleComponents();
   ArgumentOperations<ContactData>::Register<ContactPositioner>("MoveToContact", &ContactPositioner::MoveToContact);
 }
 

@@ -12,6 +12,9 @@
 #include "battle/terrain/graves/grave_exceptions.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/terrain/indent.h"
+#include "battle/terrain/capsules/tank_capsules.h"
+#include "engine/anim/skeleton_animation.h"
+#include "battle/terrain/pebbles/pebbles_controller.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "battle/terrain/objects/terrain_objects_manager.h"
 #include "battle/terrain/motion/spline_path_rotation.h"
@@ -45,6 +48,9 @@ void RegisterAll() {
   RegisterDebrisManagerComponents();
   RegisterGraveComponents();
   RegisterInteractableObjectComponents();
+  RegisterPebblesComponents();
+  RegisterTankCapsuleComponents();
+  engine::RegisterAnimComponents();
   engine::ComponentRegistry::RegisterOnce<TerrainObjectsManager>("TerrainObjectsManager");
 }
 
@@ -458,6 +464,157 @@ TEST_F(InteractablesTest, ABarrelHasNoTurnTimerAndAnyDamageHandsItsReactionOver)
   barrel->damageReceiver.Get()->ApplyFatalDamage();
   EXPECT_EQ(damaged, 1);
   EXPECT_EQ(ready_, 1);
+}
+
+// ---- Pebbles
+
+class PebblesTest : public BattlefieldObjectsTest {
+ protected:
+  void SetUp() override {
+    BattlefieldObjectsTest::SetUp();
+    auto object = engine::GameObject::Create("Pebbles");
+    objects_.push_back(object);
+    pebbles_ = object->AddComponent<PebblesController>();
+    pebbles_->pebbleTemplate = "pebbles/pebble";
+    pebbles_->pebbleSprites = {"effects/debris"};
+  }
+  void Start() {
+    pebbles_->Initialize(ground_->resolver, *ground_->Spline(), ground_->events, nullptr, nullptr);
+  }
+  std::shared_ptr<PebblesController> pebbles_;
+};
+
+TEST_F(PebblesTest, TheFilledPartGetsPebblesStrictlyInsideItWithGapsInTheirRangeAndAShortIntervalNone) {
+  Start();
+  const auto& placed = pebbles_->Pebbles();
+  ASSERT_GT(placed.size(), 8u);
+  std::vector<float> xs;
+  for (const auto& pebble : placed) {
+    const engine::Vector3 at = pebble->GetTransform().GetPosition();
+    EXPECT_GT(at.x, 8.0f);
+    EXPECT_LT(at.x, 72.0f);
+    EXPECT_NEAR(at.y, 0.0f, 1e-3f);
+    EXPECT_LE(pebble->StartIndex, pebble->EndIndex);
+    xs.push_back(at.x);
+  }
+  std::sort(xs.begin(), xs.end());
+  for (std::size_t i = 1; i < xs.size(); ++i) {
+    EXPECT_GE(xs[i] - xs[i - 1], pebbles_->pebbleMinXInterval - 1e-3f);
+    EXPECT_LE(xs[i] - xs[i - 1], pebbles_->pebbleMaxXInterval + 1e-3f);
+  }
+  const std::size_t before = placed.size();
+  pebbles_->pebbleMinXInterval = 5.0f;
+  pebbles_->FillInterval(20.0f, 24.0f);  // both first places fall outside
+  EXPECT_EQ(pebbles_->Pebbles().size(), before);
+}
+
+TEST_F(PebblesTest, AGroundThatGrowsByThreeRebuildsThePebblesThereAndASmallerChangeReseatsThem) {
+  Start();
+  ground_->Reshape(ground_->IndexAtX(40.0f), ground_->IndexAtX(40.5f), 0.005f, TerrainRefreshData::SourceType::Indent);
+  EXPECT_EQ(pebbles_->Rebuilds() + pebbles_->Reseats(), 0);  // no point moved by 0.01
+  ground_->Reshape(ground_->IndexAtX(20.0f), ground_->IndexAtX(24.0f), -0.5f, TerrainRefreshData::SourceType::Indent);
+  EXPECT_EQ(pebbles_->Reseats(), 1);
+  EXPECT_EQ(pebbles_->Rebuilds(), 0);
+  for (const auto& pebble : pebbles_->Pebbles()) {
+    const engine::Vector3 at = pebble->GetTransform().GetPosition();
+    if (at.x > 20.3f && at.x < 23.7f) EXPECT_NEAR(at.y, -0.5f, 1e-3f);
+  }
+  ground_->Reshape(ground_->IndexAtX(45.0f), ground_->IndexAtX(55.0f), -2.0f, TerrainRefreshData::SourceType::Indent);
+  EXPECT_EQ(pebbles_->Rebuilds(), 1);
+}
+
+TEST_F(PebblesTest, AMinimumGapThatIsNotPositiveIsRefusedAtLoad) {
+  const auto load = [](float gap) {
+    nlohmann::json json = {{"name", "Pebbles"},
+                           {"components", {{{"type", "PebblesController"}, {"fields", {{"pebbleMinXInterval", gap}}}}}}};
+    return engine::DeserializeObject(json, "pebbles.json");
+  };
+  EXPECT_NO_THROW(load(1.5f));
+  for (const float gap : {0.0f, -1.0f}) {
+    try {
+      load(gap);
+      ADD_FAILURE() << "a gap of " << gap << " was taken";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find("pebbleMinXInterval"), std::string::npos) << error.what();
+    }
+  }
+}
+
+// ---- Capsules
+
+class CapsulesTest : public BattlefieldObjectsTest {
+ protected:
+  void SetUp() override {
+    BattlefieldObjectsTest::SetUp();
+    engine::SkeletonData::ClearCache();
+    auto object = engine::GameObject::Create("Capsules");
+    objects_.push_back(object);
+    manager_ = object->AddComponent<TankCapsulesManager>();
+    manager_->tankCapsuleTemplate = "capsules/tank_capsule";
+    manager_->capsulesSpawnDelay = 0.5f;
+    manager_->Initialize(nullptr, nullptr, &ground_->resolver);
+    manager_->OnCapsuleCreated().Subscribe([this](TankCapsule& capsule) {
+      created_.push_back(engine::Time::GetTime());
+      capsule.OnLanded().Subscribe([this](TankCapsule&) { landed_.push_back(engine::Time::GetTime()); });
+      capsule.OnOpened().Subscribe([this](TankCapsule&) { opened_.push_back(engine::Time::GetTime()); });
+    });
+    manager_->OnCapsulesOpened().Subscribe([this] { ++all_opened_; });
+    manager_->OnCapsulesDestroyed().Subscribe([this] { ++destroyed_; });
+  }
+  void TearDown() override {
+    manager_->Deinitialize();
+    manager_.reset();
+    BattlefieldObjectsTest::TearDown();
+  }
+  std::shared_ptr<TankCapsulesManager> manager_;
+  std::vector<double> created_, landed_, opened_;
+  int all_opened_ = 0, destroyed_ = 0;
+};
+
+TEST_F(CapsulesTest, ThreeCapsulesHalfASecondApartAllOpenOnlyAfterTheThirdLandedThenGo) {
+  const double start = engine::Time::GetTime();
+  manager_->CreateCapsules({0.3f, 0.5f, 0.7f});
+  EXPECT_THROW(manager_->CreateCapsules({0.4f}), TankCapsuleException);
+  Seconds(4.0f);
+  ASSERT_EQ(created_.size(), 3u);
+  EXPECT_NEAR(created_[0] - start, 0.0, 0.02);
+  EXPECT_NEAR(created_[1] - start, 0.5, 0.05);
+  EXPECT_NEAR(created_[2] - start, 1.0, 0.05);
+  ASSERT_EQ(landed_.size(), 3u);
+  ASSERT_EQ(opened_.size(), 3u);
+  for (const double open : opened_) EXPECT_GE(open, landed_.back());
+  EXPECT_EQ(all_opened_, 1);
+  EXPECT_EQ(destroyed_, 1);
+  EXPECT_TRUE(manager_->CreatedCapsules().empty());
+  // Landed on the ground at their places.
+  EXPECT_NO_THROW(manager_->CreateCapsules({0.5f}));  // the next drop is taken
+}
+
+TEST_F(CapsulesTest, AFallWithoutAUserEventLandsWhenItEndsAndAnEmptyListCompletesAtOnce) {
+  manager_->CreateCapsules({});
+  EXPECT_EQ(all_opened_, 1);
+  EXPECT_EQ(destroyed_, 1);
+  EXPECT_FALSE(manager_->IsDropping());
+
+  // The idle animation has no user event: used as the fall, the capsule lands when it ends.
+  auto capsuleTemplate = engine::LoadTemplate("capsules/tank_capsule");
+  capsuleTemplate->GetComponent<TankCapsule>()->fallAnimationName = "idle";
+  manager_->CreateCapsules({0.5f});
+  Seconds(3.0f);
+  capsuleTemplate->GetComponent<TankCapsule>()->fallAnimationName = "fall";
+  EXPECT_EQ(landed_.size(), 1u);
+  EXPECT_EQ(destroyed_, 2);
+}
+
+TEST_F(CapsulesTest, DeinitializeDuringADropCancelsTheRestAndRaisesNothing) {
+  manager_->CreateCapsules({0.3f, 0.5f, 0.7f});
+  Seconds(0.6f);
+  EXPECT_EQ(created_.size(), 2u);
+  manager_->Deinitialize();
+  Seconds(3.0f);
+  EXPECT_EQ(created_.size(), 2u);
+  EXPECT_EQ(all_opened_, 0);
+  EXPECT_EQ(destroyed_, 0);
 }
 
 }  // namespace

@@ -251,3 +251,35 @@ TEST(GroundPropsSpawnerTest, RefusesATemplateWithoutAProp) {
 
 }  // namespace
 }  // namespace quillmoor::terrain
+
+#include "battle/terrain/capsules/tank_capsules.h"
+#include "battle/terrain/pebbles/pebbles_controller.h"
+
+namespace quillmoor::terrain {
+namespace {
+
+// The shot range shows what battles leave out or keep for later: pebbles along its surface, and
+// three capsules dropped on the C key.
+TEST_F(PropsSceneTest, TheShotRangeShowsPebblesAndDropsThreeCapsulesOnTheCKey) {
+  auto pebbles = engine::GameObject::Find("Pebbles")->GetComponent<PebblesController>();
+  ASSERT_TRUE(pebbles);
+  EXPECT_GT(pebbles->Pebbles().size(), 5u);
+  auto capsules = engine::GameObject::Find("Capsules")->GetComponent<TankCapsulesManager>();
+  ASSERT_TRUE(capsules);
+  int destroyed = 0;
+  capsules->OnCapsulesDestroyed().Subscribe([&] { ++destroyed; });
+  engine::Input::InjectKeyDown(engine::KeyCode::C);
+  engine::FrameLoop::StepFrames(1);
+  engine::Input::InjectKeyUp(engine::KeyCode::C);
+  EXPECT_TRUE(capsules->IsDropping());
+  int most = 0;
+  for (int i = 0; i < 300 && destroyed == 0; ++i) {
+    engine::FrameLoop::StepFrames(1);
+    most = std::max(most, static_cast<int>(capsules->CreatedCapsules().size()));
+  }
+  EXPECT_EQ(most, 3);
+  EXPECT_EQ(destroyed, 1);
+}
+
+}  // namespace
+}  // namespace quillmoor::terrain
