@@ -34,6 +34,8 @@ struct DuelSceneOptions {
   // The tanks' vibrations go to an enabled service of the content's bindings without the service's
   // own spacing, so that the recording (cleared first) holds what the vehicles let through.
   bool recordHaptics = false;
+  // Tanks a side of the scene's own line-up: one each, the left tank 0 and the right one 1.
+  int teamSize = 1;
 };
 
 class DuelScene {
@@ -64,6 +66,7 @@ class DuelScene {
     duel_ = object->GetComponent<vehicles::TankDuel>();
     if (options.soundManager) duel_->soundManager = options.soundManager;
     if (haptics_) duel_->tapticService = &*haptics_;
+    duel_->teamSize = options.teamSize;
     if (options.change) options.change(*duel_);
     engine::FrameLoop::StepFrames(2);
     if (!duel_->Tank(0) || !duel_->Tank(1)) throw std::runtime_error("the duel built no tanks");

@@ -30,6 +30,8 @@
 #include "teams/garage/power_service.h"
 #include "teams/garage/tanks_service.h"
 #include "teams/garage/tanks_upgrade_service.h"
+#include "teams/services/custom_vehicles_service.h"
+#include "teams/services/game_service.h"
 
 namespace quillmoor::flow {
 namespace {
@@ -119,6 +121,8 @@ void ApplicationConfigurator::Configure() {
       .AddService<teams::TanksUpgradeService>()
       .AddService<teams::BonusesService>()
       .AddService<teams::PowerService>();
+  // The game's pause (350) and the custom vehicles' catalogue (-210).
+  queue.AddService<teams::GameService>().AddService<teams::CustomVehiclesService>();
 
   added_ = queue.ServicesCount() - before;
   if (loader_) loader_->SetInitQueueSize(added_);

@@ -282,6 +282,7 @@ TEST(MatchmakingConfigTest, AiLevelIsClampedToItsRange) {
 }
 
 TEST(MatchmakingConfigTest, ContentConfigLoadsWithItsDefaultsAndABadFieldNamesItsPath) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
   const auto config = MatchmakingConfig::Load();
   EXPECT_EQ(config.MaxPlayerRankDelta(), 1);
   EXPECT_EQ(config.AiLevelRange().Min, 1);

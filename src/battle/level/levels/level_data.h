@@ -4,14 +4,28 @@
 // builds when the battle is completed. Only what the level and the level manager read so far.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "contracts/settings/enums.h"
+#include "settings/levels/common_level_configs_container.h"
+
+namespace quillmoor::terrain {
+class ColorSchemesConfig;
+class TerrainsConfig;
+}  // namespace quillmoor::terrain
+namespace quillmoor::teams {
+// The line-up of the battle (teams/matchmaking/matchmaking_data.h).
+class MatchmakingData;
+}  // namespace quillmoor::teams
 
 namespace quillmoor::level {
 
 using settings::GameMode;
 using settings::LevelResultType;
+using settings::TeamType;
 
 // How a battle reaches the game flow: its finish, the battle screen's exit and settings buttons
 // and the moment the battle screen is shown.
@@ -46,23 +60,78 @@ class LevelCallbackSettings final : public ILevelCallbackSettings {
   }
 };
 
+// The battle's ground and look: terrain and colour scheme by id, and whether wind blows (rolled
+// once per battle by the mode).
+class ILevelConfigData {
+ public:
+  virtual ~ILevelConfigData() = default;
+  virtual const std::shared_ptr<const terrain::ColorSchemesConfig>& ColorSchemesConfig() const = 0;
+  virtual const std::shared_ptr<const terrain::TerrainsConfig>& TerrainsConfig() const = 0;
+  virtual const std::string& CurrentColorSchemeId() const = 0;
+  virtual const std::string& CurrentTerrainId() const = 0;
+  virtual bool HasWind() const = 0;
+};
+
+class LevelConfigData final : public ILevelConfigData {
+ public:
+  LevelConfigData(std::string currentColorSchemeId, std::string currentTerrainId,
+                  std::shared_ptr<const terrain::ColorSchemesConfig> colorSchemeConfig,
+                  std::shared_ptr<const terrain::TerrainsConfig> terrainConfig, bool hasWind)
+      : color_scheme_id_(std::move(currentColorSchemeId)),
+        terrain_id_(std::move(currentTerrainId)),
+        color_schemes_(std::move(colorSchemeConfig)),
+        terrains_(std::move(terrainConfig)),
+        has_wind_(hasWind) {}
+  const std::shared_ptr<const terrain::ColorSchemesConfig>& ColorSchemesConfig() const override {
+    return color_schemes_;
+  }
+  const std::shared_ptr<const terrain::TerrainsConfig>& TerrainsConfig() const override { return terrains_; }
+  const std::string& CurrentColorSchemeId() const override { return color_scheme_id_; }
+  const std::string& CurrentTerrainId() const override { return terrain_id_; }
+  bool HasWind() const override { return has_wind_; }
+
+ private:
+  std::string color_scheme_id_;
+  std::string terrain_id_;
+  std::shared_ptr<const terrain::ColorSchemesConfig> color_schemes_;
+  std::shared_ptr<const terrain::TerrainsConfig> terrains_;
+  bool has_wind_;
+};
+
 class ILevelInitData {
  public:
   virtual ~ILevelInitData() = default;
   // The running battle's game mode.
   virtual GameMode Mode() const = 0;
+  // Null while a start sequence gives none.
+  virtual std::shared_ptr<const ILevelConfigData> LevelConfigData() const = 0;
+  // Who fights: the line-up the mode's matchmaking built. Null while a start sequence gives none.
+  virtual std::shared_ptr<teams::MatchmakingData> GetMatchmakingData() const = 0;
   virtual std::shared_ptr<ILevelCallbackSettings> GetLevelCallbackSettings() const = 0;
+  virtual bool HasPredefinedDrones() const = 0;
 };
 
 class BaseLevelInitData : public ILevelInitData {
  public:
   BaseLevelInitData(GameMode mode, std::shared_ptr<ILevelCallbackSettings> callbacks)
       : mode_(mode), callbacks_(std::move(callbacks)) {}
+  BaseLevelInitData(GameMode mode, std::shared_ptr<const ILevelConfigData> levelConfigData,
+                    std::shared_ptr<teams::MatchmakingData> matchmakingData,
+                    std::shared_ptr<ILevelCallbackSettings> callbacks)
+      : mode_(mode),
+        level_config_data_(std::move(levelConfigData)),
+        matchmaking_data_(std::move(matchmakingData)),
+        callbacks_(std::move(callbacks)) {}
   GameMode Mode() const override { return mode_; }
+  std::shared_ptr<const ILevelConfigData> LevelConfigData() const override { return level_config_data_; }
+  std::shared_ptr<teams::MatchmakingData> GetMatchmakingData() const override { return matchmaking_data_; }
   std::shared_ptr<ILevelCallbackSettings> GetLevelCallbackSettings() const override { return callbacks_; }
+  bool HasPredefinedDrones() const override { return false; }
 
  private:
   GameMode mode_;
+  std::shared_ptr<const ILevelConfigData> level_config_data_;
+  std::shared_ptr<teams::MatchmakingData> matchmaking_data_;
   std::shared_ptr<ILevelCallbackSettings> callbacks_;
 };
 
@@ -70,31 +139,74 @@ class CommonLevelInitData final : public BaseLevelInitData {
  public:
   explicit CommonLevelInitData(std::shared_ptr<ILevelCallbackSettings> callbacks = nullptr)
       : BaseLevelInitData(GameMode::Common, std::move(callbacks)) {}
+  CommonLevelInitData(std::shared_ptr<const ILevelConfigData> levelConfigData,
+                      std::shared_ptr<teams::MatchmakingData> matchmakingData,
+                      std::shared_ptr<ILevelCallbackSettings> callbacks,
+                      std::optional<settings::CommonLevelConfig> levelConfig)
+      : BaseLevelInitData(GameMode::Common, std::move(levelConfigData), std::move(matchmakingData),
+                          std::move(callbacks)),
+        level_config_(std::move(levelConfig)) {}
+  // The stage's prizes; none for a battle started without them.
+  const std::optional<settings::CommonLevelConfig>& LevelConfig() const noexcept { return level_config_; }
+
+ private:
+  std::optional<settings::CommonLevelConfig> level_config_;
 };
 
 class CompetitionLevelInitData final : public BaseLevelInitData {
  public:
   explicit CompetitionLevelInitData(std::shared_ptr<ILevelCallbackSettings> callbacks = nullptr)
       : BaseLevelInitData(GameMode::Competition, std::move(callbacks)) {}
+  CompetitionLevelInitData(std::shared_ptr<const ILevelConfigData> levelConfigData,
+                           std::shared_ptr<teams::MatchmakingData> matchmakingData,
+                           std::shared_ptr<ILevelCallbackSettings> callbacks)
+      : BaseLevelInitData(GameMode::Competition, std::move(levelConfigData), std::move(matchmakingData),
+                          std::move(callbacks)) {}
 };
+
+class VersusFriendLevelInitData final : public BaseLevelInitData {
+ public:
+  VersusFriendLevelInitData(std::shared_ptr<const ILevelConfigData> levelConfigData,
+                            std::shared_ptr<teams::MatchmakingData> matchmakingData,
+                            std::shared_ptr<ILevelCallbackSettings> callbacks)
+      : BaseLevelInitData(GameMode::VersusFriend, std::move(levelConfigData), std::move(matchmakingData),
+                          std::move(callbacks)) {}
+};
+
+using WaveIndices = std::map<TeamType, int>;
 
 class ILevelResultData {
  public:
   virtual ~ILevelResultData() = default;
   virtual LevelResultType ResultType() const = 0;
   virtual std::shared_ptr<ILevelInitData> InitData() const = 0;
+  // The line-up the battle was fought with (the init data's) and each side's wave at its end.
+  virtual std::shared_ptr<teams::MatchmakingData> GetMatchmakingData() const = 0;
+  virtual const WaveIndices& CurrentWaveIndices() const = 0;
 };
 
 class LevelResultData : public ILevelResultData {
  public:
   LevelResultData(LevelResultType result, std::shared_ptr<ILevelInitData> initData)
-      : result_(result), init_data_(std::move(initData)) {}
+      : result_(result),
+        init_data_(std::move(initData)),
+        matchmaking_data_(init_data_ ? init_data_->GetMatchmakingData() : nullptr) {}
+  LevelResultData(LevelResultType result, std::shared_ptr<ILevelInitData> initData,
+                  std::shared_ptr<teams::MatchmakingData> matchmakingData, WaveIndices waveIndices)
+      : result_(result),
+        init_data_(std::move(initData)),
+        matchmaking_data_(std::move(matchmakingData)),
+        wave_indices_(std::move(waveIndices)) {}
   LevelResultType ResultType() const override { return result_; }
   std::shared_ptr<ILevelInitData> InitData() const override { return init_data_; }
+  std::shared_ptr<teams::MatchmakingData> GetMatchmakingData() const override { return matchmaking_data_; }
+  const WaveIndices& CurrentWaveIndices() const override { return wave_indices_; }
 
  private:
   LevelResultType result_;
   std::shared_ptr<ILevelInitData> init_data_;
+  std::shared_ptr<teams::MatchmakingData> matchmaking_data_;
+  WaveIndices wave_indices_;
 };
 
 class CommonLevelResultData final : public LevelResultData {
@@ -103,6 +215,11 @@ class CommonLevelResultData final : public LevelResultData {
 };
 
 class CompetitionLevelResultData final : public LevelResultData {
+ public:
+  using LevelResultData::LevelResultData;
+};
+
+class VersusFriendLevelResultData final : public LevelResultData {
  public:
   using LevelResultData::LevelResultData;
 };
