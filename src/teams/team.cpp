@@ -278,15 +278,22 @@ void Team::UpdateWeapon(vehicles::BaseWeaponsInventory& targetInventory) {
       continue;
     }
     if (!selected || inventory == nullptr) continue;
+    // The same weapon of the same kind (a box weapon for a box weapon), else the same weapon.
+    vehicles::InventoryWeaponPtr match;
     for (const auto& weapon : inventory->CurrentAvailableWeapons()) {
       if (!weapon || weapon->ConfigId() != selected->ConfigId()) continue;
-      try {
-        inventory->SelectWeapon(*weapon);
-      } catch (const std::exception& error) {
-        // A teammate without that weapon available keeps its own choice.
-        framework::CustomDebug::LogWarning(error.what());
+      if (weapon->IsBox() == selected->IsBox()) {
+        match = weapon;
+        break;
       }
-      break;
+      if (!match) match = weapon;
+    }
+    // A teammate without that weapon available keeps its own choice.
+    if (!match || match == inventory->SelectedInventoryWeapon()) continue;
+    try {
+      inventory->SelectWeaponOptimized(*match);
+    } catch (const std::exception& error) {
+      framework::CustomDebug::LogWarning(error.what());
     }
   }
 }

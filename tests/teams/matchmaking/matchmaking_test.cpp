@@ -208,6 +208,20 @@ TEST_F(MatchmakingTest, TankConfigSelectorAvoidsTheLastPickUnlessNothingElseIsLe
   EXPECT_TRUE(owned == "vask" || owned == "bruno");
 }
 
+// A player who owns no tank and matches nothing still meets an opponent: a catalogue tank.
+class NoTanksMatchmakingTest : public GarageTest {};
+
+TEST_F(NoTanksMatchmakingTest, NothingMatchingAndNothingOwnedTakesACatalogueTank) {
+  StartGarage();
+  ASSERT_TRUE(tanks_->GetAllUnlockedTankConfigs(true).empty());
+  settings::MatchmakingPrefs prefs;
+  const auto none = [](const vehicles::TankConfig&) { return false; };
+  const auto picked = MatchmakingTankConfigSelector::GetRandomTankConfig(*tanks_, none, nullptr, prefs);
+  ASSERT_NE(picked, nullptr);
+  EXPECT_NE(tanks_->GetTankConfig(picked->Id()), nullptr);
+  EXPECT_EQ(prefs.LastSelectedTankId(), picked->Id());
+}
+
 TEST_F(MatchmakingTest, OpponentRankLimitAdmitsOneRankAbove) {
   const AiGeneratorContext context{services_, &statistics_, &prefs_, &config_, nullptr, nullptr, nullptr, nullptr,
                                    nullptr};
