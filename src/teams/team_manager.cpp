@@ -6,6 +6,8 @@
 #include "battle/level/level_flow_events.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/contracts/weapons/damage.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/type_enum.h"
 #include "foundation/utils/comparable_extensions.h"
@@ -63,6 +65,67 @@ void TeamManager::Initialize(TeamManagerData data) {
   }
   initialized_ = true;
   if (data_.LevelFlowEvents != nullptr) data_.LevelFlowEvents->SpawnVehicles(all_vehicle_entities_);
+  SubscribeDeveloperRequests();
+}
+
+void TeamManager::SubscribeDeveloperRequests() {
+  dev_tokens_ = {VehiclesTab::OnCurrentTankKillRequested().Add([this] { KillCurrentTank(); }),
+                 VehiclesTab::OnOpponentTankKillRequested().Add([this] { KillOpponentTank(); }),
+                 VehiclesTab::OnOpponentTanksKillRequested().Add([this] { KillOpponentTanks(); }),
+                 VehiclesTab::OnCurrentTankSetLowHPRequested().Add([this] { SetCurrentTankLowHP(); }),
+                 VehiclesTab::OnOpponentTanksSetLowHPRequested().Add([this] { SetOpponentTanksLowHP(); }),
+                 VehiclesTab::OnTankScaleChangeRequested().Add([this](const TankScaleData& d) { ChangeTankScale(d); })};
+}
+
+void TeamManager::UnsubscribeDeveloperRequests() {
+  if (dev_tokens_.size() != 6) {
+    dev_tokens_.clear();
+    return;
+  }
+  VehiclesTab::OnCurrentTankKillRequested().Remove(dev_tokens_[0]);
+  VehiclesTab::OnOpponentTankKillRequested().Remove(dev_tokens_[1]);
+  VehiclesTab::OnOpponentTanksKillRequested().Remove(dev_tokens_[2]);
+  VehiclesTab::OnCurrentTankSetLowHPRequested().Remove(dev_tokens_[3]);
+  VehiclesTab::OnOpponentTanksSetLowHPRequested().Remove(dev_tokens_[4]);
+  VehiclesTab::OnTankScaleChangeRequested().Remove(dev_tokens_[5]);
+  dev_tokens_.clear();
+}
+
+namespace {
+void Fatal(VehicleEntity* entity) {
+  if (auto* controller = entity != nullptr ? entity->Controller() : nullptr) controller->ApplyFatalDamage();
+}
+void LowHP(VehicleEntity* entity) {
+  auto* controller = entity != nullptr ? entity->Controller() : nullptr;
+  if (controller == nullptr) return;
+  const int damage = controller->CurrentHealthPoints() - 10;
+  if (damage <= 0) return;
+  controller->ApplyDamage(std::make_shared<weapons::DamageData>("cheatmenu", controller, damage, damage));
+}
+}  // namespace
+
+void TeamManager::KillCurrentTank() { Fatal(ActingVehicleEntity()); }
+void TeamManager::KillOpponentTank() { Fatal(OpponentVehicleEntity()); }
+void TeamManager::KillOpponentTanks() {
+  for (const auto& entity : OpponentVehicleEntities()) Fatal(entity.get());
+}
+void TeamManager::SetCurrentTankLowHP() { LowHP(ActingVehicleEntity()); }
+void TeamManager::SetOpponentTanksLowHP() {
+  for (const auto& entity : OpponentVehicleEntities()) LowHP(entity.get());
+}
+
+void TeamManager::ChangeTankScale(const TankScaleData& data) {
+  if (data.TeamType == settings::TeamType::None || !teams_.contains(data.TeamType)) {
+    engine::LogError("Incorrect team type");
+    return;
+  }
+  const auto& entities = teams_.at(data.TeamType)->VehicleEntities();
+  if (data.TankIndex < 0 || data.TankIndex >= static_cast<int>(entities.size())) {
+    engine::LogError("Incorrect tank index");
+    return;
+  }
+  if (auto* controller = entities[static_cast<std::size_t>(data.TankIndex)]->Controller())
+    controller->GetTransform().SetLocalScale({data.TankScale, data.TankScale, 1.0f});
 }
 
 settings::TeamType TeamManager::ChooseFirstActingTeam() const {
@@ -83,6 +146,15 @@ std::shared_ptr<TeamPlacer> TeamManager::CreateTeamPlacer(settings::TeamType tea
       return std::make_shared<TeamPlacer>(data_.MotionResolver, position.followingSplineDistance,
                                           position.actingTankNormalizedPosition, position.direction);
   // A level without a stand for a side is a configuration fault: say which side.
+  throw TeamManagerException("No team position for team " + engine::EnumToString(team));
+}
+
+std::shared_ptr<TeamPlacer> CampaignTeamManager::CreateTeamPlacer(settings::TeamType team) const {
+  for (const auto& position : teamPositions)
+    if (position.team == team)
+      return std::make_shared<CampaignTeamPlacer>(Data().MotionResolver, position.followingSplineDistance,
+                                                  position.actingTankNormalizedPosition, position.direction,
+                                                  Data().FortPosition);
   throw TeamManagerException("No team position for team " + engine::EnumToString(team));
 }
 
@@ -133,6 +205,7 @@ void TeamManager::TryCreatePredefinedWave(const MatchmakingWaveData& wave) {
 }
 
 void TeamManager::Deinitialize() {
+  UnsubscribeDeveloperRequests();
   for (const auto type : {settings::TeamType::Left, settings::TeamType::Right})
     if (const auto found = teams_.find(type); found != teams_.end()) found->second->Deinitialize();
   teams_.clear();

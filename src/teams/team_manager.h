@@ -17,6 +17,7 @@
 #include "battle/vehicles/controller/vehicle_parts.h"
 #include "battle/vehicles/data/vehicle_data.h"
 #include "teams/matchmaking/matchmaking_data.h"
+#include "teams/matchmaking/matchmaking_dev_overrides.h"
 #include "teams/placement/vehicle_creator.h"
 #include "teams/team.h"
 
@@ -73,6 +74,8 @@ struct TeamManagerData {
   std::shared_ptr<foundation::IUpdaterService> Updater;
   device::ITapticService* TapticService = nullptr;
   const level::AnchorsContainer* Anchors = nullptr;
+  // The normalised ground position the level keeps for a fort (read by the campaign's sides).
+  float FortPosition = 0.5f;
 };
 
 class TeamManager {
@@ -106,6 +109,15 @@ class TeamManager {
   // Fatal damage to that vehicle of the side's current wave when it is alive; to every alive one.
   void KillVehicle(settings::TeamType team, int index);
   void KillAllVehicles();
+  // The developer menu's requests (VehiclesTab), also callable directly.
+  void KillCurrentTank();
+  void KillOpponentTank();
+  void KillOpponentTanks();
+  // Leaves a vehicle above 10 hit points with 10 ("cheatmenu" damage, itself the shooter).
+  void SetCurrentTankLowHP();
+  void SetOpponentTanksLowHP();
+  // A None side logs "Incorrect team type", an index outside the wave "Incorrect tank index".
+  void ChangeTankScale(const TankScaleData& data);
 
   bool IsInitialized() const noexcept { return initialized_; }
   const std::map<settings::TeamType, std::shared_ptr<Team>>& Teams() const noexcept { return teams_; }
@@ -158,6 +170,9 @@ class TeamManager {
 
  private:
   settings::TeamType ChooseFirstActingTeam() const;
+  void SubscribeDeveloperRequests();
+  void UnsubscribeDeveloperRequests();
+  std::vector<int> dev_tokens_;
   void CreateWaveInto(Team& team, const MatchmakingWaveData& wave);
 
   TeamManagerData data_;
@@ -167,6 +182,12 @@ class TeamManager {
   VehicleEntityList all_vehicle_entities_;
   settings::TeamType acting_team_ = settings::TeamType::None;
   bool initialized_ = false;
+};
+
+// The sides of a campaign level: a fort of a wave stands at the level's fort position.
+class CampaignTeamManager final : public TeamManager {
+ protected:
+  std::shared_ptr<TeamPlacer> CreateTeamPlacer(settings::TeamType team) const override;
 };
 
 struct TeamManagerExtensions {

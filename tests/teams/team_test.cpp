@@ -10,6 +10,7 @@
 
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "contracts/teams/service_interfaces.h"
+#include "support/log_capture.h"
 #include "team_test_support.h"
 #include "teams/matchmaking/matchmaking_dev_overrides.h"
 #include "teams/team.h"
@@ -356,6 +357,39 @@ TEST_F(TeamManagerTest, QueriesOverAliveVehiclesAndSides) {
   EXPECT_EQ(TeamManager::GetOpponentTeamForTeam(TeamType::Left), TeamType::Right);
   ExpectThrowMessage<std::invalid_argument>([] { TeamManager::GetOpponentTeamForTeam(TeamType::None); },
                                             "Wrong acting team: None");
+}
+
+TEST_F(TeamManagerTest, DeveloperRequestsKillLowerAndScaleOnlyWhileTheBattleRuns) {
+  Start(LineUp(3, 2));
+  VehiclesTab::OnCurrentTankSetLowHPRequested().Invoke();
+  EXPECT_EQ(Tank(TeamType::Left, 1).CurrentHealthPoints(), 10);
+  EXPECT_EQ(Tank(TeamType::Left, 0).CurrentHealthPoints(), 100);
+  VehiclesTab::OnOpponentTanksSetLowHPRequested().Invoke();
+  EXPECT_EQ(Tank(TeamType::Right, 0).CurrentHealthPoints(), 10);
+  EXPECT_EQ(Tank(TeamType::Right, 1).CurrentHealthPoints(), 10);
+  VehiclesTab::OnOpponentTankKillRequested().Invoke();
+  EXPECT_TRUE(Tank(TeamType::Right, 1).IsReadyToDie()) << "the opponent's acting tank";
+  EXPECT_FALSE(Tank(TeamType::Right, 0).IsReadyToDie());
+  quillmoor::testing::LogCapture log;
+  VehiclesTab::OnTankScaleChangeRequested().Invoke({TeamType::None, 0, 2.0f});
+  VehiclesTab::OnTankScaleChangeRequested().Invoke({TeamType::Left, 7, 2.0f});
+  EXPECT_TRUE(log.Contains("Incorrect team type"));
+  EXPECT_TRUE(log.Contains("Incorrect tank index"));
+  VehiclesTab::OnTankScaleChangeRequested().Invoke({TeamType::Left, 0, 2.0f});
+  EXPECT_FLOAT_EQ(Tank(TeamType::Left, 0).GetTransform().GetLocalScale().x, 2.0f);
+  manager_.Deinitialize();
+  EXPECT_EQ(VehiclesTab::OnCurrentTankKillRequested().Count(), 0) << "nothing listens after the battle";
+}
+
+TEST(TeamPlacerTest, ACampaignFortStandsAtTheFortPosition) {
+  const CampaignTeamPlacer placer(nullptr, 0.05f, 0.7f, vehicles::VehicleDirection::Left, 0.9f);
+  struct Fort final : vehicles::VehicleCreationData {
+    settings::VehicleType VehicleType() const override { return settings::VehicleType::Fort; }
+  };
+  const vehicles::TankCreationData tank;
+  EXPECT_FLOAT_EQ(placer.GetVehiclePosition(Fort{}, 1, 3), 0.9f);
+  EXPECT_FLOAT_EQ(placer.GetVehiclePosition(tank, 0, 3), 0.65f) << "the others keep their places";
+  EXPECT_FLOAT_EQ(placer.GetVehiclePosition(tank, 2, 3), 0.75f);
 }
 
 TEST(WavesControllerTest, ASetToAMissingWaveThrowsAndKeepsTheIndex) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "contracts/settings/enums.h"
+#include "framework/events/multicast_event.h"
 
 namespace quillmoor::teams {
 
@@ -35,6 +36,41 @@ struct MatchmakingDevOverrides {
   }
   // Everything unset again (tests, and the developer menu's reset).
   static void Reset() { Current() = MatchmakingDevOverrides{}; }
+};
+
+// The developer menu's requests to the running battle's sides, raised only by the developer
+// tools' buttons. The team manager listens between Initialize and Deinitialize.
+struct TankScaleData {
+  settings::TeamType TeamType = settings::TeamType::None;
+  int TankIndex = 0;
+  float TankScale = 1.0f;
+};
+
+struct VehiclesTab {
+  static framework::MulticastEvent<>& OnCurrentTankKillRequested() {
+    static framework::MulticastEvent<> event;
+    return event;
+  }
+  static framework::MulticastEvent<>& OnOpponentTankKillRequested() {
+    static framework::MulticastEvent<> event;
+    return event;
+  }
+  static framework::MulticastEvent<>& OnOpponentTanksKillRequested() {
+    static framework::MulticastEvent<> event;
+    return event;
+  }
+  static framework::MulticastEvent<>& OnCurrentTankSetLowHPRequested() {
+    static framework::MulticastEvent<> event;
+    return event;
+  }
+  static framework::MulticastEvent<>& OnOpponentTanksSetLowHPRequested() {
+    static framework::MulticastEvent<> event;
+    return event;
+  }
+  static framework::MulticastEvent<const TankScaleData&>& OnTankScaleChangeRequested() {
+    static framework::MulticastEvent<const TankScaleData&> event;
+    return event;
+  }
 };
 
 }  // namespace quillmoor::teams
