@@ -25,6 +25,11 @@ struct MatchmakingDevOverrides {
   std::optional<bool> IsPlayerControlledLeftTank;
   std::optional<bool> IsPlayerControlledRightTank;
   std::optional<int> MatchmakingAlternativeSkinChance;
+  // The battle emulator (computer against computer): both sides are the emulator's tanks.
+  bool IsBattleEmulatorActive = false;
+  // The emulator's tank per side; unset: the player's current tank.
+  std::optional<std::string> EmulatorLeftTankId;
+  std::optional<std::string> EmulatorRightTankId;
   // Who starts a battle.
   std::optional<settings::TeamType> FirstActingTeam;
   std::optional<bool> IsOpponentActingTeamChanceEnabled;

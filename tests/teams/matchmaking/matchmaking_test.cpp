@@ -130,6 +130,25 @@ TEST_F(MatchmakingTest, DeveloperTeamSizeAndSideOverrides) {
   EXPECT_EQ(data->Data()[1]->VehicleCreationData()[0]->ActorType, ActorType::Player);
 }
 
+TEST_F(MatchmakingTest, TheBattleEmulatorPutsItsTanksOnBothSidesWithDefaultWeapons) {
+  MatchmakingDevOverrides::Current().IsBattleEmulatorActive = true;
+  MatchmakingDevOverrides::Current().EmulatorRightTankId = "vask";
+  auto manager = Manager();
+  const auto data = manager.GetMatchmakingData();
+  const auto& left = *data->Data()[0]->VehicleCreationData()[0];
+  const auto& right = *data->Data()[1]->VehicleCreationData()[0];
+  EXPECT_EQ(left.Id, "bruno");
+  EXPECT_EQ(right.Id, "vask");
+  EXPECT_EQ(left.ActorType, ActorType::Ai);
+  EXPECT_EQ(right.ActorType, ActorType::Ai);
+  const auto defaults = tanks_->GetTankConfig("vask")->DefaultWeaponIds();
+  ASSERT_EQ(right.Weapons.size(), defaults.size());
+  for (std::size_t i = 0; i < defaults.size(); ++i) {
+    EXPECT_EQ(right.Weapons[i].WeaponId, defaults[i]);
+    EXPECT_EQ(right.Weapons[i].WeaponLevel, 1);
+  }
+}
+
 TEST_F(MatchmakingTest, GeneratorChoiceIsCheatThenOverrideThenIntroThenNormal) {
   using Choice = AiTankCreationDataGenerator::Choice;
   ASSERT_EQ(config_.IntroBattlesCount(), 5);
