@@ -7,7 +7,11 @@
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/contracts/weapons/damage.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content.h"
 #include "engine/core/log.h"
+#include "engine/scene/serialization.h"
 #include "engine/core/random.h"
 #include "engine/core/type_enum.h"
 #include "foundation/utils/comparable_extensions.h"
@@ -306,6 +310,38 @@ Team* TeamManager::GetOpponentTeamForVehicleController(const vehicles::VehicleCo
   const Team* team = GetTeamOfVehicleController(vehicle);
   if (team == nullptr) return nullptr;
   return teams_.at(GetOpponentTeamForTeam(team->Type())).get();
+}
+
+std::vector<vehicles::VehiclePresentationSettingsByActorType> LoadPresentationSettings() {
+  const auto file = engine::ResolveContentFile("matchmaking", "presentation_settings");
+  return PresentationSettingsFromJson(engine::ReadContentJson(file), file.string());
+}
+
+std::vector<vehicles::VehiclePresentationSettingsByActorType> PresentationSettingsFromJson(
+    const nlohmann::json& json, const std::string& source) {
+  if (!json.is_object()) throw engine::ContentError(source, "expected an object");
+  std::vector<vehicles::VehiclePresentationSettingsByActorType> result;
+  for (const auto& [name, entry] : json.items()) {
+    const auto actor = engine::EnumTryParse<vehicles::ActorType>(name);
+    if (!actor) throw engine::ContentError(source, name + ": not an actor type");
+    if (!entry.is_object()) throw engine::ContentError(source, name + ": expected an object");
+    vehicles::VehiclePresentationSettings settings;
+    const std::pair<const char*, bool*> fields[] = {{"isControlsVisible", &settings.IsControlsVisible},
+                                                    {"isPerfectsVisible", &settings.IsPerfectsVisible},
+                                                    {"isAimTrajectoryVisible", &settings.IsAimTrajectoryVisible},
+                                                    {"isAimInfoVisible", &settings.IsAimInfoVisible},
+                                                    {"isAffectSoundEnabled", &settings.IsAffectSoundEnabled},
+                                                    {"isTapticsEnabled", &settings.IsHapticsEnabled},
+                                                    {"isAudioAnnouncersEnabled", &settings.IsAudioAnnouncersEnabled}};
+    for (const auto& [field, target] : fields) {
+      const auto found = entry.find(field);
+      if (found == entry.end()) throw engine::ContentError(source, name + "." + field + ": missing");
+      if (!found->is_boolean()) throw engine::ContentError(source, name + "." + field + ": expected true or false");
+      *target = found->get<bool>();
+    }
+    result.push_back({*actor, settings});
+  }
+  return result;
 }
 
 // --- extensions ---

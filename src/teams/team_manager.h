@@ -12,7 +12,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "battle/vehicles/controller/vehicle_parts.h"
 #include "battle/vehicles/data/vehicle_data.h"
@@ -183,6 +186,14 @@ class TeamManager {
   settings::TeamType acting_team_ = settings::TeamType::None;
   bool initialized_ = false;
 };
+
+// The presentation of each actor type (content/matchmaking/presentation_settings.json: "Player"
+// and "Ai", each with isControlsVisible, isPerfectsVisible, isAimTrajectoryVisible,
+// isAimInfoVisible, isAffectSoundEnabled, isTapticsEnabled, isAudioAnnouncersEnabled). Throws
+// engine::ContentError naming the file and field.
+std::vector<vehicles::VehiclePresentationSettingsByActorType> LoadPresentationSettings();
+std::vector<vehicles::VehiclePresentationSettingsByActorType> PresentationSettingsFromJson(
+    const nlohmann::json& json, const std::string& source);
 
 // The sides of a campaign level: a fort of a wave stands at the level's fort position.
 class CampaignTeamManager final : public TeamManager {

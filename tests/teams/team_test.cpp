@@ -10,6 +10,10 @@
 
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "contracts/teams/service_interfaces.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content.h"
+#include "engine/scene/serialization.h"
 #include "support/log_capture.h"
 #include "team_test_support.h"
 #include "teams/matchmaking/matchmaking_dev_overrides.h"
@@ -390,6 +394,23 @@ TEST(TeamPlacerTest, ACampaignFortStandsAtTheFortPosition) {
   EXPECT_FLOAT_EQ(placer.GetVehiclePosition(Fort{}, 1, 3), 0.9f);
   EXPECT_FLOAT_EQ(placer.GetVehiclePosition(tank, 0, 3), 0.65f) << "the others keep their places";
   EXPECT_FLOAT_EQ(placer.GetVehiclePosition(tank, 2, 3), 0.75f);
+}
+
+TEST(PresentationSettingsTest, TheContentGivesPlayerAndAiAndAMissingFieldIsNamed) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  const auto settings = LoadPresentationSettings();
+  ASSERT_EQ(settings.size(), 2u);
+  const auto player = vehicles::VehicleEntity::GetPresentationSettings(ActorType::Player, settings);
+  const auto ai = vehicles::VehicleEntity::GetPresentationSettings(ActorType::Ai, settings);
+  EXPECT_TRUE(player.IsControlsVisible);
+  EXPECT_FALSE(ai.IsControlsVisible);
+  EXPECT_FALSE(ai.IsHapticsEnabled);
+  try {
+    PresentationSettingsFromJson(nlohmann::json::parse(R"({"Ai": {"isControlsVisible": false}})"), "p.json");
+    ADD_FAILURE();
+  } catch (const engine::ContentError& error) {
+    EXPECT_NE(std::string(error.what()).find("Ai.isPerfectsVisible: missing"), std::string::npos) << error.what();
+  }
 }
 
 TEST(WavesControllerTest, ASetToAMissingWaveThrowsAndKeepsTheIndex) {

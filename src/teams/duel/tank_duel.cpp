@@ -146,9 +146,12 @@ void TankDuel::Build() {
 
   team_manager_ = std::make_unique<teams::TeamManager>();
   team_manager_->tankControllerTemplate = controllerTemplate;
-  // Both sides are played at the keyboard for now; an opponent keeps its computer actor.
-  team_manager_->tankPresentationSettingsByActorTypes = {{ActorType::Player, VehiclePresentationSettings{}},
-                                                         {ActorType::Ai, VehiclePresentationSettings{}}};
+  // Both sides are played at the keyboard for now: an opponent keeps its computer actor but shows
+  // what the player's tank shows (the content's player presentation).
+  VehiclePresentationSettings shown;
+  for (const auto& entry : teams::LoadPresentationSettings())
+    if (entry.ActorType == ActorType::Player && entry.PresentationSettings) shown = *entry.PresentationSettings;
+  team_manager_->tankPresentationSettingsByActorTypes = {{ActorType::Player, shown}, {ActorType::Ai, shown}};
   team_manager_->teamPositions = {{settings::TeamType::Left, leftPosition, followingDistance, VehicleDirection::Right},
                                   {settings::TeamType::Right, rightPosition, followingDistance, VehicleDirection::Left}};
   teams::TeamManagerData data;
