@@ -68,15 +68,15 @@ std::shared_ptr<weapons::WeaponAssets> DuelWeaponsService::LoadWeaponAssets(weap
   return std::make_shared<weapons::WeaponAssets>(found->second);
 }
 
-std::shared_ptr<teams::MatchmakingData> MakeDuelLineUp(const DuelLineUpSpec& spec, const DuelWeaponsService& weapons) {
+std::shared_ptr<teams::MatchmakingData> MakeDuelLineUp(const DuelLineUpValues& values, const DuelWeaponsService& weapons) {
   const auto side = [&](const std::string& id, const std::string& skin) {
     auto tank = std::make_shared<TankCreationData>();
     tank->Id = id;
     tank->SkinId = skin;
     tank->ActorType = ActorType::Player;
-    tank->BaseHealth = spec.health;
-    tank->BaseDamage = spec.baseDamage;
-    tank->ArmorMultiplier = spec.armor;
+    tank->BaseHealth = values.health;
+    tank->BaseDamage = values.baseDamage;
+    tank->ArmorMultiplier = values.armor;
     auto bonuses = std::make_shared<BonusData>();
     for (const auto& weapon : weapons.Ids()) {
       tank->Weapons.push_back({weapon, 1, 1});
@@ -84,13 +84,13 @@ std::shared_ptr<teams::MatchmakingData> MakeDuelLineUp(const DuelLineUpSpec& spe
     }
     tank->BonusData = bonuses;
     teams::VehicleCreationDataList copies;
-    for (int i = 0; i < spec.teamSize; ++i) copies.push_back(tank->GetCopy());
+    for (int i = 0; i < values.teamSize; ++i) copies.push_back(tank->GetCopy());
     return copies;
   };
   std::vector<teams::MatchmakingWaveDataPtr> waves{
-      std::make_shared<teams::MatchmakingWaveData>(0, settings::TeamType::Left, side("left", spec.leftSkin)),
-      std::make_shared<teams::MatchmakingWaveData>(0, settings::TeamType::Right, side("right", spec.rightSkin))};
-  return std::make_shared<teams::MatchmakingData>(std::move(waves), spec.teamSize, spec.teamSize);
+      std::make_shared<teams::MatchmakingWaveData>(0, settings::TeamType::Left, side("left", values.leftSkin)),
+      std::make_shared<teams::MatchmakingWaveData>(0, settings::TeamType::Right, side("right", values.rightSkin))};
+  return std::make_shared<teams::MatchmakingData>(std::move(waves), values.teamSize, values.teamSize);
 }
 
 namespace {

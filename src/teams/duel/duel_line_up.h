@@ -20,7 +20,7 @@ class IExternalGameSettingsService;
 
 namespace quillmoor::vehicles {
 
-struct DuelLineUpSpec {
+struct DuelLineUpValues {
   int teamSize = 1;
   std::string leftSkin, rightSkin;
   std::vector<std::string> weaponTemplates;
@@ -60,7 +60,7 @@ class DuelWeaponsService final : public teams::IWeaponsService {
 };
 
 // The scene's own line-up: "left" and "right" tanks, both played at the keyboard.
-std::shared_ptr<teams::MatchmakingData> MakeDuelLineUp(const DuelLineUpSpec& spec, const DuelWeaponsService& weapons);
+std::shared_ptr<teams::MatchmakingData> MakeDuelLineUp(const DuelLineUpValues& values, const DuelWeaponsService& weapons);
 
 // The game's common line-up, or null while the game's garage or saved state is missing.
 std::shared_ptr<teams::MatchmakingData> MakeGameLineUp();
