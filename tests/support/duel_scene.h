@@ -39,6 +39,8 @@ struct DuelSceneOptions {
   // False: both tanks are the players' (the scene's computer side is switched off).
   bool keepAi = false;
   std::string scene = "tank_duel";
+  // Tanks a side of the scene's own line-up: one each, the left tank 0 and the right one 1.
+  int teamSize = 1;
 };
 
 class DuelScene {
@@ -71,6 +73,7 @@ class DuelScene {
       ai->leftDifficulty = ai->rightDifficulty = 0;
     if (options.soundManager) duel_->soundManager = options.soundManager;
     if (haptics_) duel_->tapticService = &*haptics_;
+    duel_->teamSize = options.teamSize;
     if (options.change) options.change(*duel_);
     engine::FrameLoop::StepFrames(2);
     if (!duel_->Tank(0) || !duel_->Tank(1)) throw std::runtime_error("the duel built no tanks");

@@ -28,6 +28,12 @@ struct BonusData;
 struct WeaponCreationData;
 class IPowerCalculateConfig;
 class IUpgradeBonus;
+class VehicleLoader;
+class VehicleEntity;
+class VehicleData;
+class VehicleCreationData;
+struct VehicleCommonData;
+struct VehicleInitializationData;
 class IHealthBonus;
 class IDamageBonus;
 }  // namespace quillmoor::vehicles
@@ -70,6 +76,8 @@ class IGameService {
   virtual ~IGameService() = default;
   // True while the game is paused: the entry component then stops driving the updater.
   virtual bool IsGamePaused() const = 0;
+  // Stops (or restarts) the game clock and silences (or frees) sound and haptics under `reason`.
+  virtual void PauseGame(bool isPaused, const std::string& reason) = 0;
 };
 
 // The player's tanks. Ids are catalogue ids unless an operation says it checks them.
@@ -133,6 +141,15 @@ class ICustomVehiclesService {
   // config gives none.
   virtual std::shared_ptr<vehicles::IAiBehaviour> GetAiBehaviour(
       const std::string& id, const vehicles::AiBehaviourParameters& aiBehaviourParameters) = 0;
+  // The loader the config of the creation data's vehicle id makes; the id must be the catalogue's.
+  virtual std::shared_ptr<vehicles::VehicleLoader> CreateVehicleLoader(
+      std::shared_ptr<const vehicles::VehicleCommonData> vehicleCommonData,
+      std::shared_ptr<const vehicles::VehicleCreationData> creationData) = 0;
+  // The entity the config makes, with the config's own controller template.
+  virtual std::shared_ptr<vehicles::VehicleEntity> CreateVehicleEntity(
+      std::int32_t teamId, std::int32_t orderInTeam, const std::shared_ptr<vehicles::VehicleData>& vehicleData,
+      std::shared_ptr<const vehicles::VehicleCreationData> creationData,
+      const vehicles::VehicleInitializationData& vehicleInitializationData) = 0;
 };
 
 class IWeaponsService {

@@ -45,6 +45,12 @@ std::shared_ptr<level::ILevelCallbackSettings> LevelCallbackSettingsHelper::Crea
     GameMode, std::function<void(const std::string&)> executeTransition, std::function<void()> hideLoaderScreen) {
   auto settings = std::make_shared<level::LevelCallbackSettings>();
   settings->FinishRequested = [executeTransition](LevelResultType result) {
+    // A battle that ends without a result has no transition; throwing here would stop the level
+    // hub's raise for every later listener.
+    if (result == LevelResultType::None) {
+      engine::LogError("FinishLevel(None): the battle ended without a result, no transition fired");
+      return;
+    }
     if (executeTransition) executeTransition(TypeConverter::GetTransitionForResult(result));
   };
   // The exit confirmation popup comes with the popups; until then the exit is confirmed at once.

@@ -32,6 +32,8 @@
 #include "teams/garage/power_service.h"
 #include "teams/garage/tanks_service.h"
 #include "teams/garage/tanks_upgrade_service.h"
+#include "teams/services/custom_vehicles_service.h"
+#include "teams/services/game_service.h"
 
 namespace quillmoor::flow {
 namespace {
@@ -129,6 +131,8 @@ void ApplicationConfigurator::Configure() {
       .AddService<CampaignModeServiceStandIn>()
       .AddService<VersusFriendModeServiceStandIn>()
       .AddService<RandomInsanityModeServiceStandIn>();
+  // The game's pause (350) and the custom vehicles' catalogue (-210).
+  queue.AddService<teams::GameService>().AddService<teams::CustomVehiclesService>();
 
   added_ = queue.ServicesCount() - before;
   if (loader_) loader_->SetInitQueueSize(added_);

@@ -21,7 +21,7 @@ PersonalDataHandler::~PersonalDataHandler() {
 
 void PersonalDataHandler::HandlePersonalDataDeleted() {
   if (cross_fade_service_) cross_fade_service_->FadeInForced(std::nullopt);
-  if (auto* pause = dynamic_cast<IGamePause*>(game_service_.get())) pause->PauseGame(true, GamePauseReason);
+  if (game_service_) game_service_->PauseGame(true, GamePauseReason);
 }
 
 }  // namespace quillmoor::flow

@@ -14,14 +14,6 @@
 
 namespace quillmoor::flow {
 
-// The game service's pause, until the game service declares it itself: a game service that
-// implements this is paused; one that does not is left running.
-class IGamePause {
- public:
-  virtual ~IGamePause() = default;
-  virtual void PauseGame(bool isPaused, const std::string& reason) = 0;
-};
-
 class PersonalDataHandler {
  public:
   static constexpr const char* GamePauseReason = "Personal data removed (GDPR)";

@@ -16,6 +16,7 @@
 #include "engine/scene/serialization.h"
 #include "teams/ai/ai_manager.h"
 #include "teams/duel/tank_duel.h"
+#include "teams/matchmaking/matchmaking_data.h"
 #include "teams/team_manager.h"
 
 namespace quillmoor::vehicles {
@@ -62,10 +63,16 @@ void DuelAi::Prepare(DuelTankServices& services) {
   if (!hasAi) presentation.push_back({ActorType::Ai, VehiclePresentationSettings{}});
 }
 
-void DuelAi::Describe(DuelTankSpec& spec) const {
-  const int difficulty = DifficultyOf(spec.team);
-  spec.actor = difficulty > 0 ? ActorType::Ai : ActorType::Player;
-  spec.aiDifficulty = difficulty;
+void DuelAi::AssignActors(teams::MatchmakingData& lineUp) const {
+  for (const auto& wave : lineUp.Data()) {
+    if (!wave) continue;
+    const int difficulty = DifficultyOf(static_cast<std::int32_t>(wave->GetTeamType()));
+    for (const auto& vehicle : wave->VehicleCreationData()) {
+      if (!vehicle) continue;
+      vehicle->ActorType = difficulty > 0 ? ActorType::Ai : ActorType::Player;
+      vehicle->AiDifficulty = difficulty;
+    }
+  }
 }
 
 void DuelAi::Start(TankDuel& duel) {

@@ -25,6 +25,7 @@
 
 namespace quillmoor::teams {
 class AiManager;
+class MatchmakingData;
 }
 
 namespace quillmoor::vehicles {
@@ -33,7 +34,6 @@ class TankDuel;
 class VehicleController;
 class VehicleEntity;
 struct DuelTankServices;
-struct DuelTankSpec;
 
 class DuelAi : public engine::Component {
  public:
@@ -54,8 +54,9 @@ class DuelAi : public engine::Component {
   // --- the duel's calls ---
   // Before the tanks are built: the AI manager and the AI's presentation for the tanks.
   void Prepare(DuelTankServices& services);
-  // The side's actor and difficulty (team 1 left, 2 right).
-  void Describe(DuelTankSpec& spec) const;
+  // Each side's vehicles become the computer's at the scene's difficulty for that side, or the
+  // player's at 0.
+  void AssignActors(teams::MatchmakingData& lineUp) const;
   // Once the tanks stand.
   void Start(TankDuel& duel);
   // At each turn start, after the acting vehicle is set (null: nobody can act).

@@ -35,6 +35,9 @@
 #include "engine/render/register_render_components.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
+#include "engine/tween/tween.h"
+#include "battle/vehicles/motion/vehicle_push_controller.h"
+#include "engine/physics/physics.h"
 #include "foundation/effects/register_effect_components.h"
 #include "foundation/updater/updater_service.h"
 #include "settings/boosters/booster_settings_container.h"
@@ -49,6 +52,8 @@ namespace quillmoor::vehicles {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// The shoot state's spacing of the shots of one side.
+constexpr double kTeammateShotDelay = 0.2;
 
 template <class T>
 std::shared_ptr<T> ChildComponent(engine::Transform& parent, const char* name) {
@@ -88,7 +93,6 @@ void TankDuel::Build() {
   settings_ = std::make_unique<DuelSettings>(
       engine::GetContentRoot(), DuelTankValues{.health = health, .armor = armor, .speed = speed, .fuel = fuel});
   updater_ = std::make_shared<foundation::UpdaterService>();
-  team_manager_ = std::make_unique<teams::TeamManager>();
   if (!weapons_manager_) weapons_manager_ = ChildComponent<weapons::WeaponsManager>(GetTransform(), "Weapons");
   if (!affect_manager_) affect_manager_ = ChildComponent<weapons::AffectManager>(GetTransform(), "Affects");
 
@@ -103,6 +107,7 @@ void TankDuel::Build() {
   // A barrel's or mine's shot (no shooter) is not the turn's shot: alone it ends no turn. The
   // weapons manager completes once every weapon in flight has finished, whoever fired it.
   shot_started_token_ = ground->GetLevelFlowEvents().SubscribeOnShotStarted([this](const level::ShotDataPtr& shot) {
+    weapons_busy_ = true;
     if (!shot || shot->Shooter() != nullptr) shot_in_flight_ = true;
   });
   shot_completed_token_ = ground->GetLevelFlowEvents().SubscribeOnShootCompleted([this] {
@@ -119,53 +124,102 @@ void TankDuel::Build() {
 
   DuelTankServices tankServices;
   tankServices.initialization.LevelRoot = &GetTransform();
-  // Both tanks are played by players for now.
-  tankServices.initialization.PresentationSettingsByActorTypes = {{ActorType::Player, VehiclePresentationSettings{}}};
-  tankServices.initialization.LevelFlowEvents = &ground->GetLevelFlowEvents();
-  tankServices.initialization.FeedbackEvents = &feedback_;
-  tankServices.initialization.TerrainEvents = &ground->GetTerrainEvents();
-  tankServices.initialization.ColorScheme = ground->GetColorScheme();
-  // The ground's lighting lights the tanks too (it is initialised with the ground, before them).
-  tankServices.initialization.FxController = ground->Terrain() ? ground->Terrain()->FxController() : nullptr;
-  tankServices.initialization.Updater = updater_;
-  tankServices.initialization.SoundManager = soundManager;
-  tankServices.initialization.TapticService = tapticService;
   tankServices.commonData = common_;
   tankServices.settings = settings_.get();
   tankServices.deathExplosion = death_explosion_;
-  // One template copy for both tanks.
-  tankServices.initialization.ControllerTemplate = DuelControllerTemplate(tankServices);
+  const auto controllerTemplate = DuelControllerTemplate(tankServices);
   DuelAi* ai = Ai();
   if (ai != nullptr) ai->Prepare(tankServices);
-  DuelTankSpec look;
-  look.health = health;
-  look.armor = armor;
-  look.baseDamage = baseVehicleDamage;
-  look.weaponTemplates = weaponTemplates;
-  look.id = "left";
-  look.skinTemplate = leftSkin;
-  look.startPosition = leftPosition;
-  look.direction = VehicleDirection::Right;
-  look.team = static_cast<std::int32_t>(settings::TeamType::Left);
-  if (ai != nullptr) ai->Describe(look);
-  entities_.push_back(BuildDuelTankEntity(look, tankServices));
-  team_manager_->LeftTeam().AddVehicleEntity(entities_.back());
-  look.id = "right";
-  look.skinTemplate = rightSkin;
-  look.startPosition = rightPosition;
-  look.direction = VehicleDirection::Left;
-  look.team = static_cast<std::int32_t>(settings::TeamType::Right);
-  if (ai != nullptr) ai->Describe(look);
-  entities_.push_back(BuildDuelTankEntity(look, tankServices));
-  team_manager_->RightTeam().AddVehicleEntity(entities_.back());
+
+  // The line-up: the game's common matchmaking when the garage is up, else the scene's own.
+  std::shared_ptr<teams::MatchmakingData> lineUp = useGameLineUp ? MakeGameLineUp() : nullptr;
+  uses_game_line_up_ = lineUp != nullptr;
+  if (!uses_game_line_up_) {
+    duel_weapons_ = std::make_unique<DuelWeaponsService>(*settings_, weaponTemplates);
+    duel_vehicles_ = std::make_unique<DuelVehiclesService>(*settings_);
+    lineUp = MakeDuelLineUp({.teamSize = std::max(1, teamSize),
+                             .leftSkin = leftSkin,
+                             .rightSkin = rightSkin,
+                             .weaponTemplates = weaponTemplates,
+                             .health = health,
+                             .baseDamage = baseVehicleDamage,
+                             .armor = armor},
+                            *duel_weapons_);
+  }
+  // The scene says which side the computer plays, and how well.
+  if (ai != nullptr) ai->AssignActors(*lineUp);
+
   // The tanks feel the shots' status effects (fire burns them, frost locks them): the affect manager
   // registers them as they are reported spawned, and the team that kills a tank takes it out.
   affect_manager_.Get()->SetVehicleAffectableResolver([](vehicles::VehicleEntity& entity) -> weapons::IAffectable* {
     VehicleController* controller = entity.Controller();
     return controller != nullptr ? controller->AffectableComponent() : nullptr;
   });
-  for (const auto& [type, team] : team_manager_->Teams()) team->SetAffectEvents(&affect_events_);
-  ground->GetLevelFlowEvents().SpawnVehicles(level::VehicleEntities(entities_.begin(), entities_.end()));
+
+  team_manager_ = std::make_unique<teams::TeamManager>();
+  team_manager_->tankControllerTemplate = controllerTemplate;
+  // Both sides are played at the keyboard for now: an opponent keeps its computer actor but shows
+  // what the player's tank shows (the content's player presentation).
+  VehiclePresentationSettings shown;
+  for (const auto& entry : teams::LoadPresentationSettings())
+    if (entry.ActorType == ActorType::Player && entry.PresentationSettings) shown = *entry.PresentationSettings;
+  team_manager_->tankPresentationSettingsByActorTypes = {{ActorType::Player, shown}, {ActorType::Ai, shown}};
+  team_manager_->teamPositions = {{settings::TeamType::Left, leftPosition, followingDistance, VehicleDirection::Right},
+                                  {settings::TeamType::Right, rightPosition, followingDistance, VehicleDirection::Left}};
+  teams::TeamManagerData data;
+  data.LevelRoot = &GetTransform();
+  data.VehicleCommonData = common_;
+  data.LevelFlowEvents = &ground->GetLevelFlowEvents();
+  data.FeedbackEvents = &feedback_;
+  data.TerrainEvents = &ground->GetTerrainEvents();
+  data.AffectEvents = &affect_events_;
+  data.ColorScheme = ground->GetColorScheme();
+  data.MatchmakingData = lineUp;
+  // The computer's side acts through the AI manager (none: both sides at the keyboard).
+  data.AiManager = tankServices.initialization.AiManager;
+  if (uses_game_line_up_) {
+    data.TanksService = dynamic_cast<IVehiclesService*>(foundation::CachedServices::Tanks().get());
+    data.WeaponsService = foundation::CachedServices::Weapons().get();
+    data.ExternalGameSettingsService = foundation::CachedServices::ExternalGameSettingsService().get();
+  } else {
+    data.TanksService = duel_vehicles_.get();
+    data.WeaponsService = duel_weapons_.get();
+    data.ExternalGameSettingsService = settings_.get();
+  }
+  data.CustomVehiclesService = foundation::CachedServices::CustomVehicles().get();
+  // The ground's lighting lights the tanks too (it is initialised with the ground, before them).
+  data.FxController = terrain->FxController();
+  data.MotionResolver = &terrain->GetMotionResolver();
+  data.SoundManager = soundManager;
+  data.TapticService = tapticService;
+  data.Updater = updater_;
+  team_manager_->Initialize(std::move(data));
+
+  // What differs per battle: names, the ground the pushes land on, the death crater, the scene's
+  // armour; then the sides load their weapons and pick their acting tanks.
+  int number = 0;
+  for (const auto& entity : team_manager_->AllVehicleEntities()) {
+    auto tankEntity = std::dynamic_pointer_cast<vehicles::TankEntity>(entity);
+    auto* tank = tankEntity ? dynamic_cast<TankController*>(tankEntity->Controller()) : nullptr;
+    if (tank == nullptr) throw VehicleException("The tank's controller template has no TankController");
+    const std::string& id = tankEntity->CreationData()->Id;
+    tank->GetGameObject().SetName(team_manager_->AllVehicleEntities().size() == 2 ? "Tank " + id
+                                                                                  : "Tank " + id + " " +
+                                                                                        std::to_string(number++));
+    if (auto* push = tank->pushController.Get()) push->targetCastLayer = tankServices.groundLayers;
+    tank->explosionTemplate = death_explosion_;
+    if (!uses_game_line_up_) tankEntity->VehicleData()->SetMultipliers(std::nullopt, armor, std::nullopt);
+    entities_.push_back(std::move(tankEntity));
+  }
+  team_manager_->InitializeNewVehicles();
+  engine::PhysicsWorld::SyncTransforms();
+  // A teammate told to fire with the acting tank fires 0.2 s after the one before it.
+  for (const auto& [type, team] : team_manager_->Teams()) {
+    team->OnShotRequested.Subscribe([this, side = team.get()] {
+      if (auto* acting = side->ActingVehicleEntity(); acting != nullptr && acting->Controller() != nullptr)
+        FireTeammates(*acting->Controller());
+    });
+  }
   // The battle's boosters, as the level sets them up with its content.
   const auto boosterFile = engine::GetContentRoot() / "settings/Balance/BoosterSettings.json";
   booster_settings_ =
@@ -190,7 +244,7 @@ void TankDuel::Build() {
                    team_manager_.get(), &affect_events_});
   // The computer plans over the battlefield as it stands, objects included.
   if (ai != nullptr) ai->Start(*this);
-  HandTurnTo(0);
+  StartTurn();
 }
 
 bool TankDuel::RequestBooster(char kind) {
@@ -203,44 +257,76 @@ bool TankDuel::RequestBooster(char kind) {
   }
 }
 
-void TankDuel::HandTurnTo(int index) {
+int TankDuel::ActingIndex() const noexcept {
+  const VehicleEntity* acting = team_manager_ ? team_manager_->ActingVehicleEntity() : nullptr;
+  if (acting == nullptr || acting->Controller() == nullptr || acting->Controller()->IsDead()) return -1;
+  for (int i = 0; i < static_cast<int>(entities_.size()); ++i)
+    if (entities_[static_cast<std::size_t>(i)].get() == acting) return i;
+  return -1;
+}
+
+void TankDuel::StartTurn() {
   Drive(0.0f);
-  acting_ = index;
-  // As the turn flow starts a turn: whose turn it is, who may act, the turn start, a full tank.
-  vehicles::TankEntity* acting = Entity(index);
+  // As the turn flow starts a turn: whose turn it is, the turn start, a full tank.
+  vehicles::VehicleEntity* acting = team_manager_->ActingVehicleEntity();
   if (acting != nullptr && (acting->Controller() == nullptr || acting->Controller()->IsDead())) acting = nullptr;
-  team_manager_->SetActingVehicleEntity(acting);
   // The turn flow's "boosters" step follows each turn's start: active boosters count down.
   if (booster_manager_) booster_events_.ReportBoostersAction();
-  for (const auto& entity : entities_) entity->SetIsActing(entity.get() == acting);
   if (acting != nullptr) {
     ground_->GetLevelFlowEvents().StartTurn(*acting);
     acting->Controller()->RefreshFuel();
   }
-  for (int i = 0; i < static_cast<int>(entities_.size()); ++i) {
-    TankController* controller = Tank(i);
-    if (controller == nullptr) continue;
-    TankController& tank = *controller;
-    const bool acts = i == index && !tank.IsDead();
+  for (const auto& entity : entities_) {
+    auto* tank = dynamic_cast<TankController*>(entity->Controller());
+    if (tank == nullptr) continue;
+    const bool acts = entity.get() == acting;
     // Visibility first: enabling the controls shows the preview as visibility then stands.
     if (acts) {
-      tank.SetIsAimVisible(true);
-      tank.SetIsControlsEnabled(true);
+      tank->SetIsAimVisible(true);
+      tank->SetIsControlsEnabled(true);
     } else {
-      tank.SetIsControlsEnabled(false);
-      tank.SetIsAimVisible(false);
+      tank->SetIsControlsEnabled(false);
+      tank->SetIsAimVisible(false);
     }
     // The acting tank's pointer shows while it acts.
-    if (auto* pointer = tank.PointerController()) acts ? pointer->Enable() : pointer->Disable();
+    if (auto* pointer = tank->PointerController()) acts ? pointer->Enable() : pointer->Disable();
   }
   if (DuelAi* ai = Ai()) ai->OnTurnStarted(acting);
 }
 
 DuelAi* TankDuel::Ai() const { return GetComponent<DuelAi>().get(); }
 
+void TankDuel::FireTeammates(const VehicleController& shooter) {
+  const teams::Team* team = team_manager_->GetTeamOfVehicleController(shooter);
+  if (team == nullptr) return;
+  int order = 0;
+  for (const auto& entity : team->VehicleEntities()) {
+    VehicleController* mate = entity->Controller();
+    if (mate == nullptr || mate == &shooter || !mate->IsAlive() || !mate->HasShootRequest) continue;
+    ++pending_teammate_shots_;
+    engine::Handle<VehicleController> handle(
+        std::dynamic_pointer_cast<VehicleController>(mate->shared_from_this()));
+    engine::Tweens::DelayedCall(kTeammateShotDelay * static_cast<double>(++order),
+                                [this, handle] {
+                                  if (VehicleController* tank = handle.Get(); tank != nullptr && tank->IsAlive())
+                                    tank->DoShot();
+                                  OnTeammateShotDone();
+                                },
+                                false)
+        .SetTarget(this);
+  }
+}
+
+void TankDuel::OnTeammateShotDone() {
+  if (pending_teammate_shots_ > 0) --pending_teammate_shots_;
+  // A teammate that could not fire leaves nothing in flight.
+  if (pending_teammate_shots_ == 0 && !weapons_busy_ && shot_in_flight_) turn_over_pending_ = true;
+}
+
 void TankDuel::OnShotCompleted() {
   ++completed_shots_;
-  turn_over_pending_ = true;
+  weapons_busy_ = false;
+  if (pending_teammate_shots_ == 0) turn_over_pending_ = true;
 }
 
 void TankDuel::FinishTurn() {
@@ -249,24 +335,19 @@ void TankDuel::FinishTurn() {
   // The player's action phase is over: the view goes back from the weapons to the duel.
   camera_controller_.ReturnAllCameras();
   // The turn flow's steps once the shot is over: the affects act (zones burn what they hold and
-  // count down), the acting team's acting vehicle refreshes its weapons, and each team kills its
-  // emptied tanks (which leave the affects as they die).
+  // count down), the acting side's acting vehicle refreshes its weapons (its teammates with it),
+  // and each side kills its emptied tanks (which leave the affects as they die).
   affect_events_.ActAffects();
-  if (const settings::TeamType actingTeam = team_manager_->ActingTeamType(); actingTeam != settings::TeamType::None)
-    if (vehicles::VehicleEntity* shooter = team_manager_->Teams().at(actingTeam)->ActingVehicleEntity())
-      if (VehicleController* controller = shooter->Controller()) controller->RefreshWeapons();
-  for (const auto& [type, team] : team_manager_->Teams()) team->TryKillVehicles();
+  if (vehicles::VehicleEntity* shooter = team_manager_->ActingVehicleEntity())
+    if (VehicleController* controller = shooter->Controller()) controller->RefreshWeapons();
+  team_manager_->ShowNewDeath();
   // The turn flow's "post_turn" step: animals are topped up, timed objects count down.
-  if (vehicles::TankEntity* acting = Entity(acting_)) ground_->GetLevelFlowEvents().StartPostTurn(*acting);
-  const int count = static_cast<int>(entities_.size());
-  for (int step = 1; step <= count; ++step) {
-    const int next = (acting_ + step) % count;
-    if (TankController* tank = Tank(next); tank != nullptr && !tank->IsDead()) {
-      HandTurnTo(next);
-      return;
-    }
-  }
-  HandTurnTo(-1);
+  if (vehicles::VehicleEntity* acting = team_manager_->ActingVehicleEntity())
+    ground_->GetLevelFlowEvents().StartPostTurn(*acting);
+  // "switch_player": the other side acts; a side with no tank left gives the turn back.
+  team_manager_->SwitchActingTeam();
+  if (team_manager_->ActingVehicleEntity() == nullptr) team_manager_->SwitchActingTeam();
+  StartTurn();
 }
 
 engine::Vector2 TankDuel::AimAt(engine::Vector2 target) const {
@@ -305,6 +386,7 @@ bool TankDuel::FireAt(engine::Vector2 target) {
   if (!tank->CanFireSelectedWeapon()) return false;
   tank->SetAim(AimAt(target));
   const int before = completed_shots_;
+  // The acting tank's shot request reaches its teammates through its side (they fire after it).
   tank->RequestShot();
   tank->DoShot();
   return shot_in_flight_ || completed_shots_ > before;
@@ -414,6 +496,9 @@ void TankDuel::Teardown() {
   if (DuelAi* ai = Ai()) ai->Teardown();
   // The teams deinitialize their entities; the affect manager then lets go of the survivors.
   camera_controller_.ReturnAllCameras();
+  engine::Tweens::KillTarget(this);
+  pending_teammate_shots_ = 0;
+  weapons_busy_ = false;
   // The battlefield's objects go before the tanks: a grave torn down mid-fatality completes its death.
   if (objects_) objects_->Teardown(true);
   objects_.reset();
@@ -422,6 +507,8 @@ void TankDuel::Teardown() {
   if (team_manager_) team_manager_->Deinitialize();
   entities_.clear();
   team_manager_.reset();
+  duel_vehicles_.reset();
+  duel_weapons_.reset();
   if (auto* manager = weapons_manager_.Get()) manager->Deinitialize();
   if (auto* affects = affect_manager_.Get()) affects->Deinitialize();
   if (ground_) {
@@ -442,6 +529,9 @@ void TankDuel::Describe(engine::ComponentType<TankDuel>& type) {
       .Field("rightSkin", &TankDuel::rightSkin)
       .Field("leftPosition", &TankDuel::leftPosition, engine::kUnitInterval)
       .Field("rightPosition", &TankDuel::rightPosition, engine::kUnitInterval)
+      .Field("teamSize", &TankDuel::teamSize, engine::Between(1, 9))
+      .Field("followingDistance", &TankDuel::followingDistance, engine::kNonNegative)
+      .Field("useGameLineUp", &TankDuel::useGameLineUp)
       .Field("weaponTemplates", &TankDuel::weaponTemplates)
       .Field("propsSpawner", &TankDuel::props_spawner_)
       .Field("health", &TankDuel::health, engine::Between(1, 1e9))

@@ -1,22 +1,29 @@
 #pragma once
-// Two tanks facing each other on a battle ground, taking turns: the scene component that puts the
+// The tank duel: two sides of tanks on a battle ground, taking turns. The scene component puts the
 // battle's shot pipeline next to a BattleGround (its ground, flow and terrain hubs as they are),
-// builds a tank entity at each end of the ground (the left team's and the right team's), reports
-// them spawned on the flow hub and hands the turn to the left one. The acting tank shows its dotted
-// aim preview, aimed at the mouse every frame; Space or a right click fires its selected weapon
-// there; 1…9 select a weapon, Tab the next one; H, P and B ask for the heal, protect and damage
-// boosters (counted down at each turn start); Left/Right (or A/D) held drives the acting tank on its fuel, which
-// refills at each of its turns. A hit tank takes damage, is pushed and lands; once the
-// shot is over the affects act, the shooter's weapons refresh, each team kills its tanks left at 0
-// health and the other living tank acts. The managers, the teams and the updater (stepped in the
-// frame and the physics step) are its own.
+// takes the line-up (in the game the common battle's, from CommonMatchmakingManager: five copies
+// of the player's tank against five of a generated opponent; without a garage its own, `teamSize`
+// copies per side from its fields) and builds both sides through TeamManager.Initialize. The
+// middle alive tank of a side acts; its teammates follow it along the ground, copy its aim, weapon
+// and refresh, and fire with it 0.2 s apart. Both sides are played at one keyboard, the turn
+// passing with TeamManager.SwitchActingTeam. The acting tank shows its dotted aim preview, aimed at
+// the mouse every frame; Space or a right click fires its selected weapon there; 1…9 select a
+// weapon, Tab the next one; H, P and B ask for the heal, protect and damage boosters (counted down
+// at each turn start); Left/Right (or A/D) held drives the acting tank on its side's fuel, which
+// refills at each of its turns. Once every shot of the turn is over the affects act, the shooter's
+// weapons refresh (its teammates' with it), each side kills its emptied tanks and the other side
+// acts (the survivors keep the turn when it has none left). The managers, the teams and the
+// updater (stepped in the frame and the physics step) are its own.
 //
 // Scene file type "TankDuel", fields:
 //   "battleGround" (the BattleGround; the one on this object when unset), "weaponsManager",
 //   "affectManager" (references; made on children when unset), "leftSkin", "rightSkin" (skin
-//   template names), "leftPosition" (0.3), "rightPosition" (0.7) (along the ground, 0…1),
-//   "weaponTemplates", "health" (300), "armor" (0), "speed" (4), "fuel" (1), "weaponLevel" (1),
-//   "baseVehicleDamage" (100), "deathCraterRadius" (1.5), "propsSpawner" (a GroundPropsSpawner, optional). The tanks'
+//   template names), "leftPosition" (0.3), "rightPosition" (0.7) (where each side's acting tank
+//   stands, along the ground, 0…1), "teamSize" (5), "followingDistance" (3, ground units between
+//   teammates), "useGameLineUp" (true), "weaponTemplates", "health" (300), "armor" (0), "speed"
+//   (4), "fuel" (1), "weaponLevel" (1), "baseVehicleDamage" (100), "deathCraterRadius" (1.5),
+//   "propsSpawner" (a GroundPropsSpawner, optional). The scene's own line-up uses the skins,
+//   weapons, health, armour and damage fields; the game's takes them from the garage. The tanks'
 //   parts and aim previews are the controller template's. Main thread only.
 
 #include <cstdint>
@@ -37,6 +44,7 @@
 #include "battle/weapons/core/weapons_manager.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
+#include "teams/duel/duel_line_up.h"
 #include "teams/duel/duel_tank_builder.h"
 
 namespace quillmoor::foundation {
@@ -64,6 +72,10 @@ class TankDuel : public engine::Component {
   std::string rightSkin = "vehicles/skins/tank_bruno_skin";
   float leftPosition = 0.3f;
   float rightPosition = 0.7f;
+  int teamSize = 5;
+  float followingDistance = 3.0f;
+  // False: always the scene's own line-up.
+  bool useGameLineUp = true;
   std::vector<std::string> weaponTemplates{"weapons/arc_shell"};
   int health = 300;
   float armor = 0.0f;
@@ -83,15 +95,20 @@ class TankDuel : public engine::Component {
   // battle ground or the content a skin, weapon or setting.
   void Build();
 
-  // Left (0) and right (1); null before Build.
+  // Every tank in line-up order: the left side's, then the right side's (with one a side: left 0,
+  // right 1); null before Build.
   TankController* Tank(int index) const;
-  TankController* ActingTank() const { return Tank(acting_); }
-  int ActingIndex() const noexcept { return acting_; }
-  // The tanks' entities, left (0) and right (1), and the teams that hold them (the left team the
-  // left tank, the right team the right one); empty and null before Build and after teardown.
+  // The acting side's acting tank; null before Build and when no tank can act.
+  TankController* ActingTank() const { return Tank(ActingIndex()); }
+  // The acting tank's index in Entities(), -1 when none acts.
+  int ActingIndex() const noexcept;
+  // The tanks' entities in the same order, and the team manager that holds them; empty and null
+  // before Build and after teardown.
   vehicles::TankEntity* Entity(int index) const;
   const std::vector<std::shared_ptr<vehicles::TankEntity>>& Entities() const noexcept { return entities_; }
   teams::TeamManager* Teams() const noexcept { return team_manager_.get(); }
+  // Whether the line-up came from the game's matchmaking (else the scene's own).
+  bool UsesGameLineUp() const noexcept { return uses_game_line_up_; }
 
   // The acting tank's aim at a world point: the arc that comes down there for arc weapons (within
   // the strength limit, the strongest otherwise), the direction for the others.
@@ -143,7 +160,9 @@ class TankDuel : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void HandTurnTo(int index);
+  void StartTurn();
+  void FireTeammates(const VehicleController& shooter);
+  void OnTeammateShotDone();
   void OnShotCompleted();
   void FinishTurn();
   void Teardown();
@@ -170,7 +189,13 @@ class TankDuel : public engine::Component {
   std::unique_ptr<teams::BoosterLevelManager> booster_manager_;
   std::unique_ptr<DuelBattlefieldObjects> objects_;
   std::vector<std::shared_ptr<vehicles::TankEntity>> entities_;
-  int acting_ = 0;
+  // The scene's own line-up's services (null with the game's).
+  std::unique_ptr<DuelVehiclesService> duel_vehicles_;
+  std::unique_ptr<DuelWeaponsService> duel_weapons_;
+  bool uses_game_line_up_ = false;
+  // Teammates' shots asked for and not fired yet; whether the weapons still await a shot.
+  int pending_teammate_shots_ = 0;
+  bool weapons_busy_ = false;
   int shot_started_token_ = 0;
   int shot_completed_token_ = 0;
   bool built_ = false;

@@ -1,5 +1,7 @@
 #include "teams/matchmaking/ai_generators.h"
 
+#include <algorithm>
+
 #include "battle/vehicles/data/vehicle_config.h"
 #include "contracts/settings/external_game_settings_service.h"
 #include "contracts/teams/service_interfaces.h"
@@ -261,7 +263,7 @@ int AiTankCreationDataGenerator::GetTargetPower() const {
   const std::string tankId = tanks.CurrentPlayerVehicleId();
   const auto config = tanks.GetTankConfig(tankId);
   if (!config) throw MatchmakingException("No tank config for the player's tank " + tankId);
-  const int commanderLevel = services_.commanders->GetCommanderLevel(tankId);
+  const int commanderLevel = std::max(1, services_.commanders->GetCommanderLevel(tankId));
   const int promotion = services_.tanksUpgrade->GetTankPromotion(tankId);
   const auto [promotionBonus, commanderBonus] =
       MatchmakingTeamsHelper::GetBaseUpgradeBonuses(*services_.bonuses, promotion, commanderLevel);

@@ -29,6 +29,8 @@ CommonMatchmakingManager::CommonMatchmakingManager(MatchmakingServices services,
   ai_generator_ = std::make_unique<AiTankCreationDataGenerator>(services_, settingsService, statistics, matchmakingPrefs,
                                                                 logger_, config, ai_weapons_,
                                                                 settings::LevelType::Common);
+  emulator_left_ = std::make_unique<EmulatorTankCreationDataGenerator>(services_, default_weapons_, TeamType::Left);
+  emulator_right_ = std::make_unique<EmulatorTankCreationDataGenerator>(services_, default_weapons_, TeamType::Right);
 }
 
 int CommonMatchmakingManager::LeftTeamSize() const {
@@ -68,6 +70,17 @@ std::shared_ptr<vehicles::TankCreationData> CommonMatchmakingManager::GenerateTa
   logger_.LogMessage(engine::Format("Generating {0} tank data for team {1}", engine::EnumToString(actorType),
                                     engine::EnumToString(team)));
   std::shared_ptr<vehicles::TankCreationData> data;
+  if (MatchmakingDevOverrides::Current().IsBattleEmulatorActive) {
+    switch (team) {
+      case TeamType::Left: data = emulator_left_->GenerateData(); break;
+      case TeamType::Right: data = emulator_right_->GenerateData(); break;
+      default:
+        throw MatchmakingException(
+            engine::Format("Unexpected acting team type passed {0}", engine::EnumToString(team)));
+    }
+    OverrideCreationData(*data, team);
+    return data;
+  }
   switch (actorType) {
     case vehicles::ActorType::Ai: data = ai_generator_->GenerateData(); break;
     case vehicles::ActorType::Player: data = player_generator_->GenerateData(); break;

@@ -42,6 +42,9 @@ class CommonMatchmakingManager final : public IMatchmakingManager {
   MatchmakingAiWeaponsGenerator ai_weapons_;
   std::unique_ptr<PlayerTankCreationDataGenerator> player_generator_;
   std::unique_ptr<AiTankCreationDataGenerator> ai_generator_;
+  MatchmakingDefaultWeaponsGenerator default_weapons_;
+  std::unique_ptr<EmulatorTankCreationDataGenerator> emulator_left_;
+  std::unique_ptr<EmulatorTankCreationDataGenerator> emulator_right_;
 };
 
 }  // namespace quillmoor::teams

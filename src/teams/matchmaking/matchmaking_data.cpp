@@ -32,4 +32,20 @@ bool MatchmakingData::HasFortEnemy(int waveIndex) const {
   return false;
 }
 
+std::string MatchmakingData::Describe() const {
+  std::string text;
+  for (TeamType side : {TeamType::Left, TeamType::Right}) {
+    int vehicles = 0, waves = 0;
+    for (const auto& wave : data_)
+      if (wave && wave->GetTeamType() == side) {
+        vehicles += wave->VehiclesCount();
+        ++waves;
+      }
+    if (!text.empty()) text += ", ";
+    text += std::string(side == TeamType::Left ? "Left" : "Right") + ": " + std::to_string(vehicles) + " in " +
+            std::to_string(waves) + " wave(s)";
+  }
+  return text;
+}
+
 }  // namespace quillmoor::teams

@@ -12,6 +12,7 @@
 
 #include "battle/vehicles/data/tank_creation_data.h"
 #include "battle/vehicles/data/vehicle_enums.h"
+#include "contracts/flow/level_preparation.h"
 
 namespace quillmoor::vehicles {
 class IVehicleConfig;
@@ -48,7 +49,7 @@ class MatchmakingWaveData {
 
 using MatchmakingWaveDataPtr = std::shared_ptr<const MatchmakingWaveData>;
 
-class MatchmakingData {
+class MatchmakingData : public flow::IMatchmakingData {
  public:
   // Throws MatchmakingException "Matchmaking data can not be null or empty" without waves or
   // with a maximum count below 1.
@@ -66,6 +67,8 @@ class MatchmakingData {
   bool ContainsWaveData(TeamType teamType, int waveIndex) const { return GetWaveData(teamType, waveIndex) != nullptr; }
   // Whether the opponent's (Right) wave of that index holds a fort; false without that wave.
   bool HasFortEnemy(int waveIndex) const;
+  // "Left: 5 in 1 wave(s), Right: 5 in 1 wave(s)".
+  std::string Describe() const override;
 
  private:
   std::vector<MatchmakingWaveDataPtr> data_;

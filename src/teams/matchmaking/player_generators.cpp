@@ -6,6 +6,8 @@
 #include "contracts/teams/service_interfaces.h"
 #include "foundation/utils/list_utils.h"
 #include "settings/saved/garage/inventory_records.h"
+#include "engine/core/log.h"
+#include "teams/matchmaking/matchmaking_dev_overrides.h"
 #include "teams/matchmaking/matchmaking_utilities.h"
 
 namespace quillmoor::teams {
@@ -53,7 +55,8 @@ std::shared_ptr<vehicles::TankCreationData> GeneratePlayerTankData(const Matchma
                                                                    std::optional<int> rank) {
   services.Require();
   const int level = services.tanks->GetLevel(tankId);
-  const int commanderLevel = services.commanders->GetCommanderLevel(tankId);
+  // A locked commander counts as level 1, as the garage's power figure has it.
+  const int commanderLevel = std::max(1, services.commanders->GetCommanderLevel(tankId));
   const int promotion = services.tanksUpgrade->GetTankPromotion(tankId);
   const auto config = services.tanks->GetTankConfig(tankId);
   if (!config) throw MatchmakingException("No tank config for the player's tank " + tankId);
@@ -89,6 +92,21 @@ std::shared_ptr<vehicles::TankCreationData> GeneratePlayerTankData(const Matchma
 std::shared_ptr<vehicles::TankCreationData> PlayerTankCreationDataGenerator::GenerateData() {
   services_.Require();
   return GeneratePlayerTankData(services_, weapons_, services_.tanks->CurrentPlayerVehicleId(), current_rank_);
+}
+
+std::shared_ptr<vehicles::TankCreationData> EmulatorTankCreationDataGenerator::GenerateData() {
+  services_.Require();
+  const auto& overrides = MatchmakingDevOverrides::Current();
+  const auto& configured = team_ == TeamType::Right ? overrides.EmulatorRightTankId : overrides.EmulatorLeftTankId;
+  std::string tankId = configured.value_or(services_.tanks->CurrentPlayerVehicleId());
+  if (!services_.tanks->GetTankConfig(tankId)) {
+    engine::LogWarning("Matchmaking: no emulator tank '" + tankId + "', the player's current tank instead");
+    tankId = services_.tanks->CurrentPlayerVehicleId();
+  }
+  auto data = GeneratePlayerTankData(services_, weapons_, tankId, std::nullopt);
+  data->ActorType = vehicles::ActorType::Ai;
+  data->SetCanUseLockedWeapons(true);
+  return data;
 }
 
 }  // namespace quillmoor::teams

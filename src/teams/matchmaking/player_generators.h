@@ -99,4 +99,20 @@ class PlayerTankCreationDataGenerator final : public ITankCreationDataGenerator 
   std::optional<int> current_rank_;
 };
 
+// The battle emulator's tank of one side: the configured tank (the player's current one when
+// none is), at its garage level, commander and promotion, with its config's default weapons,
+// driven by the computer.
+class EmulatorTankCreationDataGenerator final : public ITankCreationDataGenerator {
+ public:
+  EmulatorTankCreationDataGenerator(MatchmakingServices services, IMatchmakingWeaponsGenerator& weaponsGenerator,
+                                    TeamType team)
+      : services_(services), weapons_(weaponsGenerator), team_(team) {}
+  std::shared_ptr<vehicles::TankCreationData> GenerateData() override;
+
+ private:
+  MatchmakingServices services_;
+  IMatchmakingWeaponsGenerator& weapons_;
+  TeamType team_;
+};
+
 }  // namespace quillmoor::teams

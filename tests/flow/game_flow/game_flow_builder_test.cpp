@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/log_capture.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/preferences_store.h"
@@ -279,6 +280,11 @@ TEST_F(GameFlowBuilderTest, ABattleFinishFiresTheTransitionOfItsResult) {
   EXPECT_EQ(fired, (std::vector<std::string>{"to_level_win_result", "to_level_fail_result", "to_level_draw_result",
                                              "to_level_exit", "to_level_exit"}));
   EXPECT_THROW(TypeConverter::GetTransitionForResult(LevelResultType::None), std::out_of_range);
+  // A finish without a result is logged and fires nothing, inside the level hub's raise too.
+  quillmoor::testing::LogCapture log;
+  EXPECT_NO_THROW(callbacks->OnFinishRequested(LevelResultType::None));
+  EXPECT_EQ(fired.size(), 5u);
+  EXPECT_TRUE(log.Contains("FinishLevel(None)"));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "engine/core/time.h"
 #include "flow/startup/startup_components.h"
 
 #include <memory>
@@ -184,8 +186,9 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
                        "CommandersUpgradeService", "WeaponsUpgradeService", "EquipmentsUpgradeService", "TanksService",
                        "TanksUpgradeService", "BonusesService", "PowerService", "CommonModeServiceStandIn",
                        "CompetitionModeServiceStandIn", "CampaignModeServiceStandIn", "VersusFriendModeServiceStandIn",
-                       "RandomInsanityModeServiceStandIn"}));
-  EXPECT_EQ(loader_->InitQueueSize(), 36);
+                       "RandomInsanityModeServiceStandIn",
+                       "GameService", "CustomVehiclesService"}));
+  EXPECT_EQ(loader_->InitQueueSize(), 38);
   EXPECT_TRUE(configurator.IsConfigured());
   try {
     configurator.Configure();
@@ -193,7 +196,7 @@ TEST_F(LaunchTest, ConfiguratorQueuesTheExistingServicesInTheOrderOfAdditionOnce
   } catch (const InitQueueException& error) {
     EXPECT_STREQ(error.what(), "Initialization queue has already configured");
   }
-  EXPECT_EQ(queue_.ServicesCount(), 36);
+  EXPECT_EQ(queue_.ServicesCount(), 38);
 }
 
 TEST_F(LaunchTest, AnUnsetTemplateFailsConfigureBeforeAnythingIsQueued) {
@@ -317,8 +320,8 @@ TEST_F(LaunchTest, PrivacyFailureIsReportedNotWaitedOn) {
 }
 
 // The start-up's own services run in the shared container, as in the game; the handler takes the
-// cross-fade the queue started and skips the game service, which comes with a later subsystem.
-TEST_F(LaunchTest, ACompletedQueueKeepsAPersonalDataHandlerThatSkipsAbsentServices) {
+// cross-fade and the game service the queue started; the deletion pauses the game for good.
+TEST_F(LaunchTest, ACompletedQueueKeepsAPersonalDataHandlerThatPausesTheGame) {
   framework::InitializationQueue queue(framework::Services::Container());
   queue.AddService<PrivacyWarning>();
   auto launcher = flow_.CreateState<LauncherState>("app_launch");
@@ -333,9 +336,13 @@ TEST_F(LaunchTest, ACompletedQueueKeepsAPersonalDataHandlerThatSkipsAbsentServic
   const auto& handler = launcher->GetPersonalDataHandler();
   ASSERT_NE(handler, nullptr);
   EXPECT_NE(handler->CrossFadeService(), nullptr);
-  EXPECT_EQ(handler->GameService(), nullptr);
-  framework::EventDispatcher::Dispatch(framework::PrivacyPersonalDataDeletingDetected{});  // covers; no game to pause
+  ASSERT_NE(handler->GameService(), nullptr);
+  framework::EventDispatcher::Dispatch(framework::PrivacyPersonalDataDeletingDetected{});
+  EXPECT_TRUE(handler->GameService()->IsGamePaused()) << "through GameService.PauseGame";
+  handler->GameService()->PauseGame(false, "resume");
+  EXPECT_TRUE(handler->GameService()->IsGamePaused()) << "the deletion's pause is for good";
   EXPECT_EQ(flow_.GetCurrentState(), next);
+  engine::Time::SetTimeScale(1.0);
 }
 
 TEST_F(LaunchTest, LoaderProgressFollowsStartQueueAndCompletion) {

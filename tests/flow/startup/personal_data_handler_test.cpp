@@ -25,17 +25,13 @@ class FakeCrossFade : public ICrossFadeService {
   void FadeOutForced() override {}
 };
 
-class FakeGame : public teams::IGameService, public IGamePause {
+class FakeGame : public teams::IGameService {
  public:
   std::vector<std::pair<bool, std::string>> pauses;
   bool IsGamePaused() const override { return !pauses.empty() && pauses.back().first; }
   void PauseGame(bool isPaused, const std::string& reason) override { pauses.emplace_back(isPaused, reason); }
 };
 
-class GameWithoutPause : public teams::IGameService {
- public:
-  bool IsGamePaused() const override { return false; }
-};
 
 void ReportDeletion() { framework::EventDispatcher::Dispatch(framework::PrivacyPersonalDataDeletingDetected{}); }
 
@@ -63,7 +59,6 @@ TEST(PersonalDataHandlerTest, AbsentServicesAreSkippedAndADroppedHandlerHearsNot
   {
     PersonalDataHandler onlyFade(nullptr, fade, nullptr);
     PersonalDataHandler nothing(nullptr, nullptr, nullptr);
-    PersonalDataHandler noPause(nullptr, nullptr, std::make_shared<GameWithoutPause>());
     ReportDeletion();
     EXPECT_EQ(fade->forced.size(), 1u);
   }

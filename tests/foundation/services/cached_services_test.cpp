@@ -10,6 +10,7 @@ namespace {
 
 struct FakeGame : engine::Object, teams::IGameService {
   bool IsGamePaused() const override { return false; }
+  void PauseGame(bool, const std::string&) override {}
 };
 
 class CountingContainer : public CachedServicesContainer {

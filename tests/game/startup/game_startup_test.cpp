@@ -34,6 +34,9 @@
 #include "teams/garage/tanks_service.h"
 #include "support/frame_capture.h"
 #include "support/log_capture.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "teams/duel/tank_duel.h"
+#include "teams/team_manager.h"
 
 namespace quillmoor::game::startup_test {
 // Starts first and never reports.
@@ -145,6 +148,26 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   ASSERT_NE(foundation::CachedServices::Weapons(), nullptr);
   EXPECT_NE(foundation::CachedServices::Weapons()->GetConfig("cannon"), nullptr);
   EXPECT_NE(foundation::CachedServices::PowerService(), nullptr);
+  // The game's pause and the custom vehicles' catalogue are queued too.
+  EXPECT_NE(foundation::CachedServices::Game(), nullptr);
+  EXPECT_NE(foundation::CachedServices::CustomVehicles(), nullptr);
+  EXPECT_TRUE(log.Contains("GameService - init start"));
+  EXPECT_TRUE(log.Contains("CustomVehiclesService - init start"));
+  // The duel took the common line-up: five copies of the player's tank against five of a
+  // generated opponent, the middle one of each side acting.
+  auto duelObject = engine::GameObject::Find("Tank Duel");
+  ASSERT_NE(duelObject, nullptr);
+  auto duel = duelObject->GetComponent<vehicles::TankDuel>();
+  ASSERT_NE(duel, nullptr);
+  EXPECT_TRUE(duel->UsesGameLineUp());
+  ASSERT_EQ(duel->Entities().size(), 10u);
+  for (std::size_t i = 0; i < 10; ++i) {
+    const auto& creation = *duel->Entities()[i]->CreationData();
+    if (i < 5) EXPECT_EQ(creation.Id, tanks->CurrentPlayerVehicleId()) << i;
+    EXPECT_EQ(creation.ActorType, i < 5 ? vehicles::ActorType::Player : vehicles::ActorType::Ai) << i;
+  }
+  EXPECT_EQ(duel->ActingIndex(), 2);
+  EXPECT_EQ(duel->Teams()->RightTeam().ActingVehicleEntity(), duel->Entity(7));
   auto crossSceneUi = foundation::CachedServices::CrossSceneUI();
   ASSERT_NE(crossSceneUi, nullptr);
   EXPECT_NE(crossSceneUi->Root(), nullptr);

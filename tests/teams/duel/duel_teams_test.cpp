@@ -79,9 +79,10 @@ TEST(DuelTeamsTest, EachSideHoldsItsTankEntityAndTheActingEntityFollowsTheTurn) 
     EXPECT_EQ(manager->ActingTeamType(), acting == 0 ? TeamType::Left : TeamType::Right);
     EXPECT_EQ(manager->Teams().at(manager->ActingTeamType())->ActingVehicleEntity(), duel.Entity(acting));
     for (int i = 0; i < 2; ++i) {
-      EXPECT_EQ(duel.Entity(i)->IsActing(), i == acting) << i;
-      EXPECT_EQ(duel.Entity(i)->Actor().CanAct, i == acting) << i;
-      EXPECT_EQ(duel.Tank(i)->IsActing, i == acting) << i;
+      // Each side's only tank is that side's acting vehicle; only the acting side's has the controls.
+      EXPECT_TRUE(duel.Entity(i)->IsActing()) << i;
+      EXPECT_TRUE(duel.Entity(i)->Actor().CanAct) << i;
+      EXPECT_TRUE(duel.Tank(i)->IsActing) << i;
       EXPECT_EQ(duel.Tank(i)->IsControlsEnabled(), i == acting) << i;
     }
     if (turn == 2) break;

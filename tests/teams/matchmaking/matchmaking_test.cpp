@@ -130,6 +130,25 @@ TEST_F(MatchmakingTest, DeveloperTeamSizeAndSideOverrides) {
   EXPECT_EQ(data->Data()[1]->VehicleCreationData()[0]->ActorType, ActorType::Player);
 }
 
+TEST_F(MatchmakingTest, TheBattleEmulatorPutsItsTanksOnBothSidesWithDefaultWeapons) {
+  MatchmakingDevOverrides::Current().IsBattleEmulatorActive = true;
+  MatchmakingDevOverrides::Current().EmulatorRightTankId = "vask";
+  auto manager = Manager();
+  const auto data = manager.GetMatchmakingData();
+  const auto& left = *data->Data()[0]->VehicleCreationData()[0];
+  const auto& right = *data->Data()[1]->VehicleCreationData()[0];
+  EXPECT_EQ(left.Id, "bruno");
+  EXPECT_EQ(right.Id, "vask");
+  EXPECT_EQ(left.ActorType, ActorType::Ai);
+  EXPECT_EQ(right.ActorType, ActorType::Ai);
+  const auto defaults = tanks_->GetTankConfig("vask")->DefaultWeaponIds();
+  ASSERT_EQ(right.Weapons.size(), defaults.size());
+  for (std::size_t i = 0; i < defaults.size(); ++i) {
+    EXPECT_EQ(right.Weapons[i].WeaponId, defaults[i]);
+    EXPECT_EQ(right.Weapons[i].WeaponLevel, 1);
+  }
+}
+
 TEST_F(MatchmakingTest, GeneratorChoiceIsCheatThenOverrideThenIntroThenNormal) {
   using Choice = AiTankCreationDataGenerator::Choice;
   ASSERT_EQ(config_.IntroBattlesCount(), 5);
@@ -208,6 +227,20 @@ TEST_F(MatchmakingTest, TankConfigSelectorAvoidsTheLastPickUnlessNothingElseIsLe
   EXPECT_TRUE(owned == "vask" || owned == "bruno");
 }
 
+// A player who owns no tank and matches nothing still meets an opponent: a catalogue tank.
+class NoTanksMatchmakingTest : public GarageTest {};
+
+TEST_F(NoTanksMatchmakingTest, NothingMatchingAndNothingOwnedTakesACatalogueTank) {
+  StartGarage();
+  ASSERT_TRUE(tanks_->GetAllUnlockedTankConfigs(true).empty());
+  settings::MatchmakingPrefs prefs;
+  const auto none = [](const vehicles::TankConfig&) { return false; };
+  const auto picked = MatchmakingTankConfigSelector::GetRandomTankConfig(*tanks_, none, nullptr, prefs);
+  ASSERT_NE(picked, nullptr);
+  EXPECT_NE(tanks_->GetTankConfig(picked->Id()), nullptr);
+  EXPECT_EQ(prefs.LastSelectedTankId(), picked->Id());
+}
+
 TEST_F(MatchmakingTest, OpponentRankLimitAdmitsOneRankAbove) {
   const AiGeneratorContext context{services_, &statistics_, &prefs_, &config_, nullptr, nullptr, nullptr, nullptr,
                                    nullptr};
@@ -282,6 +315,7 @@ TEST(MatchmakingConfigTest, AiLevelIsClampedToItsRange) {
 }
 
 TEST(MatchmakingConfigTest, ContentConfigLoadsWithItsDefaultsAndABadFieldNamesItsPath) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
   const auto config = MatchmakingConfig::Load();
   EXPECT_EQ(config.MaxPlayerRankDelta(), 1);
   EXPECT_EQ(config.AiLevelRange().Min, 1);

@@ -312,7 +312,9 @@ void VehicleController::SetAim(engine::Vector2 worldAimVector) {
 
 void VehicleController::UpdateAim(engine::Vector2 worldAimVector) {
   SetAimVector(worldAimVector);
-  Taptic().Play("tank_aim");
+  // Felt only by the player aiming: teammates copying the aim and a re-configured preview stay
+  // still (and do not swallow the turn-start vibration).
+  if (is_controls_enabled_) Taptic().Play("tank_aim");
   if (vehicle_events_) vehicle_events_->SendAimMoved(*this);
 }
 

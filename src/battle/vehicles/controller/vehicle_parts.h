@@ -122,6 +122,10 @@ struct VehiclePresentationSettings {
   bool IsAimTrajectoryVisible = true;
   bool IsHapticsEnabled = true;
   bool IsAffectSoundEnabled = true;
+  bool IsControlsVisible = true;
+  bool IsPerfectsVisible = true;
+  bool IsAimInfoVisible = true;
+  bool IsAudioAnnouncersEnabled = true;
 };
 
 // The presentation settings of one actor type; a missing value is an authoring gap.

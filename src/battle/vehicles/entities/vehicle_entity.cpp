@@ -5,6 +5,8 @@
 #include "engine/core/format.h"
 #include "engine/core/type_enum.h"
 #include "foundation/creation/object_creator.h"
+#include "foundation/services/cached_services.h"
+#include "foundation/updater/updater_service.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 
 namespace quillmoor::vehicles {
@@ -36,6 +38,8 @@ VehicleEntity::VehicleEntity(std::int32_t teamId, std::int32_t orderInTeam,
   actor_->SetupUpgrades(*vehicle_data_, *creation_data_);
 
   controller->Prepare(teamId, orderInTeam, actorType, vehicle_data_, initializationData, presentation_settings_);
+  follower_ = std::make_shared<VehicleFollower>(initializationData.Updater ? initializationData.Updater
+                                                                           : foundation::CachedServices::Updater());
   SetIsActing(false);
 }
 
@@ -49,14 +53,27 @@ void VehicleEntity::ApplyBonuses() {
 }
 
 void VehicleEntity::Deinitialize() {
+  follower_->Deinitialize();
   if (auto* controller = Controller()) controller->Deinitialize();
 }
 
 void VehicleEntity::SetIsActing(bool acting) {
   is_acting_ = acting;
   actor_->CanAct = acting;
+  follower_->IsEnabled = !acting;
   if (auto* controller = Controller()) controller->IsActing = acting;
 }
+
+void VehicleEntity::StartFollowing(IFollowingVehicle& followed, float followingDistance,
+                                   std::weak_ptr<const void> followedLife) {
+  follower_->Deinitialize();
+  auto* controller = Controller();
+  if (controller == nullptr) return;
+  follower_->Initialize(*controller, followed, followingDistance, controller->weak_from_this(),
+                        std::move(followedLife));
+}
+
+void VehicleEntity::StopFollowing() { follower_->Deinitialize(); }
 
 vehicles::VehiclePresentationSettings VehicleEntity::GetPresentationSettings(
     vehicles::ActorType actorType, const std::vector<vehicles::VehiclePresentationSettingsByActorType>& settings) {

@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "battle/vehicles/actors/vehicle_actor.h"
 #include "battle/vehicles/entities/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_follower.h"
 
 namespace quillmoor::vehicles {
 
@@ -37,8 +38,15 @@ class VehicleEntity {
   void Deinitialize();
 
   bool IsActing() const noexcept { return is_acting_; }
-  // The actor may act and the controller knows it acts.
+  // The actor may act, the follower is disabled, and the controller knows it acts.
   void SetIsActing(bool acting);
+
+  // Follows the acting vehicle at `followingDistance` along the ground (restarting any earlier
+  // following); StopFollowing ends it.
+  void StartFollowing(IFollowingVehicle& followed, float followingDistance,
+                      std::weak_ptr<const void> followedLife = {});
+  void StopFollowing();
+  VehicleFollower& Follower() const noexcept { return *follower_; }
 
   // Null once the controller's object is destroyed.
   vehicles::VehicleController* Controller() const { return controller_.Get(); }
@@ -58,6 +66,7 @@ class VehicleEntity {
   vehicles::VehiclePresentationSettings presentation_settings_;
   engine::Handle<vehicles::VehicleController> controller_;
   std::unique_ptr<VehicleActor> actor_;
+  std::shared_ptr<VehicleFollower> follower_;
   bool is_acting_ = false;
 };
 

@@ -1,0 +1,79 @@
+#include "battle/vehicles/entities/vehicle_follower.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/updater/updater_service.h"
+
+namespace quillmoor::vehicles {
+
+namespace {
+// The engine's "approximately equal" for small floats.
+bool Approximately(float a, float b) {
+  return std::fabs(a - b) <= std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f);
+}
+}  // namespace
+
+VehicleFollower::~VehicleFollower() {
+  // No updater keeps a dangling listener: it holds a weak reference to this follower.
+  follower_ = nullptr;
+  following_ = nullptr;
+}
+
+void VehicleFollower::Initialize(IVehicleFollower& follower, IFollowingVehicle& following,
+                                 float followingDistanceSpline, std::weak_ptr<const void> followerLife,
+                                 std::weak_ptr<const void> followingLife) {
+  follower_ = &follower;
+  following_ = &following;
+  distance_ = followingDistanceSpline;
+  has_follower_life_ = !followerLife.expired();
+  has_following_life_ = !followingLife.expired();
+  follower_life_ = std::move(followerLife);
+  following_life_ = std::move(followingLife);
+  if (updater_ && !registered_) {
+    updater_->Register(shared_from_this());
+    registered_ = true;
+  }
+}
+
+void VehicleFollower::Deinitialize() {
+  if (updater_ && registered_) {
+    updater_->Unregister(shared_from_this());
+    registered_ = false;
+  }
+  if (follower_ != nullptr && Alive()) follower_->FinishMove();
+  follower_ = nullptr;
+  following_ = nullptr;
+}
+
+bool VehicleFollower::Alive() const {
+  return !(has_follower_life_ && follower_life_.expired()) && !(has_following_life_ && following_life_.expired());
+}
+
+void VehicleFollower::CustomUpdate(float deltaTime) {
+  if (!IsEnabled || follower_ == nullptr || following_ == nullptr || !Alive()) return;
+  IVehicleFollower& follower = *follower_;
+  const float fuel = follower.CurrentFuelAmount();
+  if (fuel <= 0.0f || Approximately(fuel, 0.0f) || follower.IsMovementBlocked() || !follower.IsAlive()) return;
+  const float target = following_->SplinePosition() + distance_;
+  const float current = dynamic_cast<const IReadonlyVehicleController*>(&follower) != nullptr
+                            ? dynamic_cast<const IReadonlyVehicleController&>(follower).SplinePosition()
+                            : target;
+  const float left = follower.LeftBoundaryDistance();
+  const float right = follower.RightBoundaryDistance();
+  // The goal never lies past the nearer boundary.
+  const float goal = left < right ? target + std::max(current - target - left, 0.0f)
+                                  : target + std::min(current - target + right, 0.0f);
+  const float step = follower.GetNextSplineTranslation(deltaTime);
+  const float remaining = std::fabs(goal - current);
+  if (remaining <= MoveDistanceThreshold || Approximately(remaining, MoveDistanceThreshold) ||
+      remaining < std::fabs(step)) {
+    follower.FinishMove();
+    return;
+  }
+  if (follower.IsShootRequested()) return;
+  follower.TryToStartMove(goal - current > 0.0f ? 1.0f : -1.0f);
+  follower.SetAim(following_->AimVector());
+}
+
+}  // namespace quillmoor::vehicles

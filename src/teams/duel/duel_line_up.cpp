@@ -1,0 +1,133 @@
+#include "teams/duel/duel_line_up.h"
+
+#include "battle/vehicles/data/tank_creation_data.h"
+#include "battle/vehicles/data/vehicle_config.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
+#include "battle/vehicles/sound/vehicle_sound.h"
+#include "battle/weapons/core/weapon.h"
+#include "battle/weapons/core/weapon_records.h"
+#include "contracts/settings/player_prefs_service.h"
+#include "engine/core/log.h"
+#include "engine/scene/serialization.h"
+#include "foundation/services/cached_services.h"
+#include "settings/saved/progression/progression_prefs.h"
+#include "teams/matchmaking/common_matchmaking_manager.h"
+
+namespace quillmoor::vehicles {
+
+std::shared_ptr<IVehicleConfig> DuelVehiclesService::GetConfig(const std::string& vehicleId) {
+  auto& config = configs_[vehicleId];
+  if (!config) {
+    auto sound = std::make_shared<VehicleSoundConfig>(*VehicleSoundConfig::Load(VehicleSoundConfig::DefaultFileName));
+    auto tank = std::make_shared<TankConfig>(VehicleConfigFields{.id = vehicleId, .soundConfig = std::move(sound)},
+                                             TankConfigAssets{}, InventoryType::Static);
+    tank->SetSettingsService(&settings_);
+    config = tank;
+  }
+  return config;
+}
+
+std::shared_ptr<engine::GameObject> DuelVehiclesService::GetSkinTemplate(const std::string& skinId) {
+  auto skin = engine::LoadTemplate(skinId);
+  if (!skin) throw VehicleException("No skin template " + skinId);
+  return skin;
+}
+
+DuelWeaponsService::DuelWeaponsService(settings::IExternalGameSettingsService& settings,
+                                       const std::vector<std::string>& templates)
+    : settings_(settings) {
+  for (const auto& name : templates) {
+    auto object = engine::LoadTemplate(name);
+    auto weapon = object ? object->GetComponent<weapons::Weapon>() : nullptr;
+    if (!weapon) throw VehicleException("Weapon template " + name + " has no Weapon");
+    const std::string id = weapon->ExternalSettingsId();
+    if (templates_.contains(id)) continue;
+    ids_.push_back(id);
+    templates_[id] = weapon->GetGameObjectPtr();
+  }
+}
+
+std::shared_ptr<weapons::WeaponConfig> DuelWeaponsService::GetConfig(const std::string& weaponId) {
+  if (!templates_.contains(weaponId)) return nullptr;
+  auto& config = configs_[weaponId];
+  if (!config) {
+    // The garage's record of the weapon when the game has one; the scenes without a garage make
+    // their own.
+    if (auto garage = foundation::CachedServices::Weapons()) config = garage->GetConfig(weaponId);
+    if (!config) {
+      config = std::make_shared<weapons::WeaponConfig>(weaponId, weaponId, "", "");
+      config->SetSettingsService(&settings_);
+    }
+  }
+  return config;
+}
+
+std::shared_ptr<weapons::WeaponAssets> DuelWeaponsService::LoadWeaponAssets(weapons::WeaponConfig& config) {
+  const auto found = templates_.find(config.Id());
+  if (found == templates_.end()) throw VehicleException("No weapon template for " + config.Id());
+  return std::make_shared<weapons::WeaponAssets>(found->second);
+}
+
+std::shared_ptr<teams::MatchmakingData> MakeDuelLineUp(const DuelLineUpValues& values, const DuelWeaponsService& weapons) {
+  const auto side = [&](const std::string& id, const std::string& skin) {
+    auto tank = std::make_shared<TankCreationData>();
+    tank->Id = id;
+    tank->SkinId = skin;
+    tank->ActorType = ActorType::Player;
+    tank->BaseHealth = values.health;
+    tank->BaseDamage = values.baseDamage;
+    tank->ArmorMultiplier = values.armor;
+    auto bonuses = std::make_shared<BonusData>();
+    for (const auto& weapon : weapons.Ids()) {
+      tank->Weapons.push_back({weapon, 1, 1});
+      bonuses->WeaponBonuses.push_back(std::make_shared<weapons::WeaponBonus>(weapon));
+    }
+    tank->BonusData = bonuses;
+    teams::VehicleCreationDataList copies;
+    for (int i = 0; i < values.teamSize; ++i) copies.push_back(tank->GetCopy());
+    return copies;
+  };
+  std::vector<teams::MatchmakingWaveDataPtr> waves{
+      std::make_shared<teams::MatchmakingWaveData>(0, settings::TeamType::Left, side("left", values.leftSkin)),
+      std::make_shared<teams::MatchmakingWaveData>(0, settings::TeamType::Right, side("right", values.rightSkin))};
+  return std::make_shared<teams::MatchmakingData>(std::move(waves), values.teamSize, values.teamSize);
+}
+
+namespace {
+
+// The player's endless counter from the saved progression; the rank comes with the progression
+// service, and stays 0 until then.
+class PrefsProgress final : public teams::IMatchmakingProgress {
+ public:
+  explicit PrefsProgress(std::shared_ptr<settings::IProgressionPrefs> prefs) : prefs_(std::move(prefs)) {}
+  int Rank() const override { return 0; }
+  int EndlessLevelCounter() const override { return prefs_ ? prefs_->EndlessLevelCounter() : 0; }
+
+ private:
+  std::shared_ptr<settings::IProgressionPrefs> prefs_;
+};
+
+}  // namespace
+
+std::shared_ptr<teams::MatchmakingData> MakeGameLineUp() {
+  using foundation::CachedServices;
+  auto tanks = CachedServices::Tanks();
+  auto commanders = CachedServices::CommandersService();
+  auto power = CachedServices::PowerService();
+  auto bonuses = CachedServices::BonusesService();
+  auto upgrades = CachedServices::TanksUpgrade();
+  auto settings = CachedServices::ExternalGameSettingsService();
+  auto prefs = CachedServices::PlayerPrefs();
+  if (!tanks || !commanders || !power || !bonuses || !upgrades || !settings || !prefs) return nullptr;
+  auto statistics = prefs->BattleStatistic();
+  auto matchmakingPrefs = prefs->MatchmakingPrefs();
+  if (!statistics || !matchmakingPrefs) return nullptr;
+  const PrefsProgress progress(prefs->Progression());
+  const auto config = teams::MatchmakingConfig::Load();
+  teams::CommonMatchmakingManager manager({tanks.get(), commanders.get(), power.get(), bonuses.get(), upgrades.get(),
+                                           &progress},
+                                          *settings, *statistics, *matchmakingPrefs, config);
+  return manager.GetMatchmakingData();
+}
+
+}  // namespace quillmoor::vehicles
