@@ -1,6 +1,7 @@
 # Runs the game headless with two developer battles from the main screen and checks that each ran
 # through the start-level chain and its win chain back to the main screen, and that the second
-# battle got another terrain and another colour scheme than the first.
+# battle got another terrain and another colour scheme than the first, both with the common line-up
+# and each taking a battle charge.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${GAME} --headless --frames 3000 --data-dir ${WORK}/data --dev-battles 2
                 RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 120)
@@ -15,6 +16,12 @@ set(terrain2 "${CMAKE_MATCH_1}")
 set(scheme2 "${CMAKE_MATCH_2}")
 if(NOT first OR NOT second OR NOT out MATCHES "battles done")
   message(FATAL_ERROR "the two battles did not run:\n${out}\n${err}")
+endif()
+# Each battle's line-up comes from the common matchmaking: five tanks a side.
+string(REGEX MATCHALL "line-up Left: 5 in 1 wave\\(s\\), Right: 5 in 1 wave\\(s\\)" line_ups "${out}")
+list(LENGTH line_ups line_up_count)
+if(NOT line_up_count EQUAL 2)
+  message(FATAL_ERROR "the battles were not given the common line-up:\n${out}")
 endif()
 if(terrain1 STREQUAL terrain2 OR scheme1 STREQUAL scheme2)
   message(FATAL_ERROR "the second battle repeats the first's look:\n${out}")
@@ -41,4 +48,8 @@ string(REGEX MATCHALL "Battle charge taken" charges "${log}")
 list(LENGTH charges count)
 if(NOT count EQUAL 2)
   message(FATAL_ERROR "expected one charge per battle, got ${count}")
+endif()
+# The charges come off the charges service: a fresh player's five become three.
+if(NOT log MATCHES "Battle charge taken \\(2 this run, 3 left\\)")
+  message(FATAL_ERROR "the battles did not spend the charges service's charges:\n${log}")
 endif()

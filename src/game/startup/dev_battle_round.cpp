@@ -1,8 +1,10 @@
 #include "game/startup/dev_battle_round.h"
 
 #include <cstdio>
+#include <string>
 
 #include "battle/level/levels/level.h"
+#include "battle/level/levels/level_data.h"
 #include "engine/async/main_thread_dispatcher.h"
 #include "engine/core/log.h"
 #include "flow/game_flow/level_sequences.h"
@@ -51,8 +53,11 @@ void DevBattleRound::HandleBattleShown() {
     if (on_failed_) on_failed_("battle " + std::to_string(started_) + " runs without its prepared look");
     return;
   }
-  std::printf("battle %d: terrain %s, colour scheme %s, wind %s\n", started_, config->CurrentTerrainId().c_str(),
-              config->CurrentColorSchemeId().c_str(), config->HasWind() ? "yes" : "no");
+  auto lineUp = initData->GetMatchmakingData();
+  const std::string sides = lineUp ? lineUp->Describe() : std::string("none");
+  std::printf("battle %d: terrain %s, colour scheme %s, wind %s, line-up %s\n", started_,
+              config->CurrentTerrainId().c_str(), config->CurrentColorSchemeId().c_str(),
+              config->HasWind() ? "yes" : "no", sides.c_str());
   std::fflush(stdout);
   std::weak_ptr<level::ILevel> weak = level;
   engine::MainThreadDispatcher::Post([weak] {

@@ -1,7 +1,8 @@
 #pragma once
-// What the battle preparation asks of the economy and the line-up, until the charges service and the
-// matchmaking managers are bridged in: a charges gate that counts the charges taken (logged) and a
-// line-up that names the mode and the battle it was made for. Both are registered in the services
+// What the battle preparation asks of the economy and the line-up: the battle charge goes to the
+// charges service and the common mode's line-up comes from the common matchmaking over the running
+// garage. Without those services (developer scenes, tests) the charge is only counted (logged) and
+// the line-up names the mode and the battle it was made for. Both are registered in the services
 // container for the game's life.
 
 #include <memory>
@@ -14,9 +15,10 @@
 
 namespace quillmoor::game {
 
-class BattleChargesGateStandIn final : public engine::Object, public flow::IBattleChargesGate {
+class BattleChargesGate final : public engine::Object, public flow::IBattleChargesGate {
  public:
-  BattleChargesGateStandIn() : engine::Object("BattleChargesGate") {}
+  BattleChargesGate() : engine::Object("BattleChargesGate") {}
+  // Throws the charges service's ChargeException "Not enough charges" when none is left.
   void TakeCharge() override;
   int TakenCharges() const noexcept { return taken_; }
 
@@ -34,9 +36,9 @@ class MatchmakingDataStandIn final : public flow::IMatchmakingData {
   int battle_;
 };
 
-class LevelMatchmakingStandIn final : public engine::Object, public flow::ILevelMatchmaking {
+class LevelMatchmaking final : public engine::Object, public flow::ILevelMatchmaking {
  public:
-  LevelMatchmakingStandIn() : engine::Object("LevelMatchmaking") {}
+  LevelMatchmaking() : engine::Object("LevelMatchmaking") {}
   std::shared_ptr<flow::IMatchmakingData> GetMatchmakingData(settings::GameMode gameMode) override;
 
  private:
@@ -52,13 +54,13 @@ class GameFlowBridges {
   GameFlowBridges& operator=(const GameFlowBridges&) = delete;
 
  private:
-  std::shared_ptr<BattleChargesGateStandIn> charges_;
-  std::shared_ptr<LevelMatchmakingStandIn> matchmaking_;
+  std::shared_ptr<BattleChargesGate> charges_;
+  std::shared_ptr<LevelMatchmaking> matchmaking_;
   std::optional<framework::ServiceDescriptor> charges_registration_;
   std::optional<framework::ServiceDescriptor> matchmaking_registration_;
 };
 
 }  // namespace quillmoor::game
 
-QM_REGISTER_TYPE(quillmoor::game::BattleChargesGateStandIn, "Quillmoor.Game", "BattleChargesGateStandIn");
-QM_REGISTER_TYPE(quillmoor::game::LevelMatchmakingStandIn, "Quillmoor.Game", "LevelMatchmakingStandIn");
+QM_REGISTER_TYPE(quillmoor::game::BattleChargesGate, "Quillmoor.Game", "BattleChargesGate");
+QM_REGISTER_TYPE(quillmoor::game::LevelMatchmaking, "Quillmoor.Game", "LevelMatchmaking");

@@ -6,6 +6,7 @@
 #include "battle/vehicles/sound/vehicle_sound.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_records.h"
+#include "contracts/meta/service_interfaces.h"
 #include "contracts/settings/player_prefs_service.h"
 #include "engine/core/log.h"
 #include "engine/scene/serialization.h"
@@ -95,15 +96,20 @@ std::shared_ptr<teams::MatchmakingData> MakeDuelLineUp(const DuelLineUpValues& v
 
 namespace {
 
-// The player's endless counter from the saved progression; the rank comes with the progression
-// service, and stays 0 until then.
-class PrefsProgress final : public teams::IMatchmakingProgress {
+// The player's rank and endless counter: the progression service's once it runs, else the saved
+// progression's counter with rank 0.
+class PlayerProgress final : public teams::IMatchmakingProgress {
  public:
-  explicit PrefsProgress(std::shared_ptr<settings::IProgressionPrefs> prefs) : prefs_(std::move(prefs)) {}
-  int Rank() const override { return 0; }
-  int EndlessLevelCounter() const override { return prefs_ ? prefs_->EndlessLevelCounter() : 0; }
+  PlayerProgress(std::shared_ptr<meta::IProgressionService> service, std::shared_ptr<settings::IProgressionPrefs> prefs)
+      : service_(std::move(service)), prefs_(std::move(prefs)) {}
+  int Rank() const override { return service_ ? service_->Rank() : 0; }
+  int EndlessLevelCounter() const override {
+    if (service_) return service_->EndlessLevelCounter();
+    return prefs_ ? prefs_->EndlessLevelCounter() : 0;
+  }
 
  private:
+  std::shared_ptr<meta::IProgressionService> service_;
   std::shared_ptr<settings::IProgressionPrefs> prefs_;
 };
 
@@ -122,7 +128,7 @@ std::shared_ptr<teams::MatchmakingData> MakeGameLineUp() {
   auto statistics = prefs->BattleStatistic();
   auto matchmakingPrefs = prefs->MatchmakingPrefs();
   if (!statistics || !matchmakingPrefs) return nullptr;
-  const PrefsProgress progress(prefs->Progression());
+  const PlayerProgress progress(CachedServices::ProgressionService(), prefs->Progression());
   const auto config = teams::MatchmakingConfig::Load();
   teams::CommonMatchmakingManager manager({tanks.get(), commanders.get(), power.get(), bonuses.get(), upgrades.get(),
                                            &progress},

@@ -3,6 +3,7 @@
 // time, the pool clearing, and the level manager's level type of a mode, destroy retry and saved mode.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -368,7 +369,7 @@ TEST_F(LevelPreparationTest, ColourSchemeOperationsGoToTheLevelPrefs) {
 }
 
 TEST_F(LevelPreparationTest, BadStorageAndModeFilesNameTheFileAndTheField) {
-  const auto dir = std::filesystem::temp_directory_path() / "qm_level_preparation_content";
+  const auto dir = std::filesystem::temp_directory_path() / ("qm_level_preparation_content_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "flow");
   std::ofstream(dir / "storage.json") << R"({"configs": [

@@ -2,9 +2,11 @@
 // carried into the next run; loaders off show nothing and never call back.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/frame_loop.h"
@@ -26,7 +28,8 @@ class LoaderControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::SceneManager::Reset();
-    dir_ = fs::temp_directory_path() / "qm_loader_controller_test";
+    // Named after the process: the two tests run side by side under CTest.
+    dir_ = fs::temp_directory_path() / ("qm_loader_controller_test_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
   }
   void TearDown() override {

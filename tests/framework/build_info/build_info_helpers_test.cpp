@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,7 +106,7 @@ TEST(CsvReaderTest, RowsFieldsAndGrid) {
 }
 
 TEST(CsvReaderTest, LinesAreWrittenOnlyUnderTheirFolder) {
-  const fs::path folder = fs::temp_directory_path() / "qm_csv_lines";
+  const fs::path folder = fs::temp_directory_path() / ("qm_csv_lines_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   EXPECT_TRUE(CSVReader::SaveLineToCSV("k", "v", "keys", folder));
   EXPECT_TRUE(CSVReader::SaveLineToCSV("k2", "v2", "keys", folder));

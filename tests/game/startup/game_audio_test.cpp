@@ -137,9 +137,11 @@ TEST_F(GameAudioTest, TheDuelsTanksPlayInTheGamesSoundManager) {
   vehicles::TankController* tank = object->GetComponent<vehicles::TankDuel>()->Tank(0);
   ASSERT_NE(tank, nullptr);
   ASSERT_TRUE(tank->TryToStartMove(1.0f));
-  const auto sounds = audio.SoundManager().GetActiveSounds();
-  ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(sounds[0]->GetConfig()->GetClipName(), "tank_move");
+  // The drive's engine sound, besides what the map's permanent zones play as they are laid.
+  int drives = 0;
+  for (const auto& sound : audio.SoundManager().GetActiveSounds())
+    if (sound->GetConfig()->GetClipName() == "tank_move") ++drives;
+  EXPECT_EQ(drives, 1);
   tank->FinishMove();
   engine::Tweens::KillAll();
   engine::SceneManager::Reset();

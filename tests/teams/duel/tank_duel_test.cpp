@@ -594,21 +594,28 @@ TEST(TankDuelAffectVisualsTest, EveryZoneShowsItsEmittersOnItsGround) {
     for (std::size_t i = 0; i < available.size(); ++i)
       if (available[i]->ConfigId() == c.weapon) index = static_cast<int>(i);
     ASSERT_GE(index, 0);
-    EXPECT_TRUE(row->SpawnedUnits().empty());
+    // The shot's units, away from the map's own permanent zones at the ground's ends (|x| >= 44).
+    auto shotUnits = [row] {
+      std::vector<const weapons::AffectUnitsController::Unit*> units;
+      for (const auto& unit : row->SpawnedUnits())
+        if (unit.emitter && std::abs(unit.emitter->GetTransform().GetPosition().x) < 40.0f) units.push_back(&unit);
+      return units;
+    };
+    EXPECT_TRUE(shotUnits().empty());
     ASSERT_TRUE(scene.FireAtOther(index));
     // A one-round zone (electricity) is gone again by the next turn: look while it lies. The
     // fire crawler draws its scorched track while it crawls.
     const auto& decals = *duel.Ground()->Terrain()->decalController;
     bool tracked = false;
-    for (int i = 0; i < 1500 && row->SpawnedUnits().empty(); ++i) {
+    for (int i = 0; i < 1500 && shotUnits().empty(); ++i) {
       engine::FrameLoop::StepFrames(1);
       tracked |= !decals.ActiveLineDecals().empty();
     }
     EXPECT_EQ(tracked, c.weapon == "fire_crawler") << "a track line only behind the crawler";
-    ASSERT_FALSE(row->SpawnedUnits().empty()) << "nothing shown on the zone's ground";
+    ASSERT_FALSE(shotUnits().empty()) << "nothing shown on the zone's ground";
     const auto& ranges = duel.Affects()->ActiveAffectsRanges();
-    for (const auto& unit : row->SpawnedUnits()) {
-      ASSERT_NE(unit.emitter, nullptr);
+    for (const auto* shown : shotUnits()) {
+      const auto& unit = *shown;
       const engine::Vector3 at = unit.emitter->GetTransform().GetPosition();
       bool inside = false;
       for (const auto& range : ranges) inside |= at.x >= range->MinValue() - 1e-3f && at.x <= range->MaxValue() + 1e-3f;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ class TerrainObjectsManagerTest : public ::testing::Test {
 
   // A config of one template (a crate `width` wide), chance 1 everywhere.
   TerrainObjectSpawnConfig Config(float width = 4.0f, nlohmann::json extra = nlohmann::json::object()) {
-    const auto dir = std::filesystem::temp_directory_path() / "qm_arms_props";
+    const auto dir = std::filesystem::temp_directory_path() / ("qm_arms_props_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto crate = engine::ReadContentJson(std::filesystem::path(QM_CONTENT_DIR) / "templates/props/crate.json");
     for (auto& component : crate["components"])

@@ -54,10 +54,12 @@ class TankSoundTest : public ::testing::Test {
   }
 
   // (clip, play id) of every sound the manager holds now.
+  // The tanks' sounds playing (the map's permanent zones sound on their own as they are laid).
   std::set<std::pair<std::string, std::string>> Playing() const {
     std::set<std::pair<std::string, std::string>> playing;
     for (const auto& sound : manager_.GetActiveSounds())
-      playing.emplace(sound->GetConfig()->GetClipName(), sound->GetId());
+      if (const std::string& clip = sound->GetConfig()->GetClipName(); clip.rfind("tank_", 0) == 0)
+        playing.emplace(clip, sound->GetId());
     return playing;
   }
   bool IsPlaying(const std::string& clip) const {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -223,7 +224,7 @@ TEST_F(SpawnersTest, RegulatorsSpreadAsTheirKindSays) {
 
 // Template fields that would divide by zero or loop for ever are refused when the file is read.
 TEST_F(SpawnersTest, TemplatesWithDegenerateFieldsAreRefused) {
-  const auto dir = std::filesystem::temp_directory_path() / "qm_arms_templates";
+  const auto dir = std::filesystem::temp_directory_path() / ("qm_arms_templates_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::pair<const char*, const char*> cases[] = {
       {"OrderedAngleSpreadRegulator", R"({"linesCount": 1})"},
