@@ -8,6 +8,8 @@
 #include "battle/terrain/terrain_spline.h"
 #include "battle/vehicles/actors/vehicle_actor.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/vehicles/parts/vehicle_pointer_controller.h"
+#include "battle/vehicles/special/fort.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/motion/arc_trajectory.h"
 #include "engine/app/application.h"
@@ -15,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/serialization.h"
 #include "teams/ai/ai_manager.h"
+#include "teams/duel/duel_tank_builder.h"
 #include "teams/duel/tank_duel.h"
 #include "teams/matchmaking/matchmaking_data.h"
 #include "teams/team_manager.h"
@@ -42,7 +45,12 @@ void DuelAi::Describe(engine::ComponentType<DuelAi>& type) {
       .Field("rightDifficulty", &DuelAi::rightDifficulty, engine::Between(0, 100))
       .Field("configs", &DuelAi::configs)
       .Field("turnLimit", &DuelAi::turnLimit, engine::Between(0, 100000))
-      .Field("quitWhenOver", &DuelAi::quitWhenOver);
+      .Field("quitWhenOver", &DuelAi::quitWhenOver)
+      .Field("kamikadzeAt", &DuelAi::kamikadzeAt)
+      .Field("fortsAt", &DuelAi::fortsAt)
+      .Field("fortTurrets", &DuelAi::fortTurrets, engine::Between(0, 16))
+      .Field("unitsSkin", &DuelAi::unitsSkin)
+      .Field("unitsWeapons", &DuelAi::unitsWeapons);
 }
 
 int DuelAi::DifficultyOf(std::int32_t team) const {
@@ -61,6 +69,74 @@ void DuelAi::Prepare(DuelTankServices& services) {
   bool hasAi = false;
   for (const auto& entry : presentation) hasAi = hasAi || entry.ActorType == ActorType::Ai;
   if (!hasAi) presentation.push_back({ActorType::Ai, VehiclePresentationSettings{}});
+  services_ = std::make_unique<DuelTankServices>(services);
+}
+
+void DuelAi::BuildUnits(TankDuel& duel) {
+  if (!services_ || (kamikadzeAt.empty() && fortsAt.empty())) return;
+  const bool rightIsAi = rightDifficulty > 0;
+  const settings::TeamType side = rightIsAi ? settings::TeamType::Right : settings::TeamType::Left;
+  const int difficulty = rightIsAi ? rightDifficulty : leftDifficulty;
+  if (difficulty <= 0) return;
+  for (const auto& list : {kamikadzeAt, fortsAt})
+    for (const float position : list) engine::CheckRange(position, engine::kUnitInterval, "DuelAi", "a unit's position");
+  teams::Team& team = side == settings::TeamType::Right ? duel.Teams()->RightTeam() : duel.Teams()->LeftTeam();
+  level::VehicleEntities spawned;
+  const auto build = [&](const char* controllerTemplate, const std::string& id, float position) {
+    DuelTankServices services = *services_;
+    services.initialization.ControllerTemplate = engine::LoadTemplate(controllerTemplate);
+    services.initialization.ControllerTemplate = DuelControllerTemplate(services);
+    DuelTankSpec look;
+    look.id = id;
+    look.skinTemplate = unitsSkin;
+    look.startPosition = position;
+    look.direction = rightIsAi ? VehicleDirection::Left : VehicleDirection::Right;
+    look.team = static_cast<std::int32_t>(side);
+    look.health = duel.health;
+    look.armor = duel.armor;
+    look.baseDamage = duel.baseVehicleDamage;
+    look.weaponTemplates = unitsWeapons;
+    look.actor = ActorType::Ai;
+    look.aiDifficulty = difficulty;
+    auto entity = BuildDuelVehicleEntity(look, services);
+    team.AddVehicleEntity(entity);
+    units_.push_back(entity);
+    spawned.push_back(entity);
+    return entity;
+  };
+  for (std::size_t i = 0; i < kamikadzeAt.size(); ++i)
+    build("vehicles/kamikadze_controller", "kamikadze" + std::to_string(i + 1), kamikadzeAt[i]);
+  for (std::size_t i = 0; i < fortsAt.size(); ++i) {
+    auto entity = build("vehicles/fort_controller", "fort" + std::to_string(i + 1), fortsAt[i]);
+    if (auto* fort = dynamic_cast<FortController*>(entity->Controller())) fort->InitializeTurrets(fortTurrets);
+  }
+  duel.Ground()->GetLevelFlowEvents().SpawnVehicles(spawned);
+}
+
+VehicleEntity* DuelAi::NextOfSide(VehicleEntity* acting) {
+  if (acting == nullptr || units_.empty() || acting->Controller() == nullptr) return acting;
+  if (acting->Controller()->TeamId() != units_.front()->Controller()->TeamId()) return acting;
+  // The side's tank and its living units, one after the other.
+  std::vector<VehicleEntity*> members{acting};
+  for (const auto& unit : units_)
+    if (VehicleController* controller = unit->Controller(); controller != nullptr && controller->IsAlive())
+      members.push_back(unit.get());
+  VehicleEntity* next = members[static_cast<std::size_t>(side_turns_++) % members.size()];
+  if (next == acting) return acting;
+  if (VehicleController* tank = acting->Controller()) {
+    tank->SetIsControlsEnabled(false);
+    tank->SetIsAimVisible(false);
+    if (auto* pointer = tank->PointerController()) pointer->Disable();
+  }
+  acting->SetIsActing(false);
+  duel_->Teams()->SetActingVehicleEntity(next);
+  next->SetIsActing(true);
+  duel_->Ground()->GetLevelFlowEvents().StartTurn(*next);
+  if (VehicleController* unit = next->Controller()) {
+    unit->SetIsAimVisible(true);
+    unit->SetIsControlsEnabled(true);
+  }
+  return next;
 }
 
 void DuelAi::AssignActors(teams::MatchmakingData& lineUp) const {
@@ -77,6 +153,7 @@ void DuelAi::AssignActors(teams::MatchmakingData& lineUp) const {
 
 void DuelAi::Start(TankDuel& duel) {
   duel_ = &duel;
+  BuildUnits(duel);
   terrain::BattleGround* ground = duel.Ground();
   terrain::TerrainController* terrain = ground->Terrain();
   teams::AiManagerParts parts;
@@ -170,6 +247,8 @@ void DuelAi::OnTurnStarted(VehicleEntity* acting) {
     return;
   }
   ++turns_;
+  acting = NextOfSide(acting);
+  acting_ = acting;
   level::ILevelFlowEvents& events = duel_->Ground()->GetLevelFlowEvents();
   const settings::TeamType team = duel_->Teams()->ActingTeamType();
   events.SendActingEntityChanged(team, acting);
@@ -217,6 +296,8 @@ void DuelAi::Teardown() {
       ground->GetLevelFlowEvents().UnsubscribeOnShotStarted(shot_started_token_);
   shot_started_token_ = 0;
   if (manager_) manager_->Deinitialize();
+  // The units leave with their teams (the duel's team manager deinitializes them).
+  units_.clear();
   duel_ = nullptr;
   acting_ = nullptr;
 }

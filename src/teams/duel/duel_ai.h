@@ -8,7 +8,10 @@
 // "quitWhenOver" in a headless run, quits the game with 0.
 //
 // Scene file type "DuelAi", fields: "leftDifficulty" (0), "rightDifficulty" (0), "configs"
-// ("vehicles/ai/ai_configs_containers.json"), "turnLimit" (0: none), "quitWhenOver" (false).
+// ("vehicles/ai/ai_configs_containers.json"), "turnLimit" (0: none), "quitWhenOver" (false), and the
+// computer's special units on its side (the right one unless only the left is the computer's):
+// "kamikadzeAt" and "fortsAt" (positions along the ground, 0…1), "fortTurrets" (4), "unitsSkin",
+// "unitsWeapons" (template names). The side's tank and its units take the side's turns in turn.
 // Main thread only.
 
 #include <memory>
@@ -42,6 +45,11 @@ class DuelAi : public engine::Component {
   std::string configs = "vehicles/ai/ai_configs_containers.json";
   int turnLimit = 0;
   bool quitWhenOver = false;
+  std::vector<float> kamikadzeAt;
+  std::vector<float> fortsAt;
+  int fortTurrets = 4;
+  std::string unitsSkin = "vehicles/skins/tank_bruno_skin";
+  std::vector<std::string> unitsWeapons{"weapons/arc_shell"};
   // Set before the duel builds: used instead of the content's configs (tests).
   std::optional<AiConfigsContainers> overrideConfigs;
   // Set before the duel builds: solves the computer's aims instead of the duel's solver (tests).
@@ -71,13 +79,20 @@ class DuelAi : public engine::Component {
   bool IsOver() const noexcept { return over_; }
   // "left", "right" or "draw" once over.
   const std::string& Winner() const noexcept { return winner_; }
+  // The special units built for the computer's side.
+  const std::vector<std::shared_ptr<VehicleEntity>>& Units() const noexcept { return units_; }
 
  private:
   int DifficultyOf(std::int32_t team) const;
   void CompletePlayerAction();
   void End(const std::string& winner);
+  void BuildUnits(TankDuel& duel);
+  VehicleEntity* NextOfSide(VehicleEntity* acting);
 
   std::unique_ptr<teams::AiManager> manager_;
+  std::unique_ptr<DuelTankServices> services_;
+  std::vector<std::shared_ptr<VehicleEntity>> units_;
+  int side_turns_ = 0;
   TankDuel* duel_ = nullptr;
   VehicleEntity* acting_ = nullptr;
   std::vector<std::pair<engine::Handle<VehicleController>, int>> action_finished_tokens_;

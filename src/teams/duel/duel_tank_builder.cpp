@@ -1,5 +1,7 @@
 #include "teams/duel/duel_tank_builder.h"
 
+#include <type_traits>
+
 #include "contracts/teams/service_interfaces.h"
 #include "foundation/services/cached_services.h"
 
@@ -82,7 +84,12 @@ std::shared_ptr<engine::GameObject> DuelControllerTemplate(const DuelTankService
   return std::shared_ptr<engine::GameObject>(holder, copy.get());
 }
 
-std::shared_ptr<vehicles::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look, const DuelTankServices& services) {
+namespace {
+
+// A tank entity (`Entity` TankEntity, its template's controller a TankController) or another kind's.
+template <class Entity>
+std::shared_ptr<Entity> BuildEntity(const DuelTankSpec& look, const DuelTankServices& services) {
+  constexpr bool kTank = std::is_same_v<Entity, vehicles::TankEntity>;
   if (!services.commonData || !services.settings) throw VehicleException("A duel tank needs its ground and settings");
   auto config = std::make_shared<TankConfig>(VehicleConfigFields{.id = look.id, .soundConfig = DuelSoundConfig()},
                                              TankConfigAssets{}, InventoryType::Static);
@@ -134,12 +141,12 @@ std::shared_ptr<vehicles::TankEntity> BuildDuelTankEntity(const DuelTankSpec& lo
   // differs per tank is set here.
   VehicleInitializationData initialization = services.initialization;
   initialization.ControllerTemplate = DuelControllerTemplate(services);
-  if (!initialization.ControllerTemplate->GetComponent<TankController>())
+  if (kTank && !initialization.ControllerTemplate->GetComponent<TankController>())
     throw VehicleException("The tank's controller template has no TankController");
   if (initialization.PresentationSettingsByActorTypes.empty())
     initialization.PresentationSettingsByActorTypes.push_back({ActorType::Player, VehiclePresentationSettings{}});
-  auto entity = std::make_shared<vehicles::TankEntity>(look.team, 0, data, initialization, creation);
-  auto* tank = dynamic_cast<TankController*>(entity->Controller());
+  auto entity = std::make_shared<Entity>(look.team, 0, data, initialization, creation);
+  VehicleController* tank = kTank ? dynamic_cast<TankController*>(entity->Controller()) : entity->Controller();
   if (tank == nullptr) {
     if (auto* controller = entity->Controller()) engine::Destroy(controller->GetGameObject());
     throw VehicleException("The tank's controller template has no TankController");
@@ -153,6 +160,17 @@ std::shared_ptr<vehicles::TankEntity> BuildDuelTankEntity(const DuelTankSpec& lo
   entity->ApplyBonuses();
   engine::PhysicsWorld::SyncTransforms();
   return entity;
+}
+
+}  // namespace
+
+std::shared_ptr<vehicles::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look, const DuelTankServices& services) {
+  return BuildEntity<vehicles::TankEntity>(look, services);
+}
+
+std::shared_ptr<vehicles::VehicleEntity> BuildDuelVehicleEntity(const DuelTankSpec& look,
+                                                                const DuelTankServices& services) {
+  return BuildEntity<vehicles::VehicleEntity>(look, services);
 }
 
 std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const DuelTankServices& services) {

@@ -86,6 +86,11 @@ std::shared_ptr<engine::GameObject> DuelControllerTemplate(const DuelTankService
 // TankController.
 std::shared_ptr<vehicles::TankEntity> BuildDuelTankEntity(const DuelTankSpec& look, const DuelTankServices& services);
 
+// The same for a vehicle of another kind (a kamikaze unit, a fort) from the controller template the
+// services name: a plain vehicle entity.
+std::shared_ptr<vehicles::VehicleEntity> BuildDuelVehicleEntity(const DuelTankSpec& look,
+                                                                const DuelTankServices& services);
+
 // The controller of a tank built as above, for a tank that plays without a team.
 std::shared_ptr<TankController> BuildDuelTank(const DuelTankSpec& look, const DuelTankServices& services);
 

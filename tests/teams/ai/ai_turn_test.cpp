@@ -15,6 +15,9 @@
 #include "battle/vehicles/ai/ai_exceptions.h"
 #include "battle/vehicles/ai/tank_ai_behaviour.h"
 #include "battle/vehicles/controller/tank_flow.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/vehicles/special/fort.h"
+#include "battle/vehicles/special/kamikadze.h"
 #include "engine/core/content.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/random.h"
@@ -260,6 +263,45 @@ TEST(AiDuelTest, BothSidesPlayUntilOneIsDeadOrTheTurnLimit) {
     const int loser = ai.Winner() == "left" ? 1 : 0;
     EXPECT_TRUE(duel.Tank(loser)->IsDead() || !duel.Tank(loser)->IsAlive());
   }
+}
+
+}  // namespace
+}  // namespace quillmoor::vehicles
+
+
+namespace quillmoor::vehicles {
+namespace {
+
+TEST(AiUnitsTest, TheComputersKamikazeAndFortTakeTheirSidesTurns) {
+  engine::Random::Seed(6);
+  ::quillmoor::testing::LogCapture log;
+  DuelSceneOptions options;
+  options.keepAi = true;
+  options.scene = "ai_units";
+  options.change = [](TankDuel& duel) {
+    duel.Ai()->leftDifficulty = 5;  // the player's side plays itself too
+    duel.health = 100000;           // nobody dies: every member gets its turns
+  };
+  DuelScene scene(options);
+  TankDuel& duel = scene.Duel();
+  DuelAi& ai = *duel.Ai();
+  ASSERT_EQ(ai.Units().size(), 2u);
+  auto* kamikadze = dynamic_cast<KamikadzeController*>(ai.Units()[0]->Controller());
+  auto* fort = dynamic_cast<FortController*>(ai.Units()[1]->Controller());
+  ASSERT_NE(kamikadze, nullptr);
+  ASSERT_NE(fort, nullptr);
+  EXPECT_EQ(fort->TotalTurretsCount(), 3);
+  int fortShots = 0;
+  duel.Ground()->GetLevelFlowEvents().SubscribeOnShotStarted([&](const level::ShotDataPtr& shot) {
+    if (shot->Shooter() == static_cast<weapons::IShooter*>(fort)) ++fortShots;
+  });
+  const float kamikadzeStart = kamikadze->GetTransform().GetPosition().x;
+  // Left tank, right tank, left tank, kamikaze, left tank, fort.
+  ASSERT_TRUE(StepUntil([&] { return ai.Turns() >= 7; }, 60 * 60 * 10)) << ai.Turns();
+  EXPECT_EQ(fortShots, 3) << "one shot per turret";
+  EXPECT_TRUE(kamikadze->HasExploded() || kamikadze->GetTransform().GetPosition().x < kamikadzeStart - 1.0f)
+      << "it drove at the left tank";
+  EXPECT_FALSE(log.Contains("AI act of")) << "no act failed";
 }
 
 }  // namespace
