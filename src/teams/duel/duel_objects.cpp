@@ -11,6 +11,7 @@
 #include "engine/anim/animation_event_timeline.h"
 #include "engine/core/log.h"
 #include "engine/scene/serialization.h"
+#include "battle/terrain/interactables/drone.h"
 #include "battle/terrain/interactables/interactable_objects_spawner.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "foundation/services/cached_services.h"
@@ -110,6 +111,9 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   // The turn flow's "terrain_interactable_objects_spawn" state, once, before the first turn.
   try {
     interactables_->TryCreateRandomTerrainInteractableObjects();
+    terrain::BoundsList boxes;
+    if (auto holder = terrain->GetGameObject().GetComponentInChildren<terrain::DronesBoundsHolder>()) boxes = holder->Boxes();
+    interactables_->TryCreatePresetTerrainInteractableObjects(boxes);
   } catch (...) {
     engine::LogCurrentException("battlefield objects: random interactable objects");
   }

@@ -106,7 +106,7 @@ TEST_F(InteractablesManagerTest, AMapPresetAsksForItsConfigAtItsPlacesAndAnUnkno
   hub_.ProcessSettingsAndSpawn({TerrainInteractableObjectType::Drone, "drone", {0.5f}});
   EXPECT_EQ(fixed_.size(), 1u);
   EXPECT_TRUE(log.Contains("No Barrel config with id 'no such barrel'"));
-  EXPECT_TRUE(log.Contains("No spawn handler for: Drone"));
+  EXPECT_TRUE(log.Contains("Drones can be spawned only in predefined bounds"));
 }
 
 TEST_F(InteractablesManagerTest, BadConfigValuesFailAtLoadNamingTheField) {

@@ -12,6 +12,8 @@
 #include "battle/terrain/graves/grave_exceptions.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/terrain/indent.h"
+#include "battle/terrain/interactables/drone.h"
+#include "battle/contracts/weapons/damage.h"
 #include "battle/terrain/capsules/tank_capsules.h"
 #include "engine/anim/skeleton_animation.h"
 #include "battle/terrain/pebbles/pebbles_controller.h"
@@ -615,6 +617,40 @@ TEST_F(CapsulesTest, DeinitializeDuringADropCancelsTheRestAndRaisesNothing) {
   EXPECT_EQ(created_.size(), 2u);
   EXPECT_EQ(all_opened_, 0);
   EXPECT_EQ(destroyed_, 0);
+}
+
+TEST_F(InteractablesTest, ADroneBurnsBelowNinetyPercentHoversInItsBoxAndAPushFromItsOwnPlaceAddsNothing) {
+  DroneConfig config;
+  config.MaxDelay = 0.5f;
+  auto data = std::make_shared<DroneData>(hub_, config, 100);
+  auto drone = Make<DroneObject>("interactables/drone");
+  const foundation::Bounds box{{30.0f, 10.0f, -1.0f}, {40.0f, 14.0f, 1.0f}};
+  drone->Initialize(nullptr, nullptr, box, ground_->events, ground_->resolver, data, hub_, nullptr);
+  auto* motion = dynamic_cast<DroneMotionController*>(drone->motion.Get());
+  ASSERT_NE(motion, nullptr);
+  const auto hit = [](int damage) { return std::make_shared<weapons::DamageData>("cannon", nullptr, damage, damage); };
+  drone->damageReceiver.Get()->ApplyDamage(hit(10));
+  EXPECT_FALSE(drone->IsBurning());  // 90 %
+  drone->damageReceiver.Get()->ApplyDamage(hit(1));
+  EXPECT_TRUE(drone->IsBurning());  // 89 %
+  // It steers like a lightly damped spring (damping ratio 1/4): a target at the box's edge is
+  // overshot by up to 44 % of the way there, never more.
+  for (int i = 0; i < 600; ++i) {
+    engine::FrameLoop::StepFrames(1);
+    const engine::Vector3 at = drone->GetTransform().GetPosition();
+    ASSERT_GE(at.x, 30.0f - 4.5f);
+    ASSERT_LE(at.x, 40.0f + 4.5f);
+    ASSERT_GE(at.y, 10.0f - 1.8f);
+    ASSERT_LE(at.y, 14.0f + 1.8f);
+  }
+  const engine::Vector3 velocity = motion->Velocity();
+  const engine::Vector3 at = drone->GetTransform().GetPosition();
+  motion->RequestPush(50.0f, {at.x, at.y}, 0.3f);
+  EXPECT_EQ(motion->Velocity().x, velocity.x);
+  EXPECT_EQ(motion->Velocity().y, velocity.y);
+  motion->RequestPush(50.0f, {at.x - 1.0f, at.y}, 0.3f);  // the whole force, fraction or not
+  EXPECT_NEAR(motion->Velocity().x, velocity.x + 50.0f, 1e-3f);
+  drone->Deinitialize();
 }
 
 }  // namespace
