@@ -109,6 +109,20 @@ TEST_F(InteractablesManagerTest, AMapPresetAsksForItsConfigAtItsPlacesAndAnUnkno
   EXPECT_TRUE(log.Contains("Drones can be spawned only in predefined bounds"));
 }
 
+TEST_F(InteractablesManagerTest, DronesWithoutALeftTeamVehicleOrBoxesAreLoggedAndNoneSpawn) {
+  ::quillmoor::testing::LogCapture log;
+  int asked = 0;
+  hub_.SubscribeOnRequestedSpawnInFixedBounds(
+      [&](const terrain::InteractableDataPtr&, const terrain::BoundsList&) { ++asked; });
+  TerrainInteractableObjectsManager manager(Content());
+  Start(manager, settings::GameMode::Common);  // no team manager: no left-team vehicle
+  const terrain::BoundsList boxes{{{0.0f, 10.0f, -1.0f}, {10.0f, 14.0f, 1.0f}}};
+  EXPECT_NO_THROW(EXPECT_FALSE(manager.TryCreatePresetTerrainInteractableObjects(boxes, true)));
+  EXPECT_TRUE(log.Contains("no left-team vehicle"));
+  EXPECT_FALSE(manager.TryCreatePresetTerrainInteractableObjects({}, true));
+  EXPECT_EQ(asked, 0);
+}
+
 TEST_F(InteractablesManagerTest, BadConfigValuesFailAtLoadNamingTheField) {
   const auto fails = [](const char* text, const char* field) {
     try {
