@@ -181,7 +181,8 @@ void TankDuel::Build() {
   objects_->Build({ground, &GetTransform(), level::VehicleEntities(entities_.begin(), entities_.end()), &feedback_,
                    soundManager ? soundManager : foundation::CachedServices::SoundManager().get(),
                    tapticService ? tapticService : foundation::CachedServices::TapticService().get(),
-                   team_manager_.get(), &affect_events_});
+                   team_manager_.get(), &affect_events_,
+                   dynamic_cast<weapons::IAffectablesRegistry*>(affect_manager_.Get())});
   HandTurnTo(0);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "battle/terrain/animals/animal.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/weapons/affects/affect_spawners.h"
 #include "battle/weapons/affects/permanent_affect_algorithm.h"
@@ -299,6 +300,29 @@ TEST(DuelInteractablesTest, ADroneHoversInItsBoxWithAQuarterOfTheLeftTanksHealth
       },
       600);
   EXPECT_TRUE(gone) << "the killed drone never came down";
+}
+
+TEST(DuelAnimalsTest, TheSchemesAnimalsWanderAreReportedWhenKilledAndAreToppedUpAfterTheTurn) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  auto* manager = duel.BattlefieldObjects()->Manager();
+  ASSERT_GE(manager->ActiveAnimalsCount(), 1);
+  std::optional<engine::Vector2> reported;
+  duel.BattlefieldObjects()->ObjectEvents().SubscribeOnAnimalDestroyed([&](engine::Vector2 at) { reported = at; });
+  std::shared_ptr<terrain::AnimalTerrainObject> animal;
+  for (const auto& object : manager->ActiveObjects())
+    if (auto typed = std::dynamic_pointer_cast<terrain::AnimalTerrainObject>(object)) animal = typed;
+  ASSERT_TRUE(animal);
+  const int before = manager->ActiveAnimalsCount();
+  animal->damageReceiver.Get()->ApplyFatalDamage();
+  ASSERT_TRUE(StepUntil([&] { return reported.has_value(); }, 120));
+  EXPECT_EQ(manager->ActiveAnimalsCount(), before - 1);
+  EXPECT_EQ(manager->TotalTerrainObjectsDestroyed(), 1);
+  // The turn's end tops the animals up to at least the config's minimum.
+  ASSERT_TRUE(scene.FireAtOther());
+  ASSERT_TRUE(scene.StepUntilLanded());
+  engine::FrameLoop::StepFrames(2);
+  EXPECT_GE(manager->ActiveAnimalsCount(), 1);
 }
 
 }  // namespace
