@@ -1,5 +1,6 @@
 #include "teams/duel/duel_objects.h"
 
+#include "battle/terrain/animals/animal.h"
 #include "battle/terrain/color_scheme.h"
 #include "battle/terrain/controller/battle_ground.h"
 #include "battle/terrain/controller/terrain_controller.h"
@@ -11,6 +12,7 @@
 #include "engine/anim/animation_event_timeline.h"
 #include "engine/core/log.h"
 #include "engine/scene/serialization.h"
+#include "battle/terrain/interactables/drone.h"
 #include "battle/terrain/interactables/interactable_objects_spawner.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "foundation/services/cached_services.h"
@@ -50,6 +52,7 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   config.TerrainObjectEvents = &object_events_;
   manager_->Initialize(std::move(config));
   manager_->SetKindOf([](const terrain::BaseTerrainObject& object) {
+    if (dynamic_cast<const terrain::AnimalTerrainObject*>(&object) != nullptr) return terrain::TerrainObjectKind::Animal;
     return dynamic_cast<const terrain::StaticTerrainObject*>(&object) != nullptr ? terrain::TerrainObjectKind::StaticObject
                                                                                 : terrain::TerrainObjectKind::Other;
   });
@@ -71,6 +74,7 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   common.FxController = terrain->FxController();
   common.SoundManager = services.soundManager;
   common.TapticService = services.tapticService;
+  common.Affectables = services.affectables;
 
   // The manager's order: graves, (bonus boxes), foliage.
   auto graves = std::make_unique<GraveModule>(common, services.vehicles);
@@ -83,6 +87,17 @@ void DuelBattlefieldObjects::Build(const Services& services) {
       modules_.push_back(std::make_unique<terrain::FoliageModule>(common, foliage));
     } catch (...) {
       engine::LogCurrentException("battlefield objects: the colour scheme's foliage");
+    }
+  }
+  if (scheme != nullptr && !scheme->AnimalsSpawnConfig().empty()) {
+    try {
+      std::vector<const terrain::ITerrainMotion*> tanks;
+      for (const auto& entity : services.vehicles)
+        if (entity && entity->Controller() != nullptr) tanks.push_back(entity->Controller()->Motion());
+      modules_.push_back(std::make_unique<terrain::AnimalsModule>(
+          common, terrain::TerrainObjectSpawnConfig::Load(scheme->AnimalsSpawnConfig()), std::move(tanks)));
+    } catch (...) {
+      engine::LogCurrentException("battlefield objects: the colour scheme's animals");
     }
   }
   modules_.push_back(std::make_unique<terrain::TerrainInteractableObjectsModule>(common, interactable_events_,
@@ -110,6 +125,9 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   // The turn flow's "terrain_interactable_objects_spawn" state, once, before the first turn.
   try {
     interactables_->TryCreateRandomTerrainInteractableObjects();
+    terrain::BoundsList boxes;
+    if (auto holder = terrain->GetGameObject().GetComponentInChildren<terrain::DronesBoundsHolder>()) boxes = holder->Boxes();
+    interactables_->TryCreatePresetTerrainInteractableObjects(boxes);
   } catch (...) {
     engine::LogCurrentException("battlefield objects: random interactable objects");
   }
@@ -152,6 +170,7 @@ void RegisterBattlefieldObjectComponents() {
   terrain::RegisterInteractableObjectComponents();
   terrain::RegisterInteractableObjectsSpawner();
   terrain::RegisterPermanentAffectSpawner();
+  terrain::RegisterAnimalComponents();
   ComponentRegistry::RegisterOnce<terrain::TerrainObjectsManager>("TerrainObjectsManager");
 }
 

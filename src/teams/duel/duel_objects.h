@@ -26,6 +26,7 @@ class BattleGround;
 }
 namespace quillmoor::weapons {
 class IExternalAffectEvents;
+class IAffectablesRegistry;
 class PermanentAffectAlgorithm;
 }
 namespace quillmoor::teams {
@@ -51,6 +52,8 @@ class DuelBattlefieldObjects {
     teams::TeamManager* teamManager = nullptr;
     // The battle's affect hub, for the map's permanent zones (none without it).
     weapons::IExternalAffectEvents* affectEvents = nullptr;
+    // Where animals register with the status effects (none without it).
+    weapons::IAffectablesRegistry* affectables = nullptr;
   };
   static constexpr const char* InteractablesConfigName = "terrain/interactables/general_config.json";
 

@@ -241,7 +241,8 @@ void TankDuel::Build() {
   objects_->Build({ground, &GetTransform(), level::VehicleEntities(entities_.begin(), entities_.end()), &feedback_,
                    soundManager ? soundManager : foundation::CachedServices::SoundManager().get(),
                    tapticService ? tapticService : foundation::CachedServices::TapticService().get(),
-                   team_manager_.get(), &affect_events_});
+                   team_manager_.get(), &affect_events_,
+                   dynamic_cast<weapons::IAffectablesRegistry*>(affect_manager_.Get())});
   // The computer plans over the battlefield as it stands, objects included.
   if (ai != nullptr) ai->Start(*this);
   StartTurn();

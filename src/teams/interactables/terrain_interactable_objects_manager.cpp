@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "teams/team.h"
 #include "battle/weapons/core/shot_data.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_bonus.h"
@@ -165,6 +167,11 @@ TerrainInteractableObjectsGeneralConfig TerrainInteractableObjectsGeneralConfig:
         c.BoosterData.Amount = data.Integer("amount", 0, engine::Between(0, 1e6));
         c.TurnsCountToActivation = entry.Integer("turnsCountToActivation", 0, engine::Between(0, 1000));
       });
+  config.DroneConfigs = ReadConfigs<terrain::DroneConfig>(root, "droneConfigs", [](const Reader& entry, auto& c) {
+    c.FallingForceTemplate = entry.Template("fallingForceTemplate", false);
+    c.HealthPointTankRate = entry.Number("healthPointTankRate", 0.25f, engine::Between(0, 100));
+    c.MaxDelay = entry.Number("maxDelay", 2.0f, engine::Between(0, 60));
+  });
   config.AirborneSpawnChance = root.Number("airborneSpawnChance", 0.0f, engine::kUnitInterval);
   config.ModesToRandomAirborneSpawn = root.Enums<settings::GameMode>("modesToRandomAirborneSpawn");
   return config;
@@ -241,6 +248,43 @@ void TerrainInteractableObjectsManager::Initialize(TerrainInteractableObjectsMan
         });
     keep([events, token] { events->UnsubscribeOnResourcesPackCollided(token); });
   }
+  {
+    const int token = events->SubscribeOnDroneLethalDamaged(
+        [this](const terrain::DroneData& data, engine::Transform& at, engine::Component*) {
+          CreateWeapon(at, data.Config().FallingForceTemplate);
+        });
+    keep([events, token] { events->UnsubscribeOnDroneLethalDamaged(token); });
+  }
+}
+
+bool TerrainInteractableObjectsManager::TryCreatePresetTerrainInteractableObjects(const terrain::BoundsList& droneBoxes,
+                                                                                 bool hasPredefinedDrones) {
+  if (services_.managerEvents == nullptr || services_.internalEvents == nullptr) return false;
+  if (!hasPredefinedDrones) {
+    const auto& modes = config_.ModesToRandomAirborneSpawn;
+    if (std::find(modes.begin(), modes.end(), services_.mode) == modes.end()) return false;
+    if (engine::Random::Range(0.0f, 1.0f) > config_.AirborneSpawnChance) return false;
+    if (services_.isTutorialStepComplete && !services_.isTutorialStepComplete(ProgressionTutorialStep)) return false;
+  }
+  if (droneBoxes.empty() || config_.DroneConfigs.empty()) return false;
+  // The drones' health is taken from the first vehicle of the left team.
+  vehicles::VehicleController* first = nullptr;
+  if (services_.teamManager != nullptr)
+    for (const auto& entity : services_.teamManager->LeftTeam().VehicleEntities())
+      if (entity && entity->Controller() != nullptr) {
+        first = entity->Controller();
+        break;
+      }
+  if (first == nullptr) {
+    engine::LogWarning("Interactable objects: no left-team vehicle to give drones their health; no drones");
+    return false;
+  }
+  const auto& config =
+      config_.DroneConfigs[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(config_.DroneConfigs.size())))];
+  auto data = std::make_shared<terrain::DroneData>(
+      *services_.internalEvents, config, terrain::DroneData::HealthFor(config.HealthPointTankRate, first->MaxHealthPoints()));
+  services_.managerEvents->RequestSpawnInFixedBounds(data, droneBoxes);
+  return true;
 }
 
 void TerrainInteractableObjectsManager::Deinitialize() {
@@ -318,6 +362,8 @@ void TerrainInteractableObjectsManager::ProcessSettingsAndSpawn(const terrain::I
     case TerrainInteractableObjectType::HealPack:
       if (const auto* c = FindConfig(config_.HealPackConfigs, id)) data = std::make_shared<terrain::HealPackData>(internal, *c);
       break;
+    case TerrainInteractableObjectType::Drone:
+      throw std::logic_error("Drones can be spawned only in predefined bounds");
     default:
       throw std::invalid_argument("No spawn handler for: " + engine::EnumToString(settings.InteractableObjectType));
   }

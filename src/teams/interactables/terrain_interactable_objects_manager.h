@@ -55,6 +55,7 @@ class TerrainInteractableObjectsGeneralConfig {
   std::vector<terrain::MineConfig> MineConfigs;
   std::vector<terrain::ResourcesPackConfig> ResourcesPackConfigs;
   std::vector<terrain::HealPackConfig> HealPackConfigs;
+  std::vector<terrain::DroneConfig> DroneConfigs;
   float AirborneSpawnChance = 0.0f;
   std::vector<settings::GameMode> ModesToRandomAirborneSpawn;
 
@@ -105,6 +106,11 @@ class TerrainInteractableObjectsManager {
   // Answers whether objects were asked for.
   bool TryCreateRandomGroundObjects();
   bool TryCreateRandomTerrainInteractableObjects() { return TryCreateRandomGroundObjects(); }
+  // Drones, once per battle: one of a drone config in each of the map's boxes, when the battle has
+  // predefined drones or wins the airborne chance in a listed mode (and the tutorial step is
+  // complete). Without boxes, configs or a left-team vehicle to take the health from: logged,
+  // nothing spawned. Answers whether drones were asked for.
+  bool TryCreatePresetTerrainInteractableObjects(const terrain::BoundsList& droneBoxes, bool hasPredefinedDrones = false);
 
   const TerrainInteractableObjectsGeneralConfig& GeneralConfig() const noexcept { return config_; }
   RewardAnnouncersManager& RewardAnnouncers() noexcept { return announcers_; }

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <optional>
 
+#include "battle/terrain/animals/animal.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/weapons/affects/affect_spawners.h"
 #include "battle/weapons/affects/permanent_affect_algorithm.h"
+#include "battle/terrain/interactables/drone.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "teams/interactables/terrain_interactable_objects_manager.h"
 #include "battle/terrain/props/static_terrain_object.h"
@@ -264,6 +266,63 @@ TEST(DuelObjectsPixelTest, AGraveOverItsCraterStonesFlyingAndTheFoliage) {
   }
   engine::Texture::ClearCache();
   context.reset();
+}
+
+TEST(DuelInteractablesTest, ADroneHoversInItsBoxWithAQuarterOfTheLeftTanksHealthAndFallsWhenKilled) {
+  EXPECT_EQ(terrain::DroneData::HealthFor(0.25f, 1000), 250);
+  EXPECT_EQ(terrain::DroneData::HealthFor(0.25f, 1003), 250);
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  std::shared_ptr<terrain::DroneObject> drone;
+  for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects())
+    if (auto typed = std::dynamic_pointer_cast<terrain::DroneObject>(object)) drone = typed;
+  ASSERT_TRUE(drone) << "no drone in the map's box";
+  EXPECT_EQ(drone->damageReceiver.Get()->MaxHealthPoints(), duel.Tank(0)->MaxHealthPoints() / 4);
+  const engine::Vector3 start = drone->GetTransform().GetPosition();
+  EXPECT_GE(start.x, -76.0f);
+  EXPECT_LE(start.x, -58.0f);
+  EXPECT_GE(start.y, 16.0f);
+  EXPECT_LE(start.y, 22.0f);
+  engine::FrameLoop::StepFrames(300);
+  const engine::Vector3 later = drone->GetTransform().GetPosition();
+  EXPECT_GE(later.x, -76.0f - 8.0f);  // a spring's overshoot of under half the box
+  EXPECT_LE(later.x, -58.0f + 8.0f);
+  EXPECT_NE(later.x + later.y, start.x + start.y) << "the drone never moved";
+
+  const int shots = duel.BattlefieldObjects()->Interactables()->ShotsFired();
+  drone->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(duel.BattlefieldObjects()->Interactables()->ShotsFired(), shots + 1);
+  const bool gone = StepUntil(
+      [&] {
+        for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects())
+          if (object == drone) return false;
+        return true;
+      },
+      600);
+  EXPECT_TRUE(gone) << "the killed drone never came down";
+}
+
+TEST(DuelAnimalsTest, TheSchemesAnimalsWanderAreReportedWhenKilledAndAreToppedUpAfterTheTurn) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  auto* manager = duel.BattlefieldObjects()->Manager();
+  ASSERT_GE(manager->ActiveAnimalsCount(), 1);
+  std::optional<engine::Vector2> reported;
+  duel.BattlefieldObjects()->ObjectEvents().SubscribeOnAnimalDestroyed([&](engine::Vector2 at) { reported = at; });
+  std::shared_ptr<terrain::AnimalTerrainObject> animal;
+  for (const auto& object : manager->ActiveObjects())
+    if (auto typed = std::dynamic_pointer_cast<terrain::AnimalTerrainObject>(object)) animal = typed;
+  ASSERT_TRUE(animal);
+  const int before = manager->ActiveAnimalsCount();
+  animal->damageReceiver.Get()->ApplyFatalDamage();
+  ASSERT_TRUE(StepUntil([&] { return reported.has_value(); }, 120));
+  EXPECT_EQ(manager->ActiveAnimalsCount(), before - 1);
+  EXPECT_EQ(manager->TotalTerrainObjectsDestroyed(), 1);
+  // The turn's end tops the animals up to at least the config's minimum.
+  ASSERT_TRUE(scene.FireAtOther());
+  ASSERT_TRUE(scene.StepUntilLanded());
+  engine::FrameLoop::StepFrames(2);
+  EXPECT_GE(manager->ActiveAnimalsCount(), 1);
 }
 
 }  // namespace

@@ -106,7 +106,21 @@ TEST_F(InteractablesManagerTest, AMapPresetAsksForItsConfigAtItsPlacesAndAnUnkno
   hub_.ProcessSettingsAndSpawn({TerrainInteractableObjectType::Drone, "drone", {0.5f}});
   EXPECT_EQ(fixed_.size(), 1u);
   EXPECT_TRUE(log.Contains("No Barrel config with id 'no such barrel'"));
-  EXPECT_TRUE(log.Contains("No spawn handler for: Drone"));
+  EXPECT_TRUE(log.Contains("Drones can be spawned only in predefined bounds"));
+}
+
+TEST_F(InteractablesManagerTest, DronesWithoutALeftTeamVehicleOrBoxesAreLoggedAndNoneSpawn) {
+  ::quillmoor::testing::LogCapture log;
+  int asked = 0;
+  hub_.SubscribeOnRequestedSpawnInFixedBounds(
+      [&](const terrain::InteractableDataPtr&, const terrain::BoundsList&) { ++asked; });
+  TerrainInteractableObjectsManager manager(Content());
+  Start(manager, settings::GameMode::Common);  // no team manager: no left-team vehicle
+  const terrain::BoundsList boxes{{{0.0f, 10.0f, -1.0f}, {10.0f, 14.0f, 1.0f}}};
+  EXPECT_NO_THROW(EXPECT_FALSE(manager.TryCreatePresetTerrainInteractableObjects(boxes, true)));
+  EXPECT_TRUE(log.Contains("no left-team vehicle"));
+  EXPECT_FALSE(manager.TryCreatePresetTerrainInteractableObjects({}, true));
+  EXPECT_EQ(asked, 0);
 }
 
 TEST_F(InteractablesManagerTest, BadConfigValuesFailAtLoadNamingTheField) {

@@ -15,7 +15,8 @@ struct FieldCodec<terrain::PermanentAffectSettings> {
     const std::string location = context.GetLocation();
     const auto at = [&](const char* key) { context.SetLocation(location + "." + key); };
     at("kind");
-    const std::string kind = json.value("kind", std::string{});
+    const std::string kind =
+        json.contains("kind") && json["kind"].is_string() ? json["kind"].get<std::string>() : std::string{};
     if (kind == "Damage") value.SettingsKind = Settings::Kind::Damage;
     else if (kind == "Movement") value.SettingsKind = Settings::Kind::Movement;
     else if (kind == "Explosion") value.SettingsKind = Settings::Kind::Explosion;

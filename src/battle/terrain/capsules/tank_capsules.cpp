@@ -122,8 +122,9 @@ void TankCapsule::Deinitialize() {
 
 void TankCapsule::PlayEffect(const std::string& id) {
   for (const auto& entry : effects) {
-    if (!entry.is_object() || entry.value("id", std::string{}) != id) continue;
-    const auto name = entry.value("template", std::string{});
+    if (!entry.is_object() || !entry.contains("id") || entry["id"] != id) continue;
+    const std::string name =
+        entry.contains("template") && entry["template"].is_string() ? entry["template"].get<std::string>() : "";
     auto manager = particles_ ? particles_ : framework::Services::GetService<foundation::IParticleSystemsManager>();
     if (name.empty() || !manager || !manager->IsParticlesSpawnEnabled()) return;
     try {
@@ -139,7 +140,7 @@ void TankCapsule::PlayEffect(const std::string& id) {
 void TankCapsule::PlaySound(const std::string& id) {
   if (sound_manager_ == nullptr) return;
   for (const auto& entry : sounds) {
-    if (!entry.is_object() || entry.value("id", std::string{}) != id || !entry.contains("sound")) continue;
+    if (!entry.is_object() || !entry.contains("id") || entry["id"] != id || !entry.contains("sound")) continue;
     try {
       sound_manager_->Play(device::SoundConfig::FromJsonOrName(id, entry["sound"]));
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "battle/terrain/controller/battle_ground.h"
 
 #include "battle/terrain/affects/permanent_affect_spawner.h"
+#include "battle/terrain/interactables/drone.h"
 #include "battle/terrain/interactables/interactable_objects_spawner.h"
 
 #include <algorithm>
@@ -142,6 +143,7 @@ void RegisterTerrainControllerComponents() {
   RegisterInteractableObjectsSpawner();
   // And their status-effect zones from the battle's start.
   RegisterPermanentAffectSpawner();
+  engine::ComponentRegistry::RegisterOnce<DronesBoundsHolder>("DronesBoundsHolder");
 }
 
 }  // namespace quillmoor::terrain

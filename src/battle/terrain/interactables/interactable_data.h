@@ -83,6 +83,12 @@ struct ResourcesPackConfig : TerrainInteractableObjectConfig {
   std::int32_t TurnsCountToActivation = 0;
 };
 
+struct DroneConfig : TerrainInteractableObjectConfig {
+  std::shared_ptr<engine::GameObject> FallingForceTemplate;
+  float HealthPointTankRate = 0.25f;
+  float MaxDelay = 2.0f;
+};
+
 // One authored map placement: a config of a kind at each listed ground parameter (0…1).
 struct InteractableObjectsSpawnSettings {
   TerrainInteractableObjectType InteractableObjectType = TerrainInteractableObjectType::None;
@@ -95,6 +101,7 @@ class BarrelData;
 class MineData;
 class HealPackData;
 class ResourcesPackData;
+class DroneData;
 
 class TerrainInteractableObjectData {
  public:
@@ -144,7 +151,8 @@ using BoundsList = std::vector<foundation::Bounds>;
   X(MineCollided, const MineData&, engine::Transform&)                            \
   X(HealPackCollided, const HealPackData&, engine::Transform&, engine::Component*) \
   X(HealPackDamaged, const HealPackData&, engine::Transform&)                     \
-  X(ResourcesPackCollided, const ResourcesPackData&, engine::Transform&, engine::Component*)
+  X(ResourcesPackCollided, const ResourcesPackData&, engine::Transform&, engine::Component*) \
+  X(DroneLethalDamaged, const DroneData&, engine::Transform&, engine::Component*)
 
 class ITerrainInteractableObjectExternalEvents {
  public:
@@ -167,6 +175,8 @@ class ITerrainInteractableObjectInternalEvents {
   virtual void SendHealPackDamaged(const HealPackData& data, engine::Transform& transform) = 0;
   virtual void SendResourcesPackCollided(const ResourcesPackData& data, engine::Transform& transform,
                                          engine::Component* collector) = 0;
+  virtual void SendDroneLethalDamaged(const DroneData& data, engine::Transform& transform,
+                                      engine::Component* shooter) = 0;
 };
 
 class ITerrainInteractableObjectManagerEvents {
@@ -214,6 +224,10 @@ class TerrainInteractableObjectEvents final : public ITerrainInteractableObjectE
   void SendResourcesPackCollided(const ResourcesPackData& data, engine::Transform& transform,
                                  engine::Component* collector) override {
     on_ResourcesPackCollided_.Raise(data, transform, collector);
+  }
+  void SendDroneLethalDamaged(const DroneData& data, engine::Transform& transform,
+                              engine::Component* shooter) override {
+    on_DroneLethalDamaged_.Raise(data, transform, shooter);
   }
   void RequestSpawnInRandomPositions(const InteractableDataPtr& data,
                                      const TerrainObjectSpawnConfig& spawnConfig) override {
@@ -296,6 +310,26 @@ class ResourcesPackData final : public TerrainInteractableObjectData {
 
  private:
   ResourcesPackConfig config_;
+};
+
+class DroneData final : public TerrainInteractableObjectData {
+ public:
+  DroneData(ITerrainInteractableObjectInternalEvents& events, const DroneConfig& config, std::int32_t maxHealthPoints)
+      : TerrainInteractableObjectData(events, config.Template, 0, maxHealthPoints), config_(config) {}
+  const DroneConfig& Config() const noexcept { return config_; }
+  TerrainInteractableObjectType Type() const override { return TerrainInteractableObjectType::Drone; }
+  void HandleCollided(engine::Component*, engine::Transform&) override {}
+  void HandleDamaged(engine::Transform&) override {}
+  void HandleLethalDamaged(engine::Transform& transform, engine::Component* shooter) {
+    Events().SendDroneLethalDamaged(*this, transform, shooter);
+  }
+  // The drone's health: the rate of the vehicle's, cut toward zero.
+  static std::int32_t HealthFor(float healthPointTankRate, std::int32_t vehicleMaxHealthPoints) {
+    return static_cast<std::int32_t>(healthPointTankRate * static_cast<float>(vehicleMaxHealthPoints));
+  }
+
+ private:
+  DroneConfig config_;
 };
 
 }  // namespace quillmoor::terrain

@@ -21,7 +21,9 @@ struct FieldCodec<terrain::InteractableObjectsSpawnSettings> {
     if (!json.contains("id") || !json["id"].is_string()) context.Fail("a placement needs its config \"id\"");
     value.InteractableObjectId = json["id"].get<std::string>();
     value.Positions.clear();
-    for (const auto& position : json.value("positions", nlohmann::json::array())) {
+    const auto positions = json.find("positions");
+    if (positions != json.end() && !positions->is_array()) context.Fail("positions must be a list");
+    for (const auto& position : positions != json.end() ? *positions : nlohmann::json::array()) {
       if (!position.is_number() || position.get<float>() < 0.0f || position.get<float>() > 1.0f)
         context.Fail("positions are ground parameters from 0 to 1");
       value.Positions.push_back(position.get<float>());

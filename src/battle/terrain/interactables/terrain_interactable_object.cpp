@@ -1,5 +1,7 @@
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 
+#include "battle/terrain/interactables/drone.h"
+
 #include <stdexcept>
 
 #include "battle/terrain/motion/spline_path_rotation.h"
@@ -192,6 +194,7 @@ void RegisterInteractableObjectComponents() {
   RegisterTerrainObjectComponents();
   RegisterTerrainMotionComponents();
   engine::ComponentRegistry::RegisterOnce<TerrainInteractableObject>("TerrainInteractableObject");
+  RegisterDroneComponents();
 }
 
 }  // namespace quillmoor::terrain

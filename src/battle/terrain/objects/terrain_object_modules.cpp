@@ -1,5 +1,6 @@
 #include "battle/terrain/objects/terrain_object_modules.h"
 
+#include "battle/terrain/animals/animal.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "battle/terrain/props/static_terrain_object.h"
 #include "engine/core/log.h"
@@ -21,6 +22,61 @@ FoliageModule::FoliageModule(const ModuleCommonSettings& common, const TerrainOb
           manager.Release(prop);
         }
       });
+}
+
+// ---- Animals
+
+AnimalsModule::AnimalsModule(const ModuleCommonSettings& common, TerrainObjectSpawnConfig animalsSpawnConfig,
+                             std::vector<const ITerrainMotion*> tankMotions)
+    : common_(common), config_(std::move(animalsSpawnConfig)), tank_motions_(std::move(tankMotions)) {
+  min_ = config_.minAmount;
+  max_ = common_.MainManager != nullptr ? common_.MainManager->Overrides().TerrainAnimalMaxCount.value_or(config_.maxAmount)
+                                        : config_.maxAmount;
+  if (common_.LevelFlowEvents != nullptr)
+    post_turn_token_ = common_.LevelFlowEvents->SubscribeOnPostTurnStarted([this](vehicles::VehicleEntity&) {
+      try {
+        RespawnAnimals();
+      } catch (...) {
+        engine::LogCurrentException("animals: the post-turn top-up");
+      }
+    });
+  Spawn(max_, nullptr);
+}
+
+AnimalsModule::~AnimalsModule() { Deinitialize(); }
+
+void AnimalsModule::Deinitialize() {
+  if (common_.LevelFlowEvents != nullptr && post_turn_token_ != 0)
+    common_.LevelFlowEvents->UnsubscribeOnPostTurnStarted(post_turn_token_);
+  post_turn_token_ = 0;
+}
+
+void AnimalsModule::Spawn(int amount, const std::vector<const ITerrainMotion*>* keepAwayFrom) {
+  if (common_.MainManager == nullptr || common_.TerrainEvents == nullptr || common_.MotionResolver == nullptr) return;
+  TerrainObjectsManager& manager = *common_.MainManager;
+  manager.MultipleSpawn<AnimalTerrainObject>(
+      config_, amount,
+      [this, &manager](AnimalTerrainObject& animal, float tf) {
+        animal.SetAnchors(common_.Anchors);
+        try {
+          animal.Initialize(tf, *common_.TerrainEvents, common_.Affectables, *common_.MotionResolver, common_.VfxRoot(),
+                            tank_motions_, common_.FxController, common_.SoundManager);
+        } catch (...) {
+          engine::LogCurrentException("animals: an animal could not start");
+          manager.Release(animal);
+        }
+      },
+      keepAwayFrom);
+}
+
+void AnimalsModule::RespawnAnimals() {
+  if (common_.MainManager == nullptr) return;
+  const int add = TerrainObjectsManager::AnimalsToRespawn(min_, max_, common_.MainManager->ActiveAnimalsCount());
+  if (add <= 0) return;
+  std::vector<const ITerrainMotion*> live;
+  for (const auto& object : common_.MainManager->ActiveObjects())
+    if (auto* animal = dynamic_cast<const AnimalTerrainObject*>(object.get())) live.push_back(animal->Motion());
+  Spawn(add, &live);
 }
 
 // ---- Interactable objects

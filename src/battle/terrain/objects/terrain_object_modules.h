@@ -14,6 +14,7 @@
 #include "battle/terrain/terrain_events.h"
 #include "contracts/device/deinitializable.h"
 #include "contracts/device/game_service_interfaces.h"
+#include "battle/contracts/weapons/affect_contracts.h"
 #include "engine/scene/transform.h"
 
 namespace quillmoor::terrain {
@@ -32,6 +33,8 @@ struct ModuleCommonSettings {
   device::ISoundManager* SoundManager = nullptr;
   device::ITapticService* TapticService = nullptr;
   const level::AnchorsContainer* Anchors = nullptr;
+  // Where animals register their body and perception zone with the status effects (may be null).
+  weapons::IAffectablesRegistry* Affectables = nullptr;
 
   // Every object a module makes takes the manager's own transform as its effects root.
   engine::Transform* VfxRoot() const { return MainManager != nullptr ? &MainManager->GetTransform() : nullptr; }
@@ -44,6 +47,27 @@ class FoliageModule final : public ITerrainObjectManagerModule {
  public:
   FoliageModule(const ModuleCommonSettings& common, const TerrainObjectSpawnConfig& foliageSpawnConfig);
   void Deinitialize() override {}
+};
+
+// Places the scheme's animals (up to maxAmount) at start and tops them up at every post-turn
+// start: between max(0, minAmount − live) and max − live more, away from the live ones.
+class AnimalsModule final : public ITerrainObjectManagerModule {
+ public:
+  AnimalsModule(const ModuleCommonSettings& common, TerrainObjectSpawnConfig animalsSpawnConfig,
+                std::vector<const ITerrainMotion*> tankMotions);
+  ~AnimalsModule() override;
+  void Deinitialize() override;
+  void RespawnAnimals();
+
+ private:
+  void Spawn(int amount, const std::vector<const ITerrainMotion*>* keepAwayFrom);
+
+  ModuleCommonSettings common_;
+  TerrainObjectSpawnConfig config_;
+  std::vector<const ITerrainMotion*> tank_motions_;
+  int post_turn_token_ = 0;
+  int min_ = 0;
+  int max_ = 0;
 };
 
 class ColorScheme;

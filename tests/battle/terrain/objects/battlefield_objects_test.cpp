@@ -12,6 +12,9 @@
 #include "battle/terrain/graves/grave_exceptions.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/terrain/indent.h"
+#include "battle/terrain/animals/animal.h"
+#include "battle/terrain/interactables/drone.h"
+#include "battle/contracts/weapons/damage.h"
 #include "battle/terrain/capsules/tank_capsules.h"
 #include "engine/anim/skeleton_animation.h"
 #include "battle/terrain/pebbles/pebbles_controller.h"
@@ -50,6 +53,7 @@ void RegisterAll() {
   RegisterInteractableObjectComponents();
   RegisterPebblesComponents();
   RegisterTankCapsuleComponents();
+  RegisterAnimalComponents();
   engine::RegisterAnimComponents();
   engine::ComponentRegistry::RegisterOnce<TerrainObjectsManager>("TerrainObjectsManager");
 }
@@ -615,6 +619,126 @@ TEST_F(CapsulesTest, DeinitializeDuringADropCancelsTheRestAndRaisesNothing) {
   EXPECT_EQ(created_.size(), 2u);
   EXPECT_EQ(all_opened_, 0);
   EXPECT_EQ(destroyed_, 0);
+}
+
+TEST_F(InteractablesTest, ADroneBurnsBelowNinetyPercentHoversInItsBoxAndAPushFromItsOwnPlaceAddsNothing) {
+  DroneConfig config;
+  config.MaxDelay = 0.5f;
+  auto data = std::make_shared<DroneData>(hub_, config, 100);
+  auto drone = Make<DroneObject>("interactables/drone");
+  const foundation::Bounds box{{30.0f, 10.0f, -1.0f}, {40.0f, 14.0f, 1.0f}};
+  drone->Initialize(nullptr, nullptr, box, ground_->events, ground_->resolver, data, hub_, nullptr);
+  auto* motion = dynamic_cast<DroneMotionController*>(drone->motion.Get());
+  ASSERT_NE(motion, nullptr);
+  const auto hit = [](int damage) { return std::make_shared<weapons::DamageData>("cannon", nullptr, damage, damage); };
+  drone->damageReceiver.Get()->ApplyDamage(hit(10));
+  EXPECT_FALSE(drone->IsBurning());  // 90 %
+  drone->damageReceiver.Get()->ApplyDamage(hit(1));
+  EXPECT_TRUE(drone->IsBurning());  // 89 %
+  // It steers like a lightly damped spring (damping ratio 1/4): a target at the box's edge is
+  // overshot by up to 44 % of the way there, never more.
+  for (int i = 0; i < 600; ++i) {
+    engine::FrameLoop::StepFrames(1);
+    const engine::Vector3 at = drone->GetTransform().GetPosition();
+    ASSERT_GE(at.x, 30.0f - 4.5f);
+    ASSERT_LE(at.x, 40.0f + 4.5f);
+    ASSERT_GE(at.y, 10.0f - 1.8f);
+    ASSERT_LE(at.y, 14.0f + 1.8f);
+  }
+  const engine::Vector3 velocity = motion->Velocity();
+  const engine::Vector3 at = drone->GetTransform().GetPosition();
+  motion->RequestPush(50.0f, {at.x, at.y}, 0.3f);
+  EXPECT_EQ(motion->Velocity().x, velocity.x);
+  EXPECT_EQ(motion->Velocity().y, velocity.y);
+  motion->RequestPush(50.0f, {at.x - 1.0f, at.y}, 0.3f);  // the whole force, fraction or not
+  EXPECT_NEAR(motion->Velocity().x, velocity.x + 50.0f, 1e-3f);
+  drone->Deinitialize();
+}
+
+// ---- Animals
+
+class StandingTank final : public ITerrainMotion {
+ public:
+  explicit StandingTank(float at) : at_(at) {}
+  float SplinePosition() const override { return at_; }
+  float Speed() const override { return 0.0f; }
+  void SetNearestSplinePosition() override {}
+
+ private:
+  float at_;
+};
+
+class AnimalsTest : public PropsTest {
+ protected:
+  std::shared_ptr<AnimalTerrainObject> MakeAnimal(float x, std::vector<const ITerrainMotion*> tanks) {
+    auto animal = Make<AnimalTerrainObject>("animals/rabbit");
+    animal->motion.Get()->SetUpdaterService(updater_);
+    animal->collision.Get()->SetUpdaterService(updater_);
+    animal->Initialize(ground_->TfAtX(x), ground_->events, nullptr, ground_->resolver, nullptr, std::move(tanks),
+                       nullptr, nullptr);
+    animal->SubscribeOnReadyToDestroy([this](BaseTerrainObject&) { ++gone_; });
+    return animal;
+  }
+  int gone_ = 0;
+};
+
+TEST_F(AnimalsTest, BoxedBetweenVehiclesFiveApartItCyclesIdleWalkTrappedAndStaysBetweenThem) {
+  StandingTank left(20.0f), right(25.0f);
+  auto animal = MakeAnimal(22.5f, {&left, &right});
+  EXPECT_EQ(animal->AvailableMotionInterval(), (engine::Vector2{20.0f, 25.0f}));
+  int trapped = 0, idles = 0;
+  AnimalTerrainObject::State last = animal->CurrentState();
+  for (int i = 0; i < 600; ++i) {
+    Frames(1);
+    const auto state = animal->CurrentState();
+    if (state != last) {
+      trapped += state == AnimalTerrainObject::State::Trapped;
+      idles += state == AnimalTerrainObject::State::Idle;
+      EXPECT_NE(state, AnimalTerrainObject::State::Run);
+    }
+    last = state;
+    const float x = animal->GetTransform().GetPosition().x;
+    ASSERT_GE(x, 20.0f);
+    ASSERT_LE(x, 25.0f);
+  }
+  EXPECT_GE(trapped, 2);
+  EXPECT_GE(idles, 2);
+}
+
+TEST_F(AnimalsTest, APushFromTheLeftHopsItThenItRunsRightAndASecondPushMeanwhileIsIgnored) {
+  auto animal = MakeAnimal(30.0f, {});
+  animal->OnPushRequested(20.0f, {29.0f, 0.0f}, 1.0f);
+  EXPECT_EQ(animal->CurrentState(), AnimalTerrainObject::State::Jump);
+  animal->OnPushRequested(20.0f, {31.0f, 0.0f}, 1.0f);
+  EXPECT_EQ(animal->CurrentDirection(), 1.0f);
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 300; ++i) {
+      Frames(1);
+      if (animal->CurrentState() == AnimalTerrainObject::State::Run) return true;
+    }
+    return false;
+  }());
+  EXPECT_GT(animal->CurrentTargetX(), 30.0f);
+  Frames(30);
+  EXPECT_GT(animal->GetTransform().GetPosition().x, 30.0f);
+}
+
+TEST_F(AnimalsTest, AVehicleInItsPerceptionMakesItFleeAndAnyDamageKillsItEvenWithoutItsDeathSound) {
+  ::quillmoor::testing::LogCapture log;
+  auto animal = MakeAnimal(40.0f, {});
+  vehicle_->GetTransform().SetPosition({38.5f, 0.5f, 0.0f});  // inside its perception, left of it
+  Frames(40);
+  EXPECT_EQ(animal->CurrentDirection(), 1.0f);
+  EXPECT_TRUE(animal->CurrentState() == AnimalTerrainObject::State::Run ||
+              animal->GetTransform().GetPosition().x > 40.5f);
+  Away();
+  animal->soundsPlayer = nullptr;
+  animal->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(animal->CurrentState(), AnimalTerrainObject::State::Death);
+  EXPECT_EQ(gone_, 0);
+  Seconds(0.5f);
+  EXPECT_EQ(gone_, 1);
+  EXPECT_TRUE(log.Contains("no \"Death\" sound"));
 }
 
 }  // namespace
