@@ -36,7 +36,7 @@ TerrainRefreshDataHandle BaseIndent::BuildChange(TerrainSpline& spline, float bo
   }
   // First the samples under the reach in one tight walk (written so a sample off the number line
   // still gets the shape's own test), then the shape's test on those only.
-  static std::vector<int> under;  // main thread only; kept for its capacity
+  thread_local std::vector<int> under;  // kept for its capacity
   under.clear();
   for (int i = 0, n = static_cast<int>(points.size()); i < n; ++i) {
     const float x = points[static_cast<std::size_t>(i)].Position.x;

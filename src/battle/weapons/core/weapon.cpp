@@ -23,7 +23,12 @@ void Weapon::Describe(engine::ComponentType<Weapon>& type) {
 engine::Vector3 Weapon::PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
                                                 engine::Vector2 additionalForce) const {
   auto motion = MainMotion();
-  auto* predictable = dynamic_cast<const ITrajectoryPredictable*>(motion.get());
+  if (motion.get() != predicted_motion_seen_ || predicted_motion_.expired()) {
+    predicted_motion_ = motion;
+    predicted_motion_seen_ = motion.get();
+    predictable_ = dynamic_cast<const ITrajectoryPredictable*>(motion.get());
+  }
+  const ITrajectoryPredictable* predictable = predictable_;
   return predictable != nullptr ? predictable->PredictTrajectoryAtTime(time, aimVector, additionalForce)
                                 : engine::Vector3{};
 }
@@ -101,7 +106,12 @@ bool Weapon::CanReturnToPool() const { return ComponentsHolder().CanReturnToPool
 std::shared_ptr<engine::GameObject> Weapon::SceneObject() const { return GetGameObjectPtr(); }
 
 WeaponComponentsHolder& Weapon::ComponentsHolder() const {
+  if (holder_seen_ != nullptr && !holder_.expired() && holder_seen_->TryGetGameObject() == TryGetGameObject() &&
+      TryGetGameObject() != nullptr)
+    return *holder_seen_;
   auto holder = GetComponent<WeaponComponentsHolder>();
+  holder_ = holder;
+  holder_seen_ = holder.get();
   if (!holder) {
     throw WeaponException("Weapon has no components holder (object name: " + GetGameObject().GetName() + ").");
   }

@@ -137,6 +137,14 @@ class Weapon final : public engine::Component,
   bool is_fixed_update_disabled_ = false;
   // The cast detection's own shooter filter, while a use has switched it.
   std::optional<bool> authored_ignore_shooter_collider_;
+  // The preview asks for many points a frame: the holder found on the object is kept while it is
+  // still on it (components are only appended and removed, so it stays the first one), and the
+  // motion's prediction side while the motion is the same object.
+  mutable std::weak_ptr<WeaponComponentsHolder> holder_;
+  mutable WeaponComponentsHolder* holder_seen_ = nullptr;
+  mutable std::weak_ptr<IMotion> predicted_motion_;
+  mutable const IMotion* predicted_motion_seen_ = nullptr;
+  mutable const ITrajectoryPredictable* predictable_ = nullptr;
 };
 
 // Registers the weapon frame's component types (Weapon, WeaponComponentsHolder) with the

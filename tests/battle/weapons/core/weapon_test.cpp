@@ -122,6 +122,22 @@ TEST_F(WeaponTest, WeaponWithoutMotionsLaunchesAndSteps) {
   EXPECT_EQ(CallLog(), std::vector<std::string>{"r.FixedUpdate"});
 }
 
+// The weapon keeps the holder it found; a holder taken off the object is not used again.
+TEST_F(WeaponTest, HolderIsFoundAgainOnceTheOneFoundIsGone) {
+  auto weapon = testkit::MakeTemplate("Shell");
+  engine::GameObject& object = weapon->GetGameObject();
+  auto first = object.GetComponent<WeaponComponentsHolder>();
+  EXPECT_EQ(&weapon->ComponentsHolder(), first.get());
+  EXPECT_EQ(&weapon->ComponentsHolder(), first.get());
+  auto second = object.AddComponent<WeaponComponentsHolder>();
+  EXPECT_EQ(&weapon->ComponentsHolder(), first.get());  // still the first on the object
+  engine::DestroyImmediate(*first);
+  EXPECT_EQ(&weapon->ComponentsHolder(), second.get());
+  engine::DestroyImmediate(*second);
+  EXPECT_THROW(weapon->ComponentsHolder(), WeaponException);
+  EXPECT_THROW(weapon->PredictTrajectoryAtTime(1.0f, {1, 0}, {}), WeaponException);
+}
+
 TEST_F(WeaponTest, ShooterFilterIsSwitchedForOneUseOnly) {
   auto weapon = testkit::MakeTemplate("Shell");
   auto filter = weapon->GetGameObject().AddComponent<testkit::ShooterFilter>();
