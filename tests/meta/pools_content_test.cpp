@@ -217,6 +217,8 @@ TEST_F(ContentServiceTest, AFreshStartUnlocksTheDefaultTankAndASecondGrantsNothi
 }
 
 TEST_F(ContentServiceTest, AChestEntryDrawsItsContentsOnceAndGrantsExactlyThose) {
+  // A fixed draw: the garage fixture knows only some of the tanks whose cards the drop may hold.
+  engine::Random::Seed(31);
   StartMeta();
   const auto reward = content->GenerateReward("CommonDrop", 1);
   ASSERT_EQ(1, reward->ItemsCount());

@@ -128,9 +128,14 @@ VehicleEntity* DuelAi::NextOfSide(VehicleEntity* acting) {
     tank->SetIsAimVisible(false);
     if (auto* pointer = tank->PointerController()) pointer->Disable();
   }
-  acting->SetIsActing(false);
-  duel_->Teams()->SetActingVehicleEntity(next);
-  next->SetIsActing(true);
+  // The side hands its acting subscriptions and its fuel to the unit.
+  teams::TeamManager& sides = *duel_->Teams();
+  teams::Team& side = acting->Controller()->TeamId() == static_cast<std::int32_t>(settings::TeamType::Right)
+                          ? sides.RightTeam()
+                          : sides.LeftTeam();
+  side.SetActingVehicleEntity(next);
+  // Each member of the side drives on its own fuel in its turn.
+  if (VehicleController* unit = next->Controller()) unit->RefreshFuel();
   duel_->Ground()->GetLevelFlowEvents().StartTurn(*next);
   if (VehicleController* unit = next->Controller()) {
     unit->SetIsAimVisible(true);

@@ -122,8 +122,19 @@ void TankDuel::Build() {
   common_->LevelRoot = &GetTransform();
   death_explosion_ = MakeDeathExplosion(deathCraterRadius);
 
+  // What the computer's extra units (kamikaze, forts) are built with; the sides' tanks get the same
+  // through the team manager.
   DuelTankServices tankServices;
   tankServices.initialization.LevelRoot = &GetTransform();
+  tankServices.initialization.PresentationSettingsByActorTypes = {{ActorType::Player, VehiclePresentationSettings{}}};
+  tankServices.initialization.LevelFlowEvents = &ground->GetLevelFlowEvents();
+  tankServices.initialization.FeedbackEvents = &feedback_;
+  tankServices.initialization.TerrainEvents = &ground->GetTerrainEvents();
+  tankServices.initialization.ColorScheme = ground->GetColorScheme();
+  tankServices.initialization.FxController = ground->Terrain() ? ground->Terrain()->FxController() : nullptr;
+  tankServices.initialization.Updater = updater_;
+  tankServices.initialization.SoundManager = soundManager;
+  tankServices.initialization.TapticService = tapticService;
   tankServices.commonData = common_;
   tankServices.settings = settings_.get();
   tankServices.deathExplosion = death_explosion_;
@@ -404,9 +415,15 @@ bool TankDuel::Drive(float direction) {
 }
 
 bool TankDuel::IsActingTankReady() const {
-  const TankController* tank = ActingTank();
-  const TankFlow* flow = tank ? tank->TypedFlow() : nullptr;
-  return flow != nullptr && flow->CurrentStateAlias() == "idle_state";
+  // The side's acting vehicle: a tank, or one of the computer's units (kamikaze, fort) taking the
+  // side's turn.
+  const vehicles::VehicleEntity* acting = team_manager_ ? team_manager_->ActingVehicleEntity() : nullptr;
+  const VehicleController* controller = acting ? acting->Controller() : nullptr;
+  if (controller == nullptr) return false;
+  if (const auto* tank = dynamic_cast<const TankController*>(controller); tank != nullptr && tank->TypedFlow())
+    return tank->TypedFlow()->CurrentStateAlias() == "idle_state";
+  const IVehicleFlow* flow = controller->Flow();
+  return flow != nullptr && !flow->IsMoving();
 }
 
 void TankDuel::SelectWeapon(int index) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -297,10 +298,18 @@ TEST(AiUnitsTest, TheComputersKamikazeAndFortTakeTheirSidesTurns) {
   });
   const float kamikadzeStart = kamikadze->GetTransform().GetPosition().x;
   // Left tank, right tank, left tank, kamikaze, left tank, fort.
-  ASSERT_TRUE(StepUntil([&] { return ai.Turns() >= 7; }, 60 * 60 * 10)) << ai.Turns();
+  // Its side's team has it follow the acting vehicle between its own turns: the drive is the
+  // furthest it got.
+  float kamikadzeFurthest = kamikadzeStart;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        kamikadzeFurthest = std::min(kamikadzeFurthest, kamikadze->GetTransform().GetPosition().x);
+        return ai.Turns() >= 7;
+      },
+      60 * 60 * 10))
+      << ai.Turns();
   EXPECT_EQ(fortShots, 3) << "one shot per turret";
-  EXPECT_TRUE(kamikadze->HasExploded() || kamikadze->GetTransform().GetPosition().x < kamikadzeStart - 1.0f)
-      << "it drove at the left tank";
+  EXPECT_TRUE(kamikadze->HasExploded() || kamikadzeFurthest < kamikadzeStart - 1.0f) << "it drove at the left tank";
   EXPECT_FALSE(log.Contains("AI act of")) << "no act failed";
 }
 
