@@ -200,7 +200,14 @@ TEST_F(PoolsTest, DefaultContentGrantsOnlyOnceOnlyItemsAndAFailureLetsTheStartGo
   EXPECT_TRUE(log.Contains("Items list for pool 'DefaultContent' not found."));
 }
 
-class ContentServiceTest : public MetaTest {};
+// Fixed draws: the garage fixture knows only some of the tanks whose cards the shipped drops may hold.
+class ContentServiceTest : public MetaTest {
+ protected:
+  void SetUp() override {
+    MetaTest::SetUp();
+    engine::Random::Seed(31);
+  }
+};
 
 TEST_F(ContentServiceTest, AFreshStartUnlocksTheDefaultTankAndASecondGrantsNothing) {
   StartMeta();
@@ -217,8 +224,6 @@ TEST_F(ContentServiceTest, AFreshStartUnlocksTheDefaultTankAndASecondGrantsNothi
 }
 
 TEST_F(ContentServiceTest, AChestEntryDrawsItsContentsOnceAndGrantsExactlyThose) {
-  // A fixed draw: the garage fixture knows only some of the tanks whose cards the drop may hold.
-  engine::Random::Seed(31);
   StartMeta();
   const auto reward = content->GenerateReward("CommonDrop", 1);
   ASSERT_EQ(1, reward->ItemsCount());
