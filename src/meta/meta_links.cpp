@@ -7,32 +7,23 @@
 #include "framework/container/services.h"
 
 namespace quillmoor::meta {
-namespace {
-
-template <class T, class Getter>
-void Fill(T*& link, Getter getter) {
-  if (link != nullptr) return;
-  if (auto service = getter()) link = service.get();
-}
-
-}  // namespace
 
 void MetaLinks::Resolve() {
   using foundation::CachedServices;
-  Fill(prefs, [] { return CachedServices::PlayerPrefs(); });
-  Fill(settings, [] { return CachedServices::ExternalGameSettingsService(); });
-  Fill(tanks, [] { return CachedServices::Tanks(); });
-  Fill(tanksUpgrade, [] { return CachedServices::TanksUpgrade(); });
-  Fill(weapons, [] { return CachedServices::Weapons(); });
-  Fill(equipment, [] { return CachedServices::EquipmentService(); });
-  Fill(inventory, [] { return CachedServices::InventoryService(); });
-  Fill(progression, [] { return CachedServices::ProgressionService(); });
-  Fill(chests, [] { return CachedServices::ChestService(); });
-  Fill(boosters, [] { return CachedServices::BoostersService(); });
-  Fill(boostersProgress, [] { return CachedServices::BoostersProgressService(); });
-  Fill(charges, [] { return CachedServices::ChargesService(); });
-  Fill(content, [] { return CachedServices::Content(); });
-  Fill(dataCollector, [] { return CachedServices::DataCollectorService(); });
+  foundation::FillLink(prefs, [] { return CachedServices::PlayerPrefs(); });
+  foundation::FillLink(settings, [] { return CachedServices::ExternalGameSettingsService(); });
+  foundation::FillLink(tanks, [] { return CachedServices::Tanks(); });
+  foundation::FillLink(tanksUpgrade, [] { return CachedServices::TanksUpgrade(); });
+  foundation::FillLink(weapons, [] { return CachedServices::Weapons(); });
+  foundation::FillLink(equipment, [] { return CachedServices::EquipmentService(); });
+  foundation::FillLink(inventory, [] { return CachedServices::InventoryService(); });
+  foundation::FillLink(progression, [] { return CachedServices::ProgressionService(); });
+  foundation::FillLink(chests, [] { return CachedServices::ChestService(); });
+  foundation::FillLink(boosters, [] { return CachedServices::BoostersService(); });
+  foundation::FillLink(boostersProgress, [] { return CachedServices::BoostersProgressService(); });
+  foundation::FillLink(charges, [] { return CachedServices::ChargesService(); });
+  foundation::FillLink(content, [] { return CachedServices::Content(); });
+  foundation::FillLink(dataCollector, [] { return CachedServices::DataCollectorService(); });
 }
 
 namespace {

@@ -47,4 +47,12 @@ class CachedServices {
   static IServicesContainer& Current();
 };
 
+// Fills a borrowed service link once: a link already set (a test's) stays, an unresolved one stays
+// null and is asked again next time.
+template <class T, class Getter>
+void FillLink(T*& link, Getter getter) {
+  if (link != nullptr) return;
+  if (auto service = getter()) link = service.get();
+}
+
 }  // namespace quillmoor::foundation

@@ -6,36 +6,26 @@
 
 namespace quillmoor::teams {
 
-namespace {
-
-template <class T, class Getter>
-void Fill(T*& link, Getter getter) {
-  if (link != nullptr) return;
-  if (auto service = getter()) link = service.get();
-}
-
-}  // namespace
-
 void GarageLinks::Resolve() {
   using foundation::CachedServices;
   if (auto prefs = CachedServices::PlayerPrefs()) {
-    Fill(tankPrefs, [&] { return prefs->Tank(); });
-    Fill(commanderPrefs, [&] { return prefs->Commander(); });
-    Fill(weaponPrefs, [&] { return prefs->Weapon(); });
-    Fill(inventoryPrefs, [&] { return prefs->InventoryPrefs(); });
-    Fill(cheatsPrefs, [&] { return prefs->Cheats(); });
-    Fill(softCurrency, [&] { return prefs->SoftCurrency(); });
+    foundation::FillLink(tankPrefs, [&] { return prefs->Tank(); });
+    foundation::FillLink(commanderPrefs, [&] { return prefs->Commander(); });
+    foundation::FillLink(weaponPrefs, [&] { return prefs->Weapon(); });
+    foundation::FillLink(inventoryPrefs, [&] { return prefs->InventoryPrefs(); });
+    foundation::FillLink(cheatsPrefs, [&] { return prefs->Cheats(); });
+    foundation::FillLink(softCurrency, [&] { return prefs->SoftCurrency(); });
   }
-  Fill(settings, [] { return CachedServices::ExternalGameSettingsService(); });
-  Fill(inventory, [] { return CachedServices::InventoryService(); });
-  Fill(weapons, [] { return CachedServices::Weapons(); });
-  Fill(equipment, [] { return CachedServices::EquipmentService(); });
-  Fill(commanders, [] { return CachedServices::CommandersService(); });
-  Fill(tanks, [] { return CachedServices::Tanks(); });
-  Fill(tanksUpgrade, [] { return CachedServices::TanksUpgrade(); });
-  Fill(bonuses, [] { return CachedServices::BonusesService(); });
-  Fill(power, [] { return CachedServices::PowerService(); });
-  Fill(analytics, [] { return CachedServices::CustomAnalyticsService(); });
+  foundation::FillLink(settings, [] { return CachedServices::ExternalGameSettingsService(); });
+  foundation::FillLink(inventory, [] { return CachedServices::InventoryService(); });
+  foundation::FillLink(weapons, [] { return CachedServices::Weapons(); });
+  foundation::FillLink(equipment, [] { return CachedServices::EquipmentService(); });
+  foundation::FillLink(commanders, [] { return CachedServices::CommandersService(); });
+  foundation::FillLink(tanks, [] { return CachedServices::Tanks(); });
+  foundation::FillLink(tanksUpgrade, [] { return CachedServices::TanksUpgrade(); });
+  foundation::FillLink(bonuses, [] { return CachedServices::BonusesService(); });
+  foundation::FillLink(power, [] { return CachedServices::PowerService(); });
+  foundation::FillLink(analytics, [] { return CachedServices::CustomAnalyticsService(); });
 }
 
 }  // namespace quillmoor::teams
