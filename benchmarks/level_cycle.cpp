@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "battle/level/levels/level.h"
+#include "battle/flow/levels/level.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/time.h"

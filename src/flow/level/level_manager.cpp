@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "battle/level/levels/level.h"
+#include "battle/flow/levels/level.h"
 #include "engine/core/date_time.h"
 #include "engine/core/log.h"
 #include "engine/core/type_enum.h"

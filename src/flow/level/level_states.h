@@ -20,7 +20,7 @@
 #include <random>
 #include <string>
 
-#include "battle/level/levels/level.h"
+#include "battle/flow/levels/level.h"
 #include "battle/level/levels/level_data.h"
 #include "contracts/flow/level_preparation.h"
 #include "contracts/flow/service_interfaces.h"

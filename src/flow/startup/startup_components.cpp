@@ -6,7 +6,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/register_ui_components.h"
-#include "battle/level/levels/level.h"
+#include "battle/flow/levels/level.h"
 #include "flow/crossfade/cross_fade_service.h"
 #include "flow/crossfade/fade_controller.h"
 #include "flow/tutorial/tutorial_ui_elements.h"

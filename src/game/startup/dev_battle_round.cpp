@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "battle/level/levels/level.h"
+#include "battle/flow/levels/level.h"
 #include "battle/level/levels/level_data.h"
 #include "engine/async/main_thread_dispatcher.h"
 #include "engine/core/log.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/level/levels/level.h"
+#include "battle/flow/levels/level.h"
 #include "engine/async/main_thread_dispatcher.h"
 #include "engine/core/frame_loop.h"
 #include "engine/scene/component_registry.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/level/levels/level.h"
+#include "battle/flow/levels/level.h"
 #include "battle/terrain/color_schemes_storage.h"
 #include "battle/terrain/controller/terrains_config.h"
 #include "engine/async/main_thread_dispatcher.h"

@@ -1,4 +1,4 @@
-#include "battle/level/levels/level_content.h"
+#include "battle/flow/levels/level_content.h"
 
 #include "engine/scene/component_registry.h"
 

@@ -20,9 +20,9 @@
 #include "battle/level/anchors.h"
 #include "battle/level/competition_level_flow_events.h"
 #include "battle/level/level_flow_events.h"
-#include "battle/level/levels/level_content.h"
+#include "battle/flow/levels/level_content.h"
 #include "battle/level/levels/level_data.h"
-#include "battle/level/levels/level_flow_builder.h"
+#include "battle/flow/levels/level_flow_builder.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 

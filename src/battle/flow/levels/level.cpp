@@ -1,4 +1,4 @@
-#include "battle/level/levels/level.h"
+#include "battle/flow/levels/level.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "battle/level/levels/level_flow_builder.h"
+#include "battle/flow/levels/level_flow_builder.h"
 
 #include "foundation/flow/flow_sequencer.h"
 
