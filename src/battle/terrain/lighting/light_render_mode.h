@@ -8,9 +8,9 @@
 
 #include <optional>
 
-namespace quillmoor::terrain {
+#include "contracts/terrain/light_render_mode.h"
 
-enum class LightRenderMode { None = 0, Bump = 1, Flat = 2, Off = 3, Auto = 4 };
+namespace quillmoor::terrain {
 
 class LightRenderModes {
  public:
