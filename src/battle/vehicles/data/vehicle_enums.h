@@ -32,12 +32,4 @@ struct InventoryConstants {
   static constexpr int CooldownInventoryDefaultCount = 5;
 };
 
-// The developer tools' override of every tank's inventory type; None unless a tool sets it.
-struct InventoryTypeOverride {
-  static InventoryType& Current() {
-    static InventoryType current = InventoryType::None;
-    return current;
-  }
-};
-
 }  // namespace quillmoor::vehicles
