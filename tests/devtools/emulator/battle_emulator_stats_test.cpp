@@ -62,6 +62,7 @@ TEST(BattleEmulatorConfigTest, DefaultsAndStrictFields) {
 }
 
 TEST(BattleEmulatorConfigTest, TheShippedConfigNamesTheGamesOwnTerrainAndTanks) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
   const auto config = BattleEmulatorConfig::Load();
   EXPECT_FALSE(config.AllTerrainIds().empty());
   EXPECT_FALSE(config.AllTankIds().empty());
