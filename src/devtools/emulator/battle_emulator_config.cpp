@@ -99,8 +99,8 @@ BattleEmulatorConfig BattleEmulatorConfig::FromJson(const nlohmann::json& json, 
   return config;
 }
 
-BattleEmulatorConfig BattleEmulatorConfig::Load() {
-  const auto file = engine::ResolveContentFile(kContentFolder, kContentName);
+BattleEmulatorConfig BattleEmulatorConfig::Load(const std::string& name) {
+  const auto file = engine::ResolveContentFile("settings", name);
   return FromJson(engine::ReadContentJson(file), file.string());
 }
 

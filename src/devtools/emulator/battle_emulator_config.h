@@ -14,8 +14,7 @@ namespace quillmoor::devtools {
 
 struct BattleEmulatorConfig {
   // content/settings/devtools/battle_emulator_config.json
-  static constexpr const char* kContentFolder = "settings/devtools";
-  static constexpr const char* kContentName = "battle_emulator_config";
+  static constexpr const char* kDefaultContentName = "devtools/battle_emulator_config";
 
   std::vector<std::string> terrainIds;
   std::vector<std::string> tankIds;
@@ -45,8 +44,8 @@ struct BattleEmulatorConfig {
 
   // Throws std::runtime_error "<source>: field '<name>' …" on a field of the wrong kind or range.
   static BattleEmulatorConfig FromJson(const nlohmann::json& json, const std::string& source);
-  // The shipped file (kContentFolder/kContentName).
-  static BattleEmulatorConfig Load();
+  // content/settings/<name>.json; a name that is not a plain content name is refused.
+  static BattleEmulatorConfig Load(const std::string& name = kDefaultContentName);
 };
 
 }  // namespace quillmoor::devtools

@@ -209,6 +209,13 @@ void BattleEmulatorManager::FinishBattle(settings::LevelResultType result) {
   logger_.LogLevelResult(winner.TankName, hp);
 }
 
+void BattleEmulatorManager::FailBattle(const std::string& cause) {
+  ++battle_counter_;
+  ++failed_battles_;
+  Unsubscribe();
+  logger_.AddLogLine("Battle failed: \"" + cause + "\"\n-------");
+}
+
 void BattleEmulatorManager::LogAggregatedStats() {
   logger_.LogAggregatedStats(total_battles_count_, left_tank_stats_.ToString(total_battles_count_),
                              right_tank_stats_.ToString(total_battles_count_));

@@ -71,11 +71,15 @@ class BattleEmulatorManager {
                   flow::ILevelManager* levelManager, const BattleEmulatorConfig& config);
   void StartBattle(teams::TeamManager& teamManager, level::ILevelFlowEvents& levelFlowEvents);
   void FinishBattle(settings::LevelResultType result);
+  // A battle that ended by neither a side's death nor the round limit (a flow error): counted, its
+  // cause logged, no figures changed; the run's exit code then says a battle failed.
+  void FailBattle(const std::string& cause);
   void LogAggregatedStats();
 
   bool IsBattleCountReached() const noexcept { return battle_counter_ >= total_battles_count_; }
   int BattleCounter() const noexcept { return battle_counter_; }
   int RoundsCounter() const noexcept { return rounds_counter_; }
+  int FailedBattles() const noexcept { return failed_battles_; }
   const TankStats& LeftTankStats() const noexcept { return left_tank_stats_; }
   const TankStats& RightTankStats() const noexcept { return right_tank_stats_; }
   const BattleEmulatorLogger& Logger() const noexcept { return logger_; }
@@ -96,6 +100,7 @@ class BattleEmulatorManager {
   void OnPostTurnStarted();
 
   int battle_counter_ = 0;
+  int failed_battles_ = 0;
   int rounds_counter_ = 0;
   int total_battles_count_ = 0;
   int max_rounds_in_battle_ = 0;

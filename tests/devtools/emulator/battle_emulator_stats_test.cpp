@@ -63,7 +63,7 @@ TEST(BattleEmulatorConfigTest, DefaultsAndStrictFields) {
 
 TEST(BattleEmulatorConfigTest, TheShippedConfigNamesTheGamesOwnTerrainAndTanks) {
   engine::SetContentRoot(QM_CONTENT_DIR);
-  const auto config = BattleEmulatorConfig::Load();
+  const auto config = BattleEmulatorConfig::Load();  // the default name
   EXPECT_FALSE(config.AllTerrainIds().empty());
   EXPECT_FALSE(config.AllTankIds().empty());
   const std::string terrains = ReadAll(engine::GetContentRoot() / "terrain" / "terrains_storage.json");
