@@ -56,6 +56,27 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         line.devBattles = static_cast<int>(battles);
       else
         line.errors.push_back("--dev-battles needs a whole number from 0 to 1000, not '" + std::string(value) + "'");
+    } else if (arg == "--battles") {
+      if (!take_value()) continue;
+      int battles = 0;
+      if (ParseNumber(value, battles, 1) && battles <= 100000)
+        line.battles = battles;
+      else
+        line.errors.push_back("--battles needs a whole number from 1 to 100000, not '" + std::string(value) + "'");
+    } else if (arg == "--time-scale") {
+      if (!take_value()) continue;
+      double scale = 0;
+      if (ParseNumber(value, scale, 0.0) && scale > 0.0 && scale <= 1000.0)
+        line.timeScale = scale;
+      else
+        line.errors.push_back("--time-scale needs a number above 0 and at most 1000, not '" + std::string(value) + "'");
+    } else if (arg == "--seed") {
+      if (!take_value()) continue;
+      std::uint32_t seed = 0;
+      if (ParseNumber(value, seed, std::uint32_t{0}))
+        line.seed = seed;
+      else
+        line.errors.push_back("--seed needs a whole number from 0 to 4294967295, not '" + std::string(value) + "'");
     } else if (arg == "--frames") {
       if (!take_value()) continue;
       long long frames = 0;
@@ -102,6 +123,9 @@ std::string CommandLineHelp(const std::string& program) {
          "  --scene NAME         the scene shown after start-up (default tank_duel: two tanks; shot_range)\n"
          "  --width W --height H window size\n"
          "  --dev-battles N      developer: start N common battles from the main screen, each won at once\n"
+         "  --battles N          battle emulator: battles to play (with --scene battle_emulator)\n"
+         "  --time-scale X       battle emulator: the game's time scale\n"
+         "  --seed S             fix the random source, so a run repeats exactly\n"
          "  --version            print the version and exit\n"
          "  --help               print this text and exit\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ struct CommandLine {
   bool devGarageRound = false;
   // Developer: battles the main screen starts one after another (each won at once), 0: none.
   int devBattles = 0;
+  // The battle emulator (--scene battle_emulator): its battle count and time scale instead of the
+  // config's, and a fixed random seed so a run repeats exactly.
+  std::optional<int> battles;
+  std::optional<double> timeScale;
+  std::optional<std::uint32_t> seed;
   std::vector<std::string> errors;  // unknown options and bad values
 };
 

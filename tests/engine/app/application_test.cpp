@@ -28,6 +28,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.scene, "tank_duel");
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"--version"}).version);
+  const auto emulator = Parse({"--battles", "100", "--time-scale=2.5", "--seed", "1"});
+  EXPECT_TRUE(emulator.errors.empty());
+  EXPECT_EQ(emulator.battles, std::optional<int>(100));
+  EXPECT_EQ(emulator.timeScale, std::optional<double>(2.5));
+  EXPECT_EQ(emulator.seed, std::optional<std::uint32_t>(1));
 }
 
 TEST(CommandLineTest, BadInputIsReportedNotGuessed) {
@@ -38,7 +43,11 @@ TEST(CommandLineTest, BadInputIsReportedNotGuessed) {
                                                          {"--width", "0"},
                                                          {"--scene", "../../etc/passwd"},
                                                          {"--scene", "scenes/entry"},
-                                                         {"--scene", ""}}) {
+                                                         {"--scene", ""},
+                                                         {"--battles", "0"},
+                                                         {"--time-scale", "0"},
+                                                         {"--time-scale", "nan"},
+                                                         {"--seed", "-1"}}) {
     auto line = Parse(args);
     EXPECT_EQ(line.errors.size(), 1u) << args[0];
     EXPECT_FALSE(line.frames.has_value());
