@@ -1,4 +1,5 @@
-# Runs the computer-against-computer duel headless (five tanks a side) and checks that it ends by
+# Runs the computer-against-computer duel headless on the game's line-up (the garage's tanks and
+# weapons, five a side) and checks that it ends by
 # itself: every shot completes, so the turns go round until a side is dead or the turn limit makes a
 # draw.
 file(REMOVE_RECURSE ${WORK})

@@ -193,7 +193,10 @@ void DuelAi::Start(TankDuel& duel) {
   if (aimSolver) parts.aimSolver = aimSolver;
   manager_->Initialize(std::move(parts));
   shot_started_token_ =
-      ground->GetLevelFlowEvents().SubscribeOnShotStarted([this](const level::ShotDataPtr&) {
+      ground->GetLevelFlowEvents().SubscribeOnShotStarted([this](const level::ShotDataPtr& shot) {
+        // A barrel or mine going off under a driving tank (no shooter) is not the turn's shot: taken
+        // for it, it cancelled the act mid-drive and the turn waited for a shot that never came.
+        if (shot && shot->Shooter() == nullptr) return;
         shot_fired_ = true;
         CompletePlayerAction();
       });
