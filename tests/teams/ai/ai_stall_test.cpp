@@ -1,18 +1,25 @@
 // The computer's turn never hangs: a barrel or mine going off under its driving tank is not its
-// shot, and a drive cut short stops the tank. Both stalled the duel on the garage's tanks (far more
-// fuel than the scenes' own) before they were mended.
+// shot, and a drive cut short stops the tank (both stalled the duel on the garage's tanks, with far
+// more fuel than the scenes' own, before they were mended); a turn that still runs too long is ended
+// by the duel's guard with its state logged.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "battle/level/level_flow_events.h"
+#include "battle/vehicles/ai/ai_configs.h"
 #include "battle/vehicles/controller/tank_flow.h"
 #include "battle/weapons/core/shot_data.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_bonus.h"
+#include "engine/core/content.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/scene/serialization.h"
 #include "support/duel_scene.h"
 #include "support/log_capture.h"
@@ -100,6 +107,32 @@ TEST(AiStallTest, ADriveCutShortStopsTheTankEvenWithFuelLeft) {
   engine::FrameLoop::StepFrames(120);
   EXPECT_GT(tank.CurrentFuelAmount(), 0.0f) << "the fuel did not end the drive";
   EXPECT_EQ(tank.TypedFlow()->CurrentStateAlias(), "idle_state") << "the drive stopped";
+}
+
+TEST(AiStallTest, ATurnThatRunsPastTheGuardIsLoggedAndEnded) {
+  engine::Random::Seed(3);
+  ::quillmoor::testing::LogCapture log;
+  DuelScene scene(LeftAiWithFuel([](DuelAi& ai) {
+    // An aim that waits for ever (as a hung act would): the guard ends the turn after 5 s.
+    nlohmann::json json =
+        engine::ReadContentJson(std::filesystem::path(QM_CONTENT_DIR) / "vehicles/ai/ai_configs_containers.json");
+    for (auto& container : json["containers"]) container["aiAimConfigs"][1]["aimStartDelay"] = 10000;
+    ai.overrideConfigs = ReadAiConfigsContainers(json, "test");
+    ai.turnTimeGuard = 5.0f;
+  }));
+  TankDuel& duel = scene.Duel();
+  const double start = engine::Time::GetTime();
+  ASSERT_TRUE(StepUntil([&] { return duel.ActingIndex() == 1; }, 60 * 10));
+  EXPECT_GT(engine::Time::GetTime() - start, 5.0);
+  EXPECT_EQ(duel.Ai()->GuardedTurns(), 1);
+  EXPECT_TRUE(log.Contains("DuelAi: turn 1 has not ended after 5 s")) << "the cause is logged";
+  EXPECT_TRUE(log.Contains("act running"));
+  EXPECT_FALSE(duel.Ai()->Manager()->IsActRunning()) << "the act was cancelled";
+  EXPECT_EQ(duel.Tank(0)->TypedFlow()->CurrentStateAlias(), "idle_state");
+  // The cancelled act fires nothing later.
+  engine::FrameLoop::StepFrames(600);
+  EXPECT_EQ(duel.CompletedShots(), 0);
+  EXPECT_FALSE(duel.IsShotInFlight());
 }
 
 }  // namespace
