@@ -234,6 +234,7 @@ void from_json(const nlohmann::json& json, FramingBody& body) {
 
 void VirtualCamera::OnEnable() {
   enable_order_ = ++EnableCounter();
+  seen_priority_ = priority;
   has_state_ = false;
   Enabled().push_back(this);
 }
@@ -246,6 +247,12 @@ void VirtualCamera::OnDisable() {
 VirtualCamera* VirtualCamera::Live() {
   VirtualCamera* best = nullptr;
   for (VirtualCamera* camera : Enabled()) {
+    // A camera whose priority changed counts as the latest among equals (a raised camera wins
+    // its tie), as one just enabled does.
+    if (camera->priority != camera->seen_priority_) {
+      camera->seen_priority_ = camera->priority;
+      camera->enable_order_ = ++EnableCounter();
+    }
     if (best == nullptr || camera->priority > best->priority ||
         (camera->priority == best->priority && camera->enable_order_ > best->enable_order_))
       best = camera;

@@ -6,7 +6,7 @@
 // the main camera moves that camera there after every frame's updates (keeping its depth),
 // blending over `defaultBlend` seconds when the live camera changes and adding the impulse shakes;
 // with none live the camera goes back to where it stood before. Equal priorities: the one enabled
-// last wins. After each update the brain raises its updated notice.
+// or given a new priority last wins. After each update the brain raises its updated notice.
 // Headless runs keep the same choice and positions (tests read them). Main thread only.
 //
 // Scene file types "VirtualCamera" (fields "priority", "follow", "confinerMin", "confinerMax",
@@ -150,6 +150,7 @@ class VirtualCamera : public Component {
   void UpdateState(float deltaTime, Vector2 viewHalfExtents);
 
   long long enable_order_ = 0;
+  int seen_priority_ = 0;
   bool has_state_ = false;
   Vector2 state_;
 };

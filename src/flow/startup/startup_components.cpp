@@ -52,6 +52,11 @@ void RegisterStartupComponents() {
   foundation::TouchService::Register();
   foundation::AssetsLoader::Register();
   foundation::TouchesHandler::SetTouchSource(&engine::Input::GetTouches);
+  // The wheel pinches the battle camera on a desktop.
+  foundation::TouchesHandler::SetPinchSource([] {
+    return foundation::TouchesHandler::PinchSample{engine::Input::GetMouseScrollDelta().y,
+                                                   engine::Input::GetMousePosition()};
+  });
   ApplicationManager::Register();
   // The game flow's services and the battle's level components.
   ScenesLoader::Register();
