@@ -127,12 +127,15 @@ void VirtualCameraConfiner2D::Rebuild() {
   cached_version_ = shape != nullptr ? shape->Version() : 0;
   has_bounds_ = shape != nullptr && shape->GetBounds(min_, max_);
   outline_ = shape != nullptr ? shape->GetPath(0) : std::vector<Vector2>{};
-  is_box_ = true;
-  if (outline_.size() >= 3) {
+  // The outline is its own box when it runs through the box's four corners and nothing else.
+  is_box_ = outline_.size() < 3;
+  if (outline_.size() == 4) {
+    int corners = 0;
     for (const Vector2 p : outline_) {
       const bool corner = (p.x == min_.x || p.x == max_.x) && (p.y == min_.y || p.y == max_.y);
-      if (!corner) is_box_ = false;
+      if (corner) corners |= 1 << ((p.x == max_.x ? 1 : 0) + (p.y == max_.y ? 2 : 0));
     }
+    is_box_ = corners == 0b1111;
   }
 }
 
