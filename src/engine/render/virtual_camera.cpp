@@ -330,7 +330,10 @@ int VirtualCameraBrain::AddUpdatedListener(std::function<void()> listener) {
 }
 
 void VirtualCameraBrain::RemoveUpdatedListener(int token) {
-  std::erase_if(listeners_, [token](const auto& entry) { return entry.first == token; });
+  for (auto& entry : listeners_)
+    if (entry.first == token) entry.second = nullptr;
+  // While the listeners are told, the list keeps its places; it is compacted afterwards.
+  if (!notifying_) std::erase_if(listeners_, [](const auto& entry) { return !entry.second; });
 }
 
 float VirtualCameraBrain::ScreenHeightToWidthRatio() {
@@ -394,15 +397,21 @@ void VirtualCameraBrain::ManualUpdate(float deltaTime) {
       camera->SetOrthographicSize(view_size);
     }
   }
-  // Listeners may add or remove listeners.
-  const auto listeners = listeners_;
-  for (const auto& [token, listener] : listeners) {
+  // Listeners may add or remove listeners: ones added now are told from the next update, and
+  // each is called through its own copy, so the list may grow while it runs.
+  notifying_ = true;
+  const std::size_t count = listeners_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!listeners_[i].second) continue;
+    const auto listener = listeners_[i].second;
     try {
       listener();
     } catch (...) {
       LogCurrentException("camera updated listener");
     }
   }
+  notifying_ = false;
+  std::erase_if(listeners_, [](const auto& entry) { return !entry.second; });
 }
 
 }  // namespace quillmoor::engine

@@ -198,6 +198,7 @@ class VirtualCameraBrain : public Component {
   float blend_elapsed_ = 0.0f;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int next_token_ = 1;
+  bool notifying_ = false;
 };
 
 }  // namespace quillmoor::engine

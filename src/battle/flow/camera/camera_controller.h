@@ -20,6 +20,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "battle/flow/camera/confiner_controller.h"
+#include "battle/flow/camera/tank_camera_controller.h"
 #include "battle/level/weapon_camera_controller.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -42,8 +44,6 @@ class ITouchService;
 namespace quillmoor::level {
 
 class IReadOnlyFeedbackEvents;
-class TankCameraController;
-class ConfinerController;
 
 enum class InGameCameraType {
   None = 0,
