@@ -167,6 +167,8 @@ class CameraController : public engine::Component {
  private:
   engine::VirtualCamera* Find(InGameCameraType type) const;
   engine::VirtualCamera& Require(InGameCameraType type) const;
+  // The developer's background colour, when one is set.
+  void ApplyDevColor();
 
   std::vector<std::pair<InGameCameraType, engine::VirtualCamera*>> virtual_cameras_;
   CameraConfig camera_config_;
@@ -177,6 +179,7 @@ class CameraController : public engine::Component {
   int shake_token_ = 0;
   int vertical_shake_token_ = 0;
   int brain_updated_token_ = 0;
+  int camera_color_token_ = 0;
   bool config_loaded_ = false;
   bool initialized_ = false;
 };
