@@ -364,10 +364,6 @@ void VirtualCameraBrain::ManualUpdate(float deltaTime) {
       output_ = rest_->XY();
       output_size_ = camera != nullptr ? camera->GetOrthographicSize() : 0.0f;
     }
-    const float rest_size = rest_size_ ? *rest_size_ : (camera != nullptr ? camera->GetOrthographicSize() : 0.0f);
-    const float size = live->orthographicSize > 0.0f ? live->orthographicSize : rest_size;
-    float aspect = camera != nullptr ? camera->GetAspect() : 0.0f;
-    if (aspect <= 0.0f) aspect = 1.0f / ScreenHeightToWidthRatio();
     if (live != previous) {
       // The camera taking over starts from its target; the view blends there from where it stood.
       live->SnapToTarget();
@@ -378,6 +374,12 @@ void VirtualCameraBrain::ManualUpdate(float deltaTime) {
       blend_elapsed_ = 0.0f;
       last_live_ = live;
     }
+    // A camera without a lens size keeps the size the view had when it took over.
+    const float held_size =
+        blend_from_size_ > 0.0f ? blend_from_size_ : (camera != nullptr ? camera->GetOrthographicSize() : 0.0f);
+    const float size = live->orthographicSize > 0.0f ? live->orthographicSize : held_size;
+    float aspect = camera != nullptr ? camera->GetAspect() : 0.0f;
+    if (aspect <= 0.0f) aspect = 1.0f / ScreenHeightToWidthRatio();
     live->UpdateState(deltaTime, {size * aspect, size});
     Vector2 at = live->StatePosition();
     float view_size = size;

@@ -157,6 +157,11 @@ TEST_F(VirtualCameraTest, WithNoCameraLiveTheOutputGoesBackToItsRestAndSize) {
   Frames(1);
   EXPECT_EQ(Output(), Vector3(40, 7, -10));
   EXPECT_FLOAT_EQ(camera_->GetOrthographicSize(), 12.0f);
+  // A camera without a lens size keeps the view's size.
+  auto sizeless = Make("B", 2, Target({0, 7, 0}));
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera_->GetOrthographicSize(), 12.0f);
+  sizeless->GetGameObject().SetActive(false);
   camera->GetGameObject().SetActive(false);
   Frames(1);
   EXPECT_EQ(Output(), Vector3(0, 0, -10));
