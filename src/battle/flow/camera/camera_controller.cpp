@@ -206,6 +206,14 @@ void CameraController::Deinitialize() {
   initialized_ = false;
 }
 
+void CameraController::OnDestroy() {
+  if (auto* brain = camera_brain_.Get(); brain != nullptr && brain_updated_token_ != 0)
+    brain->RemoveUpdatedListener(brain_updated_token_);
+  brain_updated_token_ = 0;
+  if (camera_color_token_ != 0) CameraDevOverrides::Current().OnInGameCameraColorChanged.Remove(camera_color_token_);
+  camera_color_token_ = 0;
+}
+
 engine::VirtualCamera* CameraController::Find(InGameCameraType type) const {
   for (const auto& [listed, camera] : virtual_cameras_)
     if (listed == type) return camera;

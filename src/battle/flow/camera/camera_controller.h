@@ -164,6 +164,10 @@ class CameraController : public engine::Component {
   std::vector<VirtualCameraInfo> virtual_camera_infos_;
   engine::Handle<engine::CameraImpulseSource> impulse_source_;
 
+ protected:
+  // Destroyed without Deinitialize: the listeners that outlive the level are removed.
+  void OnDestroy() override;
+
  private:
   engine::VirtualCamera* Find(InGameCameraType type) const;
   engine::VirtualCamera& Require(InGameCameraType type) const;
