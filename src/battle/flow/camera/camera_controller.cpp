@@ -151,7 +151,7 @@ void CameraController::Initialize(IReadOnlyFeedbackEvents* feedbackEvents, const
         feedback_events_->SubscribeOnVerticalCameraShakeRequested([this](float s) { GenerateVerticalShake(s); });
   }
   if (auto* brain = camera_brain_.Get())
-    brain_updated_token_ = brain->AddUpdatedListener([this] { OnCameraUpdated.Invoke(); });
+    brain_updated_token_ = brain->AddUpdatedListener([this] { OnCameraUpdated.Raise(); });
   camera_color_token_ = CameraDevOverrides::Current().OnInGameCameraColorChanged.Add([this] { ApplyDevColor(); });
 
   std::vector<engine::VirtualCamera*> all;

@@ -320,7 +320,7 @@ TEST_F(CameraControllerTest, FeedbackRequestsShakeTheViewWithTheirNoiseProfile) 
 TEST_F(CameraControllerTest, EveryBrainUpdateRaisesTheUpdatedNotice) {
   Initialize();
   int raised = 0;
-  controller_->OnCameraUpdated.Add([&raised] { ++raised; });
+  controller_->OnCameraUpdated.Subscribe([&raised] { ++raised; });
   controller_->CameraBrain()->ManualUpdate(kDt);
   controller_->CameraBrain()->ManualUpdate(kDt);
   EXPECT_EQ(raised, 2);
