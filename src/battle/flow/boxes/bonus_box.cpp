@@ -9,6 +9,8 @@
 #include "battle/terrain/objects/terrain_object_motion_controllers.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "foundation/particles/particle_system_wrapper.h"
 

@@ -3,12 +3,14 @@
 #include <stdexcept>
 
 #include "battle/flow/boxes/bonus_box.h"
+#include "foundation/updater/updater_service.h"
 #include "engine/core/log.h"
 
 namespace quillmoor::level {
 
-BonusBoxModule::BonusBoxModule(const terrain::ModuleCommonSettings& commonSettings, IBonusBoxEvents& bonusBoxEvents)
-    : common_(commonSettings), bonus_box_events_(&bonusBoxEvents) {
+BonusBoxModule::BonusBoxModule(const terrain::ModuleCommonSettings& commonSettings, IBonusBoxEvents& bonusBoxEvents,
+                               std::shared_ptr<foundation::IUpdaterService> updater)
+    : common_(commonSettings), bonus_box_events_(&bonusBoxEvents), updater_(std::move(updater)) {
   if (common_.MainManager == nullptr || common_.MotionResolver == nullptr || common_.TerrainEvents == nullptr)
     throw std::invalid_argument("The bonus box module needs the objects manager, the motion resolver and the terrain hub");
   requested_token_ = bonus_box_events_->SubscribeOnBonusBoxRequested([this](const BonusBoxDataPtr& data) { Spawn(data); });
@@ -41,6 +43,8 @@ void BonusBoxModule::Spawn(const BonusBoxDataPtr& data) {
     return;
   }
   box->SetAnchors(common_.Anchors);
+  if (updater_)
+    if (auto* collision = box->collision.Get()) collision->SetUpdaterService(updater_);
   box->Initialize(data->SplineTf(), *common_.MotionResolver, common_.VfxRoot(), data, *bonus_box_events_,
                   *common_.TerrainEvents, common_.FxController, common_.SoundManager);
 }

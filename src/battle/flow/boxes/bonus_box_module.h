@@ -3,8 +3,15 @@
 // moment the hub requests one, and at every shot start lets every standing box hear again of
 // the tanks already touching it. Main thread only.
 
+#include <memory>
+#include <vector>
+
 #include "battle/level/bonus_box_events.h"
 #include "battle/terrain/objects/terrain_object_modules.h"
+
+namespace quillmoor::foundation {
+class IUpdaterService;
+}
 
 namespace quillmoor::level {
 
@@ -13,8 +20,10 @@ class BonusBox;
 class BonusBoxModule final : public terrain::ITerrainObjectManagerModule {
  public:
   // Needs the common settings' manager, motion resolver and terrain hub; the level flow hub may
-  // be null (no collision resets then).
-  BonusBoxModule(const terrain::ModuleCommonSettings& commonSettings, IBonusBoxEvents& bonusBoxEvents);
+  // be null (no collision resets then). The boxes' contact tests step with `updater` (the game's
+  // updater service when null).
+  BonusBoxModule(const terrain::ModuleCommonSettings& commonSettings, IBonusBoxEvents& bonusBoxEvents,
+                 std::shared_ptr<foundation::IUpdaterService> updater = nullptr);
   ~BonusBoxModule() override;
   BonusBoxModule(const BonusBoxModule&) = delete;
   BonusBoxModule& operator=(const BonusBoxModule&) = delete;
@@ -29,6 +38,7 @@ class BonusBoxModule final : public terrain::ITerrainObjectManagerModule {
 
   terrain::ModuleCommonSettings common_;
   IBonusBoxEvents* bonus_box_events_;
+  std::shared_ptr<foundation::IUpdaterService> updater_;
   int requested_token_ = 0;
   int shot_token_ = 0;
 };

@@ -20,6 +20,7 @@
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/weapons/core/weapon_records.h"
+#include "contracts/settings/player_prefs_service.h"
 #include "contracts/teams/service_interfaces.h"
 #include "engine/core/frame_loop.h"
 #include "engine/scene/serialization.h"
@@ -95,6 +96,8 @@ class BoxBattle {
   BonusBoxEvents& Hub() { return hub_; }
   settings::BonusBoxGeneralSettingsContainer& General() { return general_; }
   AnyWeaponsService& Weapons() { return weapons_; }
+  // What Start hands the manager to pay resource boxes.
+  settings::IPlayerPrefsService* prefs = nullptr;
 
   // Drops at the points, in this order, each with weight 1.
   void DropAt(std::vector<std::function<engine::Vector2()>> points) {
@@ -113,7 +116,7 @@ class BoxBattle {
   }
 
   void Start(std::shared_ptr<ILevelInitData> initData = nullptr, BonusBoxManager::AffectPositionsCallback affects = {}) {
-    manager_->Initialize(Resolver(), hub_, general_, spawn_, holder_->GetTransform(), Teams(), nullptr,
+    manager_->Initialize(Resolver(), hub_, general_, spawn_, holder_->GetTransform(), Teams(), prefs,
                          std::move(affects), std::move(initData),
                          BonusBoxManagerServices{.Weapons = &weapons_});
   }
