@@ -172,6 +172,16 @@ void BonusBoxManager::Subscribe() {
         });
     keep([events, token] { events->UnsubscribeOnDamageNearestTankBonusBoxCollected(token); });
   }
+  {
+    const int token = BonusBoxesTab::OnBonusBoxSpawnRequested().Add([this](const BonusBoxDebugData& request) {
+      try {
+        SpawnDebugBox(request);
+      } catch (const std::exception& error) {
+        engine::LogException(error, "developer bonus box");
+      }
+    });
+    keep([token] { BonusBoxesTab::OnBonusBoxSpawnRequested().Remove(token); });
+  }
 }
 
 void BonusBoxManager::Unsubscribe() {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+
+#include "battle/vehicles/controller/vehicle_damage_receiver.h"
+#include "battle/weapons/core/weapon_records.h"
 
 #include "battle/level/levels/level_data.h"
 #include "engine/core/random.h"
@@ -189,6 +193,14 @@ TEST(BonusBoxDropsTest, ADeveloperRequestDropsExactlyOneBoxOfItsKind) {
     battle.Hub().SendBonusBoxDestroyed(drop->front());
   }
   EXPECT_EQ(requested, 3);
+  // The developer menu's button goes the same way.
+  BonusBoxDebugData heals;
+  heals.BonusBoxType = BonusBoxType::Heals;
+  BonusBoxesTab::OnBonusBoxSpawnRequested().Invoke(heals);
+  EXPECT_EQ(requested, 4);
+  ASSERT_EQ(battle.Manager().SpawnedBoxPositions().size(), 1u);
+  EXPECT_EQ(battle.Manager().SpawnedBoxPositions().begin()->first->BoxType(), BonusBoxType::Heals);
+  battle.Hub().SendBonusBoxDestroyed(battle.Manager().SpawnedBoxPositions().begin()->first);
   EXPECT_EQ(battle.Manager().TeamADropIntervalHelper()->TurnsLeftForDrop(), 4);
   EXPECT_EQ(battle.Manager().TeamBDropIntervalHelper()->TurnsLeftForDrop(), 4);
 
@@ -201,7 +213,7 @@ TEST(BonusBoxDropsTest, ADeveloperRequestDropsExactlyOneBoxOfItsKind) {
   const auto none = battle.Manager().TryCreateBonusBoxes(&missing);
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());
-  EXPECT_EQ(requested, 3);
+  EXPECT_EQ(requested, 4) << "nothing more was requested";
 }
 
 // A point is refused when the box's span touches an excluded range, when a range lies wholly
@@ -283,6 +295,54 @@ TEST(BonusBoxDropsTest, TeardownLeavesNoSubscriptionAndIsSafeTwice) {
         battle.Hub().OnDamageNearestTankBonusBoxCollectedCount()})
     EXPECT_EQ(count, 0u);
   EXPECT_THROW(battle.Manager().TryCreateBonusBoxes(), settings::BonusBoxException);
+  EXPECT_EQ(BonusBoxesTab::OnBonusBoxSpawnRequested().Count(), 0u);
+}
+
+// The damage boxes hurt enemies by their own draw of a share of the current hit points: every
+// alive enemy, or the nearest one only; a random box gives its own kind's value.
+TEST(BonusBoxGiftsTest, DamageBoxesHurtTheEnemyAndRandomBoxesGiveTheirKind) {
+  BoxBattle battle;
+  battle.Start();
+  const auto config = BonusBoxGeneralConfig::Load();
+  auto& left = *battle.Teams().Teams().at(TeamType::Left);
+  auto& right = *battle.Teams().Teams().at(TeamType::Right);
+  vehicles::VehicleController& collector = *left.ActingVehicleEntity()->Controller();
+  const auto hitPoints = [](teams::Team& team) {
+    std::vector<int> points;
+    for (auto* vehicle : teams::TeamExtensions::GetAliveTeamVehicles(team)) points.push_back(vehicle->CurrentHealthPoints());
+    return points;
+  };
+  const auto enemiesBefore = hitPoints(right);
+  const auto matesBefore = hitPoints(left);
+  DamageAllTanksBonusBoxData all(&battle.Hub(), nullptr, *config, 0.5f, DamageBoxData({0.5f, 0.5f}));
+  all.OnCollect(collector);
+  const auto enemiesAfter = hitPoints(right);
+  ASSERT_EQ(enemiesAfter.size(), enemiesBefore.size());
+  for (std::size_t i = 0; i < enemiesBefore.size(); ++i)
+    EXPECT_NEAR(enemiesAfter[i], enemiesBefore[i] / 2.0, 1.0) << "enemy " << i;
+  EXPECT_EQ(hitPoints(left), matesBefore) << "the collector's side is spared";
+
+  vehicles::VehicleController* nearest = teams::TeamManagerExtensions::GetNearestAliveEnemyVehicle(battle.Teams(), collector);
+  ASSERT_NE(nearest, nullptr);
+  const int nearestBefore = nearest->CurrentHealthPoints();
+  const auto othersBefore = hitPoints(right);
+  DamageNearestTankBonusBoxData one(&battle.Hub(), nullptr, *config, 0.5f, DamageBoxData({0.5f, 0.5f}));
+  one.OnCollect(collector);
+  EXPECT_NEAR(nearest->CurrentHealthPoints(), nearestBefore / 2.0, 1.0);
+  int changed = 0;
+  const auto othersAfter = hitPoints(right);
+  for (std::size_t i = 0; i < othersAfter.size(); ++i) changed += othersAfter[i] != othersBefore[i] ? 1 : 0;
+  EXPECT_EQ(changed, 1) << "only the nearest";
+
+  auto* hurt = teams::TeamExtensions::GetAliveTeamVehicles(left).front();
+  hurt->damageReceiver.Get()->ApplyDamage(std::make_shared<weapons::DamageData>("", nullptr, 50, 50));
+  const int hurtBefore = hurt->CurrentHealthPoints();
+  RandomBoxData random;
+  random.boxType = RandomBonusBoxType::Heals;
+  random.healValue = HealsBoxData({0.1f, 0.1f});
+  RandomBonusBoxData gift(&battle.Hub(), nullptr, *config, 0.5f, random);
+  gift.OnCollect(collector);
+  EXPECT_EQ(hurt->CurrentHealthPoints(), hurtBefore + static_cast<int>(std::lround(0.1 * hurt->MaxHealthPoints())));
 }
 
 }  // namespace
