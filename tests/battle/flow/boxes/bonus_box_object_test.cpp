@@ -15,6 +15,8 @@
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/weapons/core/weapon_records.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/physics/collider2d.h"
+#include "foundation/effects/collision_reporters.h"
 #include "engine/input/input.h"
 #include "foundation/updater/updater_service.h"
 #include "engine/storage/preferences_store.h"
@@ -266,6 +268,22 @@ TEST_F(BonusBoxObjectTest, ResourcesPayOnlyTheLeftSide) {
   module_.reset();
   battle_.reset();
   framework::CustomPlayerPrefs::SetStore(nullptr);
+}
+
+// Only tanks pick boxes up: a collider whose reporter leads to a tank counts, any other does not.
+TEST_F(BonusBoxObjectTest, OnlyTankCollidersPickBoxesUp) {
+  bool tankPicks = false;
+  for (const auto& collider : battle_->Teams().LeftTeamEntity()->Controller()->GetGameObject().GetComponentsInChildren<engine::Collider2D>())
+    tankPicks |= BonusBoxCollision::IsBoxPicker(collider.get());
+  EXPECT_TRUE(tankPicks);
+  auto crate = engine::GameObject::Create("Other object");
+  auto collider = crate->AddComponent<engine::BoxCollider2D>();
+  auto reporter = crate->AddComponent<foundation::CollisionReporter2D>();
+  reporter->SetTarget(crate->AddComponent<terrain::TerrainObjectDamageReceiver>());
+  EXPECT_FALSE(BonusBoxCollision::IsBoxPicker(collider.get()));
+  reporter->SetTarget(nullptr);
+  EXPECT_FALSE(BonusBoxCollision::IsBoxPicker(collider.get()));
+  EXPECT_FALSE(BonusBoxCollision::IsBoxPicker(nullptr));
 }
 
 // Any hit destroys a box with its effect: only the destroyed event, never a collected one, and its
