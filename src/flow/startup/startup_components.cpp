@@ -6,6 +6,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/register_ui_components.h"
+#include "battle/flow/feedback/feedback_components.h"
 #include "battle/flow/levels/level.h"
 #include "flow/crossfade/cross_fade_service.h"
 #include "flow/crossfade/fade_controller.h"
@@ -58,6 +59,7 @@ void RegisterStartupComponents() {
   LevelManager::Register();
   GameFlowCreator::Register();
   level::RegisterLevelComponents();
+  level::RegisterFeedbackComponents();
   RegisterTutorialUiComponents();
   engine::ComponentRegistry::Register<FadeController>("FadeController");
 }
