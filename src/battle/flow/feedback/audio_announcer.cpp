@@ -75,7 +75,10 @@ void AudioAnnouncer::Initialize(IReadOnlyLevelFlowEvents& levelFlowEvents, IRead
     if (controller == nullptr) continue;
     VehicleSubscription subscription{controller, controller->weak_from_this(), 0};
     subscription.token = controller->ReadOnlyVehicleEvents().SubscribeOnVehicleDamaged(
-        [this, controller](const weapons::DamageData&) { OnVehicleDamaged(controller); });
+        [this, controller](const weapons::DamageData& damage) {
+          // Heals travel as negative damage: they are no hit.
+          if (damage.ClampedDamage() > 0) OnVehicleDamaged(controller);
+        });
     event_handlers_by_vehicle_.push_back(std::move(subscription));
   }
 }

@@ -19,7 +19,7 @@ void BackgroundController::Initialize(engine::Camera* camera, const terrain::Col
   auto object = foundation::ObjectCreator::CreateObject(engine::LoadTemplate(name), &GetTransform(), nullptr, true);
   auto parallax = object ? object->GetComponent<ParallaxManager>() : nullptr;
   if (!parallax) {
-    if (object) engine::Destroy(*object);
+    if (object) engine::DestroyImmediate(*object);
     throw BackgroundException("There is no parallax manager attached to the background template " + name);
   }
   for (const auto& sky : object->GetComponentsInChildren<engine::SkyGradientRenderer>()) {

@@ -56,8 +56,11 @@ void ExperienceObserver::Deinitialize() {
 }
 
 bool ExperienceObserver::IsPlayerActing() const {
-  return player_entity_ != nullptr && team_manager_ != nullptr && !team_manager_->Teams().empty() &&
-         team_manager_->ActingVehicleEntity() == player_entity_;
+  if (player_entity_ == nullptr || team_manager_ == nullptr || team_manager_->Teams().empty()) return false;
+  // A side of several player tanks acts through its middle one, which is rarely the first: any
+  // acting player tank makes it the player's turn.
+  const vehicles::VehicleEntity* acting = team_manager_->ActingVehicleEntity();
+  return acting == player_entity_ || (acting != nullptr && acting->Actor().ActorType() == vehicles::ActorType::Player);
 }
 
 void ExperienceObserver::OnTurnStarted(vehicles::VehicleEntity&) {
@@ -87,6 +90,8 @@ void ExperienceObserver::Subscribe() {
       opponent_life_ = controller->weak_from_this();
       damaged_token_ = controller->ReadOnlyVehicleEvents().SubscribeOnVehicleDamaged(
           [this, service](const weapons::DamageData& damage) {
+            // A heal of the opponent (negative damage) is no deed of the player's.
+            if (damage.ClampedDamage() <= 0) return;
             service->RegisterLevelAction(std::make_shared<EnemyDamagedAction>(
                 static_cast<float>(damage.ClampedDamage()), current_opponent_initial_health_points_));
           });

@@ -40,7 +40,8 @@ class ExperienceObserver : public engine::Component {
   ~ExperienceObserver() override;
 
   // All borrowed, outliving Deinitialize; the terrain-object hub may be null (a scene without
-  // terrain objects). The player's vehicle is the first entity whose actor is the player.
+  // terrain objects). The player's vehicle is the first entity whose actor is the player; a turn
+  // is the player's while any player vehicle acts (a side of five acts through its middle one).
   void Initialize(meta::IExperienceBonusService& experienceBonusService,
                   terrain::TerrainObjectEvents* terrainObjectEvents, IReadOnlyPerfectEvents& perfectEvents,
                   IReadOnlyLevelFlowEvents& levelFlowEvents, teams::TeamManager& teamManager);

@@ -178,7 +178,7 @@ void PerfectObserver::CheckToughNut() {
 void PerfectObserver::CountDamage(const vehicles::VehicleController* vehicle, const weapons::DamageData& damage) {
   if (!damages_by_vehicle_) throw PerfectAnnouncerException("Can not cache damages");
   const auto* shotDamage = dynamic_cast<const weapons::ShotDamageData*>(&damage);
-  if (shotDamage == nullptr) return;
+  if (shotDamage == nullptr || shotDamage->ClampedDamage() <= 0) return;
   // Later iterations and sub-weapons of the same shot are not rated.
   const auto& shot = shotDamage->ShotData();
   if (!shot || !shot->IsCurrentIterationFirstDamaging()) return;
