@@ -30,7 +30,7 @@ void BM_BattleCameraFrame(benchmark::State& state) {
   level::FeedbackEvents feedback;
   controller->Initialize(&feedback, {{-200, -60, -50}, {200, 140, 50}});
   int notices = 0;
-  controller->OnCameraUpdated.Add([&notices] { ++notices; });
+  controller->OnCameraUpdated.Subscribe([&notices] { ++notices; });
   controller->ResetCamera(level::InGameCameraType::Intro_Level);
   controller->SetupTankViewpoint({-40, 20, 0});
   controller->ActivateCamera(level::InGameCameraType::Vehicle_Main);

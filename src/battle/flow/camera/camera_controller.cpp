@@ -151,7 +151,7 @@ void CameraController::Initialize(IReadOnlyFeedbackEvents* feedbackEvents, const
         feedback_events_->SubscribeOnVerticalCameraShakeRequested([this](float s) { GenerateVerticalShake(s); });
   }
   if (auto* brain = camera_brain_.Get())
-    brain_updated_token_ = brain->AddUpdatedListener([this] { OnCameraUpdated.Invoke(); });
+    brain_updated_token_ = brain->AddUpdatedListener([this] { OnCameraUpdated.Raise(); });
   camera_color_token_ = CameraDevOverrides::Current().OnInGameCameraColorChanged.Add([this] { ApplyDevColor(); });
 
   std::vector<engine::VirtualCamera*> all;
@@ -204,6 +204,14 @@ void CameraController::Deinitialize() {
   if (auto* additional = additional_vehicle_camera_.Get()) additional->Deinitialize();
   weapon_camera_controller_.Deinitialize();
   initialized_ = false;
+}
+
+void CameraController::OnDestroy() {
+  if (auto* brain = camera_brain_.Get(); brain != nullptr && brain_updated_token_ != 0)
+    brain->RemoveUpdatedListener(brain_updated_token_);
+  brain_updated_token_ = 0;
+  if (camera_color_token_ != 0) CameraDevOverrides::Current().OnInGameCameraColorChanged.Remove(camera_color_token_);
+  camera_color_token_ = 0;
 }
 
 engine::VirtualCamera* CameraController::Find(InGameCameraType type) const {

@@ -30,7 +30,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/components/transform_extensions.h"
-#include "framework/events/multicast_event.h"
+#include "foundation/flow/callback_list.h"
 
 namespace quillmoor::engine {
 class Camera;
@@ -149,8 +149,9 @@ class CameraController : public engine::Component {
     config_loaded_ = true;
   }
 
-  // Raised each time the camera brain has finished its update.
-  framework::MulticastEvent<> OnCameraUpdated;
+  // Raised each time the camera brain has finished its update (Subscribe / Unsubscribe; raising
+  // never allocates, it runs every frame).
+  foundation::CallbackList<> OnCameraUpdated;
 
   // Rig fields (the template sets them; tests may set them directly).
   engine::Handle<engine::VirtualCameraBrain> camera_brain_;
@@ -163,6 +164,10 @@ class CameraController : public engine::Component {
   engine::Handle<ConfinerController> confiner_controller_;
   std::vector<VirtualCameraInfo> virtual_camera_infos_;
   engine::Handle<engine::CameraImpulseSource> impulse_source_;
+
+ protected:
+  // Destroyed without Deinitialize: the listeners that outlive the level are removed.
+  void OnDestroy() override;
 
  private:
   engine::VirtualCamera* Find(InGameCameraType type) const;

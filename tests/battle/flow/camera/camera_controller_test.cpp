@@ -245,6 +245,15 @@ TEST_F(CameraControllerTest, ADragBeyondTheBoundsClampsToTheHardBoundsWithoutDam
   EXPECT_NEAR(MainViewpoint().x, soft_max_x, 0.05f) << "back inside the soft bounds";
   EXPECT_EQ(Camera(InGameCameraType::Vehicle_Main).GetFramingBody(), damping) << "damping restored";
   EXPECT_LE(controller_->CameraBrain()->GetTransform().GetPosition().x, hard_max_x + 1e-3f);
+
+  // Thrown beyond the bounds, then put straight back inside by a new turn: damped again.
+  Drag({1500, 450}, {1500 - 10000, 450});
+  Frame();
+  EXPECT_EQ(Camera(InGameCameraType::Vehicle_Main).GetFramingBody(), engine::FramingBody{});
+  controller_->ActivateCamera(InGameCameraType::Vehicle_Additional);
+  controller_->SetupTankViewpoint({0, 40, 0});
+  Frame();
+  EXPECT_EQ(Camera(InGameCameraType::Vehicle_Main).GetFramingBody(), damping);
 }
 
 TEST_F(CameraControllerTest, TouchesWhileAProjectileOrDeathCameraIsLiveLeaveTheTankViewpoint) {
@@ -311,7 +320,7 @@ TEST_F(CameraControllerTest, FeedbackRequestsShakeTheViewWithTheirNoiseProfile) 
 TEST_F(CameraControllerTest, EveryBrainUpdateRaisesTheUpdatedNotice) {
   Initialize();
   int raised = 0;
-  controller_->OnCameraUpdated.Add([&raised] { ++raised; });
+  controller_->OnCameraUpdated.Subscribe([&raised] { ++raised; });
   controller_->CameraBrain()->ManualUpdate(kDt);
   controller_->CameraBrain()->ManualUpdate(kDt);
   EXPECT_EQ(raised, 2);
