@@ -23,6 +23,9 @@
 
 namespace quillmoor::terrain {
 class BattleGround;
+class TerrainController;
+class TerrainEvents;
+class ColorScheme;
 }
 namespace quillmoor::weapons {
 class IExternalAffectEvents;
@@ -43,7 +46,12 @@ class DuelBattlefieldObjects {
   static constexpr const char* TemplateName = "level/battlefield_objects";
 
   struct Services {
+    // The ground and its hubs; a level gives its terrain and hubs instead (they win when set).
     terrain::BattleGround* ground = nullptr;
+    terrain::TerrainController* terrain = nullptr;
+    level::LevelFlowEvents* levelFlowEvents = nullptr;
+    terrain::TerrainEvents* terrainEvents = nullptr;
+    const terrain::ColorScheme* colorScheme = nullptr;
     engine::Transform* parent = nullptr;
     level::VehicleEntities vehicles;
     level::IFeedbackEvents* feedbackEvents = nullptr;
