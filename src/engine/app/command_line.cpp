@@ -56,6 +56,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         line.devBattles = static_cast<int>(battles);
       else
         line.errors.push_back("--dev-battles needs a whole number from 0 to 1000, not '" + std::string(value) + "'");
+    } else if (arg == "--computer-battles") {
+      if (!take_value()) continue;
+      long long battles = 0;
+      if (ParseNumber(value, battles, 0LL) && battles <= 1000)
+        line.computerBattles = static_cast<int>(battles);
+      else
+        line.errors.push_back("--computer-battles needs a whole number from 0 to 1000, not '" + std::string(value) + "'");
+    } else if (arg == "--seed") {
+      if (!take_value()) continue;
+      long long seed = 0;
+      if (ParseNumber(value, seed, 0LL) && seed <= 0xFFFFFFFFLL)
+        line.seed = static_cast<std::uint32_t>(seed);
+      else
+        line.errors.push_back("--seed needs a whole number from 0 to 4294967295, not '" + std::string(value) + "'");
     } else if (arg == "--frames") {
       if (!take_value()) continue;
       long long frames = 0;
@@ -99,9 +113,11 @@ std::string CommandLineHelp(const std::string& program) {
          "  --frames N           quit after N frames\n"
          "  --data-dir DIR       folder of the saved state (default: $XDG_DATA_HOME/quillmoor)\n"
          "  --content-dir DIR    folder of the game's data files\n"
-         "  --scene NAME         the scene shown after start-up (default tank_duel: two tanks; shot_range)\n"
+         "  --scene NAME         a scene shown after start-up instead of the battles (tank_duel, shot_range…)\n"
          "  --width W --height H window size\n"
          "  --dev-battles N      developer: start N common battles from the main screen, each won at once\n"
+         "  --computer-battles N developer: N battles, the computer on both sides, played to their end\n"
+         "  --seed S             developer: seed the random draws\n"
          "  --version            print the version and exit\n"
          "  --help               print this text and exit\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ struct CommandLine {
   bool devGarageRound = false;
   // Developer: battles the main screen starts one after another (each won at once), 0: none.
   int devBattles = 0;
+  // Developer: battles played to their end by the computer on both sides, then the game quits; 0:
+  // none.
+  int computerBattles = 0;
+  // The random generator's seed for the run; none: an unseeded run.
+  std::optional<std::uint32_t> seed;
   std::vector<std::string> errors;  // unknown options and bad values
 };
 

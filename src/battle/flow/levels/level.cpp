@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "battle/flow/wiring/level_player_controls.h"
 #include "engine/core/type_enum.h"
 #include "engine/scene/component_registry.h"
 
@@ -70,6 +71,7 @@ void RegisterLevelComponents() {
   if (registered) return;
   registered = true;
   CommonLevelContentController::Register();
+  LevelPlayerControls::Register();
   CommonLevel::Register();
   CompetitionLevel::Register();
 }
