@@ -75,6 +75,8 @@ class DuelBattlefieldObjects {
   void Teardown(bool levelGoing = false);
 
   terrain::TerrainObjectsManager* Manager() const noexcept { return manager_.get(); }
+  // The objects' root under the parent; null before Build and after Teardown.
+  const std::shared_ptr<engine::GameObject>& Root() const noexcept { return root_; }
   terrain::DebrisManager* Debris() const noexcept { return debris_.get(); }
   GraveModule* Graves() const noexcept { return graves_; }
   terrain::TerrainObjectEvents& ObjectEvents() noexcept { return object_events_; }

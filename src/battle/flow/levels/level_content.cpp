@@ -436,6 +436,11 @@ void CommonLevelContentController::Deinitialize() {
   if (!IsInitialized()) return;
   // The vehicles stay until the last step: later steps may still reach them.
   std::vector<std::shared_ptr<vehicles::VehicleEntity>> vehicles;
+  // So do the terrain's and the objects' trees (a level scene reused for another battle starts bare).
+  std::vector<std::shared_ptr<engine::GameObject>> trees;
+  if (auto terrain = terrain_manager_.GetTerrainController()) trees.push_back(terrain->GetGameObject().GetPtr());
+  if (objects_ && objects_->Root()) trees.push_back(objects_->Root());
+  if (background_) trees.push_back(background_);
   if (team_manager_)
     vehicles.assign(team_manager_->AllVehicleEntities().begin(), team_manager_->AllVehicleEntities().end());
   const auto guarded = [this](const char* step, auto&& action) {
@@ -493,7 +498,8 @@ void CommonLevelContentController::Deinitialize() {
     if (auto* controller = entity ? entity->Controller() : nullptr)
       if (!controller->GetGameObject().IsDestroyed()) engine::Destroy(controller->GetGameObject());
   vehicles.clear();
-  if (background_ && !background_->IsDestroyed()) engine::Destroy(*background_);
+  for (const auto& tree : trees)
+    if (tree && !tree->IsDestroyed()) engine::Destroy(*tree);
   background_.reset();
   death_explosion_.reset();
   common_.reset();
