@@ -4,18 +4,35 @@
 
 namespace quillmoor::level {
 
+void WeaponCameraController::Initialize(ConfinerSetupAction confinerSetupAction) {
+  confiner_setup_action_ = std::move(confinerSetupAction);
+}
+
+void WeaponCameraController::Deinitialize() {
+  ReturnAllCameras();
+  confiner_setup_action_ = nullptr;
+}
+
 void WeaponCameraController::ActivateCamera(IWeaponCameraWrapper& wrapper) {
   if (std::find(active_.begin(), active_.end(), &wrapper) != active_.end()) return;
-  wrapper.SetCameraPriority(wrapper.CameraPriority() - priority_decrement_);
-  wrapper.SetConfiner(confiner_min_, confiner_max_);
+  wrapper.SetCameraPriority(wrapper.CameraPriority() - CameraPriorityDecrement());
+  if (confiner_setup_action_) {
+    confiner_setup_action_(wrapper);
+  } else {
+    wrapper.SetConfiner(confiner_min_, confiner_max_);
+  }
   active_.push_back(&wrapper);
 }
 
 void WeaponCameraController::ActivateGroupCamera(IWeaponGroupCameraWrapper& wrapper) {
   for (const auto& group : groups_)
     if (group.GroupWrapper == &wrapper) return;
-  wrapper.SetCameraPriority(wrapper.CameraPriority() - static_cast<int>(groups_.size()));
-  wrapper.SetConfiner(confiner_min_, confiner_max_);
+  wrapper.SetCameraPriority(wrapper.CameraPriority() - CameraGroupPriorityDecrement());
+  if (confiner_setup_action_) {
+    confiner_setup_action_(wrapper);
+  } else {
+    wrapper.SetConfiner(confiner_min_, confiner_max_);
+  }
   groups_.push_back({wrapper.CameraPriority(), &wrapper, {}});
 }
 

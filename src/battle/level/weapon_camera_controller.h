@@ -14,6 +14,7 @@
 
 namespace quillmoor::engine {
 class Transform;
+class VirtualCamera;
 }
 
 namespace quillmoor::level {
@@ -27,6 +28,8 @@ class IWeaponCameraWrapper {
   virtual engine::Vector2 VirtualCameraPosition() const = 0;
   // The controller takes the camera back.
   virtual void ReturnCamera() = 0;
+  // Its virtual camera, for the level's confiner (null: only the box confiner is set).
+  virtual engine::VirtualCamera* GetVirtualCamera() const { return nullptr; }
 };
 
 // A camera that frames a group of weapons (the sub-weapons of one spawn).
@@ -54,9 +57,24 @@ class WeaponGroupNotExistException : public std::runtime_error {
 
 class WeaponCameraController {
  public:
+  using ConfinerSetupAction = std::function<void(IWeaponCameraWrapper&)>;
+  static constexpr int BaseWeaponCameraPriority = 2000;
+  static constexpr int MinWeaponCameraPriority = 500;
+
   WeaponCameraController() = default;
   WeaponCameraController(engine::Vector2 confinerMin, engine::Vector2 confinerMax, int priorityDecrement = 1)
       : confiner_min_(confinerMin), confiner_max_(confinerMax), priority_decrement_(priorityDecrement) {}
+
+  // The battle camera's form: each camera is lowered by the number of projectile cameras already
+  // active (the first keeps the view) and confined by `confinerSetupAction`.
+  void Initialize(ConfinerSetupAction confinerSetupAction);
+  // Returns every camera and forgets the set-up.
+  void Deinitialize();
+  bool IsInitialized() const noexcept { return static_cast<bool>(confiner_setup_action_); }
+  int CameraPriorityDecrement() const noexcept {
+    return confiner_setup_action_ ? static_cast<int>(active_.size()) : priority_decrement_;
+  }
+  int CameraGroupPriorityDecrement() const noexcept { return static_cast<int>(groups_.size()); }
 
   void ActivateCamera(IWeaponCameraWrapper& wrapper);
   // Lowered by the number of groups already open, so the first group keeps the view; opens a group
@@ -95,6 +113,7 @@ class WeaponCameraController {
   engine::Vector2 confiner_min_{-1e6f, -1e6f};
   engine::Vector2 confiner_max_{1e6f, 1e6f};
   int priority_decrement_ = 1;
+  ConfinerSetupAction confiner_setup_action_;
 };
 
 }  // namespace quillmoor::level

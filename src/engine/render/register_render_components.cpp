@@ -16,6 +16,9 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<VirtualCamera>("VirtualCamera");
   ComponentRegistry::Register<VirtualCameraBrain>("VirtualCameraBrain");
+  ComponentRegistry::Register<VirtualCameraConfiner2D>("VirtualCameraConfiner2D");
+  ComponentRegistry::Register<ConfinerShape2D>("ConfinerShape2D");
+  ComponentRegistry::Register<CameraImpulseSource>("CameraImpulseSource");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
   ComponentRegistry::Register<TextRenderer>("TextRenderer");

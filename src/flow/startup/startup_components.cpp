@@ -6,6 +6,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/register_ui_components.h"
+#include "battle/flow/camera/camera_controller.h"
 #include "battle/flow/levels/level.h"
 #include "flow/crossfade/cross_fade_service.h"
 #include "flow/crossfade/fade_controller.h"
@@ -51,6 +52,11 @@ void RegisterStartupComponents() {
   foundation::TouchService::Register();
   foundation::AssetsLoader::Register();
   foundation::TouchesHandler::SetTouchSource(&engine::Input::GetTouches);
+  // The wheel pinches the battle camera on a desktop.
+  foundation::TouchesHandler::SetPinchSource([] {
+    return foundation::TouchesHandler::PinchSample{engine::Input::GetMouseScrollDelta().y,
+                                                   engine::Input::GetMousePosition()};
+  });
   ApplicationManager::Register();
   // The game flow's services and the battle's level components.
   ScenesLoader::Register();
@@ -58,6 +64,7 @@ void RegisterStartupComponents() {
   LevelManager::Register();
   GameFlowCreator::Register();
   level::RegisterLevelComponents();
+  level::CameraController::Register();
   RegisterTutorialUiComponents();
   engine::ComponentRegistry::Register<FadeController>("FadeController");
 }

@@ -1,6 +1,7 @@
 #include "foundation/touch/touch_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/time.h"
 
@@ -8,7 +9,15 @@ namespace quillmoor::foundation {
 
 namespace {
 TouchesHandler::TouchSource touch_source = nullptr;
+TouchesHandler::PinchSource pinch_source = nullptr;
 }  // namespace
+
+void TouchesHandler::SetPinchSource(PinchSource source) noexcept { pinch_source = source; }
+TouchesHandler::PinchSource TouchesHandler::GetPinchSource() noexcept { return pinch_source; }
+
+void TouchesHandler::Describe(engine::ComponentType<TouchesHandler>& type) {
+  type.Field("wheelPinchPixels", &TouchesHandler::wheelPinchPixels, engine::ValueRange{0.0, 10000.0});
+}
 
 void TouchesHandler::SetTouchSource(TouchSource source) noexcept { touch_source = source; }
 TouchesHandler::TouchSource TouchesHandler::GetTouchSource() noexcept { return touch_source; }
@@ -47,8 +56,25 @@ void TouchesHandler::Dispatch(const std::vector<engine::Touch>& touches) {
   }
 }
 
+void TouchesHandler::DispatchPinch(float delta, engine::Vector2 position) {
+  if (delta == 0.0f || !std::isfinite(delta) || !input_enabled_ || !pointers_down_.empty()) return;
+  // Far enough apart that a pinch inwards never crosses the fingers.
+  const float start = 200.0f;
+  const float half = 0.5f * delta * wheelPinchPixels;
+  OnPointerDown(kPinchFingerA, {position.x - start, position.y});
+  OnPointerDown(kPinchFingerB, {position.x + start, position.y});
+  OnDrag(kPinchFingerA, {position.x - start - half, position.y});
+  OnDrag(kPinchFingerB, {position.x + start + half, position.y});
+  OnPointerUp(kPinchFingerA);
+  OnPointerUp(kPinchFingerB);
+}
+
 void TouchesHandler::Update() {
   if (touch_source != nullptr) Dispatch(touch_source());
+  if (pinch_source != nullptr) {
+    const PinchSample sample = pinch_source();
+    DispatchPinch(sample.delta, sample.position);
+  }
 }
 
 void TouchService::Describe(engine::ComponentType<TouchService>& type) {

@@ -28,8 +28,22 @@ class TouchesHandler final : public engine::Component {
   using TouchSource = const std::vector<engine::Touch>& (*)();
   static void SetTouchSource(TouchSource source) noexcept;
   static TouchSource GetTouchSource() noexcept;
+  // A desktop pinch: the wheel's turn this frame (positive: spread, zoom in) and the pointer's
+  // screen position; the game sets one reading engine::Input's mouse.
+  struct PinchSample {
+    float delta = 0.0f;
+    engine::Vector2 position;
+  };
+  using PinchSource = PinchSample (*)();
+  static void SetPinchSource(PinchSource source) noexcept;
+  static PinchSource GetPinchSource() noexcept;
+  // The two fingers of a wheel pinch (above any real finger's number).
+  static constexpr int kPinchFingerA = 1 << 20;
+  static constexpr int kPinchFingerB = kPinchFingerA + 1;
+  // Pixels the two fingers spread per unit of wheel turn.
+  float wheelPinchPixels = 40.0f;
 
-  static void Describe(engine::ComponentType<TouchesHandler>&) {}
+  static void Describe(engine::ComponentType<TouchesHandler>& type);
   static void Register();
 
   framework::MulticastEvent<int, engine::Vector2> OnPointerDownFired;
@@ -49,6 +63,10 @@ class TouchesHandler final : public engine::Component {
 
   // Forwards these touches as pointer events (what Update does with the source's touches).
   void Dispatch(const std::vector<engine::Touch>& touches);
+  // A wheel turn as a two-finger pinch around `position`: both fingers go down, spread by
+  // `delta` x wheelPinchPixels (one after the other, so the second move sees both tracks
+  // moved) and lift. Ignored while a real finger is down or for no turn.
+  void DispatchPinch(float delta, engine::Vector2 position);
   void Update() override;
 
  private:

@@ -217,5 +217,36 @@ TEST(TouchServiceTemplateTest, ShippedTemplateWiresTheCanvasHandler) {
   EXPECT_TRUE(service->defaultTouchCanvas);
 }
 
+TEST_F(TouchServiceTest, AWheelTurnIsATwoFingerPinchAroundThePointer) {
+  service_->touchesHandler = std::make_shared<TouchesHandler>();
+  Start();
+  auto& handler = *service_->touchesHandler;
+  handler.wheelPinchPixels = 40.0f;
+  // What a pinch listener sees on the second finger's move: both tracks moved once.
+  std::vector<std::vector<Vector2>> seen;
+  service_->AddOnTouchMove([this, &seen](int, const TouchInfo&) {
+    if (service_->TouchesCount() != 2) return;
+    const auto infos = service_->TouchInfos();
+    seen = {PositionsOf(infos[0]), PositionsOf(infos[1])};
+  });
+  handler.DispatchPinch(2.0f, {500, 300});
+  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_EQ(seen[0].size(), 2u);
+  ASSERT_EQ(seen[1].size(), 2u);
+  const float before = seen[1][0].x - seen[0][0].x;
+  const float after = seen[1][1].x - seen[0][1].x;
+  EXPECT_FLOAT_EQ(after - before, 80.0f) << "turning the wheel up spreads the fingers";
+  EXPECT_FLOAT_EQ((seen[0][0].x + seen[1][0].x) * 0.5f, 500.0f);
+  EXPECT_EQ(service_->TouchesCount(), 0) << "both fingers lift in the same frame";
+
+  // No turn, or a real finger down: nothing.
+  began_.clear();
+  handler.DispatchPinch(0.0f, {500, 300});
+  EXPECT_TRUE(began_.empty());
+  handler.Dispatch({MakeTouch(0, engine::TouchPhase::Began, {1, 1})});
+  handler.DispatchPinch(-1.0f, {500, 300});
+  EXPECT_EQ(service_->TouchesCount(), 1);
+}
+
 }  // namespace
 }  // namespace quillmoor::foundation

@@ -46,6 +46,7 @@ class WeaponCameraWrapper : public engine::Component,
   void SetConfiner(engine::Vector2 min, engine::Vector2 max) override;
   engine::Vector2 VirtualCameraPosition() const override;
   void ReturnCamera() override;
+  engine::VirtualCamera* GetVirtualCamera() const override { return virtual_camera_.Get(); }
 
  protected:
   void OnDestroy() override;

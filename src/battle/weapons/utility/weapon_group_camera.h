@@ -52,6 +52,7 @@ class WeaponGroupCameraWrapper : public engine::Component,
   void SetConfiner(engine::Vector2 min, engine::Vector2 max) override;
   engine::Vector2 VirtualCameraPosition() const override;
   void ReturnCamera() override;
+  engine::VirtualCamera* GetVirtualCamera() const override { return virtual_camera_.Get(); }
   void AddTarget(engine::Transform& target) override;
   void RemoveTarget(engine::Transform& target) override;
 
