@@ -129,6 +129,7 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   interactables_->Initialize(std::move(interactables));
   if (auto spawner = terrain->GetGameObject().GetComponentInChildren<terrain::InteractableObjectsSpawner>())
     spawner->Spawn(interactable_events_);
+  if (!services.runFlowSteps) return;
   // The turn flow's "terrain_interactable_objects_spawn" state, once, before the first turn.
   try {
     interactables_->TryCreateRandomTerrainInteractableObjects();

@@ -62,6 +62,9 @@ class DuelBattlefieldObjects {
     weapons::IExternalAffectEvents* affectEvents = nullptr;
     // Where animals register with the status effects (none without it).
     weapons::IAffectablesRegistry* affectables = nullptr;
+    // The turn flow's steps for a battle without one (the duel): the random objects before the
+    // first turn, the hub's turn count at each turn start. A level's turn flow takes them.
+    bool runFlowSteps = true;
   };
   static constexpr const char* InteractablesConfigName = "terrain/interactables/general_config.json";
 

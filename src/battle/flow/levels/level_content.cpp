@@ -1,5 +1,12 @@
 #include "battle/flow/levels/level_content.h"
 
+#include "battle/flow/camera/confiner_controller.h"
+#include "battle/flow/camera/tank_camera_controller.h"
+#include "battle/flow/camera/camera_controller.h"
+#include "battle/flow/wiring/level_turn_camera.h"
+#include "battle/terrain/interactables/drone.h"
+#include "teams/interactables/terrain_interactable_objects_manager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,7 +70,8 @@ CommonLevelContentController::CommonLevelContentController() = default;
 CommonLevelContentController::~CommonLevelContentController() = default;
 
 void CommonLevelContentController::Describe(engine::ComponentType<CommonLevelContentController>& type) {
-  type.Field("weaponsManager", &CommonLevelContentController::weapons_manager_)
+  type.Field("cameraController", &CommonLevelContentController::camera_controller_)
+      .Field("weaponsManager", &CommonLevelContentController::weapons_manager_)
       .Field("affectManager", &CommonLevelContentController::affect_manager_)
       .Field("propsSpawner", &CommonLevelContentController::props_spawner_)
       .Field("terrainId", &CommonLevelContentController::terrainId)
@@ -74,6 +82,8 @@ void CommonLevelContentController::Describe(engine::ComponentType<CommonLevelCon
       .Field("followingDistance", &CommonLevelContentController::followingDistance, engine::kNonNegative)
       .Field("deathCraterRadius", &CommonLevelContentController::deathCraterRadius, engine::kNonNegative)
       .Field("aiConfigs", &CommonLevelContentController::aiConfigs)
+      .Field("leftAiDifficulty", &CommonLevelContentController::leftAiDifficulty, engine::Between(0, 100))
+      .Field("rightAiDifficulty", &CommonLevelContentController::rightAiDifficulty, engine::Between(0, 100))
       .Field("battlefieldObjects", &CommonLevelContentController::battlefieldObjects)
       .Field("frameCamera", &CommonLevelContentController::frameCamera)
       .Field("frameAspect", &CommonLevelContentController::frameAspect)
@@ -82,6 +92,7 @@ void CommonLevelContentController::Describe(engine::ComponentType<CommonLevelCon
 
 void CommonLevelContentController::Register() {
   vehicles::RegisterDuelComponents();
+  CameraController::Register();
   engine::ComponentRegistry::RegisterOnce<CommonLevelContentController>("CommonLevelContentController");
 }
 
@@ -100,6 +111,29 @@ weapons::WeaponsManager* CommonLevelContentController::GetWeaponsManager() const
 }
 weapons::AffectManager* CommonLevelContentController::GetAffectManager() const noexcept {
   return affect_manager_.Get();
+}
+
+WeaponCameraController& CommonLevelContentController::GetWeaponCameraController() noexcept {
+  if (auto* camera = camera_controller_.Get()) return camera->GetWeaponCameraController();
+  return weapon_camera_controller_;
+}
+CameraController* CommonLevelContentController::GetCameraController() const noexcept {
+  return camera_controller_.Get();
+}
+ITurnCamera* CommonLevelContentController::TurnCamera() const noexcept { return turn_camera_.get(); }
+teams::TerrainInteractableObjectsManager* CommonLevelContentController::TerrainInteractableObjectsManager()
+    const noexcept {
+  return objects_ ? objects_->Interactables() : nullptr;
+}
+terrain::ITerrainInteractableObjectExternalEvents*
+CommonLevelContentController::TerrainInteractableObjectExternalEvents() const noexcept {
+  return objects_ ? &objects_->InteractableEvents() : nullptr;
+}
+terrain::BoundsList CommonLevelContentController::DroneBoxes() const {
+  terrain::TerrainController* terrain = GetTerrainController();
+  if (terrain == nullptr) return {};
+  auto holder = terrain->GetGameObject().GetComponentInChildren<terrain::DronesBoundsHolder>();
+  return holder ? holder->Boxes() : terrain::BoundsList{};
 }
 
 void CommonLevelContentController::Step(const char* name) { steps_.emplace_back(name); }
@@ -209,16 +243,19 @@ void CommonLevelContentController::StartTerrain(engine::Transform& levelRoot) {
 }
 
 void CommonLevelContentController::StartCamera() {
-  // Until the battle camera rig exists: the main camera shows the whole ground, in the scheme's sky.
   engine::Camera* camera = engine::Camera::GetMain();
   terrain::TerrainController* terrain = GetTerrainController();
   if (camera != nullptr) camera->SetBackgroundColor(color_scheme_->SkyTopColor());
   const auto* bounds = terrain->BoundsHolder();
+  CameraController* rig = camera_controller_.Get();
+  if (rig != nullptr) rig->Initialize(feedback_.get(), bounds != nullptr ? bounds->VisibleBounds() : foundation::Bounds{});
   if (bounds != nullptr) {
     const auto level = bounds->LevelBounds();
-    weapon_camera_controller_.SetConfiner({level.min.x, level.min.y}, {level.max.x, level.max.y});
+    GetWeaponCameraController().SetConfiner({level.min.x, level.min.y}, {level.max.x, level.max.y});
   }
-  if (camera != nullptr && bounds != nullptr && frameCamera && frameAspect > 0.0f) {
+  turn_camera_ = std::make_unique<LevelTurnCamera>(rig, GetWeaponCameraController());
+  // Without a rig the main camera shows the whole ground.
+  if (rig == nullptr && camera != nullptr && bounds != nullptr && frameCamera && frameAspect > 0.0f) {
     const foundation::Bounds& ground = bounds->TerrainBounds();
     float highest = ground.max.y;
     if (const terrain::TerrainSpline* spline = terrain->Spline(); spline != nullptr && spline->SplinePointsCount() > 0) {
@@ -258,7 +295,7 @@ void CommonLevelContentController::StartWeapons() {
   services.WindPowerCalculator = wind_.get();
   services.Updater = updater_;
   services.FeedbackEvents = feedback_.get();
-  services.WeaponCameraController = &weapon_camera_controller_;
+  services.WeaponCameraController = &GetWeaponCameraController();
   services.SoundManager = foundation::CachedServices::SoundManager().get();
   weapons_manager_.Get()->Initialize(services);
   Step("weapons");
@@ -304,6 +341,15 @@ void CommonLevelContentController::StartTeams(engine::Transform& levelRoot) {
                                        .baseDamage = 100,
                                        .armor = 0.0f},
                                       *duel_weapons_);
+    for (const auto& wave : lineUp->Data()) {
+      if (!wave) continue;
+      const int difficulty = wave->GetTeamType() == settings::TeamType::Left ? leftAiDifficulty : rightAiDifficulty;
+      for (const auto& vehicle : wave->VehicleCreationData()) {
+        if (!vehicle) continue;
+        vehicle->ActorType = difficulty > 0 ? vehicles::ActorType::Ai : vehicles::ActorType::Player;
+        vehicle->AiDifficulty = difficulty;
+      }
+    }
   }
 
   team_manager_ = std::make_unique<teams::TeamManager>();
@@ -372,6 +418,7 @@ void CommonLevelContentController::StartBattlefieldObjects(engine::Transform& le
   services.teamManager = team_manager_.get();
   services.affectEvents = affect_events_.get();
   services.affectables = dynamic_cast<weapons::IAffectablesRegistry*>(affect_manager_.Get());
+  services.runFlowSteps = false;
   objects_->Build(services);
   Step("terrain_objects");
   // The ground's props, away from the tanks.
@@ -457,12 +504,27 @@ void CommonLevelContentController::Deinitialize() {
   guarded("terrain", [this] {
     if (auto* terrain = GetTerrainController()) terrain->Deinitialize();
   });
-  guarded("camera", [this] { weapon_camera_controller_.ReturnAllCameras(); });
+  guarded("camera", [this] {
+    GetWeaponCameraController().ReturnAllCameras();
+    if (auto* rig = camera_controller_.Get(); rig != nullptr && rig->IsInitialized()) rig->Deinitialize();
+  });
   guarded("ai", [this] {
     if (ai_manager_) ai_manager_->Deinitialize();
   });
-  guarded("teams", [this] {
-    if (team_manager_) team_manager_->Deinitialize();
+  // A scene unloaded under the battle may have destroyed vehicles first: their teams cannot be torn
+  // down any more, only let go of.
+  bool vehiclesGone = false;
+  for (const auto& entity : vehicles)
+    if (auto* controller = entity ? entity->Controller() : nullptr; controller && controller->GetGameObject().IsDestroyed())
+      vehiclesGone = true;
+  guarded("teams", [this, vehiclesGone] {
+    if (!team_manager_) return;
+    if (vehiclesGone) {
+      engine::LogWarning("Level content: the vehicles went before the battle's teardown; their teams are dropped");
+      (void)team_manager_.release();
+      return;
+    }
+    team_manager_->Deinitialize();
   });
   guarded("weapons", [this] {
     if (auto* manager = weapons_manager_.Get()) manager->Deinitialize();
@@ -488,6 +550,7 @@ void CommonLevelContentController::Deinitialize() {
   // 21: the interactable objects went with the terrain objects.
   engine::Tweens::KillTarget(this);
   objects_.reset();
+  turn_camera_.reset();
   booster_manager_.reset();
   ai_manager_.reset();
   team_manager_.reset();

@@ -5,7 +5,8 @@
 //
 // Start order: the hubs; the terrain (the prepared terrain id from its registry, the colour scheme
 // by id, the terrain started on the level's hubs, the ground lifted under the static decals); the
-// camera (until the camera rig exists: the main camera framed on the whole ground); the wind (the
+// camera (the rig's camera controller on the terrain's visible bounds; without a rig the main
+// camera framed on the whole ground); the wind (the
 // prepared draw); the weapons manager; the vehicles' common data; the affect manager; the team
 // manager with both sides' vehicles; the battlefield objects (the map's permanent affect zones,
 // the terrain objects with graves, foliage and animals, debris, interactable objects); the props;
@@ -17,11 +18,12 @@
 // manager, boosters, capsules, rewards, wind, interactables), but the vehicles' objects are
 // destroyed only after the last step: no later step reaches a freed vehicle.
 //
-// Scene fields: "weaponsManager", "affectManager" (references; made on children when unset),
+// Scene fields: "cameraController" (the camera rig's; none: the main camera framed on the ground),
+// "weaponsManager", "affectManager" (references; made on children when unset),
 // "terrainId", "colorScheme", "terrainsStorage" (the look of a battle started without a
 // prepared look: a terrain id (empty: a random one), a colour scheme file and the registry),
 // "leftPosition" (0.3), "rightPosition" (0.7), "followingDistance" (3), "deathCraterRadius"
-// (1.5), "aiConfigs", "propsSpawner" (optional GroundPropsSpawner), "battlefieldObjects" (true),
+// (1.5), "aiConfigs", "leftAiDifficulty" (0), "rightAiDifficulty" (5) (the scene's own line-up), "propsSpawner" (optional GroundPropsSpawner), "battlefieldObjects" (true),
 // "frameCamera" (true), "frameAspect" (2.4), "frameBelowSurface" (20).
 // The line-up is the init data's; without one, the game's common line-up; without a garage, a
 // scene-own five against five of the default tank. Main thread only.
@@ -40,6 +42,7 @@
 #include "battle/terrain/color_schemes_config.h"
 #include "battle/terrain/controller/terrain_manager.h"
 #include "battle/terrain/controller/terrains_config.h"
+#include "battle/terrain/interactables/interactable_data.h"
 #include "battle/terrain/terrain_events.h"
 #include "battle/vehicles/boosters/booster_events.h"
 #include "battle/weapons/affects/affect_events.h"
@@ -61,11 +64,13 @@ class BoosterSettingsContainer;
 }
 namespace quillmoor::teams {
 class TeamManager;
+class TerrainInteractableObjectsManager;
 class AiManager;
 class BoosterLevelManager;
 class MatchmakingData;
 }  // namespace quillmoor::teams
 namespace quillmoor::terrain {
+class ITerrainInteractableObjectExternalEvents;
 class TerrainController;
 class ColorScheme;
 class GroundPropsSpawner;
@@ -89,6 +94,9 @@ namespace quillmoor::level {
 
 class IReadOnlyPerfectEvents;
 class IBonusBoxEvents;
+class CameraController;
+class ITurnCamera;
+class LevelTurnCamera;
 
 class CommonLevelContentController : public engine::Component {
  public:
@@ -100,6 +108,9 @@ class CommonLevelContentController : public engine::Component {
   float followingDistance = 3.0f;
   float deathCraterRadius = 1.5f;
   std::string aiConfigs = "vehicles/ai/ai_configs_containers.json";
+  // Who plays each side of the scene's own line-up: the computer at that difficulty, 0 the player.
+  int leftAiDifficulty = 0;
+  int rightAiDifficulty = 5;
   bool battlefieldObjects = true;
   bool frameCamera = true;
   float frameAspect = 2.4f;
@@ -140,7 +151,16 @@ class CommonLevelContentController : public engine::Component {
   teams::AiManager* GetAiManager() const noexcept { return ai_manager_.get(); }
   teams::BoosterLevelManager* GetBoosterLevelManager() const noexcept { return booster_manager_.get(); }
   vehicles::DuelBattlefieldObjects* BattlefieldObjects() const noexcept { return objects_.get(); }
-  WeaponCameraController& GetWeaponCameraController() noexcept { return weapon_camera_controller_; }
+  // The camera controller's when the scene has a camera rig, else the content's own.
+  WeaponCameraController& GetWeaponCameraController() noexcept;
+  // The scene's camera rig (null without one) and the camera the turn states drive.
+  CameraController* GetCameraController() const noexcept;
+  ITurnCamera* TurnCamera() const noexcept;
+  // The interactable objects' manager and hub (null without the battlefield objects).
+  teams::TerrainInteractableObjectsManager* TerrainInteractableObjectsManager() const noexcept;
+  terrain::ITerrainInteractableObjectExternalEvents* TerrainInteractableObjectExternalEvents() const noexcept;
+  // The map's drone boxes, read when asked.
+  terrain::BoundsList DroneBoxes() const;
   const terrain::TerrainManager& GetTerrainManager() const noexcept { return terrain_manager_; }
   // The weapons' and the aim's settings (the content's numbers for the templates' motions).
   vehicles::DuelSettings* Settings() const noexcept { return settings_.get(); }
@@ -171,6 +191,8 @@ class CommonLevelContentController : public engine::Component {
   void StartAi();
   void Step(const char* name);
 
+  engine::Handle<CameraController> camera_controller_;
+  std::unique_ptr<LevelTurnCamera> turn_camera_;
   engine::Handle<weapons::WeaponsManager> weapons_manager_;
   engine::Handle<weapons::AffectManager> affect_manager_;
   engine::Handle<terrain::GroundPropsSpawner> props_spawner_;

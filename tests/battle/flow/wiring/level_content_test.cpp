@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,7 +146,6 @@ TEST_F(LevelContentTest, APlayerTankTakesTheMouseOnlyWhileItsControlsAreOn) {
   auto controls = content_->GetComponent<LevelPlayerControls>();
   ASSERT_TRUE(controls);
   teams::TeamManager* teams = level_->GetTeamManager();
-  teams->InitializeNewVehicles();
   vehicles::VehicleEntity* acting = teams->ActingVehicleEntity();
   ASSERT_NE(acting, nullptr);
   auto* tank = dynamic_cast<vehicles::TankController*>(acting->Controller());
@@ -162,6 +162,24 @@ TEST_F(LevelContentTest, APlayerTankTakesTheMouseOnlyWhileItsControlsAreOn) {
   EXPECT_TRUE(tank->HasShootRequest);
   // Asked once: the second ask waits for the turn flow's shot.
   EXPECT_FALSE(controls->FireAt({other.x, other.y}));
+  level_->Deinitialize();
+}
+
+}  // namespace
+}  // namespace quillmoor::level
+
+namespace quillmoor::level {
+namespace {
+
+TEST_F(LevelContentTest, DebugComputerBattle) {
+  content_->leftAiDifficulty = 5;
+  content_->rightAiDifficulty = 5;
+  std::optional<settings::LevelResultType> result;
+  level_->Initialize(std::make_shared<CommonLevelInitData>());
+  level_->GetLevelFlowEvents()->SubscribeOnLevelFinished([&](settings::LevelResultType r) { result = r; });
+  int frames = 0;
+  for (; frames < 60 * 600 && !result; ++frames) engine::FrameLoop::StepFrames(1);
+  ASSERT_TRUE(result) << frames;
   level_->Deinitialize();
 }
 
