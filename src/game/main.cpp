@@ -2,14 +2,17 @@
 // and runs frames until the window is closed (or --frames runs out).
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/app/application.h"
 #include "engine/app/command_line.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "framework/assets/resources.h"
 #include "framework/build_info/build_info.h"
 #include "game/startup/dev_battle_round.h"
+#include "game/startup/game_battle_loop.h"
 #include "game/startup/dev_garage_round.h"
 #include "game/startup/game_flow_bridges.h"
 #include "game/startup/game_audio.h"
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
   options.width = line.width;
   options.height = line.height;
   if (!app.Start(options)) return 1;
+  if (line.seed) engine::Random::Seed(*line.seed);
   engine::LogInfo("quillmoor " + VersionText() + (app.IsHeadless() ? " (headless)" : ""));
 
   // Every way the start can fail ends here: one message, a non-zero exit.
@@ -82,6 +86,9 @@ int main(int argc, char** argv) {
     game::GameAudio audio(!app.IsHeadless());
     game::GameFlowBridges flowBridges;
     game::DevBattleRound battleRound(line.devBattles, failStart);
+    // Without a scene named or developer battles, the main screen starts the battles.
+    std::optional<game::GameBattleLoop> battles;
+    if (line.scene.empty() && line.devBattles == 0) battles.emplace(line.computerBattles, failStart);
     startup.Start(framework::InitializationQueue::Instance(), [&](bool ok, const std::string& message) {
       if (!ok) failStart(message);
       if (ok && line.devGarageRound && !game::RunDevGarageRound()) failStart("the garage round failed");

@@ -9,6 +9,8 @@ if(CASE STREQUAL "unknown_scene")
 else()
   file(COPY ${CONTENT}/ DESTINATION ${WORK}/content)
   set(content ${WORK}/content)
+  # A scene named at the start must load, or the start ends.
+  set(args --scene tank_duel)
   if(CASE STREQUAL "broken_scene")
     file(WRITE ${content}/scenes/tank_duel.json "{\"name\": \"tank_duel\", \"objects\": [")
     set(expected "scene 'tank_duel' cannot be loaded: .*tank_duel.json: invalid JSON")

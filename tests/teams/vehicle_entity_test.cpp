@@ -53,6 +53,15 @@ TEST_F(VehicleEntityTest, TheActorOfTheCreationDataTakesItsNumbersIntoTheVehicle
        50,
        0.0f},
       {"ai without multipliers", {.actor = ActorType::Ai, .baseHealth = 101}, 101, 0.25f},
+      // The preset multiplies the config's armour: 1 keeps it (never all damage absorbed).
+      {"ai with an armour multiplier of 1",
+       {.actor = ActorType::Ai, .baseHealth = 101, .armorMultiplier = 1.0f},
+       101,
+       0.25f},
+      {"ai with an armour multiplier of 1.2",
+       {.actor = ActorType::Ai, .baseHealth = 101, .armorMultiplier = 1.2f},
+       101,
+       0.3f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -56,6 +56,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         line.devBattles = static_cast<int>(battles);
       else
         line.errors.push_back("--dev-battles needs a whole number from 0 to 1000, not '" + std::string(value) + "'");
+    } else if (arg == "--computer-battles") {
+      if (!take_value()) continue;
+      long long battles = 0;
+      if (ParseNumber(value, battles, 0LL) && battles <= 1000)
+        line.computerBattles = static_cast<int>(battles);
+      else
+        line.errors.push_back("--computer-battles needs a whole number from 0 to 1000, not '" + std::string(value) + "'");
     } else if (arg == "--battles") {
       if (!take_value()) continue;
       int battles = 0;
@@ -120,9 +127,10 @@ std::string CommandLineHelp(const std::string& program) {
          "  --frames N           quit after N frames\n"
          "  --data-dir DIR       folder of the saved state (default: $XDG_DATA_HOME/quillmoor)\n"
          "  --content-dir DIR    folder of the game's data files\n"
-         "  --scene NAME         the scene shown after start-up (default tank_duel: two tanks; shot_range)\n"
+         "  --scene NAME         a scene shown after start-up instead of the battles (tank_duel, shot_range…)\n"
          "  --width W --height H window size\n"
          "  --dev-battles N      developer: start N common battles from the main screen, each won at once\n"
+         "  --computer-battles N developer: N battles, the computer on both sides, played to their end\n"
          "  --battles N          battle emulator: battles to play (with --scene battle_emulator)\n"
          "  --time-scale X       battle emulator: the game's time scale\n"
          "  --seed S             fix the random source, so a run repeats exactly\n"

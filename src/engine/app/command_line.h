@@ -27,10 +27,14 @@ struct CommandLine {
   bool devGarageRound = false;
   // Developer: battles the main screen starts one after another (each won at once), 0: none.
   int devBattles = 0;
+  // Developer: battles played to their end by the computer on both sides, then the game quits; 0:
+  // none.
+  int computerBattles = 0;
   // The battle emulator (--scene battle_emulator): its battle count and time scale instead of the
-  // config's, and a fixed random seed so a run repeats exactly.
+  // config's.
   std::optional<int> battles;
   std::optional<double> timeScale;
+  // The random generator's seed for the run, so a run repeats exactly; none: an unseeded run.
   std::optional<std::uint32_t> seed;
   std::vector<std::string> errors;  // unknown options and bad values
 };

@@ -42,7 +42,7 @@ void RegisterGameComponents() {
   (void)metaQueued;
 }
 
-GameStartup::GameStartup(StartupOptions options) : scene_(options.scene.empty() ? kBattleGroundScene : options.scene) {
+GameStartup::GameStartup(StartupOptions options) : scene_(options.scene) {
   const auto dataDir = engine::ResolveDataDirectory(options.dataDir.string());
   engine::PreferencesStore::Instance().Open(dataDir);
   flow::LocalEventLog::SetFile(dataDir / kEventsFile);
@@ -62,6 +62,7 @@ GameStartup::~GameStartup() {
   flow::ApplicationManager::OnApplicationStartFailed().Remove(failed_handler_);
   flow::MainScreenState::OnSceneOpened().Remove(scene_opened_handler_);
   flow::MainScreenState::OnSceneOpenFailed().Remove(scene_failed_handler_);
+  flow::MainScreenState::OnEntered().Remove(main_screen_handler_);
   flow::MainScreenState::SetSceneToOpen({});
   flow::ApplicationManager::UseInitializationQueue(nullptr);
 }
@@ -117,15 +118,20 @@ void GameStartup::Start(framework::InitializationQueue& queue,
     started_ = true;
     if (auto prefs = foundation::CachedServices::PlayerPrefs()) foundation::Timer::SetDefaultPrefs(prefs->Timer());
   });
-  // Until the main screen exists, "main_screen" opens the battle scene behind the cross-fade. A scene
-  // that cannot load ends the start: an empty window would hide the fault.
+  // A scene the options name opens at "main_screen" behind the cross-fade; one that cannot load ends
+  // the start: an empty window would hide the fault. Without one the main screen starts battles.
   flow::MainScreenState::SetSceneToOpen(scene_);
-  scene_opened_handler_ = flow::MainScreenState::OnSceneOpened().Add([finish] { finish(true, "Services init done"); });
-  scene_failed_handler_ =
-      flow::MainScreenState::OnSceneOpenFailed().Add([finish](const std::string& message) { finish(false, message); });
-  if (const std::string problem = CheckSceneName(scene_); !problem.empty()) {
-    finish(false, problem);
-    return;
+  if (scene_.empty()) {
+    main_screen_handler_ =
+        flow::MainScreenState::OnEntered().Add([finish](flow::MainScreenState&) { finish(true, "Services init done"); });
+  } else {
+    scene_opened_handler_ = flow::MainScreenState::OnSceneOpened().Add([finish] { finish(true, "Services init done"); });
+    scene_failed_handler_ =
+        flow::MainScreenState::OnSceneOpenFailed().Add([finish](const std::string& message) { finish(false, message); });
+    if (const std::string problem = CheckSceneName(scene_); !problem.empty()) {
+      finish(false, problem);
+      return;
+    }
   }
   failed_handler_ = flow::ApplicationManager::OnApplicationStartFailed().Add(
       [finish](const std::string& message) { finish(false, message); });

@@ -1,7 +1,8 @@
 #pragma once
 // The game's start: opens the saved state, points the engine at the content and loads the entry
 // scene, whose entry component (flow::ApplicationManager) runs the start-up queue and the game
-// flow. Its "main_screen" opens the battle scene beside the entry, behind the cross-fade.
+// flow. Its "main_screen" starts the battles (GameBattleLoop), or opens a scene the options name
+// beside the entry, behind the cross-fade.
 
 #include <filesystem>
 #include <functional>
@@ -15,7 +16,7 @@ namespace quillmoor::game {
 struct StartupOptions {
   std::filesystem::path contentDir;
   std::filesystem::path dataDir;
-  // The scene shown beside the entry once started; empty: kBattleGroundScene.
+  // The scene shown beside the entry once started; empty: none, the main screen starts battles.
   std::string scene;
 };
 
@@ -23,9 +24,6 @@ class GameStartup {
  public:
   // The scene holding the entry component.
   static constexpr const char* kEntryScene = "entry";
-  // Shown beside the entry once the application has started, unless the options name another: a
-  // ground to shoot craters into.
-  static constexpr const char* kBattleGroundScene = "tank_duel";
   // Where the application's own analytics events are appended, in the data folder.
   static constexpr const char* kEventsFile = "analytics_events.jsonl";
 
@@ -37,8 +35,8 @@ class GameStartup {
   GameStartup& operator=(const GameStartup&) = delete;
 
   // Loads the entry scene, whose entry component fills and runs `queue`; `onDone(ok, message)`
-  // reports the end of the start-up, once the battle scene has opened (at once when it ends
-  // synchronously), once: a failure's
+  // reports the end of the start-up, once the main screen is entered (and the named scene has
+  // opened; at once when it ends synchronously), once: a failure's
   // message is for the caller to show (nothing below logs it again). The updater is driven from
   // the first frame after completion.
   void Start(framework::InitializationQueue& queue, std::function<void(bool ok, const std::string& message)> onDone);
@@ -64,6 +62,7 @@ class GameStartup {
   int failed_handler_ = 0;
   int scene_opened_handler_ = 0;
   int scene_failed_handler_ = 0;
+  int main_screen_handler_ = 0;
 };
 
 // Component types the game's data files name.

@@ -31,8 +31,16 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   Teardown();
   RegisterBattlefieldObjectComponents();
   terrain::BattleGround* ground = services.ground;
-  terrain::TerrainController* terrain = ground != nullptr ? ground->Terrain() : nullptr;
+  terrain::TerrainController* terrain =
+      services.terrain != nullptr ? services.terrain : (ground != nullptr ? ground->Terrain() : nullptr);
   if (terrain == nullptr) return;
+  level::LevelFlowEvents* levelFlow =
+      services.levelFlowEvents != nullptr ? services.levelFlowEvents : (ground ? &ground->GetLevelFlowEvents() : nullptr);
+  terrain::TerrainEvents* terrainEvents =
+      services.terrainEvents != nullptr ? services.terrainEvents : (ground ? &ground->GetTerrainEvents() : nullptr);
+  const terrain::ColorScheme* scheme =
+      services.colorScheme != nullptr ? services.colorScheme : (ground ? ground->GetColorScheme() : nullptr);
+  if (levelFlow == nullptr || terrainEvents == nullptr) return;
   // The map's permanent zones come with the battle, before anything is placed around them.
   if (services.affectEvents != nullptr)
     if (auto spawner = terrain->GetGameObject().GetComponentInChildren<terrain::PermanentAffectSpawner>()) {
@@ -60,15 +68,15 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   if (debris_) {
     const foundation::Bounds bounds =
         terrain->BoundsHolder() != nullptr ? terrain->BoundsHolder()->LevelBounds() : foundation::Bounds{};
-    debris_->Initialize(ground->GetTerrainEvents(), bounds, ground->GetColorScheme());
+    debris_->Initialize(*terrainEvents, bounds, scheme);
   }
 
   terrain::ModuleCommonSettings common;
   common.MainManager = manager_.get();
   common.MotionResolver = &terrain->GetMotionResolver();
-  common.LevelFlowEvents = &ground->GetLevelFlowEvents();
+  common.LevelFlowEvents = levelFlow;
   common.FeedbackEvents = services.feedbackEvents;
-  common.TerrainEvents = &ground->GetTerrainEvents();
+  common.TerrainEvents = terrainEvents;
   common.TerrainObjectEvents = &object_events_;
   common.LevelRoot = services.parent;
   common.FxController = terrain->FxController();
@@ -80,7 +88,6 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   auto graves = std::make_unique<GraveModule>(common, services.vehicles);
   graves_ = graves.get();
   modules_.push_back(std::move(graves));
-  const terrain::ColorScheme* scheme = ground->GetColorScheme();
   if (scheme != nullptr && !scheme->FoliageSpawnConfig().empty()) {
     try {
       const auto foliage = terrain::TerrainObjectSpawnConfig::Load(scheme->FoliageSpawnConfig());
@@ -109,7 +116,7 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   teams::TerrainInteractableObjectsManagerServices interactables;
   interactables.managerEvents = &interactable_events_;
   interactables.internalEvents = &interactable_events_;
-  interactables.levelFlowEvents = &ground->GetLevelFlowEvents();
+  interactables.levelFlowEvents = levelFlow;
   interactables.teamManager = services.teamManager;
   interactables.mode = settings::GameMode::Common;
   interactables.currency = [](settings::CurrencyType type) -> settings::ICurrencyPrefs* {
@@ -122,6 +129,7 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   interactables_->Initialize(std::move(interactables));
   if (auto spawner = terrain->GetGameObject().GetComponentInChildren<terrain::InteractableObjectsSpawner>())
     spawner->Spawn(interactable_events_);
+  if (!services.runFlowSteps) return;
   // The turn flow's "terrain_interactable_objects_spawn" state, once, before the first turn.
   try {
     interactables_->TryCreateRandomTerrainInteractableObjects();
@@ -132,7 +140,7 @@ void DuelBattlefieldObjects::Build(const Services& services) {
     engine::LogCurrentException("battlefield objects: random interactable objects");
   }
   // "pre_turn": the hub hears the number of turns started, from 1.
-  level_flow_ = &ground->GetLevelFlowEvents();
+  level_flow_ = levelFlow;
   turns_started_ = 0;
   turn_token_ = level_flow_->SubscribeOnTurnStarted([this](vehicles::VehicleEntity&) {
     interactable_events_.SendStartTurn(++turns_started_);

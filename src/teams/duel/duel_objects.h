@@ -23,6 +23,9 @@
 
 namespace quillmoor::terrain {
 class BattleGround;
+class TerrainController;
+class TerrainEvents;
+class ColorScheme;
 }
 namespace quillmoor::weapons {
 class IExternalAffectEvents;
@@ -43,7 +46,12 @@ class DuelBattlefieldObjects {
   static constexpr const char* TemplateName = "level/battlefield_objects";
 
   struct Services {
+    // The ground and its hubs; a level gives its terrain and hubs instead (they win when set).
     terrain::BattleGround* ground = nullptr;
+    terrain::TerrainController* terrain = nullptr;
+    level::LevelFlowEvents* levelFlowEvents = nullptr;
+    terrain::TerrainEvents* terrainEvents = nullptr;
+    const terrain::ColorScheme* colorScheme = nullptr;
     engine::Transform* parent = nullptr;
     level::VehicleEntities vehicles;
     level::IFeedbackEvents* feedbackEvents = nullptr;
@@ -54,6 +62,9 @@ class DuelBattlefieldObjects {
     weapons::IExternalAffectEvents* affectEvents = nullptr;
     // Where animals register with the status effects (none without it).
     weapons::IAffectablesRegistry* affectables = nullptr;
+    // The turn flow's steps for a battle without one (the duel): the random objects before the
+    // first turn, the hub's turn count at each turn start. A level's turn flow takes them.
+    bool runFlowSteps = true;
   };
   static constexpr const char* InteractablesConfigName = "terrain/interactables/general_config.json";
 
@@ -67,6 +78,8 @@ class DuelBattlefieldObjects {
   void Teardown(bool levelGoing = false);
 
   terrain::TerrainObjectsManager* Manager() const noexcept { return manager_.get(); }
+  // The objects' root under the parent; null before Build and after Teardown.
+  const std::shared_ptr<engine::GameObject>& Root() const noexcept { return root_; }
   terrain::DebrisManager* Debris() const noexcept { return debris_.get(); }
   GraveModule* Graves() const noexcept { return graves_; }
   terrain::TerrainObjectEvents& ObjectEvents() noexcept { return object_events_; }

@@ -249,11 +249,17 @@ void TankDuel::Build() {
     props->SpawnAll();
   }
   objects_ = std::make_unique<DuelBattlefieldObjects>();
-  objects_->Build({ground, &GetTransform(), level::VehicleEntities(entities_.begin(), entities_.end()), &feedback_,
-                   soundManager ? soundManager : foundation::CachedServices::SoundManager().get(),
-                   tapticService ? tapticService : foundation::CachedServices::TapticService().get(),
-                   team_manager_.get(), &affect_events_,
-                   dynamic_cast<weapons::IAffectablesRegistry*>(affect_manager_.Get())});
+  DuelBattlefieldObjects::Services objectServices;
+  objectServices.ground = ground;
+  objectServices.parent = &GetTransform();
+  objectServices.vehicles = level::VehicleEntities(entities_.begin(), entities_.end());
+  objectServices.feedbackEvents = &feedback_;
+  objectServices.soundManager = soundManager ? soundManager : foundation::CachedServices::SoundManager().get();
+  objectServices.tapticService = tapticService ? tapticService : foundation::CachedServices::TapticService().get();
+  objectServices.teamManager = team_manager_.get();
+  objectServices.affectEvents = &affect_events_;
+  objectServices.affectables = dynamic_cast<weapons::IAffectablesRegistry*>(affect_manager_.Get());
+  objects_->Build(objectServices);
   // The computer plans over the battlefield as it stands, objects included.
   if (ai != nullptr) ai->Start(*this);
   StartTurn();

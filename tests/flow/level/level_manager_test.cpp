@@ -48,7 +48,7 @@ class TraceContent : public level::CommonLevelContentController {
                       (levelObject && levelObject->Anchors().Contains(level::AnchorType::Vehicle) ? " after anchors"
                                                                                                  : "") +
                       (levelObject && levelObject->GetLevelFlowEvents() == &events ? " with the hub" : ""));
-    CommonLevelContentController::Initialize(events, root, initData);
+    // The order alone: the battle's managers need the shipped content, not this folder's.
   }
   void Deinitialize() override {
     auto levelObject = GetGameObject().GetScene() ? FindLevel() : nullptr;
@@ -105,7 +105,6 @@ class TimerContent : public level::CommonLevelContentController {
                   const std::shared_ptr<level::ILevelInitData>& initData) override {
     auto competition = root.GetGameObject().GetComponent<level::CompetitionLevel>();
     sawTimerHub = competition && competition->GetCompetitionLevelFlowEvents() != nullptr;
-    CommonLevelContentController::Initialize(events, root, initData);
   }
 };
 

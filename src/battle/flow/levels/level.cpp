@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "battle/flow/wiring/level_player_controls.h"
 #include "engine/core/type_enum.h"
 #include "engine/scene/component_registry.h"
 
@@ -36,9 +37,35 @@ std::shared_ptr<ILevelResultData> CommonLevel::GetResultData(LevelResultType lev
   return std::make_shared<CommonLevelResultData>(levelResult, InitData());
 }
 
+namespace {
+
+// The common graph over the content's managers; the resting flow while the content hands over none.
+std::unique_ptr<ILevelFlowBuilder> MakeCommonFlowBuilder(ILevelFlowEvents* events,
+                                                         const std::shared_ptr<CommonLevelContentController>& content,
+                                                         std::shared_ptr<ILevelCallbackSettings> callbacks) {
+  if (!content || content->GetTeamManager() == nullptr)
+    return std::make_unique<CommonLevelFlowBuilder>(events, std::move(callbacks));
+  auto builder = std::make_unique<CommonLevelFlowBuilder>(
+      content->GetTeamManager(), content->GetCameraController(), nullptr, events, content->GetFeedbackEvents(),
+      content->BonusBoxEvents(), content->AffectEvents(), content->BoosterEvents(), std::move(callbacks),
+      content->TerrainInteractableObjectsManager(), content->TerrainInteractableObjectExternalEvents());
+  builder->SetTurnCamera(content->TurnCamera());
+  // The turns show in the log, as the game flow's steps do.
+  builder->Sequencer()->SetIsLoggingEnabled(true);
+  builder->Sequencer()->SetIsReleaseLoggingEnabled(true);
+  std::weak_ptr<CommonLevelContentController> weak = content;
+  builder->SetDroneBoxesSource([weak] {
+    auto alive = weak.lock();
+    return alive ? alive->DroneBoxes() : terrain::BoundsList{};
+  });
+  return builder;
+}
+
+}  // namespace
+
 std::unique_ptr<ILevelFlowBuilder> CommonLevel::CreateLevelFlowBuilder() {
-  return std::make_unique<CommonLevelFlowBuilder>(GetLevelFlowEvents(),
-                                                  InitData() ? InitData()->GetLevelCallbackSettings() : nullptr);
+  return MakeCommonFlowBuilder(GetLevelFlowEvents(), Content(),
+                               InitData() ? InitData()->GetLevelCallbackSettings() : nullptr);
 }
 
 void CompetitionLevel::Describe(engine::ComponentType<CompetitionLevel>& type) {
@@ -70,6 +97,7 @@ void RegisterLevelComponents() {
   if (registered) return;
   registered = true;
   CommonLevelContentController::Register();
+  LevelPlayerControls::Register();
   CommonLevel::Register();
   CompetitionLevel::Register();
 }

@@ -17,12 +17,16 @@
 
 #include <nlohmann/json.hpp>
 
+// The camera rig's parts before the turn flow's headers name the rig (its header holds them by handle).
+#include "battle/flow/camera/confiner_controller.h"
+#include "battle/flow/camera/tank_camera_controller.h"
 #include "battle/level/anchors.h"
 #include "battle/level/competition_level_flow_events.h"
 #include "battle/level/level_flow_events.h"
 #include "battle/flow/levels/level_content.h"
 #include "battle/level/levels/level_data.h"
 #include "battle/flow/levels/level_flow_builder.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 
@@ -88,6 +92,7 @@ class AbstractLevel : public engine::Component, public ILevelOf<TInitData> {
   const AnchorsContainer& Anchors() const noexcept { return anchors_.Container(); }
 
   void Initialize(std::shared_ptr<TInitData> levelInitData) final {
+    running_ = true;
     PreInitialize();
     init_data_ = std::move(levelInitData);
     level_flow_events_ = std::make_unique<LevelFlowEvents>();
@@ -108,6 +113,7 @@ class AbstractLevel : public engine::Component, public ILevelOf<TInitData> {
   }
 
   void Deinitialize() override {
+    running_ = false;
     if (level_flow_builder_) level_flow_builder_->Deinitialize();
     level_flow_builder_.reset();
     if (auto content = Content()) content->Deinitialize();
@@ -119,6 +125,15 @@ class AbstractLevel : public engine::Component, public ILevelOf<TInitData> {
   virtual std::unique_ptr<ILevelFlowBuilder> CreateLevelFlowBuilder() = 0;
   virtual void PreInitialize() {}
   virtual void PostInitialize() {}
+  // A scene unloaded under a running battle still stops its flow and content, in their order.
+  void OnDestroy() override {
+    if (!running_) return;
+    try {
+      Deinitialize();
+    } catch (...) {
+      engine::LogCurrentException("level teardown at its scene's unload");
+    }
+  }
 
   // Scene fields.
   nlohmann::json anchors_json_ = nlohmann::json::object();
@@ -129,6 +144,7 @@ class AbstractLevel : public engine::Component, public ILevelOf<TInitData> {
   std::unique_ptr<LevelFlowEvents> level_flow_events_;
   std::unique_ptr<ILevelFlowBuilder> level_flow_builder_;
   std::shared_ptr<TInitData> init_data_;
+  bool running_ = false;
 };
 
 // The getters every mode level reads from its content controller.

@@ -1,0 +1,100 @@
+#include "game/startup/game_battle_loop.h"
+
+#include <cstdio>
+
+#include "battle/flow/levels/level.h"
+#include "engine/app/application.h"
+#include "engine/async/main_thread_dispatcher.h"
+#include "engine/core/log.h"
+#include "engine/core/type_enum.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
+#include "engine/tween/tween.h"
+#include "flow/game_flow/menu_states.h"
+#include "foundation/services/cached_services.h"
+#include "teams/matchmaking/matchmaking_dev_overrides.h"
+
+namespace quillmoor::game {
+
+namespace {
+
+// The difficulty the computer plays the player's side at.
+constexpr int kComputerLeftDifficulty = 5;
+
+int CountTree(const engine::Transform& transform) {
+  int count = 1;
+  for (int i = 0; i < transform.GetChildCount(); ++i) count += CountTree(transform.GetChild(i));
+  return count;
+}
+
+int CountScene(engine::Scene& scene) {
+  int count = 0;
+  for (const auto& root : scene.GetRootGameObjects())
+    if (root && !root->IsDestroyed()) count += CountTree(root->GetTransform());
+  return count;
+}
+
+}  // namespace
+
+int GameBattleLoop::CountObjects() {
+  int count = CountScene(engine::SceneManager::GetPersistentScene());
+  for (int i = 0; i < engine::SceneManager::GetSceneCount(); ++i) count += CountScene(engine::SceneManager::GetSceneAt(i));
+  return count;
+}
+
+GameBattleLoop::GameBattleLoop(int computerBattles, std::function<void(const std::string&)> onFailed)
+    : computer_battles_(computerBattles), on_failed_(std::move(onFailed)) {
+  if (computer_battles_ > 0) {
+    auto& overrides = teams::MatchmakingDevOverrides::Current();
+    overrides.IsPlayerControlledLeftTank = false;
+    if (!overrides.LeftAiDifficulty) overrides.LeftAiDifficulty = kComputerLeftDifficulty;
+  }
+  main_screen_handler_ = flow::MainScreenState::OnEntered().Add([this](flow::MainScreenState&) { HandleMainScreen(); });
+}
+
+GameBattleLoop::~GameBattleLoop() {
+  flow::MainScreenState::OnEntered().Remove(main_screen_handler_);
+  if (level_finished_token_ != 0)
+    if (auto manager = foundation::CachedServices::LevelManager()) manager->RemoveOnLevelFinished(level_finished_token_);
+}
+
+void GameBattleLoop::HandleMainScreen() {
+  if (done_) return;
+  auto manager = foundation::CachedServices::LevelManager();
+  if (computer_battles_ > 0) {
+    if (level_finished_token_ == 0 && manager) {
+      level_finished_token_ = manager->AddOnLevelFinished([this](level::ILevel&, settings::LevelResultType result) {
+        ++finished_;
+        std::printf("computer battle %d: %s\n", finished_, engine::EnumToString(result).c_str());
+        std::fflush(stdout);
+      });
+    }
+    if (started_ >= computer_battles_) {
+      done_ = true;
+      // Once the last level's scene has gone: what the battles left behind.
+      engine::MainThreadDispatcher::Post([this] {
+        const int objects = CountObjects();
+        std::printf("computer battles done: %d finished, objects %d -> %d, tweens %d -> %d\n", finished_,
+                    objects_before_, objects, tweens_before_, engine::Tweens::ActiveCount());
+        std::fflush(stdout);
+        if (engine::Application::Instance().IsHeadless()) engine::Application::Instance().Quit(0);
+      });
+      return;
+    }
+    if (objects_before_ < 0) {
+      objects_before_ = CountObjects();
+      tweens_before_ = engine::Tweens::ActiveCount();
+    }
+  }
+  ++started_;
+  // Not inside the state's entry: the mode road is a transition of its own.
+  engine::MainThreadDispatcher::Post([this] {
+    if (auto* main = flow::MainScreenState::Current(); main && main->IsActive() && main->OnPlayClicked)
+      main->OnPlayClicked(settings::GameMode::Common);
+    else if (on_failed_)
+      on_failed_("the main screen is gone before battle " + std::to_string(started_) + " starts");
+  });
+}
+
+}  // namespace quillmoor::game

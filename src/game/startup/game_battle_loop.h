@@ -1,0 +1,44 @@
+#pragma once
+// The game's battles until the main screen exists: each entry of "main_screen" starts a common
+// battle through the game flow (preparation, the level created by the level manager with the
+// common line-up, gameplay); the battle's end leads through its outcome chain (the level destroyed
+// behind the cross-fade) back to the main screen, which starts the next one. The player plays the
+// left side, the computer the right.
+//
+// With `computerBattles` the computer plays both sides, each battle is played to its end and
+// reported on standard output ("computer battle <n>: <result>"), and after the last the game
+// reports what the battles left behind ("computer battles done: objects <before> -> <after>,
+// tweens <before> -> <after>") and quits with 0.
+
+#include <functional>
+#include <string>
+
+namespace quillmoor::game {
+
+class GameBattleLoop {
+ public:
+  // `onFailed` hears a loop that cannot go on (the main screen gone).
+  GameBattleLoop(int computerBattles, std::function<void(const std::string&)> onFailed);
+  ~GameBattleLoop();
+  GameBattleLoop(const GameBattleLoop&) = delete;
+  GameBattleLoop& operator=(const GameBattleLoop&) = delete;
+
+  int Started() const noexcept { return started_; }
+  // Game objects in every loaded scene, the persistent one included.
+  static int CountObjects();
+
+ private:
+  void HandleMainScreen();
+
+  int computer_battles_;
+  std::function<void(const std::string&)> on_failed_;
+  int started_ = 0;
+  int finished_ = 0;
+  int objects_before_ = -1;
+  int tweens_before_ = 0;
+  bool done_ = false;
+  int main_screen_handler_ = 0;
+  int level_finished_token_ = 0;
+};
+
+}  // namespace quillmoor::game

@@ -1,0 +1,187 @@
+// The common level scene's content: the battle's managers start in their fixed order and stop in
+// theirs, the vehicles go only after the last teardown step, and battle after battle leaves
+// nothing behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/flow/levels/level.h"
+#include "battle/flow/wiring/level_player_controls.h"
+#include "battle/terrain/controller/terrain_controller.h"
+#include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/weapons/core/weapons_manager.h"
+#include "battle/weapons/shots/shots_test_support.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/core/frame_loop.h"
+#include "engine/input/input.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/serialization.h"
+#include "engine/tween/tween.h"
+#include "framework/assets/guid_mapper.h"
+#include "teams/team_manager.h"
+
+namespace quillmoor::level {
+namespace {
+
+int CountTree(const engine::Transform& transform) {
+  int count = 1;
+  for (int i = 0; i < transform.GetChildCount(); ++i) count += CountTree(transform.GetChild(i));
+  return count;
+}
+
+int CountObjects() {
+  int count = 0;
+  for (int i = 0; i < engine::SceneManager::GetSceneCount(); ++i)
+    for (const auto& root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects())
+      if (root && !root->IsDestroyed()) count += CountTree(root->GetTransform());
+  return count;
+}
+
+class LevelContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    weapons::testing::ResetWorld();
+    engine::Tweens::KillAll();
+    engine::ClearTemplateCache();
+    engine::SkeletonData::ClearCache();
+    framework::GUIDMapper::Reset();
+    engine::Input::Reset();
+    engine::Input::SetScreenSize(1280, 720);
+    engine::FrameLoop::ResetAccumulator();
+    RegisterLevelComponents();
+    engine::SceneManager::LoadScene("levels/common_level", engine::LoadSceneMode::Single);
+    auto object = engine::GameObject::Find("Level");
+    ASSERT_TRUE(object);
+    level_ = object->GetComponent<CommonLevel>();
+    ASSERT_TRUE(level_);
+    content_ = engine::GameObject::Find("Content")->GetComponent<CommonLevelContentController>();
+    ASSERT_TRUE(content_);
+  }
+  void TearDown() override {
+    engine::Tweens::KillAll();
+    engine::SceneManager::Reset();
+    engine::PhysicsWorld::Reset();
+    engine::ClearTemplateCache();
+  }
+
+  std::shared_ptr<CommonLevel> level_;
+  std::shared_ptr<CommonLevelContentController> content_;
+};
+
+TEST_F(LevelContentTest, StartsTheBattleInItsOrderAndStopsItInItsOwn) {
+  level_->Initialize(std::make_shared<CommonLevelInitData>());
+  const std::vector<std::string> started{"hubs",       "terrain_manager", "color_scheme",  "terrain",
+                                         "decals_smoothing", "camera",   "wind",          "weapons",
+                                         "vehicle_common_data", "affects", "teams",        "terrain_objects",
+                                         "ai",         "boosters",        "sync_transforms"};
+  EXPECT_EQ(content_->Steps(), started);
+  // Both sides of the scene's own line-up stand on the ground, five a side.
+  teams::TeamManager* teams = level_->GetTeamManager();
+  ASSERT_NE(teams, nullptr);
+  EXPECT_EQ(teams->AllVehicleEntities().size(), 10u);
+  EXPECT_EQ(teams->LeftTeam().VehicleEntities().size(), 5u);
+  EXPECT_EQ(level_->Terrain(), content_->GetTerrainController());
+  EXPECT_FALSE(level_->TerrainId().empty());
+  EXPECT_NE(level_->CurrentColorScheme(), nullptr);
+  EXPECT_NE(level_->AffectEvents(), nullptr);
+  EXPECT_NE(level_->BoosterEvents(), nullptr);
+  EXPECT_NE(level_->GetWindPowerCalculator(), nullptr);
+  EXPECT_NE(content_->GetWeaponsManager(), nullptr);
+
+  std::vector<engine::Handle<vehicles::VehicleController>> vehicles;
+  for (const auto& entity : teams->AllVehicleEntities())
+    vehicles.emplace_back(std::dynamic_pointer_cast<vehicles::VehicleController>(entity->Controller()->shared_from_this()));
+  level_->Deinitialize();
+  std::vector<std::string> stopped;
+  for (const auto& step : content_->Steps())
+    if (step.rfind("teardown:", 0) == 0) stopped.push_back(step.substr(9));
+  EXPECT_EQ(stopped, (std::vector<std::string>{"color_scheme", "terrain", "camera", "ai", "teams", "weapons",
+                                               "affects", "background", "terrain_objects", "terrain_manager",
+                                               "boosters", "wind"}));
+  EXPECT_FALSE(content_->IsInitialized());
+  EXPECT_EQ(level_->GetTeamManager(), nullptr);
+  EXPECT_EQ(level_->CurrentColorScheme(), nullptr);
+  // The vehicles went after the last step.
+  engine::FrameLoop::StepFrames(1);
+  for (const auto& vehicle : vehicles) EXPECT_EQ(vehicle.Get(), nullptr);
+  // A second teardown does nothing.
+  EXPECT_NO_THROW(level_->Deinitialize());
+}
+
+TEST_F(LevelContentTest, TwentyBattlesLeaveNoObjectBehind) {
+  // The first battle makes what lives for the game (the pools' holder).
+  level_->Initialize(std::make_shared<CommonLevelInitData>());
+  level_->Deinitialize();
+  engine::FrameLoop::StepFrames(1);
+  const int before = CountObjects();
+  const int tweens = engine::Tweens::ActiveCount();
+  for (int battle = 0; battle < 20; ++battle) {
+    level_->Initialize(std::make_shared<CommonLevelInitData>());
+    ASSERT_EQ(level_->GetTeamManager()->AllVehicleEntities().size(), 10u) << "battle " << battle;
+    engine::FrameLoop::StepFrames(3);
+    level_->Deinitialize();
+    engine::FrameLoop::StepFrames(1);
+  }
+  if (CountObjects() != before) {
+    for (int i = 0; i < engine::SceneManager::GetSceneCount(); ++i)
+      for (const auto& root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects()) {
+        std::string names;
+        for (int c = 0; c < root->GetTransform().GetChildCount(); ++c)
+          names += root->GetTransform().GetChild(c).GetGameObject().GetName() + ", ";
+        ADD_FAILURE() << root->GetName() << " " << CountTree(root->GetTransform()) << ": " << names.substr(0, 600);
+      }
+  }
+  EXPECT_EQ(CountObjects(), before);
+  EXPECT_EQ(engine::Tweens::ActiveCount(), tweens);
+}
+
+TEST_F(LevelContentTest, APlayerTankTakesTheMouseOnlyWhileItsControlsAreOn) {
+  level_->Initialize(std::make_shared<CommonLevelInitData>());
+  auto controls = content_->GetComponent<LevelPlayerControls>();
+  ASSERT_TRUE(controls);
+  teams::TeamManager* teams = level_->GetTeamManager();
+  vehicles::VehicleEntity* acting = teams->ActingVehicleEntity();
+  ASSERT_NE(acting, nullptr);
+  auto* tank = dynamic_cast<vehicles::TankController*>(acting->Controller());
+  ASSERT_NE(tank, nullptr);
+  // Before the turn flow lets it act: no tank takes input.
+  tank->SetIsControlsEnabled(false);
+  EXPECT_EQ(controls->PlayerTank(), nullptr);
+  EXPECT_FALSE(controls->FireAt({0.0f, 0.0f}));
+  tank->SetIsControlsEnabled(true);
+  EXPECT_EQ(controls->PlayerTank(), tank);
+  engine::FrameLoop::StepFrames(30);
+  const engine::Vector3 other = teams->OpponentVehicleEntity()->Controller()->GetTransform().GetPosition();
+  EXPECT_TRUE(controls->FireAt({other.x, other.y}));
+  EXPECT_TRUE(tank->HasShootRequest);
+  // Asked once: the second ask waits for the turn flow's shot.
+  EXPECT_FALSE(controls->FireAt({other.x, other.y}));
+  level_->Deinitialize();
+}
+
+}  // namespace
+}  // namespace quillmoor::level
+
+namespace quillmoor::level {
+namespace {
+
+TEST_F(LevelContentTest, DebugComputerBattle) {
+  content_->leftAiDifficulty = 5;
+  content_->rightAiDifficulty = 5;
+  std::optional<settings::LevelResultType> result;
+  level_->Initialize(std::make_shared<CommonLevelInitData>());
+  level_->GetLevelFlowEvents()->SubscribeOnLevelFinished([&](settings::LevelResultType r) { result = r; });
+  int frames = 0;
+  for (; frames < 60 * 600 && !result; ++frames) engine::FrameLoop::StepFrames(1);
+  ASSERT_TRUE(result) << frames;
+  level_->Deinitialize();
+}
+
+}  // namespace
+}  // namespace quillmoor::level
