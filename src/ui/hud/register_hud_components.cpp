@@ -1,0 +1,22 @@
+#include "ui/hud/register_hud_components.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/slider.h"
+#include "ui/hud/aim_controller.h"
+#include "ui/hud/aim_info_overlay.h"
+#include "ui/hud/move_controller.h"
+
+namespace quillmoor::ui {
+
+void RegisterHudComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<engine::EventTrigger>("EventTrigger");
+  ComponentRegistry::Register<engine::Slider>("Slider");
+  ComponentRegistry::Register<AimController>("AimController");
+  ComponentRegistry::Register<MotionJoystickController>("MotionJoystickController");
+  ComponentRegistry::Register<MoveController>("MoveController");
+  ComponentRegistry::Register<AimInfoOverlay>("AimInfoOverlay");
+}
+
+}  // namespace quillmoor::ui
