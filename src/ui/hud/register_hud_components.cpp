@@ -5,6 +5,8 @@
 #include "engine/ui/slider.h"
 #include "ui/hud/aim_controller.h"
 #include "ui/hud/aim_info_overlay.h"
+#include "ui/hud/inventory_cells.h"
+#include "ui/hud/inventory_variants.h"
 #include "ui/hud/move_controller.h"
 
 namespace quillmoor::ui {
@@ -17,6 +19,14 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<MotionJoystickController>("MotionJoystickController");
   ComponentRegistry::Register<MoveController>("MoveController");
   ComponentRegistry::Register<AimInfoOverlay>("AimInfoOverlay");
+  ComponentRegistry::Register<CellAnimatorController>("CellAnimatorController");
+  ComponentRegistry::Register<CooldownCell>("CooldownCell");
+  ComponentRegistry::Register<StaticCell>("StaticCell");
+  ComponentRegistry::Register<BoxWeaponsController>("BoxWeaponsController");
+  ComponentRegistry::Register<InventoryScaleFitter>("InventoryScaleFitter");
+  ComponentRegistry::Register<CooldownInventoryController>("CooldownInventoryController");
+  ComponentRegistry::Register<StaticInventoryController>("StaticInventoryController");
+  ComponentRegistry::Register<WeaponsInventoryLoader>("WeaponsInventoryLoader");
 }
 
 }  // namespace quillmoor::ui
