@@ -53,8 +53,29 @@ void CooldownInventoryController::RefreshCellsCooldown() {
   for (const auto& cell : CreatedCurrentCells()) cell->RefreshCooldown();
 }
 
+namespace {
+
+// Rows that lay out their cells take the width their cells need (inner rows first), so the
+// fitter can compare the whole row with the space it has.
+void FitRowsToPreferredWidth(engine::GameObject& object) {
+  for (int i = 0, n = object.GetChildCount(); i < n; ++i) {
+    engine::GameObject& child = object.GetChild(i);
+    if (child.IsActiveSelf()) FitRowsToPreferredWidth(child);
+  }
+  auto group = object.GetComponent<engine::LayoutGroup>();
+  auto rect = object.GetComponent<engine::RectTransform>();
+  if (!group || !rect || !group->IsEnabled()) return;
+  group->Rebuild();
+  rect->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, group->GetPreferredSize().x);
+}
+
+}  // namespace
+
 void CooldownInventoryController::RebuildLayoutForced() {
-  if (auto layout = rebuilding_layout_.Lock()) engine::LayoutGroup::ForceRebuildImmediate(layout->GetGameObject());
+  auto layout = rebuilding_layout_.Lock();
+  if (!layout) return;
+  FitRowsToPreferredWidth(layout->GetGameObject());
+  engine::LayoutGroup::ForceRebuildImmediate(layout->GetGameObject());
 }
 
 void CooldownInventoryController::MarkDirty() {

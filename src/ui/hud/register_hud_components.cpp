@@ -5,7 +5,11 @@
 #include "engine/ui/slider.h"
 #include "ui/hud/aim_controller.h"
 #include "ui/hud/aim_info_overlay.h"
+#include "ui/hud/booster_purchase_popup.h"
+#include "ui/hud/in_game_screen.h"
 #include "ui/hud/inventory_cells.h"
+#include "ui/hud/rank_loader.h"
+#include "ui/hud/screen_boosters.h"
 #include "ui/hud/inventory_variants.h"
 #include "ui/hud/move_controller.h"
 
@@ -27,6 +31,11 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<CooldownInventoryController>("CooldownInventoryController");
   ComponentRegistry::Register<StaticInventoryController>("StaticInventoryController");
   ComponentRegistry::Register<WeaponsInventoryLoader>("WeaponsInventoryLoader");
+  ComponentRegistry::Register<BoosterButton>("BoosterButton");
+  ComponentRegistry::Register<ScreenBoostersController>("ScreenBoostersController");
+  ComponentRegistry::Register<BoosterPurchasePopup>("BoosterPurchasePopup");
+  ComponentRegistry::Register<RankLoader>("RankLoader");
+  ComponentRegistry::Register<InGameScreen>("InGameScreen");
 }
 
 }  // namespace quillmoor::ui
