@@ -6,6 +6,8 @@
 #include "flow/game_flow/menu_states.h"
 #include "flow/level/interstitial_states.h"
 #include "foundation/services/cached_services.h"
+#include "ui/hud/in_game_screen.h"
+#include "ui/hud/level_hud_settings.h"
 
 namespace quillmoor::flow {
 
@@ -93,8 +95,36 @@ void GameplayStateStandIn::OnEnter() {
     if (self->callbacks_) self->callbacks_->OnFinishRequested(result);
   });
   manager->SendLevelStartAnalytics();
+  ShowInGameScreen(*manager);
   if (callbacks_) callbacks_->OnInGameScreenShown();
   OnBattleShown().Invoke();
+}
+
+void GameplayStateStandIn::ShowInGameScreen(ILevelManager& manager) {
+  auto uiManager = foundation::CachedServices::UiManager();
+  auto level = manager.CurrentLevel();
+  if (!uiManager || !level) return;
+  auto initData = manager.CurrentLevelInitData();
+  auto settings = ui::MakeInGameScreenSettings(*level, initData ? initData->Mode() : settings::GameMode::Common);
+  std::weak_ptr<level::ILevelCallbackSettings> callbacks = callbacks_;
+  settings->OnExitButtonClicked = [callbacks] {
+    if (auto live = callbacks.lock()) live->OnExitLevelRequested();
+  };
+  settings->OnMenuButtonClicked = [callbacks] {
+    if (auto live = callbacks.lock()) live->OnSettingsRequested();
+  };
+  auto shown = uiManager->ShowAsync<ui::InGameScreen>(kInGameScreenAlias, {}, settings);
+  // The battle goes on without its screen rather than stopping on a broken template.
+  if (shown.IsFaulted()) {
+    try {
+      std::rethrow_exception(shown.Exception());
+    } catch (const std::exception& error) {
+      engine::LogError(std::string("GameplayState: the battle screen could not be shown: ") + error.what());
+    }
+    return;
+  }
+  screen_shown_ = true;
+  engine::LogInfo("GameplayState: the battle screen is shown");
 }
 
 framework::MulticastEvent<>& GameplayStateStandIn::OnBattleShown() {
@@ -103,6 +133,9 @@ framework::MulticastEvent<>& GameplayStateStandIn::OnBattleShown() {
 }
 
 void GameplayStateStandIn::OnExit() {
+  if (screen_shown_)
+    if (auto uiManager = foundation::CachedServices::UiManager()) uiManager->Hide(kInGameScreenAlias);
+  screen_shown_ = false;
   if (subscribed_) subscribed_->RemoveOnLevelFinished(token_);
   subscribed_.reset();
   token_ = 0;

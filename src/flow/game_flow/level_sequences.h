@@ -70,11 +70,13 @@ class BaseLevelSequence : public foundation::IStateSequence {
   std::shared_ptr<level::ILevelCallbackSettings> callbacks_;
 };
 
-// The battle state until the battle screen exists: it reports the battle's start, hides the loader
-// as the screen would once shown, and turns the level's finish into the callback that fires the
-// outcome's transition. It never closes itself.
+// The battle state: it reports the battle's start, shows the battle screen ("In_Game_Screen")
+// over the running level (a screen that cannot be shown is logged and the battle goes on), hides
+// the loader, and turns the level's finish into the callback that fires the outcome's transition;
+// leaving hides the screen. It never closes itself.
 class GameplayStateStandIn final : public foundation::SequencerState {
  public:
+  static constexpr const char* kInGameScreenAlias = "In_Game_Screen";
   void Initialize(std::shared_ptr<level::ILevelCallbackSettings> callbacks) { callbacks_ = std::move(callbacks); }
   std::shared_ptr<ILevelManager> LevelManager;
   // Raised once the battle runs under this state (the battle screen would be up).
@@ -84,7 +86,9 @@ class GameplayStateStandIn final : public foundation::SequencerState {
 
  private:
   std::shared_ptr<ILevelManager> Manager() const;
+  void ShowInGameScreen(ILevelManager& manager);
   std::shared_ptr<level::ILevelCallbackSettings> callbacks_;
+  bool screen_shown_ = false;
   std::shared_ptr<ILevelManager> subscribed_;
   int token_ = 0;
 };

@@ -27,6 +27,7 @@
 #include "framework/scheduler/scheduler.h"
 #include "ui/animations/graphics_fade_controller.h"
 #include "ui/common/register_common_ui.h"
+#include "ui/hud/register_hud_components.h"
 #include "ui/manager/ui_manager.h"
 
 namespace quillmoor::flow {
@@ -42,6 +43,7 @@ void RegisterStartupComponents() {
   ui::RegisterUiManagerComponents();
   ui::RegisterCommonUiComponents();
   ui::RegisterAnimationComponents();
+  ui::RegisterHudComponents();
   RegisterLoaderComponents();
   foundation::RegisterEffectComponents();
   engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");

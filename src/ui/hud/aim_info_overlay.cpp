@@ -1,0 +1,164 @@
+#include "ui/hud/aim_info_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "battle/vehicles/aiming/aim_source.h"
+#include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "engine/scene/game_object.h"
+#include "engine/tween/tween.h"
+#include "foundation/services/cached_services.h"
+#include "teams/team_manager.h"
+
+namespace quillmoor::ui {
+namespace {
+
+// Half to even, as the read-out rounds.
+int RoundHalfToEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+engine::Vector2 Normalized(engine::Vector2 v) {
+  const float length = v.Magnitude();
+  if (!(length > 0.0f) || !std::isfinite(length)) return {};
+  return {v.x / length, v.y / length};
+}
+
+}  // namespace
+
+float AimInfoShift(engine::Vector2 aimVector) {
+  const engine::Vector2 n = Normalized(aimVector);
+  if (n.y < 0.0f) return 0.0f;
+  const float t = 1.0f - std::fabs(n.x);
+  const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+  return n.x >= 0.0f ? -eased : eased;
+}
+
+int AimInfoPower(engine::Vector2 aimVector) {
+  const float length = aimVector.Magnitude();
+  return std::isfinite(length) ? RoundHalfToEven(length * 100.0f) : 0;
+}
+
+int AimInfoAngle(const vehicles::IAimSource& source) {
+  const engine::Vector2 aim = source.AimVector();
+  if (!(aim.SqrMagnitude() > 0.0f)) return 0;
+  const engine::Vector3 right3 = source.Transform().GetRight();
+  engine::Vector2 from{right3.x, right3.y};
+  const bool facingRight = source.Direction() == vehicles::VehicleDirection::Right;
+  if (!facingRight) from = {-from.x, -from.y};
+  const float signedAngle =
+      std::atan2(from.x * aim.y - from.y * aim.x, from.x * aim.x + from.y * aim.y) * 180.0f / std::numbers::pi_v<float>;
+  return RoundHalfToEven(facingRight ? signedAngle : -signedAngle);
+}
+
+std::shared_ptr<foundation::IUpdaterService> AimInfoOverlay::Updater() const {
+  return settings_.Updater ? settings_.Updater : foundation::CachedServices::Updater();
+}
+
+void AimInfoOverlay::Initialize(AimInfoOverlaySettings settings, std::shared_ptr<engine::RectTransform> parentRectTransform) {
+  settings_ = std::move(settings);
+  parent_rect_ = std::move(parentRectTransform);
+  if (auto own = GetComponent<engine::RectTransform>()) overlay_extents_x_ = own->GetSize().x * 0.5f;
+  SetActive(false, true);
+}
+
+void AimInfoOverlay::OnShow() {
+  if (settings_.LevelFlowEvents == nullptr || subscribed_) return;
+  subscribed_ = true;
+  started_token_ = settings_.LevelFlowEvents->SubscribeOnPlayerActionStarted(
+      [this](teams::Team&, vehicles::VehicleEntity& entity) {
+        if (!entity.PresentationSettings().IsAimInfoVisible) {
+          SetActive(false, false);
+          return;
+        }
+        SetActive(true, false);
+        Refresh();
+      });
+  completed_token_ = settings_.LevelFlowEvents->SubscribeOnPlayerActionCompleted([this] { SetActive(false, false); });
+}
+
+void AimInfoOverlay::OnHidden() {
+  if (subscribed_ && settings_.LevelFlowEvents != nullptr) {
+    settings_.LevelFlowEvents->UnsubscribeOnPlayerActionStarted(started_token_);
+    settings_.LevelFlowEvents->UnsubscribeOnPlayerActionCompleted(completed_token_);
+  }
+  subscribed_ = false;
+  SetActive(false, true);
+}
+
+void AimInfoOverlay::SetActive(bool active, bool instantly) {
+  if (!instantly && active == is_active_) return;
+  is_active_ = active;
+  auto self = std::dynamic_pointer_cast<AimInfoOverlay>(shared_from_this());
+  if (active) {
+    if (auto updater = Updater()) {
+      updater->Register(self);
+      registered_with_ = updater;
+    }
+  } else if (registered_with_) {
+    registered_with_->Unregister(self);
+    registered_with_.reset();
+  }
+  engine::Tweens::Kill(static_cast<const void*>(this));
+  auto container = container_.Lock();
+  if (!container) return;
+  const float target = active ? 1.0f : 0.0f;
+  if (instantly || fade_duration_ <= 0.0f) {
+    container->SetAlpha(target);
+    return;
+  }
+  std::weak_ptr<engine::CanvasGroup> weak = container;
+  engine::Tweens::Float(container->GetAlpha(), target, fade_duration_,
+                        [weak](float alpha) {
+                          if (auto group = weak.lock()) group->SetAlpha(alpha);
+                        })
+      .SetId(static_cast<const void*>(this));
+}
+
+void AimInfoOverlay::CustomUpdate(float) {
+  if (is_active_) Refresh();
+}
+
+void AimInfoOverlay::Refresh() {
+  if (settings_.TeamManager == nullptr) return;
+  auto* entity = settings_.TeamManager->ActingVehicleEntity();
+  auto* controller = entity != nullptr ? entity->Controller() : nullptr;
+  if (controller != nullptr) PlaceAndFill(*controller);
+}
+
+engine::Vector2 AimInfoOverlay::WorldToParentLocal(engine::Vector3 world) const {
+  if (!parent_rect_) return {world.x, world.y};
+  auto canvas = parent_rect_->GetComponentInParent<engine::Canvas>();
+  if (!canvas) return parent_rect_->WorldToLocal(world);
+  const engine::Vector2 screenSize = canvas->GetRootCanvas().GetScreenSize();
+  const engine::Vector2 screen =
+      settings_.LevelMainCamera
+          ? settings_.LevelMainCamera->WorldToScreenPoint(world, static_cast<int>(screenSize.x), static_cast<int>(screenSize.y))
+          : engine::Vector2{world.x, world.y};
+  return parent_rect_->WorldToLocal(canvas->ScreenToWorldPoint(screen));
+}
+
+void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
+  const engine::Vector3 position = source.Transform().GetPosition();
+  const engine::Vector2 p = WorldToParentLocal(position);
+  const float minX = WorldToParentLocal(settings_.TankMotionBounds.min).x + overlay_extents_x_;
+  const float maxX = WorldToParentLocal(settings_.TankMotionBounds.max).x - overlay_extents_x_;
+  const float wanted = p.x + tank_position_offset_.x + AimInfoShift(source.AimVector()) * max_angle_offset_x_;
+  // A motion box narrower than the overlay keeps it at the box's left edge.
+  const float x = maxX >= minX ? std::clamp(wanted, minX, maxX) : minX;
+  if (auto own = GetComponent<engine::RectTransform>()) own->SetAnchoredPosition({x, p.y + tank_position_offset_.y});
+  if (auto power = power_text_.Lock()) power->SetText(std::to_string(AimInfoPower(source.AimVector())));
+  if (auto angle = angle_text_.Lock()) angle->SetText(std::to_string(AimInfoAngle(source)));
+}
+
+void AimInfoOverlay::Describe(engine::ComponentType<AimInfoOverlay>& type) {
+  type.Field("container", &AimInfoOverlay::container_)
+      .Field("powerText", &AimInfoOverlay::power_text_)
+      .Field("angleText", &AimInfoOverlay::angle_text_)
+      .Field("tankPositionOffset", &AimInfoOverlay::tank_position_offset_)
+      .Field("maxAngleOffsetX", &AimInfoOverlay::max_angle_offset_x_)
+      .Field("fadeDuration", &AimInfoOverlay::fade_duration_);
+}
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,97 @@
+#pragma once
+// The shot's power and angle next to the acting vehicle. On a player action of a vehicle that
+// shows aim info it fades in and, every frame, follows the vehicle: placed at the vehicle's
+// screen point plus tankPositionOffset and shifted sideways away from the barrel (nothing when
+// aiming down, the full maxAngleOffsetX when aiming straight up), its x kept inside the motion
+// box's span on screen. Power is |aim| × 100, the angle is measured from the vehicle's facing;
+// both rounded half to even. Fades out at the action's end; a computer turn keeps it faded out.
+//
+// Scene file type "AimInfoOverlay", fields: "container" (CanvasGroup), "powerText",
+// "angleText" (Text), "tankPositionOffset", "maxAngleOffsetX", "fadeDuration". Main thread only.
+
+#include <memory>
+
+#include "battle/level/level_flow_events.h"
+#include "engine/render/camera.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/components/transform_extensions.h"
+#include "foundation/updater/updatable.h"
+#include "foundation/updater/updater_service.h"
+#include "ui/manager/ui_item_interfaces.h"
+
+namespace quillmoor::teams {
+class TeamManager;
+}
+namespace quillmoor::vehicles {
+class IAimSource;
+}
+
+namespace quillmoor::ui {
+
+// Filled by the battle's gameplay state from the level.
+struct AimInfoOverlaySettings {
+  foundation::Bounds TankMotionBounds;
+  std::shared_ptr<engine::Camera> UiCamera;
+  std::shared_ptr<engine::Camera> LevelMainCamera;
+  level::IReadOnlyLevelFlowEvents* LevelFlowEvents = nullptr;
+  teams::TeamManager* TeamManager = nullptr;
+  // Null: the game's updater.
+  std::shared_ptr<foundation::IUpdaterService> Updater;
+};
+
+// The sideways shift factor for a normalised aim n: 0 aiming down, 1 − n.x² otherwise, negative
+// (to the left) when the barrel points right or up.
+float AimInfoShift(engine::Vector2 aimVector);
+// Power and angle as shown (zero aim: power 0, angle 0).
+int AimInfoPower(engine::Vector2 aimVector);
+int AimInfoAngle(const vehicles::IAimSource& source);
+
+class AimInfoOverlay : public engine::Component,
+                       public foundation::IUpdatable,
+                       public IUiShowable,
+                       public IUiHiddenable {
+ public:
+  void Initialize(AimInfoOverlaySettings settings, std::shared_ptr<engine::RectTransform> parentRectTransform);
+  void OnShow() override;
+  void OnHidden() override;
+  void CustomUpdate(float deltaTime) override;
+
+  bool IsActive() const noexcept { return is_active_; }
+  engine::CanvasGroup* Container() const { return container_.Get(); }
+  engine::Text* PowerText() const { return power_text_.Get(); }
+  engine::Text* AngleText() const { return angle_text_.Get(); }
+  engine::Vector2 TankPositionOffset() const noexcept { return tank_position_offset_; }
+  float MaxAngleOffsetX() const noexcept { return max_angle_offset_x_; }
+  // A world point in the parent rectangle's local space through the level camera's screen.
+  engine::Vector2 WorldToParentLocal(engine::Vector3 world) const;
+  // Places and fills for one aim source (what every frame does for the acting vehicle).
+  void PlaceAndFill(const vehicles::IAimSource& source);
+
+  static void Describe(engine::ComponentType<AimInfoOverlay>& type);
+
+ private:
+  void SetActive(bool active, bool instantly);
+  void Refresh();
+  std::shared_ptr<foundation::IUpdaterService> Updater() const;
+
+  engine::Handle<engine::CanvasGroup> container_;
+  engine::Handle<engine::Text> power_text_;
+  engine::Handle<engine::Text> angle_text_;
+  engine::Vector2 tank_position_offset_{0.0f, 175.0f};
+  float max_angle_offset_x_ = 175.0f;
+  float fade_duration_ = 0.2f;
+
+  AimInfoOverlaySettings settings_;
+  std::shared_ptr<engine::RectTransform> parent_rect_;
+  std::shared_ptr<foundation::IUpdaterService> registered_with_;
+  float overlay_extents_x_ = 0.0f;
+  bool is_active_ = false;
+  int started_token_ = 0, completed_token_ = 0;
+  bool subscribed_ = false;
+};
+
+}  // namespace quillmoor::ui
