@@ -22,6 +22,7 @@
 #include "framework/prefs/custom_player_prefs.h"
 #include "meta/services/meta_services.h"
 #include "settings/remote/remote_loading_path.h"
+#include "ui/hud_views/register_hud_views.h"
 
 namespace quillmoor::game {
 
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
   terrain::RegisterTerrainControllerComponents();
   weapons::RegisterWeaponComponents();
   vehicles::RegisterDuelComponents();
+  ui::RegisterHudViewComponents();
   // The meta-game services join the start-up queue's game-mechanics group.
   static const bool metaQueued = [] {
     flow::ApplicationConfigurator::AddGameMechanicsServices(meta::QueueMetaServices);
