@@ -172,6 +172,7 @@ void PerfectController::ShowPerfect(const std::string& id) {
   presenter->Initialize(id, pair->second->GetTransform());
   presenter->OnHiddenCallback = [this](PerfectRegularPresenter& hidden) { DestroyRegular(hidden.Id()); };
   active_regular_presenters_[id] = presenter;
+  ++shown_count_;
   cooldown_container_->Add(id, nullptr, pair->second->CooldownTime());
 }
 
@@ -183,7 +184,7 @@ void PerfectController::ShowCombo(int count) {
     if (!active_combo_presenter_) throw PerfectException("The combo template has no PerfectComboPresenter");
     active_combo_presenter_->GetGameObject().SetActive(true);
     auto anchor = combo_anchor_.Lock();
-    active_combo_presenter_->Initialize(combo_disappear_delay_, anchor ? *anchor : GetTransform());
+    active_combo_presenter_->Initialize(combo_disappear_delay_, anchor ? anchor->GetTransform() : GetTransform());
     active_combo_presenter_->OnHiddenCallback = [this] { DestroyCombo(); };
   }
   active_combo_presenter_->Show(count);

@@ -28,6 +28,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/timers/in_game_cooldown_container.h"
 #include "ui/hud_views/hud_view_support.h"
 #include "ui/manager/ui_item_interfaces.h"
@@ -116,6 +117,8 @@ class PerfectController : public engine::Component, public IUiShowable, public I
 
   std::shared_ptr<PerfectRegularPresenter> ActivePresenter(const std::string& id) const;
   std::size_t ActiveCount() const noexcept { return active_regular_presenters_.size(); }
+  // Callouts shown since the controller was made.
+  int ShownCount() const noexcept { return shown_count_; }
   std::shared_ptr<PerfectComboPresenter> ActiveCombo() const { return active_combo_presenter_; }
   bool IsInCooldown(const std::string& id) const { return cooldown_container_ && cooldown_container_->IsInCooldown(id); }
 
@@ -127,7 +130,7 @@ class PerfectController : public engine::Component, public IUiShowable, public I
 
   std::vector<engine::Handle<PerfectRegularTemplatePair>> regular_templates_;
   std::shared_ptr<engine::GameObject> combo_template_;
-  engine::Handle<engine::Transform> combo_anchor_;
+  engine::Handle<engine::RectTransform> combo_anchor_;
   bool can_show_combo_ = true;
   float combo_disappear_delay_ = 1.5f;
 
@@ -137,6 +140,7 @@ class PerfectController : public engine::Component, public IUiShowable, public I
   std::shared_ptr<PerfectComboPresenter> active_combo_presenter_;
   PerfectEventsSource perfect_events_;
   int perfect_token_ = 0, combo_token_ = 0;
+  int shown_count_ = 0;
 };
 
 }  // namespace quillmoor::ui

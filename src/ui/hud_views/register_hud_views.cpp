@@ -1,6 +1,11 @@
 #include "ui/hud_views/register_hud_views.h"
 
 #include "engine/scene/component_registry.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/ui/canvas_renderer_pass.h"
+#include "engine/ui/register_ui_components.h"
+#include "foundation/effects/register_effect_components.h"
 #include "ui/common/register_common_ui.h"
 #include "ui/hud_views/battle_read_outs.h"
 #include "ui/hud_views/commander_portrait.h"
@@ -16,7 +21,13 @@ namespace quillmoor::ui {
 void RegisterHudViewComponents() {
   static const bool registered = [] {
     using engine::ComponentRegistry;
+    // What the views' templates are made of.
+    engine::RegisterUiComponents();
+    engine::RegisterAnimComponents();
+    engine::RegisterAnimatorComponents();
+    foundation::RegisterEffectComponents();
     RegisterCommonUiComponents();
+    ComponentRegistry::RegisterOnce<engine::CanvasRendererPass>("CanvasRendererPass");
     ComponentRegistry::Register<HealthBar>("HealthBar");
     ComponentRegistry::Register<HpInfoOverlayLayer>("HpInfoOverlayLayer");
     ComponentRegistry::Register<HpInfoOverlay>("HpInfoOverlay");
