@@ -209,7 +209,7 @@ DrawItem Renderer::MakeItem(const std::shared_ptr<Texture>& ownTexture, int mate
 
   if (item.texture) item.filter = item.texture->GetFilterMode();
   item.lighting = MakeLighting(pick, material.get());
-  item.layer_value = SortingLayer::GetLayerValueFromName(sorting_layer_);
+  item.layer_value = SortingLayer::GetLayerValueFromName(sorting_layer_) + draw_pass_offset_;
   item.order = sorting_order_;
   item.depth = GetTransform().GetPosition().z;
   item.sequence = GetInstanceId();

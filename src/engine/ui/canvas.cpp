@@ -7,14 +7,12 @@
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/canvas_renderer_pass.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_hooks.h"
 
 namespace quillmoor::engine {
 namespace {
-
-// Added to the sorting-layer value of screen-space UI: far above any layer count.
-constexpr int kScreenSpacePassLayerOffset = 1 << 24;
 
 std::vector<Canvas*>& ActiveCanvases() {
   static std::vector<Canvas*> canvases;

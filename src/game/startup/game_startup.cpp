@@ -24,6 +24,7 @@
 #include "meta/services/meta_services.h"
 #include "settings/remote/remote_loading_path.h"
 #include "game/startup/dev_override_saved_flags.h"
+#include "ui/hud_views/register_hud_views.h"
 
 namespace quillmoor::game {
 
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   vehicles::RegisterDuelComponents();
   // The developer overrides' saved flags live in the player's saved state.
   foundation::OverrideDevContentProperties::SetSavedFlags(std::make_shared<DevOverrideSavedFlags>());
+  ui::RegisterHudViewComponents();
   // The meta-game services join the start-up queue's game-mechanics group.
   static const bool metaQueued = [] {
     flow::ApplicationConfigurator::AddGameMechanicsServices(meta::QueueMetaServices);

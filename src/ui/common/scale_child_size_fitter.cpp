@@ -37,7 +37,13 @@ void ScaleChildSizeFitter::FitChild() {
   auto child = transform_to_fit_.Lock();
   if (!target || !child) return;
   if (force_rebuild_layout_to_fit_) engine::LayoutGroup::ForceRebuildImmediate(child->GetGameObject());
-  const float ratio = target->GetRect().height / child->GetRect().height;
+  const float targetHeight = target->GetRect().height, childHeight = child->GetRect().height;
+  // A child or target without a size has nothing to fit: it keeps its own scale, not 0 or infinity.
+  if (!(targetHeight > 0.0f) || !(childHeight > 0.0f)) {
+    ResetChildScale();
+    return;
+  }
+  const float ratio = targetHeight / childHeight;
   if (scale_down_only_ && ratio > 1.0f) return;
   child->GetTransform().SetLocalScale({default_scale_.x * ratio, default_scale_.y * ratio, default_scale_.z * ratio});
 }

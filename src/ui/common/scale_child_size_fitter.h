@@ -20,7 +20,8 @@ std::string ToString(FitType type);
 
 class ScaleChildSizeFitter : public engine::Component {
  public:
-  // Throws UiException "Fit type '<name>' is invalid" for anything but Vertical.
+  // Throws UiException "Fit type '<name>' is invalid" for anything but Vertical. A target or child
+  // of zero height leaves the child at its default scale.
   void FitChild();
   // Authoring steps.
   void ResetChildScale();

@@ -116,6 +116,16 @@ TEST_F(ScaleChildSizeFitterTest, ScaleDownOnlyNeverEnlarges) {
   EXPECT_FLOAT_EQ(ChildScale(*enlarging).x, 2.4f);
 }
 
+TEST_F(ScaleChildSizeFitterTest, AZeroSizedTargetOrChildKeepsTheDefaultScale) {
+  for (auto [target, child] : {std::pair{0.0f, 500.0f}, std::pair{400.0f, 0.0f}, std::pair{0.0f, 0.0f}}) {
+    auto root = MakeFitter(target, child, 2, false);
+    root->GetComponent<ScaleChildSizeFitter>()->FitChild();
+    const auto scale = ChildScale(*root);
+    EXPECT_FLOAT_EQ(scale.x, 2.0f) << target << " / " << child;
+    EXPECT_FLOAT_EQ(scale.z, 1.0f) << target << " / " << child;
+  }
+}
+
 TEST_F(ScaleChildSizeFitterTest, OtherFitTypesThrow) {
   for (auto [fitType, message] :
        {std::pair{0, "Fit type 'None' is invalid"}, std::pair{1, "Fit type 'Horizontal' is invalid"}}) {

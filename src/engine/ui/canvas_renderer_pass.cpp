@@ -1,0 +1,24 @@
+#include "engine/ui/canvas_renderer_pass.h"
+
+#include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+
+namespace quillmoor::engine {
+
+void CanvasRendererPass::Refresh() {
+  GameObject* object = TryGetGameObject();
+  if (object == nullptr) return;
+  auto canvas = object->GetComponentInParent<Canvas>(true);
+  if (!canvas) return;
+  const bool screenSpace = canvas->GetRootCanvas().GetRenderMode() == CanvasRenderMode::ScreenSpace;
+  const int offset = screenSpace ? kScreenSpacePassLayerOffset : 0;
+  const int order = canvas->GetEffectiveSortingOrder();
+  for (const auto& renderer : object->GetComponentsInChildren<Renderer>(true)) {
+    if (dynamic_cast<Canvas*>(renderer.get()) != nullptr) continue;
+    renderer->SetDrawPassOffset(offset);
+    renderer->SetSortingOrder(order);
+  }
+}
+
+}  // namespace quillmoor::engine

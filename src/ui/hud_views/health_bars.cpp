@@ -1,0 +1,390 @@
+#include "ui/hud_views/health_bars.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/level/level_flow_events.h"
+#include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/vehicles/data/vehicle_config.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "contracts/ui/ui_exception.h"
+#include "engine/core/random.h"
+#include "engine/core/type_enum.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/game_object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui_space.h"
+#include "foundation/creation/object_creator.h"
+#include "foundation/services/cached_services.h"
+#include "foundation/updater/updater_service.h"
+#include "teams/team.h"
+#include "teams/team_manager.h"
+
+namespace quillmoor::engine {
+
+template <>
+struct FieldCodec<ui::LevelPresentationSettings> {
+  static void Read(const nlohmann::json& json, ui::LevelPresentationSettings& value, ReadContext& context) {
+    if (!json.is_object()) context.Fail("expected an object with \"levelType\" and \"teamSettings\"");
+    try {
+      value.levelType = static_cast<settings::LevelType>(json.value("levelType", 0));
+      value.teamSettings.clear();
+      for (const auto& team : json.value("teamSettings", nlohmann::json::array())) {
+        ui::TeamPresentationSettings entry;
+        entry.team = static_cast<settings::TeamType>(team.value("team", 0));
+        if (team.contains("hpBarColor")) from_json(team["hpBarColor"], entry.hpBarColor);
+        entry.minTeamSizeToShow = team.value("minTeamSizeToShow", 1);
+        value.teamSettings.push_back(entry);
+      }
+    } catch (const std::exception& error) {
+      context.Fail(error.what());
+    }
+  }
+  static void Write(nlohmann::json& json, const ui::LevelPresentationSettings& value, WriteContext&) {
+    json = {{"levelType", static_cast<int>(value.levelType)}, {"teamSettings", nlohmann::json::array()}};
+    for (const auto& team : value.teamSettings)
+      json["teamSettings"].push_back({{"team", static_cast<int>(team.team)},
+                                      {"hpBarColor", {team.hpBarColor.r, team.hpBarColor.g, team.hpBarColor.b,
+                                                      team.hpBarColor.a}},
+                                      {"minTeamSizeToShow", team.minTeamSizeToShow}});
+  }
+  static void Remap(ui::LevelPresentationSettings&, const CloneContext&) {}
+};
+
+}  // namespace quillmoor::engine
+
+namespace quillmoor::ui {
+
+int HealthSegmentsCount(int healthPoints, int maxHealthPoints, int segments) {
+  // A side without a maximum has nothing to show (and nothing to divide by).
+  if (maxHealthPoints <= 0 || segments <= 0 || healthPoints <= 0) return 0;
+  const float share = static_cast<float>(healthPoints) / static_cast<float>(maxHealthPoints) * segments;
+  const int count = std::clamp(static_cast<int>(std::floor(share)), 0, segments);
+  if (healthPoints < 1) return count;
+  return share < 1.0f ? 1 : count;
+}
+
+float HealthFraction(int healthPoints, int maxHealthPoints) {
+  if (maxHealthPoints <= 0) return 0.0f;
+  return std::clamp(static_cast<float>(healthPoints) / static_cast<float>(maxHealthPoints), 0.0f, 1.0f);
+}
+
+// --- HealthBar ---------------------------------------------------------------------------
+
+void HealthBar::Describe(engine::ComponentType<HealthBar>& type) {
+  type.Field("parentRectTransform", &HealthBar::parent_rect_transform_)
+      .Field("barFillItems", &HealthBar::bar_fill_items_)
+      .Field("outlineCanvasGroup", &HealthBar::outline_canvas_group_)
+      .Field("tankNameLabel", &HealthBar::tank_name_label_)
+      .Field("decreaseDuration", &HealthBar::decrease_duration_)
+      .Field("decreaseDelay", &HealthBar::decrease_delay_)
+      .Field("shakeDuration", &HealthBar::shake_duration_)
+      .Field("shakeStrength", &HealthBar::shake_strength_)
+      .Field("vibrato", &HealthBar::vibrato_)
+      .Field("randomness", &HealthBar::randomness_);
+}
+
+void HealthBar::Initialize(HealthBarSettings settings, const teams::IHealthInfo* healthInfo,
+                           EventSource<> onHealthChanged, EventSource<> onWaveSwitched) {
+  settings_ = std::move(settings);
+  health_info_ = healthInfo;
+  on_health_changed_ = std::move(onHealthChanged);
+  on_wave_switched_ = std::move(onWaveSwitched);
+  if (auto outline = outline_canvas_group_.Lock()) outline->SetAlpha(0.0f);
+  RefreshLabels();
+  RefreshBars(true);
+}
+
+void HealthBar::RefreshLabels() {
+  auto label = tank_name_label_.Lock();
+  if (!label || health_info_ == nullptr || !settings_.GetVehicleConfig) return;
+  const vehicles::VehicleEntity* entity = health_info_->ActingVehicleEntity();
+  if (entity == nullptr || !entity->CreationData()) return;
+  auto config = settings_.GetVehicleConfig(entity->CreationData()->Id);
+  if (!config) return;
+  const std::string& key = config->NameLocalizationKey();
+  label->SetText(settings_.GetTextForKey ? settings_.GetTextForKey(key) : key);
+}
+
+void HealthBar::RefreshBars(bool fillBarsOnly) {
+  if (health_info_ == nullptr) throw InGameScreenException("The health info you are trying to inflict is null");
+  // A refresh still running jumps to its end, so no segment stays half-faded.
+  engine::Tweens::Kill(static_cast<const void*>(this), true);
+  const int count =
+      HealthSegmentsCount(health_info_->HealthPoints(), health_info_->MaxHealthPoints(), static_cast<int>(bar_fill_items_.size()));
+  auto sequence = engine::Tweens::CreateSequence();
+  sequence.SetId(static_cast<const void*>(this));
+  auto outline = outline_canvas_group_.Lock();
+  if (!fillBarsOnly) {
+    if (outline) outline->SetAlpha(1.0f);
+    if (auto parent = parent_rect_transform_.Lock(); parent && shake_duration_ > 0) {
+      const engine::Vector2 origin = parent->GetAnchoredPosition();
+      const int vibrato = std::max(1, vibrato_);
+      const float strength = shake_strength_;
+      const float randomness = randomness_;
+      auto angle = std::make_shared<float>(engine::Random::Range(0.0f, 360.0f));
+      auto step = std::make_shared<int>(-1);
+      std::weak_ptr<engine::RectTransform> weak = parent;
+      sequence.Insert(0.0, engine::Tweens::Float(0.0f, 1.0f, shake_duration_, [=](float t) {
+        auto rect = weak.lock();
+        if (!rect) return;
+        const int now = std::min(vibrato, static_cast<int>(t * vibrato));
+        if (now != *step) {
+          *step = now;
+          *angle += 180.0f + engine::Random::Range(-randomness * 0.5f, randomness * 0.5f);
+        }
+        const float fade = 1.0f - t;
+        const float radians = *angle * 3.14159265f / 180.0f;
+        rect->SetAnchoredPosition(
+            t >= 1.0f ? origin : origin + engine::Vector2{std::cos(radians), std::sin(radians)} * (strength * fade));
+      }));
+    }
+  }
+  segment_targets_.assign(bar_fill_items_.size(), 0.0f);
+  for (std::size_t i = 0; i < bar_fill_items_.size(); ++i) {
+    auto group = bar_fill_items_[i].Lock();
+    const float target = static_cast<int>(i) < count ? 1.0f : 0.0f;
+    segment_targets_[i] = target;
+    if (!group) continue;
+    std::weak_ptr<engine::CanvasGroup> weak = group;
+    sequence.Insert(0.0, engine::Tweens::To<float>(
+                             [weak] {
+                               auto g = weak.lock();
+                               return g ? g->GetAlpha() : 0.0f;
+                             },
+                             [weak](float alpha) {
+                               if (auto g = weak.lock()) g->SetAlpha(alpha);
+                             },
+                             target, decrease_duration_));
+  }
+  if (!fillBarsOnly) {
+    const double pauseStart = std::max(static_cast<double>(decrease_duration_), static_cast<double>(shake_duration_));
+    if (outline) {
+      std::weak_ptr<engine::CanvasGroup> weak = outline;
+      sequence.Insert(pauseStart, engine::Tweens::To<float>(
+                                      [weak] {
+                                        auto g = weak.lock();
+                                        return g ? g->GetAlpha() : 0.0f;
+                                      },
+                                      [weak](float alpha) {
+                                        if (auto g = weak.lock()) g->SetAlpha(alpha);
+                                      },
+                                      0.0f, decrease_duration_));
+    }
+    sequence.Insert(pauseStart + decrease_delay_, engine::Tweens::DelayedCall(0.0, [] {}, false));
+  }
+}
+
+int HealthBar::ShownSegments() const {
+  int shown = 0;
+  for (float target : segment_targets_)
+    if (target > 0.5f) ++shown;
+  return shown;
+}
+
+void HealthBar::OnShow() {
+  health_token_ = on_health_changed_.Subscribe([this] { RefreshBars(false); });
+  wave_token_ = on_wave_switched_.Subscribe([this] {
+    RefreshLabels();
+    RefreshBars(false);
+  });
+}
+
+void HealthBar::OnHidden() {
+  engine::Tweens::Kill(static_cast<const void*>(this), false);
+  on_health_changed_.Unsubscribe(health_token_);
+  on_wave_switched_.Unsubscribe(wave_token_);
+  health_token_ = wave_token_ = 0;
+  settings_ = {};
+  health_info_ = nullptr;
+}
+
+// --- HpInfoOverlay ----------------------------------------------------------------------------
+
+void HpInfoOverlay::Describe(engine::ComponentType<HpInfoOverlay>& type) {
+  type.Field("hpBar", &HpInfoOverlay::hp_bar_)
+      .Field("hpBarTransform", &HpInfoOverlay::hp_bar_transform_)
+      .Field("tankPositionOffset", &HpInfoOverlay::tank_position_offset_)
+      .Field("hpLabels", &HpInfoOverlay::hp_labels_);
+}
+
+void HpInfoOverlay::Initialize(const HudCameras& cameras, engine::Color color, vehicles::VehicleController& vehicle,
+                               const std::shared_ptr<engine::RectTransform>& parent) {
+  cameras_ = cameras;
+  vehicle_ = std::static_pointer_cast<vehicles::VehicleController>(vehicle.shared_from_this());
+  parent_rect_transform_ = parent;
+  rect_transform_ = GetComponent<engine::RectTransform>();
+  if (auto bar = hp_bar_transform_.Lock()) original_bar_size_ = bar->GetSize().x;
+  if (auto image = hp_bar_.Lock()) image->SetColor(color);
+  auto& events = vehicle.ReadOnlyVehicleEvents();
+  damaged_token_ = events.SubscribeOnVehicleDamaged([this](const weapons::DamageData&) { RefreshHp(); });
+  killed_token_ = events.SubscribeOnVehicleKilled([this](vehicles::VehicleController&) { marked_for_destroy_ = true; });
+  RefreshHp();
+}
+
+void HpInfoOverlay::RefreshHp() {
+  auto vehicle = vehicle_.Lock();
+  if (!vehicle) return;
+  const int hp = vehicle->CurrentHealthPoints();
+  if (auto bar = hp_bar_transform_.Lock())
+    bar->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal,
+                                   original_bar_size_ * HealthFraction(hp, vehicle->MaxHealthPoints()));
+  for (const auto& handle : hp_labels_)
+    if (auto label = handle.Lock()) label->SetText(std::to_string(hp));
+}
+
+void HpInfoOverlay::UpdatePosition() {
+  auto vehicle = vehicle_.Lock();
+  auto parent = parent_rect_transform_.Lock();
+  auto rect = rect_transform_.Lock();
+  if (!vehicle || !parent || !rect) return;
+  engine::Vector2 local;
+  if (!engine::UiSpace::WorldToLocalPointInRectangle(*parent, vehicle->GetTransform().GetPosition(),
+                                                      cameras_.LevelMainCamera, cameras_.UiCamera, local))
+    return;
+  rect->SetAnchoredPosition(local + tank_position_offset_);
+}
+
+void HpInfoOverlay::Deinitialize() {
+  if (auto vehicle = vehicle_.Lock()) {
+    auto& events = vehicle->ReadOnlyVehicleEvents();
+    events.UnsubscribeOnVehicleDamaged(damaged_token_);
+    events.UnsubscribeOnVehicleKilled(killed_token_);
+  }
+  damaged_token_ = killed_token_ = 0;
+}
+
+vehicles::VehicleController* HpInfoOverlay::Vehicle() const { return vehicle_.Get(); }
+
+float HpInfoOverlay::BarWidth() const {
+  auto bar = hp_bar_transform_.Lock();
+  return bar ? bar->GetSize().x : 0.0f;
+}
+
+std::string HpInfoOverlay::Label() const {
+  for (const auto& handle : hp_labels_)
+    if (auto label = handle.Lock()) return label->GetText();
+  return {};
+}
+
+// --- HpInfoOverlayLayer -----------------------------------------------------------------------
+
+void HpInfoOverlayLayer::Describe(engine::ComponentType<HpInfoOverlayLayer>& type) {
+  type.Field("hpInfoOverlayTemplate", &HpInfoOverlayLayer::hp_info_overlay_template_)
+      .Field("levelPresentationSettings", &HpInfoOverlayLayer::level_presentation_settings_);
+}
+
+void HpInfoOverlayLayer::Initialize(const level::IReadOnlyLevelFlowEvents& levelFlowEvents,
+                                    const teams::TeamManager& teamManager, settings::LevelType levelType,
+                                    HudCameras cameras, std::shared_ptr<foundation::IUpdaterService> updater) {
+  level_flow_events_ = const_cast<level::IReadOnlyLevelFlowEvents*>(&levelFlowEvents);
+  team_manager_ = &teamManager;
+  level_type_ = levelType;
+  cameras_ = cameras;
+  updater_ = updater ? std::move(updater) : foundation::CachedServices::Updater();
+  current_ = nullptr;
+  for (const auto& entry : level_presentation_settings_)
+    if (entry.levelType == levelType) {
+      current_ = &entry;
+      break;
+    }
+}
+
+void HpInfoOverlayLayer::OnShow() {
+  if (level_flow_events_ == nullptr) return;
+  spawned_token_ = level_flow_events_->SubscribeOnVehiclesSpawned(
+      [this](const std::vector<std::shared_ptr<vehicles::VehicleEntity>>& spawned) { OnVehiclesSpawned(spawned); });
+  action_token_ = level_flow_events_->SubscribeOnPlayerActionStarted([this](teams::Team&, vehicles::VehicleEntity&) {
+    // Only the first player action: it covers the vehicles spawned before the screen showed.
+    level_flow_events_->UnsubscribeOnPlayerActionStarted(action_token_);
+    action_token_ = 0;
+    auto raw = [](const teams::Team& team) {
+      std::vector<vehicles::VehicleEntity*> out;
+      for (const auto& entity : team.VehicleEntities()) out.push_back(entity.get());
+      return out;
+    };
+    CreateOverlays(raw(team_manager_->LeftTeam()), settings::TeamType::Left);
+    CreateOverlays(raw(team_manager_->RightTeam()), settings::TeamType::Right);
+  });
+  if (updater_) updater_->Register(std::static_pointer_cast<HpInfoOverlayLayer>(shared_from_this()));
+  shown_ = true;
+}
+
+void HpInfoOverlayLayer::OnVehiclesSpawned(const std::vector<std::shared_ptr<vehicles::VehicleEntity>>& spawned) {
+  std::vector<vehicles::VehicleEntity*> left, right;
+  auto contains = [](const teams::Team& team, const vehicles::VehicleEntity* entity) {
+    for (const auto& own : team.VehicleEntities())
+      if (own.get() == entity) return true;
+    return false;
+  };
+  for (const auto& entity : spawned) {
+    if (contains(team_manager_->LeftTeam(), entity.get()))
+      left.push_back(entity.get());
+    else if (contains(team_manager_->RightTeam(), entity.get()))
+      right.push_back(entity.get());
+    else
+      throw UiException("Left and right teams do not contain entity '" +
+                        (entity && entity->CreationData() ? entity->CreationData()->Id : std::string()) + "'");
+  }
+  CreateOverlays(left, settings::TeamType::Left);
+  CreateOverlays(right, settings::TeamType::Right);
+}
+
+void HpInfoOverlayLayer::CreateOverlays(const std::vector<vehicles::VehicleEntity*>& entities, settings::TeamType team) {
+  if (current_ == nullptr) return;
+  const TeamPresentationSettings* presentation = nullptr;
+  for (const auto& entry : current_->teamSettings)
+    if (entry.team == team) {
+      presentation = &entry;
+      break;
+    }
+  if (presentation == nullptr)
+    throw InGameScreenException("No HP overlay presentation for team " + engine::EnumToString(team));
+  if (presentation->minTeamSizeToShow < 0 || static_cast<int>(entities.size()) < presentation->minTeamSizeToShow)
+    return;
+  if (overlays_.capacity() == 0) overlays_.reserve(team_manager_->AllVehicleEntities().size());
+  auto parent = GetComponent<engine::RectTransform>();
+  for (vehicles::VehicleEntity* entity : entities) {
+    vehicles::VehicleController* vehicle = entity != nullptr ? entity->Controller() : nullptr;
+    if (vehicle == nullptr) continue;
+    auto overlay = foundation::ObjectCreator::CreateObject<HpInfoOverlay>(hp_info_overlay_template_, &GetTransform());
+    if (!overlay) throw InGameScreenException("The HP overlay template has no HpInfoOverlay");
+    overlay->GetGameObject().SetActive(true);
+    overlay->Initialize(cameras_, presentation->hpBarColor, *vehicle, parent);
+    overlays_.push_back(overlay);
+  }
+}
+
+void HpInfoOverlayLayer::DestroyOverlay(const std::shared_ptr<HpInfoOverlay>& overlay) {
+  overlay->Deinitialize();
+  foundation::ObjectCreator::DestroyObject(overlay->GetGameObjectPtr());
+}
+
+void HpInfoOverlayLayer::CustomUpdate(float) {
+  for (std::size_t i = overlays_.size(); i-- > 0;) {
+    auto overlay = overlays_[i];
+    if (overlay->IsMarkedForDestroy()) {
+      DestroyOverlay(overlay);
+      overlays_.erase(overlays_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      overlay->UpdatePosition();
+    }
+  }
+}
+
+void HpInfoOverlayLayer::OnHidden() {
+  if (shown_ && updater_) updater_->Unregister(std::static_pointer_cast<HpInfoOverlayLayer>(shared_from_this()));
+  shown_ = false;
+  if (level_flow_events_ != nullptr) {
+    level_flow_events_->UnsubscribeOnVehiclesSpawned(spawned_token_);
+    if (action_token_ != 0) level_flow_events_->UnsubscribeOnPlayerActionStarted(action_token_);
+  }
+  spawned_token_ = action_token_ = 0;
+  for (const auto& overlay : overlays_) DestroyOverlay(overlay);
+  overlays_ = {};
+}
+
+}  // namespace quillmoor::ui

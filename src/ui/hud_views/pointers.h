@@ -1,0 +1,114 @@
+#pragma once
+// Edge arrows for vehicles outside the visible battlefield: PointersController makes one Pointer
+// per vehicle it is given (a template per side) under its pointers rectangle and moves them every
+// frame. A vehicle counts as visible while its point lies in the screen rectangle (min edges in,
+// max edges out); an invisible one's arrow sits on the left or right edge of the pointers
+// rectangle, on the vehicle's side of its centre, at its height clamped to that rectangle, and
+// is mirrored on the left edge (arrows are drawn pointing right). A kill hides every pointer
+// until that vehicle's death has completed.
+//
+// Scene file types: "PointersController": "leftVehiclePointerTemplate",
+// "rightVehiclePointerTemplate" (objects holding a Pointer), "pointersRoot" (a child rectangle).
+// "Pointer": "rectTransform". Main thread only.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/updater/updatable.h"
+#include "ui/hud_views/hud_view_support.h"
+#include "ui/manager/ui_item_interfaces.h"
+
+namespace quillmoor::vehicles {
+class VehicleController;
+}
+namespace quillmoor::foundation {
+class IUpdaterService;
+}
+
+namespace quillmoor::ui {
+
+struct PointersSettings {
+  std::vector<vehicles::VehicleController*> LeftVehicles;
+  std::vector<vehicles::VehicleController*> RightVehicles;
+  const engine::Camera* LevelMainCamera = nullptr;
+  const engine::Camera* UiCamera = nullptr;
+};
+
+struct PointerSettings {
+  HudCameras Cameras;
+  engine::Handle<engine::RectTransform> ScreenRectTransform;
+  engine::Handle<engine::RectTransform> PointersRectTransform;
+};
+
+class Pointer : public engine::Component {
+ public:
+  void Initialize(std::shared_ptr<const PointerSettings> settings, vehicles::VehicleController& vehicle);
+  void OnShow() { SetIsActive(false); }
+  void Deinitialize();
+  void CustomUpdate(float deltaTime);
+
+  void SetIsActive(bool active);
+  bool IsActive() const;
+  vehicles::VehicleController* Target() const;
+  engine::Vector2 AnchoredPosition() const;
+  bool IsMirrored() const;
+
+  static void Describe(engine::ComponentType<Pointer>& type);
+
+ private:
+  engine::Handle<engine::RectTransform> rect_transform_;
+  std::shared_ptr<const PointerSettings> settings_;
+  engine::Handle<vehicles::VehicleController> target_;
+};
+
+class PointersController : public engine::Component,
+                           public IUiShowable,
+                           public IUiHiddenable,
+                           public foundation::IUpdatable {
+ public:
+  // Throws UiException "'pointersRoot' must be a child" when the root is the controller's own
+  // rectangle. A null updater: the game's.
+  void Initialize(PointersSettings settings, const std::shared_ptr<engine::RectTransform>& screenRectTransform,
+                  std::shared_ptr<foundation::IUpdaterService> updater = nullptr);
+  void OnShow() override;
+  void OnHidden() override;
+  void CustomUpdate(float deltaTime) override;
+
+  void SetIsPointersHidden(bool hidden);
+  bool IsPointersHidden() const;
+  std::shared_ptr<Pointer> PointerOf(const vehicles::VehicleController& vehicle) const;
+  std::size_t PointersCount() const noexcept { return created_pointers_.size(); }
+
+  static void Describe(engine::ComponentType<PointersController>& type);
+
+ private:
+  struct Tracked {
+    std::shared_ptr<Pointer> pointer;
+    engine::Handle<vehicles::VehicleController> vehicle;
+    int killed = 0, deathCompleted = 0;
+  };
+  void CreatePointers();
+  void CreatePointer(vehicles::VehicleController& vehicle, const std::shared_ptr<engine::GameObject>& pointerTemplate);
+  void DestroyPointer(Tracked& tracked);
+  void OnKilled(vehicles::VehicleController& vehicle);
+
+  std::shared_ptr<engine::GameObject> left_vehicle_pointer_template_;
+  std::shared_ptr<engine::GameObject> right_vehicle_pointer_template_;
+  engine::Handle<engine::RectTransform> pointers_root_;
+
+  PointersSettings pointers_settings_;
+  std::shared_ptr<PointerSettings> pointer_settings_;
+  engine::Handle<engine::RectTransform> screen_rect_transform_;
+  std::shared_ptr<foundation::IUpdaterService> updater_;
+  bool registered_ = false;
+  std::map<const vehicles::VehicleController*, Tracked> created_pointers_;
+  // Killed vehicles whose death is still playing: their death-completed subscription.
+  std::vector<Tracked> dying_;
+};
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,140 @@
+#include "ui/hud_views/screen_affects.h"
+
+#include "battle/vehicles/affects/affect_controller.h"
+#include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/weapons/affects/affect_events.h"
+#include "engine/scene/game_object.h"
+#include "foundation/particles/particle_systems_manager.h"
+#include "foundation/services/cached_services.h"
+#include "teams/team_manager.h"
+
+namespace quillmoor::ui {
+
+void ScreenAnchorAffect::Describe(engine::ComponentType<ScreenAnchorAffect>& type) {
+  type.Field("type", &ScreenAnchorAffect::type_).Field("affectTemplate", &ScreenAnchorAffect::affect_template_);
+}
+
+void ScreenAnchorAffect::Spawn() {
+  is_marked_as_active_ = true;
+  if (!vfx_enabled_) return;
+  if (!created_affect_) {
+    auto wrapper = affect_template_ ? affect_template_->GetComponent<foundation::ParticleSystemWrapper>() : nullptr;
+    if (particles_ && wrapper) created_affect_ = particles_->Spawn(wrapper, &GetTransform(), nullptr, nullptr, false);
+    if (!created_affect_) throw InGameScreenException("Affect can not be spawn");
+    // The manager plays what it spawns; this entry decides when it plays.
+    created_affect_->Stop();
+  }
+  if (!is_playing_) {
+    created_affect_->Play();
+    is_playing_ = true;
+  }
+}
+
+void ScreenAnchorAffect::Stop() {
+  is_marked_as_active_ = false;
+  if (!created_affect_) return;
+  created_affect_->Stop();
+  is_playing_ = false;
+}
+
+void ScreenAnchorAffect::Kill() {
+  if (!created_affect_) return;
+  is_playing_ = false;
+  if (particles_) particles_->Kill(created_affect_);
+  created_affect_.reset();
+}
+
+void ScreenAnchorAffect::OnVfxStateChanged(bool enabled) {
+  vfx_enabled_ = enabled;
+  if (created_affect_) {
+    if (enabled)
+      created_affect_->Play();
+    else
+      created_affect_->Stop();
+  } else if (enabled && is_marked_as_active_) {
+    Spawn();
+  }
+}
+
+void ScreenAffectsController::Describe(engine::ComponentType<ScreenAffectsController>& type) {
+  type.Field("affects", &ScreenAffectsController::affects_);
+}
+
+void ScreenAffectsController::Initialize(weapons::IExternalAffectEvents& affectEvents,
+                                         const teams::TeamManager& teamManager,
+                                         std::shared_ptr<foundation::IParticleSystemsManager> particles) {
+  affect_events_ = &affectEvents;
+  team_manager_ = &teamManager;
+  if (!particles) particles = foundation::CachedServices::ParticleSystemsManager();
+  for (const auto& handle : affects_)
+    if (auto entry = handle.Lock()) entry->SetParticles(particles);
+}
+
+std::shared_ptr<ScreenAnchorAffect> ScreenAffectsController::EntryOf(settings::AffectType type) const {
+  if (type == settings::AffectType::None) throw InGameScreenException("Given affect type is None");
+  for (const auto& handle : affects_)
+    if (auto entry = handle.Lock(); entry && entry->Type() == type) return entry;
+  return nullptr;
+}
+
+void ScreenAffectsController::SpawnOrStop(settings::AffectType type, bool spawn) {
+  auto entry = EntryOf(type);
+  if (!entry) return;
+  if (spawn)
+    entry->Spawn();
+  else
+    entry->Stop();
+}
+
+void ScreenAffectsController::Refresh() {
+  if (team_manager_ == nullptr || !team_manager_->IsInitialized()) return;
+  vehicles::VehicleEntity* acting = team_manager_->ActingVehicleEntity();
+  if (acting == nullptr || acting->Controller() == nullptr) return;
+  if (!acting->PresentationSettings().IsControlsVisible) {
+    for (const auto& handle : affects_)
+      if (auto entry = handle.Lock()) entry->Stop();
+    return;
+  }
+  for (const auto& handle : affects_) {
+    auto entry = handle.Lock();
+    if (!entry) continue;
+    const settings::AffectType type = entry->Type();
+    bool affected = false;
+    for (const auto& entity : team_manager_->ActingVehicleEntities()) {
+      vehicles::VehicleController* vehicle = entity ? entity->Controller() : nullptr;
+      if (vehicle == nullptr || !vehicle->IsAlive()) continue;
+      if (auto* affects = vehicle->AffectableComponent(); affects != nullptr && affects->IsAffectingByType(type)) {
+        affected = true;
+        break;
+      }
+    }
+    SpawnOrStop(type, affected);
+  }
+}
+
+void ScreenAffectsController::OnShow() {
+  if (affect_events_ != nullptr && !subscribed_) {
+    processed_token_ =
+        affect_events_->SubscribeOnAffectableProcessed([this](weapons::IAffectable&, const weapons::AffectList&) { Refresh(); });
+    subscribed_ = true;
+  }
+  for (const auto& handle : affects_)
+    if (auto entry = handle.Lock()) entry->SetVfxEnabled(vfx_enabled_);
+}
+
+void ScreenAffectsController::SetUiAffectsVfxEnabled(bool enabled) {
+  vfx_enabled_ = enabled;
+  for (const auto& handle : affects_)
+    if (auto entry = handle.Lock()) entry->OnVfxStateChanged(enabled);
+}
+
+void ScreenAffectsController::OnHidden() {
+  if (affect_events_ != nullptr && subscribed_) affect_events_->UnsubscribeOnAffectableProcessed(processed_token_);
+  subscribed_ = false;
+  processed_token_ = 0;
+  for (const auto& handle : affects_)
+    if (auto entry = handle.Lock()) entry->OnHidden();
+}
+
+}  // namespace quillmoor::ui

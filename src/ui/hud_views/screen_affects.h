@@ -1,0 +1,91 @@
+#pragma once
+// HUD effects for the status zones the player's side stands in: one ScreenAnchorAffect per
+// affect type (the first of each type counts), switched on or off whenever the affect hub reports
+// a processed affectable. A computer turn stops every effect; a dead vehicle keeps none on. With
+// the UI-effects switch off a spawn only marks the entry; switching it on plays what is marked.
+//
+// Scene file types: "ScreenAffectsController": "affects" (ScreenAnchorAffect references).
+// "ScreenAnchorAffect" (on its anchor rectangle): "type" (AffectType), "affectTemplate" (an
+// object holding a ParticleSystemWrapper). Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "contracts/settings/enums.h"
+#include "engine/core/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "ui/hud_views/hud_view_support.h"
+#include "ui/manager/ui_item_interfaces.h"
+
+namespace quillmoor::weapons {
+class IExternalAffectEvents;
+}
+namespace quillmoor::teams {
+class TeamManager;
+}
+namespace quillmoor::foundation {
+class IParticleSystemsManager;
+class ParticleSystemWrapper;
+}  // namespace quillmoor::foundation
+
+namespace quillmoor::ui {
+
+class ScreenAnchorAffect : public engine::Component {
+ public:
+  settings::AffectType Type() const noexcept { return type_; }
+  // Throws InGameScreenException "Affect can not be spawn" when the manager gives no effect.
+  void Spawn();
+  void Stop();
+  void Kill();
+  void OnShow() {}
+  void OnHidden() { Kill(); }
+  // The UI-effects switch changed.
+  void OnVfxStateChanged(bool enabled);
+
+  bool IsPlaying() const noexcept { return is_playing_; }
+  bool IsMarkedAsActive() const noexcept { return is_marked_as_active_; }
+  const std::shared_ptr<foundation::ParticleSystemWrapper>& CreatedAffect() const noexcept { return created_affect_; }
+  void SetParticles(std::shared_ptr<foundation::IParticleSystemsManager> particles) { particles_ = std::move(particles); }
+  void SetVfxEnabled(bool enabled) noexcept { vfx_enabled_ = enabled; }
+
+  static void Describe(engine::ComponentType<ScreenAnchorAffect>& type);
+
+ private:
+  settings::AffectType type_ = settings::AffectType::None;
+  std::shared_ptr<engine::GameObject> affect_template_;
+  std::shared_ptr<foundation::ParticleSystemWrapper> created_affect_;
+  std::shared_ptr<foundation::IParticleSystemsManager> particles_;
+  bool is_marked_as_active_ = false;
+  bool is_playing_ = false;
+  bool vfx_enabled_ = true;
+};
+
+class ScreenAffectsController : public engine::Component, public IUiShowable, public IUiHiddenable {
+ public:
+  // Borrowed; a null particles manager: the game's.
+  void Initialize(weapons::IExternalAffectEvents& affectEvents, const teams::TeamManager& teamManager,
+                  std::shared_ptr<foundation::IParticleSystemsManager> particles = nullptr);
+  void OnShow() override;
+  void OnHidden() override;
+  // The developer switch "EnableUiAffectsVfx" (on unless switched off).
+  void SetUiAffectsVfxEnabled(bool enabled);
+  // One processed affectable, as the hub reports it.
+  void Refresh();
+
+  std::shared_ptr<ScreenAnchorAffect> EntryOf(settings::AffectType type) const;
+
+  static void Describe(engine::ComponentType<ScreenAffectsController>& type);
+
+ private:
+  void SpawnOrStop(settings::AffectType type, bool spawn);
+
+  std::vector<engine::Handle<ScreenAnchorAffect>> affects_;
+  weapons::IExternalAffectEvents* affect_events_ = nullptr;
+  const teams::TeamManager* team_manager_ = nullptr;
+  int processed_token_ = 0;
+  bool subscribed_ = false;
+  bool vfx_enabled_ = true;
+};
+
+}  // namespace quillmoor::ui

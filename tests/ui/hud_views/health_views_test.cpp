@@ -1,0 +1,163 @@
+// The sides' health bars and the HP overlays over real tanks of the team manager: segment counts,
+// refreshes on hits, and which sides get overlays for which wave sizes.
+
+#include <gtest/gtest.h>
+
+#include "battle/contracts/weapons/damage.h"
+#include "engine/core/frame_loop.h"
+#include "engine/scene/serialization.h"
+#include "hud_views_fixture.h"
+#include "ui/hud_views/health_bars.h"
+
+namespace quillmoor::ui::testing {
+namespace {
+
+TEST(HealthSegmentsTest, ALivingSideShowsAtLeastOneSegmentAndNoMaximumShowsNone) {
+  struct Case {
+    int hp, max, segments, shown;
+  } cases[] = {{1, 1000, 10, 1}, {0, 1000, 10, 0}, {1000, 1000, 10, 10}, {999, 1000, 10, 9},
+               {100, 1000, 10, 1}, {-5, 1000, 10, 0}, {5, 0, 10, 0}, {0, 0, 10, 0}, {50, 100, 0, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(HealthSegmentsCount(c.hp, c.max, c.segments), c.shown) << c.hp << "/" << c.max << " of " << c.segments;
+  EXPECT_EQ(HealthFraction(30, 0), 0.0f);
+  EXPECT_EQ(HealthFraction(30, 60), 0.5f);
+  EXPECT_EQ(HealthFraction(90, 60), 1.0f);
+}
+
+class FixedHealth final : public teams::IHealthInfo {
+ public:
+  int max = 1000, hp = 1000;
+  int MaxHealthPoints() const override { return max; }
+  int HealthPoints() const override { return hp; }
+  vehicles::VehicleEntity* ActingVehicleEntity() const override { return nullptr; }
+};
+
+class HealthBarTest : public HudViewsTest {
+ protected:
+  std::shared_ptr<HealthBar> MakeBar() {
+    auto object = engine::InstantiateTemplate("ui/hud_views/health_bar", &screen_->GetTransform());
+    return object->GetComponent<HealthBar>();
+  }
+  static int VisibleSegments(const HealthBar& bar) {
+    int visible = 0;
+    for (const auto& segment : bar.Segments())
+      if (segment.Lock()->GetAlpha() > 0.5f) ++visible;
+    return visible;
+  }
+};
+
+TEST_F(HealthBarTest, OneOfAThousandShowsOneSegmentZeroNoneAndNoMaximumNone) {
+  auto bar = MakeBar();
+  ASSERT_EQ(bar->Segments().size(), 10u);
+  FixedHealth health;
+  for (auto [hp, max, shown] : {std::tuple{1, 1000, 1}, std::tuple{0, 1000, 0}, std::tuple{700, 0, 0}}) {
+    health.hp = hp;
+    health.max = max;
+    bar->Initialize({}, &health, {}, {});
+    Frames(30);
+    EXPECT_EQ(bar->ShownSegments(), shown) << hp << "/" << max;
+    EXPECT_EQ(VisibleSegments(*bar), shown) << hp << "/" << max;
+  }
+  EXPECT_THROW(bar->Initialize({}, nullptr, {}, {}), InGameScreenException);
+}
+
+TEST_F(HealthBarTest, AHitOnTheSideFadesItsSegmentsAndASecondHitFinishesTheFirstFade) {
+  Start(LineUp(1, {1}, 100));
+  auto bar = MakeBar();
+  teams::Team& left = manager_.LeftTeam();
+  bar->Initialize({}, &left,
+                  {[&left](std::function<void()> callback) { return left.OnHealthChanged.Subscribe(std::move(callback)); },
+                   [&left](int token) { left.OnHealthChanged.Unsubscribe(token); }},
+                  {});
+  bar->OnShow();
+  Frames(30);
+  const int full = VisibleSegments(*bar);
+  EXPECT_EQ(full, HealthSegmentsCount(left.HealthPoints(), left.MaxHealthPoints(), 10));
+  vehicles::VehicleController& tank = Tank(TeamType::Left, 0);
+  const int max = left.MaxHealthPoints();
+  tank.ApplyDamage(std::make_shared<weapons::DamageData>("test", nullptr, max * 3 / 10, max * 3 / 10));
+  tank.ApplyDamage(std::make_shared<weapons::DamageData>("test", nullptr, max / 10, max / 10));
+  // The first refresh jumped to its end when the second began: the second's targets hold.
+  EXPECT_EQ(bar->ShownSegments(), HealthSegmentsCount(left.HealthPoints(), max, 10));
+  Frames(60);
+  EXPECT_EQ(VisibleSegments(*bar), HealthSegmentsCount(left.HealthPoints(), max, 10));
+  EXPECT_LT(VisibleSegments(*bar), full);
+  bar->OnHidden();
+  EXPECT_EQ(left.OnHealthChanged.Count(), 0u);
+}
+
+class HpOverlayTest : public HudViewsTest {
+ protected:
+  std::shared_ptr<HpInfoOverlayLayer> MakeLayer(int minTeamSize) {
+    auto object = engine::InstantiateTemplate("ui/hud_views/hp_info_overlay_layer", &screen_->GetTransform());
+    auto layer = object->GetComponent<HpInfoOverlayLayer>();
+    for (auto& level : layer->PresentationSettings())
+      for (auto& team : level.teamSettings) team.minTeamSizeToShow = minTeamSize;
+    layer->Initialize(flow_, manager_, settings::LevelType::Common, {}, updater_);
+    return layer;
+  }
+  int OverlaysOf(const HpInfoOverlayLayer& layer, TeamType team) {
+    int count = 0;
+    for (const auto& overlay : layer.Overlays())
+      if (manager_.Teams().at(team)->ContainsController(*overlay->Vehicle())) ++count;
+    return count;
+  }
+};
+
+TEST_F(HpOverlayTest, ASideBelowTheMinimumGetsNoneAndALaterWaveOfThreeGetsThree) {
+  Start(LineUp(2, {1, 3}));
+  auto layer = MakeLayer(2);
+  layer->OnShow();
+  EXPECT_TRUE(layer->Overlays().empty()) << "overlays come with the first player action";
+  StartPlayerAction(TeamType::Left);
+  EXPECT_EQ(OverlaysOf(*layer, TeamType::Left), 2);
+  EXPECT_EQ(OverlaysOf(*layer, TeamType::Right), 0);
+  // Only the first action creates them.
+  StartPlayerAction(TeamType::Left);
+  EXPECT_EQ(layer->Overlays().size(), 2u);
+
+  Kill(Tank(TeamType::Right, 0));
+  manager_.TryCreateNextWave(TeamType::Right);
+  ASSERT_EQ(manager_.RightTeam().VehicleEntities().size(), 3u);
+  EXPECT_EQ(OverlaysOf(*layer, TeamType::Right), 3);
+  EXPECT_EQ(layer->Overlays().size(), 5u);
+  layer->OnHidden();
+  EXPECT_TRUE(layer->Overlays().empty());
+}
+
+TEST_F(HpOverlayTest, OverlaysFollowTheirTanksShowTheHpAndAKilledOnesGoesAtTheNextFrame) {
+  Start(LineUp(2, {1}));
+  auto layer = MakeLayer(1);
+  layer->OnShow();
+  StartPlayerAction(TeamType::Left);
+  ASSERT_EQ(layer->Overlays().size(), 3u);
+  layer->CustomUpdate(0.0f);
+  auto first = layer->Overlays()[0];
+  vehicles::VehicleController& tank = *first->Vehicle();
+  EXPECT_EQ(first->Label(), std::to_string(tank.CurrentHealthPoints()));
+  const float fullWidth = first->BarWidth();
+  EXPECT_GT(fullWidth, 0.0f);
+  // Over the tank (screen point = world point here) and the template's offset above it.
+  const engine::Vector3 at = tank.GetTransform().GetPosition();
+  const engine::Vector2 placed = first->GetComponent<engine::RectTransform>()->GetAnchoredPosition();
+  EXPECT_NEAR(placed.x, at.x - 640.0f, 0.01f);
+  EXPECT_NEAR(placed.y, at.y - 360.0f + 60.0f, 0.01f);
+
+  const int max = tank.MaxHealthPoints();
+  tank.ApplyDamage(std::make_shared<weapons::DamageData>("test", nullptr, max / 2, max / 2));
+  EXPECT_EQ(first->Label(), std::to_string(tank.CurrentHealthPoints()));
+  EXPECT_NEAR(first->BarWidth(), fullWidth * HealthFraction(tank.CurrentHealthPoints(), max), 0.01f);
+  tank.Heal(max / 4);
+  EXPECT_EQ(first->Label(), std::to_string(tank.CurrentHealthPoints()));
+  EXPECT_GT(first->BarWidth(), fullWidth / 2);
+
+  Kill(Tank(TeamType::Right, 0));
+  EXPECT_EQ(layer->Overlays().size(), 3u) << "a kill only marks the overlay";
+  layer->CustomUpdate(0.0f);
+  EXPECT_EQ(layer->Overlays().size(), 2u);
+  EXPECT_EQ(OverlaysOf(*layer, TeamType::Right), 0);
+  layer->OnHidden();
+}
+
+}  // namespace
+}  // namespace quillmoor::ui::testing

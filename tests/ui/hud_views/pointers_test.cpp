@@ -1,0 +1,86 @@
+// Edge pointers over real tanks: a tank on the screen's minimum edge is on screen, one on its
+// maximum edge is not; the arrow sits on its side's edge, and a kill hides the pointers until the
+// death completes.
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/serialization.h"
+#include "hud_views_fixture.h"
+#include "ui/hud_views/pointers.h"
+
+namespace quillmoor::ui::testing {
+namespace {
+
+class PointersTest : public HudViewsTest {
+ protected:
+  void SetUp() override {
+    HudViewsTest::SetUp();
+    Start(LineUp(1, {1}));
+    auto screenRect = Child("Screen Rect", {1280, 720});
+    screen_rect_ = screenRect->GetComponent<engine::RectTransform>();
+    controller_ = engine::InstantiateTemplate("ui/hud_views/pointers", &screen_->GetTransform())
+                      ->GetComponent<PointersController>();
+    engine::Canvas::ForceUpdateCanvases();
+    PointersSettings settings;
+    settings.LeftVehicles = {&Tank(TeamType::Left, 0)};
+    settings.RightVehicles = {&Tank(TeamType::Right, 0)};
+    controller_->Initialize(settings, screen_rect_, updater_);
+    controller_->OnShow();
+  }
+  void TearDown() override {
+    controller_->OnHidden();
+    HudViewsTest::TearDown();
+  }
+  // With no cameras a world point is its screen point: the screen's rectangle spans 0..1280 × 0..720.
+  void Place(vehicles::VehicleController& tank, float x, float y) { tank.GetTransform().SetPosition({x, y, 0}); }
+
+  std::shared_ptr<engine::RectTransform> screen_rect_;
+  std::shared_ptr<PointersController> controller_;
+};
+
+TEST_F(PointersTest, TheMinimumEdgeIsOnScreenAndTheMaximumEdgeIsNot) {
+  vehicles::VehicleController& left = Tank(TeamType::Left, 0);
+  vehicles::VehicleController& right = Tank(TeamType::Right, 0);
+  auto leftPointer = controller_->PointerOf(left);
+  auto rightPointer = controller_->PointerOf(right);
+  ASSERT_TRUE(leftPointer && rightPointer);
+  EXPECT_FALSE(leftPointer->IsActive()) << "shown pointers start hidden";
+
+  Place(left, 0.0f, 0.0f);
+  Place(right, 1280.0f, 360.0f);
+  controller_->CustomUpdate(0.0f);
+  EXPECT_FALSE(leftPointer->IsActive()) << "the minimum corner is on screen";
+  EXPECT_TRUE(rightPointer->IsActive()) << "the maximum edge is off screen";
+
+  // On the right edge of the pointers rectangle (the root: the screen less 40 each side), unmirrored.
+  const engine::Rect area = controller_->GetTransform().Find("Root")->GetGameObject().GetComponent<engine::RectTransform>()->GetRect();
+  EXPECT_FLOAT_EQ(rightPointer->AnchoredPosition().x, area.x + area.width);
+  EXPECT_FLOAT_EQ(rightPointer->AnchoredPosition().y, 0.0f);
+  EXPECT_FALSE(rightPointer->IsMirrored());
+
+  // Off the top and to the left of the centre: the left edge, at the top of the rectangle, mirrored.
+  Place(left, 100.0f, 5000.0f);
+  Place(right, 1279.0f, 719.0f);
+  controller_->CustomUpdate(0.0f);
+  EXPECT_TRUE(leftPointer->IsActive());
+  EXPECT_FLOAT_EQ(leftPointer->AnchoredPosition().x, area.x);
+  EXPECT_FLOAT_EQ(leftPointer->AnchoredPosition().y, area.y + area.height);
+  EXPECT_TRUE(leftPointer->IsMirrored());
+  EXPECT_FALSE(rightPointer->IsActive()) << "just inside the maximum corner is on screen";
+}
+
+TEST_F(PointersTest, AKillHidesThePointersUntilTheDeathHasCompleted) {
+  vehicles::VehicleController& right = Tank(TeamType::Right, 0);
+  Place(Tank(TeamType::Left, 0), -500.0f, 100.0f);
+  right.Events().KillVehicle(right);
+  EXPECT_EQ(controller_->PointersCount(), 1u);
+  EXPECT_EQ(controller_->PointerOf(right), nullptr);
+  EXPECT_TRUE(controller_->IsPointersHidden());
+  right.Events().CompleteVehicleDeath(right);
+  EXPECT_FALSE(controller_->IsPointersHidden());
+  controller_->CustomUpdate(0.0f);
+  EXPECT_TRUE(controller_->PointerOf(Tank(TeamType::Left, 0))->IsActive());
+}
+
+}  // namespace
+}  // namespace quillmoor::ui::testing

@@ -1,0 +1,120 @@
+// The HUD's zone effects over real tanks: on while a living tank of the acting player side stands
+// in a zone, off when it leaves and on a computer turn, replayed from the same effect object.
+
+#include <gtest/gtest.h>
+
+#include "battle/vehicles/affects/affect_controller.h"
+#include "engine/scene/serialization.h"
+#include "foundation/creation/object_creator.h"
+#include "foundation/particles/particle_systems_manager.h"
+#include "hud_views_fixture.h"
+#include "ui/hud_views/screen_affects.h"
+
+namespace quillmoor::ui::testing {
+namespace {
+
+// Copies the template under the root, as the service does, and counts what it made.
+class CopyingParticles final : public foundation::IParticleSystemsManager {
+ public:
+  bool IsParticlesSpawnEnabled() const override { return true; }
+  void SetParticlesSpawnEnabled(bool) override {}
+  std::shared_ptr<foundation::ParticleSystemWrapper> Spawn(const std::shared_ptr<foundation::ParticleSystemWrapper>& wrapper,
+                                                           engine::Transform* root,
+                                                           const std::shared_ptr<framework::Pool>&, FinishCallback,
+                                                           bool) override {
+    ++spawned;
+    auto copy = foundation::ObjectCreator::CreateObject<foundation::ParticleSystemWrapper>(wrapper->GetGameObjectPtr(), root);
+    if (copy) copy->GetGameObject().SetActive(true);
+    return copy;
+  }
+  void Kill(const std::shared_ptr<foundation::ParticleSystemWrapper>& wrapper) override {
+    ++killed;
+    foundation::ObjectCreator::DestroyObject(wrapper->GetGameObjectPtr());
+  }
+  void Kill(const foundation::ParticleId&) override {}
+  int spawned = 0, killed = 0;
+};
+
+class ScreenAffectsTest : public HudViewsTest {
+ protected:
+  void SetUp() override {
+    HudViewsTest::SetUp();
+    Start(LineUp(2, {1}));
+    controller_ = engine::InstantiateTemplate("ui/hud_views/screen_affects", &screen_->GetTransform())
+                      ->GetComponent<ScreenAffectsController>();
+    particles_ = std::make_shared<CopyingParticles>();
+    controller_->Initialize(affect_events_, manager_, particles_);
+    controller_->OnShow();
+  }
+  void TearDown() override {
+    controller_->OnHidden();
+    HudViewsTest::TearDown();
+  }
+  void InZone(vehicles::VehicleController& tank, settings::AffectType type, bool inside) {
+    tank.AffectableComponent()->SetIsAffectingByType(type, inside);
+  }
+  // The affect hub reports one processed vehicle, as the affect manager does.
+  void Processed(vehicles::VehicleController& tank) { affect_events_.AffectableProcessed(*tank.AffectableComponent(), {}); }
+  vehicles::VehicleController& Acting() { return *manager_.ActingVehicleEntity()->Controller(); }
+
+  std::shared_ptr<ScreenAffectsController> controller_;
+  std::shared_ptr<CopyingParticles> particles_;
+};
+
+TEST_F(ScreenAffectsTest, LeavingTheZoneStopsItsEffectAndEnteringAgainReplaysTheSameOne) {
+  ASSERT_EQ(manager_.ActingTeamType(), TeamType::Left);
+  auto fire = controller_->EntryOf(settings::AffectType::FireZone);
+  ASSERT_TRUE(fire);
+  InZone(Acting(), settings::AffectType::FireZone, true);
+  Processed(Acting());
+  EXPECT_TRUE(fire->IsPlaying());
+  EXPECT_FALSE(controller_->EntryOf(settings::AffectType::ColdZone)->IsPlaying());
+  const auto created = fire->CreatedAffect();
+  InZone(Acting(), settings::AffectType::FireZone, false);
+  Processed(Acting());
+  EXPECT_FALSE(fire->IsPlaying());
+  InZone(Acting(), settings::AffectType::FireZone, true);
+  Processed(Acting());
+  EXPECT_TRUE(fire->IsPlaying());
+  EXPECT_EQ(fire->CreatedAffect(), created);
+  EXPECT_EQ(particles_->spawned, 1);
+  EXPECT_THROW(controller_->EntryOf(settings::AffectType::None), InGameScreenException);
+}
+
+TEST_F(ScreenAffectsTest, AComputerTurnStopsEveryEffectAndADeadTankKeepsNoneOn) {
+  vehicles::VehicleController& player = Acting();
+  InZone(player, settings::AffectType::RadiationZone, true);
+  Processed(player);
+  auto radiation = controller_->EntryOf(settings::AffectType::RadiationZone);
+  EXPECT_TRUE(radiation->IsPlaying());
+  manager_.SwitchActingTeam();
+  ASSERT_EQ(manager_.ActingTeamType(), TeamType::Right);
+  Processed(player);
+  EXPECT_FALSE(radiation->IsPlaying()) << "the computer's turn shows no zone effect";
+  manager_.SwitchActingTeam();
+  Processed(player);
+  EXPECT_TRUE(radiation->IsPlaying());
+  // The tank in the zone dies; its living teammate stands outside.
+  Kill(player);
+  Processed(Acting());
+  EXPECT_FALSE(radiation->IsPlaying());
+}
+
+TEST_F(ScreenAffectsTest, WithTheSwitchOffASpawnOnlyMarksAndSwitchingOnPlaysIt) {
+  controller_->SetUiAffectsVfxEnabled(false);
+  InZone(Acting(), settings::AffectType::ElectricityZone, true);
+  Processed(Acting());
+  auto electricity = controller_->EntryOf(settings::AffectType::ElectricityZone);
+  EXPECT_TRUE(electricity->IsMarkedAsActive());
+  EXPECT_FALSE(electricity->CreatedAffect());
+  controller_->SetUiAffectsVfxEnabled(true);
+  EXPECT_TRUE(electricity->IsPlaying());
+  EXPECT_EQ(particles_->spawned, 1);
+  controller_->OnHidden();
+  EXPECT_EQ(particles_->killed, 1);
+  EXPECT_FALSE(electricity->CreatedAffect());
+  controller_->OnShow();
+}
+
+}  // namespace
+}  // namespace quillmoor::ui::testing
