@@ -8,6 +8,7 @@
 #include "engine/app/application.h"
 #include "engine/app/command_line.h"
 #include "engine/core/log.h"
+#include "devtools/emulator/battle_emulator_flow.h"
 #include "engine/core/random.h"
 #include "framework/assets/resources.h"
 #include "framework/build_info/build_info.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
   options.height = line.height;
   if (!app.Start(options)) return 1;
   if (line.seed) engine::Random::Seed(*line.seed);
+  devtools::BattleEmulatorRunOptions::Current().battles = line.battles;
+  if (line.timeScale) devtools::BattleEmulatorRunOptions::Current().timeScale = static_cast<float>(*line.timeScale);
   engine::LogInfo("quillmoor " + VersionText() + (app.IsHeadless() ? " (headless)" : ""));
 
   // Every way the start can fail ends here: one message, a non-zero exit.

@@ -1,5 +1,6 @@
 #include "devtools/emulator/battle_emulator_flow.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "battle/flow/levels/level.h"
@@ -85,7 +86,9 @@ void InitializeEmulatorState::OnEnter() {
 void QuitState::OnEnter() {
   SequencerState::OnEnter();
   manager_->LogAggregatedStats();
-  engine::LogInfo("Battle emulator log: " + manager_->Logger().Path().string());
+  // The one line a caller of the binary reads: where the figures are.
+  std::printf("Battle emulator log: %s\n", manager_->Logger().Path().string().c_str());
+  std::fflush(stdout);
   const int exitCode = manager_->FailedBattles() > 0 ? 1 : 0;
   if (Quit) {
     Quit(exitCode);

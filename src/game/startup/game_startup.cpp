@@ -23,6 +23,7 @@
 #include "framework/prefs/custom_player_prefs.h"
 #include "meta/services/meta_services.h"
 #include "settings/remote/remote_loading_path.h"
+#include "devtools/emulator/battle_emulator_flow.h"
 #include "game/startup/dev_override_saved_flags.h"
 #include "ui/hud_views/register_hud_views.h"
 
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
   // The developer overrides' saved flags live in the player's saved state.
   foundation::OverrideDevContentProperties::SetSavedFlags(std::make_shared<DevOverrideSavedFlags>());
   ui::RegisterHudViewComponents();
+  devtools::EmulatorFlowCreator::Register();
   // The meta-game services join the start-up queue's game-mechanics group.
   static const bool metaQueued = [] {
     flow::ApplicationConfigurator::AddGameMechanicsServices(meta::QueueMetaServices);
@@ -116,14 +118,18 @@ void GameStartup::Start(framework::InitializationQueue& queue,
     if (onDone) onDone(ok, message);
   };
   finish_ = finish;
-  started_handler_ = flow::ApplicationManager::OnApplicationStarted().Add([this] {
+  started_handler_ = flow::ApplicationManager::OnApplicationStarted().Add([this, finish] {
     started_ = true;
     if (auto prefs = foundation::CachedServices::PlayerPrefs()) foundation::Timer::SetDefaultPrefs(prefs->Timer());
+    if (scene_ == kEmulatorScene) finish(true, "Services init done");
   });
+  const bool emulator = scene_ == kEmulatorScene;
   // A scene the options name opens at "main_screen" behind the cross-fade; one that cannot load ends
   // the start: an empty window would hide the fault. Without one the main screen starts battles.
-  flow::MainScreenState::SetSceneToOpen(scene_);
-  if (scene_.empty()) {
+  flow::MainScreenState::SetSceneToOpen(emulator ? std::string() : scene_);
+  if (emulator) {
+    // The emulator's flow has no main screen: the start is done once the services run.
+  } else if (scene_.empty()) {
     main_screen_handler_ =
         flow::MainScreenState::OnEntered().Add([finish](flow::MainScreenState&) { finish(true, "Services init done"); });
   } else {
@@ -140,7 +146,7 @@ void GameStartup::Start(framework::InitializationQueue& queue,
 
   flow::ApplicationManager::UseInitializationQueue(&queue);
   try {
-    engine::SceneManager::LoadScene(kEntryScene, engine::LoadSceneMode::Single);
+    engine::SceneManager::LoadScene(emulator ? kEmulatorScene : kEntryScene, engine::LoadSceneMode::Single);
   } catch (const std::exception& error) {
     // `onDone` gives the one message; without it the failure is logged here.
     if (!onDone) engine::LogException(error, "entry scene");

@@ -24,6 +24,8 @@ class GameStartup {
  public:
   // The scene holding the entry component.
   static constexpr const char* kEntryScene = "entry";
+  // An entry scene of its own: the battle emulator's flow in place of the game's.
+  static constexpr const char* kEmulatorScene = "battle_emulator";
   // Where the application's own analytics events are appended, in the data folder.
   static constexpr const char* kEventsFile = "analytics_events.jsonl";
 
