@@ -57,7 +57,7 @@ namespace {
 
 using namespace quillmoor;
 
-vehicles::TankDuel& LoadDuel() {
+vehicles::TankDuel& LoadDuel(int teamSize = 5) {
   static_cast<void>(bench::kMainThreadMarked);
   engine::SceneManager::Reset();
   engine::PhysicsWorld::Reset();
@@ -75,6 +75,7 @@ vehicles::TankDuel& LoadDuel() {
   engine::SceneManager::LoadScene("tank_duel", engine::LoadSceneMode::Single);
   auto duel = engine::GameObject::Find("Tank Duel")->GetComponent<vehicles::TankDuel>();
   duel->health = 1 << 30;  // every turn hits a living tank
+  duel->teamSize = teamSize;
   // Both tanks fire where the benchmark says: the scene's computer side stays off.
   if (auto* ai = duel->Ai()) ai->leftDifficulty = ai->rightDifficulty = 0;
   engine::FrameLoop::StepFrames(2);
@@ -90,7 +91,8 @@ void UnloadDuel() {
 }
 
 void BM_BattleTurn(benchmark::State& state) {
-  vehicles::TankDuel& duel = LoadDuel();
+  // One tank a side: each turn one shell from one tank at the other.
+  vehicles::TankDuel& duel = LoadDuel(1);
   for (auto _ : state) {
     vehicles::TankController* target = duel.Tank(1 - duel.ActingIndex());
     const engine::Vector3 seat = target->GetTransform().GetPosition();
