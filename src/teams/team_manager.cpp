@@ -133,13 +133,13 @@ void TeamManager::ChangeTankScale(const TankScaleData& data) {
 }
 
 settings::TeamType TeamManager::ChooseFirstActingTeam() const {
-  const auto& overrides = MatchmakingDevOverrides::Current();
-  const settings::TeamType first = overrides.FirstActingTeam.value_or(firstActingTeam);
+  using Overrides = foundation::OverrideDevContentProperties;
+  const settings::TeamType first = Overrides::FirstActingTeam().value_or(firstActingTeam);
   if (first == settings::TeamType::None) throw TeamManagerException("Incorrect first acting team");
-  const bool enabled = overrides.IsOpponentActingTeamChanceEnabled.value_or(isOpponentTeamActingChanceEnabled);
+  const bool enabled = Overrides::IsOpponentActingTeamChanceEnabled().value_or(isOpponentTeamActingChanceEnabled);
   if (!enabled) return first;
   const float draw = engine::Random::Value();
-  const float chance = overrides.OpponentActingTeamChance.value_or(opponentTeamActingChance);
+  const float chance = Overrides::OpponentActingTeamChance().value_or(opponentTeamActingChance);
   if (foundation::FloatExtensions::IsAbsolutelyLess(draw, chance)) return GetOpponentTeamForTeam(first);
   return first;
 }

@@ -51,7 +51,7 @@ class TeamManagerTest : public TeamTest {
  protected:
   void SetUp() override {
     TeamTest::SetUp();
-    MatchmakingDevOverrides::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     vehicles_.config = [this](const std::string& id) { return MakeTankConfig(id); };
     vehicles_.skin = skinTemplate_;
     weapons_.assets = std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr());
@@ -66,7 +66,7 @@ class TeamManagerTest : public TeamTest {
   void TearDown() override {
     flow_.UnsubscribeOnVehiclesSpawned(spawned_token_);
     manager_.Deinitialize();
-    MatchmakingDevOverrides::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     TeamTest::TearDown();
   }
 
@@ -337,8 +337,8 @@ TEST_F(TeamManagerTest, TheFirstActingSideFollowsTheChance) {
   Start(LineUp(1, 1));
   EXPECT_EQ(manager_.ActingTeamType(), TeamType::Right);
   manager_.Deinitialize();
-  MatchmakingDevOverrides::Current().FirstActingTeam = TeamType::Right;
-  MatchmakingDevOverrides::Current().IsOpponentActingTeamChanceEnabled = false;
+  foundation::OverrideDevContentProperties::FirstActingTeam() = TeamType::Right;
+  foundation::OverrideDevContentProperties::IsOpponentActingTeamChanceEnabled() = false;
   Start(LineUp(1, 1));
   EXPECT_EQ(manager_.ActingTeamType(), TeamType::Right);
 }

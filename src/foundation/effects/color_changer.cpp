@@ -56,31 +56,6 @@ framework::MulticastEvent<engine::Color>& UaTab::OnBackgroundColorChanged() {
   return event;
 }
 
-std::optional<engine::Color>& OverrideDevContentProperties::BackgroundColor() {
-  static std::optional<engine::Color> color;
-  return color;
-}
-
-std::string& OverrideDevContentProperties::PreAssembledTerrainId() {
-  static std::string id;
-  return id;
-}
-
-bool& OverrideDevContentProperties::IsBattleEmulatorActive() {
-  static bool active = false;
-  return active;
-}
-
-std::string& OverrideDevContentProperties::ColorSchemeId() {
-  static std::string id;
-  return id;
-}
-
-std::optional<bool>& OverrideDevContentProperties::IsInGameAimDisabled() {
-  static std::optional<bool> disabled;
-  return disabled;
-}
-
 void SampleColorChangeListener::Describe(engine::ComponentType<SampleColorChangeListener>& type) {
   type.Field("colorChanger", &SampleColorChangeListener::color_changer_);
 }

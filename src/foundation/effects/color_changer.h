@@ -16,6 +16,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "framework/events/multicast_event.h"
+#include "foundation/overrides/override_dev_content_properties.h"
 
 namespace quillmoor::foundation {
 
@@ -52,19 +53,6 @@ class ColorChanger : public engine::Component {
 class UaTab {
  public:
   static framework::MulticastEvent<engine::Color>& OnBackgroundColorChanged();
-};
-class OverrideDevContentProperties {
- public:
-  static std::optional<engine::Color>& BackgroundColor();
-  // The terrain template id a battle takes instead of its own (empty: none).
-  static std::string& PreAssembledTerrainId();
-  // Forces the in-game aim preview hidden (true) or shown (false) every frame; none: no override.
-  static std::optional<bool>& IsInGameAimDisabled();
-  // Set while the battle emulator plays its battles: every mode then loads the common level and the
-  // introduction tutorial skips nothing.
-  static bool& IsBattleEmulatorActive();
-  // The colour scheme a battle takes when its config knows it (empty: none).
-  static std::string& ColorSchemeId();
 };
 
 class SampleColorChangeListener : public engine::Component {

@@ -17,11 +17,13 @@
 #include "flow/startup/application_manager.h"
 #include "flow/startup/local_event_log.h"
 #include "flow/startup/startup_components.h"
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/timers/timer.h"
 #include "framework/prefs/custom_player_prefs.h"
 #include "meta/services/meta_services.h"
 #include "settings/remote/remote_loading_path.h"
+#include "game/startup/dev_override_saved_flags.h"
 
 namespace quillmoor::game {
 
@@ -30,6 +32,8 @@ void RegisterGameComponents() {
   terrain::RegisterTerrainControllerComponents();
   weapons::RegisterWeaponComponents();
   vehicles::RegisterDuelComponents();
+  // The developer overrides' saved flags live in the player's saved state.
+  foundation::OverrideDevContentProperties::SetSavedFlags(std::make_shared<DevOverrideSavedFlags>());
   // The meta-game services join the start-up queue's game-mechanics group.
   static const bool metaQueued = [] {
     flow::ApplicationConfigurator::AddGameMechanicsServices(meta::QueueMetaServices);

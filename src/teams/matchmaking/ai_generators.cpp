@@ -199,7 +199,7 @@ std::shared_ptr<vehicles::TankCreationData> LevelOverrideAiTankCreationDataDataG
 }
 
 std::shared_ptr<vehicles::TankCreationData> CheatMenuAiTankCreationDataDataGenerator::GenerateData() {
-  const std::string tankId = MatchmakingDevOverrides::Current().RightTankId.value_or(std::string());
+  const std::string tankId = foundation::OverrideDevContentProperties::RightTankId();
   context_.logger->LogMessage("Using override with cheat menu tank id: " + tankId);
   const auto& first = context_.presets->FirstPreset();
   const auto config = GetTankConfig(tankId);
@@ -237,7 +237,7 @@ AiGeneratorContext AiTankCreationDataGenerator::Context() const {
 
 AiTankCreationDataGenerator::Choice AiTankCreationDataGenerator::ChooseGenerator() const {
   const int battle = statistics_.CurrentBattleNumber();
-  if (MatchmakingDevOverrides::Current().RightTankId.has_value()) return Choice::Cheat;
+  if (!foundation::OverrideDevContentProperties::RightTankId().empty()) return Choice::Cheat;
   if (level_overrides_.OverrideExists(battle)) return Choice::Override;
   if (config_.IntroBattlesCount() < battle) return Choice::Normal;
   return Choice::Intro;

@@ -29,15 +29,15 @@ CommonMatchmakingManager::CommonMatchmakingManager(MatchmakingServices services,
   ai_generator_ = std::make_unique<AiTankCreationDataGenerator>(services_, settingsService, statistics, matchmakingPrefs,
                                                                 logger_, config, ai_weapons_,
                                                                 settings::LevelType::Common);
-  emulator_left_ = std::make_unique<EmulatorTankCreationDataGenerator>(services_, default_weapons_, TeamType::Left);
-  emulator_right_ = std::make_unique<EmulatorTankCreationDataGenerator>(services_, default_weapons_, TeamType::Right);
+  emulator_left_ = std::make_unique<EmulatorLeftTankCreationDataGenerator>(services_, default_weapons_);
+  emulator_right_ = std::make_unique<EmulatorRightTankCreationDataGenerator>(services_, default_weapons_);
 }
 
 int CommonMatchmakingManager::LeftTeamSize() const {
-  return MatchmakingDevOverrides::Current().LeftTeamSize.value_or(kDefaultTeamSize);
+  return foundation::OverrideDevContentProperties::LeftTeamSize().value_or(kDefaultTeamSize);
 }
 int CommonMatchmakingManager::RightTeamSize() const {
-  return MatchmakingDevOverrides::Current().RightTeamSize.value_or(kDefaultTeamSize);
+  return foundation::OverrideDevContentProperties::RightTeamSize().value_or(kDefaultTeamSize);
 }
 
 std::shared_ptr<MatchmakingData> CommonMatchmakingManager::GetMatchmakingData() {
@@ -70,7 +70,7 @@ std::shared_ptr<vehicles::TankCreationData> CommonMatchmakingManager::GenerateTa
   logger_.LogMessage(engine::Format("Generating {0} tank data for team {1}", engine::EnumToString(actorType),
                                     engine::EnumToString(team)));
   std::shared_ptr<vehicles::TankCreationData> data;
-  if (MatchmakingDevOverrides::Current().IsBattleEmulatorActive) {
+  if (foundation::OverrideDevContentProperties::IsBattleEmulatorActive()) {
     switch (team) {
       case TeamType::Left: data = emulator_left_->GenerateData(); break;
       case TeamType::Right: data = emulator_right_->GenerateData(); break;
@@ -94,11 +94,11 @@ std::shared_ptr<vehicles::TankCreationData> CommonMatchmakingManager::GenerateTa
 
 void CommonMatchmakingManager::OverrideCreationData(vehicles::VehicleCreationData& data, TeamType team) {
   data.ActorType = MatchmakingTeamsHelper::OverrideActorType(team, data.ActorType);
-  const auto& overrides = MatchmakingDevOverrides::Current();
+  using Overrides = foundation::OverrideDevContentProperties;
   const bool right = team == TeamType::Right;
-  const auto& level = right ? overrides.RightTankUpgradesLevel : overrides.LeftTankUpgradesLevel;
-  const auto& difficulty = right ? overrides.RightAiDifficulty : overrides.LeftAiDifficulty;
-  const auto& promotion = right ? overrides.RightTankPromotion : overrides.LeftTankPromotion;
+  const auto& level = right ? Overrides::RightTankUpgradesLevel() : Overrides::LeftTankUpgradesLevel();
+  const auto& difficulty = right ? Overrides::RightAiDifficulty() : Overrides::LeftAiDifficulty();
+  const auto& promotion = right ? Overrides::RightTankPromotion() : Overrides::LeftTankPromotion();
   const std::string side = right ? "Right" : "Left";
   if (level) {
     data.Level = *level;

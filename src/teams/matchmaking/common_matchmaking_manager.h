@@ -43,8 +43,8 @@ class CommonMatchmakingManager final : public IMatchmakingManager {
   std::unique_ptr<PlayerTankCreationDataGenerator> player_generator_;
   std::unique_ptr<AiTankCreationDataGenerator> ai_generator_;
   MatchmakingDefaultWeaponsGenerator default_weapons_;
-  std::unique_ptr<EmulatorTankCreationDataGenerator> emulator_left_;
-  std::unique_ptr<EmulatorTankCreationDataGenerator> emulator_right_;
+  std::unique_ptr<BaseEmulatorTankCreationDataGenerator> emulator_left_;
+  std::unique_ptr<BaseEmulatorTankCreationDataGenerator> emulator_right_;
 };
 
 }  // namespace quillmoor::teams

@@ -148,8 +148,8 @@ std::pair<int, int> MatchmakingTeamsHelper::CalculateBaseVehicleParameters(
 vehicles::ActorType MatchmakingTeamsHelper::OverrideActorType(TeamType team, vehicles::ActorType actorType) {
   std::optional<bool> playerControlled;
   switch (team) {
-    case TeamType::Left: playerControlled = MatchmakingDevOverrides::Current().IsPlayerControlledLeftTank; break;
-    case TeamType::Right: playerControlled = MatchmakingDevOverrides::Current().IsPlayerControlledRightTank; break;
+    case TeamType::Left: playerControlled = foundation::OverrideDevContentProperties::isPlayerControlledLeftTank(); break;
+    case TeamType::Right: playerControlled = foundation::OverrideDevContentProperties::isPlayerControlledRightTank(); break;
     default: throw MatchmakingException(engine::Format("Unknown team value: {0}", engine::EnumToString(team)));
   }
   if (!playerControlled) return actorType;
@@ -161,7 +161,7 @@ std::string MatchmakingTeamsHelper::GetAiTankSkinId(int targetAlternativeSkinCha
   const auto& skins = tankConfig.AllSkinIds();
   if (skins.empty()) throw MatchmakingException("Tank config has no skins: " + tankConfig.Id());
   if (skins.size() == 1) return skins.front();
-  int chance = MatchmakingDevOverrides::Current().MatchmakingAlternativeSkinChance.value_or(targetAlternativeSkinChance);
+  int chance = foundation::OverrideDevContentProperties::MatchmakingAlternativeSkinChance().value_or(targetAlternativeSkinChance);
   if (chance <= 0) return skins.front();
   const int draw = engine::Random::Range(1, 101);
   if (chance < draw) return skins.front();

@@ -94,19 +94,99 @@ std::shared_ptr<vehicles::TankCreationData> PlayerTankCreationDataGenerator::Gen
   return GeneratePlayerTankData(services_, weapons_, services_.tanks->CurrentPlayerVehicleId(), current_rank_);
 }
 
-std::shared_ptr<vehicles::TankCreationData> EmulatorTankCreationDataGenerator::GenerateData() {
+std::shared_ptr<vehicles::TankCreationData> BaseEmulatorTankCreationDataGenerator::GenerateData() {
+  // The id first: an unset tank fails before any service is asked.
+  const std::string tankId = TankId();
   services_.Require();
-  const auto& overrides = MatchmakingDevOverrides::Current();
-  const auto& configured = team_ == TeamType::Right ? overrides.EmulatorRightTankId : overrides.EmulatorLeftTankId;
-  std::string tankId = configured.value_or(services_.tanks->CurrentPlayerVehicleId());
-  if (!services_.tanks->GetTankConfig(tankId)) {
-    engine::LogWarning("Matchmaking: no emulator tank '" + tankId + "', the player's current tank instead");
-    tankId = services_.tanks->CurrentPlayerVehicleId();
-  }
-  auto data = GeneratePlayerTankData(services_, weapons_, tankId, std::nullopt);
+  const auto config = services_.tanks->GetTankConfig(tankId);
+  if (!config) throw MatchmakingException("No tank config for the emulator's tank " + tankId);
+  const int promotion = TankPromotion();
+  const int commanderLevel = CommanderLevel();
+  auto weapons = weapons_.GenerateWeapons(*config);
+  const auto [promotionBonus, commanderBonus] =
+      MatchmakingTeamsHelper::GetBaseUpgradeBonuses(*services_.bonuses, promotion, commanderLevel);
+  auto bonusData = services_.bonuses->GetEmptyBonusData(weapons);
+  const auto [health, damage] = MatchmakingTeamsHelper::CalculateBaseVehicleParameters(
+      *services_.power, *config, *promotionBonus, *commanderBonus, nullptr);
+  const int power = services_.power->CalculatePower(*config, *promotionBonus, *commanderBonus, nullptr);
+
+  auto data = std::make_shared<vehicles::TankCreationData>();
+  data->Id = tankId;
+  data->SkinId = TankSkinId();
+  data->Level = TankLevel();
+  data->CommanderLevel = commanderLevel;
+  data->Promotion = promotion;
+  data->Weapons = std::move(weapons);
+  data->TankRarity = config->Rarity();
+  data->TankType = config->TankType();
+  data->Power = power;
+  data->BaseHealth = health;
+  data->BaseDamage = damage;
+  data->BonusData = std::move(bonusData);
   data->ActorType = vehicles::ActorType::Ai;
+  data->AiDifficulty = AiDifficulty();
+  data->Rank = AiRank();
   data->SetCanUseLockedWeapons(true);
   return data;
+}
+
+std::string BaseEmulatorTankCreationDataGenerator::TankSkinId() const {
+  services_.Require();
+  return services_.tanks->GetCurrentSkinId(TankId());
+}
+
+namespace {
+
+using Overrides = foundation::OverrideDevContentProperties;
+
+int Required(const std::optional<int>& value, const char* message) {
+  if (!value) throw MatchmakingException(message);
+  return *value;
+}
+
+std::string RequiredId(const std::string& id, const char* message) {
+  if (id.empty()) throw MatchmakingException(message);
+  return id;
+}
+
+}  // namespace
+
+int EmulatorLeftTankCreationDataGenerator::AiDifficulty() const {
+  return Required(Overrides::LeftAiDifficulty(), "Left Ai difficulty was not set");
+}
+int EmulatorLeftTankCreationDataGenerator::AiRank() const {
+  return Required(Overrides::LeftAiRank(), "Left Ai rank was not set");
+}
+int EmulatorLeftTankCreationDataGenerator::TankLevel() const {
+  return Required(Overrides::LeftTankUpgradesLevel(), "Left Ai tank upgrade level was not set");
+}
+int EmulatorLeftTankCreationDataGenerator::CommanderLevel() const {
+  return Required(Overrides::LeftCommanderLevel(), "Left commander level was not set");
+}
+int EmulatorLeftTankCreationDataGenerator::TankPromotion() const {
+  return Required(Overrides::LeftTankPromotion(), "Left Ai tank promotion was not set");
+}
+std::string EmulatorLeftTankCreationDataGenerator::TankId() const {
+  return RequiredId(Overrides::LeftTankId(), "Left tank id is null");
+}
+
+int EmulatorRightTankCreationDataGenerator::AiDifficulty() const {
+  return Required(Overrides::RightAiDifficulty(), "Right Ai difficulty was not set");
+}
+int EmulatorRightTankCreationDataGenerator::AiRank() const {
+  return Required(Overrides::RightAiRank(), "Right Ai rank was not set");
+}
+int EmulatorRightTankCreationDataGenerator::TankLevel() const {
+  return Required(Overrides::RightTankUpgradesLevel(), "Right Ai tank upgrade level was not set");
+}
+int EmulatorRightTankCreationDataGenerator::CommanderLevel() const {
+  return Required(Overrides::RightCommanderLevel(), "Right commander level was not set");
+}
+int EmulatorRightTankCreationDataGenerator::TankPromotion() const {
+  return Required(Overrides::RightTankPromotion(), "Right Ai tank promotion was not set");
+}
+std::string EmulatorRightTankCreationDataGenerator::TankId() const {
+  return RequiredId(Overrides::RightTankId(), "Right tank id is null");
 }
 
 }  // namespace quillmoor::teams

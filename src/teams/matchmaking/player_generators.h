@@ -99,20 +99,50 @@ class PlayerTankCreationDataGenerator final : public ITankCreationDataGenerator 
   std::optional<int> current_rank_;
 };
 
-// The battle emulator's tank of one side: the configured tank (the player's current one when
-// none is), at its garage level, commander and promotion, with its config's default weapons,
-// driven by the computer.
-class EmulatorTankCreationDataGenerator final : public ITankCreationDataGenerator {
+// The battle emulator's tank of one side, built wholly from the developer overrides its configure
+// step set: tank, upgrade level, commander, promotion, AI difficulty and rank; the config's
+// weapons from the given generator; driven by the computer. An unset override fails the
+// generation with its getter's MatchmakingException.
+class BaseEmulatorTankCreationDataGenerator : public ITankCreationDataGenerator {
  public:
-  EmulatorTankCreationDataGenerator(MatchmakingServices services, IMatchmakingWeaponsGenerator& weaponsGenerator,
-                                    TeamType team)
-      : services_(services), weapons_(weaponsGenerator), team_(team) {}
+  BaseEmulatorTankCreationDataGenerator(MatchmakingServices services, IMatchmakingWeaponsGenerator& weaponsGenerator)
+      : services_(services), weapons_(weaponsGenerator) {}
   std::shared_ptr<vehicles::TankCreationData> GenerateData() override;
 
- private:
+  virtual int AiDifficulty() const = 0;
+  virtual int AiRank() const = 0;
+  virtual int TankLevel() const = 0;
+  virtual int CommanderLevel() const = 0;
+  virtual int TankPromotion() const = 0;
+  virtual std::string TankId() const = 0;
+  // The tanks service's current skin of TankId.
+  std::string TankSkinId() const;
+
+ protected:
   MatchmakingServices services_;
   IMatchmakingWeaponsGenerator& weapons_;
-  TeamType team_;
+};
+
+class EmulatorLeftTankCreationDataGenerator final : public BaseEmulatorTankCreationDataGenerator {
+ public:
+  using BaseEmulatorTankCreationDataGenerator::BaseEmulatorTankCreationDataGenerator;
+  int AiDifficulty() const override;
+  int AiRank() const override;
+  int TankLevel() const override;
+  int CommanderLevel() const override;
+  int TankPromotion() const override;
+  std::string TankId() const override;
+};
+
+class EmulatorRightTankCreationDataGenerator final : public BaseEmulatorTankCreationDataGenerator {
+ public:
+  using BaseEmulatorTankCreationDataGenerator::BaseEmulatorTankCreationDataGenerator;
+  int AiDifficulty() const override;
+  int AiRank() const override;
+  int TankLevel() const override;
+  int CommanderLevel() const override;
+  int TankPromotion() const override;
+  std::string TankId() const override;
 };
 
 }  // namespace quillmoor::teams

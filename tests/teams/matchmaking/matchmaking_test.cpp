@@ -19,12 +19,13 @@ namespace {
 
 using settings::TeamType;
 using vehicles::ActorType;
+using Overrides = foundation::OverrideDevContentProperties;
 
 class MatchmakingTest : public GarageTest {
  protected:
   void SetUp() override {
     GarageTest::SetUp();
-    MatchmakingDevOverrides::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     engine::Random::Seed(27);
     StartGarage();
     ASSERT_TRUE(tanks_->TryUnlockTank("bruno", true));
@@ -39,7 +40,7 @@ class MatchmakingTest : public GarageTest {
                                     tanksUpgrade_.get(), &progress_};
   }
   void TearDown() override {
-    MatchmakingDevOverrides::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     GarageTest::TearDown();
   }
 
@@ -118,9 +119,9 @@ TEST_F(MatchmakingTest, CommonLineUpIsFiveSeparateCopiesOfEachSide) {
 }
 
 TEST_F(MatchmakingTest, DeveloperTeamSizeAndSideOverrides) {
-  MatchmakingDevOverrides::Current().LeftTeamSize = 1;
-  MatchmakingDevOverrides::Current().RightAiDifficulty = 9;
-  MatchmakingDevOverrides::Current().IsPlayerControlledRightTank = true;
+  Overrides::LeftTeamSize() = 1;
+  Overrides::RightAiDifficulty() = 9;
+  Overrides::isPlayerControlledRightTank() = true;
   auto manager = Manager();
   const auto data = manager.GetMatchmakingData();
   EXPECT_EQ(data->Data()[0]->VehiclesCount(), 1);
@@ -130,9 +131,25 @@ TEST_F(MatchmakingTest, DeveloperTeamSizeAndSideOverrides) {
   EXPECT_EQ(data->Data()[1]->VehicleCreationData()[0]->ActorType, ActorType::Player);
 }
 
-TEST_F(MatchmakingTest, TheBattleEmulatorPutsItsTanksOnBothSidesWithDefaultWeapons) {
-  MatchmakingDevOverrides::Current().IsBattleEmulatorActive = true;
-  MatchmakingDevOverrides::Current().EmulatorRightTankId = "vask";
+// The emulator's configure step: both sides' tanks and levels.
+void ConfigureEmulator() {
+  Overrides::IsBattleEmulatorActive() = true;
+  Overrides::LeftTankId() = "bruno";
+  Overrides::RightTankId() = "vask";
+  Overrides::LeftAiDifficulty() = 3;
+  Overrides::RightAiDifficulty() = 7;
+  Overrides::LeftAiRank() = 2;
+  Overrides::RightAiRank() = 4;
+  Overrides::LeftTankUpgradesLevel() = 6;
+  Overrides::RightTankUpgradesLevel() = 8;
+  Overrides::LeftCommanderLevel() = 2;
+  Overrides::RightCommanderLevel() = 3;
+  Overrides::LeftTankPromotion() = 1;
+  Overrides::RightTankPromotion() = 2;
+}
+
+TEST_F(MatchmakingTest, TheBattleEmulatorBuildsBothSidesFromItsOverridesWithDefaultWeapons) {
+  ConfigureEmulator();
   auto manager = Manager();
   const auto data = manager.GetMatchmakingData();
   const auto& left = *data->Data()[0]->VehicleCreationData()[0];
@@ -141,11 +158,68 @@ TEST_F(MatchmakingTest, TheBattleEmulatorPutsItsTanksOnBothSidesWithDefaultWeapo
   EXPECT_EQ(right.Id, "vask");
   EXPECT_EQ(left.ActorType, ActorType::Ai);
   EXPECT_EQ(right.ActorType, ActorType::Ai);
+  // The manager's own override step sets the same values again: nothing changes.
+  EXPECT_EQ(left.Level, 6);
+  EXPECT_EQ(right.Level, 8);
+  EXPECT_EQ(left.AiDifficulty, 3);
+  EXPECT_EQ(right.AiDifficulty, 7);
+  EXPECT_EQ(left.Promotion, 1);
+  EXPECT_EQ(right.Promotion, 2);
+  EXPECT_EQ(right.CommanderLevel, 3);
+  EXPECT_EQ(right.Rank, 4);
+  EXPECT_EQ(right.SkinId, tanks_->GetCurrentSkinId("vask"));
+  EXPECT_TRUE(dynamic_cast<const vehicles::TankCreationData&>(right).CanUseLockedWeapons());
   const auto defaults = tanks_->GetTankConfig("vask")->DefaultWeaponIds();
   ASSERT_EQ(right.Weapons.size(), defaults.size());
   for (std::size_t i = 0; i < defaults.size(); ++i) {
     EXPECT_EQ(right.Weapons[i].WeaponId, defaults[i]);
     EXPECT_EQ(right.Weapons[i].WeaponLevel, 1);
+    EXPECT_EQ(right.Weapons[i].WeaponRarity, 1);
+  }
+}
+
+TEST_F(MatchmakingTest, AnEmulatorGeneratorFailsNamingTheOverrideLeftUnset) {
+  const struct {
+    void (*unset)();
+    const char* message;
+  } cases[] = {
+      {[] { Overrides::LeftTankId().clear(); }, "Left tank id is null"},
+      {[] { Overrides::LeftAiDifficulty().reset(); }, "Left Ai difficulty was not set"},
+      {[] { Overrides::LeftAiRank().reset(); }, "Left Ai rank was not set"},
+      {[] { Overrides::LeftTankUpgradesLevel().reset(); }, "Left Ai tank upgrade level was not set"},
+      {[] { Overrides::LeftCommanderLevel().reset(); }, "Left commander level was not set"},
+      {[] { Overrides::LeftTankPromotion().reset(); }, "Left Ai tank promotion was not set"},
+      {[] { Overrides::RightTankId().clear(); }, "Right tank id is null"},
+      {[] { Overrides::RightAiDifficulty().reset(); }, "Right Ai difficulty was not set"},
+      {[] { Overrides::RightAiRank().reset(); }, "Right Ai rank was not set"},
+      {[] { Overrides::RightTankUpgradesLevel().reset(); }, "Right Ai tank upgrade level was not set"},
+      {[] { Overrides::RightCommanderLevel().reset(); }, "Right commander level was not set"},
+      {[] { Overrides::RightTankPromotion().reset(); }, "Right Ai tank promotion was not set"},
+  };
+  for (const auto& c : cases) {
+    ConfigureEmulator();
+    c.unset();
+    auto manager = Manager();
+    try {
+      manager.GetMatchmakingData();
+      ADD_FAILURE() << "no failure for: " << c.message;
+    } catch (const MatchmakingException& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+}
+
+TEST_F(MatchmakingTest, AnEmptyEmulatorTankIdFailsBeforeAnyServiceIsAsked) {
+  ConfigureEmulator();
+  Overrides::LeftTankId().clear();
+  MatchmakingDefaultWeaponsGenerator weapons;
+  MatchmakingServices none;  // every service missing: asking one would fail differently
+  EmulatorLeftTankCreationDataGenerator generator(none, weapons);
+  try {
+    generator.GenerateData();
+    ADD_FAILURE() << "no failure";
+  } catch (const MatchmakingException& error) {
+    EXPECT_STREQ(error.what(), "Left tank id is null");
   }
 }
 
@@ -161,11 +235,11 @@ TEST_F(MatchmakingTest, GeneratorChoiceIsCheatThenOverrideThenIntroThenNormal) {
   EXPECT_EQ(generator.ChooseGenerator(), Choice::Override) << "battle 6 has a settings override";
   PlayBattles(1);
   EXPECT_EQ(generator.ChooseGenerator(), Choice::Normal) << "battle 7";
-  MatchmakingDevOverrides::Current().RightTankId = "stinger";
+  Overrides::RightTankId() = "stinger";
   EXPECT_EQ(generator.ChooseGenerator(), Choice::Cheat);
   const auto cheat = generator.GenerateData();
   EXPECT_EQ(cheat->Id, "stinger");
-  MatchmakingDevOverrides::Current().RightTankId.reset();
+  Overrides::RightTankId().clear();
   const auto normal = generator.GenerateData();
   EXPECT_EQ(normal->ActorType, ActorType::Ai);
   EXPECT_FALSE(normal->UsesLevelMultipliers());
@@ -181,7 +255,7 @@ TEST_F(MatchmakingTest, AnUnknownOverrideOrDeveloperTankIdFallsBackToTheRankOnly
   EXPECT_TRUE(tanks_->GetTankConfig(data->Id)) << data->Id;
   EXPECT_TRUE(data->HealthMultiplier.has_value()) << "the override's multipliers stay";
   EXPECT_TRUE(log.Contains("tank_brawler"));
-  MatchmakingDevOverrides::Current().RightTankId = "ghost_tank";
+  Overrides::RightTankId() = "ghost_tank";
   const auto cheat = manager.AiGenerator().GenerateData();
   EXPECT_TRUE(tanks_->GetTankConfig(cheat->Id)) << cheat->Id;
 }

@@ -6,7 +6,6 @@ namespace {
 struct Modes {
   LightRenderMode requested = LightRenderMode::Auto;
   LightRenderMode automatic = LightRenderMode::Bump;
-  std::optional<LightRenderMode> dev_override;
 };
 
 Modes& State() {
@@ -25,7 +24,6 @@ LightRenderMode LightRenderModes::Effective() noexcept {
 
 void LightRenderModes::SetRequested(LightRenderMode mode) noexcept { State().requested = mode; }
 void LightRenderModes::SetAutomatic(LightRenderMode mode) noexcept { State().automatic = mode; }
-std::optional<LightRenderMode>& LightRenderModes::DevOverride() noexcept { return State().dev_override; }
 void LightRenderModes::Reset() noexcept { State() = Modes{}; }
 
 }  // namespace quillmoor::terrain

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-namespace quillmoor::terrain {
+#include "contracts/terrain/light_render_mode.h"
 
-enum class LightRenderMode { None = 0, Bump = 1, Flat = 2, Off = 3, Auto = 4 };
+namespace quillmoor::terrain {
 
 class LightRenderModes {
  public:
@@ -21,11 +21,7 @@ class LightRenderModes {
   static void SetRequested(LightRenderMode mode) noexcept;
   static void SetAutomatic(LightRenderMode mode) noexcept;
 
-  // The developer tools' override of the requested mode (unset by default). When set, the
-  // lighting takes it over at start and whenever it differs from the requested mode.
-  static std::optional<LightRenderMode>& DevOverride() noexcept;
-
-  // Back to the defaults (Auto, Bump, no override); for tests.
+  // Back to the defaults (Auto, Bump); for tests.
   static void Reset() noexcept;
 };
 

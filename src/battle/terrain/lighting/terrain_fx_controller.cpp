@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/terrain/color_scheme.h"
 #include "foundation/updater/updater_service.h"
 #include "framework/container/services.h"
@@ -68,7 +69,7 @@ void TerrainFxController::Initialize(const foundation::Bounds& terrainBounds,
                                      const std::vector<std::shared_ptr<engine::Renderer>>& renderers,
                                      const ColorScheme& colorScheme) {
   if (initialized_) Deinitialize();
-  if (const auto& dev = LightRenderModes::DevOverride()) LightRenderModes::SetRequested(*dev);
+  if (const auto& dev = foundation::OverrideDevContentProperties::LightRenderMode()) LightRenderModes::SetRequested(*dev);
   UpdateShaderKeywords();
   terrain_bounds_ = terrainBounds;
   renderers_.clear();
@@ -132,7 +133,7 @@ void TerrainFxController::RemoveRenderer(const engine::Renderer* renderer) {
 }
 
 void TerrainFxController::CustomUpdate(float deltaTime) {
-  if (const auto& dev = LightRenderModes::DevOverride(); dev && *dev != LightRenderModes::Requested())
+  if (const auto& dev = foundation::OverrideDevContentProperties::LightRenderMode(); dev && *dev != LightRenderModes::Requested())
     SetLightRenderMode(*dev);
   if (LightRenderModes::Effective() == LightRenderMode::Off) return;
 

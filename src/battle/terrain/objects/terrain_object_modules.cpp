@@ -1,5 +1,6 @@
 #include "battle/terrain/objects/terrain_object_modules.h"
 
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/terrain/animals/animal.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
 #include "battle/terrain/props/static_terrain_object.h"
@@ -30,8 +31,7 @@ AnimalsModule::AnimalsModule(const ModuleCommonSettings& common, TerrainObjectSp
                              std::vector<const ITerrainMotion*> tankMotions)
     : common_(common), config_(std::move(animalsSpawnConfig)), tank_motions_(std::move(tankMotions)) {
   min_ = config_.minAmount;
-  max_ = common_.MainManager != nullptr ? common_.MainManager->Overrides().TerrainAnimalMaxCount.value_or(config_.maxAmount)
-                                        : config_.maxAmount;
+  max_ = foundation::OverrideDevContentProperties::TerrainAnimalMaxCount().value_or(config_.maxAmount);
   if (common_.LevelFlowEvents != nullptr)
     post_turn_token_ = common_.LevelFlowEvents->SubscribeOnPostTurnStarted([this](vehicles::VehicleEntity&) {
       try {

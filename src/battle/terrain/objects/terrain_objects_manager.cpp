@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/terrain/motion/terrain_motion.h"
 #include "battle/terrain/motion_resolver.h"
 #include "engine/core/content.h"
@@ -196,7 +197,9 @@ void TerrainObjectsManager::MultipleSpawnObjects(const TerrainObjectSpawnConfig&
                                                  const std::shared_ptr<engine::GameObject>& overrideTemplate) {
   Candidates candidates = PrepareRandomPositions(spawnConfig, additionalMotionsToExclude);
   const float total = config_.MotionResolver != nullptr ? config_.MotionResolver->TotalSplineDistance() : 0.0f;
-  const float nearby = config_.Overrides.NoSpawnExtent.value_or(spawnConfig.nearbyNoSpawnExtentsX);
+  const float nearby = foundation::OverrideDevContentProperties::NoSpawnExtent()
+                          ? static_cast<float>(*foundation::OverrideDevContentProperties::NoSpawnExtent())
+                          : spawnConfig.nearbyNoSpawnExtentsX;
   bool placed = false;
   for (int pass = 0; pass < amount && !candidates.IsEmpty(); ++pass) {
     const int index = candidates.RandomIndex();

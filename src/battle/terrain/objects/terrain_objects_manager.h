@@ -64,12 +64,6 @@ class TerrainObjectSpawnConfig {
   std::shared_ptr<engine::GameObject> GetNextTemplate(float tf) const;
 };
 
-// Developer overrides the manager reads (unset: the config's values).
-struct TerrainObjectsOverrides {
-  std::optional<float> NoSpawnExtent;
-  std::optional<int> TerrainAnimalMaxCount;
-};
-
 class ITerrainObjectEvents {
  public:
   virtual ~ITerrainObjectEvents() = default;
@@ -105,7 +99,6 @@ struct TerrainObjectsManagerConfig {
   // The world-X ranges of the active status-effect zones, asked at each placement.
   std::function<std::vector<engine::Vector2>()> GetAffectPositionsCallback;
   ITerrainObjectEvents* TerrainObjectEvents = nullptr;
-  TerrainObjectsOverrides Overrides;
 };
 
 class TerrainObjectsManager : public engine::Component {
@@ -164,7 +157,6 @@ class TerrainObjectsManager : public engine::Component {
   void SetKindOf(KindOf kindOf) { kind_of_ = std::move(kindOf); }
   // Called before an object goes back to the pool (unregistering it elsewhere).
   void SetOnReleased(std::function<void(BaseTerrainObject&)> callback) { on_released_ = std::move(callback); }
-  const TerrainObjectsOverrides& Overrides() const noexcept { return config_.Overrides; }
   const IMotionResolver* MotionResolver() const noexcept { return config_.MotionResolver; }
 
   // How many animals a top-up adds: uniform from max(0, min − active) to max − active; none when

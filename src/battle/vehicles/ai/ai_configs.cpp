@@ -1,5 +1,7 @@
 #include "battle/vehicles/ai/ai_configs.h"
 
+#include "foundation/overrides/override_dev_content_properties.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,10 +17,6 @@
 
 namespace quillmoor::vehicles {
 
-AiDevOverrides& AiOverrides() {
-  static AiDevOverrides overrides;
-  return overrides;
-}
 
 namespace {
 
@@ -251,40 +249,40 @@ std::vector<Config> ReadList(const Fields& fields, std::string_view field, Read 
 
 }  // namespace
 
-float AiPositionWeightsSettings::PointAimWeight() const { return Or(AiOverrides().AiPointAimWeight, pointAimWeight); }
-float AiPositionWeightsSettings::MineWeight() const { return Or(AiOverrides().AiMineWeight, mineWeight); }
-float AiPositionWeightsSettings::AffectWeight() const { return Or(AiOverrides().AiAffectWeight, affectWeight); }
-float AiPositionWeightsSettings::BonusBoxWeight() const { return Or(AiOverrides().AiBonusBoxWeight, bonusBoxWeight); }
+float AiPositionWeightsSettings::PointAimWeight() const { return Or(foundation::OverrideDevContentProperties::AiPointAimWeight(), pointAimWeight); }
+float AiPositionWeightsSettings::MineWeight() const { return Or(foundation::OverrideDevContentProperties::AiMineWeight(), mineWeight); }
+float AiPositionWeightsSettings::AffectWeight() const { return Or(foundation::OverrideDevContentProperties::AiAffectWeight(), affectWeight); }
+float AiPositionWeightsSettings::BonusBoxWeight() const { return Or(foundation::OverrideDevContentProperties::AiBonusBoxWeight(), bonusBoxWeight); }
 float AiPositionWeightsSettings::DamagedTankWeight() const {
-  return Or(AiOverrides().AiDamagedTankWeight, damagedTankWeight);
+  return Or(foundation::OverrideDevContentProperties::AiDamagedTankWeight(), damagedTankWeight);
 }
 float AiPositionWeightsSettings::DistancePriorityWeight() const {
-  return Or(AiOverrides().AiDistancePriorityWeight, distancePriorityWeight);
+  return Or(foundation::OverrideDevContentProperties::AiDistancePriorityWeight(), distancePriorityWeight);
 }
 float AiPositionWeightsSettings::NearEnemyPositionWeight() const {
-  return Or(AiOverrides().AiNearEnemyDistanceWeight, nearEnemyPositionWeight);
+  return Or(foundation::OverrideDevContentProperties::AiNearEnemyDistanceWeight(), nearEnemyPositionWeight);
 }
-float AiPositionWeightsSettings::BarrelWeight() const { return Or(AiOverrides().AiBarrelWeight, barrelWeight); }
+float AiPositionWeightsSettings::BarrelWeight() const { return Or(foundation::OverrideDevContentProperties::AiBarrelWeight(), barrelWeight); }
 float AiPositionWeightsSettings::InteractableMineWeight() const {
-  return Or(AiOverrides().AiInteractableMineWeight, interactableMineWeight);
+  return Or(foundation::OverrideDevContentProperties::AiInteractableMineWeight(), interactableMineWeight);
 }
 float AiPositionWeightsSettings::ResourcesPackWeight() const {
-  return Or(AiOverrides().AiResourcesPackWeight, resourcesPackWeight);
+  return Or(foundation::OverrideDevContentProperties::AiResourcesPackWeight(), resourcesPackWeight);
 }
-float AiPositionWeightsSettings::HealPackWeight() const { return Or(AiOverrides().AiHealPackWeight, healPackWeight); }
+float AiPositionWeightsSettings::HealPackWeight() const { return Or(foundation::OverrideDevContentProperties::AiHealPackWeight(), healPackWeight); }
 
-float AiConfig::AngleSpread() const { return Or(AiOverrides().AiAngleSpread, angleSpread); }
-float AiConfig::AngleSpreadExclude() const { return Or(AiOverrides().AiAngleSpreadExclude, angleSpreadExclude); }
-float AiConfig::StrengthSpread() const { return Or(AiOverrides().AiStrengthSpread, strengthSpread); }
+float AiConfig::AngleSpread() const { return Or(foundation::OverrideDevContentProperties::AiAngleSpread(), angleSpread); }
+float AiConfig::AngleSpreadExclude() const { return Or(foundation::OverrideDevContentProperties::AiAngleSpreadExclude(), angleSpreadExclude); }
+float AiConfig::StrengthSpread() const { return Or(foundation::OverrideDevContentProperties::AiStrengthSpread(), strengthSpread); }
 float AiConfig::PointSelectionAccuracy() const {
-  return Or(AiOverrides().AiPointSelectionAccuracy, pointSelectionAccuracy);
+  return Or(foundation::OverrideDevContentProperties::AiPointSelectionAccuracy(), pointSelectionAccuracy);
 }
 std::vector<float> AiConfig::BoxSlotsWeights() const {
-  if (AiOverrides().AiWeaponBoxWeight) return {*AiOverrides().AiWeaponBoxWeight};
+  if (foundation::OverrideDevContentProperties::AiWeaponBoxWeight()) return {*foundation::OverrideDevContentProperties::AiWeaponBoxWeight()};
   return boxSlotsWeights;
 }
-float AiConfig::StepLength() const { return Or(AiOverrides().AiStepLength, stepLength); }
-float AiConfig::MinTankWorldDistance() const { return Or(AiOverrides().AiMinTankWorldDistance, minTankWorldDistance); }
+float AiConfig::StepLength() const { return Or(foundation::OverrideDevContentProperties::AiStepLength(), stepLength); }
+float AiConfig::MinTankWorldDistance() const { return Or(foundation::OverrideDevContentProperties::AiMinTankWorldDistance(), minTankWorldDistance); }
 
 const MoveConfig& AiMoveConfig::GetMoveConfig(float moveDistanceFraction) const {
   std::vector<const MoveConfig*> matching;

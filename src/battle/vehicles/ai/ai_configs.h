@@ -6,7 +6,7 @@
 // break a turn (no weights, a step of 0, an inner error above the outer one) is refused there,
 // naming file and field.
 //
-// The developer overrides (AiDevOverrides) are unset in the game; when one holds a value the
+// The developer overrides (`foundation::OverrideDevContentProperties`) are unset in the game; when one holds a value the
 // matching getter answers it instead of the field.
 
 #include <cstdint>
@@ -23,16 +23,6 @@
 
 namespace quillmoor::vehicles {
 
-// Developer overrides of the AI fields (optional floats); nothing sets them in the normal game.
-struct AiDevOverrides {
-  std::optional<float> AiAngleSpread, AiAngleSpreadExclude, AiStrengthSpread, AiPointSelectionAccuracy,
-      AiWeaponBoxWeight, AiStepLength, AiMinTankWorldDistance;
-  std::optional<float> AiPointAimWeight, AiMineWeight, AiAffectWeight, AiBonusBoxWeight, AiDamagedTankWeight,
-      AiDistancePriorityWeight, AiNearEnemyDistanceWeight, AiBarrelWeight, AiInteractableMineWeight,
-      AiResourcesPackWeight, AiHealPackWeight;
-};
-// The one set the game reads (all unset unless the developer tools set them).
-AiDevOverrides& AiOverrides();
 
 struct AiPositionWeightsSettings {
   float pointAimWeight = 4, mineWeight = -1, affectWeight = -1, bonusBoxWeight = 1, damagedTankWeight = -1,

@@ -1,5 +1,6 @@
 #include "battle/vehicles/data/vehicle_config.h"
 
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/vehicles/ai/tank_ai_behaviour.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/sound/vehicle_sound.h"
@@ -44,7 +45,7 @@ bool IsWrongInventoryTypeFor(InventoryType type, std::size_t defaultWeaponCount)
 
 InventoryType ResolveInventoryType(InventoryType authored, std::size_t defaultWeaponCount) {
   if (IsWrongInventoryTypeFor(authored, defaultWeaponCount)) throw VehicleDataException("Wrong inventory type was set");
-  const InventoryType developerOverride = InventoryTypeOverride::Current();
+  const InventoryType developerOverride = foundation::OverrideDevContentProperties::CurrentInventoryType();
   return IsWrongInventoryTypeFor(developerOverride, defaultWeaponCount) ? authored : developerOverride;
 }
 

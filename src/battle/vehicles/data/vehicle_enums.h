@@ -5,6 +5,7 @@
 
 #include "engine/core/type_enum.h"
 #include "contracts/settings/enums.h"
+#include "contracts/vehicles/inventory_type.h"
 
 namespace quillmoor::vehicles {
 
@@ -25,20 +26,10 @@ QM_ENUM_NAMES(VehicleDirection, Left, Right);
 enum class MovementDirection : std::int32_t { Left = 0, Right = 1, Still = 2 };
 QM_ENUM_NAMES(MovementDirection, Left, Right, Still);
 
-enum class InventoryType : std::int32_t { None = 0, Static = 1, Cooldown = 2 };
-QM_ENUM_NAMES(InventoryType, None, Static, Cooldown);
 
 struct InventoryConstants {
   // The most default weapons a cooldown inventory accepts.
   static constexpr int CooldownInventoryDefaultCount = 5;
-};
-
-// The developer tools' override of every tank's inventory type; None unless a tool sets it.
-struct InventoryTypeOverride {
-  static InventoryType& Current() {
-    static InventoryType current = InventoryType::None;
-    return current;
-  }
 };
 
 }  // namespace quillmoor::vehicles

@@ -8,6 +8,7 @@
 
 #include "battle/terrain/color_scheme.h"
 #include "engine/render/mesh_renderer.h"
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "engine/render/register_render_components.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
@@ -23,6 +24,7 @@ class TerrainFxControllerTest : public ::testing::Test {
     engine::SceneManager::Reset();
     engine::RegisterRenderComponents();
     LightRenderModes::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     scheme_ = ColorScheme::FromJson(
         nlohmann::json::parse(R"({"globalLightColor": [1.0, 0.9, 0.8, 1.0], "globalLightVector": [0.0, -3.0, 4.0]})"));
     body_ = engine::GameObject::Create("Body")->AddComponent<engine::MeshRenderer>();
@@ -36,6 +38,7 @@ class TerrainFxControllerTest : public ::testing::Test {
   void TearDown() override {
     fx_->Deinitialize();
     LightRenderModes::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     engine::Shader::DisableGlobalKeyword(TerrainFxController::LightOnShaderKeyword);
     engine::Shader::DisableGlobalKeyword(TerrainFxController::LightBumpShaderKeyword);
     engine::SceneManager::Reset();
@@ -194,7 +197,7 @@ TEST_F(TerrainFxControllerTest, FixedModesNeverStepAndTheDeveloperOverrideWins) 
     EXPECT_EQ(engine::Shader::IsGlobalKeywordEnabled("LIGHTS_BUMP"), c.bump);
   }
   fx_->SwitchToAuto();
-  LightRenderModes::DevOverride() = LightRenderMode::Flat;
+  foundation::OverrideDevContentProperties::LightRenderMode() = LightRenderMode::Flat;
   fx_->CustomUpdate(1.0f / 60.0f);
   EXPECT_EQ(fx_->GetLightRenderMode(), LightRenderMode::Flat);
   EXPECT_EQ(LightRenderModes::Requested(), LightRenderMode::Flat);

@@ -1,6 +1,7 @@
 // The AI configs: which config a difficulty and a trajectory length get, and the checks that refuse
 // a config at load that would break a turn.
 
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/vehicles/ai/ai_configs.h"
 
 #include <gtest/gtest.h>
@@ -164,11 +165,11 @@ TEST(AiConfigsTest, TheGamesContainersLoadWithTwoDifficulties) {
 TEST(AiConfigsTest, DeveloperOverridesWinOverTheFieldsOnlyWhenSet) {
   AiConfig config;
   EXPECT_EQ(config.BoxSlotsWeights(), (std::vector<float>{2}));
-  AiOverrides().AiWeaponBoxWeight = 5.0f;
-  AiOverrides().AiPointAimWeight = 9.0f;
+  foundation::OverrideDevContentProperties::AiWeaponBoxWeight() = 5.0f;
+  foundation::OverrideDevContentProperties::AiPointAimWeight() = 9.0f;
   EXPECT_EQ(config.BoxSlotsWeights(), (std::vector<float>{5}));
   EXPECT_EQ(config.PositionWeights().PointAimWeight(), 9);
-  AiOverrides() = {};
+  foundation::OverrideDevContentProperties::ResetForTests();
   EXPECT_EQ(config.PositionWeights().PointAimWeight(), 4);
 }
 

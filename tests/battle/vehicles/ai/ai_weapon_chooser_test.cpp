@@ -1,5 +1,6 @@
 // The weapon chooser: the weighted bag of ready weapons and the draws without putting back.
 
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/vehicles/ai/ai_weapon_chooser.h"
 
 #include <gtest/gtest.h>
@@ -103,10 +104,10 @@ TEST_F(AiWeaponChooserTest, TheBoxWeightOverrideGivesEveryBoxWeaponThatWeight) {
   inventory.Initialize(testkit::MakeWeapons({"a"}, &settings_));
   inventory.AddBoxWeapons({testkit::MakeBoxWeapon("b", &settings_), testkit::MakeBoxWeapon("c", &settings_)});
   config_.boxSlotsWeights = {2, 3};
-  AiOverrides().AiWeaponBoxWeight = 6.0f;
+  foundation::OverrideDevContentProperties::AiWeaponBoxWeight() = 6.0f;
   AiWeaponChooser chooser(config_, inventory);
   chooser.PrepareWeapons();
-  AiOverrides() = {};
+  foundation::OverrideDevContentProperties::ResetForTests();
   const auto weights = Weights(chooser);
   EXPECT_EQ(weights.at("b"), 6.0f);
   EXPECT_EQ(weights.at("c"), 6.0f);

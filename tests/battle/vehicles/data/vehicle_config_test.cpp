@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/vehicles/data/custom_vehicle_config.h"
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/vehicles/data/tank_configs_storage.h"
 #include "battle/vehicles/sound/vehicle_sound.h"
 #include "engine/scene/serialization.h"
@@ -39,8 +40,8 @@ void ExpectThrowMessage(F&& action, const std::string& message) {
 // Restores the developer override after each test that sets it.
 class InventoryOverrideGuard {
  public:
-  explicit InventoryOverrideGuard(InventoryType value) { InventoryTypeOverride::Current() = value; }
-  ~InventoryOverrideGuard() { InventoryTypeOverride::Current() = InventoryType::None; }
+  explicit InventoryOverrideGuard(InventoryType value) { foundation::OverrideDevContentProperties::CurrentInventoryType() = value; }
+  ~InventoryOverrideGuard() { foundation::OverrideDevContentProperties::CurrentInventoryType() = InventoryType::None; }
 };
 
 std::shared_ptr<TankConfig> MakeTankConfig(const std::string& id, int defaultWeapons, InventoryType type) {
