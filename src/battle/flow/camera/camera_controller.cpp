@@ -152,7 +152,7 @@ void CameraController::Initialize(IReadOnlyFeedbackEvents* feedbackEvents, const
   }
   if (auto* brain = camera_brain_.Get())
     brain_updated_token_ = brain->AddUpdatedListener([this] { OnCameraUpdated.Raise(); });
-  camera_color_token_ = CameraDevOverrides::Current().OnInGameCameraColorChanged.Add([this] { ApplyDevColor(); });
+  camera_color_token_ = CameraDevOverrides::OnInGameCameraColorChanged().Add([this] { ApplyDevColor(); });
 
   std::vector<engine::VirtualCamera*> all;
   for (const auto& [type, camera] : virtual_cameras_)
@@ -183,7 +183,7 @@ void CameraController::Initialize(IReadOnlyFeedbackEvents* feedbackEvents, const
 }
 
 void CameraController::ApplyDevColor() {
-  const auto& color = CameraDevOverrides::Current().InGameCameraColor;
+  const auto& color = CameraDevOverrides::InGameCameraColor();
   if (!color) return;
   if (auto* camera = MainCamera()) camera->SetBackgroundColor(*color);
 }
@@ -198,7 +198,7 @@ void CameraController::Deinitialize() {
   if (auto* brain = camera_brain_.Get(); brain != nullptr && brain_updated_token_ != 0)
     brain->RemoveUpdatedListener(brain_updated_token_);
   brain_updated_token_ = 0;
-  if (camera_color_token_ != 0) CameraDevOverrides::Current().OnInGameCameraColorChanged.Remove(camera_color_token_);
+  if (camera_color_token_ != 0) CameraDevOverrides::OnInGameCameraColorChanged().Remove(camera_color_token_);
   camera_color_token_ = 0;
   if (auto* main = main_vehicle_camera_.Get()) main->Deinitialize();
   if (auto* additional = additional_vehicle_camera_.Get()) additional->Deinitialize();
@@ -210,7 +210,7 @@ void CameraController::OnDestroy() {
   if (auto* brain = camera_brain_.Get(); brain != nullptr && brain_updated_token_ != 0)
     brain->RemoveUpdatedListener(brain_updated_token_);
   brain_updated_token_ = 0;
-  if (camera_color_token_ != 0) CameraDevOverrides::Current().OnInGameCameraColorChanged.Remove(camera_color_token_);
+  if (camera_color_token_ != 0) CameraDevOverrides::OnInGameCameraColorChanged().Remove(camera_color_token_);
   camera_color_token_ = 0;
 }
 

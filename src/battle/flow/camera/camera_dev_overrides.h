@@ -1,30 +1,29 @@
 #pragma once
-// What a developer may force on the battle camera: the output camera's background colour.
-// Held in memory only and set only by the developer tools in code; unset in normal play.
+// The developer's background colour of the battle camera: its value lives in the overrides
+// registry (unset in normal play); setting it here also tells a running battle camera, which
+// applies it at once.
 
 #include <optional>
 
 #include "engine/core/math.h"
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "framework/events/multicast_event.h"
 
 namespace quillmoor::level {
 
-struct CameraDevOverrides {
-  std::optional<engine::Color> InGameCameraColor;
-  // Raised by SetInGameCameraColor; a running battle camera applies the colour at once.
-  framework::MulticastEvent<> OnInGameCameraColorChanged;
-
-  void SetInGameCameraColor(std::optional<engine::Color> color) {
-    InGameCameraColor = color;
-    OnInGameCameraColorChanged.Invoke();
+class CameraDevOverrides {
+ public:
+  static const std::optional<engine::Color>& InGameCameraColor() {
+    return foundation::OverrideDevContentProperties::InGameCameraColor();
   }
-
-  static CameraDevOverrides& Current() {
-    static CameraDevOverrides current;
-    return current;
+  static void SetInGameCameraColor(std::optional<engine::Color> color) {
+    foundation::OverrideDevContentProperties::InGameCameraColor() = color;
+    OnInGameCameraColorChanged().Invoke();
   }
-  // Unset again (tests, the developer menu's reset); listeners stay.
-  static void Reset() { Current().InGameCameraColor.reset(); }
+  static framework::MulticastEvent<>& OnInGameCameraColorChanged() {
+    static framework::MulticastEvent<> changed;
+    return changed;
+  }
 };
 
 }  // namespace quillmoor::level

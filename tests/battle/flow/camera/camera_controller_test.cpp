@@ -348,18 +348,18 @@ TEST_F(CameraControllerTest, TheConfinerPolygonIsTheVisibleBoundsAndEveryRigCame
 }
 
 TEST_F(CameraControllerTest, TheDevelopersCameraColourPaintsTheOutputWhileTheCameraRuns) {
-  CameraDevOverrides::Reset();
+  CameraDevOverrides::SetInGameCameraColor(std::nullopt);
   const engine::Color authored = controller_->MainCamera()->GetBackgroundColor();
   Initialize();
   EXPECT_EQ(controller_->MainCamera()->GetBackgroundColor(), authored) << "unset: the rig's colour";
-  CameraDevOverrides::Current().SetInGameCameraColor(engine::Color{1, 0, 1, 1});
+  CameraDevOverrides::SetInGameCameraColor(engine::Color{1, 0, 1, 1});
   EXPECT_EQ(controller_->MainCamera()->GetBackgroundColor(), (engine::Color{1, 0, 1, 1}));
   controller_->Deinitialize();
-  CameraDevOverrides::Current().SetInGameCameraColor(engine::Color{0, 1, 0, 1});
+  CameraDevOverrides::SetInGameCameraColor(engine::Color{0, 1, 0, 1});
   EXPECT_EQ(controller_->MainCamera()->GetBackgroundColor(), (engine::Color{1, 0, 1, 1})) << "no longer listening";
   Initialize();
   EXPECT_EQ(controller_->MainCamera()->GetBackgroundColor(), (engine::Color{0, 1, 0, 1})) << "applied at start";
-  CameraDevOverrides::Reset();
+  CameraDevOverrides::SetInGameCameraColor(std::nullopt);
 }
 
 TEST_F(CameraControllerTest, GroupCamerasOfOneShotOpenGroupsThatTargetsJoinByPriority) {
