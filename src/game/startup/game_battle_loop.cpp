@@ -12,6 +12,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tween.h"
 #include "flow/game_flow/menu_states.h"
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "foundation/services/cached_services.h"
 #include "teams/matchmaking/matchmaking_dev_overrides.h"
 
@@ -46,9 +47,9 @@ int GameBattleLoop::CountObjects() {
 GameBattleLoop::GameBattleLoop(int computerBattles, std::function<void(const std::string&)> onFailed)
     : computer_battles_(computerBattles), on_failed_(std::move(onFailed)) {
   if (computer_battles_ > 0) {
-    auto& overrides = teams::MatchmakingDevOverrides::Current();
-    overrides.IsPlayerControlledLeftTank = false;
-    if (!overrides.LeftAiDifficulty) overrides.LeftAiDifficulty = kComputerLeftDifficulty;
+    using Overrides = foundation::OverrideDevContentProperties;
+    Overrides::isPlayerControlledLeftTank() = false;
+    if (!Overrides::LeftAiDifficulty()) Overrides::LeftAiDifficulty() = kComputerLeftDifficulty;
   }
   main_screen_handler_ = flow::MainScreenState::OnEntered().Add([this](flow::MainScreenState&) { HandleMainScreen(); });
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/contracts/weapons/damage.h"
 #include "battle/vehicles/entities/vehicle_data_loader.h"
 #include "battle/level/perfect_events.h"
@@ -52,7 +53,7 @@ class BattleSidesTest : public teams::testing::TeamTest {
  protected:
   void SetUp() override {
     TeamTest::SetUp();
-    teams::MatchmakingDevOverrides::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     vehicles_.config = [this](const std::string& id) { return MakeTankConfig(id); };
     vehicles_.skin = skinTemplate_;
     weapons_.assets = std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr());
@@ -63,7 +64,7 @@ class BattleSidesTest : public teams::testing::TeamTest {
   }
   void TearDown() override {
     manager_.Deinitialize();
-    teams::MatchmakingDevOverrides::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     TeamTest::TearDown();
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/flow/builders/level_flow_builders.h"
 #include "battle/flow/states/turn_camera.h"
 #include "battle/level/competition_level_flow_events.h"
@@ -130,7 +131,7 @@ class TurnFlowTest : public teams::testing::TeamTest {
  protected:
   void SetUp() override {
     TeamTest::SetUp();
-    teams::MatchmakingDevOverrides::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     vehicles_.config = [this](const std::string& id) { return MakeTankConfig(id); };
     vehicles_.skin = skinTemplate_;
     weapons_.assets = std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr());
@@ -151,7 +152,7 @@ class TurnFlowTest : public teams::testing::TeamTest {
     interactables_.UnsubscribeOnStartTurn(turn_token_);
     flow_.UnsubscribeOnLevelFinished(finished_token_);
     teams_.Deinitialize();
-    teams::MatchmakingDevOverrides::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
     TeamTest::TearDown();
   }
 
