@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/level/level_flow_events.h"
+#include "battle/vehicles/entities/vehicle_entity.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
