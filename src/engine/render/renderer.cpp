@@ -1,7 +1,9 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "engine/render/renderer_pass.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -97,8 +99,32 @@ void DrawList::Sort() {
 
 Renderer::Renderer() = default;
 
+namespace {
+
+std::unordered_map<const Renderer*, int>& DrawPassOffsets() {
+  static std::unordered_map<const Renderer*, int> offsets;
+  return offsets;
+}
+
+}  // namespace
+
+int GetRendererDrawPassOffset(const Renderer& renderer) {
+  const auto& offsets = DrawPassOffsets();
+  if (offsets.empty()) return 0;
+  const auto found = offsets.find(&renderer);
+  return found == offsets.end() ? 0 : found->second;
+}
+
+void SetRendererDrawPassOffset(const Renderer& renderer, int offset) {
+  if (offset == 0)
+    DrawPassOffsets().erase(&renderer);
+  else
+    DrawPassOffsets()[&renderer] = offset;
+}
+
 Renderer::~Renderer() {
   if (registered_) std::erase(ActiveRenderers(), this);
+  if (!DrawPassOffsets().empty()) DrawPassOffsets().erase(this);
 }
 
 std::shared_ptr<Material> Renderer::GetSharedMaterial() const {
@@ -209,7 +235,7 @@ DrawItem Renderer::MakeItem(const std::shared_ptr<Texture>& ownTexture, int mate
 
   if (item.texture) item.filter = item.texture->GetFilterMode();
   item.lighting = MakeLighting(pick, material.get());
-  item.layer_value = SortingLayer::GetLayerValueFromName(sorting_layer_) + draw_pass_offset_;
+  item.layer_value = SortingLayer::GetLayerValueFromName(sorting_layer_) + GetRendererDrawPassOffset(*this);
   item.order = sorting_order_;
   item.depth = GetTransform().GetPosition().z;
   item.sequence = GetInstanceId();

@@ -141,10 +141,6 @@ class Renderer : public Component {
   void SetSortingLayerId(int id);
   int GetSortingOrder() const noexcept { return sorting_order_; }
   void SetSortingOrder(int order) noexcept { sorting_order_ = order; }
-  // Added to the sorting layer's value: a renderer inside a screen-space canvas draws in the UI's
-  // pass (CanvasRendererPass sets it); 0 for the world.
-  int GetDrawPassOffset() const noexcept { return draw_pass_offset_; }
-  void SetDrawPassOffset(int offset) noexcept { draw_pass_offset_ = offset; }
 
   // Adds this renderer's triangles (world space) to the list.
   virtual void CollectDraws(DrawList& list) const = 0;
@@ -172,7 +168,6 @@ class Renderer : public Component {
   std::vector<std::shared_ptr<Material>> materials_;
   std::string sorting_layer_ = "Default";
   int sorting_order_ = 0;
-  int draw_pass_offset_ = 0;
   std::optional<MaterialPropertyBlock> block_;
   std::map<int, MaterialPropertyBlock> index_blocks_;
   std::shared_ptr<Material> own_material_;  // made by GetMaterial

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_renderer_pass.h"
 
 #include "engine/render/renderer.h"
+#include "engine/render/renderer_pass.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 
@@ -16,7 +17,7 @@ void CanvasRendererPass::Refresh() {
   const int order = canvas->GetEffectiveSortingOrder();
   for (const auto& renderer : object->GetComponentsInChildren<Renderer>(true)) {
     if (dynamic_cast<Canvas*>(renderer.get()) != nullptr) continue;
-    renderer->SetDrawPassOffset(offset);
+    SetRendererDrawPassOffset(*renderer, offset);
     renderer->SetSortingOrder(order);
   }
 }

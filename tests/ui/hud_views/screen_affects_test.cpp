@@ -50,11 +50,17 @@ class ScreenAffectsTest : public HudViewsTest {
     controller_->OnHidden();
     HudViewsTest::TearDown();
   }
+  // The template tanks carry no affect controller: each gets one, as the content's tank has.
+  static vehicles::AffectController& Affects(vehicles::VehicleController& tank) {
+    if (tank.AffectableComponent() == nullptr)
+      tank.affectController = tank.GetGameObject().AddComponent<vehicles::AffectController>();
+    return *tank.AffectableComponent();
+  }
   void InZone(vehicles::VehicleController& tank, settings::AffectType type, bool inside) {
-    tank.AffectableComponent()->SetIsAffectingByType(type, inside);
+    Affects(tank).SetIsAffectingByType(type, inside);
   }
   // The affect hub reports one processed vehicle, as the affect manager does.
-  void Processed(vehicles::VehicleController& tank) { affect_events_.AffectableProcessed(*tank.AffectableComponent(), {}); }
+  void Processed(vehicles::VehicleController& tank) { affect_events_.AffectableProcessed(Affects(tank), {}); }
   vehicles::VehicleController& Acting() { return *manager_.ActingVehicleEntity()->Controller(); }
 
   std::shared_ptr<ScreenAffectsController> controller_;
