@@ -15,7 +15,11 @@ std::vector<Camera*>& ActiveCameras() {
   return cameras;
 }
 
-float Aspect(int width, int height) { return height > 0 ? static_cast<float>(width) / height : 1.0f; }
+// A screen without size (headless before a window, a minimised one) counts as square, so no view
+// divides by a zero width.
+float Aspect(int width, int height) {
+  return width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+}
 
 }  // namespace
 

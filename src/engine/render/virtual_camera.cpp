@@ -330,7 +330,10 @@ int VirtualCameraBrain::AddUpdatedListener(std::function<void()> listener) {
 }
 
 void VirtualCameraBrain::RemoveUpdatedListener(int token) {
-  std::erase_if(listeners_, [token](const auto& entry) { return entry.first == token; });
+  for (auto& entry : listeners_)
+    if (entry.first == token) entry.second = nullptr;
+  // While the listeners are told, the list keeps its places; it is compacted afterwards.
+  if (!notifying_) std::erase_if(listeners_, [](const auto& entry) { return !entry.second; });
 }
 
 float VirtualCameraBrain::ScreenHeightToWidthRatio() {
@@ -361,10 +364,6 @@ void VirtualCameraBrain::ManualUpdate(float deltaTime) {
       output_ = rest_->XY();
       output_size_ = camera != nullptr ? camera->GetOrthographicSize() : 0.0f;
     }
-    const float rest_size = rest_size_ ? *rest_size_ : (camera != nullptr ? camera->GetOrthographicSize() : 0.0f);
-    const float size = live->orthographicSize > 0.0f ? live->orthographicSize : rest_size;
-    float aspect = camera != nullptr ? camera->GetAspect() : 0.0f;
-    if (aspect <= 0.0f) aspect = 1.0f / ScreenHeightToWidthRatio();
     if (live != previous) {
       // The camera taking over starts from its target; the view blends there from where it stood.
       live->SnapToTarget();
@@ -375,6 +374,12 @@ void VirtualCameraBrain::ManualUpdate(float deltaTime) {
       blend_elapsed_ = 0.0f;
       last_live_ = live;
     }
+    // A camera without a lens size keeps the size the view had when it took over.
+    const float held_size =
+        blend_from_size_ > 0.0f ? blend_from_size_ : (camera != nullptr ? camera->GetOrthographicSize() : 0.0f);
+    const float size = live->orthographicSize > 0.0f ? live->orthographicSize : held_size;
+    float aspect = camera != nullptr ? camera->GetAspect() : 0.0f;
+    if (aspect <= 0.0f) aspect = 1.0f / ScreenHeightToWidthRatio();
     live->UpdateState(deltaTime, {size * aspect, size});
     Vector2 at = live->StatePosition();
     float view_size = size;
@@ -394,15 +399,21 @@ void VirtualCameraBrain::ManualUpdate(float deltaTime) {
       camera->SetOrthographicSize(view_size);
     }
   }
-  // Listeners may add or remove listeners.
-  const auto listeners = listeners_;
-  for (const auto& [token, listener] : listeners) {
+  // Listeners may add or remove listeners: ones added now are told from the next update, and
+  // each is called through its own copy, so the list may grow while it runs.
+  notifying_ = true;
+  const std::size_t count = listeners_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!listeners_[i].second) continue;
+    const auto listener = listeners_[i].second;
     try {
       listener();
     } catch (...) {
       LogCurrentException("camera updated listener");
     }
   }
+  notifying_ = false;
+  std::erase_if(listeners_, [](const auto& entry) { return !entry.second; });
 }
 
 }  // namespace quillmoor::engine

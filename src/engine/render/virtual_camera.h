@@ -116,7 +116,7 @@ class VirtualCamera : public Component {
   Vector2 confinerMin;
   Vector2 confinerMax;
   FramingBody body;
-  // The view's half height while live; 0 keeps the output camera's.
+  // The view's half height while live; 0 keeps the size the view had when it took over.
   float orthographicSize = 0.0f;
 
   struct GroupMember {
@@ -198,6 +198,7 @@ class VirtualCameraBrain : public Component {
   float blend_elapsed_ = 0.0f;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int next_token_ = 1;
+  bool notifying_ = false;
 };
 
 }  // namespace quillmoor::engine

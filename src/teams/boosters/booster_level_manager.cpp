@@ -11,6 +11,8 @@
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "engine/core/log.h"
 #include "settings/boosters/booster_settings_container.h"
+#include "settings/bonus_boxes/bonus_box_spawn_helper_data.h"
+#include "engine/core/format.h"
 #include "teams/team.h"
 #include "teams/team_manager.h"
 
@@ -174,6 +176,32 @@ bool BoostersActivator::ActivateResourcesBooster(settings::CurrencyType currency
   balance->AddCurrency(amount, "resources_pack", true, true);
   engine::LogInfo("Resources booster handled");
   return true;
+}
+
+bool BoostersActivator::ActivateResourcesPackBooster(settings::CurrencyType currency, int amount,
+                                                     vehicles::VehicleController* collector,
+                                                     const TeamManager& teamManager,
+                                                     settings::ICurrencyPrefs* balance, std::string_view eventSource) {
+  if (collector == nullptr) throw std::invalid_argument("collector");
+  if (currency != settings::CurrencyType::Soft && currency != settings::CurrencyType::Hard)
+    throw settings::BonusBoxException(engine::Format("Resource bonus box CurrencyType with type {0} doesn't exist",
+                                                     engine::EnumToString(currency)));
+  const Team* team = teamManager.GetTeamOfVehicleController(*collector);
+  if (team == nullptr || team->Type() != settings::TeamType::Left || amount <= 0) return false;
+  if (balance == nullptr) {
+    engine::LogWarning("Resources box: no saved balance for " + engine::EnumToString(currency) + ", not paid");
+    return false;
+  }
+  balance->AddCurrency(amount, eventSource, true, true);
+  return true;
+}
+
+void BoostersActivator::ActivateDamageBooster(const settings::IBoosterData& damageData,
+                                              vehicles::VehicleController& target, const TeamManager& teamManager) {
+  auto implementor = ImplementorOf(target);
+  if (!implementor) return;
+  vehicles::VehicleEntity* acting = teamManager.ActingVehicleEntity();
+  implementor->ActivateBooster(damageData, acting != nullptr ? acting->Controller() : nullptr);
 }
 
 }  // namespace quillmoor::teams

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/vehicles/boosters/booster.h"
@@ -96,6 +97,16 @@ struct BoostersActivator {
   // balance is logged and pays nothing. Throws std::invalid_argument for a missing collector.
   static bool ActivateResourcesBooster(settings::CurrencyType currency, int amount,
                                        vehicles::VehicleController* collector, settings::ICurrencyPrefs* balance);
+  // A bonus box's resources: paid only when the collector belongs to the left (player) side, whoever
+  // drives it; the balance is the currency's (`balanceOf` answers null for none: logged, not paid).
+  // Throws settings::BonusBoxException for a currency other than soft or hard, std::invalid_argument
+  // for a missing collector.
+  static bool ActivateResourcesPackBooster(settings::CurrencyType currency, int amount,
+                                           vehicles::VehicleController* collector, const TeamManager& teamManager,
+                                           settings::ICurrencyPrefs* balance, std::string_view eventSource);
+  // The damage booster to one vehicle through its implementor, credited to the turn's acting vehicle.
+  static void ActivateDamageBooster(const settings::IBoosterData& damageData, vehicles::VehicleController& target,
+                                    const TeamManager& teamManager);
 };
 
 }  // namespace quillmoor::teams

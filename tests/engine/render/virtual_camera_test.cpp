@@ -4,6 +4,9 @@
 #include "engine/render/virtual_camera.h"
 
 #include <climits>
+#include <cmath>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -157,6 +160,11 @@ TEST_F(VirtualCameraTest, WithNoCameraLiveTheOutputGoesBackToItsRestAndSize) {
   Frames(1);
   EXPECT_EQ(Output(), Vector3(40, 7, -10));
   EXPECT_FLOAT_EQ(camera_->GetOrthographicSize(), 12.0f);
+  // A camera without a lens size keeps the view's size.
+  auto sizeless = Make("B", 2, Target({0, 7, 0}));
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera_->GetOrthographicSize(), 12.0f);
+  sizeless->GetGameObject().SetActive(false);
   camera->GetGameObject().SetActive(false);
   Frames(1);
   EXPECT_EQ(Output(), Vector3(0, 0, -10));
@@ -202,6 +210,16 @@ TEST_F(VirtualCameraTest, ZeroSizedScreensCountAsSquare) {
   EXPECT_FLOAT_EQ(VirtualCameraBrain::ScreenHeightToWidthRatio(), 1.0f);
   Input::SetScreenSize(1920, 1080);
   EXPECT_FLOAT_EQ(VirtualCameraBrain::ScreenHeightToWidthRatio(), 0.5625f);
+
+  // The output camera's conversions on a screen without width stay finite.
+  for (const auto& [width, height] : {std::pair{0, 600}, std::pair{800, 0}, std::pair{0, 0}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const Vector2 screen = camera_->WorldToScreenPoint({3, 4, 0}, width, height);
+    EXPECT_TRUE(std::isfinite(screen.x) && std::isfinite(screen.y));
+    float matrix[16];
+    camera_->GetViewProjection(width, height, matrix);
+    for (float value : matrix) EXPECT_TRUE(std::isfinite(value));
+  }
 }
 
 TEST(CameraNoiseSettingsTest, ReadsItsFieldsAndRefusesUnknownOrNegativeOnes) {

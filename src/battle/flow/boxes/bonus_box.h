@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/flow/boxes/bonus_box_parts.h"
 #include "battle/level/bonus_box_events.h"
 #include "battle/terrain/objects/base_terrain_object.h"
 #include "engine/core/math.h"
@@ -54,6 +55,7 @@ class BonusBox : public terrain::BaseTerrainObject {
   engine::Handle<BonusBoxAnimationController> animationController;
   engine::Handle<BonusBoxSkinController> skinController;
   engine::Handle<BonusBoxSoundsPlayer> soundsPlayer;
+  BonusBoxFallConfig fallConfig;
 
   ~BonusBox() override;
 
@@ -76,6 +78,10 @@ class BonusBox : public terrain::BaseTerrainObject {
   // The flow state's alias ("fall_state", "idle_state", "collect_state"); empty before Initialize.
   const std::string& CurrentStateAlias() const;
 
+ protected:
+  // Once a frame: the fall's skip input.
+  void Update() override;
+
  private:
   void HandleLanding();
   void HandleCollision(const std::vector<engine::Collider2D*>& colliders);
@@ -84,10 +90,11 @@ class BonusBox : public terrain::BaseTerrainObject {
 
   BonusBoxDataPtr data_;
   IBonusBoxEvents* bonus_box_events_ = nullptr;
-  std::unique_ptr<BonusBoxFlow> flow_;
+  std::shared_ptr<BonusBoxFlow> flow_;
   int collision_token_ = 0;
   int damaged_token_ = 0;
   bool destroyed_ = false;
+  bool landed_ = false;
 };
 
 }  // namespace quillmoor::level

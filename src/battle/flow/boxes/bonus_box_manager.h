@@ -37,6 +37,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/random/random_weightable.h"
+#include "foundation/ranges/min_max_float_boolean_operations.h"
 #include "foundation/ranges/min_max_value.h"
 #include "settings/bonus_boxes/bonus_box_settings_containers.h"
 
@@ -92,7 +93,8 @@ struct BonusBoxManagerServices {
 
 class BonusBoxManager : public engine::Component {
  public:
-  using AffectPositionsCallback = std::function<std::vector<foundation::MinMaxFloat>()>;
+  // The affect manager's ActiveAffectsRanges fits as it is; null entries are skipped.
+  using AffectPositionsCallback = std::function<foundation::MinMaxFloatList()>;
   using BonusBoxDataList = std::vector<BonusBoxDataPtr>;
   static constexpr const char* DefaultTemplateName = "bonus_boxes/bonus_box";
 
@@ -191,10 +193,10 @@ class BonusBoxManager : public engine::Component {
   AffectPositionsCallback get_affect_positions_;
   std::shared_ptr<ILevelInitData> level_init_data_;
   BonusBoxManagerServices services_;
-  std::unique_ptr<BonusBoxDropIntervalHelper> team_a_interval_;
-  std::unique_ptr<BonusBoxDropIntervalHelper> team_b_interval_;
-  std::unique_ptr<settings::BonusBoxTargetTankOffsetHelper> target_tank_offset_helper_;
-  std::unique_ptr<teams::RewardAnnouncersManager> reward_announcers_;
+  std::shared_ptr<BonusBoxDropIntervalHelper> team_a_interval_;
+  std::shared_ptr<BonusBoxDropIntervalHelper> team_b_interval_;
+  std::shared_ptr<settings::BonusBoxTargetTankOffsetHelper> target_tank_offset_helper_;
+  std::shared_ptr<teams::RewardAnnouncersManager> reward_announcers_;
   std::vector<std::function<void()>> unsubscribers_;
 };
 

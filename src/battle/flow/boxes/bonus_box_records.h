@@ -23,6 +23,7 @@
 #include "battle/level/bonus_box_data.h"
 #include "battle/terrain/interactables/interactable_data.h"
 #include "foundation/ranges/min_max_value.h"
+#include "framework/events/multicast_event.h"
 #include "settings/boosters/booster_settings_container.h"
 #include "settings/bonus_boxes/bonus_box_spawn_helper_data.h"
 
@@ -172,6 +173,15 @@ struct BonusBoxDebugData {
   level::BonusBoxType BonusBoxType = level::BonusBoxType::None;
   level::RandomBonusBoxType RandomBonusBoxType = level::RandomBonusBoxType::None;
   static constexpr int SimultaneousSpawnBoxesCount = 1;
+};
+
+// The developer menu's box request, raised only by the developer tools; the running battle's box
+// manager listens between Initialize and Deinitialize.
+struct BonusBoxesTab {
+  static framework::MulticastEvent<const BonusBoxDebugData&>& OnBonusBoxSpawnRequested() {
+    static framework::MulticastEvent<const BonusBoxDebugData&> event;
+    return event;
+  }
 };
 
 }  // namespace quillmoor::level

@@ -1,20 +1,42 @@
 #include "battle/flow/builders/turn_camera_adapter.h"
 
+#include "battle/flow/camera/camera_controller.h"
+#include "engine/render/virtual_camera.h"
+
 namespace quillmoor::level {
 namespace {
-class NullCamera final : public ITurnCamera {
+
+class CameraControllerTurnCamera final : public ITurnCamera {
  public:
-  void ActivateCamera(InGameCameraType) override {}
-  void ResetCamera(InGameCameraType) override {}
-  void SetVirtualCameraFollowTarget(InGameCameraType, engine::Transform*) override {}
-  void SetupTankViewpoint(engine::Vector3) override {}
-  void SetupIntroViewport(InGameCameraType, engine::Vector3) override {}
-  InGameCameraType CurrentTankCameraType() const override { return InGameCameraType::Vehicle_Main; }
-  TurnCameraTuning Tuning() const override { return {}; }
-  float ScreenAspectRatio() const override { return 0.0f; }
-  std::optional<double> RemainingBlendSeconds() const override { return std::nullopt; }
-  void ReturnAllWeaponCameras() override {}
+  explicit CameraControllerTurnCamera(CameraController& camera) : camera_(camera) {}
+
+  void ActivateCamera(InGameCameraType type) override { camera_.ActivateCamera(type); }
+  void ResetCamera(InGameCameraType type) override { camera_.ResetCamera(type); }
+  void SetVirtualCameraFollowTarget(InGameCameraType type, engine::Transform* target) override {
+    camera_.SetVirtualCameraFollowTarget(type, target);
+  }
+  void SetupTankViewpoint(engine::Vector3 position) override { camera_.SetupTankViewpoint(position); }
+  void SetupIntroViewport(InGameCameraType type, engine::Vector3 position) override {
+    camera_.SetupIntroViewport(type, position);
+  }
+  InGameCameraType CurrentTankCameraType() const override { return camera_.CurrentTankCameraType(); }
+  TurnCameraTuning Tuning() const override { return camera_.GetCameraConfig(); }
+  float ScreenAspectRatio() const override { return camera_.ScreenAspect(); }
+  std::optional<double> RemainingBlendSeconds() const override {
+    const auto* brain = camera_.CameraBrain();
+    if (!brain || !brain->IsBlending()) return std::nullopt;
+    return static_cast<double>(brain->ActiveBlendDuration() - brain->ActiveBlendElapsed());
+  }
+  void ReturnAllWeaponCameras() override { camera_.GetWeaponCameraController().ReturnAllCameras(); }
+
+ private:
+  CameraController& camera_;
 };
+
 }  // namespace
-std::unique_ptr<ITurnCamera> MakeTurnCameraAdapter(CameraController&) { return std::make_unique<NullCamera>(); }
+
+std::unique_ptr<ITurnCamera> MakeTurnCameraAdapter(CameraController& cameraController) {
+  return std::make_unique<CameraControllerTurnCamera>(cameraController);
+}
+
 }  // namespace quillmoor::level

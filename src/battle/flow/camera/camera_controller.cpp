@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/flow/camera/camera_dev_overrides.h"
 #include "battle/flow/camera/confiner_controller.h"
 #include "battle/flow/camera/tank_camera_controller.h"
 #include "battle/level/feedback_events.h"
@@ -150,7 +151,8 @@ void CameraController::Initialize(IReadOnlyFeedbackEvents* feedbackEvents, const
         feedback_events_->SubscribeOnVerticalCameraShakeRequested([this](float s) { GenerateVerticalShake(s); });
   }
   if (auto* brain = camera_brain_.Get())
-    brain_updated_token_ = brain->AddUpdatedListener([this] { OnCameraUpdated.Invoke(); });
+    brain_updated_token_ = brain->AddUpdatedListener([this] { OnCameraUpdated.Raise(); });
+  camera_color_token_ = CameraDevOverrides::Current().OnInGameCameraColorChanged.Add([this] { ApplyDevColor(); });
 
   std::vector<engine::VirtualCamera*> all;
   for (const auto& [type, camera] : virtual_cameras_)
@@ -177,6 +179,13 @@ void CameraController::Initialize(IReadOnlyFeedbackEvents* feedbackEvents, const
   initialized_ = true;
   ActivateCamera(InGameCameraType::Intro_Level);
   current_tank_camera_type_ = InGameCameraType::Vehicle_Main;
+  ApplyDevColor();
+}
+
+void CameraController::ApplyDevColor() {
+  const auto& color = CameraDevOverrides::Current().InGameCameraColor;
+  if (!color) return;
+  if (auto* camera = MainCamera()) camera->SetBackgroundColor(*color);
 }
 
 void CameraController::Deinitialize() {
@@ -189,10 +198,20 @@ void CameraController::Deinitialize() {
   if (auto* brain = camera_brain_.Get(); brain != nullptr && brain_updated_token_ != 0)
     brain->RemoveUpdatedListener(brain_updated_token_);
   brain_updated_token_ = 0;
+  if (camera_color_token_ != 0) CameraDevOverrides::Current().OnInGameCameraColorChanged.Remove(camera_color_token_);
+  camera_color_token_ = 0;
   if (auto* main = main_vehicle_camera_.Get()) main->Deinitialize();
   if (auto* additional = additional_vehicle_camera_.Get()) additional->Deinitialize();
   weapon_camera_controller_.Deinitialize();
   initialized_ = false;
+}
+
+void CameraController::OnDestroy() {
+  if (auto* brain = camera_brain_.Get(); brain != nullptr && brain_updated_token_ != 0)
+    brain->RemoveUpdatedListener(brain_updated_token_);
+  brain_updated_token_ = 0;
+  if (camera_color_token_ != 0) CameraDevOverrides::Current().OnInGameCameraColorChanged.Remove(camera_color_token_);
+  camera_color_token_ = 0;
 }
 
 engine::VirtualCamera* CameraController::Find(InGameCameraType type) const {

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "battle/flow/camera/confiner_controller.h"
+#include "battle/flow/camera/tank_camera_controller.h"
 #include "battle/level/weapon_camera_controller.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -28,7 +30,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/components/transform_extensions.h"
-#include "framework/events/multicast_event.h"
+#include "foundation/flow/callback_list.h"
 
 namespace quillmoor::engine {
 class Camera;
@@ -42,8 +44,6 @@ class ITouchService;
 namespace quillmoor::level {
 
 class IReadOnlyFeedbackEvents;
-class TankCameraController;
-class ConfinerController;
 
 enum class InGameCameraType {
   None = 0,
@@ -149,8 +149,9 @@ class CameraController : public engine::Component {
     config_loaded_ = true;
   }
 
-  // Raised each time the camera brain has finished its update.
-  framework::MulticastEvent<> OnCameraUpdated;
+  // Raised each time the camera brain has finished its update (Subscribe / Unsubscribe; raising
+  // never allocates, it runs every frame).
+  foundation::CallbackList<> OnCameraUpdated;
 
   // Rig fields (the template sets them; tests may set them directly).
   engine::Handle<engine::VirtualCameraBrain> camera_brain_;
@@ -164,9 +165,15 @@ class CameraController : public engine::Component {
   std::vector<VirtualCameraInfo> virtual_camera_infos_;
   engine::Handle<engine::CameraImpulseSource> impulse_source_;
 
+ protected:
+  // Destroyed without Deinitialize: the listeners that outlive the level are removed.
+  void OnDestroy() override;
+
  private:
   engine::VirtualCamera* Find(InGameCameraType type) const;
   engine::VirtualCamera& Require(InGameCameraType type) const;
+  // The developer's background colour, when one is set.
+  void ApplyDevColor();
 
   std::vector<std::pair<InGameCameraType, engine::VirtualCamera*>> virtual_cameras_;
   CameraConfig camera_config_;
@@ -177,6 +184,7 @@ class CameraController : public engine::Component {
   int shake_token_ = 0;
   int vertical_shake_token_ = 0;
   int brain_updated_token_ = 0;
+  int camera_color_token_ = 0;
   bool config_loaded_ = false;
   bool initialized_ = false;
 };

@@ -116,7 +116,11 @@ void TankCameraController::UpdateViewpoint(float deltaTime) {
   const float soft_min_x = lo.x + half_width + softBoundRange, soft_max_x = hi.x - half_width - softBoundRange;
   const float soft_min_y = lo.y + half_height + softBoundRange, soft_max_y = hi.y - half_height - softBoundRange;
   engine::Vector3 position = point->GetPosition();
-  if (InsideAxis(position.x, soft_min_x, soft_max_x) && InsideAxis(position.y, soft_min_y, soft_max_y)) return;
+  if (InsideAxis(position.x, soft_min_x, soft_max_x) && InsideAxis(position.y, soft_min_y, soft_max_y)) {
+    // A viewpoint put straight back inside (a new turn's) gets its damping back too.
+    camera_->GetFramingBody() = base_framing_body_damping_;
+    return;
+  }
 
   viewpoint_desired_position_ = {ClampAxis(position.x, soft_min_x, soft_max_x),
                                  ClampAxis(position.y, soft_min_y, soft_max_y), 0.0f};

@@ -30,6 +30,7 @@ void DropBonusBoxState::OnEnter() {
   destroyed_token_ =
       bonus_box_events_->SubscribeOnBonusBoxDestroyed([this](const BonusBoxDataPtr& data) { Remove(data); });
   if (camera_) {
+    camera_activated_ = true;
     camera_->ActivateCamera(InGameCameraType::Bonus_Box);
     FollowBoxes();
     // A box object that starts after its request has no bone yet: follow again a frame later.
@@ -60,10 +61,12 @@ void DropBonusBoxState::Remove(const BonusBoxDataPtr& data) {
 
 void DropBonusBoxState::OnExit() {
   engine::Tweens::Kill(static_cast<const void*>(this));
-  if (camera_) {
+  // A turn without boxes leaves the camera alone.
+  if (camera_ && camera_activated_) {
     camera_->ResetCamera(InGameCameraType::Bonus_Box);
     camera_->SetVirtualCameraFollowTarget(InGameCameraType::Bonus_Box, nullptr);
   }
+  camera_activated_ = false;
   if (bonus_box_events_) {
     if (landed_token_) bonus_box_events_->UnsubscribeOnBonusBoxLanded(*landed_token_);
     if (destroyed_token_) bonus_box_events_->UnsubscribeOnBonusBoxDestroyed(*destroyed_token_);

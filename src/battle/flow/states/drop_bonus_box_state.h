@@ -32,6 +32,7 @@ class DropBonusBoxState final : public foundation::SequencerState {
   std::optional<std::vector<BonusBoxDataPtr>> bonus_boxes_data_;
   std::optional<int> landed_token_;
   std::optional<int> destroyed_token_;
+  bool camera_activated_ = false;
   bool closing_ = false;
 };
 

@@ -6,12 +6,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/core/math.h"
-
-#if __has_include("battle/flow/camera/camera_controller.h")
 #include "battle/flow/camera/camera_controller.h"
-#define QM_TURN_CAMERA_HAS_CONTROLLER 1
-#endif
+#include "engine/core/math.h"
 
 namespace quillmoor::engine {
 class Transform;
@@ -19,20 +15,9 @@ class Transform;
 
 namespace quillmoor::level {
 
-#ifndef QM_TURN_CAMERA_HAS_CONTROLLER
-// Until the battle camera is in the tree.
-enum class InGameCameraType { None = 0, Vehicle_Main = 1, Vehicle_Additional = 2, Weapon = 3, Death = 4, Intro_Level = 5, Bonus_Box = 6, Tank_Capsule = 7 };
-#endif
-
-// The camera tuning the turn states read; coefficients are clamped to 0..1 where used.
-struct TurnCameraTuning {
-  float introStartCameraHeight = 88.0f;
-  float introFirstPlayerViewpointHeight = 10.0f;
-  float firstPlayerViewpointPositionLerpCoefficient = 0.5f;
-  float introStartDelay = 0.5f;
-  float introEndDelay = 2.2f;
-  float switchPlayerViewpointPositionLerpCoefficient = 0.2f;
-};
+// The camera tuning the turn states read (the level's "Camera_Config"); coefficients are clamped
+// to 0..1 where used.
+using TurnCameraTuning = CameraConfig;
 
 class ITurnCamera {
  public:
@@ -45,7 +30,7 @@ class ITurnCamera {
   virtual void SetupIntroViewport(InGameCameraType type, engine::Vector3 position) = 0;
   virtual InGameCameraType CurrentTankCameraType() const = 0;
   virtual TurnCameraTuning Tuning() const = 0;
-  // Screen height / width; 0 when the width is unknown (headless before a window).
+  // Screen height / width, never a division by a zero width.
   virtual float ScreenAspectRatio() const = 0;
   // Seconds left of the running blend between virtual cameras; none while no blend runs.
   virtual std::optional<double> RemainingBlendSeconds() const = 0;

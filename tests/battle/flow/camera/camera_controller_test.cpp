@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/flow/camera/camera_controller.h"
+#include "battle/flow/camera/camera_dev_overrides.h"
 #include "battle/flow/camera/confiner_controller.h"
 #include "battle/flow/camera/tank_camera_controller.h"
 #include "battle/level/feedback_events.h"
@@ -244,6 +245,15 @@ TEST_F(CameraControllerTest, ADragBeyondTheBoundsClampsToTheHardBoundsWithoutDam
   EXPECT_NEAR(MainViewpoint().x, soft_max_x, 0.05f) << "back inside the soft bounds";
   EXPECT_EQ(Camera(InGameCameraType::Vehicle_Main).GetFramingBody(), damping) << "damping restored";
   EXPECT_LE(controller_->CameraBrain()->GetTransform().GetPosition().x, hard_max_x + 1e-3f);
+
+  // Thrown beyond the bounds, then put straight back inside by a new turn: damped again.
+  Drag({1500, 450}, {1500 - 10000, 450});
+  Frame();
+  EXPECT_EQ(Camera(InGameCameraType::Vehicle_Main).GetFramingBody(), engine::FramingBody{});
+  controller_->ActivateCamera(InGameCameraType::Vehicle_Additional);
+  controller_->SetupTankViewpoint({0, 40, 0});
+  Frame();
+  EXPECT_EQ(Camera(InGameCameraType::Vehicle_Main).GetFramingBody(), damping);
 }
 
 TEST_F(CameraControllerTest, TouchesWhileAProjectileOrDeathCameraIsLiveLeaveTheTankViewpoint) {
@@ -310,7 +320,7 @@ TEST_F(CameraControllerTest, FeedbackRequestsShakeTheViewWithTheirNoiseProfile) 
 TEST_F(CameraControllerTest, EveryBrainUpdateRaisesTheUpdatedNotice) {
   Initialize();
   int raised = 0;
-  controller_->OnCameraUpdated.Add([&raised] { ++raised; });
+  controller_->OnCameraUpdated.Subscribe([&raised] { ++raised; });
   controller_->CameraBrain()->ManualUpdate(kDt);
   controller_->CameraBrain()->ManualUpdate(kDt);
   EXPECT_EQ(raised, 2);
@@ -335,6 +345,65 @@ TEST_F(CameraControllerTest, TheConfinerPolygonIsTheVisibleBoundsAndEveryRigCame
   EXPECT_EQ(Camera(InGameCameraType::Intro_Level).follow.Get(), controller_->IntroViewport());
   controller_->SetVirtualCameraFollowTarget(InGameCameraType::Intro_Level, nullptr);
   EXPECT_EQ(Camera(InGameCameraType::Intro_Level).follow.Get(), nullptr);
+}
+
+TEST_F(CameraControllerTest, TheDevelopersCameraColourPaintsTheOutputWhileTheCameraRuns) {
+  CameraDevOverrides::Reset();
+  const engine::Color authored = controller_->MainCamera()->GetBackgroundColor();
+  Initialize();
+  EXPECT_EQ(controller_->MainCamera()->GetBackgroundColor(), authored) << "unset: the rig's colour";
+  CameraDevOverrides::Current().SetInGameCameraColor(engine::Color{1, 0, 1, 1});
+  EXPECT_EQ(controller_->MainCamera()->GetBackgroundColor(), (engine::Color{1, 0, 1, 1}));
+  controller_->Deinitialize();
+  CameraDevOverrides::Current().SetInGameCameraColor(engine::Color{0, 1, 0, 1});
+  EXPECT_EQ(controller_->MainCamera()->GetBackgroundColor(), (engine::Color{1, 0, 1, 1})) << "no longer listening";
+  Initialize();
+  EXPECT_EQ(controller_->MainCamera()->GetBackgroundColor(), (engine::Color{0, 1, 0, 1})) << "applied at start";
+  CameraDevOverrides::Reset();
+}
+
+TEST_F(CameraControllerTest, GroupCamerasOfOneShotOpenGroupsThatTargetsJoinByPriority) {
+  Initialize();
+  class Group : public IWeaponGroupCameraWrapper {
+   public:
+    int CameraPriority() const override { return priority; }
+    void SetCameraPriority(int value) override { priority = value; }
+    void SetConfiner(Vector2 lo, Vector2 hi) override { confined = {lo, hi}; }
+    Vector2 VirtualCameraPosition() const override { return {}; }
+    void ReturnCamera() override { priority = INT_MIN; }
+    void AddTarget(engine::Transform& target) override { ++targets, last = &target; }
+    void RemoveTarget(engine::Transform&) override { --targets; }
+    int priority = 2000;
+    int targets = 0;
+    engine::Transform* last = nullptr;
+    std::pair<Vector2, Vector2> confined;
+  } first, second;
+  class Target : public IWeaponGroupTarget {
+   public:
+    engine::Transform& TargetTransform() override { return *transform; }
+    void SetOnDeinitialize(LeaveGroup callback) override { leave = std::move(callback); }
+    engine::Transform* transform = nullptr;
+    LeaveGroup leave;
+  } a, b;
+  auto object = engine::GameObject::Create("Bomblet");
+  a.transform = b.transform = &object->GetTransform();
+  auto& weapons = controller_->GetWeaponCameraController();
+  weapons.ActivateGroupCamera(first);
+  weapons.ActivateGroupCamera(second);
+  EXPECT_EQ(first.priority, 2000);
+  EXPECT_EQ(second.priority, 1999);
+  EXPECT_EQ(first.confined.second, Vector2(200, 140)) << "without a 2D confiner: the box of the bounds";
+  weapons.AddToGroupTargets(a, 2000);
+  weapons.AddToGroupTargets(b, 1999);
+  EXPECT_EQ(first.targets, 1);
+  EXPECT_EQ(second.targets, 1);
+  a.leave(*a.transform);  // torn down: leaves its group
+  EXPECT_EQ(first.targets, 0);
+  weapons.ReturnAllCameras();
+  EXPECT_EQ(second.targets, 0);
+  EXPECT_FALSE(b.leave) << "the teardown callback is cleared";
+  EXPECT_EQ(first.priority, INT_MIN);
+  EXPECT_EQ(second.priority, INT_MIN);
 }
 
 TEST_F(CameraControllerTest, ZeroSizedScreensCountAsSquare) {
