@@ -57,6 +57,29 @@ def crackle(seconds, seed, density=0.02):
     return out
 
 
+def bell(seconds, freq, partials=(1.0, 2.76, 5.4), decay=5.0):
+    # A struck bell: a few inharmonic partials dying away, the higher ones faster.
+    out = []
+    for t in range(int(seconds * RATE)):
+        sample = 0.0
+        for index, ratio in enumerate(partials):
+            envelope = math.exp(-decay * (index + 1) * t / RATE / seconds)
+            sample += envelope * math.sin(2 * math.pi * freq * ratio * t / RATE) / (index + 1)
+        out.append(0.5 * sample * min(1.0, t / (0.003 * RATE + 1)))
+    return out
+
+
+def notes(freqs, note_seconds, decay=4.0):
+    # A short tune of plucked notes, one after another: the announcer's calls.
+    out = []
+    for freq in freqs:
+        for t in range(int(note_seconds * RATE)):
+            envelope = math.exp(-decay * t / RATE / note_seconds) * min(1.0, t / (0.005 * RATE + 1))
+            out.append(0.5 * envelope * (math.sin(2 * math.pi * freq * t / RATE)
+                                         + 0.3 * math.sin(4 * math.pi * freq * t / RATE)))
+    return out
+
+
 CLIPS = {
     "tank_move": lambda: hum(1.0),
     "tank_damage_1": lambda: burst(0.3, 1, tone=180.0),
@@ -74,6 +97,13 @@ CLIPS = {
     "affect_frost_crack": lambda: burst(0.4, 13, tone=2400.0, decay=8.0),
     "affect_radiation_hum": lambda: sweep(1.0, 110.0, 118.0, seed=14, noise=0.25, decay=1.0),
     "affect_electric_buzz": lambda: crackle(0.8, 15, density=0.3),
+    "announcer_damage_bell": lambda: bell(0.6, 880.0),
+    "announcer_miss": lambda: sweep(0.55, 420.0, 160.0, seed=16, noise=0.05, decay=1.5),
+    "announcer_hit": lambda: notes([523.3, 659.3], 0.14),
+    "announcer_critical_hit": lambda: notes([523.3, 659.3, 784.0], 0.13),
+    "announcer_perfect_shot": lambda: notes([523.3, 659.3, 784.0, 1046.5], 0.12),
+    "announcer_no_fuel": lambda: notes([392.0, 329.6, 261.6], 0.16, decay=3.0),
+    "announcer_tough_nut": lambda: notes([220.0, 220.0, 293.7], 0.15, decay=2.5),
 }
 
 

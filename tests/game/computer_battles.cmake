@@ -1,6 +1,6 @@
 # Runs the game headless with two battles from the main screen, the computer on both sides of the
 # common line-up (five tanks a side), seeded: each battle plays its turns until a side is gone and
-# reports the teams' result, and the battles leave no object behind outside the pools' idle copies.
+# reports the teams' result.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${GAME} --headless --computer-battles 2 --seed 7 --data-dir ${WORK}/data
                 RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 280)

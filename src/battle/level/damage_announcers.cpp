@@ -2,14 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "battle/level/anchors.h"
 #include "engine/core/format.h"
+#include "engine/core/random.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "engine/tween/ease.h"
+#include "engine/tween/tween.h"
+#include "foundation/effects/color_changer.h"
 
 namespace quillmoor::level {
+
+long long RoundHalfToEven(float value) {
+  const double v = static_cast<double>(value);
+  const double floor = std::floor(v);
+  const double rest = v - floor;
+  if (rest > 0.5) return static_cast<long long>(floor) + 1;
+  if (rest < 0.5) return static_cast<long long>(floor);
+  const auto low = static_cast<long long>(floor);
+  return low % 2 == 0 ? low : low + 1;
+}
 
 DamageAnnouncersManager::DamageAnnouncersManager() = default;
 DamageAnnouncersManager::~DamageAnnouncersManager() = default;
@@ -21,6 +35,18 @@ void DamageAnnouncersManager::Initialize(engine::Transform* announceContainer) {
 
 engine::Transform& DamageAnnouncersManager::Container() const {
   return container_ != nullptr ? *container_ : GetTransform();
+}
+
+std::string DamageAnnouncersManager::FormatValue(float damage) const {
+  return engine::Format(textFormat, RoundHalfToEven(damage));
+}
+
+float DamageAnnouncersManager::GetRandomMoveAngle(std::optional<float> lastAngle, float baseAngle, float randomRange) {
+  const float half = randomRange / 2.0f;
+  if (!lastAngle) return baseAngle + engine::Random::Range(-half, half);
+  float offset = (*lastAngle - baseAngle) + engine::Random::Range(0.2f, 0.8f) * randomRange;
+  if (offset > half) offset -= 2.0f * half;
+  return baseAngle + offset;
 }
 
 std::unique_ptr<DamageAnnouncersManager::Announcer> DamageAnnouncersManager::TakeAnnouncer() {
@@ -35,44 +61,67 @@ std::unique_ptr<DamageAnnouncersManager::Announcer> DamageAnnouncersManager::Tak
   return announcer;
 }
 
-void DamageAnnouncersManager::Announce(float value, engine::Vector2 position) {
+void DamageAnnouncersManager::Announce(float damage, engine::Vector2 position) {
+  if (foundation::OverrideDevContentProperties::IsInGameDamageAnnouncersDisabled()) return;
   auto announcer = TakeAnnouncer();
   engine::TextRenderer& text = *announcer->text;
-  text.SetText(engine::Format(textFormat, static_cast<long long>(std::llround(value))));
+  text.SetText(FormatValue(damage));
   text.SetFont(font);
   text.SetFontSize(fontSize);
   text.SetSize(size);
-  text.SetColor(color);
+  text.SetColor(colorStartValue);
   text.SetSortingOrder(sortingOrder);
-  const engine::Vector3 start{position.x, position.y, Container().GetPosition().z};
+  const AnchorsContainer* anchors = AnchorsContainer::Instance();
+  const float z = anchors != nullptr && anchors->Contains(AnchorType::UnderUi)
+                      ? anchors->GetPositionZ(AnchorType::UnderUi)
+                      : Container().GetPosition().z;
+  const engine::Vector3 start{position.x, position.y, z};
+  const float tilt =
+      rotationStartBaseAngle + engine::Random::Range(-rotationStartRandomRange / 2.0f, rotationStartRandomRange / 2.0f);
   engine::Transform& transform = announcer->object->GetTransform();
-  transform.SetPosition(start);
+  transform.SetPositionAndRotation(start, tilt);
   announcer->object->SetActive(true);
 
-  // Rises with an easing out and fades after its delay; the handle guards a manager that is gone.
+  const float angle = GetRandomMoveAngle(last_angle_, moveAngleStartBaseAngle, moveAngleStartRandomRange);
+  last_angle_ = angle;
+  const float radians = angle * std::numbers::pi_v<float> / 180.0f;
+  const engine::Vector2 travel{moveDistance * std::cos(radians), moveDistance * std::sin(radians)};
+
+  // Three tweens keyed to the manager; the last to end hides the number. The weak handle guards a
+  // manager destroyed while they run.
   Announcer* shown = announcer.get();
+  shown->running = 3;
   const std::weak_ptr<engine::Object> self = weak_from_this();
-  const float seconds = std::max(duration, 0.0f);
-  const float fadeStart = std::clamp(fadeDelay, 0.0f, seconds);
-  const float lift = rise;
-  const engine::Color look = color;
-  shown->tween = engine::Tweens::Float(
-                     0.0f, 1.0f, seconds,
-                     [shown, self, start, seconds, fadeStart, lift, look](float t) {
-                       if (self.expired()) return;
-                       const float y = start.y + lift * engine::EvaluateEase(engine::Ease::OutQuad, t);
-                       shown->object->GetTransform().SetPosition({start.x, y, start.z});
-                       const float elapsed = t * seconds;
-                       const float fade = seconds > fadeStart ? (elapsed - fadeStart) / (seconds - fadeStart) : 1.0f;
-                       engine::Color faded = look;
-                       faded.a = look.a * (1.0f - std::clamp(fade, 0.0f, 1.0f));
-                       shown->text->SetColor(faded);
-                     })
-                     .SetEase(engine::Ease::Linear)
-                     .SetId(this)
-                     .OnComplete([this, shown, self] {
-                       if (!self.expired()) Recycle(shown);
-                     });
+  auto finished = [this, shown, self] {
+    if (self.expired()) return;
+    if (--shown->running == 0) Recycle(shown);
+  };
+  engine::Tweens::Float(0.0f, 1.0f, moveTweenSettings.Duration(),
+                        [shown, self, start, travel](float t) {
+                          if (self.expired()) return;
+                          shown->object->GetTransform().SetPosition(
+                              {start.x + travel.x * t, start.y + travel.y * t, start.z});
+                        })
+      .SetAs(moveTweenSettings.Parameters())
+      .SetId(this)
+      .OnComplete(finished);
+  engine::Tweens::Float(tilt, 0.0f, rotationTweenSettings.Duration(),
+                        [shown, self](float degrees) {
+                          if (!self.expired()) shown->object->GetTransform().SetRotation(degrees);
+                        })
+      .SetAs(rotationTweenSettings.Parameters())
+      .SetId(this)
+      .OnComplete(finished);
+  const engine::Color from = colorStartValue, to = colorEndValue;
+  engine::Tweens::Float(0.0f, 1.0f, colorTweenSettings.Duration(),
+                        [shown, self, from, to](float t) {
+                          if (self.expired()) return;
+                          shown->text->SetColor({from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                                                 from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t});
+                        })
+      .SetAs(colorTweenSettings.Parameters())
+      .SetId(this)
+      .OnComplete(finished);
   shown_.push_back(std::move(announcer));
 }
 
@@ -80,7 +129,7 @@ void DamageAnnouncersManager::Recycle(Announcer* announcer) {
   auto found =
       std::find_if(shown_.begin(), shown_.end(), [announcer](const auto& each) { return each.get() == announcer; });
   if (found == shown_.end()) return;
-  announcer->tween = {};
+  announcer->running = 0;
   announcer->object->SetActive(false);
   pooled_.push_back(std::move(*found));
   shown_.erase(found);
@@ -94,6 +143,7 @@ void DamageAnnouncersManager::Deinitialize() {
     list->clear();
   }
   container_ = nullptr;
+  last_angle_.reset();
 }
 
 void DamageAnnouncersManager::OnDestroy() { Deinitialize(); }
@@ -109,11 +159,17 @@ void DamageAnnouncersManager::Describe(engine::ComponentType<DamageAnnouncersMan
       .Field("font", &DamageAnnouncersManager::font)
       .Field("fontSize", &DamageAnnouncersManager::fontSize)
       .Field("size", &DamageAnnouncersManager::size)
-      .Field("color", &DamageAnnouncersManager::color)
       .Field("sortingOrder", &DamageAnnouncersManager::sortingOrder)
-      .Field("rise", &DamageAnnouncersManager::rise)
-      .Field("duration", &DamageAnnouncersManager::duration)
-      .Field("fadeDelay", &DamageAnnouncersManager::fadeDelay);
+      .Field("colorStartValue", &DamageAnnouncersManager::colorStartValue)
+      .Field("colorEndValue", &DamageAnnouncersManager::colorEndValue)
+      .Field("colorTweenSettings", &DamageAnnouncersManager::colorTweenSettings)
+      .Field("rotationStartRandomRange", &DamageAnnouncersManager::rotationStartRandomRange)
+      .Field("rotationStartBaseAngle", &DamageAnnouncersManager::rotationStartBaseAngle)
+      .Field("rotationTweenSettings", &DamageAnnouncersManager::rotationTweenSettings)
+      .Field("moveAngleStartRandomRange", &DamageAnnouncersManager::moveAngleStartRandomRange)
+      .Field("moveAngleStartBaseAngle", &DamageAnnouncersManager::moveAngleStartBaseAngle)
+      .Field("moveDistance", &DamageAnnouncersManager::moveDistance)
+      .Field("moveTweenSettings", &DamageAnnouncersManager::moveTweenSettings);
 }
 
 }  // namespace quillmoor::level

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contracts/meta/content_items.h"
+#include "contracts/meta/progression_actions.h"
 #include "engine/core/date_time.h"
 #include "engine/core/type_id.h"
 
@@ -102,6 +103,8 @@ class IProgressionService {
 class IExperienceBonusService {
  public:
   virtual ~IExperienceBonusService() = default;
+  // Appends a deed of the running battle; its bonus is counted when the battle's experience is.
+  virtual void RegisterLevelAction(std::shared_ptr<const IProgressionAction> action) = 0;
 };
 class IProgressionRewardsService {
  public:

@@ -1,4 +1,5 @@
 #include "engine/anim/skeleton_animation.h"
+#include "engine/anim/skeleton_animator.h"
 
 #include "engine/anim/animation_event_timeline.h"
 
@@ -675,6 +676,11 @@ void SkeletonAnimation::ResetPose() {
   aims_.assign(bone_rotations_.size(), std::numeric_limits<float>::quiet_NaN());
 }
 
+void SkeletonAnimation::SetToSetupPose() {
+  ResetPose();
+  ResetSlots();
+}
+
 int SkeletonAnimation::AddOnComplete(CompleteHandler handler) {
   on_complete_.emplace_back(next_id_, std::move(handler));
   return next_id_++;
@@ -801,6 +807,7 @@ void RegisterAnimComponents() {
   ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
   ComponentRegistry::Register<SkeletonRenderer>("SkeletonRenderer");
   RegisterAnimationEventTimeline();
+  RegisterSkeletonAnimatorComponents();
 }
 
 }  // namespace quillmoor::engine

@@ -318,6 +318,9 @@ class SkeletonAnimation : public Component {
   std::optional<Vector2> GetBoneWorldDirection(std::string_view name) const;
   // Back to the rest rotations.
   void ResetPose();
+  // The setup pose: rest rotations (aims ended) and every slot at its skin's rest attachment,
+  // shown and untinted. The track keeps playing and poses again from the next step.
+  void SetToSetupPose();
 
   float GetTimeScale() const noexcept { return time_scale_; }
   void SetTimeScale(float scale) noexcept { time_scale_ = scale; }

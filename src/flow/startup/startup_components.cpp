@@ -7,6 +7,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/ui/register_ui_components.h"
 #include "battle/flow/camera/camera_controller.h"
+#include "battle/flow/feedback/feedback_components.h"
 #include "battle/flow/levels/level.h"
 #include "flow/crossfade/cross_fade_service.h"
 #include "flow/crossfade/fade_controller.h"
@@ -65,6 +66,7 @@ void RegisterStartupComponents() {
   GameFlowCreator::Register();
   level::RegisterLevelComponents();
   level::CameraController::Register();
+  level::RegisterFeedbackComponents();
   RegisterTutorialUiComponents();
   engine::ComponentRegistry::Register<FadeController>("FadeController");
 }

@@ -76,6 +76,30 @@ std::string& OverrideDevContentProperties::ColorSchemeId() {
   return id;
 }
 
+namespace {
+bool& BackgroundEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+}  // namespace
+
+bool OverrideDevContentProperties::EnableBackground() { return BackgroundEnabled(); }
+
+void OverrideDevContentProperties::SetEnableBackground(bool enabled) {
+  BackgroundEnabled() = enabled;
+  OnBackgroundStateChanged().Invoke();
+}
+
+framework::MulticastEvent<>& OverrideDevContentProperties::OnBackgroundStateChanged() {
+  static framework::MulticastEvent<> event;
+  return event;
+}
+
+bool& OverrideDevContentProperties::IsInGameDamageAnnouncersDisabled() {
+  static bool disabled = false;
+  return disabled;
+}
+
 std::optional<bool>& OverrideDevContentProperties::IsInGameAimDisabled() {
   static std::optional<bool> disabled;
   return disabled;

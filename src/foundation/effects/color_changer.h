@@ -65,6 +65,13 @@ class OverrideDevContentProperties {
   static bool& IsBattleEmulatorActive();
   // The colour scheme a battle takes when its config knows it (empty: none).
   static std::string& ColorSchemeId();
+  // Whether battles show their background (true unless a developer turns it off); setting it
+  // raises OnBackgroundStateChanged.
+  static bool EnableBackground();
+  static void SetEnableBackground(bool enabled);
+  static framework::MulticastEvent<>& OnBackgroundStateChanged();
+  // Set: vehicles show no floating damage numbers.
+  static bool& IsInGameDamageAnnouncersDisabled();
 };
 
 class SampleColorChangeListener : public engine::Component {

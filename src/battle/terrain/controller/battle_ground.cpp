@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "battle/level/parallax_manager.h"
 #include "battle/terrain/decals/register_decal_components.h"
 #include "battle/terrain/decals/static_decals_controller.h"
 #include "battle/terrain/lighting/terrain_fx_controller.h"
@@ -139,6 +140,8 @@ void RegisterTerrainControllerComponents() {
   engine::ComponentRegistry::RegisterOnce<SplineMeshController>("SplineMeshController");
   engine::ComponentRegistry::RegisterOnce<TerrainController>("TerrainController");
   engine::ComponentRegistry::RegisterOnce<BattleGround>("BattleGround");
+  // Background templates carry their parallax manager.
+  engine::ComponentRegistry::RegisterOnce<level::ParallaxManager>("ParallaxManager");
   // Maps list their preset hazards and pick-ups on the terrain.
   RegisterInteractableObjectsSpawner();
   // And their status-effect zones from the battle's start.

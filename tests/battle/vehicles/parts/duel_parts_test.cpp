@@ -43,7 +43,7 @@ TEST(DuelPartsTest, TheActingTanksPointerShowsAboveItAndTheHitTankShowsItsDamage
   ASSERT_TRUE(scene.StepUntilLanded());
   const int taken = duel.health - right.CurrentHealthPoints();
   ASSERT_GT(taken, 0);
-  EXPECT_EQ(shown, "-" + std::to_string(taken));
+  EXPECT_EQ(shown, std::to_string(taken));
   EXPECT_EQ(duel.ActingIndex(), 1);
   EXPECT_FALSE(pointers[0]->IsShown());
   EXPECT_TRUE(pointers[1]->IsShown());

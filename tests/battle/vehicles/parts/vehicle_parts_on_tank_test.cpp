@@ -113,7 +113,7 @@ TEST_F(VehiclePartsOnTankTest, AHitAnnouncesItsDamageWhereTheAnnouncersStandAndS
   Damage(*tank_, 30);
   ASSERT_EQ(announcers_->ShownTexts().size(), 1u);
   const engine::TextRenderer& number = *announcers_->ShownTexts().front();
-  EXPECT_EQ(number.GetText(), "-30");
+  EXPECT_EQ(number.GetText(), "30");
   const Vector3 shownAt = number.GetTransform().GetPosition();
   const Vector3 announcersAt = announcers_->GetTransform().GetPosition();
   EXPECT_FLOAT_EQ(shownAt.x, announcersAt.x);
