@@ -1,6 +1,6 @@
-# Runs the computer-against-computer duel headless (five tanks a side) and checks that it ends by
-# itself: every shot completes, so the turns go round until a side is dead or the turn limit makes a
-# draw.
+# Runs the computer-against-computer duel headless on the game's line-up (the garage's tanks and
+# weapons, five a side) and checks that it ends by itself: every shot completes, so the turns go
+# round until a side is dead or the turn limit makes a draw.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${GAME} --headless --scene ai_duel --data-dir ${WORK}/data
                 RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 240)

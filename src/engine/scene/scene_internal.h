@@ -2,6 +2,7 @@
 // Module-private state and the operations that reach into GameObject, Component, Transform
 // and Scene internals.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,15 @@ struct SceneState {
   std::vector<Component*> ticking;
   int holes = 0;
   int iterating = 0;
+  // Bumped whenever a slot of `ticking` is added or moved.
+  std::uint64_t ticking_revision = 0;
+  // Per frame step (Update, FixedUpdate, LateUpdate): the slots of `ticking` whose component has
+  // its own such step, rebuilt when `ticking` changed; a quiet frame visits only these.
+  struct StepPass {
+    std::vector<std::uint32_t> slots;
+    std::uint64_t revision = ~std::uint64_t{0};
+  };
+  StepPass passes[3];
   std::vector<std::weak_ptr<Component>> pending_start;
   // While a strict load runs: what the life-cycle calls of its components threw.
   std::vector<std::string>* load_failures = nullptr;
@@ -90,7 +100,11 @@ struct SceneAccess {
   // Frame phases.
   static void CompactTicking(SceneState& state);
   static void FlushStarts();
-  static void RunComponents(void (Component::*step)(), const char* stepName);
+  // Whether the component's dynamic type keeps Component's own empty `step` (false where that
+  // cannot be told).
+  static bool IsDefaultStep(const Component& component, void (Component::*step)());
+  // `pass` is the step's place in SceneState::passes.
+  static void RunComponents(void (Component::*step)(), const char* stepName, int pass);
   static void RunDestroys();
   static void QueueDestroy(Object& object, double delaySeconds);
 

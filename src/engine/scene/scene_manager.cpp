@@ -1,6 +1,8 @@
 #include "engine/scene/scene_manager.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -12,8 +14,64 @@
 #include "engine/scene/serialization.h"
 
 namespace quillmoor::engine {
+
+namespace {
+
+// Whether the component's `step` is Component's own empty one, read from its virtual table: in
+// the Itanium C++ ABI (GCC, Clang) a pointer to a virtual member holds its table offset plus one.
+// Checked once on a probe; where the check fails, every step counts as the component's own.
+class StepProbe final : public Component {
+ protected:
+  void Update() override {}
+};
+
+const void* TableEntry(const Component& component, std::uintptr_t offset) {
+  const void* const* table;
+  std::memcpy(&table, static_cast<const void*>(&component), sizeof table);
+  return table[offset / sizeof(void*)];
+}
+
+std::optional<std::uintptr_t> VirtualOffset(void (Component::*step)()) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  struct Representation {
+    std::uintptr_t pointer;
+    std::ptrdiff_t adjustment;
+  };
+  static_assert(sizeof(step) == sizeof(Representation));
+  Representation representation;
+  std::memcpy(&representation, &step, sizeof representation);
+  if ((representation.pointer & 1u) == 0 || representation.adjustment != 0) return std::nullopt;
+  return representation.pointer - 1;
+#else
+  static_cast<void>(step);
+  return std::nullopt;
+#endif
+}
+
+}  // namespace
+
+bool SceneAccess::IsDefaultStep(const Component& component, void (Component::*step)()) {
+  struct Probes {
+    const Component* plain = nullptr;
+    const Component* updating = nullptr;
+    bool reliable = false;
+  };
+  // Never destroyed: the passes may run while the program's statics go.
+  static const Probes probes = [] {
+    Probes made{new Component(), new StepProbe(), false};
+    const auto update = VirtualOffset(&Component::Update), late = VirtualOffset(&Component::LateUpdate);
+    made.reliable = update && late && TableEntry(*made.plain, *update) != TableEntry(*made.updating, *update) &&
+                    TableEntry(*made.plain, *late) == TableEntry(*made.updating, *late);
+    return made;
+  }();
+  if (!probes.reliable) return false;
+  const auto offset = VirtualOffset(step);
+  return offset && TableEntry(component, *offset) == TableEntry(*probes.plain, *offset);
+}
+
 void SceneAccess::CompactTicking(SceneState& state) {
   if (state.iterating != 0 || state.holes == 0) return;
+  ++state.ticking_revision;
   std::size_t write = 0;
   for (Component* component : state.ticking) {
     if (component == nullptr) continue;
@@ -58,6 +116,7 @@ void SceneAccess::EnableComponent(Component& component) {
   if (component.ticks_) {
     component.tick_slot_ = static_cast<int>(state.ticking.size());
     state.ticking.push_back(&component);
+    ++state.ticking_revision;
   }
   if (!component.started_ && !component.start_queued_ && component.ticks_) {
     component.start_queued_ = true;
@@ -200,11 +259,11 @@ SceneState& SceneAccess::State() {
   static SceneState* state = [] {
     auto* created = new SceneState();  // lives for the run: hooks refer to it
     FrameLoop::AddHook(FramePhase::Update, SceneManager::kFrameHookOrder,
-                       [] { SceneAccess::RunComponents(&Component::Update, "Update"); });
+                       [] { SceneAccess::RunComponents(&Component::Update, "Update", 0); });
     FrameLoop::AddHook(FramePhase::FixedUpdate, SceneManager::kFrameHookOrder,
-                       [] { SceneAccess::RunComponents(&Component::FixedUpdate, "FixedUpdate"); });
+                       [] { SceneAccess::RunComponents(&Component::FixedUpdate, "FixedUpdate", 1); });
     FrameLoop::AddHook(FramePhase::LateUpdate, SceneManager::kFrameHookOrder,
-                       [] { SceneAccess::RunComponents(&Component::LateUpdate, "LateUpdate"); });
+                       [] { SceneAccess::RunComponents(&Component::LateUpdate, "LateUpdate", 2); });
     FrameLoop::AddHook(FramePhase::EndOfFrame, SceneManager::kDestroyHookOrder, [] { SceneAccess::RunDestroys(); });
     FrameLoop::AddHook(FramePhase::Update, SceneManager::kFrameHookOrder - 1, [] { SceneAccess::RunAsyncOperations(); });
     return created;
@@ -227,15 +286,24 @@ void SceneAccess::FlushStarts() {
   state.pending_start.clear();
 }
 
-void SceneAccess::RunComponents(void (Component::*step)(), const char* stepName) {
+void SceneAccess::RunComponents(void (Component::*step)(), const char* stepName, int pass) {
   auto& state = State();
   CompactTicking(state);
   FlushStarts();
+  // Only the components with a step of their own are visited (holes stay in: they read null).
+  SceneState::StepPass& steps = state.passes[pass];
+  if (steps.revision != state.ticking_revision) {
+    steps.slots.clear();
+    for (std::size_t i = 0; i < state.ticking.size(); ++i)
+      if (state.ticking[i] != nullptr && !IsDefaultStep(*state.ticking[i], step))
+        steps.slots.push_back(static_cast<std::uint32_t>(i));
+    steps.revision = state.ticking_revision;
+  }
   ++state.iterating;
   // Components enabled during the pass wait for the next one.
-  const std::size_t count = state.ticking.size();
+  const std::size_t count = steps.slots.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = state.ticking[i];
+    Component* component = state.ticking[steps.slots[i]];
     if (component == nullptr || !component->started_ || !component->live_enabled_) continue;
     // The step may destroy its own object.
     auto hold = component->shared_from_this();

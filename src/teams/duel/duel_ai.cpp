@@ -7,6 +7,9 @@
 #include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/terrain/terrain_spline.h"
 #include "battle/vehicles/actors/vehicle_actor.h"
+#include "battle/vehicles/controller/tank_flow.h"
+#include "battle/vehicles/data/inventory_weapon.h"
+#include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
 #include "battle/vehicles/special/fort.h"
@@ -14,7 +17,9 @@
 #include "battle/weapons/motion/arc_trajectory.h"
 #include "engine/app/application.h"
 #include "engine/core/content.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/scene/serialization.h"
 #include "teams/ai/ai_manager.h"
 #include "teams/duel/duel_tank_builder.h"
@@ -50,7 +55,8 @@ void DuelAi::Describe(engine::ComponentType<DuelAi>& type) {
       .Field("fortsAt", &DuelAi::fortsAt)
       .Field("fortTurrets", &DuelAi::fortTurrets, engine::Between(0, 16))
       .Field("unitsSkin", &DuelAi::unitsSkin)
-      .Field("unitsWeapons", &DuelAi::unitsWeapons);
+      .Field("unitsWeapons", &DuelAi::unitsWeapons)
+      .Field("turnTimeGuard", &DuelAi::turnTimeGuard, engine::kNonNegative);
 }
 
 int DuelAi::DifficultyOf(std::int32_t team) const {
@@ -193,7 +199,10 @@ void DuelAi::Start(TankDuel& duel) {
   if (aimSolver) parts.aimSolver = aimSolver;
   manager_->Initialize(std::move(parts));
   shot_started_token_ =
-      ground->GetLevelFlowEvents().SubscribeOnShotStarted([this](const level::ShotDataPtr&) {
+      ground->GetLevelFlowEvents().SubscribeOnShotStarted([this](const level::ShotDataPtr& shot) {
+        // A barrel or mine going off under a driving tank (no shooter) is not the turn's shot: taken
+        // for it, it cancelled the act mid-drive and the turn waited for a shot that never came.
+        if (shot && shot->Shooter() == nullptr) return;
         shot_fired_ = true;
         CompletePlayerAction();
       });
@@ -230,6 +239,7 @@ void DuelAi::End(const std::string& winner) {
 void DuelAi::OnTurnStarted(VehicleEntity* acting) {
   if (!manager_ || duel_ == nullptr || over_) return;
   acting_ = acting;
+  turn_started_at_ = engine::Time::GetTime();
   action_completed_ = false;
   act_started_ = false;
   shot_fired_ = false;
@@ -276,6 +286,10 @@ void DuelAi::Tick() {
   if (!manager_ || duel_ == nullptr || acting_ == nullptr || over_ || !PlaysActing()) return;
   VehicleController* tank = acting_->Controller();
   if (tank == nullptr) return;
+  if (turnTimeGuard > 0.0f && !turn_ending_ && engine::Time::GetTime() - turn_started_at_ > turnTimeGuard) {
+    GuardTurn(*tank);
+    return;
+  }
   // The turn flow's shoot state: the requested shot once the tank stands.
   if (tank->HasShootRequest && duel_->IsActingTankReady() && !duel_->IsShotInFlight()) {
     shot_fired_ = true;
@@ -290,6 +304,29 @@ void DuelAi::Tick() {
     CompletePlayerAction();
     duel_->EndTurn();
   }
+}
+
+void DuelAi::GuardTurn(VehicleController& vehicle) {
+  std::string state = "vehicle " + vehicle.VehicleId();
+  if (const auto* tank = dynamic_cast<const TankController*>(&vehicle); tank != nullptr && tank->TypedFlow())
+    state += " in " + std::string(tank->TypedFlow()->CurrentStateAlias());
+  if (const auto* inventory = vehicle.WeaponsInventory())
+    if (const auto& weapon = inventory->SelectedInventoryWeapon()) state += ", weapon " + weapon->ConfigId();
+  state += vehicle.HasShootRequest ? ", shot requested" : "";
+  state += duel_->IsShotInFlight() ? ", shot in flight" : ", no shot in flight";
+  if (const weapons::WeaponsManager* weapons = duel_->Manager())
+    state += ", weapons awaited " + std::to_string(weapons->WeaponsToAwait()) + " of " +
+             std::to_string(weapons->ActiveWeapons().size()) + " live";
+  state += manager_->IsActRunning() ? ", act running" : ", no act running";
+  engine::LogError(engine::Format("DuelAi: turn {0} has not ended after {1} s ({2}); the guard ends it", turns_,
+                                  turnTimeGuard, state));
+  ++guarded_turns_;
+  turn_ending_ = true;
+  // The act is cancelled with the player action and the tank stopped where it stands.
+  CompletePlayerAction();
+  if (!vehicle.IsDead()) vehicle.FinishMove();
+  vehicle.HasShootRequest = false;
+  duel_->EndTurn();
 }
 
 void DuelAi::Teardown() {

@@ -11,8 +11,9 @@
 // ("vehicles/ai/ai_configs_containers.json"), "turnLimit" (0: none), "quitWhenOver" (false), and the
 // computer's special units on its side (the right one unless only the left is the computer's):
 // "kamikadzeAt" and "fortsAt" (positions along the ground, 0…1), "fortTurrets" (4), "unitsSkin",
-// "unitsWeapons" (template names). The side's tank and its units take the side's turns in turn.
-// Main thread only.
+// "unitsWeapons" (template names), "turnTimeGuard" (120: seconds of game clock after which a
+// computer's turn that has not ended is logged with its state and ended; 0: none). The side's tank
+// and its units take the side's turns in turn. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -50,6 +51,7 @@ class DuelAi : public engine::Component {
   int fortTurrets = 4;
   std::string unitsSkin = "vehicles/skins/tank_bruno_skin";
   std::vector<std::string> unitsWeapons{"weapons/arc_shell"};
+  float turnTimeGuard = 120.0f;
   // Set before the duel builds: used instead of the content's configs (tests).
   std::optional<AiConfigsContainers> overrideConfigs;
   // Set before the duel builds: solves the computer's aims instead of the duel's solver (tests).
@@ -79,6 +81,8 @@ class DuelAi : public engine::Component {
   bool IsOver() const noexcept { return over_; }
   // "left", "right" or "draw" once over.
   const std::string& Winner() const noexcept { return winner_; }
+  // Computer turns the guard has ended.
+  int GuardedTurns() const noexcept { return guarded_turns_; }
   // The special units built for the computer's side.
   const std::vector<std::shared_ptr<VehicleEntity>>& Units() const noexcept { return units_; }
 
@@ -88,6 +92,7 @@ class DuelAi : public engine::Component {
   void End(const std::string& winner);
   void BuildUnits(TankDuel& duel);
   VehicleEntity* NextOfSide(VehicleEntity* acting);
+  void GuardTurn(VehicleController& vehicle);
 
   std::unique_ptr<teams::AiManager> manager_;
   std::unique_ptr<DuelTankServices> services_;
@@ -98,6 +103,8 @@ class DuelAi : public engine::Component {
   std::vector<std::pair<engine::Handle<VehicleController>, int>> action_finished_tokens_;
   int shot_started_token_ = 0;
   int turns_ = 0;
+  int guarded_turns_ = 0;
+  double turn_started_at_ = 0.0;
   bool action_completed_ = false;
   bool act_started_ = false;
   bool shot_fired_ = false;

@@ -23,6 +23,9 @@ namespace quillmoor::vehicles {
 namespace {
 
 constexpr float kRadiansToDegrees = 180.0f / 3.14159265358979f;
+// A drive that gains less than this along the ground in that long has stalled.
+constexpr float kHeadwayDistance = 0.01f;
+constexpr double kNoHeadwaySeconds = 1.5;
 
 float SignedAngleDegrees(engine::Vector2 from, engine::Vector2 to) {
   return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y) * kRadiansToDegrees;
@@ -198,12 +201,28 @@ engine::Task<> VehicleAiBehaviour::MoveThroughIntermediatePoints(engine::Cancell
 engine::Task<> VehicleAiBehaviour::MoveToPosition(engine::Vector2 target, engine::CancellationToken token) {
   VehicleController& own = Own();
   const float direction = target.x - own.GetTransform().GetPosition().x > 0.0f ? 1.0f : -1.0f;
+  // A drive cut short (the player action ended) stops the tank where it is: left in its move state
+  // it rolls on to the map's edge, where it spends no fuel and never stands ready to fire again.
+  const auto stopOnCancel = token.Register([vehicle = parameters_.OwnVehicle] {
+    if (VehicleController* tank = vehicle.Get(); tank != nullptr && !tank->IsDead()) tank->FinishMove();
+  });
+  float headwayAt = own.SplinePosition();
+  double headwaySince = engine::Time::GetTime();
   while (own.CurrentFuelAmount() > 0.0f) {
     token.ThrowIfCancellationRequested();
     if (own.IsMovementBlocked() || !IsActAvailable()) break;
     const engine::Vector2 position = own.GetTransform().GetPosition().XY();
     if ((position - target).Magnitude() < parameters_.moveConfigs->moveDistanceThreshold) {
       token.ThrowIfCancellationRequested();
+      own.FinishMove();
+      break;
+    }
+    // Held against the map's edge or a wall the tank spends no fuel: the drive ends there.
+    if (std::fabs(own.SplinePosition() - headwayAt) > kHeadwayDistance) {
+      headwayAt = own.SplinePosition();
+      headwaySince = engine::Time::GetTime();
+    } else if (engine::Time::GetTime() - headwaySince > kNoHeadwaySeconds) {
+      engine::LogWarning("AI drive of " + own.VehicleId() + " makes no headway; it stops short of its place");
       own.FinishMove();
       break;
     }

@@ -25,7 +25,8 @@
 namespace quillmoor::weapons {
 
 void WeaponsManager::Describe(engine::ComponentType<WeaponsManager>& type) {
-  type.Field("poolBlockersContainer", &WeaponsManager::pool_blockers_container_);
+  type.Field("poolBlockersContainer", &WeaponsManager::pool_blockers_container_)
+      .Field("weaponTimeGuard", &WeaponsManager::weaponTimeGuard, engine::kNonNegative);
 }
 
 void WeaponsManager::Initialize(const WeaponsManagerServices& services) {
@@ -39,6 +40,7 @@ void WeaponsManager::Initialize(const WeaponsManagerServices& services) {
   updater_ = services.Updater ? services.Updater : foundation::CachedServices::Updater();
   pool_ = foundation::PoolHolder::GameplayPool();
   pool_blockers_.clear();
+  guarded_weapons_ = 0;
   if (!pool_blockers_container_) {
     pool_blockers_container_ = engine::GameObject::Create("PoolBlockersContainer", &GetTransform());
   }
@@ -153,7 +155,7 @@ void WeaponsManager::InstantiateWeapon(const ShotDataPtr& shotData) {
   weapons_.push_back(weapon);
   if (weapon->IsDelayedActionWeapon()) return;
   if (!weapon->IsAlreadyExcludedFromShot()) {
-    awaited_.insert(weapon.get());
+    awaited_.emplace(weapon.get(), 0.0f);
   } else {
     // It left its shot while initializing or launching, before it was counted: the shot may be
     // over already (the first weapon of a shot; a sub-weapon's parent still counts).
@@ -203,7 +205,37 @@ WeaponComponentData WeaponsManager::BuildContext(const Weapon& weapon, const Sho
   return data;
 }
 
+void WeaponsManager::GuardAwaitedWeapons(float deltaTime) {
+  if (!(weaponTimeGuard > 0.0f) || awaited_.empty()) return;
+  std::vector<std::shared_ptr<Weapon>> overdue;
+  for (const auto& weapon : weapons_) {
+    const auto found = awaited_.find(weapon.get());
+    if (found == awaited_.end()) continue;
+    found->second += deltaTime;
+    if (found->second > weaponTimeGuard) overdue.push_back(weapon);
+  }
+  for (const auto& weapon : overdue) {
+    if (!awaited_.contains(weapon.get())) continue;  // an earlier one's exclusion took it along
+    std::string state = "gone";
+    if (engine::IsAlive(weapon) && weapon->TryGetGameObject() != nullptr) {
+      const engine::Vector3 at = weapon->GetTransform().GetPosition();
+      state = engine::Format("at ({0}, {1}), {2}{3}", at.x, at.y,
+                             weapon->GetGameObject().IsActiveInHierarchy() ? "active" : "inactive",
+                             weapon->IsFixedUpdateDisabled() ? ", steps off" : "");
+    }
+    engine::LogError(engine::Format(
+        "WeaponsManager: weapon {0} ({1}) has not ended its shot after {2} s ({3}); the guard ends it",
+        weapon->ExternalSettingsId(), weapon->TryGetGameObject() ? weapon->GetGameObject().GetName() : std::string("?"),
+        weaponTimeGuard, state));
+    ++guarded_weapons_;
+    if (engine::IsAlive(weapon)) weapon->PrepareToDestroy();
+    // Its exclusion may not reach the hub: it leaves the shot here in any case.
+    if (awaited_.erase(weapon.get()) != 0) TryCompleteShot();
+  }
+}
+
 void WeaponsManager::UpdateWeapons(float deltaTime) {
+  GuardAwaitedWeapons(deltaTime);
   // Finished weapons leave the world first: a spent shell still lying where it burst must not be
   // what a newer shell launched from that spot hits.
   for (std::size_t i = weapons_.size(); i-- > 0;) {

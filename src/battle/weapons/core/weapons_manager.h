@@ -12,10 +12,13 @@
 // so the turn goes on. A weapon removed without having left its shot leaves it then, so the shot
 // still completes. Finished weapons whose pool blockers hold them back are parked under the
 // hidden blockers container and retried at each shot start; teardown returns them all.
+// A weapon the shot still waits for after `weaponTimeGuard` seconds of physics steps (one that
+// neither hit, left the bounds nor ended by itself) is logged with its id, place and state and taken
+// out of the shot by the guard, so a faulty weapon costs a turn a delay, never the battle.
 // Main thread only.
 
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/weapons/core/shot_data.h"
@@ -85,7 +88,11 @@ struct WeaponsManagerServices {
 
 class WeaponsManager final : public engine::Component, public foundation::IFixedUpdatable {
  public:
-  // Template field: "poolBlockersContainer" (reference to a child object; one is made when absent).
+  // Seconds a shot waits for one of its weapons before the guard ends it; 0: no guard.
+  float weaponTimeGuard = 60.0f;
+
+  // Template fields: "poolBlockersContainer" (reference to a child object; one is made when absent),
+  // "weaponTimeGuard" (60).
   static void Describe(engine::ComponentType<WeaponsManager>& type);
 
   // Keeps the services, hides the blockers container, registers for physics steps and subscribes
@@ -106,6 +113,8 @@ class WeaponsManager final : public engine::Component, public foundation::IFixed
   const std::vector<std::shared_ptr<Weapon>>& ActiveWeapons() const noexcept { return weapons_; }
   // Live or pending non-delayed weapons that have not left their shot yet.
   int WeaponsToAwait() const noexcept { return static_cast<int>(awaited_.size()); }
+  // Weapons the guard has taken out of their shots since Initialize.
+  int GuardedWeapons() const noexcept { return guarded_weapons_; }
   // Parked weapons waiting for their pool blockers.
   int PoolBlockersCount() const noexcept { return static_cast<int>(pool_blockers_.size()); }
   engine::GameObject* PoolBlockersContainer() const;
@@ -122,6 +131,7 @@ class WeaponsManager final : public engine::Component, public foundation::IFixed
   void InstantiateWeapon(const ShotDataPtr& shotData);
   WeaponComponentData BuildContext(const Weapon& weapon, const ShotDataPtr& shotData) const;
   void UpdateWeapons(float deltaTime);
+  void GuardAwaitedWeapons(float deltaTime);
   void DestroyWeapon(std::size_t index);
   void ExcludeWeapon(Weapon& weapon);
   void TryCompleteShot();
@@ -131,7 +141,9 @@ class WeaponsManager final : public engine::Component, public foundation::IFixed
 
   engine::Handle<engine::GameObject> pool_blockers_container_;
   std::vector<std::shared_ptr<Weapon>> weapons_;
-  std::unordered_set<const Weapon*> awaited_;
+  // Each awaited weapon with the seconds it has been awaited.
+  std::unordered_map<const Weapon*, float> awaited_;
+  int guarded_weapons_ = 0;
   std::vector<std::shared_ptr<IPoolBlocker>> pool_blockers_;
   WeaponsManagerServices services_;
   std::shared_ptr<foundation::IUpdaterService> updater_;

@@ -296,6 +296,38 @@ TEST_F(WeaponsManagerTest, WeaponRemovedWithoutLeavingStillCompletesTheShot) {
   EXPECT_EQ(manager_->WeaponsToAwait(), 0);
 }
 
+// A weapon that never ends (it neither hits nor leaves the bounds) costs its shot the guard's time,
+// not the battle: it is logged by id with its state and the shot completes once; the delayed weapon
+// beside it is no part of the shot and is left alone.
+TEST_F(WeaponsManagerTest, TheGuardEndsAWeaponTheShotWaitedTooLongForAndSaysWhich) {
+  ::quillmoor::testing::LogCapture log;
+  manager_->weaponTimeGuard = 1.0f;
+  auto stuck = Template("Stuck");
+  auto mine = Template("Mine", true);
+  auto carrier = Template("Carrier");
+  auto requester = std::make_shared<testkit::SubWeaponRequester>();
+  requester->templates = {stuck, mine};
+  carrier->GetGameObject().AttachComponent(requester);
+  flow_.StartShot(testkit::MakeShot(carrier));
+  Step();
+  Live("Carrier")->PrepareToDestroy();
+  ASSERT_EQ(manager_->WeaponsToAwait(), 1);
+  for (int i = 0; i < 49; ++i) Step();  // 0.98 s of the stuck weapon's life
+  EXPECT_EQ(completions_, 0);
+  EXPECT_EQ(manager_->GuardedWeapons(), 0);
+  Step();
+  Step();
+  EXPECT_EQ(completions_, 1);
+  EXPECT_EQ(manager_->GuardedWeapons(), 1);
+  EXPECT_EQ(manager_->WeaponsToAwait(), 0);
+  EXPECT_TRUE(log.Contains("weapon shell (Stuck")) << "names the weapon's settings id and object";
+  EXPECT_TRUE(log.Contains("the guard ends it"));
+  for (int i = 0; i < 100; ++i) Step();
+  EXPECT_EQ(completions_, 1) << "completed once";
+  ASSERT_EQ(manager_->ActiveWeapons().size(), 1u);
+  EXPECT_NE(Live("Mine"), nullptr) << "the delayed weapon stays";
+}
+
 // A shell that burst but is still listed when the next shot fires from the same spot leaves the
 // world before the new one takes its first step, so the new one cannot collide with it.
 TEST_F(WeaponsManagerTest, SpentWeaponLeavesBeforeTheNextShotsWeaponSteps) {
