@@ -46,7 +46,7 @@ std::unique_ptr<ILevelFlowBuilder> MakeCommonFlowBuilder(ILevelFlowEvents* event
   if (!content || content->GetTeamManager() == nullptr)
     return std::make_unique<CommonLevelFlowBuilder>(events, std::move(callbacks));
   auto builder = std::make_unique<CommonLevelFlowBuilder>(
-      content->GetTeamManager(), content->GetCameraController(), nullptr, events, content->GetFeedbackEvents(),
+      content->GetTeamManager(), content->GetCameraController(), content->GetBonusBoxManager(), events, content->GetFeedbackEvents(),
       content->BonusBoxEvents(), content->AffectEvents(), content->BoosterEvents(), std::move(callbacks),
       content->TerrainInteractableObjectsManager(), content->TerrainInteractableObjectExternalEvents());
   builder->SetTurnCamera(content->TurnCamera());

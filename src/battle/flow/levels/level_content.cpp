@@ -3,6 +3,10 @@
 #include "battle/flow/camera/confiner_controller.h"
 #include "battle/flow/camera/tank_camera_controller.h"
 #include "battle/flow/camera/camera_controller.h"
+#include "battle/flow/boxes/bonus_box_manager.h"
+#include "battle/flow/boxes/bonus_box_module.h"
+#include "battle/flow/boxes/register_bonus_box_components.h"
+#include "battle/level/bonus_box_events.h"
 #include "battle/flow/wiring/level_turn_camera.h"
 #include "battle/terrain/interactables/drone.h"
 #include "teams/interactables/terrain_interactable_objects_manager.h"
@@ -102,6 +106,11 @@ engine::Camera* CommonLevelContentController::MainCamera() const noexcept {
 terrain::TerrainController* CommonLevelContentController::GetTerrainController() const noexcept {
   return terrain_manager_.GetTerrainController().get();
 }
+IBonusBoxEvents* CommonLevelContentController::BonusBoxEvents() const noexcept { return bonus_box_events_.get(); }
+BonusBoxManager* CommonLevelContentController::GetBonusBoxManager() const noexcept {
+  auto* manager = bonus_box_manager_.Get();
+  return manager != nullptr && manager->IsInitialized() ? manager : nullptr;
+}
 weapons::IExternalAffectEvents* CommonLevelContentController::AffectEvents() const noexcept {
   return affect_events_.get();
 }
@@ -154,13 +163,14 @@ void CommonLevelContentController::Initialize(ILevelFlowEvents& levelFlowEvents,
   affect_events_ = std::make_unique<weapons::AffectEvents>();
   booster_events_ = std::make_unique<vehicles::BoosterEvents>();
   wind_ = std::make_unique<WindPowerCalculator>();
+  bonus_box_events_ = std::make_unique<level::BonusBoxEvents>();
   Step("hubs");
 
   StartTerrain(levelRoot);
   StartCamera();
   // The prepared wind draw; the per-turn strength is the turn flow's.
   const auto config = init_data_ ? init_data_->GetLevelConfigData() : nullptr;
-  wind_->SetWind(config != nullptr && config->HasWind(), 0.0f);
+  wind_->Initialize(*hub, config != nullptr && config->HasWind());
   Step("wind");
   StartWeapons();
   // Debris comes with the battlefield objects below, over the same hubs.
@@ -186,7 +196,9 @@ void CommonLevelContentController::Initialize(ILevelFlowEvents& levelFlowEvents,
   // Background, permanent affects, terrain objects: the battlefield's objects (the colour scheme's
   // background went up with the terrain).
   StartBattlefieldObjects(levelRoot);
-  // Audio announcer, bonus boxes, gameplay rewards: not in this battle yet.
+  // Audio announcer: not in this battle yet.
+  StartBonusBoxes(levelRoot);
+  // Gameplay rewards: not in this battle yet.
   StartAi();
   // Experience and perfect-shot observers: not in this battle yet.
   StartBoosters();
@@ -468,6 +480,45 @@ void CommonLevelContentController::StartAi() {
   Step("ai");
 }
 
+void CommonLevelContentController::StartBonusBoxes(engine::Transform& levelRoot) {
+  RegisterBonusBoxComponents();
+  settings::IExternalGameSettingsService* settings =
+      uses_game_line_up_ ? foundation::CachedServices::ExternalGameSettingsService().get() : settings_.get();
+  if (settings == nullptr || !objects_ || objects_->Manager() == nullptr) return;
+  if (!bonus_box_manager_) bonus_box_manager_ = ChildComponent<BonusBoxManager>(GetTransform(), "Bonus Boxes");
+  try {
+    terrain::TerrainController* terrain = GetTerrainController();
+    terrain::ModuleCommonSettings common;
+    common.MainManager = objects_->Manager();
+    common.TerrainObjectEvents = &objects_->ObjectEvents();
+    common.MotionResolver = &terrain->GetMotionResolver();
+    common.TerrainEvents = terrain_events_.get();
+    common.LevelFlowEvents = level_flow_events_;
+    common.FeedbackEvents = feedback_.get();
+    common.LevelRoot = &levelRoot;
+    common.FxController = terrain->FxController();
+    common.SoundManager = foundation::CachedServices::SoundManager().get();
+    bonus_box_module_ = std::make_unique<BonusBoxModule>(common, *bonus_box_events_, updater_);
+    BonusBoxManagerServices services;
+    services.Weapons = uses_game_line_up_ ? foundation::CachedServices::Weapons().get() : duel_weapons_.get();
+    services.Settings = settings;
+    weapons::AffectManager* affects = affect_manager_.Get();
+    // Read when asked: the zones change during the battle.
+    auto affectRanges = [affects] { return affects ? affects->ActiveAffectsRanges() : foundation::MinMaxFloatList{}; };
+    bonus_box_manager_.Get()->Initialize(terrain->GetMotionResolver(), *bonus_box_events_,
+                                         settings->BonusBoxGeneralSettings(), settings->BonusBoxSpawnSettings(),
+                                         levelRoot, *team_manager_, foundation::CachedServices::PlayerPrefs().get(),
+                                         affectRanges, init_data_, services);
+    Step("bonus_boxes");
+  } catch (...) {
+    // A battle without boxes still plays.
+    engine::LogCurrentException("level content: the bonus boxes");
+    if (bonus_box_module_) bonus_box_module_->Deinitialize();
+    bonus_box_module_.reset();
+    if (auto* manager = bonus_box_manager_.Get()) manager->Deinitialize();
+  }
+}
+
 void CommonLevelContentController::StartBoosters() {
   const auto boosterFile = engine::GetContentRoot() / "settings/Balance/BoosterSettings.json";
   booster_settings_ =
@@ -538,17 +589,22 @@ void CommonLevelContentController::Deinitialize() {
     if (objects_) objects_->Teardown(true);
   });
   // 12: the audio announcer (not in this battle yet); 13: debris went with the terrain objects.
-  // 14, 15: bonus boxes and the perfect-shot observer (not in this battle yet).
+  guarded("bonus_boxes", [this] {
+    if (bonus_box_module_) bonus_box_module_->Deinitialize();
+    if (auto* manager = bonus_box_manager_.Get()) manager->Deinitialize();
+  });
+  // 15: the perfect-shot observer (not in this battle yet).
   guarded("terrain_manager", [this] { terrain_manager_.Deinitialize(); });
   guarded("boosters", [this] {
     if (booster_manager_) booster_manager_->Deinitialize();
   });
   // 18, 19: capsules and gameplay rewards (not in this battle yet).
   guarded("wind", [this] {
-    if (wind_) wind_->SetWind(false, 0.0f);
+    if (wind_ && wind_->IsInitialized()) wind_->Deinitialize();
   });
   // 21: the interactable objects went with the terrain objects.
   engine::Tweens::KillTarget(this);
+  bonus_box_module_.reset();
   objects_.reset();
   turn_camera_.reset();
   booster_manager_.reset();

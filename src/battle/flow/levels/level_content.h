@@ -10,8 +10,9 @@
 // prepared draw); the weapons manager; the vehicles' common data; the affect manager; the team
 // manager with both sides' vehicles; the battlefield objects (the map's permanent affect zones,
 // the terrain objects with graves, foliage and animals, debris, interactable objects); the props;
-// the boosters; the AI manager. Managers of later issues (capsules, quests, the background, boxes,
-// announcers, observers) are skipped in their place.
+// the bonus boxes (their manager and the terrain objects' box module); the AI manager; the
+// boosters. Managers of later issues (capsules, quests) and the battle's feedback pieces (the
+// background's parallax, announcers, observers, gameplay rewards) are skipped in their place.
 //
 // Teardown keeps the order (experience, quests, colour scheme, terrain, camera, AI, teams,
 // weapons, affects, background, terrain objects, announcer, debris, boxes, perfect, terrain
@@ -94,6 +95,9 @@ namespace quillmoor::level {
 
 class IReadOnlyPerfectEvents;
 class IBonusBoxEvents;
+class BonusBoxEvents;
+class BonusBoxManager;
+class BonusBoxModule;
 class CameraController;
 class ITurnCamera;
 class LevelTurnCamera;
@@ -134,7 +138,9 @@ class CommonLevelContentController : public engine::Component {
   terrain::TerrainController* GetTerrainController() const noexcept;
   weapons::IExternalAffectEvents* AffectEvents() const noexcept;
   IReadOnlyPerfectEvents* PerfectEvents() const noexcept { return nullptr; }
-  IBonusBoxEvents* BonusBoxEvents() const noexcept { return nullptr; }
+  IBonusBoxEvents* BonusBoxEvents() const noexcept;
+  // Null when the battle has no boxes (their settings missing: logged).
+  BonusBoxManager* GetBonusBoxManager() const noexcept;
   vehicles::IBoosterEvents* BoosterEvents() const noexcept;
   const std::string& CurrentColorSchemeId() const noexcept { return color_scheme_id_; }
   const terrain::ColorScheme* CurrentColorScheme() const noexcept { return color_scheme_; }
@@ -188,6 +194,7 @@ class CommonLevelContentController : public engine::Component {
   void StartTeams(engine::Transform& levelRoot);
   void StartBattlefieldObjects(engine::Transform& levelRoot);
   void StartBoosters();
+  void StartBonusBoxes(engine::Transform& levelRoot);
   void StartAi();
   void Step(const char* name);
 
@@ -207,6 +214,9 @@ class CommonLevelContentController : public engine::Component {
   std::unique_ptr<weapons::AffectEvents> affect_events_;
   std::unique_ptr<vehicles::BoosterEvents> booster_events_;
   std::unique_ptr<WindPowerCalculator> wind_;
+  std::unique_ptr<level::BonusBoxEvents> bonus_box_events_;
+  engine::Handle<BonusBoxManager> bonus_box_manager_;
+  std::unique_ptr<BonusBoxModule> bonus_box_module_;
 
   terrain::TerrainManager terrain_manager_;
   std::optional<terrain::TerrainsStorage> own_terrains_;

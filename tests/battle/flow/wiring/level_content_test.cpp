@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/weapons/core/weapons_manager.h"
 #include "battle/weapons/shots/shots_test_support.h"
+#include "support/log_capture.h"
+#include "engine/core/random.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/frame_loop.h"
 #include "engine/input/input.h"
@@ -24,6 +27,8 @@
 #include "engine/scene/serialization.h"
 #include "engine/tween/tween.h"
 #include "framework/assets/guid_mapper.h"
+#include "foundation/creation/pool_ids.h"
+#include "framework/pools/pool_manager.h"
 #include "teams/team_manager.h"
 
 namespace quillmoor::level {
@@ -35,11 +40,33 @@ int CountTree(const engine::Transform& transform) {
   return count;
 }
 
+// Each root with its children's names and sizes, for a failure's message.
+std::string DescribeObjects() {
+  std::string text;
+  for (int i = 0; i < engine::SceneManager::GetSceneCount(); ++i)
+    for (const auto& root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects()) {
+      if (!root || root->IsDestroyed()) continue;
+      text += root->GetName() + ":";
+      for (int c = 0; c < root->GetTransform().GetChildCount(); ++c) {
+        auto& child = root->GetTransform().GetChild(c);
+        text += " " + child.GetGameObject().GetName() + "(" + std::to_string(CountTree(child)) + ")";
+        if (child.GetChildCount() > 0 && child.GetChildCount() < 1000) {
+          std::map<std::string, int> names;
+          for (int g = 0; g < child.GetChildCount(); ++g) ++names[child.GetChild(g).GetGameObject().GetName()];
+          for (const auto& [name, n] : names) text += " [" + name + " x" + std::to_string(n) + "]";
+        }
+      }
+      text += "\n";
+    }
+  return text;
+}
+
+// Every object of the loaded scenes but the pools' idle copies (kept for the next battle to reuse).
 int CountObjects() {
   int count = 0;
   for (int i = 0; i < engine::SceneManager::GetSceneCount(); ++i)
     for (const auto& root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects())
-      if (root && !root->IsDestroyed()) count += CountTree(root->GetTransform());
+      if (root && !root->IsDestroyed() && root->GetName() != "PoolManager") count += CountTree(root->GetTransform());
   return count;
 }
 
@@ -80,7 +107,10 @@ TEST_F(LevelContentTest, StartsTheBattleInItsOrderAndStopsItInItsOwn) {
                                          "decals_smoothing", "camera",   "wind",          "weapons",
                                          "vehicle_common_data", "affects", "teams",        "terrain_objects",
                                          "ai",         "boosters",        "sync_transforms"};
-  EXPECT_EQ(content_->Steps(), started);
+  // The scene's own line-up has no box settings: its battle plays without boxes (logged).
+  std::vector<std::string> steps = content_->Steps();
+  std::erase(steps, "bonus_boxes");
+  EXPECT_EQ(steps, started);
   // Both sides of the scene's own line-up stand on the ground, five a side.
   teams::TeamManager* teams = level_->GetTeamManager();
   ASSERT_NE(teams, nullptr);
@@ -102,7 +132,7 @@ TEST_F(LevelContentTest, StartsTheBattleInItsOrderAndStopsItInItsOwn) {
   for (const auto& step : content_->Steps())
     if (step.rfind("teardown:", 0) == 0) stopped.push_back(step.substr(9));
   EXPECT_EQ(stopped, (std::vector<std::string>{"color_scheme", "terrain", "camera", "ai", "teams", "weapons",
-                                               "affects", "background", "terrain_objects", "terrain_manager",
+                                               "affects", "background", "terrain_objects", "bonus_boxes", "terrain_manager",
                                                "boosters", "wind"}));
   EXPECT_FALSE(content_->IsInitialized());
   EXPECT_EQ(level_->GetTeamManager(), nullptr);
@@ -171,16 +201,54 @@ TEST_F(LevelContentTest, APlayerTankTakesTheMouseOnlyWhileItsControlsAreOn) {
 namespace quillmoor::level {
 namespace {
 
-TEST_F(LevelContentTest, DebugComputerBattle) {
+// Both sides computer-driven: the battle runs its start states, then turns, until "final" sends
+// the teams' result through FinishLevel; twenty such battles leave no object or tween behind.
+TEST_F(LevelContentTest, ComputerBattlesPlayFromTheirFirstTurnToTheTeamsResult) {
   content_->leftAiDifficulty = 5;
   content_->rightAiDifficulty = 5;
-  std::optional<settings::LevelResultType> result;
+  engine::Random::Seed(7);
+  // The first battle makes what lives for the game (pools).
   level_->Initialize(std::make_shared<CommonLevelInitData>());
-  level_->GetLevelFlowEvents()->SubscribeOnLevelFinished([&](settings::LevelResultType r) { result = r; });
-  int frames = 0;
-  for (; frames < 60 * 600 && !result; ++frames) engine::FrameLoop::StepFrames(1);
-  ASSERT_TRUE(result) << frames;
   level_->Deinitialize();
+  engine::FrameLoop::StepFrames(1);
+  framework::PoolManager::Instance().ClearPool(std::string(foundation::PoolIds::GameplayPool), true);
+  const int objects = CountObjects();
+  const int tweens = engine::Tweens::ActiveCount();
+  for (int battle = 0; battle < 20; ++battle) {
+    SCOPED_TRACE("battle " + std::to_string(battle));
+    testing::LogCapture log;
+    std::vector<settings::LevelResultType> results;
+    level_->Initialize(std::make_shared<CommonLevelInitData>());
+    level_->GetLevelFlowEvents()->SubscribeOnLevelFinished(
+        [&](settings::LevelResultType result) { results.push_back(result); });
+    // Ten minutes of play at most.
+    for (int frame = 0; frame < 60 * 600 && results.empty(); ++frame) engine::FrameLoop::StepFrames(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front(), level_->GetTeamManager()->Result());
+    EXPECT_TRUE(level_->GetTeamManager()->HasTotallyDeadTeam());
+    std::vector<std::string> states;
+    for (const auto& line : log.Lines()) {
+      const auto arrow = line.text.find(" -> '");
+      if (line.text.find("'Common Level Flow'") == std::string::npos || arrow == std::string::npos) continue;
+      const auto start = arrow + 5;
+      states.push_back(line.text.substr(start, line.text.find('\'', start) - start));
+    }
+    ASSERT_GE(states.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 5),
+              (std::vector<std::string>{"initialize_new_vehicles", "set_first_player",
+                                        "terrain_interactable_objects_spawn", "intro", "drop_bonus_box"}));
+    EXPECT_EQ(states.back(), "final");
+    EXPECT_NE(std::find(states.begin(), states.end(), "shoot"), states.end());
+    // "final" stays: a frame later nothing more is sent.
+    engine::FrameLoop::StepFrames(10);
+    EXPECT_EQ(results.size(), 1u);
+    level_->Deinitialize();
+    engine::FrameLoop::StepFrames(1);
+    // As the game's outcome chain does once the level is gone.
+    framework::PoolManager::Instance().ClearPool(std::string(foundation::PoolIds::GameplayPool), true);
+  }
+  EXPECT_EQ(CountObjects(), objects) << DescribeObjects();
+  EXPECT_EQ(engine::Tweens::ActiveCount(), tweens);
 }
 
 }  // namespace

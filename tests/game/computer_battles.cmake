@@ -1,0 +1,20 @@
+# Runs the game headless with two battles from the main screen, the computer on both sides of the
+# common line-up (five tanks a side), seeded: each battle plays its turns until a side is gone and
+# reports the teams' result.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${GAME} --headless --computer-battles 2 --seed 7 --data-dir ${WORK}/data
+                RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 280)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the computer battles failed or hung (${code}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "computer battle [0-9]+: (Success|Fail|Draw)" results "${out}")
+list(LENGTH results count)
+if(NOT count EQUAL 2 OR NOT out MATCHES "computer battles done: 2 finished")
+  message(FATAL_ERROR "the battles did not play to their end:\n${out}")
+endif()
+foreach(state initialize_new_vehicles set_first_player terrain_interactable_objects_spawn intro player_action shoot
+              final)
+  if(NOT err MATCHES "'Common Level Flow': [^\n]* -> '${state}'")
+    message(FATAL_ERROR "no battle reached '${state}':\n${err}")
+  endif()
+endforeach()
