@@ -73,7 +73,7 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   auto& app = engine::Application::Instance();
   ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 130}));
 
-  GameStartup startup({QM_CONTENT_DIR, data});
+  GameStartup startup({QM_CONTENT_DIR, data, "tank_duel"});
   // A saved state from an older version: the start announces the change once.
   framework::CustomPlayerPrefs::SetString("application_version", "0.0.0-old");
   // Two copies of a weapon in the older one-record-per-copy form, for the garage's repair.
@@ -203,7 +203,7 @@ TEST(GameStartupTest, AStartStillWaitingWhenTheFramesRunOutFails) {
     double now = 0;
     queue.SetClock([&] { return now += 0.5; });  // half a second of real time per look
     queue.AddService<startup_test::SilentService>();
-    GameStartup startup({QM_CONTENT_DIR, data});
+    GameStartup startup({QM_CONTENT_DIR, data, "tank_duel"});
     std::vector<std::string> failures;
     startup.Start(queue, [&](bool ok, const std::string& message) {
       if (!ok) failures.push_back(message);
@@ -232,7 +232,7 @@ TEST(GameStartupTest, DamagedSavedValuesStartFromDefaultsInsteadOfStoppingTheSta
   engine::Time::Reset();
   auto& app = engine::Application::Instance();
   ASSERT_TRUE(app.Start({.headless = true, .maxFrames = 3}));
-  GameStartup startup({QM_CONTENT_DIR, data});
+  GameStartup startup({QM_CONTENT_DIR, data, "tank_duel"});
   const std::string schemes =
       settings::PlayerPrefsHelper::GetFinalKey(settings::PlayerPrefsKeys::LevelColorSchemesDataKey);
   const std::string quests = settings::PlayerPrefsHelper::GetFinalKey(settings::PlayerPrefsKeys::QuestsData);
@@ -275,7 +275,7 @@ class StartedGameOnScreen : public ::testing::Test {
     engine::Time::SetTargetFrameRate(60);
     ASSERT_TRUE(engine::Application::Instance().Start({.headless = true, .maxFrames = 120}));
     app_started_ = true;
-    startup_ = std::make_unique<GameStartup>(StartupOptions{QM_CONTENT_DIR, data_});
+    startup_ = std::make_unique<GameStartup>(StartupOptions{QM_CONTENT_DIR, data_, "tank_duel"});
     bool ok = false;
     startup_->Start(framework::InitializationQueue::Instance(),
                     [&](bool success, const std::string&) { ok = success; });

@@ -99,7 +99,7 @@ TEST(TankConfigsStorageTest, ConfigAnswersFromItsRemoteRecordAndAuthoredFields) 
   ASSERT_NE(nullptr, bruno);
   EXPECT_EQ("bruno", bruno->Key());
   EXPECT_EQ(1200, bruno->BaseTankHealth());
-  EXPECT_FLOAT_EQ(1.1f, bruno->ArmorMultiplier());
+  EXPECT_FLOAT_EQ(0.11f, bruno->ArmorMultiplier());  // the share of a hit it absorbs
   EXPECT_EQ(TankType::Medium, bruno->TankType());
   EXPECT_EQ(TankRarity::Rare, bruno->Rarity());
   EXPECT_EQ(InventoryType::Cooldown, bruno->InventoryType());
@@ -179,7 +179,7 @@ TEST(VehicleDataTest, TankDataMultipliesHealthAndArmour) {
   storage.SetSettingsService(&testkit::BuiltInSettings());
   TankData data;
   data.SetConfig(storage.FindConfig("goliath"));
-  EXPECT_FLOAT_EQ(1.3f, data.ArmorMultiplier());  // the config's
+  EXPECT_FLOAT_EQ(0.13f, data.ArmorMultiplier());  // the config's
   EXPECT_EQ(std::nullopt, data.DamageMultiplier());
   data.SetMultipliers(std::nullopt, 0.0f, 1.5f);
   EXPECT_FLOAT_EQ(0.0f, data.ArmorMultiplier());  // a preset of 0 is a value
