@@ -22,6 +22,9 @@ namespace {
 
 // The difficulty the computer plays the player's side at.
 constexpr int kComputerLeftDifficulty = 5;
+// Rounds (each side's turn counts one) after which a computer battle is called a draw, as the
+// battle emulator does: a developer run must end.
+constexpr int kComputerBattleRoundLimit = 60;
 
 int CountTree(const engine::Transform& transform) {
   int count = 1;
@@ -57,7 +60,10 @@ GameBattleLoop::GameBattleLoop(int computerBattles, std::function<void(const std
 GameBattleLoop::~GameBattleLoop() {
   flow::MainScreenState::OnEntered().Remove(main_screen_handler_);
   if (level_finished_token_ != 0)
-    if (auto manager = foundation::CachedServices::LevelManager()) manager->RemoveOnLevelFinished(level_finished_token_);
+    if (auto manager = foundation::CachedServices::LevelManager()) {
+      manager->RemoveOnLevelFinished(level_finished_token_);
+      manager->RemoveOnLevelCreated(level_created_token_);
+    }
 }
 
 void GameBattleLoop::HandleMainScreen() {
@@ -65,7 +71,22 @@ void GameBattleLoop::HandleMainScreen() {
   auto manager = foundation::CachedServices::LevelManager();
   if (computer_battles_ > 0) {
     if (level_finished_token_ == 0 && manager) {
+      level_created_token_ = manager->AddOnLevelCreated([this](level::ILevel& level) {
+        rounds_ = 0;
+        level_events_ = level.GetLevelFlowEvents();
+        if (level_events_ == nullptr) return;
+        level::IBaseLevelEvents* finish = level.BaseLevelFlowEvents();
+        post_turn_token_ = level_events_->SubscribeOnPostTurnStarted([this, finish](vehicles::VehicleEntity&) {
+          if (++rounds_ == kComputerBattleRoundLimit && finish != nullptr) {
+            engine::LogWarning("computer battle: no side won in " + std::to_string(kComputerBattleRoundLimit) +
+                               " rounds, ended as a draw");
+            finish->FinishLevel(settings::LevelResultType::Draw);
+          }
+        });
+      });
       level_finished_token_ = manager->AddOnLevelFinished([this](level::ILevel&, settings::LevelResultType result) {
+        if (level_events_ != nullptr) level_events_->UnsubscribeOnPostTurnStarted(post_turn_token_);
+        level_events_ = nullptr;
         ++finished_;
         std::printf("computer battle %d: %s\n", finished_, engine::EnumToString(result).c_str());
         std::fflush(stdout);

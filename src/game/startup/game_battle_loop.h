@@ -13,6 +13,10 @@
 #include <functional>
 #include <string>
 
+namespace quillmoor::level {
+class ILevelFlowEvents;
+}
+
 namespace quillmoor::game {
 
 class GameBattleLoop {
@@ -39,6 +43,12 @@ class GameBattleLoop {
   bool done_ = false;
   int main_screen_handler_ = 0;
   int level_finished_token_ = 0;
+  int level_created_token_ = 0;
+  // The running computer battle's hub and its round count (a battle whose sides keep missing ends
+  // as a draw at the limit, so a run always finishes).
+  level::ILevelFlowEvents* level_events_ = nullptr;
+  int post_turn_token_ = 0;
+  int rounds_ = 0;
 };
 
 }  // namespace quillmoor::game
