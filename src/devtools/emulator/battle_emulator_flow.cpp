@@ -78,7 +78,8 @@ void InitializeEmulatorState::OnEnter() {
   level::ILevelFlowEvents* events = level ? level->GetLevelFlowEvents() : nullptr;
   if (teamManager == nullptr || events == nullptr)
     throw std::runtime_error("Battle emulator: the battle has no team manager or flow hub to watch.");
-  teamManager->InitializeNewVehicles();
+  // The level's own turn graph has already initialised the new vehicles ("initialize_new_vehicles"
+  // runs as the level starts); a second time would load their weapons twice.
   manager_->StartBattle(*teamManager, *events);
   CloseState();
 }

@@ -12,6 +12,7 @@
 #include "battle/weapons/core/shot_data.h"
 #include "contracts/flow/service_interfaces.h"
 #include "contracts/teams/service_interfaces.h"
+#include "engine/async/main_thread_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences_store.h"
 #include "settings/saved/garage/inventory_records.h"
@@ -167,7 +168,13 @@ void BattleEmulatorManager::OnPostTurnStarted() {
     engine::LogError("Battle emulator: the round limit was reached with no current level to finish.");
     return;
   }
-  events->FinishLevel(settings::LevelResultType::Draw);
+  // Not inside the hub's raise: finishing tears the level down, which must not happen under its own
+  // post-turn event.
+  std::weak_ptr<level::ILevel> weak = level;
+  engine::MainThreadDispatcher::Post([weak] {
+    if (auto alive = weak.lock())
+      if (auto* finish = alive->BaseLevelFlowEvents()) finish->FinishLevel(settings::LevelResultType::Draw);
+  });
 }
 
 void BattleEmulatorManager::Unsubscribe() {
