@@ -9,17 +9,14 @@
 #include <string_view>
 #include <utility>
 
+#include "battle/level/perfect_events.h"
+#include "ui/hud/hud_exceptions.h"
+
 namespace quillmoor::engine {
 class Camera;
 }
 
 namespace quillmoor::ui {
-
-// The error of the battle HUD's widgets.
-class InGameScreenException : public std::runtime_error {
- public:
-  explicit InGameScreenException(const std::string& message) : std::runtime_error(message) {}
-};
 
 // One event of a hub: Subscribe gives a token for Unsubscribe. Empty: the event never comes.
 template <class... Args>
@@ -43,11 +40,12 @@ struct EventSource {
 
 // The callouts the battle raises after a shot (and at a low-health turn start), in this order.
 struct PerfectIds {
-  static constexpr std::string_view CriticalHit = "critical_hit";
-  static constexpr std::string_view Hit = "hit";
-  static constexpr std::string_view PerfectShot = "perfect_shot";
-  static constexpr std::string_view NoFuel = "no_fuel";
-  static constexpr std::string_view ToughNut = "tough_nut";
+  // The battle's own ids, seen as views.
+  static constexpr std::string_view CriticalHit = level::PerfectIds::CriticalHit;
+  static constexpr std::string_view Hit = level::PerfectIds::Hit;
+  static constexpr std::string_view PerfectShot = level::PerfectIds::PerfectShot;
+  static constexpr std::string_view NoFuel = level::PerfectIds::NoFuel;
+  static constexpr std::string_view ToughNut = level::PerfectIds::ToughNut;
   static constexpr std::string_view All[] = {CriticalHit, Hit, PerfectShot, NoFuel, ToughNut};
 };
 
