@@ -4,13 +4,21 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/ui/event_system.h"
 
 namespace quillmoor::foundation {
 
 namespace {
 TouchesHandler::TouchSource touch_source = nullptr;
 TouchesHandler::PinchSource pinch_source = nullptr;
+TouchesHandler::UiHitTest ui_hit_test = &TouchesHandler::DefaultUiHitTest;
 }  // namespace
+
+void TouchesHandler::SetUiHitTest(UiHitTest test) noexcept { ui_hit_test = test; }
+TouchesHandler::UiHitTest TouchesHandler::GetUiHitTest() noexcept { return ui_hit_test; }
+bool TouchesHandler::DefaultUiHitTest(engine::Vector2 screenPosition) {
+  return engine::EventSystem::Raycast(screenPosition) != nullptr;
+}
 
 void TouchesHandler::SetPinchSource(PinchSource source) noexcept { pinch_source = source; }
 TouchesHandler::PinchSource TouchesHandler::GetPinchSource() noexcept { return pinch_source; }
@@ -43,6 +51,13 @@ void TouchesHandler::OnPointerUp(int pointerId) {
 
 void TouchesHandler::Dispatch(const std::vector<engine::Touch>& touches) {
   for (const auto& touch : touches) {
+    if (touch.phase == engine::TouchPhase::Began && ui_hit_test != nullptr && ui_hit_test(touch.position))
+      ui_fingers_.insert(touch.fingerId);
+    if (ui_fingers_.contains(touch.fingerId)) {
+      if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled)
+        ui_fingers_.erase(touch.fingerId);
+      continue;
+    }
     switch (touch.phase) {
       case engine::TouchPhase::Began:
         OnBeginDrag(touch.fingerId, touch.position);
@@ -58,6 +73,7 @@ void TouchesHandler::Dispatch(const std::vector<engine::Touch>& touches) {
 
 void TouchesHandler::DispatchPinch(float delta, engine::Vector2 position) {
   if (delta == 0.0f || !std::isfinite(delta) || !input_enabled_ || !pointers_down_.empty()) return;
+  if (ui_hit_test != nullptr && ui_hit_test(position)) return;
   // Far enough apart that a pinch inwards never crosses the fingers.
   const float start = 200.0f;
   const float half = 0.5f * delta * wheelPinchPixels;

@@ -1,8 +1,9 @@
 #pragma once
 // The touch service and the handler on its touch canvas. The handler turns the engine's
 // per-frame touches into pointer down / drag / up events; the service keeps one track per
-// finger down and raises its events. Created from its template by the start-up queue.
-// Main thread only.
+// finger down and raises its events. The touch canvas lies under the UI: a finger that goes
+// down on a UI graphic belongs to the UI for its whole life, and a wheel turn over the UI is the
+// UI's. Created from its template by the start-up queue. Main thread only.
 
 #include <map>
 #include <memory>
@@ -37,6 +38,12 @@ class TouchesHandler final : public engine::Component {
   using PinchSource = PinchSample (*)();
   static void SetPinchSource(PinchSource source) noexcept;
   static PinchSource GetPinchSource() noexcept;
+  // Whether a screen point is over the UI (default: a raycast-target graphic of an active canvas
+  // lies under it); null: nothing is ever over the UI.
+  using UiHitTest = bool (*)(engine::Vector2 screenPosition);
+  static void SetUiHitTest(UiHitTest test) noexcept;
+  static UiHitTest GetUiHitTest() noexcept;
+  static bool DefaultUiHitTest(engine::Vector2 screenPosition);
   // The two fingers of a wheel pinch (above any real finger's number).
   static constexpr int kPinchFingerA = 1 << 20;
   static constexpr int kPinchFingerB = kPinchFingerA + 1;
@@ -61,16 +68,19 @@ class TouchesHandler final : public engine::Component {
   void SetInputEnabled(bool enabled) noexcept { input_enabled_ = enabled; }
   bool IsInputEnabled() const noexcept { return input_enabled_; }
 
-  // Forwards these touches as pointer events (what Update does with the source's touches).
+  // Forwards these touches as pointer events (what Update does with the source's touches); a
+  // touch that began over the UI is left out until it ends.
   void Dispatch(const std::vector<engine::Touch>& touches);
   // A wheel turn as a two-finger pinch around `position`: both fingers go down, spread by
   // `delta` x wheelPinchPixels (one after the other, so the second move sees both tracks
-  // moved) and lift. Ignored while a real finger is down or for no turn.
+  // moved) and lift. Ignored while a real finger is down, over the UI or for no turn.
   void DispatchPinch(float delta, engine::Vector2 position);
   void Update() override;
 
  private:
   std::set<int> pointers_down_;
+  // Fingers that went down over the UI.
+  std::set<int> ui_fingers_;
   bool input_enabled_ = true;
 };
 

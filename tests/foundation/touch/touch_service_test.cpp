@@ -184,6 +184,39 @@ TEST_F(TouchServiceTest, WhileLockedNewFingersAreIgnoredButHeldOnesStillLift) {
   EXPECT_EQ(service_->TouchesCount(), 1);
 }
 
+// The UI's part of the screen for the tests below: everything left of x = 100.
+bool LeftStripIsUi(Vector2 position) { return position.x < 100.0f; }
+
+TEST_F(TouchServiceTest, AFingerDownOverTheUiStaysTheUisUntilItLiftsAndTheWheelThereIsIgnored) {
+  service_->touchesHandler = std::make_shared<TouchesHandler>();
+  Start();
+  auto& handler = *service_->touchesHandler;
+  const auto previous = TouchesHandler::GetUiHitTest();
+  TouchesHandler::SetUiHitTest(&LeftStripIsUi);
+  using P = engine::TouchPhase;
+  // Finger 0 goes down on the UI and drags out over the battle; finger 1 goes down beside it.
+  handler.Dispatch({MakeTouch(0, P::Began, {50, 50}), MakeTouch(1, P::Began, {300, 50})});
+  handler.Dispatch({MakeTouch(0, P::Moved, {400, 50}), MakeTouch(1, P::Moved, {310, 50})});
+  EXPECT_EQ(service_->TouchesCount(), 1);
+  ASSERT_EQ(began_.size(), 1u);
+  EXPECT_EQ(began_[0].finger, 1);
+  ASSERT_EQ(moved_.size(), 1u);
+  EXPECT_EQ(moved_[0].finger, 1);
+  handler.Dispatch({MakeTouch(0, P::Ended, {400, 50}), MakeTouch(1, P::Ended, {310, 50})});
+  EXPECT_EQ(ended_.size(), 1u);
+  // Lifted, the same finger belongs to the battle again when it goes down beside the UI.
+  handler.Dispatch({MakeTouch(0, P::Began, {200, 50})});
+  EXPECT_EQ(service_->TouchesCount(), 1);
+  handler.Dispatch({MakeTouch(0, P::Canceled, {200, 50})});
+
+  began_.clear();
+  handler.DispatchPinch(1.0f, {60, 300});
+  EXPECT_TRUE(began_.empty()) << "a wheel turn over the UI pinches nothing";
+  handler.DispatchPinch(1.0f, {600, 300});
+  EXPECT_EQ(began_.size(), 2u);
+  TouchesHandler::SetUiHitTest(previous);
+}
+
 TEST_F(TouchServiceTest, HandlerUpdateReadsTheConfiguredSource) {
   static std::vector<engine::Touch> frame;
   frame = {MakeTouch(4, engine::TouchPhase::Began, {7, 8})};

@@ -27,7 +27,8 @@ void WeaponCameraWrapper::ActivateCamera() {
   SetCameraPriority(shot_data_ ? shot_data_->CurrentIteration().CameraPriority()
                                : ShotIterationData::FirstCameraPriority);
   if (controller_ != nullptr) controller_->ActivateCamera(*this);
-  is_activated_ = true;
+  // Only a controller gives the camera back: without one the weapon is not held out of its pool.
+  is_activated_ = controller_ != nullptr;
 }
 
 void WeaponCameraWrapper::ReturnCamera() {

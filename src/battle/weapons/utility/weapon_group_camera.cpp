@@ -30,7 +30,8 @@ void WeaponGroupCameraWrapper::ActivateCamera() {
   SetCameraPriority(shot_data_ ? shot_data_->CurrentIteration().CameraPriority()
                                : ShotIterationData::FirstCameraPriority);
   if (controller_ != nullptr) controller_->ActivateGroupCamera(*this);
-  is_activated_ = true;
+  // Only a controller gives the camera back: without one the weapon is not held out of its pool.
+  is_activated_ = controller_ != nullptr;
 }
 
 void WeaponGroupCameraWrapper::ReturnCamera() {

@@ -95,8 +95,9 @@ TEST_F(CameraControllerTest, AtStartOnlyTheIntroCameraIsRaisedAndTheMainTankCame
   controller_->CameraBrain()->ManualUpdate(kDt);
   EXPECT_EQ(controller_->CameraBrain()->LastLive(), &Camera(InGameCameraType::Intro_Level));
   EXPECT_EQ(controller_->MainCamera(), rig_->GetTransform().Find("Main Camera")->GetGameObject().GetComponent<engine::Camera>().get());
-  // The config asset's values (the content copy holds the defaults).
-  EXPECT_FLOAT_EQ(controller_->GetCameraConfig().introStartCameraHeight, 88.0f);
+  // The config asset's values: the intro's height is set for our ground's scale, not the default.
+  EXPECT_FLOAT_EQ(controller_->GetCameraConfig().introStartCameraHeight, 40.0f);
+  EXPECT_FLOAT_EQ(CameraConfig{}.introStartCameraHeight, 88.0f);
   EXPECT_FLOAT_EQ(controller_->GetCameraConfig().introEndDelay, 2.2f);
 }
 
