@@ -26,10 +26,12 @@ endif()
 if(terrain1 STREQUAL terrain2 OR scheme1 STREQUAL scheme2)
   message(FATAL_ERROR "the second battle repeats the first's look:\n${out}")
 endif()
+# A fresh player's first wins skip the result screen (the introduction tutorial asks so).
 set(chain main_screen start_level_interstitial_state prepare_level_state_common clear_main_menu_pool_common
-    level_creation_common gameplay_common pre_win_result_common win_result_common_fade_in
-    win_result_common_destroy_level win_result_common_clear_gameplay_pool win_result_common_fade_out
-    common_level_exit pre_main_screen_state main_screen)
+    level_creation_common gameplay_common update_result_screen_skip_state close_exit_popup
+    pre_win_result_CommonPreWinResultState block_banner won_level_destruction_fade_in won_level_destroy
+    won_level_clear_gameplay_pool won_level_destruction_fade_out post_win_result_CommonPostResultState
+    result_tournament_state post_tournament_interstitial common_level_exit pre_main_screen_state main_screen)
 set(log "${err}")
 foreach(round 1 2)
   set(previous "")

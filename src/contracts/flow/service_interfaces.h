@@ -186,6 +186,17 @@ class IGameModeService {
   virtual bool HasWind() = 0;
   // Battles the player must have played before the mode opens.
   virtual int UnlockBattlesCount() const = 0;
+  // Whether the saved count of completed battles has reached UnlockBattlesCount.
+  virtual bool IsAvailable() const { return true; }
+};
+// A mode played through numbered stages (from 1) up to a last one.
+class ILimitedGameModeService {
+ public:
+  virtual ~ILimitedGameModeService() = default;
+  virtual int CurrentStageIndex() const { return 1; }
+  virtual int MaxStageIndex() const { return 1; }
+  // The current stage lies past the last one.
+  virtual bool IsMaxStageCompleted() const { return CurrentStageIndex() > MaxStageIndex(); }
 };
 class IRandomInsanityModeService : public IGameModeService {
  public:
@@ -195,7 +206,7 @@ class ICommonModeService : public IGameModeService {
  public:
   virtual ~ICommonModeService() = default;
 };
-class ICampaignModeService : public IGameModeService {
+class ICampaignModeService : public IGameModeService, public ILimitedGameModeService {
  public:
   virtual ~ICampaignModeService() = default;
 };

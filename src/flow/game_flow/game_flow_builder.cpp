@@ -4,6 +4,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "flow/game_flow/gui_helpers.h"
+#include "flow/level/game_mode_module.h"
 #include "flow/startup/flow_exceptions.h"
 #include "flow/startup/launch_states.h"
 #include "flow/startup/loader_screen_manager.h"
@@ -188,8 +189,16 @@ void GameFlowBuilder::Build() {
     return UserProgressHelper::ShouldTryUnlockingTank(tank_prefs_.get());
   }});
   preMainScreen->GoesTo(mainScreen);  // 29
-  // A battle's sequence ends back in the menu (the restart road comes with the result screens).
+  // A battle's sequence ends in a restart of its mode when a result screen asked for one, else
+  // back in the menu.
+  auto shouldRestart = [] {
+    auto manager = foundation::CachedServices::LevelManager();
+    auto* module = manager ? manager->GetGameModeModule() : nullptr;
+    return module != nullptr && module->CanRestart();
+  };
+  foundation::GoesTo(*common_, restartLevel, {shouldRestart});
   foundation::GoesTo(*common_, preMainScreen);
+  restartLevel->GoesTo(preMainScreen);
   foundation::GoesTo(*tutorial_, preMainScreen);
 
   first_state_ = launcher_;

@@ -9,6 +9,15 @@ int validations = 0;
 
 void GuiHelper::ShowMainSettingsPopup() { engine::LogInfo("Main settings popup requested"); }
 
+std::string GuiHelper::GetExitConfirmationPopupType(GameMode gameMode) {
+  return gameMode == GameMode::VersusFriend ? "Versus_Friend_Exit_Confirmation_Popup"
+                                            : "Common_Exit_Confirmation_Popup";
+}
+
+void GuiHelper::ShowNoInternetPopup() { engine::LogInfo("No internet popup requested"); }
+
+bool GuiHelper::TryShowRateUs() { return false; }
+
 void ChargesGuiHelper::ValidateCharges(std::function<void()> onValidated, std::function<void()>) {
   ++validations;
   if (onValidated) onValidated();

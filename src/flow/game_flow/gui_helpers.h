@@ -4,6 +4,7 @@
 // network and matchmaking popups pass too, and the settings popup is logged.
 
 #include <functional>
+#include <string>
 
 #include "contracts/settings/enums.h"
 
@@ -14,6 +15,12 @@ using settings::GameMode;
 class GuiHelper {
  public:
   static void ShowMainSettingsPopup();
+  // "Versus_Friend_Exit_Confirmation_Popup" for the versus-friend mode, else "Common_Exit_Confirmation_Popup".
+  static std::string GetExitConfirmationPopupType(GameMode gameMode);
+  // Shows "No_Internet_Popup" (logged while its template is missing).
+  static void ShowNoInternetPopup();
+  // Reads the battle count and shows nothing: false.
+  static bool TryShowRateUs();
 };
 
 class ChargesGuiHelper {

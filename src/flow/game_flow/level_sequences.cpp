@@ -6,8 +6,8 @@
 #include "flow/game_flow/menu_states.h"
 #include "flow/level/interstitial_states.h"
 #include "foundation/services/cached_services.h"
-#include "ui/hud/in_game_screen.h"
-#include "ui/hud/level_hud_settings.h"
+#include "flow/game_flow/gui_helpers.h"
+#include "ui/popups/common_popup.h"
 
 namespace quillmoor::flow {
 
@@ -43,8 +43,37 @@ std::string TypeConverter::GetTransitionForResult(LevelResultType levelResult) {
   }
 }
 
+namespace {
+// The exit asks first when the popup's template exists; without one the exit is confirmed at once.
+void ShowExitConfirmation(GameMode gameMode, std::function<void()> confirmed) {
+  auto uiManager = foundation::CachedServices::UiManager();
+  const std::string alias = GuiHelper::GetExitConfirmationPopupType(gameMode);
+  if (!uiManager) {
+    confirmed();
+    return;
+  }
+  if (uiManager->HasActiveItem(alias)) return;
+  auto settings = std::make_shared<ui::CommonPopupSettings>();
+  std::weak_ptr<ui::IUiManager> weak = uiManager;
+  settings->OnConfirm = [weak, alias, confirmed] {
+    // The win chain's first steps hide the popup too; the exit chain leaves it to this hide.
+    if (auto manager = weak.lock()) manager->Hide(alias);
+    confirmed();
+  };
+  settings->OnCloseRequested = [weak, alias] {
+    if (auto manager = weak.lock()) manager->Hide(alias);
+  };
+  try {
+    uiManager->Show<ui::CommonPopup>(alias, settings);
+  } catch (const ui::UiException& error) {
+    engine::LogWarning(std::string("the exit is confirmed without its popup: ") + error.what());
+    confirmed();
+  }
+}
+}  // namespace
+
 std::shared_ptr<level::ILevelCallbackSettings> LevelCallbackSettingsHelper::CreateSettings(
-    GameMode, std::function<void(const std::string&)> executeTransition, std::function<void()> hideLoaderScreen) {
+    GameMode gameMode, std::function<void(const std::string&)> executeTransition, std::function<void()> hideLoaderScreen) {
   auto settings = std::make_shared<level::LevelCallbackSettings>();
   settings->FinishRequested = [executeTransition](LevelResultType result) {
     // A battle that ends without a result has no transition; throwing here would stop the level
@@ -55,9 +84,10 @@ std::shared_ptr<level::ILevelCallbackSettings> LevelCallbackSettingsHelper::Crea
     }
     if (executeTransition) executeTransition(TypeConverter::GetTransitionForResult(result));
   };
-  // The exit confirmation popup comes with the popups; until then the exit is confirmed at once.
-  settings->ExitLevelRequested = [executeTransition] {
-    if (executeTransition) executeTransition("to_level_exit");
+  settings->ExitLevelRequested = [executeTransition, gameMode] {
+    ShowExitConfirmation(gameMode, [executeTransition] {
+      if (executeTransition) executeTransition("to_level_exit");
+    });
   };
   settings->InGameScreenShown = std::move(hideLoaderScreen);
   return settings;
@@ -68,86 +98,6 @@ BaseLevelSequence::BaseLevelSequence(foundation::ISequencer& sequencer, const st
     : callbacks_(std::move(callbacks)) {
   start_ = sequencer.CreateState(name + "_level_start");
   final_ = sequencer.CreateState(name + "_level_exit");
-}
-
-// Gameplay and outcomes.
-
-std::shared_ptr<ILevelManager> GameplayStateStandIn::Manager() const {
-  return LevelManager ? LevelManager : foundation::CachedServices::LevelManager();
-}
-
-void GameplayStateStandIn::OnEnter() {
-  SequencerState::OnEnter();
-  auto manager = Manager();
-  if (!manager || !manager->CurrentLevel()) {
-    engine::LogError("GameplayState: no running level");
-    return;
-  }
-  subscribed_ = manager;
-  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
-  token_ = manager->AddOnLevelFinished([weak](level::ILevel&, LevelResultType result) {
-    auto self = std::static_pointer_cast<GameplayStateStandIn>(weak.lock());
-    if (!self || !self->IsActive()) return;
-    if (self->subscribed_)
-      self->subscribed_->SendLevelFinishAnalytics(result == LevelResultType::Success ? LevelAnalyticsResult::Complete
-                                                  : result == LevelResultType::Exit  ? LevelAnalyticsResult::Exit
-                                                                                     : LevelAnalyticsResult::Fail);
-    if (self->callbacks_) self->callbacks_->OnFinishRequested(result);
-  });
-  manager->SendLevelStartAnalytics();
-  ShowInGameScreen(*manager);
-  if (callbacks_) callbacks_->OnInGameScreenShown();
-  OnBattleShown().Invoke();
-}
-
-void GameplayStateStandIn::ShowInGameScreen(ILevelManager& manager) {
-  auto uiManager = foundation::CachedServices::UiManager();
-  auto level = manager.CurrentLevel();
-  if (!uiManager || !level) return;
-  auto initData = manager.CurrentLevelInitData();
-  auto settings = ui::MakeInGameScreenSettings(*level, initData ? initData->Mode() : settings::GameMode::Common);
-  std::weak_ptr<level::ILevelCallbackSettings> callbacks = callbacks_;
-  settings->OnExitButtonClicked = [callbacks] {
-    if (auto live = callbacks.lock()) live->OnExitLevelRequested();
-  };
-  settings->OnMenuButtonClicked = [callbacks] {
-    if (auto live = callbacks.lock()) live->OnSettingsRequested();
-  };
-  auto shown = uiManager->ShowAsync<ui::InGameScreen>(kInGameScreenAlias, {}, settings);
-  // The battle goes on without its screen rather than stopping on a broken template.
-  if (shown.IsFaulted()) {
-    try {
-      std::rethrow_exception(shown.Exception());
-    } catch (const std::exception& error) {
-      engine::LogError(std::string("GameplayState: the battle screen could not be shown: ") + error.what());
-    }
-    return;
-  }
-  screen_shown_ = true;
-  engine::LogInfo("GameplayState: the battle screen is shown");
-}
-
-framework::MulticastEvent<>& GameplayStateStandIn::OnBattleShown() {
-  static framework::MulticastEvent<> event;
-  return event;
-}
-
-void GameplayStateStandIn::OnExit() {
-  if (screen_shown_)
-    if (auto uiManager = foundation::CachedServices::UiManager()) uiManager->Hide(kInGameScreenAlias);
-  screen_shown_ = false;
-  if (subscribed_) subscribed_->RemoveOnLevelFinished(token_);
-  subscribed_.reset();
-  token_ = 0;
-  SequencerState::OnExit();
-}
-
-void PreResultStateStandIn::OnEnter() {
-  SequencerState::OnEnter();
-  auto manager = LevelManager ? LevelManager : foundation::CachedServices::LevelManager();
-  if (ResultType != LevelResultType::Exit && ResultType != LevelResultType::None && manager && manager->CurrentLevel())
-    manager->CompleteLevel(ResultType);
-  CloseState();
 }
 
 std::shared_ptr<ClearResourcesState> BaseStartLevelSequence::CreateClearResourcesState(foundation::ISequencer& sequencer,
@@ -186,32 +136,30 @@ CommonLevelSequence::CommonLevelSequence(foundation::ISequencer& sequencer, std:
       },
       callbacks);
   sequencer.RegisterState(create_, "level_creation_common");
-  gameplay_ = sequencer.CreateState<GameplayStateStandIn>("gameplay_common");
+  gameplay_ = sequencer.CreateState<DefaultGameplayState>("gameplay_common");
   gameplay_->Initialize(callbacks);
   interstitial->GoesTo(prepare_);
   BaseStartLevelSequence::CreatePrematchlessSequence(prepare_, clear, create_, gameplay_);
 
   auto exit = sequencer.CreateState<EmptyState>("common_level_exit");
-  const std::pair<LevelResultType, const char*> outcomes[] = {{LevelResultType::Exit, "level_exit"},
-                                                             {LevelResultType::Success, "win_result"},
-                                                             {LevelResultType::Fail, "fail_result"},
-                                                             {LevelResultType::Draw, "draw_result"}};
-  for (const auto& [result, name] : outcomes) {
-    const std::string suffix = std::string(name) + "_common";
-    auto pre = sequencer.CreateState<PreResultStateStandIn>("pre_" + suffix);
-    pre->ResultType = result;
-    auto fadeIn = sequencer.CreateState<FadeInState>(suffix + "_fade_in");
-    auto destroy = sequencer.CreateState<DestroyLevelState>(suffix + "_destroy_level");
-    auto clearGameplay = sequencer.CreateState<ClearResourcesState>(suffix + "_clear_gameplay_pool");
-    clearGameplay->ClearingPool = gameplayPool;
-    auto fadeOut = sequencer.CreateState<FadeOutState>(suffix + "_fade_out");
-    gameplay_->GoesTo(pre, TypeConverter::GetTransitionForResult(result));
-    pre->GoesTo(fadeIn);
-    fadeIn->GoesTo(destroy);
-    destroy->GoesTo(clearGameplay);
-    clearGameplay->GoesTo(fadeOut);
-    fadeOut->GoesTo(exit);
-  }
+  WinResultSequence<CommonPreWinResultState, CommonPostResultState, WinResultState> win(sequencer, gameplayPool);
+  FailResultSequence<CommonPreFailResultState, CommonPostResultState, FailResultState> fail(sequencer, gameplayPool);
+  DrawResultSequence<CommonPreDrawResultState, CommonPostResultState, DrawResultState> draw(sequencer, gameplayPool);
+  ExitLevelSequence<CommonPreExitLevelState> leave(sequencer, gameplayPool);
+  win_result_ = win.ResultScreen();
+  fail_result_ = fail.ResultScreen();
+  draw_result_ = draw.ResultScreen();
+  auto tournament = sequencer.CreateState<EmptyState>("result_tournament_state");
+  auto postTournament = sequencer.CreateState<PostTournamentInterstitialState>("post_tournament_interstitial");
+  gameplay_->GoesTo(win.GetStartState(), TypeConverter::GetTransitionForResult(LevelResultType::Success));
+  gameplay_->GoesTo(fail.GetStartState(), TypeConverter::GetTransitionForResult(LevelResultType::Fail));
+  gameplay_->GoesTo(draw.GetStartState(), TypeConverter::GetTransitionForResult(LevelResultType::Draw));
+  gameplay_->GoesTo(leave.GetStartState(), TypeConverter::GetTransitionForResult(LevelResultType::Exit));
+  for (const foundation::IStateSequence* chain : std::initializer_list<const foundation::IStateSequence*>{&win, &fail, &draw})
+    chain->GetFinalState()->GoesTo(tournament);
+  tournament->GoesTo(postTournament);
+  postTournament->GoesTo(exit);
+  leave.GetFinalState()->GoesTo(exit);
   SetStates(interstitial, exit);
 }
 

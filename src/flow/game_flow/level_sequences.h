@@ -5,9 +5,11 @@
 //
 // The common sequence runs a battle: "start_level_interstitial_state" → "prepare_level_state_common"
 // → "clear_main_menu_pool_common" → "level_creation_common" → "gameplay_common" (no prematch screen
-// yet), and from the gameplay state's four outcome transitions a least result chain each: the
-// pre-result step (the level completed, except after an exit), the cover, the level destroyed, the
-// gameplay pool cleared, the uncover, then "common_level_exit". The other sequences are still least
+// yet), and from the gameplay state's four outcome transitions the result chains (result_sequences.h)
+// with the common states; the win, fail and draw chains go on through "result_tournament_state" (a
+// least step until the tournament result exists) and "post_tournament_interstitial", all four end
+// in "common_level_exit". The battle's exit button asks through "Common_Exit_Confirmation_Popup"
+// when its template exists. The other sequences are still least
 // stand-ins: a start state resting until a transition leaves it and a final state
 // ("<mode>_level_exit"); the tutorial's start closes at once into its final state, so a first run
 // passes through it to the main screen until the tutorial battles exist.
@@ -19,6 +21,8 @@
 
 #include "battle/level/levels/level_data.h"
 #include "contracts/settings/enums.h"
+#include "flow/game_flow/gameplay_states.h"
+#include "flow/game_flow/result_sequences.h"
 #include "flow/level/level_states.h"
 #include "foundation/flow/flow_sequencer.h"
 #include "foundation/flow/state_sequence.h"
@@ -70,36 +74,8 @@ class BaseLevelSequence : public foundation::IStateSequence {
   std::shared_ptr<level::ILevelCallbackSettings> callbacks_;
 };
 
-// The battle state: it reports the battle's start, shows the battle screen ("In_Game_Screen")
-// over the running level (a screen that cannot be shown is logged and the battle goes on), hides
-// the loader, and turns the level's finish into the callback that fires the outcome's transition;
-// leaving hides the screen. It never closes itself.
-class GameplayStateStandIn final : public foundation::SequencerState {
- public:
-  static constexpr const char* kInGameScreenAlias = "In_Game_Screen";
-  void Initialize(std::shared_ptr<level::ILevelCallbackSettings> callbacks) { callbacks_ = std::move(callbacks); }
-  std::shared_ptr<ILevelManager> LevelManager;
-  // Raised once the battle runs under this state (the battle screen would be up).
-  static framework::MulticastEvent<>& OnBattleShown();
-  void OnEnter() override;
-  void OnExit() override;
-
- private:
-  std::shared_ptr<ILevelManager> Manager() const;
-  void ShowInGameScreen(ILevelManager& manager);
-  std::shared_ptr<level::ILevelCallbackSettings> callbacks_;
-  bool screen_shown_ = false;
-  std::shared_ptr<ILevelManager> subscribed_;
-  int token_ = 0;
-};
-
-// The least outcome step before the cover: the level's completion (not after an exit).
-class PreResultStateStandIn final : public foundation::SequencerState {
- public:
-  LevelResultType ResultType = LevelResultType::None;
-  std::shared_ptr<ILevelManager> LevelManager;
-  void OnEnter() override;
-};
+// The battle state of the common, campaign, versus-friend and tutorial sequences.
+using GameplayStateStandIn = DefaultGameplayState;
 
 // Links prepare → clear → create → gameplay with default transitions; prepare starts, gameplay ends.
 class BaseStartLevelSequence {
@@ -119,12 +95,18 @@ class CommonLevelSequence final : public BaseLevelSequence {
                       std::shared_ptr<level::ILevelCallbackSettings> callbacks);
   const std::shared_ptr<PrepareCommonLevelState>& PrepareState() const noexcept { return prepare_; }
   const std::shared_ptr<CreateCommonLevelState>& CreateState() const noexcept { return create_; }
-  const std::shared_ptr<GameplayStateStandIn>& GameplayState() const noexcept { return gameplay_; }
+  const std::shared_ptr<DefaultGameplayState>& GameplayState() const noexcept { return gameplay_; }
+  const std::shared_ptr<WinResultState>& WinResult() const noexcept { return win_result_; }
+  const std::shared_ptr<FailResultState>& FailResult() const noexcept { return fail_result_; }
+  const std::shared_ptr<DrawResultState>& DrawResult() const noexcept { return draw_result_; }
 
  private:
   std::shared_ptr<PrepareCommonLevelState> prepare_;
   std::shared_ptr<CreateCommonLevelState> create_;
-  std::shared_ptr<GameplayStateStandIn> gameplay_;
+  std::shared_ptr<DefaultGameplayState> gameplay_;
+  std::shared_ptr<WinResultState> win_result_;
+  std::shared_ptr<FailResultState> fail_result_;
+  std::shared_ptr<DrawResultState> draw_result_;
 };
 
 class TutorialLevelSequence final : public BaseLevelSequence {

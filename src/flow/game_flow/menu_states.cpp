@@ -9,7 +9,10 @@
 #include "foundation/services/cached_services.h"
 #include "framework/container/services.h"
 #include "settings/saved/garage/tank_prefs.h"
+#include "settings/saved/modes/matchmaking_prefs.h"
+#include "settings/saved/statistics/battle_statistic_prefs.h"
 #include "settings/saved/service/player_prefs_service.h"
+#include "ui/popups/game_mode_selection_screen.h"
 
 namespace quillmoor::flow {
 
@@ -121,6 +124,114 @@ bool UserProgressHelper::ShouldTryUnlockingTank(const settings::ITankPrefs* tank
     tankPrefs = saved.get();
   }
   return tankPrefs != nullptr && tankPrefs->TryGetNextQueuedUnlockedTank().has_value();
+}
+
+namespace {
+bool& WonBattleInThisSession() {
+  static bool won = false;
+  return won;
+}
+std::string CurrentTankId(const settings::IPlayerPrefsService& prefs) {
+  auto tanks = prefs.Tank();
+  return tanks ? tanks->GetCurrentTankId("") : std::string();
+}
+}  // namespace
+
+framework::MulticastEvent<GameModeScreenState&>& GameModeScreenState::OnEntered() {
+  static framework::MulticastEvent<GameModeScreenState&> event;
+  return event;
+}
+
+namespace {
+std::weak_ptr<foundation::SequencerState>& CurrentModeScreen() {
+  static std::weak_ptr<foundation::SequencerState> current;
+  return current;
+}
+}  // namespace
+
+GameModeScreenState* GameModeScreenState::Current() {
+  return static_cast<GameModeScreenState*>(CurrentModeScreen().lock().get());
+}
+
+void GameModeScreenState::SelectGameMode(GameMode mode) {
+  if (!IsActive()) return;
+  if (auto manager = foundation::CachedServices::LevelManager())
+    if (auto* module = manager->GetGameModeModule()) module->SetCurrentGameMode(mode);
+  if (OnGameModeClicked) OnGameModeClicked(mode);
+}
+
+void GameModeScreenState::OnEnter() {
+  SequencerState::OnEnter();
+  CurrentModeScreen() = shared_from_this();
+  auto uiManager = foundation::CachedServices::UiManager();
+  if (!uiManager) {
+    engine::LogError("GameModeScreenState: no UI manager, the mode popup cannot be shown");
+    return;
+  }
+  auto settings = std::make_shared<ui::GameModeSelectionScreenSettings>();
+  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
+  auto self = [weak] { return std::static_pointer_cast<GameModeScreenState>(weak.lock()); };
+  settings->OnGameModeClicked = [self](GameMode mode) {
+    if (auto state = self()) state->SelectGameMode(mode);
+  };
+  settings->OnCloseButtonClicked = [self] {
+    if (auto state = self(); state && state->IsActive() && state->OnCloseRequested) state->OnCloseRequested();
+  };
+  settings->CommonModeService = foundation::CachedServices::CommonModeService();
+  settings->CompetitionModeService = foundation::CachedServices::CompetitionModeService();
+  settings->VersusFriendModeService = foundation::CachedServices::VersusFriendModeService();
+  settings->CampaignModeService = foundation::CachedServices::CampaignModeService();
+  settings->TutorialSettings = TutorialSettings;
+  if (auto prefs = foundation::CachedServices::PlayerPrefs()) settings->BattleStatisticPrefs = prefs->BattleStatistic();
+  settings->LocalizationService = foundation::CachedServices::Localization();
+  uiManager->Show<ui::GameModeSelectionScreen>(kPopupAlias, settings);
+  shown_ = true;
+  OnEntered().Invoke(*this);
+}
+
+void GameModeScreenState::OnExit() {
+  if (IsNeedResetTutorialSettingsOnExit) {
+    TutorialSettings.reset();
+    IsNeedResetTutorialSettingsOnExit = false;
+  }
+  auto uiManager = foundation::CachedServices::UiManager();
+  if (!shown_ || !uiManager) {
+    SequencerState::OnExit();
+    return;
+  }
+  shown_ = false;
+  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
+  uiManager->Hide(kPopupAlias, {}, [weak] {
+    if (auto self = std::static_pointer_cast<GameModeScreenState>(weak.lock())) self->SequencerState::OnExit();
+  });
+}
+
+bool UserProgressHelper::HasWonBattleInThisSession() { return WonBattleInThisSession(); }
+
+void UserProgressHelper::TryIncrementBattleStatistics(settings::LevelResultType levelResultType,
+                                                      settings::LevelType levelType) {
+  using settings::LevelResultType;
+  const bool lostOrLeft = levelResultType == LevelResultType::Fail || levelResultType == LevelResultType::Draw ||
+                          levelResultType == LevelResultType::Exit;
+  if (lostOrLeft) {
+    auto tutorial = foundation::CachedServices::TutorialService();
+    // Without the introduction tutorial nothing holds these back.
+    if (tutorial && !tutorial->IntroduceGameTutorialModule().ShouldIncrementBattleStatisticsOnFailOrExit()) return;
+  }
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  auto statistics = prefs ? prefs->BattleStatistic() : nullptr;
+  if (!statistics) return;
+  statistics->IncrementBattleStatistics(CurrentTankId(*prefs), levelResultType, levelType);
+  if (levelResultType == LevelResultType::Success) WonBattleInThisSession() = true;
+}
+
+void UserProgressHelper::TryIncrementUnlockTankModeBattle() {
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  auto matchmaking = prefs ? prefs->MatchmakingPrefs() : nullptr;
+  if (!matchmaking) return;
+  const std::string tankId = CurrentTankId(*prefs);
+  auto& unlockMode = matchmaking->UnlockTankMode();
+  if (unlockMode.GetData(tankId).IsActive) unlockMode.IncrementBattle(tankId);
 }
 
 void TryUnlockTankState::OnEnter() {

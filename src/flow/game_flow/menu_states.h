@@ -31,6 +31,9 @@ class GameObject;
 namespace quillmoor::settings {
 class ITankPrefs;
 }
+namespace quillmoor::ui {
+class ITutorialSettings;
+}
 
 namespace quillmoor::flow {
 
@@ -87,9 +90,27 @@ class UpgradeState : public ScreenStateStandIn {
   std::string NotValidatedTankId;
 };
 
+// "game_mode": shows "Game_Mode_Selection_Popup" with the four mode services, the saved battle
+// statistics and its tutorial settings; a picked mode becomes the current game mode and goes to
+// OnGameModeClicked, the close button to OnCloseRequested. Leaving hides the popup and raises
+// the state's exit once it is hidden.
 class GameModeScreenState : public ScreenStateStandIn {
  public:
+  static constexpr const char* kPopupAlias = "Game_Mode_Selection_Popup";
   std::function<void(GameMode)> OnGameModeClicked;
+  std::shared_ptr<ui::ITutorialSettings> TutorialSettings;
+  bool IsNeedResetTutorialSettingsOnExit = false;
+  // Raised at every entry once the popup is up.
+  static framework::MulticastEvent<GameModeScreenState&>& OnEntered();
+  // The state last entered, while it lives (null before).
+  static GameModeScreenState* Current();
+  // What the popup's mode panels call.
+  void SelectGameMode(GameMode mode);
+  void OnEnter() override;
+  void OnExit() override;
+
+ private:
+  bool shown_ = false;
 };
 
 class TankSelectionState : public ScreenStateStandIn {
@@ -166,6 +187,12 @@ class UserProgressHelper {
  public:
   // A queued tank unlock is waiting (`tankPrefs` null: the saved prefs; none: false).
   static bool ShouldTryUnlockingTank(const settings::ITankPrefs* tankPrefs = nullptr);
+  // Counts the battle for the current tank unless it ended as Fail, Draw or Exit and the
+  // introduction tutorial does not count those; a counted win sets HasWonBattleInThisSession.
+  static void TryIncrementBattleStatistics(settings::LevelResultType levelResultType, settings::LevelType levelType);
+  // One battle more for the current tank's running unlock-tank mode.
+  static void TryIncrementUnlockTankModeBattle();
+  static bool HasWonBattleInThisSession();
 };
 
 }  // namespace quillmoor::flow

@@ -5,6 +5,9 @@
 #include "engine/core/content.h"
 #include "engine/core/type_enum.h"
 #include "engine/scene/serialization.h"
+#include "foundation/services/cached_services.h"
+#include "settings/saved/modes/mode_stage_prefs.h"
+#include "settings/saved/statistics/battle_statistic_prefs.h"
 
 namespace quillmoor::flow {
 
@@ -28,7 +31,26 @@ GameModeConfig GameModeConfig::Load(settings::GameMode mode, const std::string& 
     throw engine::ContentError(source, field + ".windProbability is not a number");
   engine::CheckRange(wind->get<double>(), engine::kUnitInterval, source, field + ".windProbability");
   config.windProbability = wind->get<float>();
+  // Only a staged mode names its last stage.
+  if (const auto stages = entry.find("maxStageIndex"); stages != entry.end()) {
+    if (!stages->is_number_integer()) throw engine::ContentError(source, field + ".maxStageIndex is not a whole number");
+    engine::CheckRange(stages->get<double>(), engine::Between(1, 100000), source, field + ".maxStageIndex");
+    config.maxStageIndex = stages->get<int>();
+  }
   return config;
+}
+
+int CompletedBattlesCount(const std::shared_ptr<settings::IBattleStatisticPrefs>& statistics) {
+  auto prefs = statistics;
+  if (!prefs)
+    if (auto service = foundation::CachedServices::PlayerPrefs()) prefs = service->BattleStatistic();
+  return prefs ? prefs->CompletedBattlesCount() : 0;
+}
+
+int SavedCampaignStage() {
+  auto service = foundation::CachedServices::PlayerPrefs();
+  auto prefs = service ? service->CampaignModePrefs() : nullptr;
+  return prefs ? prefs->CurrentStage() : 1;
 }
 
 bool GameModeConfig::DrawWind(std::mt19937& random) const {

@@ -5,6 +5,8 @@
 // the probability times 100 exceeds a random whole number in [0, 100). A mode missing from the file,
 // or a value out of range, stops the start naming the file and the field.
 
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -13,16 +15,27 @@
 #include "framework/startup/init_queue_service_attribute.h"
 #include "framework/startup/initializable_service.h"
 
+namespace quillmoor::settings {
+class IBattleStatisticPrefs;
+}
+
 namespace quillmoor::flow {
 
 struct GameModeConfig {
   static constexpr const char* ContentFile = "flow/game_mode_configs.json";
   int unlockBattlesCount = 0;
   float windProbability = 0.0f;
+  // The campaign's last stage ("maxStageIndex", optional).
+  int maxStageIndex = 1;
   // Throws engine::ContentError naming the file and the field.
   static GameModeConfig Load(settings::GameMode mode, const std::string& relativePath = ContentFile);
   bool DrawWind(std::mt19937& random) const;
 };
+
+// The saved count of battles that ended with any result but Exit (`statistics` null: the saved prefs).
+int CompletedBattlesCount(const std::shared_ptr<settings::IBattleStatisticPrefs>& statistics);
+// The campaign's saved current stage (1 without saved state).
+int SavedCampaignStage();
 
 template <class TInterface, settings::GameMode Mode>
 class GameModeServiceStandIn : public engine::Object, public TInterface, public framework::IInitializableService {
@@ -34,7 +47,11 @@ class GameModeServiceStandIn : public engine::Object, public TInterface, public 
   }
   bool HasWind() override { return config_.DrawWind(random_); }
   int UnlockBattlesCount() const override { return config_.unlockBattlesCount; }
+  bool IsAvailable() const override { return CompletedBattlesCount(BattleStatistics) >= config_.unlockBattlesCount; }
   void SetConfig(GameModeConfig config) { config_ = config; }
+  const GameModeConfig& Config() const noexcept { return config_; }
+  // Null: the saved battle statistics.
+  std::shared_ptr<settings::IBattleStatisticPrefs> BattleStatistics;
   void Seed(unsigned seed) { random_.seed(seed); }
 
  private:
@@ -49,10 +66,18 @@ class GameModeServiceStandIn : public engine::Object, public TInterface, public 
   };
 QM_MODE_SERVICE(CommonModeServiceStandIn, ICommonModeService, Common)
 QM_MODE_SERVICE(CompetitionModeServiceStandIn, ICompetitionModeService, Competition)
-QM_MODE_SERVICE(CampaignModeServiceStandIn, ICampaignModeService, Campaign)
 QM_MODE_SERVICE(VersusFriendModeServiceStandIn, IVersusFriendModeService, VersusFriend)
 QM_MODE_SERVICE(RandomInsanityModeServiceStandIn, IRandomInsanityModeService, RandomInsanity)
 #undef QM_MODE_SERVICE
+
+class CampaignModeServiceStandIn final : public GameModeServiceStandIn<ICampaignModeService, settings::GameMode::Campaign> {
+ public:
+  QM_INIT_QUEUE_SERVICE(2000, ICampaignModeService);
+  int CurrentStageIndex() const override { return CurrentStage ? CurrentStage() : SavedCampaignStage(); }
+  int MaxStageIndex() const override { return Config().maxStageIndex; }
+  // Unset: the saved campaign stage.
+  std::function<int()> CurrentStage;
+};
 
 }  // namespace quillmoor::flow
 

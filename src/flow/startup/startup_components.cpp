@@ -28,6 +28,7 @@
 #include "ui/animations/graphics_fade_controller.h"
 #include "ui/common/register_common_ui.h"
 #include "ui/hud/register_hud_components.h"
+#include "ui/popups/register_popups.h"
 #include "ui/manager/ui_manager.h"
 
 namespace quillmoor::flow {
@@ -44,6 +45,7 @@ void RegisterStartupComponents() {
   ui::RegisterCommonUiComponents();
   ui::RegisterAnimationComponents();
   ui::RegisterHudComponents();
+  ui::RegisterPopupComponents();
   RegisterLoaderComponents();
   foundation::RegisterEffectComponents();
   engine::ComponentRegistry::Register<framework::Scheduler>("Scheduler");

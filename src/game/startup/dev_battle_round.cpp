@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "flow/game_flow/level_sequences.h"
 #include "flow/game_flow/menu_states.h"
+#include "flow/game_flow/result_sequences.h"
 #include "foundation/services/cached_services.h"
 
 namespace quillmoor::game {
@@ -17,12 +18,20 @@ DevBattleRound::DevBattleRound(int battles, std::function<void(const std::string
     : battles_(battles), on_failed_(std::move(onFailed)) {
   if (battles_ <= 0) return;
   main_screen_handler_ = flow::MainScreenState::OnEntered().Add([this](flow::MainScreenState&) { HandleMainScreen(); });
-  battle_handler_ = flow::GameplayStateStandIn::OnBattleShown().Add([this] { HandleBattleShown(); });
+  battle_handler_ = flow::BaseGameplayState::OnBattleShown().Add([this] { HandleBattleShown(); });
+  // Every result screen is continued at once.
+  result_handler_ = flow::ResultScreenStateBase::OnResultShown().Add([](flow::ResultScreenStateBase&) {
+    engine::MainThreadDispatcher::Post([] {
+      if (auto* state = flow::ResultScreenStateBase::Current(); state != nullptr && state->IsActive())
+        state->CloseLevelResult();
+    });
+  });
 }
 
 DevBattleRound::~DevBattleRound() {
   if (main_screen_handler_ != 0) flow::MainScreenState::OnEntered().Remove(main_screen_handler_);
-  if (battle_handler_ != 0) flow::GameplayStateStandIn::OnBattleShown().Remove(battle_handler_);
+  if (battle_handler_ != 0) flow::BaseGameplayState::OnBattleShown().Remove(battle_handler_);
+  if (result_handler_ != 0) flow::ResultScreenStateBase::OnResultShown().Remove(result_handler_);
 }
 
 void DevBattleRound::HandleMainScreen() {

@@ -25,6 +25,7 @@ class DevBattleRound {
   std::function<void(const std::string&)> on_failed_;
   int main_screen_handler_ = 0;
   int battle_handler_ = 0;
+  int result_handler_ = 0;
 };
 
 }  // namespace quillmoor::game

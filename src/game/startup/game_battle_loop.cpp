@@ -12,6 +12,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tween.h"
 #include "flow/game_flow/menu_states.h"
+#include "flow/game_flow/result_sequences.h"
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "foundation/services/cached_services.h"
 #include "teams/matchmaking/matchmaking_dev_overrides.h"
@@ -55,10 +56,36 @@ GameBattleLoop::GameBattleLoop(int computerBattles, std::function<void(const std
     if (!Overrides::LeftAiDifficulty()) Overrides::LeftAiDifficulty() = kComputerLeftDifficulty;
   }
   main_screen_handler_ = flow::MainScreenState::OnEntered().Add([this](flow::MainScreenState&) { HandleMainScreen(); });
+  if (computer_battles_ > 0) {
+    mode_popup_handler_ = flow::GameModeScreenState::OnEntered().Add([this](flow::GameModeScreenState&) { HandleModePopup(); });
+    result_handler_ = flow::ResultScreenStateBase::OnResultShown().Add([this](flow::ResultScreenStateBase&) { HandleResultShown(); });
+  }
+}
+
+void GameBattleLoop::HandleModePopup() {
+  if (done_) return;
+  ++started_;
+  // Not inside the state's entry: the mode road is a transition of its own.
+  engine::MainThreadDispatcher::Post([this] {
+    auto* state = flow::GameModeScreenState::Current();
+    if (state != nullptr && state->IsActive())
+      state->SelectGameMode(settings::GameMode::Common);
+    else if (on_failed_)
+      on_failed_("the mode popup is gone before battle " + std::to_string(started_) + " starts");
+  });
+}
+
+void GameBattleLoop::HandleResultShown() {
+  engine::MainThreadDispatcher::Post([] {
+    if (auto* state = flow::ResultScreenStateBase::Current(); state != nullptr && state->IsActive())
+      state->CloseLevelResult();
+  });
 }
 
 GameBattleLoop::~GameBattleLoop() {
   flow::MainScreenState::OnEntered().Remove(main_screen_handler_);
+  if (mode_popup_handler_ != 0) flow::GameModeScreenState::OnEntered().Remove(mode_popup_handler_);
+  if (result_handler_ != 0) flow::ResultScreenStateBase::OnResultShown().Remove(result_handler_);
   if (level_finished_token_ != 0)
     if (auto manager = foundation::CachedServices::LevelManager()) {
       manager->RemoveOnLevelFinished(level_finished_token_);
@@ -109,13 +136,12 @@ void GameBattleLoop::HandleMainScreen() {
       tweens_before_ = engine::Tweens::ActiveCount();
     }
   }
-  ++started_;
-  // Not inside the state's entry: the mode road is a transition of its own.
+  // Not inside the state's entry: the popup's road is a transition of its own.
   engine::MainThreadDispatcher::Post([this] {
-    if (auto* main = flow::MainScreenState::Current(); main && main->IsActive() && main->OnPlayClicked)
-      main->OnPlayClicked(settings::GameMode::Common);
+    if (auto* main = flow::MainScreenState::Current(); main && main->IsActive() && main->OnGameModeClicked)
+      main->OnGameModeClicked();
     else if (on_failed_)
-      on_failed_("the main screen is gone before battle " + std::to_string(started_) + " starts");
+      on_failed_("the main screen is gone before the mode popup opens");
   });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The game's battles until the main screen exists: each entry of "main_screen" starts a common
-// battle through the game flow (preparation, the level created by the level manager with the
-// common line-up, gameplay); the battle's end leads through its outcome chain (the level destroyed
-// behind the cross-fade) back to the main screen, which starts the next one. The player plays the
-// left side, the computer the right.
+// The game's road until the main screen exists: each entry of "main_screen" opens the game mode
+// popup ("game_mode"); a picked mode starts its battle through the game flow (preparation, the
+// level created by the level manager, gameplay under "In_Game_Screen"); the battle's end leads
+// through its result chain and result screen back to the main screen, and so to the popup again.
+// The player plays the left side, the computer the right.
 //
-// With `computerBattles` the computer plays both sides, each battle is played to its end and
+// With `computerBattles` the computer plays both sides and picks the common mode in the popup and
+// continue on every result screen; each battle is played to its end and
 // reported on standard output ("computer battle <n>: <result>"), and after the last the game
 // reports what the battles left behind ("computer battles done: objects <before> -> <after>,
 // tweens <before> -> <after>") and quits with 0.
@@ -33,6 +34,8 @@ class GameBattleLoop {
 
  private:
   void HandleMainScreen();
+  void HandleModePopup();
+  void HandleResultShown();
 
   int computer_battles_;
   std::function<void(const std::string&)> on_failed_;
@@ -42,6 +45,8 @@ class GameBattleLoop {
   int tweens_before_ = 0;
   bool done_ = false;
   int main_screen_handler_ = 0;
+  int mode_popup_handler_ = 0;
+  int result_handler_ = 0;
   int level_finished_token_ = 0;
   int level_created_token_ = 0;
   // The running computer battle's hub and its round count (a battle whose sides keep missing ends

@@ -1,5 +1,6 @@
 #include "ui/hud/in_game_screen.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 #include "teams/team.h"
@@ -12,6 +13,7 @@ void InGameScreen::Initialize(const std::string& alias, std::shared_ptr<IUiItemS
   UiItem::Initialize(alias, std::move(itemSettings));
   auto settings = ItemSettings();
   if (!settings) throw InGameScreenException("In-game screen needs InGameScreenSettings");
+  if (auto cheats = cheats_handler_.Lock()) cheats->Initialize();
   const bool hasWind = settings->WindPowerCalculator != nullptr && settings->WindPowerCalculator->HasWind();
   if (auto wind = wind_power_view_.Lock(); wind && !hasWind) wind->SetActive(false);
   if (auto aim = aim_controller_.Lock()) aim->Initialize(settings->LevelFlowEvents);
@@ -35,6 +37,7 @@ void InGameScreen::Initialize(const std::string& alias, std::shared_ptr<IUiItemS
 void InGameScreen::Deinitialize() {
   for (auto& view : views_)
     if (auto* widget = dynamic_cast<IInGameScreenWidget*>(view.get())) widget->DeinitializeWidget();
+  if (auto cheats = cheats_handler_.Lock()) cheats->Deinitialize();
   UiItem::Deinitialize();
 }
 
@@ -91,6 +94,11 @@ void InGameScreen::OnHidden() {
 }
 
 void InGameScreen::HandlePlayerActionStarted(teams::Team& team, vehicles::VehicleEntity& entity) {
+  // A throw here would stop the hub's raise for every later listener.
+  if (active_inventory_ != nullptr) {
+    engine::LogWarning("InGameScreen: a player action started while a weapon bar was still active; it is hidden first");
+    HideActiveInventory();
+  }
   ShowInventory(team);
   if (entity.PresentationSettings().IsControlsVisible) ShowPlayerControls();
 }
@@ -147,6 +155,7 @@ void InGameScreen::Describe(engine::ComponentType<InGameScreen>& type) {
       .Field("boostersController", &InGameScreen::boosters_controller_)
       .Field("exitButton", &InGameScreen::exit_button_)
       .Field("windPowerView", &InGameScreen::wind_power_view_)
+      .Field("cheatsHandler", &InGameScreen::cheats_handler_)
       .Field("views", &InGameScreen::views_);
 }
 

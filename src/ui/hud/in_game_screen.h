@@ -17,7 +17,11 @@
 //
 // Scene file type "InGameScreen": the item fields, "moveController", "aimController",
 // "aimInfoOverlay", "inventoryLoader", "boostersController", "exitButton", "windPowerView" (the
-// wind read-out's object), "views" (IInGameScreenWidget refs). Main thread only.
+// wind read-out's object), "cheatsHandler", "views" (IInGameScreenWidget refs). Main thread only.
+//
+// A player action that starts while a weapon bar is still up (its end was never raised) hides
+// that bar first, logged, rather than throwing inside the battle hub's raise; ShowInventory
+// called directly still refuses with GuiInventoryException.
 
 #include <functional>
 #include <memory>
@@ -31,6 +35,7 @@
 #include "engine/ui/button.h"
 #include "ui/hud/aim_controller.h"
 #include "ui/hud/aim_info_overlay.h"
+#include "ui/hud/cheats_handler.h"
 #include "ui/hud/move_controller.h"
 #include "ui/hud/screen_boosters.h"
 #include "ui/hud/weapon_bar.h"
@@ -85,6 +90,9 @@ class InGameScreen final : public UiItem<InGameScreenSettings> {
   WeaponsInventoryLoader* GetInventoryLoader() const { return inventory_loader_.Get(); }
   ScreenBoostersController* GetBoostersController() const { return boosters_controller_.Get(); }
   engine::Button* GetExitButton() const { return exit_button_.Get(); }
+  CheatsHandler* GetCheatsHandler() const { return cheats_handler_.Get(); }
+  // Whether the screen still listens to the battle hub or the exit button (tests).
+  bool HasSubscriptions() const noexcept { return subscribed_ || exit_listener_ != 0 || shoot_token_ != 0; }
   // The back key as the UI manager hands it over (tests).
   void PressBack() { HandleHardwareBackButtonClickedInternal(); }
 
@@ -109,6 +117,7 @@ class InGameScreen final : public UiItem<InGameScreenSettings> {
   engine::Handle<ScreenBoostersController> boosters_controller_;
   engine::Handle<engine::Button> exit_button_;
   engine::Handle<engine::GameObject> wind_power_view_;
+  engine::Handle<CheatsHandler> cheats_handler_;
   std::vector<std::shared_ptr<engine::Component>> views_;
 
   BaseInventoryController* active_inventory_ = nullptr;

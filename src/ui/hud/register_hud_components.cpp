@@ -6,6 +6,7 @@
 #include "ui/hud/aim_controller.h"
 #include "ui/hud/aim_info_overlay.h"
 #include "ui/hud/booster_purchase_popup.h"
+#include "ui/hud/cheats_handler.h"
 #include "ui/hud/in_game_screen.h"
 #include "ui/hud/inventory_cells.h"
 #include "ui/hud/rank_loader.h"
@@ -35,6 +36,7 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<ScreenBoostersController>("ScreenBoostersController");
   ComponentRegistry::Register<BoosterPurchasePopup>("BoosterPurchasePopup");
   ComponentRegistry::Register<RankLoader>("RankLoader");
+  ComponentRegistry::Register<CheatsHandler>("CheatsHandler");
   ComponentRegistry::Register<InGameScreen>("InGameScreen");
 }
 

@@ -1,0 +1,140 @@
+#include "flow/game_flow/result_sequences.h"
+
+#include "engine/core/log.h"
+#include "flow/game_flow/gui_helpers.h"
+#include "flow/level/game_mode_module.h"
+#include "foundation/services/cached_services.h"
+
+namespace quillmoor::flow {
+
+void UpdateResultScreenSkipState::OnEnter() {
+  SequencerState::OnEnter();
+  if (ShouldSkipResultScreen) {
+    should_skip_ = ShouldSkipResultScreen();
+  } else {
+    auto tutorial = foundation::CachedServices::TutorialService();
+    should_skip_ = tutorial && tutorial->IntroduceGameTutorialModule().ShouldSkipResultScreen();
+  }
+  CloseState();
+}
+
+void CloseExitPopupState::OnEnter() {
+  SequencerState::OnEnter();
+  auto manager = LevelManager ? LevelManager : foundation::CachedServices::LevelManager();
+  auto initData = manager ? manager->CurrentLevelInitData() : nullptr;
+  const auto alias = GuiHelper::GetExitConfirmationPopupType(initData ? initData->Mode() : settings::GameMode::Common);
+  if (auto uiManager = foundation::CachedServices::UiManager(); uiManager && uiManager->HasActiveItem(alias))
+    uiManager->Hide(alias);
+  CloseState();
+}
+
+std::shared_ptr<ILevelManager> ResultScreenStateBase::Manager() const {
+  return LevelManager ? LevelManager : foundation::CachedServices::LevelManager();
+}
+
+std::shared_ptr<level::ILevelResultData> ResultScreenStateBase::LastResultData() const {
+  auto manager = Manager();
+  return manager ? manager->LastPlayedLevelResultData() : nullptr;
+}
+
+framework::MulticastEvent<ResultScreenStateBase&>& ResultScreenStateBase::OnResultShown() {
+  static framework::MulticastEvent<ResultScreenStateBase&> event;
+  return event;
+}
+
+namespace {
+std::weak_ptr<foundation::SequencerState>& CurrentResultScreen() {
+  static std::weak_ptr<foundation::SequencerState> current;
+  return current;
+}
+}  // namespace
+
+ResultScreenStateBase* ResultScreenStateBase::Current() {
+  return static_cast<ResultScreenStateBase*>(CurrentResultScreen().lock().get());
+}
+
+void ResultScreenStateBase::OnEnter() {
+  SequencerState::OnEnter();
+  CurrentResultScreen() = shared_from_this();
+  closing_ = false;
+  ShowLevelResult();
+}
+
+void ResultScreenStateBase::FillSettings(ui::ResultScreenSettings& settings) {
+  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
+  auto self = [weak] { return std::static_pointer_cast<ResultScreenStateBase>(weak.lock()); };
+  settings.OnResultCompleted = [self] {
+    if (auto state = self()) state->CloseLevelResult();
+  };
+  settings.OnRestartLevel = [self] {
+    if (auto state = self()) state->RestartLevel();
+  };
+  settings.OnResultAnimationCompleted = [] { GuiHelper::TryShowRateUs(); };
+  settings.ShowNoInternetPopup = [] { GuiHelper::ShowNoInternetPopup(); };
+}
+
+void ResultScreenStateBase::ShowLevelResult() {
+  // Builds the settings first: result data of another mode stops here with no screen shown.
+  auto settings = CreateSettings();
+  auto uiManager = foundation::CachedServices::UiManager();
+  if (!uiManager) throw ResultStateException("No UI manager to show " + UiItemAlias());
+  uiManager->ShowItem(UiItemAlias(), settings, {}, {}, {});
+  OnResultShown().Invoke(*this);
+}
+
+void ResultScreenStateBase::CloseLevelResult() {
+  if (!IsActive() || closing_) return;
+  closing_ = true;
+  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
+  auto hide = [weak] {
+    auto self = std::static_pointer_cast<ResultScreenStateBase>(weak.lock());
+    if (!self || !self->IsActive()) return;
+    auto uiManager = foundation::CachedServices::UiManager();
+    auto close = [weak] {
+      if (auto state = weak.lock(); state && state->IsActive()) state->CloseState();
+    };
+    if (uiManager)
+      uiManager->Hide(self->UiItemAlias(), {}, close);
+    else
+      close();
+  };
+  if (auto crossFade = foundation::CachedServices::CrossFade())
+    crossFade->FadeIn(std::nullopt, hide);
+  else
+    hide();
+}
+
+void ResultScreenStateBase::RestartLevel() {
+  if (!IsActive() || closing_) return;
+  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
+  auto restart = [weak] {
+    auto self = std::static_pointer_cast<ResultScreenStateBase>(weak.lock());
+    if (!self || !self->IsActive()) return;
+    if (auto manager = self->Manager())
+      if (auto* module = manager->GetGameModeModule()) module->SetNextGameMode(self->GameMode());
+    self->CloseLevelResult();
+  };
+  if (ValidateCharges)
+    ValidateCharges(restart);
+  else
+    ChargesGuiHelper::ValidateCharges(restart, nullptr);
+}
+
+void CommonPreResultState::OnEnter() {
+  SequencerState::OnEnter();
+  auto manager = LevelManager ? LevelManager : foundation::CachedServices::LevelManager();
+  const LevelResultType result = ResultType();
+  // Read before the completion drops the battle's init data.
+  const LevelType levelType = manager ? manager->CurrentLevelType() : LevelType::None;
+  if (result != LevelResultType::Exit && manager && manager->CurrentLevel()) manager->CompleteLevel(result);
+  UserProgressHelper::TryIncrementBattleStatistics(result, levelType);
+  UserProgressHelper::TryIncrementUnlockTankModeBattle();
+  CloseState();
+}
+
+void CommonPostResultState::OnEnter() {
+  SequencerState::OnEnter();
+  CloseState();
+}
+
+}  // namespace quillmoor::flow

@@ -1,0 +1,104 @@
+#include "meta/rewards/reward_popup_helper.h"
+
+#include "contracts/ui/ui_manager.h"
+#include "engine/core/log.h"
+#include "foundation/services/cached_services.h"
+#include "meta/rewards/reward.h"
+
+namespace quillmoor::meta {
+
+namespace {
+std::shared_ptr<ui::IUiManager>& OverriddenUiManager() {
+  static std::shared_ptr<ui::IUiManager> manager;
+  return manager;
+}
+
+std::shared_ptr<ui::IUiManager> UiManager() {
+  auto manager = OverriddenUiManager() ? OverriddenUiManager() : foundation::CachedServices::UiManager();
+  if (!manager) throw RewardPopupException("No UI manager to show a reward popup");
+  return manager;
+}
+
+const std::shared_ptr<IContentReward>& FirstOfSingleReward(const std::shared_ptr<Reward>& reward) {
+  if (!reward) throw RewardPopupException("Reward is null");
+  if (reward->IsEmpty()) throw RewardPopupException("No containing items");
+  if (reward->ItemsCount() > 1)
+    engine::LogError("[IMPORTANT ERROR LOG, NOT CRASH] Trying to show single reward popup for multiple containing items");
+  return reward->Items().front();
+}
+
+template <class TSettings>
+void ShowWithClose(const std::string& alias, const std::shared_ptr<TSettings>& settings,
+                   std::function<void()> exitCallback, std::function<void()> hiddenCallback) {
+  auto manager = UiManager();
+  std::weak_ptr<ui::IUiManager> weak = manager;
+  std::weak_ptr<TSettings> weakSettings = settings;
+  settings->OnCloseRequested = [weak, weakSettings, alias, exitCallback, hiddenCallback] {
+    auto onHidden = weakSettings.lock() ? weakSettings.lock()->OnHidden : std::function<void()>();
+    if (auto live = weak.lock())
+      live->Hide(alias, {}, [onHidden, hiddenCallback] {
+        if (onHidden) onHidden();
+        if (hiddenCallback) hiddenCallback();
+      });
+    if (exitCallback) exitCallback();
+  };
+  manager->ShowItem(alias, settings, {}, settings->OnShow, {});
+}
+}  // namespace
+
+void RewardPopupHelper::SetUiManager(std::shared_ptr<ui::IUiManager> uiManager) {
+  OverriddenUiManager() = std::move(uiManager);
+}
+
+void RewardPopupHelper::ShowPopupForSingleReward(const std::shared_ptr<Reward>& reward,
+                                                 std::function<void()> exitCallback,
+                                                 std::function<void()> hiddenCallback) {
+  const auto& entry = FirstOfSingleReward(reward);
+  const auto& item = entry->ContentItem();
+  if (!item) throw RewardPopupException("Not supported content item type ('" + entry->ToString() + "')");
+  if (dynamic_cast<const IChestContentItem*>(item.get()) != nullptr) {
+    ShowChestReward(reward, std::move(exitCallback), std::move(hiddenCallback));
+    return;
+  }
+  const std::string alias = item->UiItemName();
+  if (alias.empty()) throw RewardPopupException("Not supported content item type ('" + item->TypeName() + "')");
+  ShowRewardPopup(reward, alias, std::move(exitCallback), std::move(hiddenCallback));
+}
+
+void RewardPopupHelper::ShowChestReward(const std::shared_ptr<Reward>& reward, std::function<void()> exitCallback,
+                                        std::function<void()> hiddenCallback) {
+  if (!reward || reward->IsEmpty()) return;
+  auto* chest = dynamic_cast<ChestContentReward*>(reward->Items().front().get());
+  if (chest == nullptr) return;
+  auto settings = std::make_shared<ChestPopupSettings>();
+  settings->ChestReward = chest->Reward();
+  if (const auto* item = dynamic_cast<const IChestContentItem*>(chest->ContentItem().get())) settings->ChestId = item->ChestId();
+  ShowWithClose(kChestOpenPopup, settings, std::move(exitCallback), std::move(hiddenCallback));
+}
+
+void RewardPopupHelper::ShowRewardPopup(const std::shared_ptr<Reward>& reward, const std::string& type,
+                                        std::function<void()> exitCallback, std::function<void()> hiddenCallback) {
+  auto settings = std::make_shared<RewardPopupSettings>();
+  settings->Reward = reward;
+  ShowWithClose(type, settings, std::move(exitCallback), std::move(hiddenCallback));
+}
+
+void RewardPopupHelper::ShowRankReward(const std::shared_ptr<Reward>& reward, int rank,
+                                       std::function<void()> exitCallback) {
+  const auto& entry = FirstOfSingleReward(reward);
+  if (dynamic_cast<const ITankUnlockItem*>(entry->ContentItem().get()) != nullptr) {
+    ShowTankRewardPopup(reward, rank, std::move(exitCallback));
+    return;
+  }
+  ShowPopupForSingleReward(reward, std::move(exitCallback), nullptr);
+}
+
+void RewardPopupHelper::ShowTankRewardPopup(const std::shared_ptr<Reward>& reward, int rank,
+                                            std::function<void()> exitCallback) {
+  auto settings = std::make_shared<RewardPopupSettings>();
+  settings->Rank = rank;
+  settings->Reward = reward;
+  ShowWithClose(kRankTankRewardPopup, settings, std::move(exitCallback), nullptr);
+}
+
+}  // namespace quillmoor::meta

@@ -1,0 +1,19 @@
+#include "ui/popups/register_popups.h"
+
+#include "engine/scene/component_registry.h"
+#include "ui/popups/common_popup.h"
+#include "ui/popups/game_mode_selection_screen.h"
+#include "ui/popups/result_screens.h"
+
+namespace quillmoor::ui {
+
+void RegisterPopupComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<CommonPopup>("CommonPopup");
+  ComponentRegistry::Register<ResultScreen>("ResultScreen");
+  ComponentRegistry::Register<DefaultModePanel>("DefaultModePanel");
+  ComponentRegistry::Register<LimitedModePanel>("LimitedModePanel");
+  ComponentRegistry::Register<GameModeSelectionScreen>("GameModeSelectionScreen");
+}
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the popups' and result screens' component types with the scene loader.
+
+namespace quillmoor::ui {
+void RegisterPopupComponents();
+}

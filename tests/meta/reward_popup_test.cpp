@@ -1,0 +1,115 @@
+// Which popup a reward opens: a tank unlock given at a rank opens the rank tank popup with the
+// rank, any other single item its own popup; the close action's order; invalid rewards.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contracts/ui/ui_manager.h"
+#include "meta/content/content_items.h"
+#include "meta/rewards/reward.h"
+#include "meta/rewards/reward_popup_helper.h"
+#include "meta_fixture.h"
+#include "support/log_capture.h"
+
+namespace quillmoor::meta::testing {
+namespace {
+
+// Records shows; a hide finishes only when told.
+class PopupRecorder final : public ui::IUiManager {
+ public:
+  std::shared_ptr<engine::Camera> UiCamera() const override { return nullptr; }
+  void Hide(std::string_view alias, ui::UiCallback, ui::UiCallback hidden) override {
+    log.push_back("hide " + std::string(alias));
+    pendingHidden.push_back(std::move(hidden));
+  }
+  void HideLast(ui::UiCallback, ui::UiCallback) override {}
+  bool HasActiveItem(std::string_view) const override { return false; }
+  std::shared_ptr<ui::IUiItem> ShowItem(std::string_view alias, std::shared_ptr<ui::IUiItemSettings> settings,
+                                        const ui::UiItemTypeCheck&, ui::UiCallback, ui::UiCallback) override {
+    log.push_back("show " + std::string(alias));
+    last = std::move(settings);
+    return nullptr;
+  }
+  void FinishHiding() {
+    for (auto& hidden : pendingHidden)
+      if (hidden) hidden();
+    pendingHidden.clear();
+  }
+  std::vector<std::string> log;
+  std::vector<ui::UiCallback> pendingHidden;
+  std::shared_ptr<ui::IUiItemSettings> last;
+};
+
+class RewardPopupTest : public MetaTest {
+ protected:
+  void SetUp() override {
+    MetaTest::SetUp();
+    StartGarage();
+    database = ContentDatabase::FromContent(&links);
+    RewardPopupHelper::SetUiManager(ui);
+  }
+  void TearDown() override {
+    RewardPopupHelper::SetUiManager(nullptr);
+    MetaTest::TearDown();
+  }
+  std::shared_ptr<Reward> Single(const std::string& id, int count = 1) {
+    auto reward = std::make_shared<Reward>(&links);
+    reward->AddItem(database->GetContentItem(id), count);
+    return reward;
+  }
+  std::shared_ptr<ContentDatabase> database;
+  std::shared_ptr<PopupRecorder> ui = std::make_shared<PopupRecorder>();
+};
+
+TEST_F(RewardPopupTest, ARankTankUnlockOpensTheRankTankPopupWithItsRankOtherItemsTheirOwnPopup) {
+  RewardPopupHelper::ShowRankReward(Single("tank_bruno"), 7, nullptr);
+  auto tank = std::dynamic_pointer_cast<RewardPopupSettings>(ui->last);
+  ASSERT_TRUE(tank);
+  EXPECT_EQ(tank->Rank, 7);
+  RewardPopupHelper::ShowRankReward(Single("soft_currency", 250), 7, nullptr);
+  auto soft = std::dynamic_pointer_cast<RewardPopupSettings>(ui->last);
+  ASSERT_TRUE(soft);
+  EXPECT_FALSE(soft->Rank.has_value());
+  EXPECT_EQ(ui->log, (std::vector<std::string>{"show Rank_Tank_Reward_Popup", "show Currency_Soft_Reward_Popup"}));
+}
+
+TEST_F(RewardPopupTest, ClosingRunsTheExitCallbackAtTheHideAndTheHiddenCallbackOnceHidden) {
+  std::vector<std::string> order;
+  RewardPopupHelper::ShowPopupForSingleReward(
+      Single("soft_currency", 10), [&] { order.push_back("exit"); }, [&] { order.push_back("hidden"); });
+  auto settings = std::dynamic_pointer_cast<RewardPopupSettings>(ui->last);
+  ASSERT_TRUE(settings && settings->OnCloseRequested);
+  settings->OnCloseRequested();
+  EXPECT_EQ(order, std::vector<std::string>{"exit"});
+  ui->FinishHiding();
+  EXPECT_EQ(order, (std::vector<std::string>{"exit", "hidden"}));
+  EXPECT_EQ(ui->log.back(), "hide Currency_Soft_Reward_Popup");
+}
+
+TEST_F(RewardPopupTest, InvalidRewardsAreRefusedAndTwoEntriesShowTheFirstLogged) {
+  struct Case {
+    std::shared_ptr<Reward> reward;
+    const char* message;
+  };
+  for (const auto& c : {Case{nullptr, "Reward is null"}, Case{std::make_shared<Reward>(&links), "No containing items"}}) {
+    try {
+      RewardPopupHelper::ShowRankReward(c.reward, 1, nullptr);
+      FAIL() << "no error for " << c.message;
+    } catch (const RewardPopupException& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+  quillmoor::testing::LogCapture log;
+  auto two = Single("tank_bruno");
+  two->AddItem(database->GetContentItem("soft_currency"), 5);
+  RewardPopupHelper::ShowRankReward(two, 2, nullptr);
+  EXPECT_TRUE(log.Contains("[IMPORTANT ERROR LOG, NOT CRASH]"));
+  EXPECT_EQ(ui->log, std::vector<std::string>{"show Rank_Tank_Reward_Popup"});
+}
+
+}  // namespace
+}  // namespace quillmoor::meta::testing
