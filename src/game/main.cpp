@@ -15,6 +15,7 @@
 #include "game/startup/dev_battle_round.h"
 #include "game/startup/game_battle_loop.h"
 #include "game/startup/dev_garage_round.h"
+#include "game/startup/dev_level_round.h"
 #include "game/startup/game_flow_bridges.h"
 #include "game/startup/game_audio.h"
 #include "game/startup/game_startup.h"
@@ -89,9 +90,14 @@ int main(int argc, char** argv) {
     game::GameAudio audio(!app.IsHeadless());
     game::GameFlowBridges flowBridges;
     game::DevBattleRound battleRound(line.devBattles, failStart);
+    // A developer level round plays one mode's battles in place of the main screen's battles.
+    std::optional<game::DevLevelRound> levelRound;
+    if (!line.devLevel.empty())
+      levelRound.emplace(game::DevLevelRound::ParseMode(line.devLevel), line.computerBattles, failStart);
     // Without a scene named or developer battles, the main screen starts the battles.
     std::optional<game::GameBattleLoop> battles;
-    if (line.scene.empty() && line.devBattles == 0) battles.emplace(line.computerBattles, failStart);
+    if (line.scene.empty() && line.devBattles == 0 && line.devLevel.empty())
+      battles.emplace(line.computerBattles, failStart);
     startup.Start(framework::InitializationQueue::Instance(), [&](bool ok, const std::string& message) {
       if (!ok) failStart(message);
       if (ok && line.devGarageRound && !game::RunDevGarageRound()) failStart("the garage round failed");

@@ -63,6 +63,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         line.computerBattles = static_cast<int>(battles);
       else
         line.errors.push_back("--computer-battles needs a whole number from 0 to 1000, not '" + std::string(value) + "'");
+    } else if (arg == "--dev-level") {
+      if (!take_value()) continue;
+      // A mode's name, checked by the game.
+      const bool plain = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0;
+      });
+      if (plain)
+        line.devLevel = std::string(value);
+      else
+        line.errors.push_back("--dev-level needs a game mode name (letters only), not '" + std::string(value) + "'");
     } else if (arg == "--battles") {
       if (!take_value()) continue;
       int battles = 0;
@@ -131,6 +141,8 @@ std::string CommandLineHelp(const std::string& program) {
          "  --width W --height H window size\n"
          "  --dev-battles N      developer: start N common battles from the main screen, each won at once\n"
          "  --computer-battles N developer: N battles, the computer on both sides, played to their end\n"
+         "  --dev-level MODE     developer: battles of one mode's level (Campaign, Competition, VersusFriend,\n"
+         "                       RandomInsanity, Common), the computer on both sides, --computer-battles of them\n"
          "  --battles N          battle emulator: battles to play (with --scene battle_emulator)\n"
          "  --time-scale X       battle emulator: the game's time scale\n"
          "  --seed S             fix the random source, so a run repeats exactly\n"

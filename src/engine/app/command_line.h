@@ -30,6 +30,9 @@ struct CommandLine {
   // Developer: battles played to their end by the computer on both sides, then the game quits; 0:
   // none.
   int computerBattles = 0;
+  // Developer: the game mode whose battles the main screen plays through the mode's own level (the
+  // computer on both sides, --computer-battles of them, 1 by default); empty: none.
+  std::string devLevel;
   // The battle emulator (--scene battle_emulator): its battle count and time scale instead of the
   // config's.
   std::optional<int> battles;

@@ -2,7 +2,10 @@
 
 #include <set>
 
+#include "battle/flow/levels/mode_levels.h"
 #include "battle/flow/wiring/level_player_controls.h"
+#include "battle/level/levels/mode_configs.h"
+#include "teams/team_manager.h"
 #include "engine/core/type_enum.h"
 #include "engine/scene/component_registry.h"
 
@@ -34,38 +37,61 @@ const std::string& CommonLevel::Type() const {
 }
 
 std::shared_ptr<ILevelResultData> CommonLevel::GetResultData(LevelResultType levelResult) {
-  return std::make_shared<CommonLevelResultData>(levelResult, InitData());
+  auto teams = ReadLevelResultTeams(InitData().get(), GetTeamManager());
+  return std::make_shared<CommonLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
+                                                 std::move(teams.CurrentWaveIndices));
 }
 
-namespace {
+LevelResultTeams ReadLevelResultTeams(const ILevelInitData* initData, const teams::TeamManager* teamManager) {
+  LevelResultTeams teams;
+  if (teamManager != nullptr && teamManager->GetMatchmakingData()) {
+    teams.MatchmakingData = teamManager->GetMatchmakingData();
+    teams.CurrentWaveIndices = teamManager->CurrentWaveIndices();
+  } else if (initData != nullptr) {
+    teams.MatchmakingData = initData->GetMatchmakingData();
+  }
+  return teams;
+}
 
-// The common graph over the content's managers; the resting flow while the content hands over none.
-std::unique_ptr<ILevelFlowBuilder> MakeCommonFlowBuilder(ILevelFlowEvents* events,
-                                                         const std::shared_ptr<CommonLevelContentController>& content,
-                                                         std::shared_ptr<ILevelCallbackSettings> callbacks) {
-  if (!content || content->GetTeamManager() == nullptr)
-    return std::make_unique<CommonLevelFlowBuilder>(events, std::move(callbacks));
-  auto builder = std::make_unique<CommonLevelFlowBuilder>(
-      content->GetTeamManager(), content->GetCameraController(), content->GetBonusBoxManager(), events, content->GetFeedbackEvents(),
-      content->BonusBoxEvents(), content->AffectEvents(), content->BoosterEvents(), std::move(callbacks),
-      content->TerrainInteractableObjectsManager(), content->TerrainInteractableObjectExternalEvents());
-  builder->SetTurnCamera(content->TurnCamera());
+bool ContentHasManagers(const std::shared_ptr<CommonLevelContentController>& content) {
+  return content && content->GetTeamManager() != nullptr;
+}
+
+std::unique_ptr<ILevelFlowBuilder> MakeRestingFlowBuilder(ILevelFlowEvents* events,
+                                                          std::shared_ptr<ILevelCallbackSettings> callbacks) {
+  return std::make_unique<CommonLevelFlowBuilder>(events, std::move(callbacks));
+}
+
+void WireLevelFlowBuilder(BaseLevelFlowBuilder& builder, const std::shared_ptr<CommonLevelContentController>& content) {
+  builder.SetTurnCamera(content->TurnCamera());
   // The turns show in the log, as the game flow's steps do.
-  builder->Sequencer()->SetIsLoggingEnabled(true);
-  builder->Sequencer()->SetIsReleaseLoggingEnabled(true);
+  builder.Sequencer()->SetIsLoggingEnabled(true);
+  builder.Sequencer()->SetIsReleaseLoggingEnabled(true);
   std::weak_ptr<CommonLevelContentController> weak = content;
-  builder->SetDroneBoxesSource([weak] {
+  builder.SetDroneBoxesSource([weak] {
     auto alive = weak.lock();
     return alive ? alive->DroneBoxes() : terrain::BoundsList{};
   });
-  return builder;
 }
 
-}  // namespace
+void WireLevelFlowBuilder(RandomInsanityLevelFlowBuilder& builder,
+                          const std::shared_ptr<CommonLevelContentController>& content) {
+  builder.SetTurnCamera(content->TurnCamera());
+  builder.Sequencer()->SetIsLoggingEnabled(true);
+  builder.Sequencer()->SetIsReleaseLoggingEnabled(true);
+}
 
 std::unique_ptr<ILevelFlowBuilder> CommonLevel::CreateLevelFlowBuilder() {
-  return MakeCommonFlowBuilder(GetLevelFlowEvents(), Content(),
-                               InitData() ? InitData()->GetLevelCallbackSettings() : nullptr);
+  auto content = Content();
+  auto callbacks = InitData() ? InitData()->GetLevelCallbackSettings() : nullptr;
+  if (!ContentHasManagers(content)) return MakeRestingFlowBuilder(GetLevelFlowEvents(), std::move(callbacks));
+  auto builder = std::make_unique<CommonLevelFlowBuilder>(
+      content->GetTeamManager(), content->GetCameraController(), content->GetBonusBoxManager(), GetLevelFlowEvents(),
+      content->GetFeedbackEvents(), content->BonusBoxEvents(), content->AffectEvents(), content->BoosterEvents(),
+      std::move(callbacks), content->TerrainInteractableObjectsManager(),
+      content->TerrainInteractableObjectExternalEvents());
+  WireLevelFlowBuilder(*builder, content);
+  return builder;
 }
 
 void CompetitionLevel::Describe(engine::ComponentType<CompetitionLevel>& type) {
@@ -84,12 +110,27 @@ void CompetitionLevel::PreInitialize() {
 }
 
 std::shared_ptr<ILevelResultData> CompetitionLevel::GetResultData(LevelResultType levelResult) {
-  return std::make_shared<CompetitionLevelResultData>(levelResult, InitData());
+  auto teams = ReadLevelResultTeams(InitData().get(), GetTeamManager());
+  return std::make_shared<CompetitionLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
+                                                      std::move(teams.CurrentWaveIndices));
 }
 
 std::unique_ptr<ILevelFlowBuilder> CompetitionLevel::CreateLevelFlowBuilder() {
-  return std::make_unique<CommonLevelFlowBuilder>(GetLevelFlowEvents(),
-                                                  InitData() ? InitData()->GetLevelCallbackSettings() : nullptr);
+  auto content = Content();
+  auto callbacks = InitData() ? InitData()->GetLevelCallbackSettings() : nullptr;
+  if (!ContentHasManagers(content)) return MakeRestingFlowBuilder(GetLevelFlowEvents(), std::move(callbacks));
+  // The turn length is the mode asset's (the mode service holds no config yet).
+  const auto config = LoadModeConfig(GameMode::Competition);
+  const auto* competition = dynamic_cast<const CompetitionModeConfig*>(config.get());
+  const int turnSeconds = competition ? competition->turnDurationSeconds : 0;
+  // No tank capsules in our content yet: the revival sequences close at once without them.
+  auto builder = std::make_unique<CompetitionLevelFlowBuilder>(
+      content->GetTeamManager(), content->GetCameraController(), content->GetBonusBoxManager(), GetLevelFlowEvents(),
+      content->GetFeedbackEvents(), content->BonusBoxEvents(), content->AffectEvents(), content->BoosterEvents(),
+      std::move(callbacks), nullptr, turnSeconds, competition_level_flow_events_.get(),
+      content->TerrainInteractableObjectsManager(), content->TerrainInteractableObjectExternalEvents());
+  WireLevelFlowBuilder(*builder, content);
+  return builder;
 }
 
 void RegisterLevelComponents() {
@@ -100,6 +141,9 @@ void RegisterLevelComponents() {
   LevelPlayerControls::Register();
   CommonLevel::Register();
   CompetitionLevel::Register();
+  CampaignLevel::Register();
+  VersusFriendLevel::Register();
+  RandomInsanityLevel::Register();
 }
 
 }  // namespace quillmoor::level
