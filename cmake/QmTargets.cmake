@@ -48,7 +48,11 @@ function(qm_tests target)
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARGN} qm_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE QM_CONTENT_DIR="${QM_CONTENT_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+  # A folder whose tests play whole battles sets QM_TEST_TIMEOUT (seconds) before the call.
+  if(NOT DEFINED QM_TEST_TIMEOUT)
+    set(QM_TEST_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${QM_TEST_TIMEOUT}
                        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
 

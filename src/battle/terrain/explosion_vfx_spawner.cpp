@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 #include "engine/scene/transform.h"
+#include "foundation/creation/pool_holder.h"
 #include "foundation/particles/particle_system_wrapper.h"
 #include "foundation/particles/particle_systems_manager.h"
 #include "foundation/particles/gravity_vfx.h"
@@ -86,12 +87,21 @@ std::shared_ptr<foundation::ParticleSystemWrapper> ExplosionVfxSpawner::ResolveT
   return wrapper;
 }
 
+void ExplosionVfxSpawner::ReleaseBlastEffects() {
+  BlastEffects& effects = Effects();
+  if (auto host = effects.host.Lock(); host && !host->IsDestroyed()) engine::Destroy(*host);
+  effects.host = {};
+  effects.sparks = {};
+  effects.batchers.clear();
+}
+
 std::shared_ptr<foundation::ParticleSystemWrapper> ExplosionVfxSpawner::Spawn() {
   auto wrapperTemplate = ResolveTemplate();
   if (!wrapperTemplate) return nullptr;
   auto manager = manager_ ? manager_ : foundation::CachedServices::ParticleSystemsManager();
   if (!manager) return nullptr;
-  auto effect = manager->Spawn(wrapperTemplate);
+  // From the gameplay pool: a blast still playing when its battle ends goes with the pool's clear.
+  auto effect = manager->Spawn(wrapperTemplate, nullptr, foundation::PoolHolder::GameplayPool());
   if (!effect) return nullptr;
   auto position = GetTransform().GetPosition();
   if (anchors_ != nullptr && anchors_->Contains(anchorType)) position.z = anchors_->GetPositionZ(anchorType);

@@ -54,6 +54,11 @@ class ExplosionVfxSpawner : public engine::Component {
   // neither gives one (a named template that cannot load or has no wrapper is logged once).
   std::shared_ptr<foundation::ParticleSystemWrapper> ResolveTemplate();
 
+  // Ends the after-effects still playing (the shared embers' and sparks' host goes with its lent
+  // emitters; the next blast makes it again). A battle's teardown calls it: its blasts end with
+  // it. The blasts themselves are copies of the gameplay pool, which the game clears after a battle.
+  static void ReleaseBlastEffects();
+
   // File fields "vfxTemplate", "vfxTemplateName", "anchorType", "embersBatcherName",
   // "embersSeconds", "gravityVfxTemplateName", "gravityAbundance"; wired operation "Spawn".
   static void Describe(engine::ComponentType<ExplosionVfxSpawner>& type);

@@ -18,8 +18,10 @@ HolderState& State() {
   return state;
 }
 
+// The manager forgets a pool its clear emptied: a kept pool it no longer lists is made again, or
+// the next battle would fill a pool that no clear by name reaches any more.
 std::shared_ptr<framework::Pool> Kept(std::shared_ptr<framework::Pool>& slot, std::string_view poolId) {
-  if (!slot) slot = PoolHolder::CreatePool(poolId);
+  if (!slot || PoolHolder::PoolManager().GetPool(poolId) != slot) slot = PoolHolder::CreatePool(poolId);
   return slot;
 }
 

@@ -1,6 +1,7 @@
 #include "game/startup/game_battle_loop.h"
 
 #include <cstdio>
+#include <map>
 
 #include "battle/flow/levels/level.h"
 #include "engine/app/application.h"
@@ -11,11 +12,13 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween.h"
+#include "framework/pools/pool_manager.h"
 #include "flow/game_flow/menu_states.h"
 #include "flow/game_flow/result_sequences.h"
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "foundation/services/cached_services.h"
 #include "teams/matchmaking/matchmaking_dev_overrides.h"
+#include "teams/team_manager.h"
 
 namespace quillmoor::game {
 
@@ -33,6 +36,22 @@ int CountTree(const engine::Transform& transform) {
   return count;
 }
 
+// Pooled copies by name, then each scene root with its tree's size.
+void PrintWhatIsLeft() {
+  std::map<std::string, int> names;
+  auto& pools = framework::PoolManager::Instance();
+  for (auto* anchor : {&pools.GetWorkAnchor(), &pools.GetIdleAnchor()})
+    for (int i = 0; i < anchor->GetChildCount(); ++i)
+      ++names[(anchor == &pools.GetWorkAnchor() ? "handed out " : "idle ") + anchor->GetChild(i).GetGameObject().GetName()];
+  const auto roots = [&names](engine::Scene& scene) {
+    for (const auto& root : scene.GetRootGameObjects())
+      if (root && !root->IsDestroyed()) names["root " + scene.GetName() + "/" + root->GetName()] += CountTree(root->GetTransform());
+  };
+  roots(engine::SceneManager::GetPersistentScene());
+  for (int i = 0; i < engine::SceneManager::GetSceneCount(); ++i) roots(engine::SceneManager::GetSceneAt(i));
+  for (const auto& [name, count] : names) std::printf("  %s x%d\n", name.c_str(), count);
+}
+
 int CountScene(engine::Scene& scene) {
   int count = 0;
   for (const auto& root : scene.GetRootGameObjects())
@@ -41,6 +60,43 @@ int CountScene(engine::Scene& scene) {
 }
 
 }  // namespace
+
+std::shared_ptr<level::CommonLevelContentController> GameBattleLoop::FindContent(level::ILevel& level) {
+  auto* component = dynamic_cast<engine::Component*>(&level);
+  engine::Scene* scene = component != nullptr ? component->GetGameObject().GetScene() : nullptr;
+  if (scene == nullptr) return nullptr;
+  for (const auto& root : scene->GetRootGameObjects())
+    if (root)
+      if (auto content = root->GetComponent<level::CommonLevelContentController>()) return content;
+  return nullptr;
+}
+
+int GameBattleLoop::CountPooledCopies() {
+  auto& pools = framework::PoolManager::Instance();
+  return pools.GetWorkAnchor().GetChildCount() + pools.GetIdleAnchor().GetChildCount();
+}
+
+void GameBattleLoop::CheckLastLevel() {
+  if (!last_level_) return;
+  std::string text;
+  int left = 0;
+  if (last_content_)
+    for (const auto& [hub, count] : last_content_->HubSubscriberCounts())
+      if (count > 0) {
+        text += (text.empty() ? "" : ", ") + hub + " " + std::to_string(count);
+        left += static_cast<int>(count);
+      }
+  if (auto* flow = dynamic_cast<level::LevelFlowEvents*>(last_level_->GetLevelFlowEvents()))
+    if (const std::size_t count = level::LevelFlowSubscriberCount(*flow); count > 0) {
+      text += (text.empty() ? "" : ", ") + std::string("level_flow ") + std::to_string(count);
+      left += static_cast<int>(count);
+    }
+  left_.hubListeners += left;
+  std::printf("computer battle %d left hub listeners: %s\n", finished_, text.empty() ? "none" : text.c_str());
+  std::fflush(stdout);
+  last_level_.reset();
+  last_content_.reset();
+}
 
 int GameBattleLoop::CountObjects() {
   int count = CountScene(engine::SceneManager::GetPersistentScene());
@@ -98,12 +154,21 @@ void GameBattleLoop::HandleMainScreen() {
   auto manager = foundation::CachedServices::LevelManager();
   if (computer_battles_ > 0) {
     if (level_finished_token_ == 0 && manager) {
-      level_created_token_ = manager->AddOnLevelCreated([this](level::ILevel& level) {
+      level_created_token_ = manager->AddOnLevelCreated([this, manager](level::ILevel& level) {
         rounds_ = 0;
+        last_level_ = manager->CurrentLevel();
+        last_content_ = FindContent(level);
         level_events_ = level.GetLevelFlowEvents();
         if (level_events_ == nullptr) return;
         level::IBaseLevelEvents* finish = level.BaseLevelFlowEvents();
-        post_turn_token_ = level_events_->SubscribeOnPostTurnStarted([this, finish](vehicles::VehicleEntity&) {
+        level::ILevel* running = &level;
+        post_turn_token_ = level_events_->SubscribeOnPostTurnStarted([this, finish, running](vehicles::VehicleEntity&) {
+          // A round that decided the battle goes on to "final", which sends the teams' result: no
+          // draw beside it (the battle would be finished twice).
+          if (teams::TeamManager* teams = running->GetTeamManager(); teams != nullptr && teams->HasTotallyDeadTeam()) {
+            ++rounds_;
+            return;
+          }
           if (++rounds_ == kComputerBattleRoundLimit && finish != nullptr) {
             engine::LogWarning("computer battle: no side won in " + std::to_string(kComputerBattleRoundLimit) +
                                " rounds, ended as a draw");
@@ -119,21 +184,40 @@ void GameBattleLoop::HandleMainScreen() {
         std::fflush(stdout);
       });
     }
+    CheckLastLevel();
+    // Once the first battle is gone (what it made for the game stays for the next).
+    const auto measure = [this](int& objects, int& tweens, int& pooled) {
+      objects = CountObjects();
+      tweens = engine::Tweens::ActiveCount();
+      pooled = CountPooledCopies();
+    };
     if (started_ >= computer_battles_) {
       done_ = true;
       // Once the last level's scene has gone: what the battles left behind.
-      engine::MainThreadDispatcher::Post([this] {
-        const int objects = CountObjects();
-        std::printf("computer battles done: %d finished, objects %d -> %d, tweens %d -> %d\n", finished_,
-                    objects_before_, objects, tweens_before_, engine::Tweens::ActiveCount());
+      engine::MainThreadDispatcher::Post([this, measure] {
+        measure(left_.objectsAfter, left_.tweensAfter, left_.pooledAfter);
+        if (!measured_) {
+          left_.objectsBefore = left_.objectsAfter;
+          left_.tweensBefore = left_.tweensAfter;
+          left_.pooledBefore = left_.pooledAfter;
+        }
+        reported_ = true;
+        if (left_.objectsAfter != left_.objectsBefore || left_.pooledAfter != left_.pooledBefore) {
+          PrintWhatIsLeft();
+        }
+        std::printf("computer battles done: %d finished, objects %d -> %d, tweens %d -> %d, pooled copies %d -> %d, "
+                    "hub listeners left %d\n",
+                    finished_, left_.objectsBefore, left_.objectsAfter, left_.tweensBefore, left_.tweensAfter,
+                    left_.pooledBefore, left_.pooledAfter, left_.hubListeners);
         std::fflush(stdout);
         if (engine::Application::Instance().IsHeadless()) engine::Application::Instance().Quit(0);
       });
       return;
     }
-    if (objects_before_ < 0) {
-      objects_before_ = CountObjects();
-      tweens_before_ = engine::Tweens::ActiveCount();
+    if (started_ == 1 && !measured_) {
+      measured_ = true;
+      engine::MainThreadDispatcher::Post(
+          [this, measure] { measure(left_.objectsBefore, left_.tweensBefore, left_.pooledBefore); });
     }
   }
   // Not inside the state's entry: the popup's road is a transition of its own.

@@ -6,16 +6,22 @@
 // The player plays the left side, the computer the right.
 //
 // With `computerBattles` the computer plays both sides and picks the common mode in the popup and
-// continue on every result screen; each battle is played to its end and
-// reported on standard output ("computer battle <n>: <result>"), and after the last the game
-// reports what the battles left behind ("computer battles done: objects <before> -> <after>,
-// tweens <before> -> <after>") and quits with 0.
+// continue on every result screen; each battle is played to its end and reported on standard
+// output ("computer battle <n>: <result>"); once its level is gone the listeners still on its hubs
+// are reported ("computer battle <n> left hub listeners: none" or "terrain 2, ..."), and after the
+// last the game reports what the battles left behind ("computer battles done: <n> finished,
+// objects <before> -> <after>, tweens <before> -> <after>, pooled copies <before> -> <after>, hub
+// listeners left <n>") and quits with 0. "Before" is taken once the first battle is gone: it makes
+// what lives for the game (the pools' holder and what the pools keep between battles).
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quillmoor::level {
+class ILevel;
 class ILevelFlowEvents;
+class CommonLevelContentController;
 }
 
 namespace quillmoor::game {
@@ -31,19 +37,41 @@ class GameBattleLoop {
   int Started() const noexcept { return started_; }
   // Game objects in every loaded scene, the persistent one included.
   static int CountObjects();
+  // Copies the pools hold, handed out or idle.
+  static int CountPooledCopies();
+  // The content controller of a level's scene, or null.
+  static std::shared_ptr<level::CommonLevelContentController> FindContent(level::ILevel& level);
+
+  // What the computer battles left (valid once done): the counts after the first battle and after
+  // the last, and the listeners left on the battles' hubs once each level was gone.
+  struct Leftovers {
+    int objectsBefore = 0, objectsAfter = 0;
+    int tweensBefore = 0, tweensAfter = 0;
+    int pooledBefore = 0, pooledAfter = 0;
+    int hubListeners = 0;
+  };
+  bool IsDone() const noexcept { return reported_; }
+  int Finished() const noexcept { return finished_; }
+  const Leftovers& Left() const noexcept { return left_; }
 
  private:
   void HandleMainScreen();
   void HandleModePopup();
   void HandleResultShown();
+  // The listeners on the last level's hubs now that it is gone; printed, and the level let go.
+  void CheckLastLevel();
 
   int computer_battles_;
   std::function<void(const std::string&)> on_failed_;
   int started_ = 0;
   int finished_ = 0;
-  int objects_before_ = -1;
-  int tweens_before_ = 0;
   bool done_ = false;
+  bool reported_ = false;
+  bool measured_ = false;
+  Leftovers left_;
+  // The running (then the last) battle's level and content, kept to read their hubs after teardown.
+  std::shared_ptr<level::ILevel> last_level_;
+  std::shared_ptr<level::CommonLevelContentController> last_content_;
   int main_screen_handler_ = 0;
   int mode_popup_handler_ = 0;
   int result_handler_ = 0;

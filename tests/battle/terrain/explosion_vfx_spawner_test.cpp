@@ -11,6 +11,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/scene/scene.h"
 #include "foundation/creation/pool_holder.h"
+#include "foundation/creation/pool_ids.h"
 #include "foundation/effects/register_effect_components.h"
 #include "foundation/particles/particle_system_wrapper.h"
 #include "foundation/particles/particle_systems_manager.h"
@@ -116,6 +117,46 @@ TEST_F(ExplosionVfxSpawnerTest, AfterEffectsBorrowAnEmberEmitterAndPullSparksBac
   spawner_->Spawn();
   EXPECT_EQ(host->GetComponentInChildren<foundation::ParticleSystemBatcher>(), batcher);
   EXPECT_EQ(embers->GetEmitters().size(), 1u);
+  engine::ClearTemplateCache();
+}
+
+// A battle that ends with blasts still playing: the gameplay pool's clear ends the blasts, and the
+// battle's teardown ends their embers and sparks (the lent emitters with their host); the next
+// battle's first blast makes the host again.
+TEST_F(ExplosionVfxSpawnerTest, BlastsStillPlayingWhenTheBattleEndsGoWithIt) {
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  engine::Time::SetTargetFrameRate(60);
+  spawner_->embersBatcherName = "effects/blast_embers";
+  spawner_->gravityVfxTemplateName = "effects/blast_sparks";
+  const int rootsBefore = static_cast<int>(engine::SceneManager::GetActiveScene().GetRootGameObjects().size());
+  auto blast = spawner_->Spawn();
+  ASSERT_NE(blast, nullptr);
+  auto host = GameObject::Find("Blast Effects");
+  ASSERT_NE(host, nullptr);
+  auto batcher = host->GetComponentInChildren<foundation::ParticleSystemBatcher>();
+  ASSERT_NE(batcher, nullptr);
+  auto embers = batcher->GetParticleSystems().begin()->second;
+  ASSERT_EQ(embers->GetEmitters().size(), 1u);
+  auto lent = embers->GetEmitters()[0]->GetGameObjectPtr();
+  engine::FrameLoop::StepFrames(2);
+
+  framework::PoolManager::Instance().ClearPool(foundation::PoolIds::GameplayPool, true);
+  ExplosionVfxSpawner::ReleaseBlastEffects();
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_FALSE(engine::IsAlive(blast));
+  EXPECT_FALSE(engine::IsAlive(host));
+  EXPECT_FALSE(engine::IsAlive(lent));
+  EXPECT_EQ(GameObject::Find("Blast Pull"), nullptr);
+  // The pool manager's holder stays for the game; nothing of the blast is left beside it.
+  int roots = 0;
+  for (const auto& root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+    if (root && !root->IsDestroyed() && root->GetName() != "PoolManager") ++roots;
+  EXPECT_EQ(roots, rootsBefore);
+
+  ASSERT_NE(spawner_->Spawn(), nullptr);
+  auto again = GameObject::Find("Blast Effects");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, host);
   engine::ClearTemplateCache();
 }
 

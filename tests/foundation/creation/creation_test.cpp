@@ -143,6 +143,33 @@ TEST_F(CreationTest, SharedPoolsAreMadeOnceAndFoundByTheirIds) {
             (std::vector<std::string_view>{"MainMenuPool", "GameplayPool", "SoundsPool"}));
 }
 
+// The game clears the gameplay pool by name after every battle; the manager then forgets the
+// emptied pool, and the copies the next battle makes must still be within the next clear's reach.
+TEST_F(CreationTest, ThePoolClearedByNameAfterEachBattleStillReachesTheNextBattlesCopies) {
+  auto& manager = PoolHolder::PoolManager();
+  for (int battle = 0; battle < 3; ++battle) {
+    SCOPED_TRACE("battle " + std::to_string(battle));
+    auto pool = PoolHolder::GameplayPool();
+    EXPECT_EQ(manager.GetPool(PoolIds::GameplayPool), pool);
+    auto kept = ObjectCreator::CreateObject(template_, nullptr, pool);
+    auto handedBack = ObjectCreator::CreateObject(template_, nullptr, pool);
+    ObjectCreator::DestroyObject(handedBack, pool);
+    EXPECT_EQ(manager.GetIdleAnchor().GetChildCount(), 1);
+    manager.ClearPool(PoolIds::GameplayPool, true);
+    engine::FrameLoop::StepFrames(1);
+    EXPECT_FALSE(engine::IsAlive(kept));
+    EXPECT_FALSE(engine::IsAlive(handedBack));
+    EXPECT_EQ(manager.GetIdleAnchor().GetChildCount(), 0);
+    EXPECT_EQ(manager.GetWorkAnchor().GetChildCount(), 0);
+  }
+  // Asked again, the holder hands out the pool the manager lists under the name.
+  std::shared_ptr<framework::Pool> found;
+  auto again = PoolHolder::GameplayPool();
+  EXPECT_TRUE(PoolHolder::TryGetPool(PoolIds::GameplayPool, found));
+  EXPECT_EQ(found, again);
+  EXPECT_EQ(PoolHolder::GameplayPool(), again);
+}
+
 TEST_F(CreationTest, SelectorPicksOnlyTheSharedPools) {
   struct Case {
     std::string id;

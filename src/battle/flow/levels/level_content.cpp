@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "battle/terrain/color_scheme.h"
+#include "battle/terrain/explosion_vfx_spawner.h"
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/terrain/decals/static_decals_controller.h"
 #include "battle/terrain/props/ground_props_spawner.h"
@@ -146,6 +147,42 @@ terrain::BoundsList CommonLevelContentController::DroneBoxes() const {
 }
 
 void CommonLevelContentController::Step(const char* name) { steps_.emplace_back(name); }
+
+std::map<std::string, std::size_t> CommonLevelContentController::HubSubscriberCounts() const {
+  std::map<std::string, std::size_t> counts;
+  if (terrain_events_) {
+    const terrain::TerrainEvents& hub = *terrain_events_;
+    counts["terrain"] = hub.OnExplosionCreatedCount() + hub.OnExplosionExcludedCount() + hub.OnTerrainRefreshedCount() +
+                        hub.OnObjectMovedCount() + hub.OnObjectLandedCount() + hub.OnDecalCreatedCount() +
+                        hub.OnLineDecalStartedCount() + hub.OnLineDecalEndedCount() + hub.OnDebrisSpawnRequestedCount();
+  }
+  if (weapon_events_)
+    counts["weapon"] = weapon_events_->OnCreateWeaponRequestedCount() + weapon_events_->OnExcludeFromShotRequestedCount();
+  if (feedback_)
+    counts["feedback"] = feedback_->OnCameraShakeRequestedCount() + feedback_->OnVerticalCameraShakeRequestedCount() +
+                         feedback_->OnCameraFatalityZoomRequestedCount() + feedback_->OnAudioAnnounceRequestedCount();
+  if (affect_events_) {
+    const weapons::AffectEvents& hub = *affect_events_;
+    counts["affect"] = hub.OnAffectableProcessedCount() + hub.OnSpawnRequestedCount() +
+                       hub.OnAffectActionRequestedCount() + hub.OnAffectableAddedCount() + hub.OnAffectableRemovedCount();
+  }
+  if (bonus_box_events_) {
+    const level::BonusBoxEvents& hub = *bonus_box_events_;
+    counts["bonus_box"] = hub.OnBonusBoxRequestedCount() + hub.OnBonusBoxLandedCount() +
+                          hub.OnHealBonusBoxCollectedCount() + hub.OnWeaponBonusBoxCollectedCount() +
+                          hub.OnResourceBonusBoxCollectedCount() + hub.OnDamageAllTanksBonusBoxCollectedCount() +
+                          hub.OnDamageNearestTankBonusBoxCollectedCount() + hub.OnRandomBonusBoxCollectedCount() +
+                          hub.OnBonusBoxDestroyedCount();
+  }
+  return counts;
+}
+
+std::size_t LevelFlowSubscriberCount(const LevelFlowEvents& hub) {
+  return hub.OnLevelFinishedCount() + hub.OnLevelStartedCount() + hub.OnVehiclesSpawnedCount() +
+         hub.OnTurnStartedCount() + hub.OnPostTurnStartedCount() + hub.OnPlayerActionStartedCount() +
+         hub.OnActingEntityChangedCount() + hub.OnPlayerActionCompletedCount() + hub.OnShotStartedCount() +
+         hub.OnShootCompletedCount() + hub.OnSwitchPlayerStateCount();
+}
 
 void CommonLevelContentController::Initialize(ILevelFlowEvents& levelFlowEvents, engine::Transform& levelRoot,
                                               const std::shared_ptr<ILevelInitData>& initData) {
@@ -554,6 +591,8 @@ void CommonLevelContentController::Deinitialize() {
   guarded("color_scheme", [] {});
   guarded("terrain", [this] {
     if (auto* terrain = GetTerrainController()) terrain->Deinitialize();
+    // The blasts' embers and sparks still playing end with the battle.
+    terrain::ExplosionVfxSpawner::ReleaseBlastEffects();
   });
   guarded("camera", [this] {
     GetWeaponCameraController().ReturnAllCameras();

@@ -30,6 +30,7 @@
 // scene-own five against five of the default tank. Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -151,6 +152,9 @@ class CommonLevelContentController : public engine::Component {
   IFeedbackEvents* GetFeedbackEvents() const noexcept { return feedback_.get(); }
   LevelFlowEvents* GetLevelFlowEvents() const noexcept { return level_flow_events_; }
   const std::shared_ptr<ILevelInitData>& LevelInitData() const noexcept { return init_data_; }
+  // Listeners still on the battle's own hubs, by hub ("terrain", "weapon", "feedback", "affect",
+  // "bonus_box"); after Deinitialize every count should be 0. Empty before the first Initialize.
+  std::map<std::string, std::size_t> HubSubscriberCounts() const;
 
   weapons::WeaponsManager* GetWeaponsManager() const noexcept;
   weapons::AffectManager* GetAffectManager() const noexcept;
@@ -241,5 +245,8 @@ class CommonLevelContentController : public engine::Component {
   int terrain_objects_destroyed_ = 0;
   std::vector<std::string> steps_;
 };
+
+// Listeners on every event of a battle's flow hub (teardown checks).
+std::size_t LevelFlowSubscriberCount(const LevelFlowEvents& hub);
 
 }  // namespace quillmoor::level

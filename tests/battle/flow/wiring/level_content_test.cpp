@@ -70,6 +70,16 @@ int CountObjects() {
   return count;
 }
 
+// The hubs that still have listeners, with their counts ("" when none has).
+std::string HubsWithListeners(const CommonLevelContentController& content, const ILevelFlowEvents* flow) {
+  std::string text;
+  for (const auto& [hub, count] : content.HubSubscriberCounts())
+    if (count > 0) text += hub + " " + std::to_string(count) + " ";
+  if (const auto* hub = dynamic_cast<const LevelFlowEvents*>(flow); hub && LevelFlowSubscriberCount(*hub) > 0)
+    text += "level_flow " + std::to_string(LevelFlowSubscriberCount(*hub));
+  return text;
+}
+
 class LevelContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,6 +166,7 @@ TEST_F(LevelContentTest, TwentyBattlesLeaveNoObjectBehind) {
     ASSERT_EQ(level_->GetTeamManager()->AllVehicleEntities().size(), 10u) << "battle " << battle;
     engine::FrameLoop::StepFrames(3);
     level_->Deinitialize();
+    EXPECT_EQ(HubsWithListeners(*content_, level_->GetLevelFlowEvents()), "") << "battle " << battle;
     engine::FrameLoop::StepFrames(1);
   }
   if (CountObjects() != before) {
@@ -202,7 +213,8 @@ namespace quillmoor::level {
 namespace {
 
 // Both sides computer-driven: the battle runs its start states, then turns, until "final" sends
-// the teams' result through FinishLevel; twenty such battles leave no object or tween behind.
+// the teams' result through FinishLevel; twenty such battles leave no object, tween or hub listener
+// behind.
 TEST_F(LevelContentTest, ComputerBattlesPlayFromTheirFirstTurnToTheTeamsResult) {
   content_->leftAiDifficulty = 5;
   content_->rightAiDifficulty = 5;
@@ -219,7 +231,7 @@ TEST_F(LevelContentTest, ComputerBattlesPlayFromTheirFirstTurnToTheTeamsResult) 
     testing::LogCapture log;
     std::vector<settings::LevelResultType> results;
     level_->Initialize(std::make_shared<CommonLevelInitData>());
-    level_->GetLevelFlowEvents()->SubscribeOnLevelFinished(
+    const int finished = level_->GetLevelFlowEvents()->SubscribeOnLevelFinished(
         [&](settings::LevelResultType result) { results.push_back(result); });
     // Ten minutes of play at most.
     for (int frame = 0; frame < 60 * 600 && results.empty(); ++frame) engine::FrameLoop::StepFrames(1);
@@ -242,7 +254,10 @@ TEST_F(LevelContentTest, ComputerBattlesPlayFromTheirFirstTurnToTheTeamsResult) 
     // "final" stays: a frame later nothing more is sent.
     engine::FrameLoop::StepFrames(10);
     EXPECT_EQ(results.size(), 1u);
+    level_->GetLevelFlowEvents()->UnsubscribeOnLevelFinished(finished);
     level_->Deinitialize();
+    // Every manager let go of the battle's hubs.
+    EXPECT_EQ(HubsWithListeners(*content_, level_->GetLevelFlowEvents()), "");
     engine::FrameLoop::StepFrames(1);
     // As the game's outcome chain does once the level is gone.
     framework::PoolManager::Instance().ClearPool(std::string(foundation::PoolIds::GameplayPool), true);
