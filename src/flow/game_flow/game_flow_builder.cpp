@@ -4,6 +4,8 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "flow/game_flow/gui_helpers.h"
+#include "flow/level/game_mode_module.h"
+#include "flow/level/level_manager.h"
 #include "flow/startup/flow_exceptions.h"
 #include "flow/startup/launch_states.h"
 #include "flow/startup/loader_screen_manager.h"
@@ -40,7 +42,8 @@ std::shared_ptr<meta::IStoreService> GameFlowBuilder::StoreService() const {
 bool GameFlowBuilder::ShouldSkipStartScreen() const {
   // Without a tutorial service there is no introduction tutorial to skip into.
   auto tutorial = TutorialService();
-  return tutorial && tutorial->IntroduceGameTutorialModule().ShouldSkipStartScreen();
+  return tutorial && !LevelManager::IsIntroductionTutorialDisabled() &&
+         tutorial->IntroduceGameTutorialModule().ShouldSkipStartScreen();
 }
 
 foundation::StatePtr GameFlowBuilder::State(std::string_view alias) const {
@@ -140,7 +143,8 @@ void GameFlowBuilder::Build() {
   Create<VersusFriendSelectionScreenState>("game_mode_screen_versus_friend_selection");
 
   tutorial_ = std::make_unique<TutorialLevelSequence>(*sequencer_, kMainMenuPool, kGameplayPool,
-                                                      CreateLevelCallbacks(GameMode::Common));
+                                                      CreateLevelCallbacks(GameMode::Common),
+                                                      [this] { return ShouldSkipStartScreen(); });
   common_ = std::make_unique<CommonLevelSequence>(*sequencer_, kMainMenuPool, kGameplayPool,
                                                   CreateLevelCallbacks(GameMode::Common));
   random_insanity_ = std::make_unique<RandomInsanityLevelSequence>(*sequencer_, kMainMenuPool, kGameplayPool,
@@ -154,7 +158,7 @@ void GameFlowBuilder::Build() {
 
   auto restartLevel = Create<RestartLevelState>("restart_level_state");
   restartLevel->Initialize([this](GameMode mode, std::function<void()> onAborted) { GoToGameMode(mode, std::move(onAborted)); });
-  Create<RestartTutorialLevelState>("restart_tutorial_level");
+  auto restartTutorial = Create<RestartTutorialLevelState>("restart_tutorial_level");
 
   // Transitions, in the order they are tried.
   launcher_->GoesTo(blockBanner);                                                           // 1
@@ -190,7 +194,14 @@ void GameFlowBuilder::Build() {
   preMainScreen->GoesTo(mainScreen);  // 29
   // A battle's sequence ends back in the menu (the restart road comes with the result screens).
   foundation::GoesTo(*common_, preMainScreen);
+  // After the tutorial's battles: again when a result screen asked for a restart, else the menu.
+  foundation::GoesTo(*tutorial_, restartTutorial, {[] {
+    auto manager = foundation::CachedServices::LevelManager();
+    auto* module = manager ? manager->GetGameModeModule() : nullptr;
+    return module != nullptr && module->CanRestart();
+  }});
   foundation::GoesTo(*tutorial_, preMainScreen);
+  foundation::GoesTo(*restartTutorial, *tutorial_);
 
   first_state_ = launcher_;
   GameModesTransitionsConfigurator({mainScreen, gameMode, restartLevel, common_.get(), random_insanity_.get(),

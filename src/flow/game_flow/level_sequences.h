@@ -9,8 +9,7 @@
 // pre-result step (the level completed, except after an exit), the cover, the level destroyed, the
 // gameplay pool cleared, the uncover, then "common_level_exit". The other sequences are still least
 // stand-ins: a start state resting until a transition leaves it and a final state
-// ("<mode>_level_exit"); the tutorial's start closes at once into its final state, so a first run
-// passes through it to the main screen until the tutorial battles exist.
+// ("<mode>_level_exit"). The tutorial's sequence has its own file.
 
 #include <functional>
 #include <memory>
@@ -125,12 +124,6 @@ class CommonLevelSequence final : public BaseLevelSequence {
   std::shared_ptr<PrepareCommonLevelState> prepare_;
   std::shared_ptr<CreateCommonLevelState> create_;
   std::shared_ptr<GameplayStateStandIn> gameplay_;
-};
-
-class TutorialLevelSequence final : public BaseLevelSequence {
- public:
-  TutorialLevelSequence(foundation::ISequencer& sequencer, std::string mainMenuPool, std::string gameplayPool,
-                        std::shared_ptr<level::ILevelCallbackSettings> callbacks);
 };
 
 #define QM_LEVEL_SEQUENCE(Class, name)                                                                \

@@ -1,5 +1,7 @@
 #include "ui/hud/in_game_screen.h"
 
+#include "engine/core/log.h"
+
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 #include "teams/team.h"
@@ -101,7 +103,12 @@ void InGameScreen::HandlePlayerActionCompleted() {
 }
 
 void InGameScreen::ShowInventory(teams::Team& team) {
-  if (active_inventory_ != nullptr) throw GuiInventoryException("Active inventory already exists");
+  // A second action start without its completion: throwing here would stop the hub's raise for
+  // every later listener, so the stale bar goes first.
+  if (active_inventory_ != nullptr) {
+    engine::LogWarning("InGameScreen: Active inventory already exists; hiding it before the next action");
+    HideActiveInventory();
+  }
   auto loader = inventory_loader_.Lock();
   if (!loader || !loader->ShouldShowInventoryForTeam(team)) return;
   loader->TryUpdateActingEntity(team);
