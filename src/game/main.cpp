@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "flow/level/level_manager.h"
 #include "engine/app/application.h"
 #include "engine/app/command_line.h"
 #include "engine/core/log.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   try {
     game::GameStartup startup(
         {line.contentDir.empty() ? QM_DEFAULT_CONTENT_DIR : line.contentDir, line.dataDir, line.scene});
+    // Developer and computer battles start from the main screen, not through the tutorial battles.
+    if (line.devBattles > 0 || line.computerBattles > 0) flow::LevelManager::IsIntroductionTutorialDisabled() = true;
     // Before the scenes load: they reach the game's sound manager and haptics service from here.
     game::GameAudio audio(!app.IsHeadless());
     game::GameFlowBridges flowBridges;

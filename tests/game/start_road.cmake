@@ -1,14 +1,14 @@
 # Runs the game headless and checks that the game flow walks its start-up road state by state, each
-# step logged, from the launcher to the main screen.
+# step logged, from the launcher into the first tutorial battle of a fresh data folder.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${GAME} --headless --frames 120 --data-dir ${WORK}/data
                 RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 60)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the game failed (${code}):\n${err}")
 endif()
-# A first run passes through the tutorial's sequence (its battles are not built yet) to the main screen.
-set(road app_launch block_banner dev_content_create dev_content_init post_launch tutorial_level_start
-    tutorial_level_exit pre_main_screen_state main_screen)
+# A first run goes from the launch straight into the first tutorial battle.
+set(road app_launch block_banner dev_content_create dev_content_init post_launch start_level_interstitial_state
+    prepare_level_state_tutorial level_creation_tutorial unblock_banner_tutorial gameplay_tutorial)
 set(previous "")
 set(rest "${err}")
 foreach(state IN LISTS road)

@@ -5,6 +5,7 @@
 #include "engine/scene/game_object.h"
 #include "flow/game_flow/gui_helpers.h"
 #include "flow/level/game_mode_module.h"
+#include "flow/level/level_manager.h"
 #include "flow/startup/flow_exceptions.h"
 #include "flow/startup/launch_states.h"
 #include "flow/startup/loader_screen_manager.h"
@@ -41,7 +42,8 @@ std::shared_ptr<meta::IStoreService> GameFlowBuilder::StoreService() const {
 bool GameFlowBuilder::ShouldSkipStartScreen() const {
   // Without a tutorial service there is no introduction tutorial to skip into.
   auto tutorial = TutorialService();
-  return tutorial && tutorial->IntroduceGameTutorialModule().ShouldSkipStartScreen();
+  return tutorial && !LevelManager::IsIntroductionTutorialDisabled() &&
+         tutorial->IntroduceGameTutorialModule().ShouldSkipStartScreen();
 }
 
 foundation::StatePtr GameFlowBuilder::State(std::string_view alias) const {
@@ -141,7 +143,8 @@ void GameFlowBuilder::Build() {
   Create<VersusFriendSelectionScreenState>("game_mode_screen_versus_friend_selection");
 
   tutorial_ = std::make_unique<TutorialLevelSequence>(*sequencer_, kMainMenuPool, kGameplayPool,
-                                                      CreateLevelCallbacks(GameMode::Common));
+                                                      CreateLevelCallbacks(GameMode::Common),
+                                                      [this] { return ShouldSkipStartScreen(); });
   common_ = std::make_unique<CommonLevelSequence>(*sequencer_, kMainMenuPool, kGameplayPool,
                                                   CreateLevelCallbacks(GameMode::Common));
   random_insanity_ = std::make_unique<RandomInsanityLevelSequence>(*sequencer_, kMainMenuPool, kGameplayPool,
@@ -155,7 +158,7 @@ void GameFlowBuilder::Build() {
 
   auto restartLevel = Create<RestartLevelState>("restart_level_state");
   restartLevel->Initialize([this](GameMode mode, std::function<void()> onAborted) { GoToGameMode(mode, std::move(onAborted)); });
-  Create<RestartTutorialLevelState>("restart_tutorial_level");
+  auto restartTutorial = Create<RestartTutorialLevelState>("restart_tutorial_level");
 
   // Transitions, in the order they are tried.
   launcher_->GoesTo(blockBanner);                                                           // 1
@@ -199,7 +202,10 @@ void GameFlowBuilder::Build() {
   foundation::GoesTo(*common_, restartLevel, {shouldRestart});
   foundation::GoesTo(*common_, preMainScreen);
   restartLevel->GoesTo(preMainScreen);
+  // After the tutorial's battles: again when a result screen asked for a restart, else the menu.
+  foundation::GoesTo(*tutorial_, restartTutorial, {shouldRestart});
   foundation::GoesTo(*tutorial_, preMainScreen);
+  foundation::GoesTo(*restartTutorial, *tutorial_);
 
   first_state_ = launcher_;
   GameModesTransitionsConfigurator({mainScreen, gameMode, restartLevel, common_.get(), random_insanity_.get(),

@@ -19,6 +19,7 @@
 #include "contracts/settings/enums.h"
 #include "engine/scene/component.h"
 #include "flow/game_flow/level_sequences.h"
+#include "flow/game_flow/tutorial_level_sequence.h"
 #include "flow/game_flow/menu_states.h"
 #include "flow/startup/flow_builder.h"
 

@@ -163,15 +163,6 @@ CommonLevelSequence::CommonLevelSequence(foundation::ISequencer& sequencer, std:
   SetStates(interstitial, exit);
 }
 
-TutorialLevelSequence::TutorialLevelSequence(foundation::ISequencer& sequencer, std::string, std::string,
-                                             std::shared_ptr<level::ILevelCallbackSettings> callbacks)
-    : BaseLevelSequence(std::move(callbacks)) {
-  auto start = sequencer.CreateState<EmptyState>("tutorial_level_start");
-  auto final = sequencer.CreateState<EmptyState>("tutorial_level_exit");
-  start->GoesTo(final);
-  SetStates(start, final);
-}
-
 void GameModesTransitionsConfigurator::Configure() {
   const std::pair<GameMode, const BaseLevelSequence*> roads[] = {
       {GameMode::Common, targets_.common},

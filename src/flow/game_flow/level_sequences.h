@@ -11,8 +11,7 @@
 // in "common_level_exit". The battle's exit button asks through "Common_Exit_Confirmation_Popup"
 // when its template exists. The other sequences are still least
 // stand-ins: a start state resting until a transition leaves it and a final state
-// ("<mode>_level_exit"); the tutorial's start closes at once into its final state, so a first run
-// passes through it to the main screen until the tutorial battles exist.
+// ("<mode>_level_exit"). The tutorial's sequence has its own file.
 
 #include <functional>
 #include <memory>
@@ -107,12 +106,6 @@ class CommonLevelSequence final : public BaseLevelSequence {
   std::shared_ptr<WinResultState> win_result_;
   std::shared_ptr<FailResultState> fail_result_;
   std::shared_ptr<DrawResultState> draw_result_;
-};
-
-class TutorialLevelSequence final : public BaseLevelSequence {
- public:
-  TutorialLevelSequence(foundation::ISequencer& sequencer, std::string mainMenuPool, std::string gameplayPool,
-                        std::shared_ptr<level::ILevelCallbackSettings> callbacks);
 };
 
 #define QM_LEVEL_SEQUENCE(Class, name)                                                                \

@@ -53,6 +53,11 @@ void LevelManager::SetStorages(std::shared_ptr<terrain::TerrainsStorage> terrain
   color_schemes_storage_ = std::move(colorSchemes);
 }
 
+bool& LevelManager::IsIntroductionTutorialDisabled() {
+  static bool disabled = false;
+  return disabled;
+}
+
 LevelType LevelManager::GetLevelType(GameMode gameMode) const {
   if (gameMode != GameMode::None && foundation::OverrideDevContentProperties::IsBattleEmulatorActive())
     return LevelType::Common;
@@ -60,7 +65,8 @@ LevelType LevelManager::GetLevelType(GameMode gameMode) const {
     case GameMode::Common: {
       auto tutorial = tutorial_service_ ? tutorial_service_ : foundation::CachedServices::TutorialService();
       const auto* module = tutorial ? tutorial->IntroduceUiTutorialModule() : nullptr;
-      return module && module->ShouldLoadTutorialLevel() ? LevelType::Tutorial : LevelType::Common;
+      const bool tutorialLevel = module && module->ShouldLoadTutorialLevel() && !IsIntroductionTutorialDisabled();
+      return tutorialLevel ? LevelType::Tutorial : LevelType::Common;
     }
     case GameMode::RandomInsanity:
       return LevelType::RandomInsanity;

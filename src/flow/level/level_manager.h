@@ -87,6 +87,9 @@ class LevelManager final : public engine::Component, public ILevelManager, publi
   engine::Task<void> DestroyCurrentLevel(engine::CancellationToken token = {}) override;
   void CompleteLevel(LevelResultType levelResult) override;
 
+  // Developer runs (a named scene, developer or computer battles) leave the introduction tutorial
+  // out: no tutorial battles after the launch and the common level for common battles.
+  static bool& IsIntroductionTutorialDisabled();
   // The level scene of a mode; throws std::out_of_range "Unexpected game mode type: {0}" for None.
   LevelType GetLevelType(GameMode gameMode) const;
   void SetLevelScene(LevelType type, std::string scene) { level_scenes_[type] = std::move(scene); }

@@ -11,6 +11,7 @@
 #include "battle/flow/levels/level.h"
 #include "flow/crossfade/cross_fade_service.h"
 #include "flow/crossfade/fade_controller.h"
+#include "flow/tutorial/tutorial_battle_objects.h"
 #include "flow/tutorial/tutorial_ui_elements.h"
 #include "flow/game_flow/game_flow_builder.h"
 #include "flow/level/level_manager.h"
@@ -72,6 +73,7 @@ void RegisterStartupComponents() {
   level::CameraController::Register();
   level::RegisterFeedbackComponents();
   RegisterTutorialUiComponents();
+  TutorialLevelContentController::Register();
   engine::ComponentRegistry::Register<FadeController>("FadeController");
 }
 

@@ -115,8 +115,15 @@ TutorialGameConfigs TutorialGameConfigs::FromJson(const nlohmann::json& json, co
   reader.Each("configs", [&](const Reader& item) {
     auto config = std::make_shared<TutorialGameConfig>();
     config->BattleIndex = item.Int("battleIndex", 0);
+    config->HideMenuButton = item.Bool("hideMenuButton", false);
+    config->DamageOverridePercent = item.Float("damageOverridePercent", 0.0f);
+    if (config->DamageOverridePercent < 0.0f) item.Fail("damageOverridePercent", "is below 0");
     config->TargetWorldX = item.Float("targetWorldX", 0.0f);
+    config->AimTolerance = item.Float("aimTolerance", TutorialGameConfig::DefaultAimTolerance);
+    if (config->AimTolerance <= 0.0f) item.Fail("aimTolerance", "is not above 0");
     config->BoxWeaponId = item.String("boxWeaponId");
+    config->AimVector = item.Vector("aimVector", config->AimVector);
+    config->AimPositionCorrection = item.Vector("aimPositionCorrection", config->AimPositionCorrection);
     item.Each("parts", [&](const Reader& partReader) {
       GameTutorialPartConfig part;
       part.StateId = partReader.String("stateId");
@@ -168,6 +175,7 @@ UiTutorialsStorage UiTutorialsStorage::FromJson(const nlohmann::json& json, cons
       part.PartId = partReader.String("partId");
       part.UiElementAlias = partReader.String("uiElementAlias");
       part.ShouldLock = partReader.Bool("shouldLock", false);
+      part.IsInstantiating = partReader.Bool("isInstantiating", false);
       const Reader hand = partReader.Child("handSettings");
       part.Hand.HandAnimation = hand.String("handAnimation");
       part.Hand.Position = hand.Vector("position", part.Hand.Position);

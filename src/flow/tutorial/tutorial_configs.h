@@ -45,12 +45,28 @@ struct GameTutorialPartConfig {
   std::string SelectedControl;
 };
 
+// One scripted tutorial battle: its steps, its box and its reference aim.
 class TutorialGameConfig {
  public:
+  static constexpr float DefaultAimTolerance = 0.01f;
   int BattleIndex = 0;
+  bool HideMenuButton = false;
+  // Every hit on an enemy deals this share of the first enemy's maximum health until the first
+  // shot completes; 0 leaves the damage alone.
+  float DamageOverridePercent = 0.0f;
   float TargetWorldX = 0.0f;
+  float AimTolerance = DefaultAimTolerance;
   std::string BoxWeaponId;
+  engine::Vector2 AimVector{0.0f, 0.0f};
+  engine::Vector2 AimPositionCorrection{0.0f, 0.0f};
   std::vector<GameTutorialPartConfig> Parts;
+
+  // The first part of that step, or null.
+  const GameTutorialPartConfig* FindPart(const std::string& stateId) const {
+    for (const auto& part : Parts)
+      if (part.StateId == stateId) return &part;
+    return nullptr;
+  }
 };
 
 class TutorialGameConfigs {
@@ -89,6 +105,8 @@ class UiTutorialPartConfig {
   std::string PartId;
   std::string UiElementAlias;
   bool ShouldLock = false;
+  // The part creates a template the screen hands over while it is shown.
+  bool IsInstantiating = false;
   HandSettings Hand;
   TextSettings Text;
 };
@@ -100,6 +118,13 @@ class UiTutorialSequenceConfig {
   int IsEnabledAfterBattle = 0;
   std::vector<std::string> ImportantPartIds;
   std::vector<UiTutorialPartConfig> Parts;
+
+  // Null for an id the sequence lacks.
+  const UiTutorialPartConfig* GetPartById(const std::string& partId) const {
+    for (const auto& part : Parts)
+      if (part.PartId == partId) return &part;
+    return nullptr;
+  }
 };
 
 // The "upgrade" sequence: it teaches upgrading one tank's weapon.

@@ -10,6 +10,8 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "flow/game_flow/level_sequences.h"
+#include "flow/level/level_manager.h"
 #include "engine/scene/serialization.h"
 #include "engine/storage/preferences_store.h"
 #include "flow/game_flow/menu_states.h"
@@ -47,6 +49,8 @@ void RegisterGameComponents() {
 }
 
 GameStartup::GameStartup(StartupOptions options) : scene_(options.scene) {
+  // A named scene is a developer's run: it opens where it was asked, past the tutorial battles.
+  flow::LevelManager::IsIntroductionTutorialDisabled() = !options.scene.empty();
   const auto dataDir = engine::ResolveDataDirectory(options.dataDir.string());
   engine::PreferencesStore::Instance().Open(dataDir);
   flow::LocalEventLog::SetFile(dataDir / kEventsFile);
@@ -67,6 +71,7 @@ GameStartup::~GameStartup() {
   flow::MainScreenState::OnSceneOpened().Remove(scene_opened_handler_);
   flow::MainScreenState::OnSceneOpenFailed().Remove(scene_failed_handler_);
   flow::MainScreenState::OnEntered().Remove(main_screen_handler_);
+  flow::GameplayStateStandIn::OnBattleShown().Remove(battle_shown_handler_);
   flow::MainScreenState::SetSceneToOpen({});
   flow::ApplicationManager::UseInitializationQueue(nullptr);
 }
@@ -132,6 +137,8 @@ void GameStartup::Start(framework::InitializationQueue& queue,
   } else if (scene_.empty()) {
     main_screen_handler_ =
         flow::MainScreenState::OnEntered().Add([finish](flow::MainScreenState&) { finish(true, "Services init done"); });
+    // A first launch enters the tutorial's battle before the main screen: its showing ends the start.
+    battle_shown_handler_ = flow::GameplayStateStandIn::OnBattleShown().Add([finish] { finish(true, "Services init done"); });
   } else {
     scene_opened_handler_ = flow::MainScreenState::OnSceneOpened().Add([finish] { finish(true, "Services init done"); });
     scene_failed_handler_ =

@@ -63,6 +63,7 @@ class GameStartup {
   int started_handler_ = 0;
   int failed_handler_ = 0;
   int scene_opened_handler_ = 0;
+  int battle_shown_handler_ = 0;
   int scene_failed_handler_ = 0;
   int main_screen_handler_ = 0;
 };

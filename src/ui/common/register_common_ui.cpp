@@ -15,6 +15,7 @@
 #include "ui/common/scale_child_size_fitter.h"
 #include "ui/common/status_label.h"
 #include "ui/common/switchers.h"
+#include "ui/common/tutorial_hint_popup.h"
 
 namespace quillmoor::ui {
 
@@ -32,6 +33,7 @@ void RegisterCommonUiComponents() {
   ComponentRegistry::Register<RaritySwitcher>("RaritySwitcher");
   ComponentRegistry::Register<WeaponTypeSwitcher>("WeaponTypeSwitcher");
   ComponentRegistry::Register<HintController>("HintController");
+  ComponentRegistry::Register<TutorialHintPopup>("TutorialHintPopup");
   ComponentRegistry::Register<ProgressBarTextView>("ProgressBarTextView");
   ComponentRegistry::Register<LayoutContentSizeFitter>("LayoutContentSizeFitter");
   ComponentRegistry::Register<CustomCanvasScaler>("CustomCanvasScaler");

@@ -94,11 +94,6 @@ void InGameScreen::OnHidden() {
 }
 
 void InGameScreen::HandlePlayerActionStarted(teams::Team& team, vehicles::VehicleEntity& entity) {
-  // A throw here would stop the hub's raise for every later listener.
-  if (active_inventory_ != nullptr) {
-    engine::LogWarning("InGameScreen: a player action started while a weapon bar was still active; it is hidden first");
-    HideActiveInventory();
-  }
   ShowInventory(team);
   if (entity.PresentationSettings().IsControlsVisible) ShowPlayerControls();
 }
@@ -109,7 +104,14 @@ void InGameScreen::HandlePlayerActionCompleted() {
 }
 
 void InGameScreen::ShowInventory(teams::Team& team) {
-  if (active_inventory_ != nullptr) throw GuiInventoryException("Active inventory already exists");
+  // A second action start without its completion: throwing here would stop the hub's raise for
+  // every later listener, so the stale bar goes first.
+  if (active_inventory_ != nullptr) {
+    engine::LogWarning(
+        "InGameScreen: Active inventory already exists (an action started while a weapon bar was still active); it is "
+        "hidden first");
+    HideActiveInventory();
+  }
   auto loader = inventory_loader_.Lock();
   if (!loader || !loader->ShouldShowInventoryForTeam(team)) return;
   loader->TryUpdateActingEntity(team);

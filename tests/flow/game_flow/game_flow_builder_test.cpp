@@ -143,7 +143,7 @@ TEST_F(GameFlowBuilderTest, StatesAndTransitionsAreMadeInTheirOrder) {
       {"dev_content_create", "dev_content_init", ""},
       {"dev_content_init", "post_launch", ""},
       {"post_launch", "pre_main_screen_state", ""},
-      {"post_launch", "tutorial_level_start", ""},
+      {"post_launch", "start_level_interstitial_state", ""},
       {"main_screen", "tank_selection", "to_tank_selection"},
       {"main_screen", "progression", "to_progression"},
       {"main_screen", "store_main_screen", "to_store"},
@@ -190,12 +190,24 @@ TEST_F(GameFlowBuilderTest, WithoutTheTutorialSkipTheStartGoesToTheMainScreen) {
   EXPECT_EQ(visited_, (std::vector<std::string>{"post_launch", "pre_main_screen_state", "main_screen"}));
 }
 
-// Until the tutorial battles exist its sequence passes straight through to the main screen.
 TEST_F(GameFlowBuilderTest, WhileTheTutorialSkipsTheStartScreenTheStartGoesIntoTheTutorial) {
   tutorial_->module.skipStartScreen = true;
-  RunFromPostLaunch();
-  EXPECT_EQ(visited_, (std::vector<std::string>{"post_launch", "tutorial_level_start", "tutorial_level_exit",
-                                                "pre_main_screen_state", "main_screen"}));
+  // This graph has no level manager, so the tutorial battle's preparation fails past the interstitial.
+  try {
+    RunFromPostLaunch();
+  } catch (const std::exception&) {
+  }
+  ASSERT_GE(visited_.size(), 2u);
+  EXPECT_EQ(visited_[0], "post_launch");
+  EXPECT_EQ(visited_[1], "start_level_interstitial_state");
+  // After the tutorial: the menu, or the tutorial again when a restart of the same mode was asked.
+  const auto* tutorial = builder_.GetTutorialSequence();
+  ASSERT_NE(tutorial, nullptr);
+  const auto& after = tutorial->GetFinalState()->GetTransitions();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0]->GetTo()->GetStateAlias(), "restart_tutorial_level");
+  EXPECT_EQ(after[1]->GetTo()->GetStateAlias(), "pre_main_screen_state");
+  EXPECT_EQ(builder_.State("restart_tutorial_level")->GetTransitions().front()->GetTo(), tutorial->GetStartState());
 }
 
 TEST_F(GameFlowBuilderTest, AQueuedTankUnlockIsShownBeforeTheMainScreen) {

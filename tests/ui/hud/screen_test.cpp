@@ -2,6 +2,7 @@
 // shows, the fire button, the exit button and back key, and the weapon bar's cells, box row and
 // fitter; the booster buttons and their purchase popup.
 
+#include "support/log_capture.h"
 #include "screen_test_support.h"
 
 #include "battle/vehicles/controller/vehicle_controller.h"
@@ -50,12 +51,16 @@ TEST_F(ScreenTest, APlayerActionShowsItsSidesControlsAndBarAndTheFireButtonReque
   flow_.CompletePlayerAction();
 }
 
-TEST_F(ScreenTest, AStartWhileABarIsActiveFailsAndHidingTheScreenLeavesNoSubscription) {
+TEST_F(ScreenTest, AStartWhileABarIsActiveHidesItFirstAndHidingTheScreenLeavesNoSubscription) {
   Start();
   auto& screen = ShowScreen();
   StartAction(TeamType::Left);
   auto* active = screen.ActiveInventory();
-  EXPECT_THROW(screen.ShowInventory(manager_.LeftTeam()), GuiInventoryException);
+  // A second start without its completion: the stale bar goes first (logged), no throw that would
+  // stop the hub's raise for the listeners after the screen.
+  quillmoor::testing::LogCapture log;
+  EXPECT_NO_THROW(StartAction(TeamType::Left));
+  EXPECT_TRUE(log.Contains("Active inventory already exists"));
   EXPECT_EQ(screen.ActiveInventory(), active);
   const auto startedBefore = flow_.OnPlayerActionStartedCount();
   screen.Hide({}, {});

@@ -517,12 +517,16 @@ void CommonLevelContentController::StartAi() {
   Step("ai");
 }
 
+std::shared_ptr<BonusBoxManager> CommonLevelContentController::CreateBonusBoxManager() {
+  return ChildComponent<BonusBoxManager>(GetTransform(), "Bonus Boxes").Lock();
+}
+
 void CommonLevelContentController::StartBonusBoxes(engine::Transform& levelRoot) {
   RegisterBonusBoxComponents();
   settings::IExternalGameSettingsService* settings =
       uses_game_line_up_ ? foundation::CachedServices::ExternalGameSettingsService().get() : settings_.get();
   if (settings == nullptr || !objects_ || objects_->Manager() == nullptr) return;
-  if (!bonus_box_manager_) bonus_box_manager_ = ChildComponent<BonusBoxManager>(GetTransform(), "Bonus Boxes");
+  if (!bonus_box_manager_) bonus_box_manager_ = CreateBonusBoxManager();
   try {
     terrain::TerrainController* terrain = GetTerrainController();
     terrain::ModuleCommonSettings common;

@@ -190,6 +190,9 @@ class CommonLevelContentController : public engine::Component {
   void OnDestroy() override;
   virtual void InitializeTerrainManager(const std::string& id, const foundation::ReferencesStorageString& storage,
                                         engine::Transform& levelRoot);
+  // The battle's box manager, made on a child "Bonus Boxes" when the boxes start; a level with its
+  // own kind of drop makes its own.
+  virtual std::shared_ptr<BonusBoxManager> CreateBonusBoxManager();
 
  private:
   void StartTerrain(engine::Transform& levelRoot);
