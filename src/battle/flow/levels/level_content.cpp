@@ -534,7 +534,7 @@ void CommonLevelContentController::StartBonusBoxes(engine::Transform& levelRoot)
   }
   if (!bonus_box_manager_) bonus_box_manager_ = ChildComponent<BonusBoxManager>(GetTransform(), "Bonus Boxes");
   try {
-    // The game's remote settings hold the boxes' numbers; the scene's own line-up reads the same files.
+    // The game's remote settings hold the boxes' numbers; the scene's own line-up reads the files it names.
     const settings::BonusBoxGeneralSettingsContainer* general = nullptr;
     const settings::BonusBoxSpawnSettingsContainer* spawn = nullptr;
     if (uses_game_line_up_) {
