@@ -6,6 +6,14 @@
 #include "battle/flow/boxes/bonus_box_manager.h"
 #include "battle/flow/boxes/bonus_box_module.h"
 #include "battle/flow/boxes/register_bonus_box_components.h"
+#include "battle/flow/feedback/audio_announcer.h"
+#include "battle/flow/feedback/background_controller.h"
+#include "battle/flow/feedback/experience_observer.h"
+#include "battle/flow/feedback/feedback_components.h"
+#include "battle/flow/feedback/gameplay_rewards_manager.h"
+#include "battle/flow/feedback/perfect_observer.h"
+#include "battle/level/anchors.h"
+#include "battle/level/perfect_events.h"
 #include "battle/level/bonus_box_events.h"
 #include "battle/flow/wiring/level_turn_camera.h"
 #include "battle/terrain/interactables/drone.h"
@@ -50,6 +58,7 @@
 #include "foundation/updater/updater_service.h"
 #include "settings/boosters/booster_settings_container.h"
 #include "settings/conventions/settings_reader.h"
+#include "settings/saved/currency/currency_prefs.h"
 #include "teams/ai/ai_manager.h"
 #include "teams/boosters/booster_level_manager.h"
 #include "teams/duel/duel_line_up.h"
@@ -63,6 +72,15 @@ namespace quillmoor::level {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// A settings container read strictly from a content file (file and field named on failure).
+template <class T>
+std::shared_ptr<T> LoadOwnSettings(const std::string& file, const char* field) {
+  const auto path = engine::ContentFilePath(engine::GetContentRoot(), file, field);
+  auto container = settings::DeserializeSettings<T>(engine::ReadContentText(path));
+  if (!container) throw engine::ContentError(path.string(), std::string("empty settings (") + field + ")");
+  return container;
+}
 
 template <class T>
 engine::Handle<T> ChildComponent(engine::Transform& parent, const char* name) {
@@ -79,6 +97,11 @@ void CommonLevelContentController::Describe(engine::ComponentType<CommonLevelCon
       .Field("weaponsManager", &CommonLevelContentController::weapons_manager_)
       .Field("affectManager", &CommonLevelContentController::affect_manager_)
       .Field("propsSpawner", &CommonLevelContentController::props_spawner_)
+      .Field("backgroundController", &CommonLevelContentController::background_controller_)
+      .Field("audioAnnouncer", &CommonLevelContentController::audio_announcer_)
+      .Field("experienceObserver", &CommonLevelContentController::experience_observer_)
+      .Field("perfectObserver", &CommonLevelContentController::perfect_observer_)
+      .Field("gameplayRewardsManager", &CommonLevelContentController::gameplay_rewards_manager_)
       .Field("terrainId", &CommonLevelContentController::terrainId)
       .Field("colorScheme", &CommonLevelContentController::colorScheme)
       .Field("terrainsStorage", &CommonLevelContentController::terrainsStorage)
@@ -90,6 +113,9 @@ void CommonLevelContentController::Describe(engine::ComponentType<CommonLevelCon
       .Field("leftAiDifficulty", &CommonLevelContentController::leftAiDifficulty, engine::Between(0, 100))
       .Field("rightAiDifficulty", &CommonLevelContentController::rightAiDifficulty, engine::Between(0, 100))
       .Field("battlefieldObjects", &CommonLevelContentController::battlefieldObjects)
+      .Field("bonusBoxGeneralSettings", &CommonLevelContentController::bonusBoxGeneralSettings)
+      .Field("bonusBoxSpawnSettings", &CommonLevelContentController::bonusBoxSpawnSettings)
+      .Field("boxWeaponTemplates", &CommonLevelContentController::boxWeaponTemplates)
       .Field("frameCamera", &CommonLevelContentController::frameCamera)
       .Field("frameAspect", &CommonLevelContentController::frameAspect)
       .Field("frameBelowSurface", &CommonLevelContentController::frameBelowSurface);
@@ -98,6 +124,7 @@ void CommonLevelContentController::Describe(engine::ComponentType<CommonLevelCon
 void CommonLevelContentController::Register() {
   vehicles::RegisterDuelComponents();
   CameraController::Register();
+  RegisterFeedbackComponents();
   engine::ComponentRegistry::RegisterOnce<CommonLevelContentController>("CommonLevelContentController");
 }
 
@@ -108,6 +135,18 @@ terrain::TerrainController* CommonLevelContentController::GetTerrainController()
   return terrain_manager_.GetTerrainController().get();
 }
 IBonusBoxEvents* CommonLevelContentController::BonusBoxEvents() const noexcept { return bonus_box_events_.get(); }
+IReadOnlyPerfectEvents* CommonLevelContentController::PerfectEvents() const noexcept { return perfect_events_.get(); }
+AudioAnnouncer* CommonLevelContentController::GetAudioAnnouncer() const noexcept { return audio_announcer_.Get(); }
+BackgroundController* CommonLevelContentController::GetBackgroundController() const noexcept {
+  return background_controller_.Get();
+}
+ExperienceObserver* CommonLevelContentController::GetExperienceObserver() const noexcept {
+  return experience_observer_.Get();
+}
+PerfectObserver* CommonLevelContentController::GetPerfectObserver() const noexcept { return perfect_observer_.Get(); }
+GameplayRewardsManager* CommonLevelContentController::GetGameplayRewardsManager() const noexcept {
+  return gameplay_rewards_manager_.Get();
+}
 BonusBoxManager* CommonLevelContentController::GetBonusBoxManager() const noexcept {
   auto* manager = bonus_box_manager_.Get();
   return manager != nullptr && manager->IsInitialized() ? manager : nullptr;
@@ -192,15 +231,16 @@ void CommonLevelContentController::Initialize(ILevelFlowEvents& levelFlowEvents,
   level_flow_events_ = hub;
   init_data_ = initData;
   level_root_ = &levelRoot;
-  // The hubs, in their order: terrain, weapon, feedback, affect, (bonus box, terrain object,
-  // perfect), booster, (interactable object).
+  // The hubs, in their order: terrain, weapon, feedback, affect, bonus box, (terrain object: the
+  // battlefield objects' own), perfect, booster, (interactable object: the battlefield objects').
   terrain_events_ = std::make_unique<terrain::TerrainEvents>();
   weapon_events_ = std::make_unique<weapons::WeaponEvents>();
   feedback_ = std::make_unique<FeedbackEvents>();
   affect_events_ = std::make_unique<weapons::AffectEvents>();
+  bonus_box_events_ = std::make_unique<level::BonusBoxEvents>();
+  perfect_events_ = std::make_unique<level::PerfectEvents>();
   booster_events_ = std::make_unique<vehicles::BoosterEvents>();
   wind_ = std::make_unique<WindPowerCalculator>();
-  bonus_box_events_ = std::make_unique<level::BonusBoxEvents>();
   Step("hubs");
 
   StartTerrain(levelRoot);
@@ -230,14 +270,14 @@ void CommonLevelContentController::Initialize(ILevelFlowEvents& levelFlowEvents,
                                     terrain->FxController(), foundation::CachedServices::SoundManager().get());
   Step("affects");
   StartTeams(levelRoot);
-  // Background, permanent affects, terrain objects: the battlefield's objects (the colour scheme's
-  // background went up with the terrain).
+  StartBackground();
+  // Permanent affects, terrain objects, debris and interactable objects: the battlefield's objects.
   StartBattlefieldObjects(levelRoot);
-  // Audio announcer: not in this battle yet.
+  StartAudioAnnouncer();
   StartBonusBoxes(levelRoot);
-  // Gameplay rewards: not in this battle yet.
+  StartGameplayRewards();
   StartAi();
-  // Experience and perfect-shot observers: not in this battle yet.
+  StartObservers();
   StartBoosters();
   // Capsules and the quests observer: not in this battle yet.
   engine::PhysicsWorld::SyncTransforms();
@@ -314,8 +354,9 @@ void CommonLevelContentController::StartCamera() {
     const float width = ground.max.x - ground.min.x;
     camera->FrameRect(ground.min.x, highest - frameBelowSurface, width, width / frameAspect);
   }
-  // The colour scheme's background with its sky colours, under the level.
-  if (const std::string& name = color_scheme_->BackgroundTemplate(); !name.empty() && level_root_ != nullptr) {
+  // Without a background controller the colour scheme's background stands still under the level.
+  if (const std::string& name = color_scheme_->BackgroundTemplate();
+      !background_controller_ && !name.empty() && level_root_ != nullptr) {
     background_ = engine::InstantiateTemplate(name, level_root_);
     for (const auto& sky : background_->GetComponentsInChildren<engine::SkyGradientRenderer>()) {
       sky->topColor = color_scheme_->SkyTopColor();
@@ -381,6 +422,9 @@ void CommonLevelContentController::StartTeams(engine::Transform& levelRoot) {
   if (!uses_game_line_up_) {
     const std::vector<std::string> weapons{"weapons/arc_shell"};
     duel_weapons_ = std::make_unique<vehicles::DuelWeaponsService>(*settings_, weapons);
+    // What the boxes hand out comes from a garage of its own: the tanks start with the shell only.
+    if (!boxWeaponTemplates.empty())
+      box_weapons_ = std::make_unique<vehicles::DuelWeaponsService>(*settings_, boxWeaponTemplates);
     duel_vehicles_ = std::make_unique<vehicles::DuelVehiclesService>(*settings_);
     lineUp = vehicles::MakeDuelLineUp({.teamSize = 5,
                                        .leftSkin = "vehicles/skins/tank_vask_skin",
@@ -525,9 +569,31 @@ void CommonLevelContentController::StartBonusBoxes(engine::Transform& levelRoot)
   RegisterBonusBoxComponents();
   settings::IExternalGameSettingsService* settings =
       uses_game_line_up_ ? foundation::CachedServices::ExternalGameSettingsService().get() : settings_.get();
-  if (settings == nullptr || !objects_ || objects_->Manager() == nullptr) return;
+  if (settings == nullptr || !objects_ || objects_->Manager() == nullptr) {
+    engine::LogWarning("Level content: no game settings or terrain objects, the battle plays without boxes");
+    return;
+  }
   if (!bonus_box_manager_) bonus_box_manager_ = CreateBonusBoxManager();
   try {
+    // The game's remote settings hold the boxes' numbers; the scene's own line-up reads the files it names.
+    const settings::BonusBoxGeneralSettingsContainer* general = nullptr;
+    const settings::BonusBoxSpawnSettingsContainer* spawn = nullptr;
+    if (uses_game_line_up_) {
+      general = &settings->BonusBoxGeneralSettings();
+      spawn = &settings->BonusBoxSpawnSettings();
+    } else {
+      if (bonusBoxGeneralSettings.empty() || bonusBoxSpawnSettings.empty()) {
+        engine::LogInfo("Level content: the scene's own line-up names no box settings, it plays without boxes");
+        bonus_box_manager_.Get()->Deinitialize();
+        return;
+      }
+      own_box_general_settings_ = LoadOwnSettings<settings::BonusBoxGeneralSettingsContainer>(
+          bonusBoxGeneralSettings, "CommonLevelContentController.bonusBoxGeneralSettings");
+      own_box_spawn_settings_ = LoadOwnSettings<settings::BonusBoxSpawnSettingsContainer>(
+          bonusBoxSpawnSettings, "CommonLevelContentController.bonusBoxSpawnSettings");
+      general = own_box_general_settings_.get();
+      spawn = own_box_spawn_settings_.get();
+    }
     terrain::TerrainController* terrain = GetTerrainController();
     terrain::ModuleCommonSettings common;
     common.MainManager = objects_->Manager();
@@ -541,13 +607,14 @@ void CommonLevelContentController::StartBonusBoxes(engine::Transform& levelRoot)
     common.SoundManager = foundation::CachedServices::SoundManager().get();
     bonus_box_module_ = std::make_unique<BonusBoxModule>(common, *bonus_box_events_, updater_);
     BonusBoxManagerServices services;
-    services.Weapons = uses_game_line_up_ ? foundation::CachedServices::Weapons().get() : duel_weapons_.get();
+    services.Weapons = uses_game_line_up_ ? foundation::CachedServices::Weapons().get()
+                       : box_weapons_         ? box_weapons_.get()
+                                              : duel_weapons_.get();
     services.Settings = settings;
     weapons::AffectManager* affects = affect_manager_.Get();
     // Read when asked: the zones change during the battle.
     auto affectRanges = [affects] { return affects ? affects->ActiveAffectsRanges() : foundation::MinMaxFloatList{}; };
-    bonus_box_manager_.Get()->Initialize(terrain->GetMotionResolver(), *bonus_box_events_,
-                                         settings->BonusBoxGeneralSettings(), settings->BonusBoxSpawnSettings(),
+    bonus_box_manager_.Get()->Initialize(terrain->GetMotionResolver(), *bonus_box_events_, *general, *spawn,
                                          levelRoot, *team_manager_, foundation::CachedServices::PlayerPrefs().get(),
                                          affectRanges, init_data_, services);
     Step("bonus_boxes");
@@ -557,6 +624,69 @@ void CommonLevelContentController::StartBonusBoxes(engine::Transform& levelRoot)
     if (bonus_box_module_) bonus_box_module_->Deinitialize();
     bonus_box_module_.reset();
     if (auto* manager = bonus_box_manager_.Get()) manager->Deinitialize();
+  }
+}
+
+void CommonLevelContentController::StartBackground() {
+  BackgroundController* background = background_controller_.Get();
+  if (background == nullptr) return;
+  if (AnchorsContainer::Instance() != nullptr)
+    AnchorsContainer::SetActivePositionZ(background->GetTransform(), AnchorType::Background);
+  // The layers move after the rig has placed the camera for the frame.
+  CameraUpdateSource updates;
+  engine::Camera* camera = engine::Camera::GetMain();
+  if (CameraController* rig = camera_controller_.Get(); rig != nullptr && rig->IsInitialized()) {
+    if (engine::Camera* output = rig->MainCamera()) camera = output;
+    updates.subscribe = [rig](std::function<void()> handler) { return rig->OnCameraUpdated.Subscribe(std::move(handler)); };
+    updates.unsubscribe = [rig](int token) { rig->OnCameraUpdated.Unsubscribe(token); };
+  }
+  background->Initialize(camera, *color_scheme_, std::move(updates));
+  Step("background");
+}
+
+void CommonLevelContentController::StartAudioAnnouncer() {
+  AudioAnnouncer* announcer = audio_announcer_.Get();
+  if (announcer == nullptr) return;
+  const auto sounds = foundation::CachedServices::SoundManager();
+  if (!sounds) {
+    engine::LogWarning("Level content: no sound manager, the battle plays without its announcer");
+    return;
+  }
+  announcer->Initialize(*level_flow_events_, *feedback_,
+                        level::VehicleEntities(team_manager_->AllVehicleEntities().begin(),
+                                               team_manager_->AllVehicleEntities().end()),
+                        team_manager_->ActingVehicleEntity(), *sounds, *perfect_events_);
+  Step("audio_announcer");
+}
+
+void CommonLevelContentController::StartGameplayRewards() {
+  GameplayRewardsManager* rewards = gameplay_rewards_manager_.Get();
+  if (rewards == nullptr) return;
+  const auto prefs = foundation::CachedServices::PlayerPrefs();
+  const auto soft = prefs ? prefs->SoftCurrency() : nullptr;
+  if (!soft) {
+    engine::LogWarning("Level content: no saved soft currency, animals pay nothing in this battle");
+    return;
+  }
+  teams::TeamManager* teams = team_manager_.get();
+  rewards->Initialize(objects_ ? &objects_->ObjectEvents() : nullptr, *soft,
+                      [teams] { return teams->IsActingTeamPlayer(); });
+  Step("gameplay_rewards");
+}
+
+void CommonLevelContentController::StartObservers() {
+  terrain::TerrainObjectEvents* objectEvents = objects_ ? &objects_->ObjectEvents() : nullptr;
+  if (ExperienceObserver* experience = experience_observer_.Get()) {
+    if (const auto bonus = foundation::CachedServices::ExperienceBonusService()) {
+      experience->Initialize(*bonus, objectEvents, *perfect_events_, *level_flow_events_, *team_manager_);
+      Step("experience");
+    } else {
+      engine::LogWarning("Level content: no experience bonus service, this battle earns no experience");
+    }
+  }
+  if (PerfectObserver* perfect = perfect_observer_.Get()) {
+    perfect->Initialize(*level_flow_events_, *perfect_events_, *team_manager_);
+    Step("perfect");
   }
 }
 
@@ -590,7 +720,10 @@ void CommonLevelContentController::Deinitialize() {
     }
     Step((std::string("teardown:") + step).c_str());
   };
-  // 1, 2: experience and quests observers (not in this battle yet).
+  guarded("experience", [this] {
+    if (auto* experience = experience_observer_.Get()) experience->Deinitialize();
+  });
+  // 2: the quests observer (not in this battle yet).
   // 3: the colour scheme's link; the scheme itself goes last, every manager has read it.
   guarded("color_scheme", [] {});
   guarded("terrain", [this] {
@@ -626,22 +759,32 @@ void CommonLevelContentController::Deinitialize() {
   guarded("affects", [this] {
     if (auto* affects = affect_manager_.Get()) affects->Deinitialize();
   });
-  guarded("background", [] {});
+  guarded("background", [this] {
+    if (auto* background = background_controller_.Get()) background->Deinitialize();
+  });
   // Terrain objects, debris and interactable objects go together (their own teardown order).
   guarded("terrain_objects", [this] {
     if (objects_) objects_->Teardown(true);
   });
-  // 12: the audio announcer (not in this battle yet); 13: debris went with the terrain objects.
+  guarded("audio_announcer", [this] {
+    if (auto* announcer = audio_announcer_.Get()) announcer->Deinitialize();
+  });
+  // 13: debris went with the terrain objects.
   guarded("bonus_boxes", [this] {
     if (bonus_box_module_) bonus_box_module_->Deinitialize();
     if (auto* manager = bonus_box_manager_.Get()) manager->Deinitialize();
   });
-  // 15: the perfect-shot observer (not in this battle yet).
+  guarded("perfect", [this] {
+    if (auto* perfect = perfect_observer_.Get()) perfect->Deinitialize();
+  });
   guarded("terrain_manager", [this] { terrain_manager_.Deinitialize(); });
   guarded("boosters", [this] {
     if (booster_manager_) booster_manager_->Deinitialize();
   });
-  // 18, 19: capsules and gameplay rewards (not in this battle yet).
+  // 18: capsules (not in this battle yet).
+  guarded("gameplay_rewards", [this] {
+    if (auto* rewards = gameplay_rewards_manager_.Get()) rewards->Deinitialize();
+  });
   guarded("wind", [this] {
     if (wind_ && wind_->IsInitialized()) wind_->Deinitialize();
   });
@@ -655,6 +798,7 @@ void CommonLevelContentController::Deinitialize() {
   team_manager_.reset();
   duel_vehicles_.reset();
   duel_weapons_.reset();
+  box_weapons_.reset();
   // Now the vehicles themselves.
   for (const auto& entity : vehicles)
     if (auto* controller = entity ? entity->Controller() : nullptr)

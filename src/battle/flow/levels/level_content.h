@@ -10,9 +10,10 @@
 // prepared draw); the weapons manager; the vehicles' common data; the affect manager; the team
 // manager with both sides' vehicles; the battlefield objects (the map's permanent affect zones,
 // the terrain objects with graves, foliage and animals, debris, interactable objects); the props;
-// the bonus boxes (their manager and the terrain objects' box module); the AI manager; the
-// boosters. Managers of later issues (capsules, quests) and the battle's feedback pieces (the
-// background's parallax, announcers, observers, gameplay rewards) are skipped in their place.
+// the background (its parallax following the camera rig); the audio announcer; the bonus boxes
+// (their manager and the terrain objects' box module); the gameplay rewards; the AI manager; the
+// experience and perfect-shot observers; the boosters. Managers of later issues (capsules,
+// quests) are skipped in their place.
 //
 // Teardown keeps the order (experience, quests, colour scheme, terrain, camera, AI, teams,
 // weapons, affects, background, terrain objects, announcer, debris, boxes, perfect, terrain
@@ -23,9 +24,14 @@
 // "weaponsManager", "affectManager" (references; made on children when unset),
 // "terrainId", "colorScheme", "terrainsStorage" (the look of a battle started without a
 // prepared look: a terrain id (empty: a random one), a colour scheme file and the registry),
+// "bonusBoxGeneralSettings", "bonusBoxSpawnSettings", "boxWeaponTemplates" (the scene's own
+// line-up's boxes: the settings files, none by default, and the weapon templates of its garage),
 // "leftPosition" (0.3), "rightPosition" (0.7), "followingDistance" (3), "deathCraterRadius"
 // (1.5), "aiConfigs", "leftAiDifficulty" (0), "rightAiDifficulty" (5) (the scene's own line-up), "propsSpawner" (optional GroundPropsSpawner), "battlefieldObjects" (true),
-// "frameCamera" (true), "frameAspect" (2.4), "frameBelowSurface" (20).
+// "frameCamera" (true), "frameAspect" (2.4), "frameBelowSurface" (20), and the feedback pieces
+// "backgroundController", "audioAnnouncer", "experienceObserver", "perfectObserver",
+// "gameplayRewardsManager" (references; a piece left unset, or whose game service is missing, is
+// skipped in its place: the background then comes straight from the colour scheme).
 // The line-up is the init data's; without one, the game's common line-up; without a garage, a
 // scene-own five against five of the default tank. Main thread only.
 
@@ -63,6 +69,8 @@ class UpdaterService;
 }
 namespace quillmoor::settings {
 class BoosterSettingsContainer;
+class BonusBoxGeneralSettingsContainer;
+class BonusBoxSpawnSettingsContainer;
 }
 namespace quillmoor::teams {
 class TeamManager;
@@ -95,6 +103,12 @@ struct VehicleCommonData;
 namespace quillmoor::level {
 
 class IReadOnlyPerfectEvents;
+class PerfectEvents;
+class AudioAnnouncer;
+class BackgroundController;
+class ExperienceObserver;
+class PerfectObserver;
+class GameplayRewardsManager;
 class IBonusBoxEvents;
 class BonusBoxEvents;
 class BonusBoxManager;
@@ -117,6 +131,12 @@ class CommonLevelContentController : public engine::Component {
   int leftAiDifficulty = 0;
   int rightAiDifficulty = 5;
   bool battlefieldObjects = true;
+  // The boxes' numbers and the weapons they hand out for the scene's own line-up (the game's
+  // line-up takes the remote settings and the garage); without the two files that line-up plays
+  // without boxes.
+  std::string bonusBoxGeneralSettings;
+  std::string bonusBoxSpawnSettings;
+  std::vector<std::string> boxWeaponTemplates;
   bool frameCamera = true;
   float frameAspect = 2.4f;
   float frameBelowSurface = 20.0f;
@@ -138,7 +158,7 @@ class CommonLevelContentController : public engine::Component {
   engine::Camera* MainCamera() const noexcept;
   terrain::TerrainController* GetTerrainController() const noexcept;
   weapons::IExternalAffectEvents* AffectEvents() const noexcept;
-  IReadOnlyPerfectEvents* PerfectEvents() const noexcept { return nullptr; }
+  IReadOnlyPerfectEvents* PerfectEvents() const noexcept;
   IBonusBoxEvents* BonusBoxEvents() const noexcept;
   // Null when the battle has no boxes (their settings missing: logged).
   BonusBoxManager* GetBonusBoxManager() const noexcept;
@@ -180,6 +200,13 @@ class CommonLevelContentController : public engine::Component {
   // strongest 45° shot when out of reach), the direction for the others; (1, 0) without a tank.
   engine::Vector2 AimAt(const vehicles::VehicleEntity& acting, engine::Vector2 target) const;
 
+  // The feedback pieces the scene wires (null when unset).
+  AudioAnnouncer* GetAudioAnnouncer() const noexcept;
+  BackgroundController* GetBackgroundController() const noexcept;
+  ExperienceObserver* GetExperienceObserver() const noexcept;
+  PerfectObserver* GetPerfectObserver() const noexcept;
+  GameplayRewardsManager* GetGameplayRewardsManager() const noexcept;
+
   // The steps this controller ran, in order ("terrain", "camera", …, "teardown:teams", …): for
   // the order's tests and the log.
   const std::vector<std::string>& Steps() const noexcept { return steps_; }
@@ -203,6 +230,10 @@ class CommonLevelContentController : public engine::Component {
   void StartBoosters();
   void StartBonusBoxes(engine::Transform& levelRoot);
   void StartAi();
+  void StartBackground();
+  void StartAudioAnnouncer();
+  void StartGameplayRewards();
+  void StartObservers();
   void Step(const char* name);
 
   engine::Handle<CameraController> camera_controller_;
@@ -210,6 +241,11 @@ class CommonLevelContentController : public engine::Component {
   engine::Handle<weapons::WeaponsManager> weapons_manager_;
   engine::Handle<weapons::AffectManager> affect_manager_;
   engine::Handle<terrain::GroundPropsSpawner> props_spawner_;
+  engine::Handle<BackgroundController> background_controller_;
+  engine::Handle<AudioAnnouncer> audio_announcer_;
+  engine::Handle<ExperienceObserver> experience_observer_;
+  engine::Handle<PerfectObserver> perfect_observer_;
+  engine::Handle<GameplayRewardsManager> gameplay_rewards_manager_;
 
   LevelFlowEvents* level_flow_events_ = nullptr;
   std::shared_ptr<ILevelInitData> init_data_;
@@ -222,6 +258,7 @@ class CommonLevelContentController : public engine::Component {
   std::unique_ptr<vehicles::BoosterEvents> booster_events_;
   std::unique_ptr<WindPowerCalculator> wind_;
   std::unique_ptr<level::BonusBoxEvents> bonus_box_events_;
+  std::unique_ptr<level::PerfectEvents> perfect_events_;
   engine::Handle<BonusBoxManager> bonus_box_manager_;
   std::unique_ptr<BonusBoxModule> bonus_box_module_;
 
@@ -240,9 +277,12 @@ class CommonLevelContentController : public engine::Component {
   std::unique_ptr<teams::TeamManager> team_manager_;
   std::unique_ptr<vehicles::DuelVehiclesService> duel_vehicles_;
   std::unique_ptr<vehicles::DuelWeaponsService> duel_weapons_;
+  std::unique_ptr<vehicles::DuelWeaponsService> box_weapons_;
   bool uses_game_line_up_ = false;
   std::unique_ptr<vehicles::DuelBattlefieldObjects> objects_;
   std::shared_ptr<settings::BoosterSettingsContainer> booster_settings_;
+  std::shared_ptr<settings::BonusBoxGeneralSettingsContainer> own_box_general_settings_;
+  std::shared_ptr<settings::BonusBoxSpawnSettingsContainer> own_box_spawn_settings_;
   std::unique_ptr<teams::BoosterLevelManager> booster_manager_;
   std::unique_ptr<teams::AiManager> ai_manager_;
   int terrain_objects_destroyed_ = 0;

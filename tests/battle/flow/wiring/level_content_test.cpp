@@ -113,14 +113,15 @@ class LevelContentTest : public ::testing::Test {
 
 TEST_F(LevelContentTest, StartsTheBattleInItsOrderAndStopsItInItsOwn) {
   level_->Initialize(std::make_shared<CommonLevelInitData>());
+  // Without the game's sound, saved currency and experience services the announcer, the gameplay
+  // rewards and the experience observer are skipped in their places (logged); the scene's own
+  // line-up names no box settings, so its battle plays without boxes.
   const std::vector<std::string> started{"hubs",       "terrain_manager", "color_scheme",  "terrain",
                                          "decals_smoothing", "camera",   "wind",          "weapons",
-                                         "vehicle_common_data", "affects", "teams",        "terrain_objects",
-                                         "ai",         "boosters",        "sync_transforms"};
-  // The scene's own line-up has no box settings: its battle plays without boxes (logged).
-  std::vector<std::string> steps = content_->Steps();
-  std::erase(steps, "bonus_boxes");
-  EXPECT_EQ(steps, started);
+                                         "vehicle_common_data", "affects", "teams",        "background",
+                                         "terrain_objects", "ai",         "perfect",
+                                         "boosters",   "sync_transforms"};
+  EXPECT_EQ(content_->Steps(), started);
   // Both sides of the scene's own line-up stand on the ground, five a side.
   teams::TeamManager* teams = level_->GetTeamManager();
   ASSERT_NE(teams, nullptr);
@@ -141,9 +142,10 @@ TEST_F(LevelContentTest, StartsTheBattleInItsOrderAndStopsItInItsOwn) {
   std::vector<std::string> stopped;
   for (const auto& step : content_->Steps())
     if (step.rfind("teardown:", 0) == 0) stopped.push_back(step.substr(9));
-  EXPECT_EQ(stopped, (std::vector<std::string>{"color_scheme", "terrain", "camera", "ai", "teams", "weapons",
-                                               "affects", "background", "terrain_objects", "bonus_boxes", "terrain_manager",
-                                               "boosters", "wind"}));
+  EXPECT_EQ(stopped, (std::vector<std::string>{"experience", "color_scheme", "terrain", "camera", "ai", "teams",
+                                               "weapons", "affects", "background", "terrain_objects",
+                                               "audio_announcer", "bonus_boxes", "perfect", "terrain_manager",
+                                               "boosters", "gameplay_rewards", "wind"}));
   EXPECT_FALSE(content_->IsInitialized());
   EXPECT_EQ(level_->GetTeamManager(), nullptr);
   EXPECT_EQ(level_->CurrentColorScheme(), nullptr);
