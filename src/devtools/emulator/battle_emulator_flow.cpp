@@ -6,11 +6,14 @@
 #include "battle/flow/levels/level.h"
 #include "contracts/flow/service_interfaces.h"
 #include "engine/app/application.h"
+#include "engine/async/main_thread_dispatcher.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/scene/component_registry.h"
 #include "flow/game_flow/level_sequences.h"
 #include "flow/game_flow/menu_states.h"
+#include "flow/level/game_mode_services.h"
 #include "flow/level/level_states.h"
 #include "flow/startup/flow_exceptions.h"
 #include "flow/startup/launch_states.h"
@@ -90,7 +93,7 @@ void QuitState::OnEnter() {
   // The one line a caller of the binary reads: where the figures are.
   std::printf("Battle emulator log: %s\n", manager_->Logger().Path().string().c_str());
   std::fflush(stdout);
-  const int exitCode = manager_->FailedBattles() > 0 ? 1 : 0;
+  const int exitCode = manager_->HasFailures() ? 1 : 0;
   if (Quit) {
     Quit(exitCode);
     return;
@@ -98,8 +101,68 @@ void QuitState::OnEnter() {
   engine::Application::Instance().Quit(exitCode);
 }
 
-BattleEmulatorFlowBuilder::BattleEmulatorFlowBuilder(BattleEmulatorConfig config) : config_(std::move(config)) {}
-BattleEmulatorFlowBuilder::~BattleEmulatorFlowBuilder() = default;
+BattleEmulatorFlowBuilder::BattleEmulatorFlowBuilder(BattleEmulatorConfig config, std::optional<std::uint32_t> seed)
+    : config_(std::move(config)), seed_(seed), look_random_(seed ? *seed : std::random_device{}()) {}
+
+BattleEmulatorFlowBuilder::~BattleEmulatorFlowBuilder() {
+  StopWatchingErrors();
+  if (sequencer_ && enter_token_ != 0) sequencer_->OnEnterState().Unsubscribe(enter_token_);
+}
+
+std::uint32_t BattleEmulatorFlowBuilder::BattleSeed(std::uint32_t seed, int battleIndex) noexcept {
+  // Neighbouring battles must not start from neighbouring generator seeds.
+  std::uint32_t x = seed + 0x9E3779B9u * static_cast<std::uint32_t>(battleIndex + 1);
+  x ^= x >> 16;
+  x *= 0x85EBCA6Bu;
+  x ^= x >> 13;
+  x *= 0xC2B2AE35u;
+  x ^= x >> 16;
+  return x;
+}
+
+void BattleEmulatorFlowBuilder::OnStateEntered(const foundation::StatePtr& state) {
+  const std::string& alias = state->GetStateAlias();
+  if (alias == "prepare_level_state_emulator" && seed_) {
+    // The wind is drawn here, once for the whole run.
+    if (auto mode = std::dynamic_pointer_cast<flow::CommonModeServiceStandIn>(
+            foundation::CachedServices::CommonModeService()))
+      mode->Seed(*seed_);
+  } else if (alias == "level_creation") {
+    if (seed_) engine::Random::Seed(BattleSeed(*seed_, manager_->BattleCounter()));
+    manager_->BeginBattle();
+  }
+}
+
+void BattleEmulatorFlowBuilder::WatchErrors() {
+  std::weak_ptr<BattleEmulatorFlowBuilder*> weak = self_;
+  // Sinks may run on any thread and must not log: the report goes to the main thread.
+  log_sink_ = engine::AddLogSink([weak](engine::LogLevel level, std::string_view message) {
+    if (level != engine::LogLevel::Exception) return;
+    engine::MainThreadDispatcher::Post([weak, cause = std::string(message)] {
+      if (auto self = weak.lock()) (*self)->OnFlowError(cause);
+    });
+  });
+}
+
+void BattleEmulatorFlowBuilder::OnFlowError(const std::string& message) {
+  // Before the emulation is set up the start-up's own error handling applies.
+  if (!manager_->IsInitialized()) return;
+  std::string cause = message;
+  for (char& c : cause)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (!manager_->IsBattleInProgress()) {
+    manager_->RecordFlowError(cause);
+    return;
+  }
+  manager_->FailBattle(cause);
+  // Whatever state the battle stalled in, its level is torn down and the loop goes on from there.
+  sequencer_->SetState(State("level_exit_destroy"), nullptr);
+}
+
+void BattleEmulatorFlowBuilder::StopWatchingErrors() {
+  if (log_sink_ != 0) engine::RemoveLogSink(log_sink_);
+  log_sink_ = 0;
+}
 
 template <class T>
 std::shared_ptr<T> BattleEmulatorFlowBuilder::Create(std::string_view alias) {
@@ -130,6 +193,8 @@ void BattleEmulatorFlowBuilder::Build() {
     if (auto screen = loader.lock(); engine::IsAlive(screen)) screen->Hide();
   };
   callbacks_->FinishRequested = [this](settings::LevelResultType result) {
+    // A battle already failed is being torn down; its level's late finish changes nothing.
+    if (!manager_->IsBattleInProgress()) return;
     manager_->FinishBattle(result);
     sequencer_->CloseCurrentState();
   };
@@ -145,6 +210,7 @@ void BattleEmulatorFlowBuilder::Build() {
   auto configure = Create<ConfigureEmulatorState>("configure_emulator_state");
   configure->Initialize(config_, manager_);
   auto prepare = Create<flow::PrepareCommonLevelState>("prepare_level_state_emulator");
+  prepare->Random = &look_random_;
   std::weak_ptr<flow::PrepareCommonLevelState> prepared = prepare;
   auto create = std::make_shared<flow::CreateCommonLevelState>(
       [prepared]() -> std::shared_ptr<level::ILevelConfigData> {
@@ -181,6 +247,10 @@ void BattleEmulatorFlowBuilder::Build() {
   auto manager = manager_;
   clear->GoesTo(create, {[manager] { return !manager->IsBattleCountReached(); }});
   clear->GoesTo(quit, {[manager] { return manager->IsBattleCountReached(); }});
+
+  self_ = std::make_shared<BattleEmulatorFlowBuilder*>(this);
+  enter_token_ = sequencer_->OnEnterState().Subscribe([this](const foundation::StatePtr& state) { OnStateEntered(state); });
+  WatchErrors();
 }
 
 void BattleEmulatorFlowBuilder::Run() {
@@ -199,7 +269,7 @@ void EmulatorFlowCreator::Register() {
 std::unique_ptr<flow::IGameFlowBuilder> EmulatorFlowCreator::CreateGameFlowBuilder() {
   auto config = BattleEmulatorConfig::Load(emulator_config_);
   BattleEmulatorRunOptions::Current().ApplyTo(config);
-  return std::make_unique<BattleEmulatorFlowBuilder>(std::move(config));
+  return std::make_unique<BattleEmulatorFlowBuilder>(std::move(config), BattleEmulatorRunOptions::Current().seed);
 }
 
 }  // namespace quillmoor::devtools

@@ -7,9 +7,11 @@
 // log's summary and quits. A scene whose entry uses EmulatorFlowCreator runs it
 // ("content/scenes/battle_emulator.json").
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,12 @@ class LevelCallbackSettings;
 
 namespace quillmoor::devtools {
 
-// What the command line may change of the config for one run (--battles, --time-scale).
+// What the command line may change of the config for one run (--battles, --time-scale), and the
+// seed (--seed) that makes a run repeatable.
 struct BattleEmulatorRunOptions {
   std::optional<int> battles;
   std::optional<float> timeScale;
+  std::optional<std::uint32_t> seed;
   static BattleEmulatorRunOptions& Current();
   void ApplyTo(BattleEmulatorConfig& config) const;
 };
@@ -68,7 +72,9 @@ class QuitState final : public foundation::SequencerState {
 
 class BattleEmulatorFlowBuilder final : public flow::IGameFlowBuilder {
  public:
-  explicit BattleEmulatorFlowBuilder(BattleEmulatorConfig config);
+  // With a seed every battle starts from its own fixed random state (the seed and the battle's
+  // number), so a battle plays the same whichever frame the start-up let it begin on.
+  explicit BattleEmulatorFlowBuilder(BattleEmulatorConfig config, std::optional<std::uint32_t> seed = std::nullopt);
   ~BattleEmulatorFlowBuilder() override;
 
   const std::shared_ptr<foundation::ISequencer>& Sequencer() const override { return sequencer_; }
@@ -97,7 +103,17 @@ class BattleEmulatorFlowBuilder final : public flow::IGameFlowBuilder {
   const std::vector<foundation::StatePtr>& CreatedStates() const noexcept { return states_; }
   foundation::StatePtr State(std::string_view alias) const;
 
+  // The random state battle `battleIndex` of a run with `seed` starts from.
+  static std::uint32_t BattleSeed(std::uint32_t seed, int battleIndex) noexcept;
+
  private:
+  void OnStateEntered(const foundation::StatePtr& state);
+  // An exception logged while the emulation runs: during a battle it fails that battle and
+  // tears its level down, so the next one starts; between battles it is recorded.
+  void OnFlowError(const std::string& cause);
+  void WatchErrors();
+  void StopWatchingErrors();
+
   template <class T>
   std::shared_ptr<T> Create(std::string_view alias);
 
@@ -110,6 +126,13 @@ class BattleEmulatorFlowBuilder final : public flow::IGameFlowBuilder {
   std::shared_ptr<flow::LauncherState> launcher_;
   std::shared_ptr<level::LevelCallbackSettings> callbacks_;
   std::vector<foundation::StatePtr> states_;
+  std::optional<std::uint32_t> seed_;
+  // The battle's look (colour scheme) draws from this, seeded with the run.
+  std::mt19937 look_random_;
+  int enter_token_ = 0;
+  int log_sink_ = 0;
+  // Posted error reports find the builder through this; it dies with the builder.
+  std::shared_ptr<BattleEmulatorFlowBuilder*> self_;
 };
 
 // The entry scene's flow creator for the emulator; field "emulatorConfig": the config's content

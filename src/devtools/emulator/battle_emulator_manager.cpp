@@ -14,6 +14,7 @@
 #include "contracts/teams/service_interfaces.h"
 #include "engine/async/main_thread_dispatcher.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/storage/preferences_store.h"
 #include "settings/saved/garage/inventory_records.h"
 #include "teams/team_manager.h"
@@ -192,8 +193,23 @@ void BattleEmulatorManager::Unsubscribe() {
   }
 }
 
+void BattleEmulatorManager::BeginBattle() {
+  battle_in_progress_ = true;
+  battle_begin_game_time_ = engine::Time::GetTime();
+  battle_begin_wall_time_ = std::chrono::steady_clock::now();
+}
+
+void BattleEmulatorManager::LogBattleDuration(const char* outcome) const {
+  const double game = engine::Time::GetTime() - battle_begin_game_time_;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - battle_begin_wall_time_).count();
+  engine::LogInfo("Battle emulator: battle " + std::to_string(battle_counter_) + " " + outcome + " after " +
+                  Fixed("%.3f", game) + " s of game time in " + Fixed("%.3f", wall) + " s of wall time");
+}
+
 void BattleEmulatorManager::FinishBattle(settings::LevelResultType result) {
   ++battle_counter_;
+  if (battle_in_progress_) LogBattleDuration(result == settings::LevelResultType::Draw ? "drawn" : "won");
+  battle_in_progress_ = false;
   teams::TeamManager* teamManager = team_manager_;
   Unsubscribe();
   if (result == settings::LevelResultType::Draw) {
@@ -219,8 +235,15 @@ void BattleEmulatorManager::FinishBattle(settings::LevelResultType result) {
 void BattleEmulatorManager::FailBattle(const std::string& cause) {
   ++battle_counter_;
   ++failed_battles_;
+  if (battle_in_progress_) LogBattleDuration("failed");
+  battle_in_progress_ = false;
   Unsubscribe();
   logger_.AddLogLine("Battle failed: \"" + cause + "\"\n-------");
+}
+
+void BattleEmulatorManager::RecordFlowError(const std::string& cause) {
+  ++flow_errors_;
+  logger_.AddLogLine("Flow error: \"" + cause + "\"");
 }
 
 void BattleEmulatorManager::LogAggregatedStats() {

@@ -4,6 +4,7 @@
 // every line to the log. One manager lives for the whole emulation; a battle's subscriptions last
 // from StartBattle to FinishBattle. Averages over zero counts are 0, never NaN. Main thread only.
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -69,11 +70,19 @@ class BattleEmulatorManager {
   // Once, by the configure step: creates the log and both sides' figures.
   void Initialize(teams::ITanksService& tanks, teams::IPowerService& power, teams::IBonusesService& bonuses,
                   flow::ILevelManager* levelManager, const BattleEmulatorConfig& config);
+  bool IsInitialized() const noexcept { return !logger_.Path().empty(); }
+  // A battle begins as its level is created; it is in progress until FinishBattle or FailBattle.
+  void BeginBattle();
+  bool IsBattleInProgress() const noexcept { return battle_in_progress_; }
   void StartBattle(teams::TeamManager& teamManager, level::ILevelFlowEvents& levelFlowEvents);
   void FinishBattle(settings::LevelResultType result);
   // A battle that ended by neither a side's death nor the round limit (a flow error): counted, its
   // cause logged, no figures changed; the run's exit code then says a battle failed.
   void FailBattle(const std::string& cause);
+  // A flow error between battles (tearing one down, clearing its resources): logged with its
+  // cause; the run's exit code then says it failed.
+  void RecordFlowError(const std::string& cause);
+  bool HasFailures() const noexcept { return failed_battles_ > 0 || flow_errors_ > 0; }
   void LogAggregatedStats();
 
   bool IsBattleCountReached() const noexcept { return battle_counter_ >= total_battles_count_; }
@@ -98,9 +107,15 @@ class BattleEmulatorManager {
   void OnVehicleDamaged(bool left, float fullDamage, const std::string& damageSourceId);
   void OnShootCompleted();
   void OnPostTurnStarted();
+  // One engine log line per battle: how long it ran in game time and in wall time.
+  void LogBattleDuration(const char* outcome) const;
 
   int battle_counter_ = 0;
   int failed_battles_ = 0;
+  int flow_errors_ = 0;
+  bool battle_in_progress_ = false;
+  double battle_begin_game_time_ = 0.0;
+  std::chrono::steady_clock::time_point battle_begin_wall_time_;
   int rounds_counter_ = 0;
   int total_battles_count_ = 0;
   int max_rounds_in_battle_ = 0;

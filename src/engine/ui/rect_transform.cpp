@@ -99,12 +99,43 @@ void RectTransform::ApplySelf() {
     transform.SetLocalPosition({position.x, position.y, current.z});
 }
 
+namespace {
+
+// Lays out the children of an element whose content rectangle is known, and theirs below, in one
+// pass: asking each element for its parent's rectangle again would walk the parent chain (and
+// look for canvases) once per element and level. The arithmetic is that of GetLocalPivotPosition,
+// GetRect and GetContentRect; positions never change a rectangle.
+void ApplyChildrenWithin(const Transform& parent, const Rect& p) {
+  for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
+    auto child = parent.GetChild(i).GetComponent<RectTransform>();
+    if (!child) continue;
+    GameObject* object = child->TryGetGameObject();
+    if (object == nullptr) continue;
+    const Vector2 min = child->GetAnchorMin(), max = child->GetAnchorMax(), pivot = child->GetPivot();
+    const Vector2 a0{p.x + min.x * p.width, p.y + min.y * p.height};
+    const Vector2 a1{p.x + max.x * p.width, p.y + max.y * p.height};
+    const Vector2 anchored = child->GetAnchoredPosition();
+    const Vector2 position{a0.x + (a1.x - a0.x) * pivot.x + anchored.x, a0.y + (a1.y - a0.y) * pivot.y + anchored.y};
+    Transform& transform = child->GetTransform();
+    const Vector3 current = transform.GetLocalPosition();
+    if (current.x != position.x || current.y != position.y)
+      transform.SetLocalPosition({position.x, position.y, current.z});
+    Vector2 size = child->GetSizeDelta();
+    size.x += (max.x - min.x) * p.width;
+    size.y += (max.y - min.y) * p.height;
+    Rect content{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (auto canvas = object->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
+      content = canvas->GetContentRect(content);
+    ApplyChildrenWithin(transform, content);
+  }
+}
+
+}  // namespace
+
 void RectTransform::Apply() {
   if (TryGetGameObject() == nullptr) return;
   ApplySelf();
-  const Transform& transform = GetTransform();
-  for (int i = 0, n = transform.GetChildCount(); i < n; ++i)
-    if (auto child = transform.GetChild(i).GetComponent<RectTransform>()) child->Apply();
+  ApplyChildrenWithin(GetTransform(), GetContentRect());
 }
 
 void RectTransform::Describe(ComponentType<RectTransform>& type) {

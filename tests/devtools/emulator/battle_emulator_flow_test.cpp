@@ -2,12 +2,21 @@
 // the configure step's overrides.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "devtools/emulator/battle_emulator_flow.h"
+#include "engine/async/main_thread_dispatcher.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -16,6 +25,7 @@
 #include "foundation/flow/flow_sequencer.h"
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "framework/datastate/data_state_service.h"
+#include "teams/garage/garage_fixture.h"
 
 namespace quillmoor::devtools {
 namespace {
@@ -136,6 +146,81 @@ TEST_F(BattleEmulatorFlowTest, TheCommandLineOverridesCountAndTimeScaleOnly) {
   options.timeScale = 8.0f;
   options.ApplyTo(config);
   EXPECT_FLOAT_EQ(config.timeScale, 8.0f);
+}
+
+// The real battle loop with no level manager behind it: every level creation fails, as a level
+// that cannot load does in the game.
+class BattleEmulatorFailureTest : public teams::testing::GarageTest {
+ protected:
+  void SetUp() override {
+    GarageTest::SetUp();
+    StartGarage();
+    engine::SceneManager::Reset();
+    foundation::OverrideDevContentProperties::ResetForTests();
+    sequencer_ = std::make_shared<foundation::FlowSequencer>("Game Flow");
+    loader_ = engine::GameObject::Create("Loader")->AddComponent<flow::LoaderScreenManager>();
+    devContent_ = engine::GameObject::Create("CustomDevContent");
+    folder_ = std::filesystem::temp_directory_path() / ("qm_emulator_flow_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    foundation::OverrideDevContentProperties::ResetForTests();
+    engine::SceneManager::Reset();
+    GarageTest::TearDown();
+  }
+  std::shared_ptr<foundation::FlowSequencer> sequencer_;
+  std::shared_ptr<flow::LoaderScreenManager> loader_;
+  std::shared_ptr<engine::GameObject> devContent_;
+  std::filesystem::path folder_;
+};
+
+TEST_F(BattleEmulatorFailureTest, AFailingBattleIsLoggedWithItsCauseTornDownAndTheNextOneStarts) {
+  BattleEmulatorConfig config;
+  config.battlesCount = 2;
+  config.leftTankId = "vask";
+  config.rightTankId = "bruno";
+  BattleEmulatorFlowBuilder builder{config, 11u};
+  builder.SetSequencer(sequencer_);
+  builder.SetDataStateService(std::make_shared<framework::DataStateService>());
+  builder.SetLoaderScreenManager(loader_);
+  builder.SetDevContentTemplate(devContent_);
+  builder.Build();
+  auto& manager = *builder.Manager();
+  manager.SetDataFolder(folder_);
+  manager.Initialize(*tanks_, *power_, *bonuses_, nullptr, config);
+  int exitCode = -1;
+  std::static_pointer_cast<QuitState>(builder.State("quit_state"))->Quit = [&](int code) { exitCode = code; };
+  std::vector<std::string> entered;
+  sequencer_->OnEnterState().Subscribe(
+      [&](const foundation::StatePtr& state) { entered.push_back(state->GetStateAlias()); });
+
+  engine::SetLogToStandardError(false);
+  sequencer_->SetState(builder.State("level_creation"), nullptr);
+  for (int frame = 0; frame < 60 && exitCode < 0; ++frame) {
+    engine::FrameLoop::StepFrames(1);
+    engine::MainThreadDispatcher::RunPending();
+  }
+  engine::SetLogToStandardError(true);
+
+  EXPECT_EQ(exitCode, 1) << "a failed battle makes the run fail";
+  EXPECT_EQ(manager.BattleCounter(), 2);
+  EXPECT_EQ(manager.FailedBattles(), 2);
+  EXPECT_FALSE(manager.IsBattleInProgress());
+  // Each failure tore the level down and went on: the second battle started, then the run quit.
+  EXPECT_EQ(entered, (std::vector<std::string>{"level_creation", "level_exit_destroy", "clear_gameplay_resources",
+                                               "level_creation", "level_exit_destroy", "clear_gameplay_resources",
+                                               "quit_state"}));
+  std::ifstream in(manager.Logger().Path());
+  const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Both failures are in the log, each with its cause on its line.
+  std::vector<std::string> failures;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("Battle failed: \"", 0) == 0) failures.push_back(line);
+  ASSERT_EQ(failures.size(), 2u) << log;
+  for (const auto& line : failures) EXPECT_NE(line.find("CreateLevelState: no level manager"), std::string::npos) << line;
+  EXPECT_EQ(log.rfind("Fight result.\nBattles: 2\n", 0), 0u) << log;
 }
 
 }  // namespace
