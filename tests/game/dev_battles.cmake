@@ -23,7 +23,11 @@ list(LENGTH line_ups line_up_count)
 if(NOT line_up_count EQUAL 2)
   message(FATAL_ERROR "the battles were not given the common line-up:\n${out}")
 endif()
-if(terrain1 STREQUAL terrain2 OR scheme1 STREQUAL scheme2)
+# The first battle is counted, so the second may take the terrain the storage names for a
+# player's second battle; else it never repeats the first's terrain.
+file(READ ${CONTENT}/terrain/terrains_storage.json storage)
+string(JSON predefined ERROR_VARIABLE none GET "${storage}" configs 0 predefinedTerrains 1)
+if(scheme1 STREQUAL scheme2 OR (terrain1 STREQUAL terrain2 AND NOT terrain2 STREQUAL predefined))
   message(FATAL_ERROR "the second battle repeats the first's look:\n${out}")
 endif()
 # A fresh player's first wins skip the result screen (the introduction tutorial asks so).

@@ -28,6 +28,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "flow/level/level_manager.h"
 #include "foundation/services/cached_services.h"
 #include "framework/startup/initialization_queue.h"
 #include "game/startup/game_audio.h"
@@ -86,6 +87,8 @@ TEST(ComputerBattlesTest, BattlesThroughTheLevelManagerPlayToTheirResultAndLeave
   std::vector<Battle> battles;
   {
     GameStartup startup({QM_CONTENT_DIR, data, ""});
+    // As the game's own computer battles: from the main screen, not through the tutorial battles.
+    flow::LevelManager::IsIntroductionTutorialDisabled() = true;
     GameAudio audio(false);
     GameFlowBridges bridges;
     std::string failure;
@@ -97,6 +100,8 @@ TEST(ComputerBattlesTest, BattlesThroughTheLevelManagerPlayToTheirResultAndLeave
       ok = success;
       message = text;
     });
+    // The start is done once the flow reaches the main screen, a few frames on.
+    for (int i = 0; i < 600 && !done; ++i) app.RunOneFrame();
     ASSERT_TRUE(done && ok) << message;
     auto manager = foundation::CachedServices::LevelManager();
     ASSERT_NE(manager, nullptr);
