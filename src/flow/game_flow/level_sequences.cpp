@@ -105,7 +105,8 @@ void GameplayStateStandIn::ShowInGameScreen(ILevelManager& manager) {
   auto level = manager.CurrentLevel();
   if (!uiManager || !level) return;
   auto initData = manager.CurrentLevelInitData();
-  auto settings = ui::MakeInGameScreenSettings(*level, initData ? initData->Mode() : settings::GameMode::Common);
+  auto settings = ui::MakeInGameScreenSettings(*level, initData ? initData->Mode() : settings::GameMode::Common,
+                                               manager.CurrentLevelType());
   std::weak_ptr<level::ILevelCallbackSettings> callbacks = callbacks_;
   settings->OnExitButtonClicked = [callbacks] {
     if (auto live = callbacks.lock()) live->OnExitLevelRequested();

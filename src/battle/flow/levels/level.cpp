@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "battle/flow/wiring/level_player_controls.h"
 #include "engine/core/type_enum.h"
 #include "engine/scene/component_registry.h"
 
@@ -97,7 +96,6 @@ void RegisterLevelComponents() {
   if (registered) return;
   registered = true;
   CommonLevelContentController::Register();
-  LevelPlayerControls::Register();
   CommonLevel::Register();
   CompetitionLevel::Register();
 }
