@@ -60,11 +60,14 @@ void BM_InGameScreenInitialize(benchmark::State& state) {
   engine::FrameLoop::StepFrames(2);
   auto original = engine::LoadUiLayout("in_game_screen");
   auto progress = std::make_shared<NoBoosters>();
+  // The duel's wind on a calculator the screen may subscribe to.
+  level::WindPowerCalculator wind;
+  wind.SetWind(true, duel->Wind().WindValue());
   for (auto _ : state) {
     auto settings = std::make_shared<ui::InGameScreenSettings>();
     settings->TeamManager = duel->Teams();
     settings->LevelFlowEvents = &duel->Ground()->GetLevelFlowEvents();
-    settings->WindPowerCalculator = &duel->Wind();
+    settings->WindPowerCalculator = &wind;
     settings->BoostersSettings = std::make_shared<ui::ScreenBoostersSettings>(&duel->Boosters(), progress);
     settings->WeaponsInventoryLoaderSettings =
         std::make_shared<ui::WeaponsInventoryLoaderSettings>(settings::GameMode::Common, duel->Teams(), nullptr, nullptr);

@@ -1,42 +1,113 @@
 #include "ui/hud/in_game_screen.h"
 
 #include "engine/core/log.h"
+#include "battle/level/bonus_box_events.h"
+#include "battle/vehicles/boosters/booster_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 #include "teams/team.h"
 #include "teams/team_manager.h"
-#include "ui/hud/hud_exceptions.h"
+#include "ui/hud_views/hud_exceptions.h"
 
 namespace quillmoor::ui {
+
+namespace {
+
+HudCameras CamerasOf(const std::shared_ptr<engine::Camera>& levelMain, const std::shared_ptr<engine::Camera>& ui) {
+  return {levelMain.get(), ui.get()};
+}
+
+EventSource<> HealthChangedOf(teams::Team& team) {
+  return {[&team](std::function<void()> callback) { return team.OnHealthChanged.Subscribe(std::move(callback)); },
+          [&team](int token) { team.OnHealthChanged.Unsubscribe(token); }};
+}
+
+EventSource<> WaveSwitchedOf(teams::Team& team) {
+  return {[&team](std::function<void()> callback) {
+            return team.OnWaveSwitched.Subscribe([callback = std::move(callback)](teams::Team&) { callback(); });
+          },
+          [&team](int token) { team.OnWaveSwitched.Unsubscribe(token); }};
+}
+
+HealBoxCollectedSource HealBoxCollectedOf(level::IBonusBoxEvents* events) {
+  if (events == nullptr) return {};
+  return {[events](std::function<void(vehicles::VehicleController&)> callback) {
+            return events->SubscribeOnHealBonusBoxCollected(
+                [callback = std::move(callback)](const level::HealsBonusBoxData&, vehicles::VehicleController& collector) {
+                  callback(collector);
+                });
+          },
+          [events](int token) { events->UnsubscribeOnHealBonusBoxCollected(token); }};
+}
+
+}  // namespace
 
 void InGameScreen::Initialize(const std::string& alias, std::shared_ptr<IUiItemSettings> itemSettings) {
   UiItem::Initialize(alias, std::move(itemSettings));
   auto settings = ItemSettings();
   if (!settings) throw InGameScreenException("In-game screen needs InGameScreenSettings");
   if (auto cheats = cheats_handler_.Lock()) cheats->Initialize();
-  const bool hasWind = settings->WindPowerCalculator != nullptr && settings->WindPowerCalculator->HasWind();
-  if (auto wind = wind_power_view_.Lock(); wind && !hasWind) wind->SetActive(false);
-  if (auto aim = aim_controller_.Lock()) aim->Initialize(settings->LevelFlowEvents);
-  if (auto move = move_controller_.Lock()) move->Initialize(settings->LevelFlowEvents);
+  auto* flow = settings->LevelFlowEvents;
+  auto* teamManager = settings->TeamManager;
+  has_wind_ = settings->WindPowerCalculator != nullptr && settings->WindPowerCalculator->IsEnabled();
+  if (auto wind = wind_power_view_.Lock()) {
+    if (has_wind_) {
+      auto& calculator = *settings->WindPowerCalculator;
+      wind->Initialize(calculator, EventSource<>::Of(calculator, &level::WindPowerCalculator::SubscribeOnUpdated,
+                                                     &level::WindPowerCalculator::UnsubscribeOnUpdated));
+    } else {
+      wind->GetGameObject().SetActive(false);
+    }
+  }
+  if (auto aim = aim_controller_.Lock()) aim->Initialize(flow);
+  if (auto move = move_controller_.Lock()) move->Initialize(flow);
   auto rect = GetComponent<engine::RectTransform>();
   if (auto overlay = aim_info_overlay_.Lock()) {
     AimInfoOverlaySettings overlaySettings = settings->AimOverlaySettings;
-    if (overlaySettings.LevelFlowEvents == nullptr) overlaySettings.LevelFlowEvents = settings->LevelFlowEvents;
-    if (overlaySettings.TeamManager == nullptr) overlaySettings.TeamManager = settings->TeamManager;
+    if (overlaySettings.LevelFlowEvents == nullptr) overlaySettings.LevelFlowEvents = flow;
+    if (overlaySettings.TeamManager == nullptr) overlaySettings.TeamManager = teamManager;
     overlay->Initialize(std::move(overlaySettings), rect);
   }
-  for (auto& view : views_)
-    if (auto* widget = dynamic_cast<IInGameScreenWidget*>(view.get()); widget != nullptr && rect)
-      widget->InitializeWidget(*settings, *rect);
+  if (auto fuel = fuel_bar_controller_.Lock(); fuel && flow != nullptr) fuel->Initialize(*flow, settings->Updater);
+  if (auto pointers = pointers_controller_.Lock(); pointers && rect)
+    pointers->Initialize(settings->PointersSettings, rect, settings->Updater);
+  if (auto affects = screen_affects_controller_.Lock(); affects && settings->AffectEvents != nullptr && teamManager != nullptr)
+    affects->Initialize(*settings->AffectEvents, *teamManager);
+  if (auto perfect = perfect_controller_.Lock()) perfect->Initialize(settings->PerfectSettings.PerfectEvents);
   if (auto loader = inventory_loader_.Lock()) loader->Initialize(settings->WeaponsInventoryLoaderSettings);
+  if (auto layer = hp_info_overlay_layer_.Lock(); layer && flow != nullptr && teamManager != nullptr) {
+    const auto& hp = settings->HpOverlaySettings;
+    layer->Initialize(*flow, *teamManager, settings->LevelType, CamerasOf(hp.LevelMainCamera, hp.UiCamera),
+                      hp.Updater ? hp.Updater : settings->Updater);
+  }
   if (auto boosters = boosters_controller_.Lock()) boosters->Initialize(settings->BoostersSettings);
+  if (teamManager != nullptr && !teamManager->Teams().empty()) {
+    // The booster hub's listening side, for the portraits' heal effects.
+    auto* boosterEvents = dynamic_cast<vehicles::IReadOnlyBoosterEvents*>(
+        settings->BoostersSettings ? settings->BoostersSettings->BoosterEvents : nullptr);
+    if (auto portrait = player_commander_portrait_loader_.Lock())
+      portrait->Initialize(flow, CommanderPortraitSide::Of(teamManager->LeftTeam()), boosterEvents,
+                           HealBoxCollectedOf(settings->BonusBoxEvents));
+    if (auto portrait = enemy_commander_portrait_loader_.Lock())
+      portrait->Initialize(flow, CommanderPortraitSide::Of(teamManager->RightTeam()), boosterEvents,
+                           HealBoxCollectedOf(settings->BonusBoxEvents));
+    if (auto bar = left_team_health_bar_.Lock()) {
+      auto& team = teamManager->LeftTeam();
+      bar->Initialize(settings->HealthBarSettings, &team, HealthChangedOf(team), WaveSwitchedOf(team));
+    }
+    if (auto bar = right_team_health_bar_.Lock()) {
+      auto& team = teamManager->RightTeam();
+      bar->Initialize(settings->HealthBarSettings, &team, HealthChangedOf(team), WaveSwitchedOf(team));
+    }
+  }
+  if (auto timer = turn_timer_controller_.Lock()) timer->Initialize(settings->TurnTimerControllerSettings);
   if (auto exit = exit_button_.Lock()) exit->GetGameObject().SetActive(settings->ShouldShowExitButton);
   HidePlayerControls();
 }
 
 void InGameScreen::Deinitialize() {
-  for (auto& view : views_)
-    if (auto* widget = dynamic_cast<IInGameScreenWidget*>(view.get())) widget->DeinitializeWidget();
+  if (auto wind = wind_power_view_.Lock(); wind && has_wind_) wind->Deinitialize();
+  if (auto timer = turn_timer_controller_.Lock()) timer->Deinitialize();
   if (auto cheats = cheats_handler_.Lock()) cheats->Deinitialize();
   UiItem::Deinitialize();
 }
@@ -153,12 +224,21 @@ void InGameScreen::Describe(engine::ComponentType<InGameScreen>& type) {
   type.Field("moveController", &InGameScreen::move_controller_)
       .Field("aimController", &InGameScreen::aim_controller_)
       .Field("aimInfoOverlay", &InGameScreen::aim_info_overlay_)
+      .Field("fuelBarController", &InGameScreen::fuel_bar_controller_)
+      .Field("pointersController", &InGameScreen::pointers_controller_)
+      .Field("perfectController", &InGameScreen::perfect_controller_)
+      .Field("screenAffectsController", &InGameScreen::screen_affects_controller_)
       .Field("inventoryLoader", &InGameScreen::inventory_loader_)
+      .Field("hpInfoOverlayLayer", &InGameScreen::hp_info_overlay_layer_)
       .Field("boostersController", &InGameScreen::boosters_controller_)
-      .Field("exitButton", &InGameScreen::exit_button_)
+      .Field("playerCommanderPortraitLoader", &InGameScreen::player_commander_portrait_loader_)
+      .Field("enemyCommanderPortraitLoader", &InGameScreen::enemy_commander_portrait_loader_)
+      .Field("leftTeamHealthBar", &InGameScreen::left_team_health_bar_)
+      .Field("rightTeamHealthBar", &InGameScreen::right_team_health_bar_)
+      .Field("turnTimerController", &InGameScreen::turn_timer_controller_)
       .Field("windPowerView", &InGameScreen::wind_power_view_)
       .Field("cheatsHandler", &InGameScreen::cheats_handler_)
-      .Field("views", &InGameScreen::views_);
+      .Field("exitButton", &InGameScreen::exit_button_);
 }
 
 }  // namespace quillmoor::ui

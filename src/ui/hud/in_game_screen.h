@@ -8,20 +8,24 @@
 // work: each follows the screen's show and hidden and subscribes to the battle by itself, before
 // the screen does, so the widgets react to an event first.
 //
-// The read-out widgets (bars, wind, timer, pointers, effects, callouts, portraits) take the
-// settings through IInGameScreenWidget, in the order of the "views" list, after the controls.
+// The read-outs (health bars, HP overlays, fuel, wind, turn timer, pointers, zone effects, shot
+// callouts, commander portraits) are initialised by the screen in its fixed order; the wind view
+// only when the battle has wind (otherwise its object stays off), the timer only in the competition.
 //
-// To show it over a battle: fill InGameScreenSettings from the level (its flow hub, team manager,
-// booster hub, camera, motion bounds) and IUiManager::ShowAsync<InGameScreen>("In_Game_Screen", …);
-// hide it by the alias when the battle ends.
+// To show it over a battle: fill InGameScreenSettings from the level (MakeInGameScreenSettings)
+// and IUiManager::ShowAsync<InGameScreen>("In_Game_Screen", …); hide it by the alias when the
+// battle ends.
 //
 // Scene file type "InGameScreen": the item fields, "moveController", "aimController",
-// "aimInfoOverlay", "inventoryLoader", "boostersController", "exitButton", "windPowerView" (the
-// wind read-out's object), "cheatsHandler", "views" (IInGameScreenWidget refs). Main thread only.
+// "aimInfoOverlay", "fuelBarController", "pointersController", "perfectController",
+// "screenAffectsController", "inventoryLoader", "hpInfoOverlayLayer", "boostersController",
+// "playerCommanderPortraitLoader", "enemyCommanderPortraitLoader", "leftTeamHealthBar",
+// "rightTeamHealthBar", "turnTimerController", "windPowerView", "exitButton", "cheatsHandler" (each
+// optional).
+// Main thread only.
 //
 // A player action that starts while a weapon bar is still up (its end was never raised) hides
-// that bar first, logged, rather than throwing inside the battle hub's raise; ShowInventory
-// called directly still refuses with GuiInventoryException.
+// that bar first, logged, rather than throwing inside the battle hub's raise.
 
 #include <functional>
 #include <memory>
@@ -39,13 +43,34 @@
 #include "ui/hud/move_controller.h"
 #include "ui/hud/screen_boosters.h"
 #include "ui/hud/weapon_bar.h"
+#include "ui/hud_views/battle_read_outs.h"
+#include "ui/hud_views/commander_portrait.h"
+#include "ui/hud_views/health_bars.h"
+#include "ui/hud_views/perfect_presenter.h"
+#include "ui/hud_views/pointers.h"
+#include "ui/hud_views/screen_affects.h"
 #include "ui/manager/ui_base_item.h"
 
 namespace quillmoor::weapons {
 class IExternalAffectEvents;
 }
+namespace quillmoor::level {
+class IBonusBoxEvents;
+}
 
 namespace quillmoor::ui {
+
+// The shot rating's events for the callouts.
+struct PerfectSettings {
+  PerfectEventsSource PerfectEvents;
+};
+
+// The cameras the HP overlays place themselves with; a null updater: the game's.
+struct HpInfoOverlaySettings {
+  std::shared_ptr<engine::Camera> LevelMainCamera;
+  std::shared_ptr<engine::Camera> UiCamera;
+  std::shared_ptr<foundation::IUpdaterService> Updater;
+};
 
 class InGameScreenSettings : public IUiItemSettings {
  public:
@@ -56,21 +81,22 @@ class InGameScreenSettings : public IUiItemSettings {
   teams::TeamManager* TeamManager = nullptr;
   level::ILevelFlowEvents* LevelFlowEvents = nullptr;
   weapons::IExternalAffectEvents* AffectEvents = nullptr;
+  ui::PerfectSettings PerfectSettings;
   std::shared_ptr<engine::Camera> UiCamera;
   AimInfoOverlaySettings AimOverlaySettings;
+  ui::HpInfoOverlaySettings HpOverlaySettings;
+  ui::PointersSettings PointersSettings;
+  // The heal box's collection, for both portraits.
+  level::IBonusBoxEvents* BonusBoxEvents = nullptr;
   std::shared_ptr<ScreenBoostersSettings> BoostersSettings;
   std::shared_ptr<ui::WeaponsInventoryLoaderSettings> WeaponsInventoryLoaderSettings;
+  ui::HealthBarSettings HealthBarSettings;
   bool ShouldShowExitButton = true;
-  const level::WindPowerCalculator* WindPowerCalculator = nullptr;
-};
-
-// A read-out widget of the screen: initialised with the settings in the screen's order and
-// deinitialised with the screen.
-class IInGameScreenWidget {
- public:
-  virtual ~IInGameScreenWidget() = default;
-  virtual void InitializeWidget(const InGameScreenSettings& settings, engine::RectTransform& screenRect) = 0;
-  virtual void DeinitializeWidget() {}
+  level::WindPowerCalculator* WindPowerCalculator = nullptr;
+  // Present only in the competition.
+  std::shared_ptr<ui::TurnTimerControllerSettings> TurnTimerControllerSettings;
+  // Updates the fuel bar and pointers (null: the game's).
+  std::shared_ptr<foundation::IUpdaterService> Updater;
 };
 
 class InGameScreen final : public UiItem<InGameScreenSettings> {
@@ -89,6 +115,17 @@ class InGameScreen final : public UiItem<InGameScreenSettings> {
   AimInfoOverlay* GetAimInfoOverlay() const { return aim_info_overlay_.Get(); }
   WeaponsInventoryLoader* GetInventoryLoader() const { return inventory_loader_.Get(); }
   ScreenBoostersController* GetBoostersController() const { return boosters_controller_.Get(); }
+  FuelBarController* GetFuelBarController() const { return fuel_bar_controller_.Get(); }
+  PointersController* GetPointersController() const { return pointers_controller_.Get(); }
+  PerfectController* GetPerfectController() const { return perfect_controller_.Get(); }
+  ScreenAffectsController* GetScreenAffectsController() const { return screen_affects_controller_.Get(); }
+  HpInfoOverlayLayer* GetHpInfoOverlayLayer() const { return hp_info_overlay_layer_.Get(); }
+  CommanderPortraitLoader* GetPlayerCommanderPortraitLoader() const { return player_commander_portrait_loader_.Get(); }
+  CommanderPortraitLoader* GetEnemyCommanderPortraitLoader() const { return enemy_commander_portrait_loader_.Get(); }
+  HealthBar* GetLeftTeamHealthBar() const { return left_team_health_bar_.Get(); }
+  HealthBar* GetRightTeamHealthBar() const { return right_team_health_bar_.Get(); }
+  TurnTimerController* GetTurnTimerController() const { return turn_timer_controller_.Get(); }
+  WindPowerView* GetWindPowerView() const { return wind_power_view_.Get(); }
   engine::Button* GetExitButton() const { return exit_button_.Get(); }
   CheatsHandler* GetCheatsHandler() const { return cheats_handler_.Get(); }
   // Whether the screen still listens to the battle hub or the exit button (tests).
@@ -115,10 +152,20 @@ class InGameScreen final : public UiItem<InGameScreenSettings> {
   engine::Handle<AimInfoOverlay> aim_info_overlay_;
   engine::Handle<WeaponsInventoryLoader> inventory_loader_;
   engine::Handle<ScreenBoostersController> boosters_controller_;
+  engine::Handle<FuelBarController> fuel_bar_controller_;
+  engine::Handle<PointersController> pointers_controller_;
+  engine::Handle<PerfectController> perfect_controller_;
+  engine::Handle<ScreenAffectsController> screen_affects_controller_;
+  engine::Handle<HpInfoOverlayLayer> hp_info_overlay_layer_;
+  engine::Handle<CommanderPortraitLoader> player_commander_portrait_loader_;
+  engine::Handle<CommanderPortraitLoader> enemy_commander_portrait_loader_;
+  engine::Handle<HealthBar> left_team_health_bar_;
+  engine::Handle<HealthBar> right_team_health_bar_;
+  engine::Handle<TurnTimerController> turn_timer_controller_;
+  engine::Handle<WindPowerView> wind_power_view_;
   engine::Handle<engine::Button> exit_button_;
-  engine::Handle<engine::GameObject> wind_power_view_;
   engine::Handle<CheatsHandler> cheats_handler_;
-  std::vector<std::shared_ptr<engine::Component>> views_;
+  bool has_wind_ = false;
 
   BaseInventoryController* active_inventory_ = nullptr;
   std::shared_ptr<BaseInventoryController> active_inventory_life_;

@@ -1,5 +1,7 @@
 #include "ui/hud/inventory_cells.h"
 
+#include "battle/weapons/core/weapon_records.h"
+#include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 
@@ -38,11 +40,23 @@ void CellAnimatorController::Describe(engine::ComponentType<CellAnimatorControll
 
 // ------------------------------------------------------------------ base cell
 
+std::shared_ptr<engine::Texture> WeaponIcon(const weapons::WeaponData& data, const std::string& iconsFolder) {
+  if (auto texture = std::dynamic_pointer_cast<engine::Texture>(data.GuiAssets())) return texture;
+  if (iconsFolder.empty() || !data.Config()) return nullptr;
+  const std::string name = iconsFolder + "/" + data.Config()->Id();
+  try {
+    return engine::Texture::Get(name);
+  } catch (const std::exception& error) {
+    engine::LogError("Weapon bar: no icon '" + name + "': " + error.what());
+    return nullptr;
+  }
+}
+
 void BaseInventoryCell::Initialize(vehicles::InventoryWeaponPtr weapon, foundation::ILocalizationService*,
                                    bool isClickable) {
   weapon_ = std::move(weapon);
   if (auto icon = icon_image_.Lock(); icon && weapon_ && weapon_->Data())
-    if (auto texture = std::dynamic_pointer_cast<engine::Texture>(weapon_->Data()->GuiAssets())) icon->SetTexture(texture);
+    if (auto texture = WeaponIcon(*weapon_->Data(), icons_folder_)) icon->SetTexture(texture);
   if (auto button = button_.Lock()) {
     button->GetOnClick().RemoveListener(click_token_);
     click_token_ = button->GetOnClick().AddListener([this] { OnClicked.Raise(*this); });

@@ -8,7 +8,8 @@
 //
 // Scene file types "CellAnimatorController": "reporter" (AnimatorInitializationReporter; without
 // one the animator counts as ready at once), "animator"; "CooldownCell": "iconImage", "button",
-// "animatorController", "canvasGroup", "raritySwitcher", "formattedTextField", "lockedCell";
+// "animatorController", "canvasGroup", "iconsFolder" (texture folder of the icons named by weapon
+// id, for weapons without a picture of their own), "raritySwitcher", "formattedTextField", "lockedCell";
 // "StaticCell": the base fields and "weaponName" (Text). Main thread only.
 
 #include <memory>
@@ -54,6 +55,10 @@ class CellAnimatorController : public engine::Component {
   bool selected_ = false;
 };
 
+// The weapon's own picture, else the texture named after its id in `iconsFolder` (a missing one is
+// logged); null without either.
+std::shared_ptr<engine::Texture> WeaponIcon(const weapons::WeaponData& data, const std::string& iconsFolder);
+
 class BaseInventoryCell : public engine::Component {
  public:
   foundation::CallbackList<BaseInventoryCell&> OnClicked;
@@ -80,14 +85,17 @@ class BaseInventoryCell : public engine::Component {
     type.Field("iconImage", &BaseInventoryCell::icon_image_)
         .Field("button", &BaseInventoryCell::button_)
         .Field("animatorController", &BaseInventoryCell::animator_controller_)
-        .Field("canvasGroup", &BaseInventoryCell::canvas_group_);
+        .Field("canvasGroup", &BaseInventoryCell::canvas_group_)
+        .Field("iconsFolder", &BaseInventoryCell::icons_folder_);
   }
 
  private:
+
   engine::Handle<engine::UiImage> icon_image_;
   engine::Handle<engine::Button> button_;
   engine::Handle<CellAnimatorController> animator_controller_;
   engine::Handle<engine::CanvasGroup> canvas_group_;
+  std::string icons_folder_;
   vehicles::InventoryWeaponPtr weapon_;
   int click_token_ = 0;
   int animator_token_ = 0;

@@ -102,7 +102,7 @@ void StaticInventoryController::SetIsInventoryOpened(bool opened) {
 void StaticInventoryController::ShowIcon(const vehicles::InventoryWeaponPtr& weapon) {
   auto icon = weapon_icon_image_.Lock();
   if (!icon || !weapon || !weapon->Data()) return;
-  if (auto texture = std::dynamic_pointer_cast<engine::Texture>(weapon->Data()->GuiAssets())) icon->SetTexture(texture);
+  if (auto texture = WeaponIcon(*weapon->Data(), icons_folder_)) icon->SetTexture(texture);
 }
 
 void StaticInventoryController::OnShow() {
@@ -152,7 +152,8 @@ void StaticInventoryController::Describe(engine::ComponentType<StaticInventoryCo
   type.Field("closeButton", &StaticInventoryController::close_button_)
       .Field("inventoryPanel", &StaticInventoryController::inventory_panel_)
       .Field("weaponButton", &StaticInventoryController::weapon_button_)
-      .Field("weaponIconImage", &StaticInventoryController::weapon_icon_image_);
+      .Field("weaponIconImage", &StaticInventoryController::weapon_icon_image_)
+      .Field("iconsFolder", &StaticInventoryController::icons_folder_);
 }
 
 }  // namespace quillmoor::ui

@@ -7,7 +7,8 @@
 //
 // Scene file types "CooldownInventoryController": the bar fields, "rebuildingLayout",
 // "inventoryScaleFitter"; "StaticInventoryController": the bar fields, "closeButton",
-// "inventoryPanel" (RectTransform), "weaponButton", "weaponIconImage". Main thread only.
+// "inventoryPanel" (RectTransform), "weaponButton", "weaponIconImage", "iconsFolder" (as the
+// cells'). Main thread only.
 
 #include "engine/ui/graphic.h"
 #include "ui/hud/weapon_bar.h"
@@ -61,6 +62,7 @@ class StaticInventoryController : public BaseInventoryController {
   engine::Handle<engine::RectTransform> inventory_panel_;
   engine::Handle<engine::Button> weapon_button_;
   engine::Handle<engine::UiImage> weapon_icon_image_;
+  std::string icons_folder_;
   int close_listener_ = 0;
   int weapon_listener_ = 0;
 };

@@ -2,22 +2,56 @@
 
 #include "battle/flow/levels/level.h"
 #include "battle/terrain/controller/terrain_controller.h"
+#include "battle/vehicles/data/vehicle_config.h"
+#include "foundation/localization/i_localization_service.h"
 #include "foundation/services/cached_services.h"
+#include "teams/team_manager.h"
 
 namespace quillmoor::ui {
 
-std::shared_ptr<InGameScreenSettings> MakeInGameScreenSettings(const level::ILevel& level, settings::GameMode mode) {
+std::shared_ptr<InGameScreenSettings> MakeInGameScreenSettings(const level::ILevel& level, settings::GameMode mode,
+                                                               settings::LevelType levelType) {
   auto settings = std::make_shared<InGameScreenSettings>();
+  settings->LevelType = levelType;
   settings->TeamManager = level.GetTeamManager();
   settings->LevelFlowEvents = level.GetLevelFlowEvents();
   settings->AffectEvents = level.AffectEvents();
   settings->WindPowerCalculator = level.GetWindPowerCalculator();
+  settings->BonusBoxEvents = level.BonusBoxEvents();
+  if (auto* perfect = level.PerfectEvents())
+    settings->PerfectSettings.PerfectEvents = {
+        EventSource<const std::string&>::Of(*perfect, &level::IReadOnlyPerfectEvents::SubscribeOnPerfectCreated,
+                                            &level::IReadOnlyPerfectEvents::UnsubscribeOnPerfectCreated),
+        EventSource<int>::Of(*perfect, &level::IReadOnlyPerfectEvents::SubscribeOnComboPerfectCreated,
+                             &level::IReadOnlyPerfectEvents::UnsubscribeOnComboPerfectCreated)};
+  std::shared_ptr<engine::Camera> mainCamera;
   if (auto* camera = level.MainCamera())
-    settings->AimOverlaySettings.LevelMainCamera = std::dynamic_pointer_cast<engine::Camera>(camera->shared_from_this());
+    mainCamera = std::dynamic_pointer_cast<engine::Camera>(camera->shared_from_this());
+  settings->AimOverlaySettings.LevelMainCamera = mainCamera;
   if (auto* terrain = level.Terrain(); terrain != nullptr && terrain->BoundsHolder() != nullptr)
     settings->AimOverlaySettings.TankMotionBounds = terrain->BoundsHolder()->MotionBounds();
   if (auto uiManager = foundation::CachedServices::UiManager()) settings->UiCamera = uiManager->UiCamera();
   settings->AimOverlaySettings.UiCamera = settings->UiCamera;
+  settings->HpOverlaySettings.LevelMainCamera = mainCamera;
+  settings->HpOverlaySettings.UiCamera = settings->UiCamera;
+  // Each side's acting vehicle at the battle's start.
+  settings->PointersSettings.LevelMainCamera = mainCamera.get();
+  settings->PointersSettings.UiCamera = settings->UiCamera.get();
+  if (auto* teams = level.GetTeamManager(); teams != nullptr && !teams->Teams().empty()) {
+    if (auto* left = teams->LeftTeamEntity(); left != nullptr && left->Controller() != nullptr)
+      settings->PointersSettings.LeftVehicles.push_back(left->Controller());
+    if (auto* right = teams->RightTeamEntity(); right != nullptr && right->Controller() != nullptr)
+      settings->PointersSettings.RightVehicles.push_back(right->Controller());
+  }
+  auto localization = foundation::CachedServices::Localization();
+  auto tanks = foundation::CachedServices::Tanks();
+  if (tanks)
+    settings->HealthBarSettings.GetVehicleConfig =
+        [tanks](const std::string& id) -> std::shared_ptr<const vehicles::IVehicleConfig> { return tanks->GetTankConfig(id); };
+  if (localization)
+    settings->HealthBarSettings.GetTextForKey = [localization](const std::string& key) {
+      return localization->GetTextForKey(key);
+    };
   settings->BoostersSettings =
       std::make_shared<ScreenBoostersSettings>(level.BoosterEvents(), foundation::CachedServices::BoostersProgressService());
   settings->WeaponsInventoryLoaderSettings = std::make_shared<WeaponsInventoryLoaderSettings>(

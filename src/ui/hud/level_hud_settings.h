@@ -14,6 +14,8 @@ class ILevel;
 
 namespace quillmoor::ui {
 
-std::shared_ptr<InGameScreenSettings> MakeInGameScreenSettings(const level::ILevel& level, settings::GameMode mode);
+// `levelType`: the level manager's current one (it picks the HP overlays' presentation).
+std::shared_ptr<InGameScreenSettings> MakeInGameScreenSettings(const level::ILevel& level, settings::GameMode mode,
+                                                               settings::LevelType levelType = settings::LevelType::Common);
 
 }  // namespace quillmoor::ui

@@ -7,17 +7,21 @@
 #include "ui/hud/aim_info_overlay.h"
 #include "ui/hud/booster_purchase_popup.h"
 #include "ui/hud/cheats_handler.h"
+#include "ui/hud/hud_key_shortcuts.h"
 #include "ui/hud/in_game_screen.h"
 #include "ui/hud/inventory_cells.h"
 #include "ui/hud/rank_loader.h"
 #include "ui/hud/screen_boosters.h"
 #include "ui/hud/inventory_variants.h"
 #include "ui/hud/move_controller.h"
+#include "ui/hud_views/register_hud_views.h"
 
 namespace quillmoor::ui {
 
 void RegisterHudComponents() {
   using engine::ComponentRegistry;
+  // The screen holds the views.
+  RegisterHudViewComponents();
   ComponentRegistry::Register<engine::EventTrigger>("EventTrigger");
   ComponentRegistry::Register<engine::Slider>("Slider");
   ComponentRegistry::Register<AimController>("AimController");
@@ -38,6 +42,7 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<RankLoader>("RankLoader");
   ComponentRegistry::Register<CheatsHandler>("CheatsHandler");
   ComponentRegistry::Register<InGameScreen>("InGameScreen");
+  ComponentRegistry::Register<HudKeyShortcuts>("HudKeyShortcuts");
 }
 
 }  // namespace quillmoor::ui

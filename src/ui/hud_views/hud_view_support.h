@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "battle/level/perfect_events.h"
-#include "ui/hud/hud_exceptions.h"
+#include "ui/hud_views/hud_exceptions.h"
 
 namespace quillmoor::engine {
 class Camera;

@@ -15,10 +15,19 @@ void ScreenAnchorAffect::Describe(engine::ComponentType<ScreenAnchorAffect>& typ
   type.Field("type", &ScreenAnchorAffect::type_).Field("affectTemplate", &ScreenAnchorAffect::affect_template_);
 }
 
+bool ScreenAnchorAffect::DropFinishedAffect() {
+  // The particles manager takes back an effect once it has stopped playing; a stale copy is made again.
+  if (created_affect_ && (created_affect_->IsDestroyed() || created_affect_->TryGetGameObject() == nullptr)) {
+    created_affect_.reset();
+    is_playing_ = false;
+  }
+  return created_affect_ != nullptr;
+}
+
 void ScreenAnchorAffect::Spawn() {
   is_marked_as_active_ = true;
   if (!vfx_enabled_) return;
-  if (!created_affect_) {
+  if (!DropFinishedAffect()) {
     auto wrapper = affect_template_ ? affect_template_->GetComponent<foundation::ParticleSystemWrapper>() : nullptr;
     if (particles_ && wrapper) created_affect_ = particles_->Spawn(wrapper, &GetTransform(), nullptr, nullptr, false);
     if (!created_affect_) throw InGameScreenException("Affect can not be spawn");
@@ -33,13 +42,13 @@ void ScreenAnchorAffect::Spawn() {
 
 void ScreenAnchorAffect::Stop() {
   is_marked_as_active_ = false;
-  if (!created_affect_) return;
+  if (!DropFinishedAffect()) return;
   created_affect_->Stop();
   is_playing_ = false;
 }
 
 void ScreenAnchorAffect::Kill() {
-  if (!created_affect_) return;
+  if (!DropFinishedAffect()) return;
   is_playing_ = false;
   if (particles_) particles_->Kill(created_affect_);
   created_affect_.reset();
@@ -47,7 +56,7 @@ void ScreenAnchorAffect::Kill() {
 
 void ScreenAnchorAffect::OnVfxStateChanged(bool enabled) {
   vfx_enabled_ = enabled;
-  if (created_affect_) {
+  if (DropFinishedAffect()) {
     if (enabled)
       created_affect_->Play();
     else

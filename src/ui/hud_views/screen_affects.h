@@ -52,6 +52,9 @@ class ScreenAnchorAffect : public engine::Component {
   static void Describe(engine::ComponentType<ScreenAnchorAffect>& type);
 
  private:
+  // False (and forgotten) when there is no effect or the manager already took it back.
+  bool DropFinishedAffect();
+
   settings::AffectType type_ = settings::AffectType::None;
   std::shared_ptr<engine::GameObject> affect_template_;
   std::shared_ptr<foundation::ParticleSystemWrapper> created_affect_;

@@ -87,6 +87,23 @@ TEST_F(ScreenAffectsTest, LeavingTheZoneStopsItsEffectAndEnteringAgainReplaysThe
   EXPECT_THROW(controller_->EntryOf(settings::AffectType::None), InGameScreenException);
 }
 
+TEST_F(ScreenAffectsTest, AnEffectTheManagerTookBackIsMadeAgainNotTouched) {
+  auto fire = controller_->EntryOf(settings::AffectType::FireZone);
+  InZone(Acting(), settings::AffectType::FireZone, true);
+  Processed(Acting());
+  InZone(Acting(), settings::AffectType::FireZone, false);
+  Processed(Acting());
+  // The game's manager takes back a stopped effect that does not loop.
+  auto object = fire->CreatedAffect()->GetGameObjectPtr();
+  particles_->Kill(fire->CreatedAffect());
+  if (!object->IsDestroyed()) engine::DestroyImmediate(*object);
+  EXPECT_NO_THROW(Processed(Acting()));
+  InZone(Acting(), settings::AffectType::FireZone, true);
+  EXPECT_NO_THROW(Processed(Acting()));
+  EXPECT_TRUE(fire->IsPlaying());
+  EXPECT_EQ(particles_->spawned, 2);
+}
+
 TEST_F(ScreenAffectsTest, AComputerTurnStopsEveryEffectAndADeadTankKeepsNoneOn) {
   vehicles::VehicleController& player = Acting();
   InZone(player, settings::AffectType::RadiationZone, true);

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "battle/flow/levels/mode_levels.h"
-#include "battle/flow/wiring/level_player_controls.h"
 #include "battle/level/levels/mode_configs.h"
 #include "teams/team_manager.h"
 #include "engine/core/type_enum.h"
@@ -138,7 +137,6 @@ void RegisterLevelComponents() {
   if (registered) return;
   registered = true;
   CommonLevelContentController::Register();
-  LevelPlayerControls::Register();
   CommonLevel::Register();
   CompetitionLevel::Register();
   CampaignLevel::Register();

@@ -11,7 +11,7 @@
 
 #include "battle/flow/camera/camera_controller.h"
 #include "battle/flow/levels/level.h"
-#include "battle/flow/wiring/level_player_controls.h"
+#include "player_turn_support.h"
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
@@ -116,12 +116,10 @@ class BattleViewTest : public ::testing::Test {
 
 TEST_F(BattleViewTest, BattleViewPixelTest) {
   level_->Initialize(std::make_shared<CommonLevelInitData>());
-  auto controls = content_->GetComponent<LevelPlayerControls>();
-  ASSERT_TRUE(controls);
   // The intro, then the player's first turn; the view settles on its tank.
   int frame = 0;
-  while (controls->PlayerTank() == nullptr && frame++ < 60 * 20) engine::FrameLoop::StepFrames(1);
-  ASSERT_NE(controls->PlayerTank(), nullptr) << "the player's first turn never came";
+  while (testing::PlayerTank(*content_) == nullptr && frame++ < 60 * 20) engine::FrameLoop::StepFrames(1);
+  ASSERT_NE(testing::PlayerTank(*content_), nullptr) << "the player's first turn never came";
   engine::FrameLoop::StepFrames(120);
   CameraController* rig = content_->GetCameraController();
   ASSERT_NE(rig, nullptr);
@@ -130,7 +128,7 @@ TEST_F(BattleViewTest, BattleViewPixelTest) {
               live == rig->GetVirtualCameraByType(InGameCameraType::Vehicle_Additional))
       << "a tank camera is live at the player's turn";
 
-  engine::GameObject& tank = controls->PlayerTank()->GetGameObject();
+  engine::GameObject& tank = testing::PlayerTank(*content_)->GetGameObject();
   const Region framed = TankRegion(tank, "battle_view_tank.png");
   ASSERT_GT(framed.count, 50) << "the acting tank is not drawn";
   EXPECT_LT(std::abs(framed.CentreX() - kWidth * 0.5f), kWidth * 0.2f) << "the tank is far from the middle";

@@ -8,7 +8,7 @@
 
 #include "battle/flow/camera/camera_controller.h"
 #include "battle/flow/levels/level.h"
-#include "battle/flow/wiring/level_player_controls.h"
+#include "player_turn_support.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/weapons/shots/shots_test_support.h"
@@ -73,20 +73,19 @@ TEST_F(LevelCameraTest, TheIntroThenTheTankCameraThenTheShellsCameraThenTheOther
   engine::FrameLoop::StepFrames(1);
   EXPECT_EQ(Live(), Camera(InGameCameraType::Intro_Level)) << "the battle opens on the intro's view";
 
-  auto controls = content_->GetComponent<LevelPlayerControls>();
-  ASSERT_TRUE(FramesUntil([&] { return controls->PlayerTank() != nullptr; }, 60 * 20));
+  ASSERT_TRUE(FramesUntil([&] { return testing::PlayerTank(*content_) != nullptr; }, 60 * 20));
   engine::FrameLoop::StepFrames(90);
   const engine::VirtualCamera* first = Live();
   ASSERT_TRUE(first == Camera(InGameCameraType::Vehicle_Main) || first == Camera(InGameCameraType::Vehicle_Additional))
       << "a tank camera frames the player's turn";
   // The view stands on the acting tank's side of the ground, not over the middle of it.
   teams::TeamManager* teams = level_->GetTeamManager();
-  const float acting = controls->PlayerTank()->GetTransform().GetPosition().x;
+  const float acting = testing::PlayerTank(*content_)->GetTransform().GetPosition().x;
   const float opponent = teams->OpponentVehicleEntity()->Controller()->GetTransform().GetPosition().x;
   const float view = content_->GetCameraController()->MainCamera()->GetTransform().GetPosition().x;
   EXPECT_LT(std::abs(view - acting), std::abs(view - opponent));
 
-  ASSERT_TRUE(controls->FireAt(teams->OpponentVehicleEntity()->Controller()->GetTransform().GetPosition().XY()));
+  ASSERT_TRUE(testing::FireAt(*content_, teams->OpponentVehicleEntity()->Controller()->GetTransform().GetPosition().XY()));
   ASSERT_TRUE(FramesUntil([&] { return Live() != nullptr && Live()->priority >= 1999; }, 60 * 10))
       << "no shell camera took the view";
   EXPECT_EQ(Live()->priority, 2000) << "the shot's first shell keeps the view";

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "battle/flow/levels/level.h"
-#include "battle/flow/wiring/level_player_controls.h"
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
@@ -184,27 +183,28 @@ TEST_F(LevelContentTest, TwentyBattlesLeaveNoObjectBehind) {
   EXPECT_EQ(engine::Tweens::ActiveCount(), tweens);
 }
 
-TEST_F(LevelContentTest, APlayerTankTakesTheMouseOnlyWhileItsControlsAreOn) {
+// The player's side is played through the battle screen only: the mouse and the keys reach no
+// tank of the level itself.
+TEST_F(LevelContentTest, TheMouseAndTheKeysReachNoTankOfTheLevel) {
   level_->Initialize(std::make_shared<CommonLevelInitData>());
-  auto controls = content_->GetComponent<LevelPlayerControls>();
-  ASSERT_TRUE(controls);
   teams::TeamManager* teams = level_->GetTeamManager();
-  vehicles::VehicleEntity* acting = teams->ActingVehicleEntity();
-  ASSERT_NE(acting, nullptr);
-  auto* tank = dynamic_cast<vehicles::TankController*>(acting->Controller());
+  auto* tank = teams->ActingVehicleEntity() != nullptr ? teams->ActingVehicleEntity()->Controller() : nullptr;
   ASSERT_NE(tank, nullptr);
-  // Before the turn flow lets it act: no tank takes input.
-  tank->SetIsControlsEnabled(false);
-  EXPECT_EQ(controls->PlayerTank(), nullptr);
-  EXPECT_FALSE(controls->FireAt({0.0f, 0.0f}));
   tank->SetIsControlsEnabled(true);
-  EXPECT_EQ(controls->PlayerTank(), tank);
   engine::FrameLoop::StepFrames(30);
-  const engine::Vector3 other = teams->OpponentVehicleEntity()->Controller()->GetTransform().GetPosition();
-  EXPECT_TRUE(controls->FireAt({other.x, other.y}));
-  EXPECT_TRUE(tank->HasShootRequest);
-  // Asked once: the second ask waits for the turn flow's shot.
-  EXPECT_FALSE(controls->FireAt({other.x, other.y}));
+  const engine::Vector2 aim = tank->AimVector();
+  const engine::Vector3 before = tank->GetTransform().GetPosition();
+  engine::Input::InjectMouseMove({100.0f, 600.0f});
+  engine::Input::InjectMouseButtonDown(engine::MouseButton::Right, {100.0f, 600.0f});
+  engine::Input::InjectKeyDown(engine::KeyCode::Space);
+  engine::Input::InjectKeyDown(engine::KeyCode::Right);
+  engine::FrameLoop::StepFrames(30);
+  EXPECT_FALSE(tank->HasShootRequest);
+  EXPECT_EQ(tank->AimVector(), aim);
+  EXPECT_NEAR(tank->GetTransform().GetPosition().x, before.x, 1e-3f);
+  engine::Input::InjectKeyUp(engine::KeyCode::Right);
+  engine::Input::InjectKeyUp(engine::KeyCode::Space);
+  engine::Input::InjectMouseButtonUp(engine::MouseButton::Right, {100.0f, 600.0f});
   level_->Deinitialize();
 }
 
