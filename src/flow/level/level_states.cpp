@@ -1,6 +1,7 @@
 #include "flow/level/level_states.h"
 
 #include "battle/terrain/color_schemes_storage.h"
+#include "engine/async/main_thread_dispatcher.h"
 #include "battle/terrain/controller/terrains_config.h"
 #include "engine/async/delay.h"
 #include "engine/core/log.h"
@@ -225,10 +226,20 @@ void WaitForLevelStartState::OnExit() {
 
 void ClearResourcesState::OnEnter() {
   SequencerState::OnEnter();
-  if (!ClearingPool.empty()) framework::PoolManager::Instance().ClearPool(ClearingPool, true);
-  // What the cleared copies alone held goes too.
-  engine::Texture::ReleaseUnused();
-  CloseState();
+  // A level just torn down hands its copies back to the pool as its objects' deferred destroys
+  // run at the end of the frame: the clear waits past that frame boundary, or those copies would
+  // stay idle in the pool after the clear.
+  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
+  engine::MainThreadDispatcher::Post([weak] {
+    engine::MainThreadDispatcher::Post([weak] {
+      auto self = std::static_pointer_cast<ClearResourcesState>(weak.lock());
+      if (!self || !self->IsActive()) return;
+      if (!self->ClearingPool.empty()) framework::PoolManager::Instance().ClearPool(self->ClearingPool, true);
+      // What the cleared copies alone held goes too.
+      engine::Texture::ReleaseUnused();
+      self->CloseState();
+    });
+  });
 }
 
 void DestroyLevelState::OnEnter() {

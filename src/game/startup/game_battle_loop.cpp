@@ -54,9 +54,22 @@ void PrintWhatIsLeft() {
 
 int CountScene(engine::Scene& scene) {
   int count = 0;
+  // The UI manager keeps every screen it has shown: a result screen a later battle shows first is
+  // no leftover of the battles.
   for (const auto& root : scene.GetRootGameObjects())
-    if (root && !root->IsDestroyed()) count += CountTree(root->GetTransform());
+    if (root && !root->IsDestroyed() && root->GetName().rfind("UiManager", 0) != 0) count += CountTree(root->GetTransform());
   return count;
+}
+
+// Runs `then` once no tween plays (the cross-fade's uncovering is not waited for by the result
+// chains), or after about five seconds of frames.
+void WhenSettled(std::function<void()> then, int framesLeft = 300) {
+  engine::MainThreadDispatcher::Post([then = std::move(then), framesLeft]() mutable {
+    if (engine::Tweens::ActiveCount() == 0 || framesLeft <= 0)
+      then();
+    else
+      WhenSettled(std::move(then), framesLeft - 1);
+  });
 }
 
 }  // namespace
@@ -194,7 +207,7 @@ void GameBattleLoop::HandleMainScreen() {
     if (started_ >= computer_battles_) {
       done_ = true;
       // Once the last level's scene has gone: what the battles left behind.
-      engine::MainThreadDispatcher::Post([this, measure] {
+      WhenSettled([this, measure] {
         measure(left_.objectsAfter, left_.tweensAfter, left_.pooledAfter);
         if (!measured_) {
           left_.objectsBefore = left_.objectsAfter;
@@ -214,19 +227,26 @@ void GameBattleLoop::HandleMainScreen() {
       });
       return;
     }
-    if (started_ == 1 && !measured_) {
-      measured_ = true;
-      engine::MainThreadDispatcher::Post(
-          [this, measure] { measure(left_.objectsBefore, left_.tweensBefore, left_.pooledBefore); });
-    }
   }
   // Not inside the state's entry: the popup's road is a transition of its own.
-  engine::MainThreadDispatcher::Post([this] {
+  auto openPopup = [this] {
     if (auto* main = flow::MainScreenState::Current(); main && main->IsActive() && main->OnGameModeClicked)
       main->OnGameModeClicked();
     else if (on_failed_)
       on_failed_("the main screen is gone before the mode popup opens");
-  });
+  };
+  if (computer_battles_ > 0 && started_ == 1 && !measured_) {
+    measured_ = true;
+    // What the first battle left for the game, once the screen has settled; the next battle waits.
+    WhenSettled([this, openPopup] {
+      left_.objectsBefore = CountObjects();
+      left_.tweensBefore = engine::Tweens::ActiveCount();
+      left_.pooledBefore = CountPooledCopies();
+      openPopup();
+    });
+    return;
+  }
+  engine::MainThreadDispatcher::Post(openPopup);
 }
 
 }  // namespace quillmoor::game

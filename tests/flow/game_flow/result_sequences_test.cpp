@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/main_thread_dispatcher.h"
+
 #include <map>
 #include <memory>
 #include <set>
@@ -168,7 +170,12 @@ class ResultSequencesTest : public ::testing::Test {
     sequencer_.SetState(sequence_->GameplayState());
     log_.clear();
   }
+  // The pool clears wait past a frame boundary: run what they posted.
+  static void Pump() {
+    for (int i = 0; i < 4; ++i) engine::MainThreadDispatcher::RunPending();
+  }
   std::vector<std::string> Taken() {
+    Pump();
     auto taken = log_;
     log_.clear();
     return taken;
@@ -280,10 +287,12 @@ TEST_F(ResultSequencesTest, TheSkipFlagIsReadOnEveryWinAndAWinHidesAnOpenExitPop
 TEST_F(ResultSequencesTest, ARestartSetsTheNextModeToTheScreensOwnAndLeavesTheScreen) {
   EnterBattle();
   services_->levels->Finish(LevelResultType::Fail);
+  Pump();
   auto settings = std::dynamic_pointer_cast<ui::ResultScreenSettings>(services_->ui->settings["Result_Screen_Lose"]);
   ASSERT_TRUE(settings);
   EXPECT_EQ(services_->levels->module.NextGameMode(), GameMode::None);
   settings->OnRestartLevel();
+  Pump();
   EXPECT_EQ(services_->levels->module.NextGameMode(), GameMode::Common);
   EXPECT_EQ(sequencer_.GetCurrentState()->GetStateAlias(), "common_level_exit");
 }

@@ -270,7 +270,8 @@ TEST_F(LevelPreparationTest, ClearingAPoolDestroysItsCopiesHandedOutOrNot) {
   clear->ClearingPool = "MainMenuPool";
   clear->GoesTo(sequencer_->CreateState("after"));
   sequencer_->SetState(clear);
-  engine::FrameLoop::StepFrames(1);
+  // The clear waits past a frame boundary (a torn-down level's copies come back at its end).
+  engine::FrameLoop::StepFrames(3);
   EXPECT_FALSE(engine::IsAlive(copy));
   EXPECT_EQ(framework::PoolManager::Instance().GetPool("MainMenuPool"), nullptr);
   EXPECT_TRUE(unused.expired());
