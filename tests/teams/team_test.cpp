@@ -27,34 +27,11 @@ namespace {
 using settings::LevelResultType;
 using settings::TeamType;
 
-class TemplateVehicles final : public IVehiclesService {
- public:
-  std::function<std::shared_ptr<vehicles::IVehicleConfig>(const std::string&)> config;
-  std::shared_ptr<engine::GameObject> skin;
-  std::shared_ptr<vehicles::IVehicleConfig> GetConfig(const std::string& vehicleId) override { return config(vehicleId); }
-  std::shared_ptr<engine::GameObject> GetSkinTemplate(const std::string&) override { return skin; }
-};
-
-class TemplateWeapons final : public IWeaponsService {
- public:
-  std::shared_ptr<weapons::WeaponConfig> GetConfig(const std::string& weaponId) override {
-    if (weaponId != kWeaponId) return nullptr;
-    return std::make_shared<weapons::WeaponConfig>(weaponId, weaponId, "", "");
-  }
-  std::shared_ptr<weapons::WeaponAssets> LoadWeaponAssets(weapons::WeaponConfig&) override { return assets; }
-  bool HasWeaponDroppedOnce(const std::string&) override { return false; }
-  void SetWeaponDroppedOnce(const std::string&, bool) override {}
-  std::shared_ptr<weapons::WeaponAssets> assets;
-};
-
-class TeamManagerTest : public TeamTest {
+class TeamManagerTest : public TemplateServicesTest {
  protected:
   void SetUp() override {
-    TeamTest::SetUp();
+    TemplateServicesTest::SetUp();
     foundation::OverrideDevContentProperties::ResetForTests();
-    vehicles_.config = [this](const std::string& id) { return MakeTankConfig(id); };
-    vehicles_.skin = skinTemplate_;
-    weapons_.assets = std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr());
     manager_.tankControllerTemplate = controllerTemplate_;
     manager_.tankPresentationSettingsByActorTypes = {{ActorType::Player, vehicles::VehiclePresentationSettings{}},
                                                      {ActorType::Ai, vehicles::VehiclePresentationSettings{}}};
@@ -86,20 +63,7 @@ class TeamManagerTest : public TeamTest {
                                              rightMax > 0 ? rightMax : right * rightWaves);
   }
   TeamManagerData Data(std::shared_ptr<MatchmakingData> lineUp) {
-    TeamManagerData data;
-    data.LevelRoot = &level_->GetTransform();
-    data.VehicleCommonData = common_;
-    data.AiManager = &ai_manager_;
-    data.LevelFlowEvents = &flow_;
-    data.FeedbackEvents = &feedback_;
-    data.TerrainEvents = &terrain_events_;
-    data.ColorScheme = &scheme_;
-    data.MatchmakingData = std::move(lineUp);
-    data.TanksService = &vehicles_;
-    data.WeaponsService = &weapons_;
-    data.ExternalGameSettingsService = settings_.get();
-    data.MotionResolver = common_->MotionResolver;
-    data.Updater = updater_;
+    auto data = TeamData(std::move(lineUp));
     return data;
   }
   void Start(std::shared_ptr<MatchmakingData> lineUp) {
@@ -116,8 +80,6 @@ class TeamManagerTest : public TeamTest {
   }
 
   static constexpr float kSpacing = 3.0f;
-  TemplateVehicles vehicles_;
-  TemplateWeapons weapons_;
   TeamManager manager_;
   std::vector<std::size_t> spawned_;
   int spawned_token_ = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,9 @@
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/vehicles/entities/vehicle_loader.h"
+#include "contracts/teams/service_interfaces.h"
 #include "support/tank_fixture.h"
+#include "teams/team_manager.h"
 
 namespace quillmoor::teams::testing {
 
@@ -188,6 +191,60 @@ class TeamTest : public vehicles::testing::TankFixture {
   RecordingAiManager ai_manager_;
   std::shared_ptr<engine::GameObject> controllerTemplate_;
   std::vector<std::shared_ptr<TankEntity>> entities_;
+};
+
+// Services that answer every tank id with the test tank's config and the recording skin, and the
+// test weapon with the content's arc shell.
+class TemplateVehicles final : public vehicles::IVehiclesService {
+ public:
+  std::function<std::shared_ptr<vehicles::IVehicleConfig>(const std::string&)> config;
+  std::shared_ptr<engine::GameObject> skin;
+  std::shared_ptr<vehicles::IVehicleConfig> GetConfig(const std::string& vehicleId) override { return config(vehicleId); }
+  std::shared_ptr<engine::GameObject> GetSkinTemplate(const std::string&) override { return skin; }
+};
+
+class TemplateWeapons final : public teams::IWeaponsService {
+ public:
+  std::shared_ptr<weapons::WeaponConfig> GetConfig(const std::string& weaponId) override {
+    if (weaponId != kWeaponId) return nullptr;
+    return std::make_shared<weapons::WeaponConfig>(weaponId, weaponId, "", "");
+  }
+  std::shared_ptr<weapons::WeaponAssets> LoadWeaponAssets(weapons::WeaponConfig&) override { return assets; }
+  bool HasWeaponDroppedOnce(const std::string&) override { return false; }
+  void SetWeaponDroppedOnce(const std::string&, bool) override {}
+  std::shared_ptr<weapons::WeaponAssets> assets;
+};
+
+// TeamTest with those services filled, for fixtures whose team manager builds whole sides.
+class TemplateServicesTest : public TeamTest {
+ protected:
+  void SetUp() override {
+    TeamTest::SetUp();
+    vehicles_.config = [this](const std::string& id) { return MakeTankConfig(id); };
+    vehicles_.skin = skinTemplate_;
+    weapons_.assets = std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr());
+  }
+  // The team manager's data for `lineUp` over the fixture's ground, hubs and services.
+  teams::TeamManagerData TeamData(std::shared_ptr<teams::MatchmakingData> lineUp) {
+    teams::TeamManagerData data;
+    data.LevelRoot = &level_->GetTransform();
+    data.VehicleCommonData = common_;
+    data.AiManager = &ai_manager_;
+    data.LevelFlowEvents = &flow_;
+    data.FeedbackEvents = &feedback_;
+    data.TerrainEvents = &terrain_events_;
+    data.ColorScheme = &scheme_;
+    data.MatchmakingData = std::move(lineUp);
+    data.TanksService = &vehicles_;
+    data.WeaponsService = &weapons_;
+    data.ExternalGameSettingsService = settings_.get();
+    data.MotionResolver = common_->MotionResolver;
+    data.Updater = updater_;
+    return data;
+  }
+
+  TemplateVehicles vehicles_;
+  TemplateWeapons weapons_;
 };
 
 }  // namespace quillmoor::teams::testing

@@ -226,7 +226,7 @@ void BattleEmulatorFlowBuilder::Build() {
   states_.push_back(create);
   auto initialize = Create<InitializeEmulatorState>("initialize_emulator_state");
   initialize->Initialize(manager_);
-  auto gameplay = Create<flow::GameplayStateStandIn>("gameplay");
+  auto gameplay = Create<flow::DefaultGameplayState>("gameplay");
   gameplay->Initialize(callbacks_);
   auto destroy = Create<flow::DestroyLevelState>("level_exit_destroy");
   auto clear = Create<flow::ClearResourcesState>("clear_gameplay_resources");

@@ -73,9 +73,6 @@ class BaseLevelSequence : public foundation::IStateSequence {
   std::shared_ptr<level::ILevelCallbackSettings> callbacks_;
 };
 
-// The battle state of the common, campaign, versus-friend and tutorial sequences.
-using GameplayStateStandIn = DefaultGameplayState;
-
 // Links prepare → clear → create → gameplay with default transitions; prepare starts, gameplay ends.
 class BaseStartLevelSequence {
  public:

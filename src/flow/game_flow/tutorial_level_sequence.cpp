@@ -84,7 +84,7 @@ TutorialLevelSequence::TutorialLevelSequence(foundation::ISequencer& sequencer, 
   auto unblockBanner = sequencer.CreateState<ChangeAdsBlockingState>("unblock_banner_tutorial");
   unblockBanner->Placement = "GUI";
   unblockBanner->IsBlocking = false;
-  gameplay_ = sequencer.CreateState<GameplayStateStandIn>("gameplay_tutorial");
+  gameplay_ = sequencer.CreateState<DefaultGameplayState>("gameplay_tutorial");
   gameplay_->Initialize(callbacks);
 
   interstitial->GoesTo(prepare_);

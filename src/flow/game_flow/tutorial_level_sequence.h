@@ -87,13 +87,13 @@ class TutorialLevelSequence final : public BaseLevelSequence {
                         std::shared_ptr<level::ILevelCallbackSettings> callbacks,
                         std::function<bool()> shouldSkipStartScreen);
   const std::shared_ptr<PrepareTutorialLevelState>& PrepareState() const noexcept { return prepare_; }
-  const std::shared_ptr<GameplayStateStandIn>& GameplayState() const noexcept { return gameplay_; }
+  const std::shared_ptr<DefaultGameplayState>& GameplayState() const noexcept { return gameplay_; }
   // The pre-result steps, in the order exit, win, fail, draw.
   const std::vector<std::shared_ptr<TutorialPreResultState>>& PreResultStates() const noexcept { return pre_results_; }
 
  private:
   std::shared_ptr<PrepareTutorialLevelState> prepare_;
-  std::shared_ptr<GameplayStateStandIn> gameplay_;
+  std::shared_ptr<DefaultGameplayState> gameplay_;
   std::vector<std::shared_ptr<TutorialPreResultState>> pre_results_;
 };
 

@@ -71,7 +71,7 @@ GameStartup::~GameStartup() {
   flow::MainScreenState::OnSceneOpened().Remove(scene_opened_handler_);
   flow::MainScreenState::OnSceneOpenFailed().Remove(scene_failed_handler_);
   flow::MainScreenState::OnEntered().Remove(main_screen_handler_);
-  flow::GameplayStateStandIn::OnBattleShown().Remove(battle_shown_handler_);
+  flow::DefaultGameplayState::OnBattleShown().Remove(battle_shown_handler_);
   flow::MainScreenState::SetSceneToOpen({});
   flow::ApplicationManager::UseInitializationQueue(nullptr);
 }
@@ -138,7 +138,7 @@ void GameStartup::Start(framework::InitializationQueue& queue,
     main_screen_handler_ =
         flow::MainScreenState::OnEntered().Add([finish](flow::MainScreenState&) { finish(true, "Services init done"); });
     // A first launch enters the tutorial's battle before the main screen: its showing ends the start.
-    battle_shown_handler_ = flow::GameplayStateStandIn::OnBattleShown().Add([finish] { finish(true, "Services init done"); });
+    battle_shown_handler_ = flow::DefaultGameplayState::OnBattleShown().Add([finish] { finish(true, "Services init done"); });
   } else {
     scene_opened_handler_ = flow::MainScreenState::OnSceneOpened().Add([finish] { finish(true, "Services init done"); });
     scene_failed_handler_ =

@@ -27,34 +27,11 @@ namespace quillmoor::ui::testing {
 using settings::TeamType;
 using vehicles::ActorType;
 
-class HudTemplateVehicles final : public vehicles::IVehiclesService {
- public:
-  std::function<std::shared_ptr<vehicles::IVehicleConfig>(const std::string&)> config;
-  std::shared_ptr<engine::GameObject> skin;
-  std::shared_ptr<vehicles::IVehicleConfig> GetConfig(const std::string& vehicleId) override { return config(vehicleId); }
-  std::shared_ptr<engine::GameObject> GetSkinTemplate(const std::string&) override { return skin; }
-};
-
-class HudTemplateWeapons final : public teams::IWeaponsService {
- public:
-  std::shared_ptr<weapons::WeaponConfig> GetConfig(const std::string& weaponId) override {
-    if (weaponId != teams::testing::kWeaponId) return nullptr;
-    return std::make_shared<weapons::WeaponConfig>(weaponId, weaponId, "", "");
-  }
-  std::shared_ptr<weapons::WeaponAssets> LoadWeaponAssets(weapons::WeaponConfig&) override { return assets; }
-  bool HasWeaponDroppedOnce(const std::string&) override { return false; }
-  void SetWeaponDroppedOnce(const std::string&, bool) override {}
-  std::shared_ptr<weapons::WeaponAssets> assets;
-};
-
-class HudTest : public teams::testing::TeamTest {
+class HudTest : public teams::testing::TemplateServicesTest {
  protected:
   void SetUp() override {
-    TeamTest::SetUp();
+    TemplateServicesTest::SetUp();
     engine::Input::SetScreenSize(1920, 1080);
-    vehicles_.config = [this](const std::string& id) { return MakeTankConfig(id); };
-    vehicles_.skin = skinTemplate_;
-    weapons_.assets = std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr());
     manager_.tankControllerTemplate = controllerTemplate_;
     const vehicles::VehiclePresentationSettings player{};
     vehicles::VehiclePresentationSettings ai{};
@@ -88,20 +65,7 @@ class HudTest : public teams::testing::TeamTest {
     return std::make_shared<teams::MatchmakingData>(waves, left, right);
   }
   void Start(std::shared_ptr<teams::MatchmakingData> lineUp = LineUp()) {
-    teams::TeamManagerData data;
-    data.LevelRoot = &level_->GetTransform();
-    data.VehicleCommonData = common_;
-    data.AiManager = &ai_manager_;
-    data.LevelFlowEvents = &flow_;
-    data.FeedbackEvents = &feedback_;
-    data.TerrainEvents = &terrain_events_;
-    data.ColorScheme = &scheme_;
-    data.MatchmakingData = std::move(lineUp);
-    data.TanksService = &vehicles_;
-    data.WeaponsService = &weapons_;
-    data.ExternalGameSettingsService = settings_.get();
-    data.MotionResolver = common_->MotionResolver;
-    data.Updater = updater_;
+    auto data = TeamData(std::move(lineUp));
     manager_.Initialize(std::move(data));
     manager_.InitializeNewVehicles();
     engine::PhysicsWorld::SyncTransforms();
@@ -124,8 +88,6 @@ class HudTest : public teams::testing::TeamTest {
     trigger.Send(type, data);
   }
 
-  HudTemplateVehicles vehicles_;
-  HudTemplateWeapons weapons_;
   teams::TeamManager manager_;
   std::shared_ptr<engine::GameObject> screen_;
   std::shared_ptr<engine::RectTransform> screen_rect_;

@@ -96,20 +96,7 @@ TEST_F(ScreenTest, ASideWithoutABarGetsOneAtItsFirstControlledAction) {
   // The bars are built before the sides have acting vehicles: neither gets one.
   auto lineUp = LineUp();
   manager_.Initialize([&] {
-    teams::TeamManagerData d;
-    d.LevelRoot = &level_->GetTransform();
-    d.VehicleCommonData = common_;
-    d.AiManager = &ai_manager_;
-    d.LevelFlowEvents = &flow_;
-    d.FeedbackEvents = &feedback_;
-    d.TerrainEvents = &terrain_events_;
-    d.ColorScheme = &scheme_;
-    d.MatchmakingData = lineUp;
-    d.TanksService = &vehicles_;
-    d.WeaponsService = &weapons_;
-    d.ExternalGameSettingsService = settings_.get();
-    d.MotionResolver = common_->MotionResolver;
-    d.Updater = updater_;
+    auto d = TeamData(lineUp);
     return d;
   }());
   auto& screen = ShowScreen();

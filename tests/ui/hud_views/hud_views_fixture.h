@@ -29,26 +29,6 @@ using settings::TeamType;
 using teams::testing::kWeaponId;
 using vehicles::ActorType;
 
-class TemplateVehicles final : public vehicles::IVehiclesService {
- public:
-  std::function<std::shared_ptr<vehicles::IVehicleConfig>(const std::string&)> config;
-  std::shared_ptr<engine::GameObject> skin;
-  std::shared_ptr<vehicles::IVehicleConfig> GetConfig(const std::string& vehicleId) override { return config(vehicleId); }
-  std::shared_ptr<engine::GameObject> GetSkinTemplate(const std::string&) override { return skin; }
-};
-
-class TemplateWeapons final : public teams::IWeaponsService {
- public:
-  std::shared_ptr<weapons::WeaponConfig> GetConfig(const std::string& weaponId) override {
-    if (weaponId != kWeaponId) return nullptr;
-    return std::make_shared<weapons::WeaponConfig>(weaponId, weaponId, "", "");
-  }
-  std::shared_ptr<weapons::WeaponAssets> LoadWeaponAssets(weapons::WeaponConfig&) override { return assets; }
-  bool HasWeaponDroppedOnce(const std::string&) override { return false; }
-  void SetWeaponDroppedOnce(const std::string&, bool) override {}
-  std::shared_ptr<weapons::WeaponAssets> assets;
-};
-
 // The particle service the UI effects spawn through, as the game's start-up provides it.
 class ParticleServices : public foundation::CachedServicesContainer {
  public:
@@ -63,15 +43,12 @@ inline void ProvideParticles() {
   foundation::CachedServices::OverrideServicesContainer(services);
 }
 
-class HudViewsTest : public teams::testing::TeamTest {
+class HudViewsTest : public teams::testing::TemplateServicesTest {
  protected:
   void SetUp() override {
-    TeamTest::SetUp();
+    TemplateServicesTest::SetUp();
     RegisterHudViewComponents();
     engine::Input::SetScreenSize(1280, 720);
-    vehicles_.config = [this](const std::string& id) { return MakeTankConfig(id); };
-    vehicles_.skin = skinTemplate_;
-    weapons_.assets = std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr());
     manager_.tankControllerTemplate = controllerTemplate_;
     manager_.tankPresentationSettingsByActorTypes = {{ActorType::Player, vehicles::VehiclePresentationSettings{}},
                                                      {ActorType::Ai, AiPresentation()}};
@@ -116,21 +93,8 @@ class HudViewsTest : public teams::testing::TeamTest {
     return std::make_shared<teams::MatchmakingData>(waves, left, total);
   }
   void Start(std::shared_ptr<teams::MatchmakingData> lineUp) {
-    teams::TeamManagerData data;
-    data.LevelRoot = &level_->GetTransform();
-    data.VehicleCommonData = common_;
-    data.AiManager = &ai_manager_;
-    data.LevelFlowEvents = &flow_;
-    data.FeedbackEvents = &feedback_;
-    data.TerrainEvents = &terrain_events_;
+    auto data = TeamData(std::move(lineUp));
     data.AffectEvents = &affect_events_;
-    data.ColorScheme = &scheme_;
-    data.MatchmakingData = std::move(lineUp);
-    data.TanksService = &vehicles_;
-    data.WeaponsService = &weapons_;
-    data.ExternalGameSettingsService = settings_.get();
-    data.MotionResolver = common_->MotionResolver;
-    data.Updater = updater_;
     manager_.Initialize(std::move(data));
     manager_.InitializeNewVehicles();
     engine::PhysicsWorld::SyncTransforms();
@@ -162,8 +126,6 @@ class HudViewsTest : public teams::testing::TeamTest {
     return object;
   }
 
-  TemplateVehicles vehicles_;
-  TemplateWeapons weapons_;
   teams::TeamManager manager_;
   std::shared_ptr<engine::GameObject> screen_;
 };

@@ -130,14 +130,14 @@ void BaseLevelFlowBuilder::Run() { sequencer_->Run(); }
 
 void BaseLevelFlowBuilder::Deinitialize() { sequencer_->Stop(); }
 
-void BaseLevelFlowBuilder::SetupCommonActAffectsTransitions(const std::shared_ptr<ActAffectsState>& actAffectsState,
+void BaseLevelFlowBuilder::SetupActAffectsStateTransitions(const std::shared_ptr<ActAffectsState>& actAffectsState,
                                                             const std::shared_ptr<DeathState>& affectDeathState,
                                                             const std::shared_ptr<PlayerActionState>& playerActionState) {
   actAffectsState->GoesTo(affectDeathState, Predicates{[this] { return HasNewDeath() || HasAnyDeadTeam(); }});
   actAffectsState->GoesTo(playerActionState, Predicates{[this] { return !HasNewDeath(); }});
 }
 
-void BaseLevelFlowBuilder::SetupCommonPlayerActionTransitions(
+void BaseLevelFlowBuilder::SetupPlayerActionStateTransitions(
     const std::shared_ptr<PlayerActionState>& playerActionState, const std::shared_ptr<DeathState>& deathState,
     const std::shared_ptr<ShootState>& shootState, const std::shared_ptr<PostTurnState>& postTurnState) {
   const std::weak_ptr<PlayerActionState> action = playerActionState;
@@ -150,13 +150,18 @@ void BaseLevelFlowBuilder::SetupCommonPlayerActionTransitions(
   playerActionState->GoesTo(postTurnState, Predicates{[this] { return !HasNewDeath(); }, [requested] { return !requested(); }});
 }
 
-void BaseLevelFlowBuilder::SetupCommonShootTransitions(const std::shared_ptr<ShootState>& shootState,
+void BaseLevelFlowBuilder::SetupShootStateTransitions(const std::shared_ptr<ShootState>& shootState,
                                                        const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
                                                        const std::shared_ptr<DeathState>& deathState,
                                                        const std::shared_ptr<PostTurnState>& postTurnState) {
   shootState->GoesTo(refreshWeaponsState);
   refreshWeaponsState->GoesTo(deathState, Predicates{[this] { return HasNewDeath(); }});
   refreshWeaponsState->GoesTo(postTurnState, Predicates{[this] { return !HasNewDeath(); }});
+}
+
+void BaseLevelFlowBuilder::SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,
+                                                      const std::shared_ptr<PostTurnState>& postTurnState) {
+  deathState->GoesTo(postTurnState);
 }
 
 // --- common ---
@@ -188,27 +193,6 @@ void CommonLevelFlowBuilder::Build() {
   Sequencer()->SetEntryState(Sequencer()->CreateState("initialize_new_vehicles"));
 }
 
-void CommonLevelFlowBuilder::SetupActAffectsStateTransitions(const std::shared_ptr<ActAffectsState>& actAffectsState,
-                                                             const std::shared_ptr<DeathState>& affectDeathState,
-                                                             const std::shared_ptr<PlayerActionState>& playerActionState) {
-  SetupCommonActAffectsTransitions(actAffectsState, affectDeathState, playerActionState);
-}
-void CommonLevelFlowBuilder::SetupPlayerActionStateTransitions(
-    const std::shared_ptr<PlayerActionState>& playerActionState, const std::shared_ptr<DeathState>& deathState,
-    const std::shared_ptr<ShootState>& shootState, const std::shared_ptr<PostTurnState>& postTurnState) {
-  SetupCommonPlayerActionTransitions(playerActionState, deathState, shootState, postTurnState);
-}
-void CommonLevelFlowBuilder::SetupShootStateTransitions(const std::shared_ptr<ShootState>& shootState,
-                                                        const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
-                                                        const std::shared_ptr<DeathState>& deathState,
-                                                        const std::shared_ptr<PostTurnState>& postTurnState) {
-  SetupCommonShootTransitions(shootState, refreshWeaponsState, deathState, postTurnState);
-}
-void CommonLevelFlowBuilder::SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,
-                                                        const std::shared_ptr<PostTurnState>& postTurnState) {
-  deathState->GoesTo(postTurnState);
-}
-
 // --- versus friend ---
 
 VersusFriendLevelFlowBuilder::VersusFriendLevelFlowBuilder(
@@ -221,26 +205,6 @@ VersusFriendLevelFlowBuilder::VersusFriendLevelFlowBuilder(
     : BaseLevelFlowBuilder(teamManager, cameraController, bonusBoxManager, levelFlowEvents, feedbackEvents,
                            bonusBoxEvents, affectEvents, boosterEvents, std::move(levelCallbackSettings),
                            SequencerAlias, terrainInteractableObjectsManager, terrainInteractableObjectEvents) {}
-
-void VersusFriendLevelFlowBuilder::SetupActAffectsStateTransitions(
-    const std::shared_ptr<ActAffectsState>& actAffectsState, const std::shared_ptr<DeathState>& affectDeathState,
-    const std::shared_ptr<PlayerActionState>& playerActionState) {
-  SetupCommonActAffectsTransitions(actAffectsState, affectDeathState, playerActionState);
-}
-void VersusFriendLevelFlowBuilder::SetupPlayerActionStateTransitions(
-    const std::shared_ptr<PlayerActionState>& playerActionState, const std::shared_ptr<DeathState>& deathState,
-    const std::shared_ptr<ShootState>& shootState, const std::shared_ptr<PostTurnState>& postTurnState) {
-  SetupCommonPlayerActionTransitions(playerActionState, deathState, shootState, postTurnState);
-}
-void VersusFriendLevelFlowBuilder::SetupShootStateTransitions(
-    const std::shared_ptr<ShootState>& shootState, const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
-    const std::shared_ptr<DeathState>& deathState, const std::shared_ptr<PostTurnState>& postTurnState) {
-  SetupCommonShootTransitions(shootState, refreshWeaponsState, deathState, postTurnState);
-}
-void VersusFriendLevelFlowBuilder::SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,
-                                                              const std::shared_ptr<PostTurnState>& postTurnState) {
-  deathState->GoesTo(postTurnState);
-}
 
 // --- campaign ---
 
@@ -261,12 +225,6 @@ void CampaignLevelFlowBuilder::Build() {
   BaseLevelFlowBuilder::Build();
 }
 
-void CampaignLevelFlowBuilder::SetupActAffectsStateTransitions(
-    const std::shared_ptr<ActAffectsState>& actAffectsState, const std::shared_ptr<DeathState>& affectDeathState,
-    const std::shared_ptr<PlayerActionState>& playerActionState) {
-  SetupCommonActAffectsTransitions(actAffectsState, affectDeathState, playerActionState);
-}
-
 void CampaignLevelFlowBuilder::SetupPlayerActionStateTransitions(
     const std::shared_ptr<PlayerActionState>& playerActionState, const std::shared_ptr<DeathState>& deathState,
     const std::shared_ptr<ShootState>& shootState, const std::shared_ptr<PostTurnState>& postTurnState) {
@@ -278,12 +236,6 @@ void CampaignLevelFlowBuilder::SetupPlayerActionStateTransitions(
   playerActionState->GoesTo(deathState, Predicates{[this] { return HasNewDeath() || HasAnyDeadTeam(); }});
   playerActionState->GoesTo(shootState, Predicates{requested});
   playerActionState->GoesTo(postTurnState, Predicates{[requested] { return !requested(); }});
-}
-
-void CampaignLevelFlowBuilder::SetupShootStateTransitions(
-    const std::shared_ptr<ShootState>& shootState, const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
-    const std::shared_ptr<DeathState>& deathState, const std::shared_ptr<PostTurnState>& postTurnState) {
-  SetupCommonShootTransitions(shootState, refreshWeaponsState, deathState, postTurnState);
 }
 
 void CampaignLevelFlowBuilder::SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,
@@ -322,22 +274,6 @@ std::shared_ptr<PlayerActionState> CompetitionLevelFlowBuilder::CreatePlayerActi
   state->Initialize(LevelFlowEvents(), TeamManager(), TurnCamera(), turn_duration_seconds_,
                     competition_level_flow_events_);
   return state;
-}
-
-void CompetitionLevelFlowBuilder::SetupActAffectsStateTransitions(
-    const std::shared_ptr<ActAffectsState>& actAffectsState, const std::shared_ptr<DeathState>& affectDeathState,
-    const std::shared_ptr<PlayerActionState>& playerActionState) {
-  SetupCommonActAffectsTransitions(actAffectsState, affectDeathState, playerActionState);
-}
-void CompetitionLevelFlowBuilder::SetupPlayerActionStateTransitions(
-    const std::shared_ptr<PlayerActionState>& playerActionState, const std::shared_ptr<DeathState>& deathState,
-    const std::shared_ptr<ShootState>& shootState, const std::shared_ptr<PostTurnState>& postTurnState) {
-  SetupCommonPlayerActionTransitions(playerActionState, deathState, shootState, postTurnState);
-}
-void CompetitionLevelFlowBuilder::SetupShootStateTransitions(
-    const std::shared_ptr<ShootState>& shootState, const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
-    const std::shared_ptr<DeathState>& deathState, const std::shared_ptr<PostTurnState>& postTurnState) {
-  SetupCommonShootTransitions(shootState, refreshWeaponsState, deathState, postTurnState);
 }
 
 void CompetitionLevelFlowBuilder::SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,

@@ -104,39 +104,27 @@ class BaseLevelFlowBuilder : public ILevelFlowBuilder {
   bool HasTotallyDeadTeam() const;
 
  protected:
-  // The four mode transitions of the shared graph.
+  // The four mode transitions of the shared graph. The defaults are the common ones (the death
+  // leads to "post_turn"); a mode overrides where its graph differs.
   virtual void SetupActAffectsStateTransitions(const std::shared_ptr<ActAffectsState>& actAffectsState,
                                                const std::shared_ptr<DeathState>& affectDeathState,
-                                               const std::shared_ptr<PlayerActionState>& playerActionState) = 0;
+                                               const std::shared_ptr<PlayerActionState>& playerActionState);
   virtual void SetupPlayerActionStateTransitions(const std::shared_ptr<PlayerActionState>& playerActionState,
                                                  const std::shared_ptr<DeathState>& deathState,
                                                  const std::shared_ptr<ShootState>& shootState,
-                                                 const std::shared_ptr<PostTurnState>& postTurnState) = 0;
+                                                 const std::shared_ptr<PostTurnState>& postTurnState);
   virtual void SetupShootStateTransitions(const std::shared_ptr<ShootState>& shootState,
                                           const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
                                           const std::shared_ptr<DeathState>& deathState,
-                                          const std::shared_ptr<PostTurnState>& postTurnState) = 0;
+                                          const std::shared_ptr<PostTurnState>& postTurnState);
   virtual void SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,
-                                          const std::shared_ptr<PostTurnState>& postTurnState) = 0;
+                                          const std::shared_ptr<PostTurnState>& postTurnState);
   virtual std::shared_ptr<PlayerActionState> CreatePlayerActionState(const std::string& stateAlias);
 
   // The camera the states get: the override, else an adapter of the level's camera; null without.
   ITurnCamera* TurnCamera() const noexcept;
   // Throws LevelFlowDependenciesNotSetException unless the checked dependencies are set.
   void CheckDependencies() const;
-
-  // The common, versus-friend and competition transitions (the campaign differs in two).
-  void SetupCommonActAffectsTransitions(const std::shared_ptr<ActAffectsState>& actAffectsState,
-                                        const std::shared_ptr<DeathState>& affectDeathState,
-                                        const std::shared_ptr<PlayerActionState>& playerActionState);
-  void SetupCommonPlayerActionTransitions(const std::shared_ptr<PlayerActionState>& playerActionState,
-                                          const std::shared_ptr<DeathState>& deathState,
-                                          const std::shared_ptr<ShootState>& shootState,
-                                          const std::shared_ptr<PostTurnState>& postTurnState);
-  void SetupCommonShootTransitions(const std::shared_ptr<ShootState>& shootState,
-                                   const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
-                                   const std::shared_ptr<DeathState>& deathState,
-                                   const std::shared_ptr<PostTurnState>& postTurnState);
 
  private:
   teams::TeamManager* team_manager_;
@@ -173,21 +161,6 @@ class CommonLevelFlowBuilder final : public BaseLevelFlowBuilder {
 
   void Build() override;
 
- protected:
-  void SetupActAffectsStateTransitions(const std::shared_ptr<ActAffectsState>& actAffectsState,
-                                       const std::shared_ptr<DeathState>& affectDeathState,
-                                       const std::shared_ptr<PlayerActionState>& playerActionState) override;
-  void SetupPlayerActionStateTransitions(const std::shared_ptr<PlayerActionState>& playerActionState,
-                                         const std::shared_ptr<DeathState>& deathState,
-                                         const std::shared_ptr<ShootState>& shootState,
-                                         const std::shared_ptr<PostTurnState>& postTurnState) override;
-  void SetupShootStateTransitions(const std::shared_ptr<ShootState>& shootState,
-                                  const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
-                                  const std::shared_ptr<DeathState>& deathState,
-                                  const std::shared_ptr<PostTurnState>& postTurnState) override;
-  void SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,
-                                  const std::shared_ptr<PostTurnState>& postTurnState) override;
-
  private:
   bool resting_ = false;
 };
@@ -203,21 +176,6 @@ class VersusFriendLevelFlowBuilder final : public BaseLevelFlowBuilder {
                                std::shared_ptr<ILevelCallbackSettings> levelCallbackSettings,
                                teams::TerrainInteractableObjectsManager* terrainInteractableObjectsManager,
                                terrain::ITerrainInteractableObjectExternalEvents* terrainInteractableObjectEvents);
-
- protected:
-  void SetupActAffectsStateTransitions(const std::shared_ptr<ActAffectsState>& actAffectsState,
-                                       const std::shared_ptr<DeathState>& affectDeathState,
-                                       const std::shared_ptr<PlayerActionState>& playerActionState) override;
-  void SetupPlayerActionStateTransitions(const std::shared_ptr<PlayerActionState>& playerActionState,
-                                         const std::shared_ptr<DeathState>& deathState,
-                                         const std::shared_ptr<ShootState>& shootState,
-                                         const std::shared_ptr<PostTurnState>& postTurnState) override;
-  void SetupShootStateTransitions(const std::shared_ptr<ShootState>& shootState,
-                                  const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
-                                  const std::shared_ptr<DeathState>& deathState,
-                                  const std::shared_ptr<PostTurnState>& postTurnState) override;
-  void SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,
-                                  const std::shared_ptr<PostTurnState>& postTurnState) override;
 };
 
 class CampaignLevelFlowBuilder final : public BaseLevelFlowBuilder {
@@ -236,17 +194,10 @@ class CampaignLevelFlowBuilder final : public BaseLevelFlowBuilder {
   void Build() override;
 
  protected:
-  void SetupActAffectsStateTransitions(const std::shared_ptr<ActAffectsState>& actAffectsState,
-                                       const std::shared_ptr<DeathState>& affectDeathState,
-                                       const std::shared_ptr<PlayerActionState>& playerActionState) override;
   void SetupPlayerActionStateTransitions(const std::shared_ptr<PlayerActionState>& playerActionState,
                                          const std::shared_ptr<DeathState>& deathState,
                                          const std::shared_ptr<ShootState>& shootState,
                                          const std::shared_ptr<PostTurnState>& postTurnState) override;
-  void SetupShootStateTransitions(const std::shared_ptr<ShootState>& shootState,
-                                  const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
-                                  const std::shared_ptr<DeathState>& deathState,
-                                  const std::shared_ptr<PostTurnState>& postTurnState) override;
   void SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,
                                   const std::shared_ptr<PostTurnState>& postTurnState) override;
 
@@ -277,17 +228,6 @@ class CompetitionLevelFlowBuilder final : public BaseLevelFlowBuilder {
   const CompetitionRevivalSequence* EnemyRevivalSequence() const noexcept { return enemy_revival_sequence_.get(); }
 
  protected:
-  void SetupActAffectsStateTransitions(const std::shared_ptr<ActAffectsState>& actAffectsState,
-                                       const std::shared_ptr<DeathState>& affectDeathState,
-                                       const std::shared_ptr<PlayerActionState>& playerActionState) override;
-  void SetupPlayerActionStateTransitions(const std::shared_ptr<PlayerActionState>& playerActionState,
-                                         const std::shared_ptr<DeathState>& deathState,
-                                         const std::shared_ptr<ShootState>& shootState,
-                                         const std::shared_ptr<PostTurnState>& postTurnState) override;
-  void SetupShootStateTransitions(const std::shared_ptr<ShootState>& shootState,
-                                  const std::shared_ptr<RefreshWeaponsState>& refreshWeaponsState,
-                                  const std::shared_ptr<DeathState>& deathState,
-                                  const std::shared_ptr<PostTurnState>& postTurnState) override;
   void SetupDeathStateTransitions(const std::shared_ptr<DeathState>& deathState,
                                   const std::shared_ptr<PostTurnState>& postTurnState) override;
   std::shared_ptr<PlayerActionState> CreatePlayerActionState(const std::string& stateAlias) override;

@@ -29,34 +29,11 @@ using vehicles::ActorType;
 using vehicles::VehicleController;
 using vehicles::VehicleEntity;
 
-class TemplateVehicles final : public vehicles::IVehiclesService {
- public:
-  std::function<std::shared_ptr<vehicles::IVehicleConfig>(const std::string&)> config;
-  std::shared_ptr<engine::GameObject> skin;
-  std::shared_ptr<vehicles::IVehicleConfig> GetConfig(const std::string& vehicleId) override { return config(vehicleId); }
-  std::shared_ptr<engine::GameObject> GetSkinTemplate(const std::string&) override { return skin; }
-};
-
-class TemplateWeapons final : public teams::IWeaponsService {
- public:
-  std::shared_ptr<weapons::WeaponConfig> GetConfig(const std::string& weaponId) override {
-    if (weaponId != teams::testing::kWeaponId) return nullptr;
-    return std::make_shared<weapons::WeaponConfig>(weaponId, weaponId, "", "");
-  }
-  std::shared_ptr<weapons::WeaponAssets> LoadWeaponAssets(weapons::WeaponConfig&) override { return assets; }
-  bool HasWeaponDroppedOnce(const std::string&) override { return false; }
-  void SetWeaponDroppedOnce(const std::string&, bool) override {}
-  std::shared_ptr<weapons::WeaponAssets> assets;
-};
-
-class BattleSidesTest : public teams::testing::TeamTest {
+class BattleSidesTest : public teams::testing::TemplateServicesTest {
  protected:
   void SetUp() override {
-    TeamTest::SetUp();
+    TemplateServicesTest::SetUp();
     foundation::OverrideDevContentProperties::ResetForTests();
-    vehicles_.config = [this](const std::string& id) { return MakeTankConfig(id); };
-    vehicles_.skin = skinTemplate_;
-    weapons_.assets = std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr());
     manager_.tankControllerTemplate = controllerTemplate_;
     manager_.teamPositions = {{TeamType::Left, 0.3f, 3.0f, vehicles::VehicleDirection::Right},
                               {TeamType::Right, 0.7f, 3.0f, vehicles::VehicleDirection::Left}};
@@ -82,20 +59,7 @@ class BattleSidesTest : public teams::testing::TeamTest {
     std::vector<teams::MatchmakingWaveDataPtr> waves{
         std::make_shared<teams::MatchmakingWaveData>(0, TeamType::Left, copies("blue", ActorType::Player, left)),
         std::make_shared<teams::MatchmakingWaveData>(0, TeamType::Right, copies("red", ActorType::Ai, right))};
-    teams::TeamManagerData data;
-    data.LevelRoot = &level_->GetTransform();
-    data.VehicleCommonData = common_;
-    data.AiManager = &ai_manager_;
-    data.LevelFlowEvents = &flow_;
-    data.FeedbackEvents = &feedback_;
-    data.TerrainEvents = &terrain_events_;
-    data.ColorScheme = &scheme_;
-    data.MatchmakingData = std::make_shared<teams::MatchmakingData>(waves, left, right);
-    data.TanksService = &vehicles_;
-    data.WeaponsService = &weapons_;
-    data.ExternalGameSettingsService = settings_.get();
-    data.MotionResolver = common_->MotionResolver;
-    data.Updater = updater_;
+    auto data = TeamData(std::make_shared<teams::MatchmakingData>(waves, left, right));
     manager_.Initialize(std::move(data));
     manager_.InitializeNewVehicles();
   }
@@ -133,8 +97,6 @@ class BattleSidesTest : public teams::testing::TeamTest {
     tank.ApplyDamage(std::make_shared<weapons::DamageData>("", nullptr, amount, amount));
   }
 
-  TemplateVehicles vehicles_;
-  TemplateWeapons weapons_;
   TeamManager manager_;
   PerfectEvents perfect_events_;
 };

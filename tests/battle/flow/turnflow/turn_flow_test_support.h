@@ -107,34 +107,11 @@ class ScriptedAffects final : public weapons::IExternalAffectEvents {
   int acted = 0;
 };
 
-class TemplateVehicles final : public vehicles::IVehiclesService {
- public:
-  std::function<std::shared_ptr<vehicles::IVehicleConfig>(const std::string&)> config;
-  std::shared_ptr<engine::GameObject> skin;
-  std::shared_ptr<vehicles::IVehicleConfig> GetConfig(const std::string& vehicleId) override { return config(vehicleId); }
-  std::shared_ptr<engine::GameObject> GetSkinTemplate(const std::string&) override { return skin; }
-};
-
-class TemplateWeapons final : public teams::IWeaponsService {
- public:
-  std::shared_ptr<weapons::WeaponConfig> GetConfig(const std::string& weaponId) override {
-    if (weaponId != teams::testing::kWeaponId) return nullptr;
-    return std::make_shared<weapons::WeaponConfig>(weaponId, weaponId, "", "");
-  }
-  std::shared_ptr<weapons::WeaponAssets> LoadWeaponAssets(weapons::WeaponConfig&) override { return assets; }
-  bool HasWeaponDroppedOnce(const std::string&) override { return false; }
-  void SetWeaponDroppedOnce(const std::string&, bool) override {}
-  std::shared_ptr<weapons::WeaponAssets> assets;
-};
-
-class TurnFlowTest : public teams::testing::TeamTest {
+class TurnFlowTest : public teams::testing::TemplateServicesTest {
  protected:
   void SetUp() override {
-    TeamTest::SetUp();
+    TemplateServicesTest::SetUp();
     foundation::OverrideDevContentProperties::ResetForTests();
-    vehicles_.config = [this](const std::string& id) { return MakeTankConfig(id); };
-    vehicles_.skin = skinTemplate_;
-    weapons_.assets = std::make_shared<weapons::WeaponAssets>(Template("arc_shell")->GetGameObjectPtr());
     teams_.tankControllerTemplate = controllerTemplate_;
     teams_.tankPresentationSettingsByActorTypes = {{ActorType::Player, vehicles::VehiclePresentationSettings{}},
                                                    {ActorType::Ai, vehicles::VehiclePresentationSettings{}}};
@@ -174,21 +151,8 @@ class TurnFlowTest : public teams::testing::TeamTest {
 
   // The team manager built (vehicles placed, first side chosen), not yet "initialize_new_vehicles".
   void CreateTeams(std::shared_ptr<teams::MatchmakingData> lineUp) {
-    teams::TeamManagerData data;
-    data.LevelRoot = &level_->GetTransform();
-    data.VehicleCommonData = common_;
-    data.AiManager = &ai_manager_;
-    data.LevelFlowEvents = &flow_;
-    data.FeedbackEvents = &feedback_;
-    data.TerrainEvents = &terrain_events_;
+    auto data = TeamData(std::move(lineUp));
     data.AffectEvents = &affect_events_;
-    data.ColorScheme = &scheme_;
-    data.MatchmakingData = std::move(lineUp);
-    data.TanksService = &vehicles_;
-    data.WeaponsService = &weapons_;
-    data.ExternalGameSettingsService = settings_.get();
-    data.MotionResolver = common_->MotionResolver;
-    data.Updater = updater_;
     teams_.Initialize(std::move(data));
   }
   // Built and initialized, as after "initialize_new_vehicles".
@@ -251,8 +215,6 @@ class TurnFlowTest : public teams::testing::TeamTest {
   }
 
   static constexpr float kSpacing = 3.0f;
-  TemplateVehicles vehicles_;
-  TemplateWeapons weapons_;
   teams::TeamManager teams_;
   RecordingCamera camera_;
   ScriptedAffects affects_;
