@@ -9,7 +9,8 @@
 namespace quillmoor::engine {
 
 Component::Component() = default;
-Component::Component(const Component& other) : Object(other.GetName()), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Object(other.GetName()), enabled_(other.enabled_), frame_steps_(other.frame_steps_) {}
 Component::~Component() = default;
 
 GameObject& Component::GetGameObject() const {

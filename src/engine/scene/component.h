@@ -18,9 +18,11 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/scene/component_steps.h"
 
 namespace quillmoor::engine {
 
@@ -80,6 +82,9 @@ class Component : public Object {
 
  private:
   friend struct SceneAccess;
+  template <class T>
+  friend constexpr std::uint8_t FrameStepsOf() noexcept;
+  friend void SetFrameSteps(Component& component, std::uint8_t steps) noexcept;
 
   GameObject* game_object_ = nullptr;
   bool enabled_ = true;
@@ -90,7 +95,23 @@ class Component : public Object {
   bool destroying_ = false;
   bool ticks_ = true;  // false for Transform: it has no per-frame work
   int tick_slot_ = -1;
+  std::uint8_t frame_steps_ = FrameSteps::kAll;
 };
+
+template <class T>
+constexpr std::uint8_t FrameStepsOf() noexcept {
+  std::uint8_t steps = FrameSteps::kAll;
+  using Empty = void (Component::*)();
+  if constexpr (requires { &T::Update; })
+    if constexpr (std::is_same_v<decltype(&T::Update), Empty>) steps &= ~FrameSteps::kUpdate;
+  if constexpr (requires { &T::FixedUpdate; })
+    if constexpr (std::is_same_v<decltype(&T::FixedUpdate), Empty>) steps &= ~FrameSteps::kFixedUpdate;
+  if constexpr (requires { &T::LateUpdate; })
+    if constexpr (std::is_same_v<decltype(&T::LateUpdate), Empty>) steps &= ~FrameSteps::kLateUpdate;
+  return steps;
+}
+
+inline void SetFrameSteps(Component& component, std::uint8_t steps) noexcept { component.frame_steps_ = steps; }
 
 }  // namespace quillmoor::engine
 

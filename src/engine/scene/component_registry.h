@@ -41,6 +41,7 @@
 
 #include "engine/core/content.h"
 #include "engine/core/object.h"
+#include "engine/scene/component_steps.h"
 #include "engine/scene/vector.h"
 
 namespace quillmoor::engine {
@@ -394,7 +395,11 @@ class ComponentRegistry {
     static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
     static_assert(std::is_default_constructible_v<T>, "registered components need a default constructor");
     ComponentTypeInfo& info = Add(
-        std::move(name), std::type_index(typeid(T)), [] { return std::shared_ptr<Component>(std::make_shared<T>()); },
+        std::move(name), std::type_index(typeid(T)), [] {
+          auto component = std::make_shared<T>();
+          SetFrameSteps(*component, FrameStepsOf<T>());
+          return std::shared_ptr<Component>(std::move(component));
+        },
         [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; });
     ComponentType<T> type(info);
     if constexpr (requires(ComponentType<T> & builder) { T::Describe(builder); }) T::Describe(type);

@@ -72,6 +72,7 @@ class GameObject final : public Object {
   std::shared_ptr<T> AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    SetFrameSteps(*component, FrameStepsOf<T>());
     AttachComponent(component);
     return component;
   }

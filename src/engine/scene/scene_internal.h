@@ -90,7 +90,7 @@ struct SceneAccess {
   // Frame phases.
   static void CompactTicking(SceneState& state);
   static void FlushStarts();
-  static void RunComponents(void (Component::*step)(), const char* stepName);
+  static void RunComponents(void (Component::*step)(), std::uint8_t stepBit, const char* stepName);
   static void RunDestroys();
   static void QueueDestroy(Object& object, double delaySeconds);
 

@@ -200,11 +200,11 @@ SceneState& SceneAccess::State() {
   static SceneState* state = [] {
     auto* created = new SceneState();  // lives for the run: hooks refer to it
     FrameLoop::AddHook(FramePhase::Update, SceneManager::kFrameHookOrder,
-                       [] { SceneAccess::RunComponents(&Component::Update, "Update"); });
+                       [] { SceneAccess::RunComponents(&Component::Update, FrameSteps::kUpdate, "Update"); });
     FrameLoop::AddHook(FramePhase::FixedUpdate, SceneManager::kFrameHookOrder,
-                       [] { SceneAccess::RunComponents(&Component::FixedUpdate, "FixedUpdate"); });
+                       [] { SceneAccess::RunComponents(&Component::FixedUpdate, FrameSteps::kFixedUpdate, "FixedUpdate"); });
     FrameLoop::AddHook(FramePhase::LateUpdate, SceneManager::kFrameHookOrder,
-                       [] { SceneAccess::RunComponents(&Component::LateUpdate, "LateUpdate"); });
+                       [] { SceneAccess::RunComponents(&Component::LateUpdate, FrameSteps::kLateUpdate, "LateUpdate"); });
     FrameLoop::AddHook(FramePhase::EndOfFrame, SceneManager::kDestroyHookOrder, [] { SceneAccess::RunDestroys(); });
     FrameLoop::AddHook(FramePhase::Update, SceneManager::kFrameHookOrder - 1, [] { SceneAccess::RunAsyncOperations(); });
     return created;
@@ -227,7 +227,7 @@ void SceneAccess::FlushStarts() {
   state.pending_start.clear();
 }
 
-void SceneAccess::RunComponents(void (Component::*step)(), const char* stepName) {
+void SceneAccess::RunComponents(void (Component::*step)(), std::uint8_t stepBit, const char* stepName) {
   auto& state = State();
   CompactTicking(state);
   FlushStarts();
@@ -236,7 +236,9 @@ void SceneAccess::RunComponents(void (Component::*step)(), const char* stepName)
   const std::size_t count = state.ticking.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = state.ticking[i];
-    if (component == nullptr || !component->started_ || !component->live_enabled_) continue;
+    if (component == nullptr || (component->frame_steps_ & stepBit) == 0 || !component->started_ ||
+        !component->live_enabled_)
+      continue;
     // The step may destroy its own object.
     auto hold = component->shared_from_this();
     auto holdObject = component->game_object_ != nullptr ? component->game_object_->GetPtr() : nullptr;

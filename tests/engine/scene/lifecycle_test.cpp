@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/scene/component_registry.h"
 #include "scene_fixture.h"
 #include "support/log_capture.h"
 
@@ -236,6 +237,49 @@ TEST_F(SceneLifeCycleTest, OnlyComponentsOfActiveObjectsAreTicked) {
   Journal().clear();
   Frame();
   EXPECT_EQ(Journal().size(), 30u);  // ten live objects, three phases
+}
+
+
+// Components that override only some frame steps: each must still get exactly those, however the
+// override is declared and however the component was made.
+class OnlyFixed : public Component {
+ protected:
+  void FixedUpdate() override { Journal().push_back(GetGameObject().GetName() + ".FixedUpdate"); }
+};
+class PublicLate : public Component {
+ public:
+  void LateUpdate() override { Journal().push_back(GetGameObject().GetName() + ".LateUpdate"); }
+};
+class PrivateUpdate : public Component {
+ private:
+  void Update() override { Journal().push_back(GetGameObject().GetName() + ".Update"); }
+};
+class InheritsFixed : public OnlyFixed {
+ public:
+  std::shared_ptr<Component> Clone() const override { return std::make_shared<InheritsFixed>(*this); }
+};
+class NoSteps : public Component {
+ protected:
+  void Start() override { Journal().push_back(GetGameObject().GetName() + ".Start"); }
+};
+
+TEST_F(SceneLifeCycleTest, EachTypeGetsTheStepsItOverridesWhereverItWasMade) {
+  ComponentRegistry::Register<PublicLate>("TestPublicLate");
+  GameObject::Create("F")->AddComponent<OnlyFixed>();
+  GameObject::Create("P")->AddComponent<PrivateUpdate>();
+  GameObject::Create("I")->AddComponent<InheritsFixed>();
+  GameObject::Create("N")->AddComponent<NoSteps>();
+  GameObject::Create("R")->AttachComponent(ComponentRegistry::Create("TestPublicLate"));
+  auto original = GameObject::Create("Template");
+  original->AddComponent<InheritsFixed>();
+  original->SetActive(false);
+  auto copy = Instantiate(*original);
+  copy->SetName("C");
+  copy->SetActive(true);
+  Frame();
+  EXPECT_THAT(TakeJournal(), ::testing::UnorderedElementsAre("F.FixedUpdate", "P.Update", "I.FixedUpdate", "N.Start",
+                                                             "R.LateUpdate", "C.FixedUpdate"));
+  ComponentRegistry::Unregister("TestPublicLate");
 }
 
 }  // namespace
