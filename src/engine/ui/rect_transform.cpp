@@ -104,8 +104,9 @@ namespace {
 // Lays out the children of an element whose content rectangle is known, and theirs below, in one
 // pass: asking each element for its parent's rectangle again would walk the parent chain (and
 // look for canvases) once per element and level. The arithmetic is that of GetLocalPivotPosition,
-// GetRect and GetContentRect; positions never change a rectangle.
-void ApplyChildrenWithin(const Transform& parent, const Rect& p) {
+// GetRect and GetContentRect; positions never change a rectangle. Below an enabled canvas no
+// canvas is a root one, so the per-element canvas lookup is only needed above the first.
+void ApplyChildrenWithin(const Transform& parent, const Rect& p, bool underCanvas) {
   for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
     auto child = parent.GetChild(i).GetComponent<RectTransform>();
     if (!child) continue;
@@ -124,18 +125,29 @@ void ApplyChildrenWithin(const Transform& parent, const Rect& p) {
     size.x += (max.x - min.x) * p.width;
     size.y += (max.y - min.y) * p.height;
     Rect content{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-    if (auto canvas = object->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
-      content = canvas->GetContentRect(content);
-    ApplyChildrenWithin(transform, content);
+    bool childUnderCanvas = underCanvas;
+    if (!underCanvas)
+      if (auto canvas = object->GetComponent<Canvas>()) {
+        if (canvas->IsRootCanvas()) content = canvas->GetContentRect(content);
+        childUnderCanvas = canvas->IsEnabled();
+      }
+    ApplyChildrenWithin(transform, content, childUnderCanvas);
   }
 }
 
 }  // namespace
 
 void RectTransform::Apply() {
-  if (TryGetGameObject() == nullptr) return;
+  GameObject* object = TryGetGameObject();
+  if (object == nullptr) return;
   ApplySelf();
-  ApplyChildrenWithin(GetTransform(), GetContentRect());
+  if (GetTransform().GetChildCount() == 0) return;
+  // Whether this element or one above it carries an enabled canvas (as Canvas::GetParentCanvas
+  // reads it: the first canvas of each object).
+  bool underCanvas = false;
+  for (GameObject* at = object; at != nullptr && !underCanvas; at = at->GetParent())
+    if (auto canvas = at->GetComponent<Canvas>()) underCanvas = canvas->IsEnabled();
+  ApplyChildrenWithin(GetTransform(), GetContentRect(), underCanvas);
 }
 
 void RectTransform::Describe(ComponentType<RectTransform>& type) {

@@ -60,6 +60,41 @@ TEST_F(LayoutTest, SafeAreaInsetsTheRootChildrenOnly) {
   ExpectVec(full->GetSize(), {1080, 1920});
 }
 
+// A subtree laid out from its top in one pass places every element where its own parent chain
+// puts it, whichever canvases on the way are enabled: only a root canvas insets its children.
+TEST_F(LayoutTest, OnePassLayoutMatchesEachElementsOwnPlacementThroughNestedCanvases) {
+  struct Case {
+    bool outerEnabled, innerEnabled;
+  };
+  for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+    SCOPED_TRACE(testing::Message() << "outer " << c.outerEnabled << ", inner " << c.innerEnabled);
+    Canvas::SetSimulatedSafeArea(Rect{40, 100, 1000, 1720});
+    auto holder = GameObject::Create("Holder");
+    auto top = holder->AddComponent<RectTransform>();
+    top->SetSizeDelta({1080, 1920});
+    const auto corner = [](GameObject& parent, const std::string& name) {
+      return MakeRect(parent, name, {0, 0}, {0, 0}, {0, 0}, {5, 7}, {900, 1600});
+    };
+    auto outer = corner(*holder, "Outer");
+    auto inner = corner(outer->GetGameObject(), "Inner");
+    auto leaf = corner(inner->GetGameObject(), "Leaf");
+    for (const auto& [rect, enabled] : {std::pair{outer, c.outerEnabled}, std::pair{inner, c.innerEnabled}}) {
+      auto canvas = rect->GetGameObject().AddComponent<Canvas>();
+      canvas->SetApplySafeArea(true);
+      canvas->SetEnabled(enabled);
+    }
+    top->SetAnchoredPosition({1, 2});  // lays the subtree out from the top
+    for (const auto& rect : {outer, inner, leaf})
+      ExpectVec(rect->GetTransform().GetLocalPosition().XY(), rect->GetLocalPivotPosition());
+    // The inset is really there: below a disabled outer canvas the inner one is a root (enabled or
+    // not), so the leaf is not where the same anchors put it in a plain parent.
+    const Rect plain = inner->GetRect();
+    const bool insetByInner = !c.outerEnabled;
+    EXPECT_EQ(leaf->GetTransform().GetLocalPosition().x != plain.x + 5.0f, insetByInner);
+    DestroyImmediate(*holder);
+  }
+}
+
 class LayoutGroupTest : public UiTest {
  protected:
   void SetUp() override {
