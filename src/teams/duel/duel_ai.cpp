@@ -22,6 +22,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/serialization.h"
 #include "teams/ai/ai_manager.h"
+#include "teams/duel/duel_objects.h"
 #include "teams/duel/duel_tank_builder.h"
 #include "teams/duel/tank_duel.h"
 #include "teams/matchmaking/matchmaking_data.h"
@@ -176,6 +177,11 @@ void DuelAi::Start(TankDuel& duel) {
   parts.affectManager = duel.Affects();
   parts.gameMode = settings::GameMode::Common;
   parts.windPowerCalculator = &duel.Wind();
+  // The ground objects it steers by, as they stand when it plans.
+  parts.mapItems = [&duel](AiMapItemKind kind) {
+    const DuelBattlefieldObjects* objects = duel.BattlefieldObjects();
+    return objects != nullptr ? objects->AiMapItems(kind) : std::vector<float>{};
+  };
   // The templates' motions carry no remote numbers; the duel's settings give them.
   DuelSettings* settings = duel.Settings();
   parts.aimSolver = [settings](weapons::Weapon& weapon, const VehicleController& shooter, engine::Vector2 normal,

@@ -7,6 +7,7 @@
 #include "battle/terrain/graves/fatality_animation.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/terrain/props/static_terrain_object.h"
+#include "battle/terrain/objects/terrain_objects_manager_extension.h"
 #include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/vehicles/graves/grave_module.h"
 #include "engine/anim/animation_event_timeline.h"
@@ -58,6 +59,13 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   for (const auto& entity : services.vehicles)
     if (entity && entity->Controller() != nullptr) config.VehicleMotions.push_back(entity->Controller()->Motion());
   config.TerrainObjectEvents = &object_events_;
+  if (services.affectRanges)
+    config.GetAffectPositionsCallback = [ranges = services.affectRanges] {
+      std::vector<engine::Vector2> positions;
+      for (const auto& range : ranges())
+        if (range) positions.push_back({range->MinValue(), range->MaxValue()});
+      return positions;
+    };
   manager_->Initialize(std::move(config));
   manager_->SetKindOf([](const terrain::BaseTerrainObject& object) {
     if (dynamic_cast<const terrain::AnimalTerrainObject*>(&object) != nullptr) return terrain::TerrainObjectKind::Animal;
@@ -164,6 +172,18 @@ void DuelBattlefieldObjects::Teardown(bool levelGoing) {
   root_.reset();
   manager_.reset();
   debris_.reset();
+}
+
+std::vector<float> DuelBattlefieldObjects::AiMapItems(AiMapItemKind kind) const {
+  using Extension = terrain::TerrainObjectsManagerExtension;
+  switch (kind) {
+    case AiMapItemKind::Barrel: return Extension::GetActiveBarrelsSplinePositions(manager_.get());
+    case AiMapItemKind::InteractableMine: return Extension::GetActiveInteractableMinesSplinePositions(manager_.get());
+    case AiMapItemKind::ResourcesPack: return Extension::GetActiveResourcesPacksSplinePositions(manager_.get());
+    case AiMapItemKind::HealPack: return Extension::GetActiveHealPacksSplinePositions(manager_.get());
+    case AiMapItemKind::BonusBox: break;
+  }
+  return {};
 }
 
 int DuelBattlefieldObjects::PermanentAffectsSpawned() const {

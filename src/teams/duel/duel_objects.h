@@ -6,9 +6,11 @@
 // the general config "terrain/interactables/general_config.json", the map's presets (the
 // terrain's InteractableObjectsSpawner) and, until the turn flow exists, its steps: the random
 // ground objects before the first turn and the hub's turn count at every turn start; and the map's
-// permanent status-effect zones (the terrain's PermanentAffectSpawner), spawned first.
+// permanent status-effect zones (the terrain's PermanentAffectSpawner), spawned first. Randomly
+// placed objects keep away from the status-effect zones active when they are placed.
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,8 +20,10 @@
 #include "battle/terrain/interactables/interactable_data.h"
 #include "battle/terrain/objects/terrain_object_modules.h"
 #include "battle/terrain/objects/terrain_objects_manager.h"
+#include "battle/vehicles/ai/ai_behaviour.h"
 #include "contracts/device/game_service_interfaces.h"
 #include "engine/scene/game_object.h"
+#include "foundation/ranges/min_max_float_boolean_operations.h"
 
 namespace quillmoor::terrain {
 class BattleGround;
@@ -62,6 +66,9 @@ class DuelBattlefieldObjects {
     weapons::IExternalAffectEvents* affectEvents = nullptr;
     // Where animals register with the status effects (none without it).
     weapons::IAffectablesRegistry* affectables = nullptr;
+    // The world-X ranges of the status-effect zones active now (the affect manager's); random
+    // placements keep away from them. None without it.
+    std::function<foundation::MinMaxFloatList()> affectRanges;
     // The turn flow's steps for a battle without one (the duel): the random objects before the
     // first turn, the hub's turn count at each turn start. A level's turn flow takes them.
     bool runFlowSteps = true;
@@ -87,6 +94,9 @@ class DuelBattlefieldObjects {
   teams::TerrainInteractableObjectsManager* Interactables() const noexcept { return interactables_.get(); }
   // The map's permanent zones spawned at Build.
   int PermanentAffectsSpawned() const;
+  // The distances along the ground of the live barrels, mines, resources or heal packs, for the
+  // computer's moving plan; bonus boxes are the level's (none here), as is everything after Teardown.
+  std::vector<float> AiMapItems(AiMapItemKind kind) const;
   // Turns started since Build (the number the hub was sent last).
   int TurnsStarted() const noexcept { return turns_started_; }
 

@@ -259,6 +259,8 @@ void TankDuel::Build() {
   objectServices.teamManager = team_manager_.get();
   objectServices.affectEvents = &affect_events_;
   objectServices.affectables = dynamic_cast<weapons::IAffectablesRegistry*>(affect_manager_.Get());
+  if (weapons::AffectManager* affects = affect_manager_.Get())
+    objectServices.affectRanges = [affects] { return affects->ActiveAffectsRanges(); };
   objects_->Build(objectServices);
   // The computer plans over the battlefield as it stands, objects included.
   if (ai != nullptr) ai->Start(*this);

@@ -5,10 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "battle/terrain/animals/animal.h"
+#include "battle/terrain/color_scheme.h"
+#include "battle/terrain/debris/debris_debug_drawer.h"
+#include "engine/input/input.h"
+#include "battle/terrain/controller/battle_ground.h"
+#include "battle/terrain/controller/terrain_controller.h"
+#include "battle/terrain/objects/terrain_objects_manager_extension.h"
+#include "battle/vehicles/ai/tank_ai_behaviour.h"
+#include "teams/ai/ai_manager.h"
+#include "teams/duel/duel_ai.h"
 #include "battle/terrain/graves/tank_grave.h"
 #include "battle/weapons/affects/affect_spawners.h"
 #include "battle/weapons/affects/permanent_affect_algorithm.h"
@@ -323,6 +333,257 @@ TEST(DuelAnimalsTest, TheSchemesAnimalsWanderAreReportedWhenKilledAndAreToppedUp
   ASSERT_TRUE(scene.StepUntilLanded());
   engine::FrameLoop::StepFrames(2);
   EXPECT_GE(manager->ActiveAnimalsCount(), 1);
+}
+
+// ---- What the computer steers by, and where new objects may stand
+
+std::vector<float> SplinePositions(const std::vector<std::shared_ptr<terrain::TerrainInteractableObject>>& objects) {
+  std::vector<float> at;
+  for (const auto& object : objects) at.push_back(object->SplinePosition());
+  return at;
+}
+
+TEST(DuelAiMapTest, TheComputersMapHoldsTheLiveBarrelsMinesAndPacksOfTheGroundWhereTheyStand) {
+  using Type = terrain::TerrainInteractableObjectType;
+  testing::DuelSceneOptions options;
+  options.keepAi = true;
+  options.change = [](TankDuel& duel) {
+    duel.Ai()->leftDifficulty = 5;
+    duel.Ai()->rightDifficulty = 0;
+  };
+  DuelScene scene(options);
+  TankDuel& duel = scene.Duel();
+  const auto& vehicles = duel.Ai()->Manager()->TeamAiVehicles(settings::TeamType::Left);
+  ASSERT_EQ(vehicles.size(), 1u);
+  const auto& mapItems = dynamic_cast<TankAiBehaviour&>(*vehicles[0].AiBehaviour).Parameters().MapItems;
+  ASSERT_TRUE(mapItems) << "the computer plans blind to the ground objects";
+
+  const struct {
+    AiMapItemKind kind;
+    Type type;
+  } kinds[] = {{AiMapItemKind::Barrel, Type::Barrel},
+               {AiMapItemKind::InteractableMine, Type::Mine},
+               {AiMapItemKind::ResourcesPack, Type::ResourcesPack},
+               {AiMapItemKind::HealPack, Type::HealPack}};
+  for (const auto& [kind, type] : kinds) {
+    SCOPED_TRACE(static_cast<int>(type));
+    EXPECT_EQ(mapItems(kind), SplinePositions(Interactables(duel, type)));
+  }
+  // The duel drops no bonus boxes; drones are no map item.
+  EXPECT_TRUE(mapItems(AiMapItemKind::BonusBox).empty());
+
+  auto barrels = Interactables(duel, Type::Barrel);
+  ASSERT_FALSE(barrels.empty()) << "the map's preset barrel is missing";
+  const float hit = barrels.front()->SplinePosition();
+  barrels.front()->damageReceiver.Get()->ApplyFatalDamage();
+  const std::vector<float> after = mapItems(AiMapItemKind::Barrel);
+  EXPECT_EQ(after.size(), barrels.size() - 1);
+  EXPECT_EQ(std::count(after.begin(), after.end(), hit), 0) << "a destroyed barrel still scares the computer";
+  // Each query takes only its own kind, and nothing once the objects are gone.
+  const auto* manager = duel.BattlefieldObjects()->Manager();
+  for (const auto* mine : terrain::TerrainObjectsManagerExtension::GetActiveInteractableObjects(manager, Type::Mine))
+    EXPECT_EQ(mine->Type(), Type::Mine);
+  duel.BattlefieldObjects()->Teardown();
+  for (const auto& [kind, type] : kinds) EXPECT_TRUE(mapItems(kind).empty());
+  EXPECT_TRUE(terrain::TerrainObjectsManagerExtension::GetActiveHealPacksSplinePositions(nullptr).empty());
+}
+
+// The map's permanent zones stand at both ends of the meadow before anything is placed: no
+// candidate ground point for foliage, animals or random objects lies within the config's nearby
+// extent of a zone, where a manager that does not know the zones would place them.
+TEST(DuelObjectsTest, RandomObjectsKeepTheirNearbyExtentAwayFromTheStatusZones) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  const auto* scheme = duel.Ground()->GetColorScheme();
+  ASSERT_NE(scheme, nullptr);
+  const auto foliage = terrain::TerrainObjectSpawnConfig::Load(scheme->FoliageSpawnConfig());
+  const auto& resolver = duel.Ground()->Terrain()->GetMotionResolver();
+  const auto distanceAt = [&](float x) {
+    const engine::Vector2 p = resolver.GetPositionOnSplineFromPositionX(x);
+    return resolver.GetNearestSplinePosition({p.x, p.y, 0.0f});
+  };
+  std::vector<std::pair<float, float>> blocked;
+  for (const auto& range : duel.Affects()->ActiveAffectsRanges())
+    blocked.emplace_back(distanceAt(range->MinValue()) - foliage.nearbyNoSpawnExtentsX,
+                         distanceAt(range->MaxValue()) + foliage.nearbyNoSpawnExtentsX);
+  ASSERT_EQ(blocked.size(), 2u);
+  const auto inZone = [&](float d) {
+    return std::any_of(blocked.begin(), blocked.end(), [&](const auto& b) { return d >= b.first && d <= b.second; });
+  };
+
+  terrain::TerrainObjectsManagerConfig blind;
+  blind.MotionResolver = &resolver;
+  auto unaware = engine::GameObject::Create("Unaware")->AddComponent<terrain::TerrainObjectsManager>();
+  unaware->Initialize(blind);
+  const auto all = unaware->PrepareRandomPositions(foliage, nullptr);
+  ASSERT_TRUE(std::any_of(all.begin(), all.end(), [&](const auto& c) { return inZone(c.Distance); }))
+      << "the foliage could not stand by the zones anyway";
+
+  auto* manager = duel.BattlefieldObjects()->Manager();
+  for (const auto& candidate : manager->PrepareRandomPositions(foliage, nullptr))
+    EXPECT_FALSE(inZone(candidate.Distance)) << candidate.Distance;
+  for (const auto& object : manager->ActiveObjects()) {
+    if (auto prop = std::dynamic_pointer_cast<terrain::StaticTerrainObject>(object)) {
+      EXPECT_FALSE(inZone(distanceAt(prop->GetTransform().GetPosition().x))) << prop->GetTransform().GetPosition().x;
+    }
+  }
+}
+
+// The map's drone wears the battle's colour scheme's skin on its skeleton, and the meadow's
+// rabbits are skeletons too.
+TEST(DuelInteractablesTest, TheDroneWearsTheSchemesSkinAndTheAnimalsAreSkeletons) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  const auto* scheme = duel.Ground()->GetColorScheme();
+  ASSERT_NE(scheme, nullptr);
+  int drones = 0, animals = 0;
+  for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects()) {
+    if (auto drone = std::dynamic_pointer_cast<terrain::DroneObject>(object)) {
+      ++drones;
+      ASSERT_NE(drone->skin.Get(), nullptr);
+      const engine::SkeletonAnimation* skeleton = drone->skin.Get()->skeleton.Get();
+      ASSERT_NE(skeleton, nullptr);
+      EXPECT_EQ(skeleton->GetSkin(), scheme->DroneSkinName());
+      EXPECT_TRUE(skeleton->GetSkeletonData()->HasSkin(scheme->DroneSkinName()));
+    }
+    if (auto animal = std::dynamic_pointer_cast<terrain::AnimalTerrainObject>(object)) {
+      ++animals;
+      ASSERT_NE(animal->skeleton.Get(), nullptr);
+      EXPECT_NE(animal->skeleton.Get()->GetCurrent(0), nullptr);
+    }
+  }
+  EXPECT_EQ(drones, 1);
+  EXPECT_GE(animals, 1);
+}
+
+// What a player sees of the skeletons: the drone's hull in the scheme's green where it hovers, and
+// a rabbit's body on the ground.
+TEST(DuelObjectsPixelTest, TheDroneAndARabbitAreDrawnFromTheirSkeletons) {
+  std::string whyNot;
+  auto context = engine::OffscreenContext::Create(whyNot);
+  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+  {
+    DuelScene scene;
+    TankDuel& duel = scene.Duel();
+    std::shared_ptr<terrain::DroneObject> drone;
+    std::shared_ptr<terrain::AnimalTerrainObject> rabbit;
+    for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects()) {
+      if (auto typed = std::dynamic_pointer_cast<terrain::DroneObject>(object)) drone = typed;
+      if (auto typed = std::dynamic_pointer_cast<terrain::AnimalTerrainObject>(object); typed && !rabbit) rabbit = typed;
+    }
+    ASSERT_TRUE(drone);
+    ASSERT_TRUE(rabbit);
+    engine::Camera* camera = engine::Camera::GetMain();
+    ASSERT_NE(camera, nullptr);
+    duel.Ground()->Background()->SetActive(false);
+    camera->SetOrthographicSize(2.0f);
+    const auto look = [&](engine::Vector3 at) {
+      camera->GetTransform().SetPosition({at.x, at.y, -10.0f});
+      engine::FrameLoop::StepFrames(1);
+    };
+    const auto skeletonAt = [](const engine::SkeletonAnimation* skeleton) { return skeleton->GetTransform().GetPosition(); };
+    // The drone: beside the hull's middle (a dark lamp sits there) the scheme's green.
+    const engine::SkeletonAnimation* hull = drone->skin.Get()->skeleton.Get();
+    look(skeletonAt(hull));
+    {
+      const ::quillmoor::testing::FrameCapture frames(*camera, 320, 180);
+      auto image = frames.Shot("duel_drone.png");
+      ASSERT_TRUE(image.has_value());
+      const engine::Vector3 at = skeletonAt(hull);
+      const auto pixel = frames.Pixel(*image, {at.x + 0.3f, at.y - 0.1f});
+      EXPECT_FALSE(frames.IsSky(pixel)) << "no drone drawn";
+      EXPECT_GT(pixel.g, pixel.r) << "the hull is not the meadow's green";
+      EXPECT_GT(pixel.g, pixel.b);
+      EXPECT_TRUE(frames.IsSky(frames.Pixel(*image, {at.x, at.y + 1.2f})));
+    }
+    // The rabbit: its fawn body stands about 0.3 above its feet.
+    const engine::SkeletonAnimation* body = rabbit->skeleton.Get();
+    const engine::Vector3 feet = skeletonAt(body);
+    look({feet.x, feet.y + 0.3f, feet.z});
+    {
+      const ::quillmoor::testing::FrameCapture frames(*camera, 320, 180);
+      auto image = frames.Shot("duel_rabbit.png");
+      ASSERT_TRUE(image.has_value());
+      const engine::Vector3 at = skeletonAt(body);
+      const auto pixel = frames.Pixel(*image, {at.x, at.y + 0.3f});
+      EXPECT_GT(pixel.r, 150) << "no rabbit drawn";
+      EXPECT_GE(pixel.r, pixel.g);
+      EXPECT_GE(pixel.g, pixel.b);
+    }
+  }
+  engine::Texture::ClearCache();
+  context.reset();
+}
+
+// ---- The developer's view of the last crater
+
+int VerticesOf(const engine::MeshRenderer& mesh, engine::Color color) {
+  return static_cast<int>(std::count_if(mesh.GetColors().begin(), mesh.GetColors().end(), [&](engine::Color c) {
+    return c.r == color.r && c.g == color.g && c.b == color.b && c.a == color.a;
+  }));
+}
+
+TEST(DuelDebrisDrawerTest, F9ShowsTheLastCratersGridBoxColumnsAndStonePointsAndFollowsTheNextCrater) {
+  using Drawer = terrain::DebrisDebugDrawer;
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  terrain::DebrisManager* debris = duel.BattlefieldObjects()->Debris();
+  ASSERT_NE(debris, nullptr);
+  auto drawer = debris->GetComponent<Drawer>();
+  ASSERT_TRUE(drawer) << "the battlefield objects carry no debris view";
+  const engine::MeshRenderer& mesh = *drawer->Mesh();
+  // Off in play; shown before any crater it draws nothing.
+  EXPECT_FALSE(drawer->IsShown());
+  engine::Input::InjectKeyDown(engine::KeyCode::F9);
+  engine::FrameLoop::StepFrames(1);
+  engine::Input::InjectKeyUp(engine::KeyCode::F9);
+  engine::FrameLoop::StepFrames(1);
+  ASSERT_TRUE(drawer->IsShown());
+  EXPECT_EQ(drawer->BoxesDrawn() + drawer->PointsDrawn(), 0);
+  EXPECT_TRUE(mesh.GetVertices().empty());
+
+  const float x = scene.Position(0).x + 15.0f;
+  duel.Ground()->ExplodeAt({x, scene.Surface(x)});
+  engine::FrameLoop::StepFrames(1);
+  const std::vector<engine::Vector2> points = debris->LastGridPoints();
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(drawer->BoxesDrawn(), 1);
+  EXPECT_GT(drawer->ColumnsDrawn(), 0);
+  EXPECT_EQ(drawer->PointsDrawn(), static_cast<int>(points.size()));
+  // Four box sides and a quad per column, a disc of a centre and eight rim vertices per point.
+  EXPECT_EQ(VerticesOf(mesh, Drawer::GridBoxColor), 16);
+  EXPECT_EQ(VerticesOf(mesh, Drawer::ColumnColor), 4 * drawer->ColumnsDrawn());
+  EXPECT_EQ(VerticesOf(mesh, Drawer::PointColor), 9 * drawer->PointsDrawn());
+  // Every point's disc stands where its stone started, the box around the crater.
+  const engine::Transform& at = drawer->GetTransform();
+  // The discs come last, each its centre first.
+  const std::size_t first = mesh.GetVertices().size() - 9 * points.size();
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const engine::Vector3 world = at.TransformPoint(mesh.GetVertices()[first + 9 * k]);
+    EXPECT_NEAR(world.x, points[k].x, 1e-3f);
+    EXPECT_NEAR(world.y, points[k].y, 1e-3f);
+  }
+  for (std::size_t i = 0; i < mesh.GetVertices().size(); ++i) {
+    const engine::Color c = mesh.GetColors()[i];
+    if (c.a != Drawer::GridBoxColor.a) continue;
+    EXPECT_NEAR(at.TransformPoint(mesh.GetVertices()[i]).x, x, 8.0f);
+  }
+
+  // The next crater replaces the view; with the points switched off only the grid stays.
+  drawer->drawPoints = false;
+  const float farther = scene.Position(1).x - 15.0f;
+  duel.Ground()->ExplodeAt({farther, scene.Surface(farther)});
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_EQ(drawer->PointsDrawn(), 0);
+  EXPECT_EQ(VerticesOf(mesh, Drawer::PointColor), 0);
+  EXPECT_EQ(drawer->BoxesDrawn(), 1);
+  for (std::size_t i = 0; i < mesh.GetVertices().size(); ++i)
+    EXPECT_NEAR(at.TransformPoint(mesh.GetVertices()[i]).x, farther, 8.0f);
+  // F9 again hides it all.
+  engine::Input::InjectKeyDown(engine::KeyCode::F9);
+  engine::FrameLoop::StepFrames(1);
+  EXPECT_FALSE(drawer->IsShown());
+  EXPECT_TRUE(mesh.GetVertices().empty());
 }
 
 }  // namespace

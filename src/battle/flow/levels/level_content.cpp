@@ -3,6 +3,7 @@
 #include "battle/flow/camera/confiner_controller.h"
 #include "battle/flow/camera/tank_camera_controller.h"
 #include "battle/flow/camera/camera_controller.h"
+#include "battle/flow/boxes/bonus_box.h"
 #include "battle/flow/boxes/bonus_box_manager.h"
 #include "battle/flow/boxes/bonus_box_module.h"
 #include "battle/flow/boxes/register_bonus_box_components.h"
@@ -511,6 +512,8 @@ void CommonLevelContentController::StartBattlefieldObjects(engine::Transform& le
   services.teamManager = team_manager_.get();
   services.affectEvents = affect_events_.get();
   services.affectables = dynamic_cast<weapons::IAffectablesRegistry*>(affect_manager_.Get());
+  if (weapons::AffectManager* affects = affect_manager_.Get())
+    services.affectRanges = [affects] { return affects->ActiveAffectsRanges(); };
   services.runFlowSteps = false;
   objects_->Build(services);
   Step("terrain_objects");
@@ -537,6 +540,17 @@ void CommonLevelContentController::StartAi() {
   parts.gameMode = init_data_ ? init_data_->Mode() : settings::GameMode::Common;
   parts.windPowerCalculator = wind_.get();
   parts.customVehicles = foundation::CachedServices::CustomVehicles().get();
+  // The ground objects the computer steers by, as they stand when it plans.
+  parts.mapItems = [this](vehicles::AiMapItemKind kind) {
+    std::vector<float> items;
+    if (!objects_) return items;
+    if (kind != vehicles::AiMapItemKind::BonusBox) return objects_->AiMapItems(kind);
+    if (const terrain::TerrainObjectsManager* manager = objects_->Manager())
+      for (const auto& object : manager->ActiveObjects())
+        if (const auto* box = dynamic_cast<const BonusBox*>(object.get()))
+          if (const auto* motion = box->motion.Get()) items.push_back(motion->SplinePosition());
+    return items;
+  };
   // The templates' motions carry no remote numbers; the content's weapon settings give them.
   vehicles::DuelSettings* settings = settings_.get();
   parts.aimSolver = [settings](weapons::Weapon& weapon, const vehicles::VehicleController& shooter,

@@ -42,7 +42,22 @@ void AnimalTerrainObject::Describe(engine::ComponentType<AnimalTerrainObject>& t
       .Field("perceptionFilter", &AnimalTerrainObject::perceptionFilter)
       .Field("minDistanceToMove", &AnimalTerrainObject::minDistanceToMove, engine::kNonNegative)
       .Field("trappedWaitDelay", &AnimalTerrainObject::trappedWaitDelay, engine::kNonNegative)
-      .Field("deathDuration", &AnimalTerrainObject::deathDuration, engine::kNonNegative);
+      .Field("deathDuration", &AnimalTerrainObject::deathDuration, engine::kNonNegative)
+      .Field("skeleton", &AnimalTerrainObject::skeleton)
+      .Field("idleAnimationName", &AnimalTerrainObject::idleAnimationName)
+      .Field("walkAnimationName", &AnimalTerrainObject::walkAnimationName)
+      .Field("runAnimationName", &AnimalTerrainObject::runAnimationName)
+      .Field("deathAnimationName", &AnimalTerrainObject::deathAnimationName);
+}
+
+std::optional<float> AnimalTerrainObject::PlayAnimation(const std::string& name, bool loop, bool keep) {
+  auto* own = skeleton.Get();
+  if (own == nullptr || !own->GetSkeletonData()) return std::nullopt;
+  const auto* animation = own->GetSkeletonData()->FindAnimation(name);
+  if (animation == nullptr) return std::nullopt;
+  const auto* current = own->GetCurrent(0);
+  if (!(keep && current != nullptr && current->GetAnimationName() == name)) own->SetAnimation(0, name, loop);
+  return animation->duration;
 }
 
 engine::Vector2 AnimalTerrainObject::BoundsSize() const {
@@ -196,6 +211,7 @@ void AnimalTerrainObject::Enter(State state) {
 void AnimalTerrainObject::EnterIdle() {
   Enter(State::Idle);
   if (auto* own = motion.Get()) own->Brake();
+  PlayAnimation(idleAnimationName, true, true);
   const auto self = std::static_pointer_cast<const engine::Object>(shared_from_this());
   state_call_ = foundation::DOVirtualWrapper::DelayedCall(
       self, engine::Random::Range(randomIdleCooldown.x, randomIdleCooldown.y), [this] { EnterMove(false); });
@@ -216,6 +232,7 @@ void AnimalTerrainObject::EnterMove(bool run) {
     scale.x = std::fabs(scale.x) * direction_;
     body->SetLocalScale(scale);
   }
+  PlayAnimation(run ? runAnimationName : walkAnimationName, true);
   own->ChangeRunState(run);
   own->Move();
 }
@@ -223,6 +240,7 @@ void AnimalTerrainObject::EnterMove(bool run) {
 void AnimalTerrainObject::EnterJump() {
   Enter(State::Jump);
   if (auto* own = motion.Get()) own->Brake();
+  PlayAnimation(idleAnimationName, true);
   auto* jump = jumpController.Get();
   if (jump == nullptr) {
     EnterMove(true);
@@ -236,6 +254,7 @@ void AnimalTerrainObject::EnterJump() {
 void AnimalTerrainObject::EnterTrapped() {
   Enter(State::Trapped);
   if (auto* own = motion.Get()) own->Brake();
+  PlayAnimation(idleAnimationName, true, true);
   const auto self = std::static_pointer_cast<const engine::Object>(shared_from_this());
   state_call_ = foundation::DOVirtualWrapper::DelayedCall(self, trappedWaitDelay, [this] { EnterIdle(); });
 }
@@ -256,12 +275,13 @@ void AnimalTerrainObject::EnterDeath() {
   const engine::Transform* body = skin.Get();
   const engine::Vector3 at = body != nullptr ? body->GetPosition() : GetTransform().GetPosition();
   CreateDestroyVfx({at.x, at.y});
-  if (deathDuration <= 0.0f) {
+  const float duration = PlayAnimation(deathAnimationName, false).value_or(deathDuration);
+  if (duration <= 0.0f) {
     OnDead();
     return;
   }
   const auto self = std::static_pointer_cast<const engine::Object>(shared_from_this());
-  state_call_ = foundation::DOVirtualWrapper::DelayedCall(self, deathDuration, [this] { OnDead(); });
+  state_call_ = foundation::DOVirtualWrapper::DelayedCall(self, duration, [this] { OnDead(); });
 }
 
 void AnimalTerrainObject::OnDead() {

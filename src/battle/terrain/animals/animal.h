@@ -14,9 +14,14 @@
 // template name), "bloodDecalAnchor", "bloodDecalFadeOutDelay" (10), "randomTargetPositionLerpFactor"
 // ([0.6, 0.9]), "randomIdleCooldown" ([0.5, 2.5]), "perceptionZoneCheckInterval" (0.5),
 // "perceptionRadius" (3), "perceptionFilter", "minDistanceToMove" (3), "trappedWaitDelay" (1),
-// "deathDuration" (0.4). Main thread only.
+// "deathDuration" (0.4), "skeleton" (a SkeletonAnimation on the skin, may be unset),
+// "idleAnimationName" ("idle"), "walkAnimationName" ("walk"), "runAnimationName" ("run"),
+// "deathAnimationName" ("death"). Idle, hop and trapped play the idle loop (kept when it already
+// plays), walking and running their loops; the death plays once and the animal goes when it ends
+// (after "deathDuration" when the skeleton has no death). Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,7 @@
 #include "battle/terrain/terrain_events.h"
 #include "contracts/device/game_service_interfaces.h"
 #include "device/sound/sound_players.h"
+#include "engine/anim/skeleton_animation.h"
 #include "engine/physics/physics_types.h"
 #include "engine/tween/tween.h"
 #include "foundation/updater/updatable.h"
@@ -64,6 +70,11 @@ class AnimalTerrainObject : public BaseTerrainObject, public foundation::IUpdata
   float minDistanceToMove = 3.0f;
   float trappedWaitDelay = 1.0f;
   float deathDuration = 0.4f;
+  engine::Handle<engine::SkeletonAnimation> skeleton;
+  std::string idleAnimationName = "idle";
+  std::string walkAnimationName = "walk";
+  std::string runAnimationName = "run";
+  std::string deathAnimationName = "death";
 
   // Throws std::invalid_argument without a wired motion or damage receiver.
   void Initialize(float splineTf, ITerrainEvents& terrainEvents, weapons::IAffectablesRegistry* affectables,
@@ -104,6 +115,9 @@ class AnimalTerrainObject : public BaseTerrainObject, public foundation::IUpdata
   float PickWaypoint(bool run) const;
   void CheckPerception();
   float SplinePosition() const;
+  // Sets `name` on track 0 (looping or not) unless `keep` and it plays already; the animation's
+  // length, or none when the skeleton lacks it.
+  std::optional<float> PlayAnimation(const std::string& name, bool loop, bool keep = false);
 
   ITerrainEvents* terrain_events_ = nullptr;
   weapons::IAffectablesRegistry* affectables_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "battle/terrain/color_scheme.h"
 #include "battle/terrain/controller/terrain_delta_grid_generator.h"
+#include "battle/terrain/debris/debris_debug_drawer.h"
 #include "battle/terrain/decals/color_scheme_changers.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
@@ -110,6 +111,7 @@ void DebrisManager::Deinitialize() {
   }
   held_refresh_.Release();
   grid_points_.clear();
+  ++craters_seen_;  // a debug view drops the old crater too
   current_persistent_on_screen_ = 0;
 }
 
@@ -137,7 +139,17 @@ void DebrisManager::OnTerrainRefreshed(TerrainRefreshData& refreshData) {
   held_refresh_ = TerrainRefreshDataPool::IncreaseReferenceCount(refreshData);
   grid_points_ = TerrainDeltaGridGenerator::CalculateDeltaGridPoints(refreshData, stonesGridAdditionalBorder,
                                                                      stonesGridSize, stonesGridRandom);
+  ++craters_seen_;
   GenerateStones(grid_points_);
+}
+
+bool DebrisManager::LastCraterGrid(std::vector<std::pair<engine::Vector2, engine::Vector2>>& columns,
+                                   foundation::Bounds& gridBox) const {
+  columns.clear();
+  if (!held_refresh_) return false;
+  TerrainDeltaGridGenerator::CalculateDeltaGrid(*held_refresh_, stonesGridAdditionalBorder, stonesGridSize, columns,
+                                                gridBox);
+  return true;
 }
 
 bool DebrisManager::CanGeneratePersistentStone() {
@@ -251,6 +263,7 @@ int DebrisManager::LiveTemporaryStonesCount() const {
 void RegisterDebrisManagerComponents() {
   RegisterDebrisComponents();
   engine::ComponentRegistry::RegisterOnce<DebrisManager>("DebrisManager");
+  RegisterDebrisDebugDrawer();
 }
 
 }  // namespace quillmoor::terrain

@@ -91,6 +91,12 @@ class DebrisManager : public engine::Component {
   int NextPersistentStoneGenerationCounter() const noexcept { return next_persistent_counter_; }
   int PuffsMade() const noexcept { return puffs_made_; }
   const std::vector<engine::Vector2>& LastGridPoints() const noexcept { return grid_points_; }
+  // Craters seen since Initialize (a debug view redraws when it changes).
+  int CratersSeen() const noexcept { return craters_seen_; }
+  // The last crater's grid box and columns, as its stones were laid out; false before the first
+  // crater and after Deinitialize.
+  bool LastCraterGrid(std::vector<std::pair<engine::Vector2, engine::Vector2>>& columns,
+                      foundation::Bounds& gridBox) const;
   // The effects service (the game's when unset).
   void SetParticleSystemsManager(std::shared_ptr<foundation::IParticleSystemsManager> manager);
   foundation::UpdaterService& Updater() noexcept { return *updater_; }
@@ -134,6 +140,7 @@ class DebrisManager : public engine::Component {
   int current_persistent_on_screen_ = 0;
   int current_puff_interval_ = 0;
   int puffs_made_ = 0;
+  int craters_seen_ = 0;
 };
 
 void RegisterDebrisManagerComponents();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/terrain/color_scheme.h"
 #include "battle/terrain/objects/register_terrain_object_components.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -119,11 +120,96 @@ float DroneMotionController::Speed() const { return velocity_.Magnitude(); }
 
 // ---- Object
 
+// ---- Skin
+
+void DroneSkin::Describe(engine::ComponentType<DroneSkin>& type) {
+  type.Field("skeleton", &DroneSkin::skeleton)
+      .Field("damageAnimationName", &DroneSkin::damageAnimationName)
+      .Field("fallAnimationName", &DroneSkin::fallAnimationName)
+      .Field("idleLoopAnimationName", &DroneSkin::idleLoopAnimationName)
+      .Field("idleSpecialAnimationName", &DroneSkin::idleSpecialAnimationName)
+      .Field("minIdleLoops", &DroneSkin::minIdleLoops, engine::kNonNegative)
+      .Field("maxIdleLoops", &DroneSkin::maxIdleLoops, engine::kNonNegative);
+}
+
+bool DroneSkin::Play(const std::string& name, bool loop) {
+  auto* own = skeleton.Get();
+  if (own == nullptr || !own->GetSkeletonData() || own->GetSkeletonData()->FindAnimation(name) == nullptr) return false;
+  own->SetAnimation(0, name, loop);
+  return true;
+}
+
+void DroneSkin::Initialize(const ColorScheme* colorScheme) {
+  Deinitialize();
+  auto* own = skeleton.Get();
+  if (own == nullptr) return;
+  if (colorScheme != nullptr && !colorScheme->DroneSkinName().empty()) {
+    const auto& data = own->GetSkeletonData();
+    if (data && data->HasSkin(colorScheme->DroneSkinName())) own->SetSkin(colorScheme->DroneSkinName());
+    else
+      engine::LogWarning("Drone skeleton '" + (data ? data->GetName() : std::string{}) + "' has no skin '" +
+                         colorScheme->DroneSkinName() + "': it keeps its own");
+  }
+  complete_token_ = own->AddOnComplete([this](const engine::TrackEntry& entry) { OnComplete(entry); });
+  PlayIdleLoop();
+  // Somewhere into its first loop, so that drones side by side do not move in step.
+  if (auto* entry = own->GetCurrent(0)) own->SetTrackTime(0, engine::Random::Range(0.0f, entry->GetAnimationEnd()));
+}
+
+void DroneSkin::Deinitialize() {
+  if (complete_token_ != 0)
+    if (auto* own = skeleton.Get()) own->RemoveOnComplete(complete_token_);
+  complete_token_ = 0;
+}
+
+void DroneSkin::PlayIdleLoop() {
+  loops_left_ = maxIdleLoops > minIdleLoops ? engine::Random::Range(minIdleLoops, maxIdleLoops) : minIdleLoops;
+  Play(idleLoopAnimationName, true);
+}
+
+void DroneSkin::OnComplete(const engine::TrackEntry& entry) {
+  const std::string& name = entry.GetAnimationName();
+  if (name == idleLoopAnimationName) {
+    if (--loops_left_ > 0) return;
+    if (!Play(idleSpecialAnimationName, false)) PlayIdleLoop();
+  } else if (name == idleSpecialAnimationName || name == damageAnimationName) {
+    PlayIdleLoop();
+  }
+}
+
+void DroneSkin::HandleDamage() {
+  if (!Play(damageAnimationName, false)) PlayIdleLoop();
+}
+
+void DroneSkin::HandleFall() { Play(fallAnimationName, true); }
+
+// ---- Object
+
 void DroneObject::Describe(engine::ComponentType<DroneObject>& type) {
   DescribeDamageable(type);
   type.Field("boundsSize", &DroneObject::boundsSize)
       .Field("burnStartRate", &DroneObject::burnStartRate, engine::kUnitInterval)
-      .Field("burnEffect", &DroneObject::burnEffect);
+      .Field("burnEffect", &DroneObject::burnEffect)
+      .Field("skin", &DroneObject::skin);
+}
+
+void DroneObject::Initialize(engine::Transform* vfxRoot, TerrainFxController* fxController, float splineTf,
+                             ITerrainEvents& terrainEvents, IMotionResolver& motionResolver, InteractableDataPtr data,
+                             ITerrainInteractableObjectInternalEvents& internalEvents,
+                             const ColorScheme* colorScheme) {
+  BaseTerrainDamageableObject::Initialize(vfxRoot, fxController, splineTf, terrainEvents, motionResolver,
+                                          std::move(data), internalEvents, colorScheme);
+  if (auto* own = skin.Get()) own->Initialize(colorScheme);
+}
+
+void DroneObject::Initialize(engine::Transform* vfxRoot, TerrainFxController* fxController,
+                             const foundation::Bounds& box, ITerrainEvents& terrainEvents,
+                             IMotionResolver& motionResolver, InteractableDataPtr data,
+                             ITerrainInteractableObjectInternalEvents& internalEvents,
+                             const ColorScheme* colorScheme) {
+  BaseTerrainDamageableObject::Initialize(vfxRoot, fxController, box, terrainEvents, motionResolver, std::move(data),
+                                          internalEvents, colorScheme);
+  if (auto* own = skin.Get()) own->Initialize(colorScheme);
 }
 
 void DroneObject::AfterInitialize(ITerrainInteractableObjectInternalEvents& /*internalEvents*/) {
@@ -146,8 +232,12 @@ void DroneObject::HandleDamageReceived() {
     burning_ = true;
     if (auto* effect = burnEffect.Get()) effect->SetActive(true);
   }
-  if (!receiver->IsEmptyHealthPoints()) return;
+  if (!receiver->IsEmptyHealthPoints()) {
+    if (auto* own = skin.Get()) own->HandleDamage();
+    return;
+  }
   dead_ = true;
+  if (auto* own = skin.Get()) own->HandleFall();
   auto* drone = dynamic_cast<DroneMotionController*>(motion.Get());
   if (auto* data = dynamic_cast<DroneData*>(Data().get())) {
     try {
@@ -167,7 +257,10 @@ void DroneObject::HandleDamageReceived() {
   });
 }
 
-void DroneObject::Deinitialize() { BaseTerrainDamageableObject::Deinitialize(); }
+void DroneObject::Deinitialize() {
+  if (auto* own = skin.Get()) own->Deinitialize();
+  BaseTerrainDamageableObject::Deinitialize();
+}
 
 // ---- Boxes
 
@@ -190,6 +283,7 @@ BoundsList DronesBoundsHolder::Boxes() const {
 void RegisterDroneComponents() {
   RegisterTerrainObjectComponents();
   engine::ComponentRegistry::RegisterOnce<DroneMotionController>("DroneMotionController");
+  engine::ComponentRegistry::RegisterOnce<DroneSkin>("DroneSkin");
   engine::ComponentRegistry::RegisterOnce<DroneObject>("DroneObject");
   engine::ComponentRegistry::RegisterOnce<DronesBoundsHolder>("DronesBoundsHolder");
 }

@@ -9,7 +9,14 @@
 // File types:
 //   "DroneMotionController": "droneTransform" (reference; this object when unset), "fallGravity" (-30).
 //   "DroneObject": the damageable object's fields plus "boundsSize" ([2, 1]), "burnStartRate" (0.9),
-//     "burnEffect" (a child object shown while it burns).
+//     "burnEffect" (a child object shown while it burns), "skin" (a DroneSkin, may be unset).
+//   "DroneSkin": "skeleton" (a SkeletonAnimation), "damageAnimationName" ("damage"),
+//     "fallAnimationName" ("fall"), "idleLoopAnimationName" ("idle"), "idleSpecialAnimationName"
+//     ("idle_special"), "minIdleLoops" (1), "maxIdleLoops" (3, excluded). The skeleton's skin is
+//     the colour scheme's "droneSkinName" (a name the skeleton lacks is logged; its own stays).
+//     It loops its idle 1 or 2 times, plays the special idle once and loops again, starting at a
+//     random point of its first loop so that drones side by side do not move in step; a hit that
+//     leaves health plays the damage animation once, then the idle loop; the fall loops.
 //   "DronesBoundsHolder" (on the terrain): "boxes": [[minX, minY, maxX, maxY], …].
 // Main thread only.
 
@@ -18,6 +25,7 @@
 
 #include "battle/contracts/weapons/damage.h"
 #include "battle/terrain/interactables/terrain_interactable_object.h"
+#include "engine/anim/skeleton_animation.h"
 #include "foundation/updater/updatable.h"
 #include "foundation/updater/updater_service.h"
 
@@ -71,6 +79,35 @@ class DroneMotionController : public BaseTerrainObjectMotionController,
   std::function<void()> landed_;
 };
 
+class DroneSkin : public engine::Component {
+ public:
+  static void Describe(engine::ComponentType<DroneSkin>& type);
+
+  engine::Handle<engine::SkeletonAnimation> skeleton;
+  std::string damageAnimationName = "damage";
+  std::string fallAnimationName = "fall";
+  std::string idleLoopAnimationName = "idle";
+  std::string idleSpecialAnimationName = "idle_special";
+  int minIdleLoops = 1;
+  int maxIdleLoops = 3;
+
+  // The scheme (may be null) names the skeleton's skin.
+  void Initialize(const ColorScheme* colorScheme);
+  void Deinitialize();
+  void HandleDamage();
+  void HandleFall();
+  int LoopsLeft() const noexcept { return loops_left_; }
+
+ private:
+  void PlayIdleLoop();
+  void OnComplete(const engine::TrackEntry& entry);
+  // Plays `name` on track 0 when the skeleton has it; false otherwise.
+  bool Play(const std::string& name, bool loop);
+
+  int complete_token_ = 0;
+  int loops_left_ = 0;
+};
+
 class DroneObject : public BaseTerrainDamageableObject {
  public:
   static void Describe(engine::ComponentType<DroneObject>& type);
@@ -78,6 +115,14 @@ class DroneObject : public BaseTerrainDamageableObject {
   engine::Vector2 boundsSize{2.0f, 1.0f};
   float burnStartRate = 0.9f;
   engine::Handle<engine::GameObject> burnEffect;
+  engine::Handle<DroneSkin> skin;
+
+  void Initialize(engine::Transform* vfxRoot, TerrainFxController* fxController, float splineTf,
+                  ITerrainEvents& terrainEvents, IMotionResolver& motionResolver, InteractableDataPtr data,
+                  ITerrainInteractableObjectInternalEvents& internalEvents, const ColorScheme* colorScheme) override;
+  void Initialize(engine::Transform* vfxRoot, TerrainFxController* fxController, const foundation::Bounds& box,
+                  ITerrainEvents& terrainEvents, IMotionResolver& motionResolver, InteractableDataPtr data,
+                  ITerrainInteractableObjectInternalEvents& internalEvents, const ColorScheme* colorScheme) override;
 
   engine::Vector2 BoundsSize() const override { return boundsSize; }
   void Deinitialize() override;

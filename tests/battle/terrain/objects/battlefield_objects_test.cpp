@@ -655,6 +655,43 @@ TEST_F(InteractablesTest, ADroneBurnsBelowNinetyPercentHoversInItsBoxAndAPushFro
   drone->Deinitialize();
 }
 
+// The drone's skeleton loops its idle the drawn number of times, plays its special idle once and
+// loops again; a hit that leaves health plays the damage animation, then the idle; the fall loops.
+TEST_F(InteractablesTest, ADronesSkinLoopsItsIdleAroundTheSpecialOneAndPlaysItsHitAndFall) {
+  auto data = std::make_shared<DroneData>(hub_, DroneConfig{}, 100);
+  auto drone = Make<DroneObject>("interactables/drone");
+  DroneSkin* skin = drone->skin.Get();
+  ASSERT_NE(skin, nullptr);
+  engine::SkeletonAnimation& skeleton = *skin->skeleton.Get();
+  skin->minIdleLoops = 2;
+  skin->maxIdleLoops = 2;
+  const foundation::Bounds box{{30.0f, 10.0f, -1.0f}, {40.0f, 14.0f, 1.0f}};
+  drone->Initialize(nullptr, nullptr, box, ground_->events, ground_->resolver, data, hub_, nullptr);
+  const auto playing = [&] { return skeleton.GetCurrent(0)->GetAnimationName(); };
+  ASSERT_EQ(playing(), "idle");
+  EXPECT_TRUE(skeleton.GetCurrent(0)->loop);
+  EXPECT_EQ(skin->LoopsLeft(), 2);
+  // Two idle ends, then the special one once, then the idle again.
+  std::vector<std::string> seen{playing()};
+  for (int i = 0; i < 60 * 5; ++i) {
+    Frames(1);
+    if (playing() != seen.back()) seen.push_back(playing());
+  }
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[1], "idle_special");
+  EXPECT_EQ(seen[2], "idle");
+
+  const auto hit = [](int damage) { return std::make_shared<weapons::DamageData>("cannon", nullptr, damage, damage); };
+  drone->damageReceiver.Get()->ApplyDamage(hit(10));
+  EXPECT_EQ(playing(), "damage");
+  Seconds(0.5f);
+  EXPECT_EQ(playing(), "idle");
+  drone->damageReceiver.Get()->ApplyFatalDamage();
+  EXPECT_EQ(playing(), "fall");
+  EXPECT_TRUE(skeleton.GetCurrent(0)->loop);
+  drone->Deinitialize();
+}
+
 // ---- Animals
 
 class StandingTank final : public ITerrainMotion {
@@ -721,6 +758,49 @@ TEST_F(AnimalsTest, APushFromTheLeftHopsItThenItRunsRightAndASecondPushMeanwhile
   EXPECT_GT(animal->CurrentTargetX(), 30.0f);
   Frames(30);
   EXPECT_GT(animal->GetTransform().GetPosition().x, 30.0f);
+}
+
+// The skeleton follows the flow: idle at rest, the walk or run loop facing the way it goes, the
+// death once, and the animal goes when the death animation ends (its own length, not the
+// fallback delay; the fallback without a skeleton).
+TEST_F(AnimalsTest, ItsSkeletonPlaysEachStatesAnimationFacingItsWayAndItsDeathDecidesWhenItGoes) {
+  auto animal = MakeAnimal(30.0f, {});
+  engine::SkeletonAnimation* skeleton = animal->skeleton.Get();
+  ASSERT_NE(skeleton, nullptr);
+  const auto playing = [&] { return skeleton->GetCurrent(0)->GetAnimationName(); };
+  EXPECT_EQ(animal->CurrentState(), AnimalTerrainObject::State::Idle);
+  EXPECT_EQ(playing(), "idle");
+  animal->OnPushRequested(20.0f, {31.0f, 0.0f}, 1.0f);  // from the right: it runs left
+  EXPECT_EQ(playing(), "idle");
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 300; ++i) {
+      Frames(1);
+      if (animal->CurrentState() == AnimalTerrainObject::State::Run) return true;
+    }
+    return false;
+  }());
+  EXPECT_EQ(playing(), "run");
+  EXPECT_LT(skeleton->GetTransform().GetLocalScale().x, 0.0f);
+
+  const struct {
+    bool withSkeleton;
+    float goneAfter;
+  } deaths[] = {{true, 0.4f}, {false, 1.0f}};
+  for (const auto& [withSkeleton, goneAfter] : deaths) {
+    SCOPED_TRACE(withSkeleton);
+    gone_ = 0;
+    auto dying = MakeAnimal(50.0f, {});
+    dying->deathDuration = 1.0f;
+    if (!withSkeleton) dying->skeleton = nullptr;
+    dying->damageReceiver.Get()->ApplyFatalDamage();
+    if (withSkeleton) {
+      EXPECT_EQ(dying->skeleton.Get()->GetCurrent(0)->GetAnimationName(), "death");
+    }
+    Seconds(goneAfter - 0.1f);
+    EXPECT_EQ(gone_, 0);
+    Seconds(0.2f);
+    EXPECT_EQ(gone_, 1);
+  }
 }
 
 TEST_F(AnimalsTest, AVehicleInItsPerceptionMakesItFleeAndAnyDamageKillsItEvenWithoutItsDeathSound) {
