@@ -27,6 +27,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "flow/level/level_manager.h"
 #include "foundation/services/cached_services.h"
 #include "framework/startup/initialization_queue.h"
 #include "game/startup/game_audio.h"
@@ -70,6 +71,7 @@ struct RunningGame {
   bool failed = false;
   std::string why = "no answer";
   bool started = false;
+  bool answered = false;
 };
 
 RunningGame& Game() {
@@ -86,6 +88,8 @@ RunningGame& Game() {
     }
     engine::Random::Seed(7);
     running->startup = std::make_unique<game::GameStartup>(game::StartupOptions{bench::ContentDir(), running->data, ""});
+    // As the game's computer battles: from the main screen, not through the first launch's tutorial battles.
+    flow::LevelManager::IsIntroductionTutorialDisabled() = true;
     running->audio = std::make_unique<game::GameAudio>(false);
     running->bridges = std::make_unique<game::GameFlowBridges>();
     running->loop = std::make_unique<game::GameBattleLoop>(1 << 20, [running](const std::string& why) {
@@ -95,7 +99,10 @@ RunningGame& Game() {
     running->startup->Start(framework::InitializationQueue::Instance(), [running](bool ok, const std::string& message) {
       running->started = ok;
       if (!ok) running->why = message;
+      running->answered = true;
     });
+    // The start answers once the flow reaches the main screen, a few frames on.
+    for (int i = 0; i < 600 && !running->answered; ++i) engine::Application::Instance().RunOneFrame();
     // Nothing to time yet: the data folder goes at exit.
     std::atexit([] { std::filesystem::remove_all(Game().data); });
     return running;
