@@ -137,10 +137,11 @@ void GameFlowBuilder::Build() {
   auto progression = Create<ProgressionState>("progression");
   progression->OnSettingsClicked = settingsPopup;
   auto tournament = Create<TournamentState>("tournament");
-  Create<CampaignMapScreenState>("main_screen_campaign_map_state");
-  Create<CampaignMapScreenState>("game_mode_screen_campaign_map_state");
-  Create<VersusFriendSelectionScreenState>("main_screen_versus_friend_selection");
-  Create<VersusFriendSelectionScreenState>("game_mode_screen_versus_friend_selection");
+  auto mainScreenCampaignMap = Create<CampaignMapScreenState>("main_screen_campaign_map_state");
+  auto gameModeScreenCampaignMap = Create<CampaignMapScreenState>("game_mode_screen_campaign_map_state");
+  auto mainScreenVersusFriend = Create<VersusFriendSelectionScreenState>("main_screen_versus_friend_selection");
+  auto gameModeScreenVersusFriend =
+      Create<VersusFriendSelectionScreenState>("game_mode_screen_versus_friend_selection");
 
   tutorial_ = std::make_unique<TutorialLevelSequence>(*sequencer_, kMainMenuPool, kGameplayPool,
                                                       CreateLevelCallbacks(GameMode::Common),
@@ -209,7 +210,9 @@ void GameFlowBuilder::Build() {
 
   first_state_ = launcher_;
   GameModesTransitionsConfigurator({mainScreen, gameMode, restartLevel, common_.get(), random_insanity_.get(),
-                                    campaign_.get(), competition_.get(), versus_friend_.get()})
+                                    campaign_.get(), competition_.get(), versus_friend_.get(), preMainScreen,
+                                    mainScreenCampaignMap, gameModeScreenCampaignMap, mainScreenVersusFriend,
+                                    gameModeScreenVersusFriend, shouldRestart})
       .Configure();
 }
 
@@ -219,7 +222,8 @@ void GameFlowBuilder::Run() {
 }
 
 void GameFlowBuilder::GoToGameMode(GameMode gameMode, std::function<void()> onAborted) {
-  const bool mapDisabled = is_campaign_map_disabled_ ? is_campaign_map_disabled_() : false;
+  // Without the map screen the map state starts the stage at once, so the charge is asked here.
+  const bool mapDisabled = is_campaign_map_disabled_ ? is_campaign_map_disabled_() : true;
   auto enter = [this, gameMode] { sequencer_->ExecuteTransition(TypeConverter::GetTransitionForGameMode(gameMode)); };
   auto load = [gameMode, enter, onAborted] { GameModesGuiHelper::TryLoadMode(gameMode, enter, onAborted); };
   if (GameModesGuiHelper::ShouldValidateCharges(gameMode, mapDisabled))

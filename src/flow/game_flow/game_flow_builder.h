@@ -19,6 +19,7 @@
 #include "contracts/settings/enums.h"
 #include "engine/scene/component.h"
 #include "flow/game_flow/level_sequences.h"
+#include "flow/game_flow/mode_level_sequences.h"
 #include "flow/game_flow/tutorial_level_sequence.h"
 #include "flow/game_flow/menu_states.h"
 #include "flow/startup/flow_builder.h"
@@ -73,7 +74,8 @@ class GameFlowBuilder final : public IGameFlowBuilder {
   void SetTutorialService(std::shared_ptr<ITutorialService> service) { tutorial_service_ = std::move(service); }
   void SetStoreService(std::shared_ptr<meta::IStoreService> service) { store_service_ = std::move(service); }
   void SetTankPrefs(std::shared_ptr<settings::ITankPrefs> prefs) { tank_prefs_ = std::move(prefs); }
-  // Whether the campaign's map is disabled (the campaign mode service's answer); false until it exists.
+  // Whether the campaign's map is disabled (the campaign mode service's answer); unset: disabled, as
+  // the map screen is not in the game yet.
   void SetCampaignMapDisabled(std::function<bool()> isMapDisabled) { is_campaign_map_disabled_ = std::move(isMapDisabled); }
 
   // Built states by alias (the first of that alias), for tests and the entry component.

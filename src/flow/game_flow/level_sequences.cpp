@@ -164,17 +164,66 @@ CommonLevelSequence::CommonLevelSequence(foundation::ISequencer& sequencer, std:
 }
 
 void GameModesTransitionsConfigurator::Configure() {
-  const std::pair<GameMode, const BaseLevelSequence*> roads[] = {
-      {GameMode::Common, targets_.common},
-      {GameMode::RandomInsanity, targets_.randomInsanity},
-      {GameMode::Campaign, targets_.campaign},
-      {GameMode::Competition, targets_.competition},
-      {GameMode::VersusFriend, targets_.versusFriend}};
-  for (const auto& from : {targets_.mainScreen, targets_.gameMode, targets_.restartLevel}) {
+  const auto& t = targets_;
+  // The first state of a mode's road from a menu state: the sequence's start, or the campaign map
+  // or versus-friend selection copy of that menu.
+  auto roads = [&t](bool fromGameMode) {
+    const auto start = [](const BaseLevelSequence* sequence) {
+      return sequence ? sequence->GetStartState() : foundation::StatePtr();
+    };
+    foundation::StatePtr campaign = fromGameMode ? foundation::StatePtr(t.gameModeScreenCampaignMap)
+                                                 : foundation::StatePtr(t.mainScreenCampaignMap);
+    foundation::StatePtr versus = fromGameMode ? foundation::StatePtr(t.gameModeScreenVersusFriendSelection)
+                                               : foundation::StatePtr(t.mainScreenVersusFriendSelection);
+    if (!campaign) campaign = start(t.campaign);
+    if (!versus) versus = start(t.versusFriend);
+    return std::vector<std::pair<GameMode, foundation::StatePtr>>{{GameMode::Common, start(t.common)},
+                                                                  {GameMode::RandomInsanity, start(t.randomInsanity)},
+                                                                  {GameMode::Campaign, campaign},
+                                                                  {GameMode::Competition, start(t.competition)},
+                                                                  {GameMode::VersusFriend, versus}};
+  };
+  const std::pair<foundation::StatePtr, bool> menus[] = {{t.mainScreen, false}, {t.gameMode, true}};
+  for (const auto& [from, fromGameMode] : menus) {
     if (!from) continue;
-    for (const auto& [mode, sequence] : roads)
-      if (sequence) from->GoesTo(sequence->GetStartState(), TypeConverter::GetTransitionForGameMode(mode));
+    for (const auto& [mode, to] : roads(fromGameMode))
+      if (to) from->GoesTo(to, TypeConverter::GetTransitionForGameMode(mode));
   }
+  // The sequences' ends (the common one's are the builder's).
+  auto canRestart = t.canRestart;
+  auto restart = [canRestart] { return canRestart && canRestart(); };
+  auto noRestart = [canRestart] { return !canRestart || !canRestart(); };
+  for (const BaseLevelSequence* sequence : {t.randomInsanity, t.campaign, t.competition, t.versusFriend}) {
+    if (!sequence) continue;
+    if (t.restartLevel) sequence->GetFinalState()->GoesTo(t.restartLevel, {restart});
+    if (t.mainScreenSelector) sequence->GetFinalState()->GoesTo(t.mainScreenSelector, {noRestart});
+  }
+  if (t.restartLevel)
+    for (const auto& [mode, to] : roads(false))
+      if (to) t.restartLevel->GoesTo(to, TypeConverter::GetTransitionForGameMode(mode));
+  // The map and selection states leave by closing, into their battle or back where they came from.
+  auto startsLevel = [](const auto& state) {
+    std::weak_ptr<std::remove_reference_t<decltype(*state)>> weak = state;
+    return std::pair{std::function<bool()>([weak] {
+                       auto alive = weak.lock();
+                       return alive && alive->ShouldStartLevel;
+                     }),
+                     std::function<bool()>([weak] {
+                       auto alive = weak.lock();
+                       return !alive || !alive->ShouldStartLevel;
+                     })};
+  };
+  auto link = [&](const foundation::StatePtr& state, const auto& typed, const BaseLevelSequence* sequence,
+                  const foundation::StatePtr& back) {
+    if (!state || !sequence) return;
+    const auto [starts, stays] = startsLevel(typed);
+    state->GoesTo(sequence->GetStartState(), {starts});
+    if (back) state->GoesTo(back, {stays});
+  };
+  link(t.mainScreenCampaignMap, t.mainScreenCampaignMap, t.campaign, t.mainScreenSelector);
+  link(t.gameModeScreenCampaignMap, t.gameModeScreenCampaignMap, t.campaign, t.gameMode);
+  link(t.mainScreenVersusFriendSelection, t.mainScreenVersusFriendSelection, t.versusFriend, t.mainScreenSelector);
+  link(t.gameModeScreenVersusFriendSelection, t.gameModeScreenVersusFriendSelection, t.versusFriend, t.gameMode);
 }
 
 }  // namespace quillmoor::flow

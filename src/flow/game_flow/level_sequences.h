@@ -9,9 +9,8 @@
 // with the common states; the win, fail and draw chains go on through "result_tournament_state" (a
 // least step until the tournament result exists) and "post_tournament_interstitial", all four end
 // in "common_level_exit". The battle's exit button asks through "Common_Exit_Confirmation_Popup"
-// when its template exists. The other sequences are still least
-// stand-ins: a start state resting until a transition leaves it and a final state
-// ("<mode>_level_exit"). The tutorial's sequence has its own file.
+// when its template exists. The other modes' sequences are in mode_level_sequences.h, the
+// tutorial's in its own file.
 
 #include <functional>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "battle/level/levels/level_data.h"
 #include "contracts/settings/enums.h"
 #include "flow/game_flow/gameplay_states.h"
+#include "flow/game_flow/menu_states.h"
 #include "flow/game_flow/result_sequences.h"
 #include "flow/level/level_states.h"
 #include "foundation/flow/flow_sequencer.h"
@@ -105,19 +105,12 @@ class CommonLevelSequence final : public BaseLevelSequence {
   std::shared_ptr<DrawResultState> draw_result_;
 };
 
-#define QM_LEVEL_SEQUENCE(Class, name)                                                                \
-  class Class final : public BaseLevelSequence {                                                      \
-   public:                                                                                            \
-    Class(foundation::ISequencer& sequencer, std::string /*mainMenuPool*/, std::string /*gameplayPool*/, \
-          std::shared_ptr<level::ILevelCallbackSettings> callbacks)                                   \
-        : BaseLevelSequence(sequencer, name, std::move(callbacks)) {}                                 \
-  };
-QM_LEVEL_SEQUENCE(RandomInsanityLevelSequence, "random_insanity")
-QM_LEVEL_SEQUENCE(CampaignLevelSequence, "campaign")
-QM_LEVEL_SEQUENCE(CompetitionLevelSequence, "competition")
-QM_LEVEL_SEQUENCE(VersusFriendLevelSequence, "versus_friend")
-#undef QM_LEVEL_SEQUENCE
 
+// The mode roads: "main_screen", "game_mode" and "restart_level_state" each get one named transition
+// per mode (the campaign through its map state, versus friend through its selection state, the
+// copies reached from "game_mode" returning there when no battle starts, the others through
+// "pre_main_screen_state"); the four sequences other than the common one end in
+// "restart_level_state" when a restart of the same mode was asked, else in "pre_main_screen_state".
 class GameModesTransitionsConfigurator {
  public:
   struct Targets {
@@ -127,6 +120,12 @@ class GameModesTransitionsConfigurator {
     const BaseLevelSequence* campaign = nullptr;
     const BaseLevelSequence* competition = nullptr;
     const BaseLevelSequence* versusFriend = nullptr;
+    foundation::StatePtr mainScreenSelector;
+    std::shared_ptr<CampaignMapScreenState> mainScreenCampaignMap, gameModeScreenCampaignMap;
+    std::shared_ptr<VersusFriendSelectionScreenState> mainScreenVersusFriendSelection,
+        gameModeScreenVersusFriendSelection;
+    // Whether a sequence's end restarts its mode; unset: never.
+    std::function<bool()> canRestart;
   };
   explicit GameModesTransitionsConfigurator(Targets targets) : targets_(std::move(targets)) {}
   void Configure();

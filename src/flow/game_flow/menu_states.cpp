@@ -206,6 +206,18 @@ void GameModeScreenState::OnExit() {
   });
 }
 
+void CampaignMapScreenState::OnEnter() {
+  SequencerState::OnEnter();
+  ShouldStartLevel = true;
+  CloseState();
+}
+
+void VersusFriendSelectionScreenState::OnEnter() {
+  SequencerState::OnEnter();
+  ShouldStartLevel = true;
+  CloseState();
+}
+
 bool UserProgressHelper::HasWonBattleInThisSession() { return WonBattleInThisSession(); }
 
 void UserProgressHelper::TryIncrementBattleStatistics(settings::LevelResultType levelResultType,

@@ -120,10 +120,17 @@ class TankSelectionState : public ScreenStateStandIn {
 
 class ProgressionState : public ScreenStateStandIn {};
 class TournamentState : public ScreenStateStandIn {};
-class CampaignMapScreenState : public ScreenStateStandIn {};
+// The campaign map and the versus-friend selection: until their screens exist, entering either
+// starts its battle at once (ShouldStartLevel true, closed), as the map does while it is disabled.
+class CampaignMapScreenState : public ScreenStateStandIn {
+ public:
+  bool ShouldStartLevel = false;
+  void OnEnter() override;
+};
 class VersusFriendSelectionScreenState : public ScreenStateStandIn {
  public:
   bool ShouldStartLevel = false;
+  void OnEnter() override;
 };
 
 class MainScreenState : public foundation::SequencerState {

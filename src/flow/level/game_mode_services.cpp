@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/settings/external_game_settings_service.h"
 #include "engine/core/content.h"
+#include "engine/core/log.h"
 #include "engine/core/type_enum.h"
 #include "engine/scene/serialization.h"
 #include "foundation/services/cached_services.h"
@@ -51,6 +53,39 @@ int SavedCampaignStage() {
   auto service = foundation::CachedServices::PlayerPrefs();
   auto prefs = service ? service->CampaignModePrefs() : nullptr;
   return prefs ? prefs->CurrentStage() : 1;
+}
+
+CampaignStage CurrentCampaignStage(const ICampaignModeService* service) {
+  std::shared_ptr<ICampaignModeService> cached;
+  if (service == nullptr) {
+    cached = foundation::CachedServices::CampaignModeService();
+    service = cached.get();
+  }
+  CampaignStage stage;
+  stage.index = service != nullptr ? service->CurrentStageIndex() : SavedCampaignStage();
+  auto settings = foundation::CachedServices::ExternalGameSettingsService();
+  if (!settings) {
+    engine::LogWarning("CurrentCampaignStage: no game settings for the campaign stage " + std::to_string(stage.index));
+    return stage;
+  }
+  try {
+    const auto& container = settings->CampaignLevelConfigsContainer();
+    const int last = container.MaxLevelIndex();
+    const int played = stage.index > last ? last : stage.index;
+    stage.config = container.GetLevelConfig(played);
+  } catch (const std::exception& error) {
+    engine::LogError(std::string("CurrentCampaignStage: ") + error.what());
+  }
+  return stage;
+}
+
+std::optional<settings::CompetitionLevelConfig> CurrentCompetitionLevelConfig() {
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  auto stage = prefs ? prefs->CompetitionModePrefs() : nullptr;
+  auto settings = foundation::CachedServices::ExternalGameSettingsService();
+  if (!stage || !settings) return std::nullopt;
+  const auto* config = settings->CompetitionLevelConfigsContainer().TryGetLevelConfig(stage->CurrentStage());
+  return config ? std::optional<settings::CompetitionLevelConfig>(*config) : std::nullopt;
 }
 
 bool GameModeConfig::DrawWind(std::mt19937& random) const {

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "contracts/flow/service_interfaces.h"
+#include "settings/campaign/campaign_level_configs_container.h"
 #include "engine/core/object.h"
 #include "framework/startup/init_queue_service_attribute.h"
 #include "framework/startup/initializable_service.h"
@@ -36,6 +38,19 @@ struct GameModeConfig {
 int CompletedBattlesCount(const std::shared_ptr<settings::IBattleStatisticPrefs>& statistics);
 // The campaign's saved current stage (1 without saved state).
 int SavedCampaignStage();
+
+// A campaign stage: its index and its settings (the location, the enemies).
+struct CampaignStage {
+  int index = 1;
+  std::optional<settings::CampaignLevelConfig> config;
+};
+// The campaign mode service's current stage (`service` null: the services'); past the last stage
+// the last one is played again. No settings without the game's settings service or the stage's
+// entry (logged).
+CampaignStage CurrentCampaignStage(const ICampaignModeService* service = nullptr);
+// The prize of the competition's saved current stage; none for a stage without one, or without the
+// game's settings or saved state.
+std::optional<settings::CompetitionLevelConfig> CurrentCompetitionLevelConfig();
 
 template <class TInterface, settings::GameMode Mode>
 class GameModeServiceStandIn : public engine::Object, public TInterface, public framework::IInitializableService {

@@ -14,6 +14,8 @@
 #include "framework/pools/pool_manager.h"
 #include "settings/saved/service/player_prefs_service.h"
 #include "settings/saved/statistics/battle_statistic_prefs.h"
+#include "teams/duel/duel_line_up.h"
+#include "teams/matchmaking/matchmaking_data.h"
 
 namespace quillmoor::flow {
 
@@ -154,9 +156,28 @@ std::shared_ptr<level::CampaignLevelConfigData> PrepareCampaignLevelState::GetCa
 }
 
 void PrepareCampaignLevelState::OnEnter() {
+  CurrentStage = StageSource ? StageSource() : CurrentCampaignStage();
+  if (CurrentStage.config) {
+    StageTerrainId = CurrentStage.config->Location().Terrain();
+    StageColorSchemeId = CurrentStage.config->Location().ColorScheme();
+  }
   // One look, one wind draw: the prematch screen and the campaign level read the same object.
   CampaignLevelConfigData = GetCampaignConfigData();
   PrepareLevelState::OnEnter();
+}
+
+std::shared_ptr<IMatchmakingData> PrepareCampaignLevelState::GetMatchmakingData() {
+  // The stage's own line-up over the game's garage; a test's matchmaking, or a game without a
+  // garage, gets the mode's.
+  std::shared_ptr<IMatchmakingData> data;
+  if (!Matchmaking && CurrentStage.config) data = vehicles::MakeCampaignLineUp(*CurrentStage.config);
+  if (!data) data = PrepareLevelState::GetMatchmakingData();
+  // The fort is known from the line-up of the game's garage only.
+  if (auto lineUp = std::dynamic_pointer_cast<teams::MatchmakingData>(data)) {
+    if (!lineUp->ContainsWaveData(settings::TeamType::Right, 0)) throw teams::MatchmakingException("WaveData is null");
+    if (CampaignLevelConfigData) CampaignLevelConfigData->SetHasFort(lineUp->HasFortEnemy(0));
+  }
+  return data;
 }
 
 std::shared_ptr<level::ILevelConfigData> PrepareCampaignLevelState::GetConfigData() {

@@ -26,6 +26,7 @@
 #include "contracts/flow/service_interfaces.h"
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
+#include "flow/level/game_mode_services.h"
 #include "foundation/flow/sequencer_state.h"
 
 namespace quillmoor::settings {
@@ -103,11 +104,14 @@ class PrepareVersusFriendLevelState final
     : public PrepareRandomLookLevelState<LevelType::VersusFriend, settings::GameMode::VersusFriend, false,
                                          IVersusFriendModeService> {};
 
-// The campaign: the look of its current stage, drawn once for both the prematch screen and the level.
+// The campaign: the look and line-up of its current stage, the look drawn once for both the
+// prematch screen and the level; the stage has a fort when the right side's first wave holds one.
 class PrepareCampaignLevelState final : public PrepareLevelState {
  public:
-  // The current stage's terrain and colour scheme (the campaign mode service's location preset); set
-  // by the campaign sequence until that service exists.
+  // The stage played, read on entry (unset: the campaign mode service's current stage).
+  std::function<CampaignStage()> StageSource;
+  CampaignStage CurrentStage;
+  // The stage's terrain and colour scheme (its location's; a stage without settings keeps these).
   std::string StageTerrainId;
   std::string StageColorSchemeId;
   std::shared_ptr<level::CampaignLevelConfigData> CampaignLevelConfigData;
@@ -117,6 +121,9 @@ class PrepareCampaignLevelState final : public PrepareLevelState {
   bool ShouldTakeCharge() const override { return true; }
   std::shared_ptr<IGameModeService> ModeService() const override;
   std::shared_ptr<level::ILevelConfigData> GetConfigData() override;
+  // The mode's line-up, then the fort check; throws teams::MatchmakingException "WaveData is null"
+  // when the right side has no first wave.
+  std::shared_ptr<IMatchmakingData> GetMatchmakingData() override;
   void OnEnter() override;
 
  private:

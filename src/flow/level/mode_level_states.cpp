@@ -1,5 +1,7 @@
 #include "flow/level/mode_level_states.h"
 
+#include "foundation/services/cached_services.h"
+
 namespace quillmoor::flow {
 
 std::shared_ptr<level::CampaignLevelInitData> CreateCampaignLevelState::CreateLevelInitData() {
@@ -9,12 +11,19 @@ std::shared_ptr<level::CampaignLevelInitData> CreateCampaignLevelState::CreateLe
     campaign = std::make_shared<level::CampaignLevelConfigData>(level::LevelConfigData(
         config->CurrentColorSchemeId(), config->CurrentTerrainId(), config->ColorSchemesConfig(),
         config->TerrainsConfig(), config->HasWind()));
+  if (StageCallback) {
+    const CampaignStage stage = StageCallback();
+    return std::make_shared<level::CampaignLevelInitData>(campaign, MatchmakingData(), LevelCallbackSettings(),
+                                                          stage.config, stage.index);
+  }
   return std::make_shared<level::CampaignLevelInitData>(campaign, MatchmakingData(), LevelCallbackSettings(),
                                                         StageLevelConfig, StageIndex);
 }
 
 std::shared_ptr<level::CompetitionLevelInitData> CreateCompetitionLevelState::CreateLevelInitData() {
-  return std::make_shared<level::CompetitionLevelInitData>(ConfigData(), MatchmakingData(), LevelCallbackSettings());
+  return std::make_shared<level::CompetitionLevelInitData>(ConfigData(), MatchmakingData(), LevelCallbackSettings(),
+                                                           foundation::CachedServices::CompetitionModeService(),
+                                                           CurrentCompetitionLevelConfig());
 }
 
 std::shared_ptr<level::VersusFriendLevelInitData> CreateVersusFriendLevelState::CreateLevelInitData() {

@@ -3,6 +3,7 @@
 // builds its mode's init data from the preparation's look and line-up and has the level manager
 // create the mode's level (CreateLevelState in level_states.h).
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,7 +15,8 @@ namespace quillmoor::flow {
 class CreateCampaignLevelState final : public CreateLevelState<level::CampaignLevelInitData, level::CampaignLevel> {
  public:
   using CreateLevelState::CreateLevelState;
-  // The stage played (the campaign mode service's once it exists; none: a battle without a stage).
+  // The stage played: the preparation's when set, else these two (none: a battle without a stage).
+  std::function<CampaignStage()> StageCallback;
   std::optional<settings::CampaignLevelConfig> StageLevelConfig;
   int StageIndex = 0;
 

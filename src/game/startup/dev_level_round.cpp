@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 #include "battle/flow/levels/mode_levels.h"
 #include "engine/app/application.h"
@@ -134,6 +135,11 @@ void AddModeStates(foundation::FlowSequencer& sequencer, const std::shared_ptr<P
         return state ? state->MatchmakingData : nullptr;
       },
       std::make_shared<level::LevelCallbackSettings>());
+  if constexpr (std::is_same_v<TCreate, flow::CreateCampaignLevelState>)
+    create->StageCallback = [weakPrepare] {
+      auto state = weakPrepare.lock();
+      return state ? state->CurrentStage : flow::CampaignStage{};
+    };
   sequencer.RegisterState(create, "dev_create_level");
   auto play = sequencer.CreateState<DevPlayLevelState>("dev_play_level");
   play->RoundProgress = progress;

@@ -138,7 +138,7 @@ void GameBattleLoop::HandleModePopup() {
   engine::MainThreadDispatcher::Post([this] {
     auto* state = flow::GameModeScreenState::Current();
     if (state != nullptr && state->IsActive())
-      state->SelectGameMode(settings::GameMode::Common);
+      state->SelectGameMode(game_mode_);
     else if (on_failed_)
       on_failed_("the mode popup is gone before battle " + std::to_string(started_) + " starts");
   });

@@ -5,7 +5,8 @@
 // through its result chain and result screen back to the main screen, and so to the popup again.
 // The player plays the left side, the computer the right.
 //
-// With `computerBattles` the computer plays both sides and picks the common mode in the popup and
+// With `computerBattles` the computer plays both sides and picks its mode (common unless set) in the
+// popup and
 // continue on every result screen; each battle is played to its end and reported on standard
 // output ("computer battle <n>: <result>"); once its level is gone the listeners still on its hubs
 // are reported ("computer battle <n> left hub listeners: none" or "terrain 2, ..."), and after the
@@ -17,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "contracts/settings/enums.h"
 
 namespace quillmoor::level {
 class ILevel;
@@ -35,6 +38,8 @@ class GameBattleLoop {
   GameBattleLoop& operator=(const GameBattleLoop&) = delete;
 
   int Started() const noexcept { return started_; }
+  // The mode the computer battles pick in the popup.
+  void SetGameMode(settings::GameMode mode) noexcept { game_mode_ = mode; }
   // Game objects in every loaded scene, the persistent one included.
   static int CountObjects();
   // Copies the pools hold, handed out or idle.
@@ -62,6 +67,7 @@ class GameBattleLoop {
   void CheckLastLevel();
 
   int computer_battles_;
+  settings::GameMode game_mode_ = settings::GameMode::Common;
   std::function<void(const std::string&)> on_failed_;
   int started_ = 0;
   int finished_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/scene/serialization.h"
 #include "foundation/services/cached_services.h"
 #include "settings/saved/progression/progression_prefs.h"
+#include "teams/matchmaking/campaign_matchmaking_manager.h"
 #include "teams/matchmaking/common_matchmaking_manager.h"
 
 namespace quillmoor::vehicles {
@@ -133,6 +134,21 @@ std::shared_ptr<teams::MatchmakingData> MakeGameLineUp() {
   teams::CommonMatchmakingManager manager({tanks.get(), commanders.get(), power.get(), bonuses.get(), upgrades.get(),
                                            &progress},
                                           *settings, *statistics, *matchmakingPrefs, config);
+  return manager.GetMatchmakingData();
+}
+
+std::shared_ptr<teams::MatchmakingData> MakeCampaignLineUp(const settings::CampaignLevelConfig& stage) {
+  using foundation::CachedServices;
+  auto tanks = CachedServices::Tanks();
+  auto commanders = CachedServices::CommandersService();
+  auto power = CachedServices::PowerService();
+  auto bonuses = CachedServices::BonusesService();
+  auto upgrades = CachedServices::TanksUpgrade();
+  auto prefs = CachedServices::PlayerPrefs();
+  if (!tanks || !commanders || !power || !bonuses || !upgrades || !prefs) return nullptr;
+  const PlayerProgress progress(CachedServices::ProgressionService(), prefs->Progression());
+  teams::CampaignMatchmakingManager manager(
+      stage, {tanks.get(), commanders.get(), power.get(), bonuses.get(), upgrades.get(), &progress});
   return manager.GetMatchmakingData();
 }
 

@@ -16,6 +16,7 @@
 
 namespace quillmoor::settings {
 class IExternalGameSettingsService;
+class CampaignLevelConfig;
 }
 
 namespace quillmoor::vehicles {
@@ -64,5 +65,7 @@ std::shared_ptr<teams::MatchmakingData> MakeDuelLineUp(const DuelLineUpValues& v
 
 // The game's common line-up, or null while the game's garage or saved state is missing.
 std::shared_ptr<teams::MatchmakingData> MakeGameLineUp();
+// The campaign stage's line-up over the game's garage, or null while it is missing.
+std::shared_ptr<teams::MatchmakingData> MakeCampaignLineUp(const settings::CampaignLevelConfig& stage);
 
 }  // namespace quillmoor::vehicles

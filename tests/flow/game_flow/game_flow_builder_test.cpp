@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "support/log_capture.h"
+#include "engine/core/type_enum.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/preferences_store.h"
@@ -222,9 +224,14 @@ TEST_F(GameFlowBuilderTest, AQueuedTankUnlockIsShownBeforeTheMainScreen) {
 TEST_F(GameFlowBuilderTest, VersusFriendAsksNoChargeAndTheOtherModesAskOne) {
   RunFromPostLaunch();
   const int before = ChargesGuiHelper::ValidationsCount();
-  builder_.GoToGameMode(GameMode::VersusFriend, nullptr);
+  // Through its selection state into the mode's own start; without a level manager the preparation
+  // stops with the cause.
+  EXPECT_THROW(builder_.GoToGameMode(GameMode::VersusFriend, nullptr), std::runtime_error);
   EXPECT_EQ(ChargesGuiHelper::ValidationsCount(), before);
-  EXPECT_EQ(visited_.back(), "versus_friend_level_start");
+  const auto selection = std::find(visited_.begin(), visited_.end(), "main_screen_versus_friend_selection");
+  ASSERT_NE(selection, visited_.end());
+  EXPECT_NE(std::find(selection, visited_.end(), "prepare_versus_friend_level_state"), visited_.end());
+  visited_.clear();
   sequencer_->SetState(builder_.State("main_screen"));
   // The common road enters the start of its battle; without a level manager the preparation stops
   // with the cause.
@@ -234,6 +241,66 @@ TEST_F(GameFlowBuilderTest, VersusFriendAsksNoChargeAndTheOtherModesAskOne) {
   EXPECT_FALSE(GameModesGuiHelper::ShouldValidateCharges(GameMode::Campaign, false));
   EXPECT_TRUE(GameModesGuiHelper::ShouldValidateCharges(GameMode::Campaign, true));
   EXPECT_THROW(builder_.GoToGameMode(GameMode::None, nullptr), std::out_of_range);
+}
+
+// The mode roads: each menu reaches the campaign through its own map copy and versus friend through
+// its own selection copy; a copy that starts no battle returns where it came from; every mode's
+// sequence ends in a restart only when a restart of that mode was asked.
+TEST_F(GameFlowBuilderTest, TheModeRoadsGoThroughTheMenusOwnMapAndSelectionAndBackAndEndInARestartOrTheMenu) {
+  builder_.Build();
+  auto to = [this](const std::string& from, const std::string& alias) {
+    for (const auto& transition : builder_.State(from)->GetTransitions())
+      if (transition->GetAlias() == alias) return transition->GetTo()->GetStateAlias();
+    return std::string("none");
+  };
+  const std::tuple<std::string, std::string, std::string> roads[] = {
+      {"main_screen", "to_campaign_mode", "main_screen_campaign_map_state"},
+      {"game_mode", "to_campaign_mode", "game_mode_screen_campaign_map_state"},
+      {"restart_level_state", "to_campaign_mode", "main_screen_campaign_map_state"},
+      {"main_screen", "to_versus_friend_level", "main_screen_versus_friend_selection"},
+      {"game_mode", "to_versus_friend_level", "game_mode_screen_versus_friend_selection"},
+      {"restart_level_state", "to_versus_friend_level", "main_screen_versus_friend_selection"},
+      {"main_screen", "to_competition_level", "start_level_interstitial_state_dummy"},
+      {"restart_level_state", "to_random_insanity_level", "start_level_interstitial_state"},
+      {"game_mode", "to_common_level", "start_level_interstitial_state"}};
+  for (const auto& [from, alias, target] : roads) EXPECT_EQ(to(from, alias), target) << from << " " << alias;
+
+  // A copy closing without a battle: back to its menu (checked with the flag both ways).
+  const std::tuple<std::string, std::string, std::string> copies[] = {
+      {"main_screen_campaign_map_state", "start_level_interstitial_state", "pre_main_screen_state"},
+      {"game_mode_screen_campaign_map_state", "start_level_interstitial_state", "game_mode"},
+      {"main_screen_versus_friend_selection", "start_level_interstitial_state", "pre_main_screen_state"},
+      {"game_mode_screen_versus_friend_selection", "start_level_interstitial_state", "game_mode"}};
+  for (const auto& [from, battle, back] : copies) {
+    SCOPED_TRACE(from);
+    auto state = builder_.State(from);
+    auto setFlag = [&state](bool value) {
+      if (auto map = std::dynamic_pointer_cast<CampaignMapScreenState>(state)) map->ShouldStartLevel = value;
+      if (auto selection = std::dynamic_pointer_cast<VersusFriendSelectionScreenState>(state))
+        selection->ShouldStartLevel = value;
+    };
+    auto taken = [&state] {
+      for (const auto& transition : state->GetTransitions())
+        if (transition->GetAlias().empty() && transition->CheckPredicates()) return transition->GetTo()->GetStateAlias();
+      return std::string("none");
+    };
+    setFlag(true);
+    EXPECT_EQ(taken(), battle);
+    setFlag(false);
+    EXPECT_EQ(taken(), back);
+  }
+
+  // The ends: the restart only when the next mode equals the current one.
+  for (GameMode mode : {GameMode::Campaign, GameMode::Competition, GameMode::VersusFriend, GameMode::RandomInsanity}) {
+    SCOPED_TRACE(engine::EnumToString(mode));
+    const auto& ends = builder_.Sequence(mode)->GetFinalState()->GetTransitions();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0]->GetTo()->GetStateAlias(), "restart_level_state");
+    EXPECT_EQ(ends[1]->GetTo()->GetStateAlias(), "pre_main_screen_state");
+    // No level manager here: no restart can be asked, so the menu.
+    EXPECT_FALSE(ends[0]->CheckPredicates());
+    EXPECT_TRUE(ends[1]->CheckPredicates());
+  }
 }
 
 TEST_F(GameFlowBuilderTest, TheStoreBeforeItOpensIsLoggedAndTheMainScreenStays) {

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/flow/levels/campaign_level_content.h"
 #include "battle/flow/levels/mode_levels.h"
 #include "battle/weapons/shots/shots_test_support.h"
 #include "engine/anim/skeleton_animation.h"
@@ -224,7 +225,9 @@ class ModeLevelsTest : public ::testing::Test {
       for (auto& object : scene["objects"])
         if (object["name"] == "Content")
           for (auto& component : object["components"])
-            if (component["type"] == "CommonLevelContentController") component["fields"]["leftAiDifficulty"] = 5;
+            if (component["type"] == "CommonLevelContentController" ||
+                component["type"] == "CampaignLevelContentController")
+              component["fields"]["leftAiDifficulty"] = 5;
       std::ofstream(temp_ / "scenes" / "levels" / entry.path().filename()) << scene.dump(2);
     }
     engine::SetContentRoot(temp_);
@@ -412,6 +415,41 @@ TEST_F(ModeLevelsTest, TheCampaignLevelPlaysItsGraphToOneFinishAndKeepsItsStage)
         ASSERT_TRUE(campaign->LevelConfig().has_value());
         EXPECT_FALSE(campaign->LevelConfig()->HasDrones());
       });
+}
+
+TEST_F(ModeLevelsTest, ACampaignStageWithAFortEndsTheMotionAtTheFortAndOneWithoutLoadsThePlainTerrain) {
+  // The same prepared terrain twice: without and with the stage's fort.
+  auto motionEnd = [this](bool hasFort, std::string& terrainId, bool& contentHasFort) {
+    auto look = std::make_shared<level::CampaignLevelConfigData>(
+        level::LevelConfigData("", "twin_peaks", nullptr, nullptr, false));
+    look->SetHasFort(hasFort);
+    auto initData = std::make_shared<level::CampaignLevelInitData>(look, nullptr, nullptr, std::nullopt, 1);
+    auto level = Await(manager_->CreateLevel<level::CampaignLevel, level::CampaignLevelInitData>(initData));
+    EXPECT_NE(level, nullptr);
+    float end = 0.0f;
+    if (level) {
+      std::shared_ptr<level::CampaignLevelContentController> content;
+      for (const auto& root : level->GetGameObject().GetScene()->GetRootGameObjects())
+        if (auto found = root->GetComponent<level::CampaignLevelContentController>()) content = found;
+      EXPECT_NE(content, nullptr) << "the campaign scene has the campaign content";
+      if (content) {
+        terrainId = content->TerrainId();
+        contentHasFort = content->HasFort();
+        end = content->GetTerrainController()->BoundsHolder()->MotionBounds().max.x;
+      }
+    }
+    Await(manager_->DestroyCurrentLevel());
+    return end;
+  };
+  std::string plainTerrain, fortTerrain;
+  bool plainFort = true, fortFort = false;
+  const float plain = motionEnd(false, plainTerrain, plainFort);
+  const float fort = motionEnd(true, fortTerrain, fortFort);
+  EXPECT_EQ(plainTerrain, "twin_peaks");
+  EXPECT_EQ(fortTerrain, "twin_peaks");
+  EXPECT_FALSE(plainFort);
+  EXPECT_TRUE(fortFort);
+  EXPECT_LT(fort, plain) << "the vehicles stop at the fort";
 }
 
 TEST_F(ModeLevelsTest, TheCompetitionLevelRunsItsRevivalsAfterEachDeathAndHasItsTimerHubFirst) {

@@ -90,7 +90,8 @@ engine::Handle<T> ChildComponent(engine::Transform& parent, const char* name) {
 
 }  // namespace
 
-CommonLevelContentController::CommonLevelContentController() = default;
+CommonLevelContentController::CommonLevelContentController()
+    : terrain_manager_(std::make_unique<terrain::TerrainManager>()) {}
 CommonLevelContentController::~CommonLevelContentController() = default;
 
 void CommonLevelContentController::Describe(engine::ComponentType<CommonLevelContentController>& type) {
@@ -133,7 +134,7 @@ engine::Camera* CommonLevelContentController::MainCamera() const noexcept {
   return IsInitialized() ? engine::Camera::GetMain() : nullptr;
 }
 terrain::TerrainController* CommonLevelContentController::GetTerrainController() const noexcept {
-  return terrain_manager_.GetTerrainController().get();
+  return terrain_manager_->GetTerrainController().get();
 }
 IBonusBoxEvents* CommonLevelContentController::BonusBoxEvents() const noexcept { return bonus_box_events_.get(); }
 IReadOnlyPerfectEvents* CommonLevelContentController::PerfectEvents() const noexcept { return perfect_events_.get(); }
@@ -288,7 +289,7 @@ void CommonLevelContentController::Initialize(ILevelFlowEvents& levelFlowEvents,
 void CommonLevelContentController::InitializeTerrainManager(const std::string& id,
                                                             const foundation::ReferencesStorageString& storage,
                                                             engine::Transform& levelRoot) {
-  terrain_manager_.Initialize(id, storage, &levelRoot);
+  terrain_manager_->Initialize(id, storage, &levelRoot);
 }
 
 void CommonLevelContentController::StartTerrain(engine::Transform& levelRoot) {
@@ -721,7 +722,7 @@ void CommonLevelContentController::Deinitialize() {
   std::vector<std::shared_ptr<vehicles::VehicleEntity>> vehicles;
   // So do the terrain's and the objects' trees (a level scene reused for another battle starts bare).
   std::vector<std::shared_ptr<engine::GameObject>> trees;
-  if (auto terrain = terrain_manager_.GetTerrainController()) trees.push_back(terrain->GetGameObject().GetPtr());
+  if (auto terrain = terrain_manager_->GetTerrainController()) trees.push_back(terrain->GetGameObject().GetPtr());
   if (objects_ && objects_->Root()) trees.push_back(objects_->Root());
   if (background_) trees.push_back(background_);
   if (team_manager_)
@@ -791,7 +792,7 @@ void CommonLevelContentController::Deinitialize() {
   guarded("perfect", [this] {
     if (auto* perfect = perfect_observer_.Get()) perfect->Deinitialize();
   });
-  guarded("terrain_manager", [this] { terrain_manager_.Deinitialize(); });
+  guarded("terrain_manager", [this] { terrain_manager_->Deinitialize(); });
   guarded("boosters", [this] {
     if (booster_manager_) booster_manager_->Deinitialize();
   });

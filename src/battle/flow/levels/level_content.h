@@ -166,7 +166,7 @@ class CommonLevelContentController : public engine::Component {
   const std::string& CurrentColorSchemeId() const noexcept { return color_scheme_id_; }
   const terrain::ColorScheme* CurrentColorScheme() const noexcept { return color_scheme_; }
   int TotalTerrainObjectsDestroyed() const noexcept { return terrain_objects_destroyed_; }
-  const std::string& TerrainId() const noexcept { return terrain_manager_.TerrainId(); }
+  const std::string& TerrainId() const noexcept { return terrain_manager_->TerrainId(); }
   WindPowerCalculator* GetWindPowerCalculator() const noexcept { return wind_.get(); }
   // Null outside Initialize .. Deinitialize.
   IFeedbackEvents* GetFeedbackEvents() const noexcept { return feedback_.get(); }
@@ -191,7 +191,7 @@ class CommonLevelContentController : public engine::Component {
   terrain::ITerrainInteractableObjectExternalEvents* TerrainInteractableObjectExternalEvents() const noexcept;
   // The map's drone boxes, read when asked.
   terrain::BoundsList DroneBoxes() const;
-  const terrain::TerrainManager& GetTerrainManager() const noexcept { return terrain_manager_; }
+  const terrain::TerrainManager& GetTerrainManager() const noexcept { return *terrain_manager_; }
   // The weapons' and the aim's settings (the content's numbers for the templates' motions).
   vehicles::DuelSettings* Settings() const noexcept { return settings_.get(); }
   // Whether the sides came from the game's matchmaking (else the scene's own line-up).
@@ -217,6 +217,8 @@ class CommonLevelContentController : public engine::Component {
   void OnDestroy() override;
   virtual void InitializeTerrainManager(const std::string& id, const foundation::ReferencesStorageString& storage,
                                         engine::Transform& levelRoot);
+  // A level with its own way of loading the terrain sets its manager in its constructor.
+  void UseTerrainManager(std::unique_ptr<terrain::TerrainManager> manager) { terrain_manager_ = std::move(manager); }
   // The battle's box manager, made on a child "Bonus Boxes" when the boxes start; a level with its
   // own kind of drop makes its own.
   virtual std::shared_ptr<BonusBoxManager> CreateBonusBoxManager();
@@ -262,7 +264,7 @@ class CommonLevelContentController : public engine::Component {
   engine::Handle<BonusBoxManager> bonus_box_manager_;
   std::unique_ptr<BonusBoxModule> bonus_box_module_;
 
-  terrain::TerrainManager terrain_manager_;
+  std::unique_ptr<terrain::TerrainManager> terrain_manager_;
   std::optional<terrain::TerrainsStorage> own_terrains_;
   terrain::ColorSchemeLoader color_scheme_loader_;
   std::optional<terrain::ColorScheme> own_scheme_;

@@ -1,5 +1,7 @@
 #include "battle/flow/levels/mode_levels.h"
 
+#include "battle/flow/levels/campaign_level_content.h"
+
 #include "engine/scene/component_registry.h"
 
 namespace quillmoor::level {
@@ -26,7 +28,10 @@ std::unique_ptr<ILevelFlowBuilder> MakeSharedGraphBuilder(ILevelFlowEvents* even
 void CampaignLevel::Describe(engine::ComponentType<CampaignLevel>& type) {
   type.Field("anchors", &CampaignLevel::anchors_json_).Field("content", &CampaignLevel::content_);
 }
-void CampaignLevel::Register() { engine::ComponentRegistry::Register<CampaignLevel>("CampaignLevel"); }
+void CampaignLevel::Register() {
+  CampaignLevelContentController::Register();
+  engine::ComponentRegistry::Register<CampaignLevel>("CampaignLevel");
+}
 
 const std::string& CampaignLevel::Type() const {
   static const std::string type = kLevelType;

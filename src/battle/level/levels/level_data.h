@@ -12,7 +12,12 @@
 #include "battle/level/levels/level_config_data.h"
 #include "contracts/flow/level_preparation.h"
 #include "contracts/settings/enums.h"
+#include "settings/campaign/campaign_level_configs_container.h"
 #include "settings/levels/common_level_configs_container.h"
+
+namespace quillmoor::flow {
+class ICompetitionModeService;
+}
 
 namespace quillmoor::level {
 
@@ -119,9 +124,21 @@ class CompetitionLevelInitData final : public BaseLevelInitData {
       : BaseLevelInitData(GameMode::Competition, std::move(callbacks)) {}
   CompetitionLevelInitData(std::shared_ptr<ILevelConfigData> levelConfigData,
                            std::shared_ptr<flow::IMatchmakingData> matchmakingData,
-                           std::shared_ptr<ILevelCallbackSettings> callbacks)
+                           std::shared_ptr<ILevelCallbackSettings> callbacks,
+                           std::shared_ptr<flow::ICompetitionModeService> modeService = nullptr,
+                           std::optional<settings::CompetitionLevelConfig> levelConfig = std::nullopt)
       : BaseLevelInitData(GameMode::Competition, std::move(levelConfigData), std::move(matchmakingData),
-                          std::move(callbacks)) {}
+                          std::move(callbacks)),
+        mode_service_(std::move(modeService)),
+        level_config_(std::move(levelConfig)) {}
+  // The mode's service (null in a battle started without one).
+  const std::shared_ptr<flow::ICompetitionModeService>& ModeService() const noexcept { return mode_service_; }
+  // The prize of the stage played; none for a stage without one.
+  const std::optional<settings::CompetitionLevelConfig>& LevelConfig() const noexcept { return level_config_; }
+
+ private:
+  std::shared_ptr<flow::ICompetitionModeService> mode_service_;
+  std::optional<settings::CompetitionLevelConfig> level_config_;
 };
 
 class VersusFriendLevelInitData final : public BaseLevelInitData {
@@ -176,7 +193,21 @@ class CommonLevelResultData final : public LevelResultData {
 
 class CompetitionLevelResultData final : public LevelResultData {
  public:
-  using LevelResultData::LevelResultData;
+  CompetitionLevelResultData(LevelResultType result, std::shared_ptr<ILevelInitData> initData)
+      : LevelResultData(result, initData), level_config_(ConfigOf(initData)) {}
+  CompetitionLevelResultData(LevelResultType result, std::shared_ptr<ILevelInitData> initData,
+                             std::shared_ptr<flow::IMatchmakingData> matchmakingData, WaveIndices waveIndices)
+      : LevelResultData(result, initData, std::move(matchmakingData), std::move(waveIndices)),
+        level_config_(ConfigOf(initData)) {}
+  // The played stage's prize, as the init data had it.
+  const std::optional<settings::CompetitionLevelConfig>& LevelConfig() const noexcept { return level_config_; }
+
+ private:
+  static std::optional<settings::CompetitionLevelConfig> ConfigOf(const std::shared_ptr<ILevelInitData>& initData) {
+    const auto* competition = dynamic_cast<const CompetitionLevelInitData*>(initData.get());
+    return competition ? competition->LevelConfig() : std::nullopt;
+  }
+  std::optional<settings::CompetitionLevelConfig> level_config_;
 };
 
 class VersusFriendLevelResultData final : public LevelResultData {
