@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "battle/flow/levels/campaign_level_content.h"
@@ -208,7 +210,8 @@ class ModeLevelsTest : public ::testing::Test {
   // computer on the left too (the scenes leave that side to the player).
   void UseComputerSides() {
     temp_ = fs::temp_directory_path() /
-            ("qm_mode_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("qm_mode_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(::getpid()));
     fs::remove_all(temp_);
     const fs::path content = QM_CONTENT_DIR;
     fs::create_directories(temp_ / "scenes" / "levels");
