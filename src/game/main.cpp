@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   if (!app.Start(options)) return 1;
   if (line.seed) engine::Random::Seed(*line.seed);
   devtools::BattleEmulatorRunOptions::Current().battles = line.battles;
+  devtools::BattleEmulatorRunOptions::Current().maxRounds = line.maxRounds;
   if (line.seed) devtools::BattleEmulatorRunOptions::Current().seed = static_cast<std::uint32_t>(*line.seed);
   if (line.timeScale) devtools::BattleEmulatorRunOptions::Current().timeScale = static_cast<float>(*line.timeScale);
   engine::LogInfo("quillmoor " + VersionText() + (app.IsHeadless() ? " (headless)" : ""));

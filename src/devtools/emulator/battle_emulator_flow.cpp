@@ -36,6 +36,7 @@ BattleEmulatorRunOptions& BattleEmulatorRunOptions::Current() {
 
 void BattleEmulatorRunOptions::ApplyTo(BattleEmulatorConfig& config) const {
   if (battles) config.battlesCount = *battles;
+  if (maxRounds) config.maxRoundsInBattle = *maxRounds;
   if (timeScale) config.timeScale = *timeScale;
 }
 

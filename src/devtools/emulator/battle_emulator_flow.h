@@ -34,6 +34,7 @@ namespace quillmoor::devtools {
 // seed (--seed) that makes a run repeatable.
 struct BattleEmulatorRunOptions {
   std::optional<int> battles;
+  std::optional<int> maxRounds;
   std::optional<float> timeScale;
   std::optional<std::uint32_t> seed;
   static BattleEmulatorRunOptions& Current();

@@ -80,6 +80,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         line.battles = battles;
       else
         line.errors.push_back("--battles needs a whole number from 1 to 100000, not '" + std::string(value) + "'");
+    } else if (arg == "--max-rounds") {
+      if (!take_value()) continue;
+      int rounds = 0;
+      if (ParseNumber(value, rounds, 1) && rounds <= 100000)
+        line.maxRounds = rounds;
+      else
+        line.errors.push_back("--max-rounds needs a whole number from 1 to 100000, not '" + std::string(value) + "'");
     } else if (arg == "--time-scale") {
       if (!take_value()) continue;
       double scale = 0;
@@ -144,6 +151,7 @@ std::string CommandLineHelp(const std::string& program) {
          "  --dev-level MODE     developer: battles of one mode's level (Campaign, Competition, VersusFriend,\n"
          "                       RandomInsanity, Common), the computer on both sides, --computer-battles of them\n"
          "  --battles N          battle emulator: battles to play (with --scene battle_emulator)\n"
+         "  --max-rounds N       battle emulator: turns after which a battle is a draw\n"
          "  --time-scale X       battle emulator: the game's time scale\n"
          "  --seed S             fix the random source, so a run repeats exactly\n"
          "  --version            print the version and exit\n"

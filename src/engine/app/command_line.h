@@ -33,9 +33,10 @@ struct CommandLine {
   // Developer: the game mode whose battles the main screen plays through the mode's own level (the
   // computer on both sides, --computer-battles of them, 1 by default); empty: none.
   std::string devLevel;
-  // The battle emulator (--scene battle_emulator): its battle count and time scale instead of the
-  // config's.
+  // The battle emulator (--scene battle_emulator): its battle count, round limit and time scale
+  // instead of the config's.
   std::optional<int> battles;
+  std::optional<int> maxRounds;
   std::optional<double> timeScale;
   // The random generator's seed for the run, so a run repeats exactly; none: an unseeded run.
   std::optional<std::uint32_t> seed;

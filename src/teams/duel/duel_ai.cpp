@@ -56,6 +56,8 @@ void DuelAi::Describe(engine::ComponentType<DuelAi>& type) {
       .Field("fortsAt", &DuelAi::fortsAt)
       .Field("fortTurrets", &DuelAi::fortTurrets, engine::Between(0, 16))
       .Field("unitsSkin", &DuelAi::unitsSkin)
+      .Field("fortSkin", &DuelAi::fortSkin)
+      .Field("kamikadzeWeapons", &DuelAi::kamikadzeWeapons)
       .Field("unitsWeapons", &DuelAi::unitsWeapons)
       .Field("turnTimeGuard", &DuelAi::turnTimeGuard, engine::kNonNegative);
 }
@@ -89,20 +91,21 @@ void DuelAi::BuildUnits(TankDuel& duel) {
     for (const float position : list) engine::CheckRange(position, engine::kUnitInterval, "DuelAi", "a unit's position");
   teams::Team& team = side == settings::TeamType::Right ? duel.Teams()->RightTeam() : duel.Teams()->LeftTeam();
   level::VehicleEntities spawned;
-  const auto build = [&](const char* controllerTemplate, const std::string& id, float position) {
+  const auto build = [&](const char* controllerTemplate, const std::string& id, float position,
+                         const std::string& skin, const std::vector<std::string>& weapons) {
     DuelTankServices services = *services_;
     services.initialization.ControllerTemplate = engine::LoadTemplate(controllerTemplate);
     services.initialization.ControllerTemplate = DuelControllerTemplate(services);
     DuelTankSpec look;
     look.id = id;
-    look.skinTemplate = unitsSkin;
+    look.skinTemplate = skin;
     look.startPosition = position;
     look.direction = rightIsAi ? VehicleDirection::Left : VehicleDirection::Right;
     look.team = static_cast<std::int32_t>(side);
     look.health = duel.health;
     look.armor = duel.armor;
     look.baseDamage = duel.baseVehicleDamage;
-    look.weaponTemplates = unitsWeapons;
+    look.weaponTemplates = weapons;
     look.actor = ActorType::Ai;
     look.aiDifficulty = difficulty;
     auto entity = BuildDuelVehicleEntity(look, services);
@@ -112,9 +115,11 @@ void DuelAi::BuildUnits(TankDuel& duel) {
     return entity;
   };
   for (std::size_t i = 0; i < kamikadzeAt.size(); ++i)
-    build("vehicles/kamikadze_controller", "kamikadze" + std::to_string(i + 1), kamikadzeAt[i]);
+    build("vehicles/kamikadze_controller", "kamikadze" + std::to_string(i + 1), kamikadzeAt[i], unitsSkin,
+          kamikadzeWeapons.empty() ? unitsWeapons : kamikadzeWeapons);
   for (std::size_t i = 0; i < fortsAt.size(); ++i) {
-    auto entity = build("vehicles/fort_controller", "fort" + std::to_string(i + 1), fortsAt[i]);
+    auto entity = build("vehicles/fort_controller", "fort" + std::to_string(i + 1), fortsAt[i],
+                        fortSkin.empty() ? unitsSkin : fortSkin, unitsWeapons);
     if (auto* fort = dynamic_cast<FortController*>(entity->Controller())) fort->InitializeTurrets(fortTurrets);
   }
   duel.Ground()->GetLevelFlowEvents().SpawnVehicles(spawned);

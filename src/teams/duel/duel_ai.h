@@ -10,8 +10,8 @@
 // Scene file type "DuelAi", fields: "leftDifficulty" (0), "rightDifficulty" (0), "configs"
 // ("vehicles/ai/ai_configs_containers.json"), "turnLimit" (0: none), "quitWhenOver" (false), and the
 // computer's special units on its side (the right one unless only the left is the computer's):
-// "kamikadzeAt" and "fortsAt" (positions along the ground, 0…1), "fortTurrets" (4), "unitsSkin",
-// "unitsWeapons" (template names), "turnTimeGuard" (120: seconds of game clock after which a
+// "kamikadzeAt" and "fortsAt" (positions along the ground, 0…1), "fortTurrets" (4), "unitsSkin", "fortSkin" (the forts' own skin),
+// "unitsWeapons" (template names; the forts'), "kamikadzeWeapons" (the blast that ends the unit), "turnTimeGuard" (120: seconds of game clock after which a
 // computer's turn that has not ended is logged with its state and ended; 0: none). The side's tank
 // and its units take the side's turns in turn. Main thread only.
 
@@ -50,7 +50,9 @@ class DuelAi : public engine::Component {
   std::vector<float> fortsAt;
   int fortTurrets = 4;
   std::string unitsSkin = "vehicles/skins/tank_bruno_skin";
+  std::string fortSkin = "vehicles/skins/fort_skin";
   std::vector<std::string> unitsWeapons{"weapons/arc_shell"};
+  std::vector<std::string> kamikadzeWeapons{"weapons/kamikadze_blast"};
   float turnTimeGuard = 120.0f;
   // Set before the duel builds: used instead of the content's configs (tests).
   std::optional<AiConfigsContainers> overrideConfigs;

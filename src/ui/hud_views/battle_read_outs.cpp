@@ -194,7 +194,8 @@ void TurnTimerController::Deinitialize() {
 void WindPowerView::Describe(engine::ComponentType<WindPowerView>& type) {
   type.Field("windPowerText", &WindPowerView::wind_power_text_)
       .Field("windLeftDirectionObject", &WindPowerView::wind_left_direction_object_)
-      .Field("windRightDirectionObject", &WindPowerView::wind_right_direction_object_);
+      .Field("windRightDirectionObject", &WindPowerView::wind_right_direction_object_)
+      .Field("displayMultiplier", &WindPowerView::display_multiplier_, engine::Between(0.001f, 1000.0f));
 }
 
 void WindPowerView::Initialize(const level::WindPowerCalculator& calculator, EventSource<> onUpdated) {
@@ -205,7 +206,8 @@ void WindPowerView::Initialize(const level::WindPowerCalculator& calculator, Eve
 }
 
 void WindPowerView::UpdateView() {
-  const float wind = calculator_ != nullptr && calculator_->HasWind() ? calculator_->WindValue() : 0.0f;
+  const float wind =
+      calculator_ != nullptr && calculator_->HasWind() ? calculator_->WindValue() * display_multiplier_ : 0.0f;
   const int value = wind == wind ? static_cast<int>(std::trunc(std::clamp(wind, -1.0e6f, 1.0e6f))) : 0;
   if (auto text = wind_power_text_.Lock()) text->SetText(std::to_string(std::abs(value)));
   if (wind_left_direction_object_) wind_left_direction_object_->SetActive(value < 0);

@@ -133,6 +133,8 @@ class WindPowerView : public engine::Component {
   void UpdateView();
 
   std::string Text() const;
+  float DisplayMultiplier() const noexcept { return display_multiplier_; }
+  void SetDisplayMultiplier(float multiplier) noexcept { display_multiplier_ = multiplier; }
   bool IsLeftArrowShown() const;
   bool IsRightArrowShown() const;
 
@@ -142,6 +144,9 @@ class WindPowerView : public engine::Component {
   engine::Handle<engine::Text> wind_power_text_;
   std::shared_ptr<engine::GameObject> wind_left_direction_object_;
   std::shared_ptr<engine::GameObject> wind_right_direction_object_;
+  // "displayMultiplier" (1): the shown strength is the wind × this, so a wind scaled to the
+  // weapons' gravity (a few units at most) still reads as whole numbers.
+  float display_multiplier_ = 1.0f;
 
   const level::WindPowerCalculator* calculator_ = nullptr;
   EventSource<> on_updated_;

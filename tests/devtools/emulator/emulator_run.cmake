@@ -7,11 +7,15 @@ endif()
 if(NOT TIME_SCALE)
   set(TIME_SCALE 1)
 endif()
+set(rounds "")
+if(MAX_ROUNDS)
+  set(rounds --max-rounds ${MAX_ROUNDS})
+endif()
 file(REMOVE_RECURSE ${WORK})
 set(first "")
 foreach(run RANGE 1 ${RUNS})
   execute_process(COMMAND ${GAME} --headless --scene battle_emulator --battles ${BATTLES} --seed ${SEED}
-                          --time-scale ${TIME_SCALE} --data-dir ${WORK}/run${run}
+                          --time-scale ${TIME_SCALE} ${rounds} --data-dir ${WORK}/run${run}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 280)
   if(NOT code EQUAL 0)
     string(REGEX MATCHALL "[^\n]*(exception|error)[^\n]*" problems "${err}")

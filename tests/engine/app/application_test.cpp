@@ -28,9 +28,10 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.scene, "tank_duel");
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"--version"}).version);
-  const auto emulator = Parse({"--battles", "100", "--time-scale=2.5", "--seed", "1"});
+  const auto emulator = Parse({"--battles", "100", "--max-rounds", "20", "--time-scale=2.5", "--seed", "1"});
   EXPECT_TRUE(emulator.errors.empty());
   EXPECT_EQ(emulator.battles, std::optional<int>(100));
+  EXPECT_EQ(emulator.maxRounds, std::optional<int>(20));
   EXPECT_EQ(emulator.timeScale, std::optional<double>(2.5));
   EXPECT_EQ(emulator.seed, std::optional<std::uint32_t>(1));
 }
@@ -45,6 +46,7 @@ TEST(CommandLineTest, BadInputIsReportedNotGuessed) {
                                                          {"--scene", "scenes/entry"},
                                                          {"--scene", ""},
                                                          {"--battles", "0"},
+                                                         {"--max-rounds", "0"},
                                                          {"--time-scale", "0"},
                                                          {"--time-scale", "nan"},
                                                          {"--seed", "-1"}}) {

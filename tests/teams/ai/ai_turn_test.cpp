@@ -126,6 +126,36 @@ TEST(AiTankTurnTest, TheComputerPlansSweepsItsAimInTwoAttemptsAndFiresOffByItsEr
   EXPECT_GE(gizmos.back().weight, best - 1.0f);
 }
 
+TEST(AiTankTurnTest, AMissNarrowsTheNextPlansAimAtTheSameTargetAndAnotherTargetStartsWide) {
+  engine::Random::Seed(5);
+  DuelScene scene(LeftAi());
+  TankDuel& duel = scene.Duel();
+  TankAiPlanner& planner = LeftBehaviour(duel).TypedPlanner();
+  ASSERT_TRUE(StepUntil([&] { return duel.IsShotInFlight() || duel.CompletedShots() > 0; }));
+  ASSERT_NE(planner.AimingPlanner(), nullptr);
+  VehicleController& target = planner.AimingPlanner()->Target();
+  const int before = target.CurrentHealthPoints();
+  ASSERT_TRUE(scene.StepUntilLanded());
+  ASSERT_TRUE(StepUntil([&] { return duel.CompletedShots() > 0; }, 10));
+  // Difficulty 5: spread 5° beyond an exclusion of 1°, strength 7 %, narrowed by 0.7 after a miss.
+  const bool hit = target.CurrentHealthPoints() < before;
+  const float spread = hit ? 5.0f : 1.0f + 4.0f * 0.7f, strength = hit ? 0.07f : 0.07f * 0.7f;
+  EXPECT_NEAR(planner.AimingPlanner()->CurrentAngleSpread(), spread, 1e-4f);
+  const auto plan = [&](VehicleController& opponent) {
+    auto task = planner.Plan({&opponent}, {});
+    EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }));
+    return std::pair{planner.AimingPlanner()->CurrentAngleSpread(), planner.AimingPlanner()->CurrentStrengthSpread()};
+  };
+  // A new plan at the same target keeps what the last shot taught; at another it starts wide.
+  const auto same = plan(target);
+  EXPECT_NEAR(same.first, spread, 1e-4f);
+  EXPECT_NEAR(same.second, strength, 1e-5f);
+  VehicleController& other = *duel.Tank(&target == duel.Tank(0) ? 1 : 0);
+  const auto fresh = plan(other);
+  EXPECT_NEAR(fresh.first, 5.0f, 1e-4f);
+  EXPECT_NEAR(fresh.second, 0.07f, 1e-5f);
+}
+
 TEST(AiTankTurnTest, AnAimTheHandlerClampsRunsSevenStepsInEachAttempt) {
   engine::Random::Seed(4);
   DuelScene scene(LeftAi([](DuelAi& ai) {
@@ -311,6 +341,30 @@ TEST(AiUnitsTest, TheComputersKamikazeAndFortTakeTheirSidesTurns) {
   EXPECT_EQ(fortShots, 3) << "one shot per turret";
   EXPECT_TRUE(kamikadze->HasExploded() || kamikadzeFurthest < kamikadzeStart - 1.0f) << "it drove at the left tank";
   EXPECT_FALSE(log.Contains("AI act of")) << "no act failed";
+}
+
+TEST(AiUnitsTest, TheKamikazesOwnBlastHurtsTheTankItTouchesAndEndsTheUnit) {
+  engine::Random::Seed(6);
+  DuelSceneOptions options;
+  options.keepAi = true;
+  options.scene = "ai_units";
+  DuelScene scene(options);
+  TankDuel& duel = scene.Duel();
+  auto* kamikadze = dynamic_cast<KamikadzeController*>(duel.Ai()->Units().at(0)->Controller());
+  ASSERT_NE(kamikadze, nullptr);
+  TankController& tank = *duel.Tank(0);
+  const int before = tank.CurrentHealthPoints();
+  int blasts = 0;
+  duel.Ground()->GetLevelFlowEvents().SubscribeOnShotStarted([&](const level::ShotDataPtr& shot) {
+    if (shot->Shooter() == static_cast<weapons::IShooter*>(kamikadze)) ++blasts;
+  });
+  // Set down against the left tank, as a drive would bring it.
+  const engine::Vector3 at = tank.GetTransform().GetPosition();
+  kamikadze->GetTransform().SetPosition({at.x + 1.0f, at.y, at.z});
+  ASSERT_TRUE(StepUntil([&] { return kamikadze->IsDead(); }, 600)) << "its own blast ends it";
+  EXPECT_TRUE(kamikadze->HasExploded());
+  EXPECT_EQ(blasts, 1);
+  EXPECT_LT(tank.CurrentHealthPoints(), before) << "the blast hurts the tank it touched";
 }
 
 }  // namespace

@@ -172,6 +172,11 @@ TEST_F(HudPixelTest, TheBattleShowsBarsWindWeaponBarControlsBoostersPortraitsAnd
   for (int frame = 0; frame < 60 * 30 && screen_->ActiveInventory() == nullptr; ++frame)
     engine::FrameLoop::StepFrames(1);
   ASSERT_NE(screen_->ActiveInventory(), nullptr) << "the player's action never began";
+  // The turn start rolled its own wind (a level's is small); show a two-figure strength, 2.1 × 20.
+  level_->GetWindPowerCalculator()->SetWind(true, -2.1f);
+  ASSERT_NE(screen_->GetWindPowerView(), nullptr);
+  screen_->GetWindPowerView()->UpdateView();
+  EXPECT_EQ(screen_->GetWindPowerView()->Text(), "42");
   engine::FrameLoop::StepFrames(60);
 
   engine::FrameLoop::RemoveHook(hook_);

@@ -83,7 +83,7 @@ TEST_F(ScreenViewsTest, TheScreenBringsUpEveryReadOutOverTheBattle) {
   flow_.StartTurn(Acting(TeamType::Left));
   ASSERT_NE(screen.GetWindPowerView(), nullptr);
   EXPECT_TRUE(screen.GetWindPowerView()->GetGameObject().IsActiveInHierarchy());
-  const float wind = wind_.WindPowerValue();
+  const float wind = wind_.WindPowerValue() * screen.GetWindPowerView()->DisplayMultiplier();
   EXPECT_EQ(screen.GetWindPowerView()->Text(), std::to_string(static_cast<int>(std::abs(wind))));
   EXPECT_EQ(screen.GetWindPowerView()->IsRightArrowShown(), wind >= 1.0f);
   EXPECT_EQ(screen.GetWindPowerView()->IsLeftArrowShown(), wind <= -1.0f);

@@ -23,6 +23,9 @@ class ReadOutsTest : public HudViewsTest {
 
 TEST_F(ReadOutsTest, WindShowsItsWholeStrengthAndTheArrowOfItsSide) {
   auto view = Make<WindPowerView>("wind_power_view");
+  // The content scales the levels' small winds up to whole numbers; the cases below are the bare view's.
+  EXPECT_EQ(view->DisplayMultiplier(), 20.0f);
+  view->SetDisplayMultiplier(1.0f);
   level::WindPowerCalculator wind;
   foundation::CallbackList<> updated;
   view->Initialize(wind, {[&](std::function<void()> callback) { return updated.Subscribe(std::move(callback)); },
@@ -35,6 +38,16 @@ TEST_F(ReadOutsTest, WindShowsItsWholeStrengthAndTheArrowOfItsSide) {
   } cases[] = {{true, -0.7f, "0", false, false}, {true, -1.2f, "1", true, false}, {true, 74.9f, "74", false, true},
                {true, 0.99f, "0", false, false},  {false, -30.0f, "0", false, false}, {true, -12.0f, "12", true, false}};
   for (const auto& c : cases) {
+    wind.SetWind(c.hasWind, c.value);
+    updated.Raise();
+    EXPECT_EQ(view->Text(), c.text) << c.value;
+    EXPECT_EQ(view->IsLeftArrowShown(), c.left) << c.value;
+    EXPECT_EQ(view->IsRightArrowShown(), c.right) << c.value;
+  }
+  // At the content's scale a level's wind (at most 0.5) reads 0 … 10; under 0.05 it reads calm.
+  view->SetDisplayMultiplier(20.0f);
+  const Case scaled[] = {{true, 0.37f, "7", false, true}, {true, -0.04f, "0", false, false}, {true, -0.5f, "10", true, false}};
+  for (const auto& c : scaled) {
     wind.SetWind(c.hasWind, c.value);
     updated.Raise();
     EXPECT_EQ(view->Text(), c.text) << c.value;

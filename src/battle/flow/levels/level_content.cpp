@@ -111,6 +111,7 @@ void CommonLevelContentController::Describe(engine::ComponentType<CommonLevelCon
       .Field("rightPosition", &CommonLevelContentController::rightPosition, engine::kUnitInterval)
       .Field("followingDistance", &CommonLevelContentController::followingDistance, engine::kNonNegative)
       .Field("deathCraterRadius", &CommonLevelContentController::deathCraterRadius, engine::kNonNegative)
+      .Field("windPowerMaxValue", &CommonLevelContentController::windPowerMaxValue, engine::kNonNegative)
       .Field("aiConfigs", &CommonLevelContentController::aiConfigs)
       .Field("leftAiDifficulty", &CommonLevelContentController::leftAiDifficulty, engine::Between(0, 100))
       .Field("rightAiDifficulty", &CommonLevelContentController::rightAiDifficulty, engine::Between(0, 100))
@@ -243,6 +244,7 @@ void CommonLevelContentController::Initialize(ILevelFlowEvents& levelFlowEvents,
   perfect_events_ = std::make_unique<level::PerfectEvents>();
   booster_events_ = std::make_unique<vehicles::BoosterEvents>();
   wind_ = std::make_unique<WindPowerCalculator>();
+  wind_->windPowerMaxValue = windPowerMaxValue;
   Step("hubs");
 
   StartTerrain(levelRoot);

@@ -27,7 +27,7 @@
 // "bonusBoxGeneralSettings", "bonusBoxSpawnSettings", "boxWeaponTemplates" (the scene's own
 // line-up's boxes: the settings files, none by default, and the weapon templates of its garage),
 // "leftPosition" (0.3), "rightPosition" (0.7), "followingDistance" (3), "deathCraterRadius"
-// (1.5), "aiConfigs", "leftAiDifficulty" (0), "rightAiDifficulty" (5) (the scene's own line-up), "propsSpawner" (optional GroundPropsSpawner), "battlefieldObjects" (true),
+// (1.5), "windPowerMaxValue" (75), "aiConfigs", "leftAiDifficulty" (0), "rightAiDifficulty" (5) (the scene's own line-up), "propsSpawner" (optional GroundPropsSpawner), "battlefieldObjects" (true),
 // "frameCamera" (true), "frameAspect" (2.4), "frameBelowSurface" (20), and the feedback pieces
 // "backgroundController", "audioAnnouncer", "experienceObserver", "perfectObserver",
 // "gameplayRewardsManager" (references; a piece left unset, or whose game service is missing, is
@@ -126,6 +126,8 @@ class CommonLevelContentController : public engine::Component {
   float rightPosition = 0.7f;
   float followingDistance = 3.0f;
   float deathCraterRadius = 1.5f;
+  // The largest wind strength of the battle (against the weapons' gravity of about 10).
+  float windPowerMaxValue = 75.0f;
   std::string aiConfigs = "vehicles/ai/ai_configs_containers.json";
   // Who plays each side of the scene's own line-up: the computer at that difficulty, 0 the player.
   int leftAiDifficulty = 0;

@@ -147,6 +147,12 @@ engine::Vector2 AiAimingPlanner::ClampAimVector(engine::Vector2 aimVector, engin
   return aimVector / length * std::clamp(length, MinAimLength, MaxAimLength);
 }
 
+void AiAimingPlanner::TakeOverSpreads(float angleSpread, float strengthSpread) {
+  current_angle_spread_ = std::clamp(angleSpread, current_angle_spread_exclude_,
+                                     std::max(current_angle_spread_exclude_, ai_config_.AngleSpread()));
+  current_strength_spread_ = std::clamp(strengthSpread, 0.0f, std::max(0.0f, ai_config_.StrengthSpread()));
+}
+
 void AiAimingPlanner::ConfigureAccuracy() {
   if (target_.CurrentHealthPoints() < initial_hp_) {
     current_angle_spread_exclude_ = ai_config_.AngleSpreadExclude();

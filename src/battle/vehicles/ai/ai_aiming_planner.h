@@ -49,6 +49,9 @@ class AiAimingPlanner final : public IAiming {
   engine::Vector2 GetShotSpawnPosition(engine::Vector3 tankPosition) const;
   // After the opponent's shot: a hit restores the config's spreads, a miss narrows them.
   void ConfigureAccuracy();
+  // Spreads kept from an earlier plan at the same target; never wider than the config's nor
+  // narrower than its exclusion.
+  void TakeOverSpreads(float angleSpread, float strengthSpread);
 
   float CurrentAngleSpread() const noexcept { return current_angle_spread_; }
   float CurrentAngleSpreadExclude() const noexcept { return current_angle_spread_exclude_; }

@@ -74,13 +74,28 @@ VehicleController* VehicleAiPlanner::SelectTarget(const std::vector<VehicleContr
   return pool[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
 }
 
+void VehicleAiPlanner::MakeAimingPlanner(VehicleController& target) {
+  aiming_ = std::make_unique<AiAimingPlanner>(parameters_, *chooser_, target);
+  if (carried_ && carried_->target.Get() == &target)
+    aiming_->TakeOverSpreads(carried_->angleSpread, carried_->strengthSpread);
+}
+
+void VehicleAiPlanner::ConfigureAccuracy() {
+  if (!aiming_) return;
+  aiming_->ConfigureAccuracy();
+  VehicleController& target = aiming_->Target();
+  carried_ = CarriedAccuracy{engine::Handle<VehicleController>(std::dynamic_pointer_cast<VehicleController>(
+                                 target.shared_from_this())),
+                             aiming_->CurrentAngleSpread(), aiming_->CurrentStrengthSpread()};
+}
+
 engine::Task<> TankAiPlanner::Plan(std::vector<VehicleController*> opponents, engine::CancellationToken token) {
   VehicleController* target = SelectTarget(opponents);
   VehicleController* own = parameters_.OwnVehicle.Get();
   if (target == nullptr) throw AiVehicleException("AiPlanner has no opponent to aim at");
   if (own == nullptr || own->WeaponsInventory() == nullptr) throw AiVehicleException("AiPlanner has no weapons inventory");
   chooser_ = std::make_unique<AiWeaponChooser>(*parameters_.aiConfig, *own->WeaponsInventory());
-  aiming_ = std::make_unique<AiAimingPlanner>(parameters_, *chooser_, *target);
+  MakeAimingPlanner(*target);
   moving_ = std::make_unique<AiMovingPlanner>(parameters_, chooser_.get(), aiming_.get(), *target);
   chooser_->PrepareWeapons();
   while (chooser_->HasNextRandomWeapons()) {

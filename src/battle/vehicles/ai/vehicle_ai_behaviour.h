@@ -6,6 +6,7 @@
 // once its token fires or the vehicle can no longer act. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/vehicles/ai/ai_aiming_planner.h"
@@ -48,9 +49,9 @@ class VehicleAiPlanner : public IVehicleAiPlanner {
   engine::Vector2 RandomizeAimVector(engine::Vector2 aimVector, engine::Vector2 tankNormal) override;
   engine::Vector2 RandomizeAimVector(engine::Vector2 targetAimVector, engine::Vector3 tankNormal, float angleSpread,
                                      float angleSpreadExclude) override;
-  void ConfigureAccuracy() override {
-    if (aiming_) aiming_->ConfigureAccuracy();
-  }
+  // Narrows or restores the spreads after the shot and keeps them for the next plan at the same
+  // target, so misses sharpen the aim from turn to turn (a fresh planner would start wide again).
+  void ConfigureAccuracy() override;
 
   // A uniformly random living opponent; with none alive, a random one of the whole list; null
   // for an empty list.
@@ -61,11 +62,22 @@ class VehicleAiPlanner : public IVehicleAiPlanner {
   AiMovingPlanner* MovingPlanner() const noexcept { return moving_.get(); }
 
  protected:
+  // Builds the plan's aiming planner for `target`, taking over the spreads kept from the last shot
+  // at it.
+  void MakeAimingPlanner(VehicleController& target);
+
   const AiBehaviourParameters& parameters_;
   engine::Vector2 target_move_position_;
   std::unique_ptr<AiWeaponChooser> chooser_;
   std::unique_ptr<AiAimingPlanner> aiming_;
   std::unique_ptr<AiMovingPlanner> moving_;
+
+ private:
+  struct CarriedAccuracy {
+    engine::Handle<VehicleController> target;
+    float angleSpread = 0, strengthSpread = 0;
+  };
+  std::optional<CarriedAccuracy> carried_;
 };
 
 class TankAiPlanner final : public VehicleAiPlanner {

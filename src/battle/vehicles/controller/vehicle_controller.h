@@ -230,6 +230,8 @@ class VehicleController : public engine::Component,
   void SetData(std::shared_ptr<VehicleData> data) noexcept { data_ = std::move(data); }
   bool IsActing = false;
   IControllerSkin* CurrentSkin() const { return current_skin_.get(); }
+  // The instantiated skin object (null before preparation).
+  engine::GameObject* SkinObject() const noexcept { return skin_object_.get(); }
   IVehicleFlow* Flow() const { return flow_.get(); }
   // The status-effect side and the booster side of the vehicle; null when not wired.
   AffectController* AffectableComponent() const;
@@ -249,6 +251,10 @@ class VehicleController : public engine::Component,
   VehicleFlowContext MakeFlowContext();
   void OnDestroy() override;
 
+ protected:
+  // Faces the skin and turns its muzzle along the aim; a vehicle with more guns turns them too.
+  virtual void UpdateFacing();
+
  private:
   void ConfigureTrajectory();
   TrajectoryByType SelectedWeaponTrajectory(const AimTrajectoriesContainer& container) const;
@@ -256,7 +262,6 @@ class VehicleController : public engine::Component,
   void OnPushRequested(float pushForce, engine::Vector2 hitPoint);
   void OnHealed();
   void OnTurnStarted(vehicles::VehicleEntity& actingEntity);
-  void UpdateFacing();
   void FireTransition(std::string_view alias);
   IVehicleSoundPlayer& Sound() const;
   IVehicleTapticPlayer& Taptic() const;

@@ -3,6 +3,7 @@
 #include "battle/vehicles/ai/ai_exceptions.h"
 #include "battle/vehicles/special/kamikadze.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/level/feedback_events.h"
@@ -17,9 +18,11 @@
 #include "battle/weapons/core/shot_data.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_exceptions.h"
+#include "engine/anim/skeleton_animation.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
+#include "foundation/effects/collision_reporters.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 
@@ -199,7 +202,9 @@ const std::string& FortFlow::CurrentStateAlias() const {
 
 void FortController::Describe(engine::ComponentType<FortController>& type) {
   DescribeVehicleControllerFields(type);
-  type.Field("turrets", &FortController::turrets);
+  type.Field("turrets", &FortController::turrets)
+      .Field("fatalityAnimationName", &FortController::fatalityAnimationName)
+      .Field("damagedTint", &FortController::damagedTint);
 }
 
 std::unique_ptr<IVehicleFlow> FortController::CreateFlow() {
@@ -210,6 +215,13 @@ std::unique_ptr<IVehicleFlow> FortController::CreateFlow() {
 
 void FortController::Initialize() {
   VehicleController::Initialize();
+  // A shell striking a turret hurts the fort.
+  const auto self = std::dynamic_pointer_cast<engine::Component>(shared_from_this());
+  for (const auto& handle : turrets)
+    if (engine::Transform* turret = handle.Get())
+      if (auto reporter = turret->GetGameObject().GetComponent<foundation::CollisionReporter2D>())
+        reporter->SetTarget(self);
+  damage_progress_ = 0.0f;
   if (level::ILevelFlowEvents* events = InitializationData().LevelFlowEvents)
     shoot_completed_token_ = events->SubscribeOnShootCompleted([this] { OnShotCompleted(); });
 }
@@ -265,10 +277,51 @@ void FortController::OnShotCompleted() {
   if (dead_ >= 1 && Flow() != nullptr) Flow()->ExecuteTransition("to_turrets_death");
 }
 
+std::shared_ptr<engine::SkeletonAnimation> FortController::Skeleton() const {
+  engine::GameObject* skin = SkinObject();
+  return skin != nullptr ? skin->GetComponent<engine::SkeletonAnimation>() : nullptr;
+}
+
+void FortController::ProcessDamage(float damage) {
+  VehicleController::ProcessDamage(damage);
+  damage_progress_ = MaxHealthPoints() > 0 ? static_cast<float>(CurrentHealthPoints()) /
+                                                 static_cast<float>(MaxHealthPoints())
+                                           : 0.0f;
+  // The body darkens as the fort loses health: white at full health, damagedTint at none.
+  auto skeleton = Skeleton();
+  if (!skeleton || !skeleton->GetSkeletonData() || skeleton->GetSkeletonData()->FindSlotIndex("body") < 0) return;
+  const float t = 1.0f - std::clamp(damage_progress_, 0.0f, 1.0f);
+  skeleton->SetSlotTint("body", {1.0f + (damagedTint.r - 1.0f) * t, 1.0f + (damagedTint.g - 1.0f) * t,
+                                 1.0f + (damagedTint.b - 1.0f) * t, 1.0f});
+}
+
+void FortController::UpdateFacing() {
+  VehicleController::UpdateFacing();
+  TurnTurrets(AimVector());
+}
+
+void FortController::TurnTurrets(engine::Vector2 aimVector) {
+  if (aimVector.x == 0.0f && aimVector.y == 0.0f) return;
+  const float degrees = std::atan2(aimVector.y, aimVector.x) * 57.2957795f;
+  for (engine::Transform* turret : active_)
+    if (engine::Transform* gun = turret->Find("Gun")) gun->SetRotation(degrees);
+}
+
 void FortController::PlayFatalityAnimation(std::function<void()> onComplete) {
   ++fatalities_;
-  if (IControllerSkin* skin = CurrentSkin()) skin->PlayShootAnimation();
-  if (onComplete) onComplete();
+  if (soundPlayer) soundPlayer->PlayExplosionSound();
+  auto skeleton = Skeleton();
+  const bool authored = skeleton && skeleton->GetSkeletonData() &&
+                        skeleton->GetSkeletonData()->FindAnimation(fatalityAnimationName) != nullptr;
+  if (!authored) {
+    // A skin without the animation completes at once: the death must still end.
+    if (onComplete) onComplete();
+    return;
+  }
+  engine::TrackEntry& entry = skeleton->SetAnimation(0, fatalityAnimationName, false);
+  skeleton->AddOnEntryComplete(entry.id, [onComplete](const engine::TrackEntry&) {
+    if (onComplete) onComplete();
+  });
 }
 
 // --- AI ---
@@ -279,7 +332,7 @@ engine::Task<> FortAiPlanner::Plan(std::vector<VehicleController*> opponents, en
   if (target == nullptr) throw AiVehicleException("AiPlanner has no opponent to aim at");
   if (own == nullptr || own->WeaponsInventory() == nullptr) throw AiVehicleException("AiPlanner has no weapons inventory");
   chooser_ = std::make_unique<AiWeaponChooser>(*parameters_.aiConfig, *own->WeaponsInventory());
-  aiming_ = std::make_unique<AiAimingPlanner>(parameters_, *chooser_, *target);
+  MakeAimingPlanner(*target);
   chooser_->PrepareWeapons();
   const float distance = own->SplinePosition();
   const engine::Vector2 place = parameters_.TerrainSpline->GetPositionFromDistance(distance);

@@ -6,7 +6,10 @@
 // then the fatality animation, after the death config's delays. Its flow is "Fort - " + id.
 //
 // Template type "FortController": the tank controller's parts plus "turrets" (the authored turret
-// transforms, in order; a child "Gun" is a turret's weapon spawn anchor). Main thread only.
+// transforms, in order; a child "Gun" is a turret's weapon spawn anchor and turns with the aim; a
+// turret's own collision reporter reports hits to the fort), "fatalityAnimationName" ("fatality")
+// and "damagedTint" (the body's tint at no health; the tint follows health ÷ maximum after every
+// damage). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -16,6 +19,10 @@
 #include "battle/vehicles/ai/vehicle_ai_behaviour.h"
 #include "battle/vehicles/controller/tank_flow.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
+
+namespace quillmoor::engine {
+class SkeletonAnimation;
+}
 
 namespace quillmoor::vehicles {
 
@@ -76,9 +83,16 @@ class FortController final : public VehicleController {
   static void Describe(engine::ComponentType<FortController>& type);
 
   std::vector<engine::Handle<engine::Transform>> turrets;
+  std::string fatalityAnimationName = "fatality";
+  engine::Color damagedTint{0.62f, 0.56f, 0.54f, 1.0f};
 
   void Initialize() override;
   void Deinitialize() override;
+  void ProcessDamage(float damage) override;
+  // Health ÷ maximum after the last damage; 0 before the first.
+  float DamageProgress() const noexcept { return damage_progress_; }
+  // The turrets' guns follow the fort's aim.
+  void TurnTurrets(engine::Vector2 aimVector);
   // The first min(count, authored) turrets live; the others are hidden.
   void InitializeTurrets(int turretsCount);
   // The last living turret is hidden and answered; none (ignored) when no turret is left.
@@ -98,11 +112,14 @@ class FortController final : public VehicleController {
 
  private:
   void OnShotCompleted();
+  void UpdateFacing() override;
+  std::shared_ptr<engine::SkeletonAnimation> Skeleton() const;
 
   std::vector<engine::Transform*> active_;
   int total_ = 0, current_ = 0, dead_ = 0;
   int shoot_completed_token_ = 0;
   int fatalities_ = 0;
+  float damage_progress_ = 0.0f;
 };
 
 class FortAiPlanner final : public VehicleAiPlanner {

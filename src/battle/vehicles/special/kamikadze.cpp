@@ -19,6 +19,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "foundation/effects/collision_reporters.h"
 #include "foundation/tasks/task_extensions.h"
@@ -30,6 +31,10 @@ namespace quillmoor::vehicles {
 // --- remote record ---
 
 namespace {
+// A drive that gains less than this along the ground in that long has stalled (as the tanks').
+constexpr float kHeadwayDistance = 0.01f;
+constexpr double kNoHeadwaySeconds = 1.5;
+
 float Require(const std::optional<float>& value, const std::string& id, const char* name) {
   if (!value) throw settings::ExternalSettingsException("Parameter '" + std::string(name) + "' not set to '" + id + "'");
   return *value;
@@ -303,11 +308,27 @@ engine::Task<> KamikadzeAiBehaviour::MoveToPosition(engine::Vector2 target, engi
   VehicleController& own = *parameters_.OwnVehicle.Get();
   const engine::Vector2 aim = target - own.GetTransform().GetPosition().XY();
   const float direction = aim.x > 0.0f ? 1.0f : -1.0f;
+  // A drive cut short stops the unit where it is: left in its move state it would roll on to
+  // the map's edge, as the tanks once did.
+  const auto stopOnCancel = token.Register([vehicle = parameters_.OwnVehicle] {
+    if (VehicleController* unit = vehicle.Get(); unit != nullptr && !unit->IsDead()) unit->FinishMove();
+  });
+  float headwayAt = own.SplinePosition();
+  double headwaySince = engine::Time::GetTime();
   while (own.CurrentFuelAmount() > 0.0f) {
     token.ThrowIfCancellationRequested();
     if (own.IsMovementBlocked() || !own.IsAlive()) break;
     if (IsMoveTargetReached(target)) {
       token.ThrowIfCancellationRequested();
+      own.FinishMove();
+      break;
+    }
+    // Held against the map's edge or a wall it spends no fuel: the drive ends there.
+    if (std::fabs(own.SplinePosition() - headwayAt) > kHeadwayDistance) {
+      headwayAt = own.SplinePosition();
+      headwaySince = engine::Time::GetTime();
+    } else if (engine::Time::GetTime() - headwaySince > kNoHeadwaySeconds) {
+      engine::LogWarning("Kamikadze drive of " + own.VehicleId() + " makes no headway; it stops where it is");
       own.FinishMove();
       break;
     }

@@ -7,10 +7,14 @@
 
 #include "battle/vehicles/ai/ai_configs.h"
 #include "battle/contracts/weapons/damage.h"
+#include "engine/anim/skeleton_animation.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/scene/serialization.h"
+#include "foundation/effects/collision_reporters.h"
 #include "support/tank_fixture.h"
 #include "teams/duel/duel_tank_builder.h"
+#include "teams/duel/tank_duel.h"
 
 namespace quillmoor::vehicles {
 namespace {
@@ -38,6 +42,8 @@ class FortTest : public testing::TankFixture {
     for (int i = 0; i < authored; ++i) {
       auto turret = engine::GameObject::Create("Turret " + std::to_string(i), &object.GetTransform());
       turret->GetTransform().SetLocalPosition({static_cast<float>(i) - 1.5f, 2.0f, 0.0f});
+      turret->AddComponent<foundation::CollisionReporter2D>();
+      engine::GameObject::Create("Gun", &turret->GetTransform());
       fort->turrets.push_back(std::dynamic_pointer_cast<engine::Transform>(turret->GetTransform().shared_from_this()));
     }
     ReadyTank(fort, {.id = "fort", .x = 10.0f, .team = 2, .actor = ActorType::Ai, .health = health}, BattleServices());
@@ -132,6 +138,43 @@ TEST_F(FortTest, AFortKilledOutsideAShotDiesFromIdleWithItsZoomAndFatalityOnTime
   EXPECT_EQ(fort->FatalitiesPlayed(), 1) << "4.7 s into its death";
   Frames(2);
   EXPECT_EQ(completed, 1);
+}
+
+TEST_F(FortTest, InItsOwnSkinTheFortDarkensWithDamageTurnsItsGunsAndDiesOnlyWhenItsFatalityHasPlayed) {
+  RegisterDuelComponents();
+  skinTemplate_ = engine::LoadTemplate("vehicles/skins/fort_skin");
+  auto fort = Fort(2, 2);
+  // A shell striking a turret hurts the fort.
+  for (engine::Transform* turret : fort->ActiveTurrets())
+    EXPECT_EQ(turret->GetGameObject().GetComponent<foundation::CollisionReporter2D>()->Target(),
+              static_cast<engine::Component*>(fort.get()));
+  ASSERT_NE(fort->SkinObject(), nullptr);
+  auto skeleton = fort->SkinObject()->GetComponent<engine::SkeletonAnimation>();
+  ASSERT_TRUE(skeleton);
+  const auto bodyRed = [&] {
+    const int slot = skeleton->GetSkeletonData()->FindSlotIndex("body");
+    return skeleton->GetSlotPoses().at(static_cast<std::size_t>(slot)).color.r;
+  };
+  Frames(1);
+  EXPECT_FLOAT_EQ(bodyRed(), 1.0f);
+  Damage(*fort, 50);
+  Frames(1);
+  EXPECT_NEAR(fort->DamageProgress(), 0.5f, 1e-5f);
+  EXPECT_NEAR(bodyRed(), 1.0f - 0.38f * 0.5f, 1e-3f) << "half way to the damaged tint";
+  fort->UpdateAim({-1.0f, 1.0f});
+  for (engine::Transform* turret : fort->ActiveTurrets())
+    EXPECT_NEAR(turret->Find("Gun")->GetRotation(), 135.0f, 1e-3f);
+  int completed = 0;
+  fort->Events().SubscribeOnVehicleDeathCompleted([&](VehicleController&) { ++completed; });
+  fort->ApplyFatalDamage();
+  fort->Kill();
+  Frames(static_cast<int>(4.8 / weapons::testing::kStep));
+  EXPECT_EQ(fort->FatalitiesPlayed(), 1);
+  EXPECT_EQ(completed, 0) << "the fatality animation is still playing";
+  Frames(static_cast<int>(1.3 / weapons::testing::kStep));
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(skeleton->GetSlotAttachment("body"), "") << "the ruin is left";
+  EXPECT_EQ(skeleton->GetSlotAttachment("ruin"), "fort_ruin");
 }
 
 TEST_F(FortTest, AFortWithoutTurretsEndsItsActionAtOnce) {

@@ -17,6 +17,7 @@
 #include "settings/conventions/settings_exception.h"
 #include "support/tank_fixture.h"
 #include "teams/duel/duel_tank_builder.h"
+#include "engine/async/cancellation.h"
 #include "teams/duel/tank_duel.h"
 #include "engine/scene/serialization.h"
 
@@ -101,6 +102,31 @@ TEST_F(KamikadzeTest, ItDrivesAtTheNearestLivingOpponentAndStopsWhereItsFuelEnds
   EXPECT_LE(unit->CurrentFuelAmount(), 0.0f) << "it stopped because its fuel ended";
   EXPECT_LT(unit->AimVector().x, 0.0f);
   for (const auto& shot : shots_) EXPECT_NE(shot->Shooter(), static_cast<weapons::IShooter*>(unit.get())) << "no contact, no explosion";
+}
+
+TEST_F(KamikadzeTest, ADriveCutShortStopsTheUnitWhereItIs) {
+  auto unit = Unit(0.0f, 30.0f);
+  auto target = Tank(-40.0f, 1);
+  auto behaviour = Behaviour(*unit);
+  int finished = 0;
+  const int token = unit->Events().SubscribeOnActionFinished([&finished] { ++finished; });
+  engine::CancellationTokenSource cancel;
+  auto act = behaviour.Act({target.get()}, cancel.GetToken());
+  for (int i = 0; i < 600 && !unit->TypedFlow()->IsMoving(); ++i) Frames(1);
+  ASSERT_TRUE(unit->TypedFlow()->IsMoving());
+  Frames(20);
+  // The player action ends mid-drive: the act stops, and so does the unit (left in its move
+  // state it would roll on to the map's edge).
+  cancel.Cancel();
+  Frames(2);
+  EXPECT_TRUE(act.IsCanceled());
+  EXPECT_FALSE(unit->TypedFlow()->IsMoving());
+  const float stoppedAt = unit->GetTransform().GetPosition().x;
+  Frames(120);
+  EXPECT_NEAR(unit->GetTransform().GetPosition().x, stoppedAt, 0.5f);
+  EXPECT_GT(stoppedAt, -30.0f) << "it stopped well short of its fuel";
+  EXPECT_EQ(finished, 0) << "a cancelled act does not finish the action";
+  unit->Events().UnsubscribeOnActionFinished(token);
 }
 
 TEST_F(KamikadzeTest, ATieKeepsTheEarlierOpponentAndNoneAliveFinishesWhereItStands) {
