@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content.h"
+#include "engine/core/log.h"
+#include "contracts/settings/player_prefs_service.h"
 #include "engine/core/type_enum.h"
 #include "engine/scene/serialization.h"
 #include "foundation/services/cached_services.h"
@@ -51,6 +53,28 @@ int SavedCampaignStage() {
   auto service = foundation::CachedServices::PlayerPrefs();
   auto prefs = service ? service->CampaignModePrefs() : nullptr;
   return prefs ? prefs->CurrentStage() : 1;
+}
+
+namespace {
+std::shared_ptr<settings::ICommonModePrefs> CommonPrefs(const std::shared_ptr<settings::ICommonModePrefs>& own) {
+  if (own) return own;
+  auto service = foundation::CachedServices::PlayerPrefs();
+  return service ? service->CommonModePrefs() : nullptr;
+}
+}  // namespace
+
+int CommonModeServiceStandIn::CurrentStageIndex() const {
+  auto prefs = CommonPrefs(Prefs);
+  return prefs ? prefs->CurrentStage() : 1;
+}
+
+void CommonModeServiceStandIn::IncrementStage() {
+  auto prefs = CommonPrefs(Prefs);
+  if (!prefs) {
+    engine::LogError("CommonModeService: no saved state to advance the common stage in");
+    return;
+  }
+  prefs->IncrementStage();
 }
 
 bool GameModeConfig::DrawWind(std::mt19937& random) const {
