@@ -55,7 +55,8 @@ list(LENGTH charges count)
 if(NOT count EQUAL 2)
   message(FATAL_ERROR "expected one charge per battle, got ${count}")
 endif()
-# The charges come off the charges service: a fresh player's five become three.
-if(NOT log MATCHES "Battle charge taken \\(2 this run, 3 left\\)")
+# The charges come off the charges service, and each won battle's rewards give its charge back: a
+# fresh player's five are four after each take.
+if(NOT log MATCHES "Battle charge taken \\(1 this run, 4 left\\)[^\n]*\n.*Charges 1.*Battle charge taken \\(2 this run, 4 left\\)")
   message(FATAL_ERROR "the battles did not spend the charges service's charges:\n${log}")
 endif()

@@ -111,5 +111,55 @@ TEST_F(RewardPopupTest, InvalidRewardsAreRefusedAndTwoEntriesShowTheFirstLogged)
   EXPECT_EQ(ui->log, std::vector<std::string>{"show Rank_Tank_Reward_Popup"});
 }
 
+TEST_F(RewardPopupTest, AMultipleRewardShowsEveryEntryAndClosesThroughItsHiddenCallback) {
+  auto reward = Single("soft_currency", 25);
+  reward->AddItem(database->GetContentItem("tank_bruno"), 1);
+  std::vector<std::string> order;
+  RewardPopupHelper::ShowPopupForMultipleReward(reward, [&] { order.push_back("exit"); },
+                                                [&] { order.push_back("hidden"); });
+  auto settings = std::dynamic_pointer_cast<MultipleRewardPopupSettings>(ui->last);
+  ASSERT_TRUE(settings && settings->OnCloseRequested);
+  EXPECT_EQ(settings->Reward, reward);
+  ASSERT_EQ(settings->Lines.size(), 2u);
+  for (const auto& line : settings->Lines) EXPECT_FALSE(line.empty());
+  settings->OnCloseRequested();
+  ui->FinishHiding();
+  EXPECT_EQ(order, (std::vector<std::string>{"exit", "hidden"}));
+  EXPECT_EQ(ui->log, (std::vector<std::string>{"show Multiple_Reward_Popup", "hide Multiple_Reward_Popup"}));
+
+  // Invalid rewards are refused; a single entry is logged and shown all the same.
+  struct Case {
+    std::shared_ptr<Reward> reward;
+    const char* message;
+  };
+  for (const auto& c : {Case{nullptr, "Reward is null"}, Case{std::make_shared<Reward>(&links), "No containing items"}}) {
+    try {
+      RewardPopupHelper::ShowPopupForMultipleReward(c.reward, nullptr, nullptr);
+      FAIL() << "no error for " << c.message;
+    } catch (const MultipleRewardPopupException& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+  quillmoor::testing::LogCapture log;
+  RewardPopupHelper::ShowPopupForMultipleReward(Single("soft_currency", 5), nullptr, nullptr);
+  EXPECT_TRUE(log.Contains("[IMPORTANT ERROR LOG, NOT CRASH] Trying to show multiple reward popup for single"));
+  EXPECT_EQ(ui->log.back(), "show Multiple_Reward_Popup");
+}
+
+TEST_F(RewardPopupTest, TheCampaignChestHoldsTheWholeRewardUnderTheCampaignChest) {
+  auto reward = Single("soft_currency", 40);
+  reward->AddItem(database->GetContentItem("tank_bruno"), 1);
+  bool left = false;
+  RewardPopupHelper::ShowCampaignChestReward(reward, [&] { left = true; });
+  auto settings = std::dynamic_pointer_cast<ChestPopupSettings>(ui->last);
+  ASSERT_TRUE(settings && settings->OnCloseRequested);
+  EXPECT_EQ(settings->ChestReward, reward);
+  EXPECT_EQ(settings->ChestId, "Campaign");
+  EXPECT_EQ(settings->Lines.size(), 2u);
+  settings->OnCloseRequested();
+  EXPECT_TRUE(left);
+  EXPECT_EQ(ui->log, (std::vector<std::string>{"show Chest_Open_Popup", "hide Chest_Open_Popup"}));
+}
+
 }  // namespace
 }  // namespace quillmoor::meta::testing

@@ -3,6 +3,7 @@
 // getters. Each is registered in the default container under its interface; the module
 // that implements one adds its operations here.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/type_id.h"
@@ -21,6 +22,11 @@ class INotificationManager {
 class IPrivacyManager {
  public:
   virtual ~IPrivacyManager() = default;
+  // The terms and privacy page's address; a manager that has none fails.
+  virtual void GetTermsAndPolicyUrl(std::function<void(const std::string&)> /*onSuccess*/,
+                                    std::function<void()> onFailure) {
+    if (onFailure) onFailure();
+  }
 };
 class ISystemPopupService {
  public:

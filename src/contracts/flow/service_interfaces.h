@@ -205,6 +205,9 @@ class IRandomInsanityModeService : public IGameModeService {
 class ICommonModeService : public IGameModeService {
  public:
   virtual ~ICommonModeService() = default;
+  // The common mode's saved stage, and one stage further.
+  virtual int CurrentStageIndex() const = 0;
+  virtual void IncrementStage() = 0;
 };
 class ICampaignModeService : public IGameModeService, public ILimitedGameModeService {
  public:

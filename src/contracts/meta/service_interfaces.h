@@ -155,6 +155,8 @@ class IQuestsService {
 class ITournamentService {
  public:
   virtual ~ITournamentService() = default;
+  // Points of a battle, counted toward the running tournament when its result is shown.
+  virtual void AddPointsDelayed(int points) = 0;
 };
 class IPlayerProfileService {
  public:

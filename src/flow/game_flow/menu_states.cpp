@@ -1,5 +1,6 @@
 #include "flow/game_flow/menu_states.h"
 
+#include "battle/level/levels/level_data.h"
 #include "contracts/flow/service_interfaces.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -244,6 +245,19 @@ void UserProgressHelper::TryIncrementUnlockTankModeBattle() {
   const std::string tankId = CurrentTankId(*prefs);
   auto& unlockMode = matchmaking->UnlockTankMode();
   if (unlockMode.GetData(tankId).IsActive) unlockMode.IncrementBattle(tankId);
+}
+
+void UserProgressHelper::ApplyRewards(const std::string& eventSourceType,
+                                      const std::shared_ptr<ILevelManager>& levelManager) {
+  auto manager = levelManager ? levelManager : foundation::CachedServices::LevelManager();
+  auto result = manager ? manager->LastPlayedLevelResultData() : nullptr;
+  auto rewards = result ? result->Rewards() : nullptr;
+  if (!rewards) {
+    engine::LogError("UserProgressHelper: no rewards of a completed battle to apply (" + eventSourceType + ")");
+    return;
+  }
+  rewards->ApplyCommonRewards(eventSourceType);
+  engine::LogInfo("Battle rewards applied (" + eventSourceType + "): " + rewards->ToString());
 }
 
 void TryUnlockTankState::OnEnter() {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "contracts/analytics/services.h"
+#include "contracts/flow/service_interfaces.h"
 #include "contracts/meta/store_tab_type.h"
 #include "contracts/settings/enums.h"
 #include "foundation/flow/sequencer_state.h"
@@ -199,6 +200,9 @@ class UserProgressHelper {
   static void TryIncrementBattleStatistics(settings::LevelResultType levelResultType, settings::LevelType levelType);
   // One battle more for the current tank's running unlock-tank mode.
   static void TryIncrementUnlockTankModeBattle();
+  // Grants the last completed battle's rewards with the event source (`levelManager` null: the
+  // cached one). A battle with no result or no rewards is logged as an error.
+  static void ApplyRewards(const std::string& eventSourceType, const std::shared_ptr<ILevelManager>& levelManager = nullptr);
   static bool HasWonBattleInThisSession();
 };
 

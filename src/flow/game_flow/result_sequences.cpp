@@ -1,6 +1,8 @@
 #include "flow/game_flow/result_sequences.h"
 
 #include "engine/core/log.h"
+#include "engine/core/type_enum.h"
+#include "foundation/localization/i_localization_service.h"
 #include "flow/game_flow/gui_helpers.h"
 #include "flow/level/game_mode_module.h"
 #include "foundation/services/cached_services.h"
@@ -79,7 +81,53 @@ void ResultScreenStateBase::ShowLevelResult() {
   auto uiManager = foundation::CachedServices::UiManager();
   if (!uiManager) throw ResultStateException("No UI manager to show " + UiItemAlias());
   uiManager->ShowItem(UiItemAlias(), settings, {}, {}, {});
+  if (ShowsBattleRewards()) ShowBattleRewards();
   OnResultShown().Invoke(*this);
+}
+
+std::shared_ptr<ui::RewardPopupViewSettings> ResultScreenStateBase::BattleRewardsSettings(
+    const level::ILevelResultRewards& rewards) {
+  auto localization = foundation::CachedServices::Localization();
+  auto text = [&](const std::string& key, const std::string& fallback, const std::vector<std::string>& parameters) {
+    if (localization) {
+      try {
+        return localization->GetTextForKey(key, parameters);
+      } catch (const std::exception& error) {
+        engine::LogWarning(std::string("Battle rewards popup: ") + error.what());
+      }
+    }
+    return fallback;
+  };
+  auto settings = std::make_shared<ui::RewardPopupViewSettings>();
+  settings->Title = text("UI/Battle_Rewards/Title", "Battle rewards", {});
+  for (const auto& [type, value] : rewards.Entries()) {
+    if (value <= 0) continue;
+    const std::string kind = engine::EnumToString(type);
+    settings->Lines.push_back(text("UI/Battle_Rewards/" + kind, kind + " +" + std::to_string(value), {std::to_string(value)}));
+  }
+  return settings;
+}
+
+void ResultScreenStateBase::ShowBattleRewards() {
+  auto result = LastResultData();
+  auto rewards = result ? result->Rewards() : nullptr;
+  if (!rewards) {
+    engine::LogWarning(UiItemAlias() + ": the battle has no rewards to show");
+    return;
+  }
+  auto settings = BattleRewardsSettings(*rewards);
+  if (settings->Lines.empty()) return;
+  auto uiManager = foundation::CachedServices::UiManager();
+  if (!uiManager) return;
+  std::weak_ptr<ui::IUiManager> weak = uiManager;
+  settings->OnCloseRequested = [weak] {
+    if (auto manager = weak.lock(); manager && manager->HasActiveItem(kBattleRewardsPopup))
+      manager->Hide(kBattleRewardsPopup);
+  };
+  std::string shown;
+  for (const auto& line : settings->Lines) shown += (shown.empty() ? "" : ", ") + line;
+  engine::LogInfo("Battle rewards shown: " + shown);
+  uiManager->ShowItem(kBattleRewardsPopup, settings, {}, {}, {});
 }
 
 void ResultScreenStateBase::CloseLevelResult() {
@@ -93,6 +141,7 @@ void ResultScreenStateBase::CloseLevelResult() {
     auto close = [weak] {
       if (auto state = weak.lock(); state && state->IsActive()) state->CloseState();
     };
+    if (uiManager && uiManager->HasActiveItem(kBattleRewardsPopup)) uiManager->Hide(kBattleRewardsPopup);
     if (uiManager)
       uiManager->Hide(self->UiItemAlias(), {}, close);
     else
@@ -126,7 +175,10 @@ void CommonPreResultState::OnEnter() {
   const LevelResultType result = ResultType();
   // Read before the completion drops the battle's init data.
   const LevelType levelType = manager ? manager->CurrentLevelType() : LevelType::None;
-  if (result != LevelResultType::Exit && manager && manager->CurrentLevel()) manager->CompleteLevel(result);
+  if (result != LevelResultType::Exit && manager && manager->CurrentLevel()) {
+    manager->CompleteLevel(result);
+    UserProgressHelper::ApplyRewards(kEventSource, manager);
+  }
   UserProgressHelper::TryIncrementBattleStatistics(result, levelType);
   UserProgressHelper::TryIncrementUnlockTankModeBattle();
   CloseState();

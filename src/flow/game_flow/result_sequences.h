@@ -8,7 +8,7 @@
 // shows the exit interstitial and no screen. The banner stays locked after every chain.
 //
 // A result screen state shows its screen and stays until the screen calls back: continue covers
-// the screen, hides it and closes; restart checks for a charge, sets the game mode module's next
+// the screen, hides it (and the win's rewards popup over it, when still open) and closes; restart checks for a charge, sets the game mode module's next
 // mode to the state's own mode, then continues.
 
 #include <functional>
@@ -28,6 +28,7 @@
 #include "framework/events/multicast_event.h"
 #include "engine/core/type_enum.h"
 #include "ui/popups/result_screens.h"
+#include "ui/popups/reward_popups.h"
 
 namespace quillmoor::flow {
 
@@ -70,12 +71,19 @@ class ResultScreenStateBase : public foundation::SequencerState {
 
   void OnEnter() override;
   void ShowLevelResult();
+  void ShowBattleRewards();
   void CloseLevelResult();
   void RestartLevel();
   // Raised with the state once its screen is up (drivers of computer battles press on).
   static framework::MulticastEvent<ResultScreenStateBase&>& OnResultShown();
   // The result screen state last entered, while it lives (null before).
   static ResultScreenStateBase* Current();
+  // A won battle shows what it earned over its result screen.
+  virtual bool ShowsBattleRewards() const { return false; }
+  static constexpr const char* kBattleRewardsPopup = "Multiple_Reward_Popup";
+  // The battle's rewards as the popup shows them: the title and one line per kind that earned
+  // something, in the generator's order (localized, the plain kind and amount without texts).
+  static std::shared_ptr<ui::RewardPopupViewSettings> BattleRewardsSettings(const level::ILevelResultRewards& rewards);
 
  protected:
   virtual std::shared_ptr<ui::ResultScreenSettings> CreateSettings() = 0;
@@ -254,9 +262,11 @@ class ExitLevelSequence final : public foundation::IStateSequence {
 };
 
 // The common mode's pre-result step: the level completed with its result (not after an exit),
-// the battle counted for the statistics and for a pending tank unlock; closes at once.
+// its rewards granted, the battle counted for the statistics and for a pending tank unlock; closes at once.
 class CommonPreResultState : public foundation::SequencerState {
  public:
+  // The battle's rewards are granted under this source.
+  static constexpr const char* kEventSource = "common_level";
   std::shared_ptr<ILevelManager> LevelManager;
   virtual LevelResultType ResultType() const = 0;
   void OnEnter() override;
@@ -289,6 +299,7 @@ class CommonResultScreenState : public ResultScreenState<TSettings, level::Commo
 class WinResultState final : public CommonResultScreenState<ui::WinResultScreenSettings> {
  public:
   std::string UiItemAlias() const override { return "Result_Screen_Win"; }
+  bool ShowsBattleRewards() const override { return true; }
 };
 class FailResultState final : public CommonResultScreenState<ui::FailResultScreenSettings> {
  public:

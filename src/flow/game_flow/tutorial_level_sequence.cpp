@@ -27,8 +27,10 @@ void TutorialPreResultState::OnEnter() {
   auto manager = LevelManager ? LevelManager : foundation::CachedServices::LevelManager();
   // A win completes its level even when its rewards are withheld: the win screen reads the result.
   const bool complete = ShouldApplyRewards() || result == LevelResultType::Success;
-  if (complete && manager && manager->CurrentLevel()) manager->CompleteLevel(result);
-  // The battle's rewards are applied with "tutorial_level" once the reward helpers exist.
+  if (complete && manager && manager->CurrentLevel()) {
+    manager->CompleteLevel(result);
+    if (ShouldApplyRewards()) UserProgressHelper::ApplyRewards(kEventSource, manager);
+  }
   TutorialEventDefineHelper::Send("match_finish");
 
   auto tutorial = Tutorial();
@@ -46,6 +48,14 @@ void TutorialPreResultState::OnEnter() {
       engine::LogError("TutorialPreResultState: no battle statistics to count the tutorial battle in");
   } else {
     engine::LogInfo("Tutorial battle not counted: it is played again");
+  }
+  UserProgressHelper::TryIncrementUnlockTankModeBattle();
+  if (result == LevelResultType::Success) {
+    auto common = CommonModeService ? CommonModeService : foundation::CachedServices::CommonModeService();
+    if (common)
+      common->IncrementStage();
+    else
+      engine::LogError("TutorialPreResultState: no common mode service to advance the stage of");
   }
   CloseState();
 }

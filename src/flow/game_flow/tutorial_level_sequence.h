@@ -49,6 +49,8 @@ class TutorialPreResultState : public foundation::SequencerState {
   std::shared_ptr<ILevelManager> LevelManager;
   std::shared_ptr<ITutorialService> TutorialService;
   std::shared_ptr<settings::IBattleStatisticPrefs> BattleStatistics;
+  std::shared_ptr<ICommonModeService> CommonModeService;
+  static constexpr const char* kEventSource = "tutorial_level";
 
  protected:
   std::shared_ptr<ITutorialService> Tutorial() const;

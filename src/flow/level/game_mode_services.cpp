@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/settings/external_game_settings_service.h"
+#include "contracts/settings/player_prefs_service.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/type_enum.h"
@@ -86,6 +87,28 @@ std::optional<settings::CompetitionLevelConfig> CurrentCompetitionLevelConfig() 
   if (!stage || !settings) return std::nullopt;
   const auto* config = settings->CompetitionLevelConfigsContainer().TryGetLevelConfig(stage->CurrentStage());
   return config ? std::optional<settings::CompetitionLevelConfig>(*config) : std::nullopt;
+}
+
+namespace {
+std::shared_ptr<settings::ICommonModePrefs> CommonPrefs(const std::shared_ptr<settings::ICommonModePrefs>& own) {
+  if (own) return own;
+  auto service = foundation::CachedServices::PlayerPrefs();
+  return service ? service->CommonModePrefs() : nullptr;
+}
+}  // namespace
+
+int CommonModeServiceStandIn::CurrentStageIndex() const {
+  auto prefs = CommonPrefs(Prefs);
+  return prefs ? prefs->CurrentStage() : 1;
+}
+
+void CommonModeServiceStandIn::IncrementStage() {
+  auto prefs = CommonPrefs(Prefs);
+  if (!prefs) {
+    engine::LogError("CommonModeService: no saved state to advance the common stage in");
+    return;
+  }
+  prefs->IncrementStage();
 }
 
 bool GameModeConfig::DrawWind(std::mt19937& random) const {

@@ -19,7 +19,8 @@
 
 namespace quillmoor::settings {
 class IBattleStatisticPrefs;
-}
+class ICommonModePrefs;
+}  // namespace quillmoor::settings
 
 namespace quillmoor::flow {
 
@@ -79,11 +80,19 @@ class GameModeServiceStandIn : public engine::Object, public TInterface, public 
    public:                                                                                \
     QM_INIT_QUEUE_SERVICE(2000, Interface);                                               \
   };
-QM_MODE_SERVICE(CommonModeServiceStandIn, ICommonModeService, Common)
 QM_MODE_SERVICE(CompetitionModeServiceStandIn, ICompetitionModeService, Competition)
 QM_MODE_SERVICE(VersusFriendModeServiceStandIn, IVersusFriendModeService, VersusFriend)
 QM_MODE_SERVICE(RandomInsanityModeServiceStandIn, IRandomInsanityModeService, RandomInsanity)
 #undef QM_MODE_SERVICE
+
+class CommonModeServiceStandIn final : public GameModeServiceStandIn<ICommonModeService, settings::GameMode::Common> {
+ public:
+  QM_INIT_QUEUE_SERVICE(2000, ICommonModeService);
+  // Null: the saved common mode prefs (1 without saved state; an increment without it is logged).
+  std::shared_ptr<settings::ICommonModePrefs> Prefs;
+  int CurrentStageIndex() const override;
+  void IncrementStage() override;
+};
 
 class CampaignModeServiceStandIn final : public GameModeServiceStandIn<ICampaignModeService, settings::GameMode::Campaign> {
  public:

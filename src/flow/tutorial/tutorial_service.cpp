@@ -167,7 +167,16 @@ std::shared_ptr<TutorialGameConfig> TutorialService::GetTutorialGameConfig() con
 }
 
 void TutorialService::ResetBattleRewards() {
-  if (reset_battle_rewards_) reset_battle_rewards_();
+  if (reset_battle_rewards_) {
+    reset_battle_rewards_();
+    return;
+  }
+  auto progression = foundation::CachedServices::ProgressionService();
+  if (!progression) {
+    engine::LogError("TutorialService: no progression service to reset the battle's medals in");
+    return;
+  }
+  progression->ResetAll();
 }
 
 }  // namespace quillmoor::flow

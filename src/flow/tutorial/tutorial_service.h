@@ -59,8 +59,8 @@ class TutorialService final : public engine::Object,
   void RegisterUiElement(const std::string& uiElementAlias, TutorialUiElementBase& element) override;
   void UnregisterUiElement(const std::string& uiElementAlias, TutorialUiElementBase& element) override;
   std::shared_ptr<TutorialGameConfig> GetTutorialGameConfig() const override;
-  // Forgets the medal progression for a new tutorial battle (through the set action; none until the
-  // progression service exists).
+  // Forgets the medal progression for a new tutorial battle: the set action, else the progression
+  // service's ResetAll (logged when there is none).
   void ResetBattleRewards();
   void SetResetBattleRewardsAction(std::function<void()> action) { reset_battle_rewards_ = std::move(action); }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "battle/flow/levels/level.h"
 #include "engine/app/application.h"
@@ -19,6 +21,9 @@
 #include "foundation/services/cached_services.h"
 #include "teams/matchmaking/matchmaking_dev_overrides.h"
 #include "teams/team_manager.h"
+#include "contracts/meta/service_interfaces.h"
+#include "contracts/settings/player_prefs_service.h"
+#include "settings/saved/currency/currency_prefs.h"
 
 namespace quillmoor::game {
 
@@ -162,9 +167,20 @@ GameBattleLoop::~GameBattleLoop() {
     }
 }
 
+namespace {
+// The saved balances a battle's rewards go to.
+std::pair<int, int> SavedMedalsAndCoins() {
+  auto progression = foundation::CachedServices::ProgressionService();
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  auto coins = prefs ? prefs->SoftCurrency() : nullptr;
+  return {progression ? progression->MedalsCount() : 0, coins ? coins->CurrencyCount() : 0};
+}
+}  // namespace
+
 void GameBattleLoop::HandleMainScreen() {
   if (done_) return;
   auto manager = foundation::CachedServices::LevelManager();
+  if (computer_battles_ > 0 && medals_before_ < 0) std::tie(medals_before_, coins_before_) = SavedMedalsAndCoins();
   if (computer_battles_ > 0) {
     if (level_finished_token_ == 0 && manager) {
       level_created_token_ = manager->AddOnLevelCreated([this, manager](level::ILevel& level) {
@@ -218,6 +234,9 @@ void GameBattleLoop::HandleMainScreen() {
         if (left_.objectsAfter != left_.objectsBefore || left_.pooledAfter != left_.pooledBefore) {
           PrintWhatIsLeft();
         }
+        const auto [medals, coins] = SavedMedalsAndCoins();
+        std::printf("computer battles saved: medals %d -> %d, coins %d -> %d\n", medals_before_, medals, coins_before_,
+                    coins);
         std::printf("computer battles done: %d finished, objects %d -> %d, tweens %d -> %d, pooled copies %d -> %d, "
                     "hub listeners left %d\n",
                     finished_, left_.objectsBefore, left_.objectsAfter, left_.tweensBefore, left_.tweensAfter,

@@ -71,6 +71,9 @@ class GameBattleLoop {
   std::function<void(const std::string&)> on_failed_;
   int started_ = 0;
   int finished_ = 0;
+  // The saved medals and coins before the first battle (-1: not read yet).
+  int medals_before_ = -1;
+  int coins_before_ = -1;
   bool done_ = false;
   bool reported_ = false;
   bool measured_ = false;

@@ -46,6 +46,21 @@ void ShowWithClose(const std::string& alias, const std::shared_ptr<TSettings>& s
 }
 }  // namespace
 
+std::vector<std::string> RewardPopupHelper::RewardLines(const std::shared_ptr<Reward>& reward) {
+  std::vector<std::string> lines;
+  if (!reward) return lines;
+  for (const auto& entry : reward->Items()) {
+    std::string line;
+    try {
+      line = entry->FormattedRewardString();
+    } catch (const std::exception& error) {
+      engine::LogWarning(std::string("Reward popup line without its format: ") + error.what());
+    }
+    lines.push_back(line.empty() ? entry->ToString() : line);
+  }
+  return lines;
+}
+
 void RewardPopupHelper::SetUiManager(std::shared_ptr<ui::IUiManager> uiManager) {
   OverriddenUiManager() = std::move(uiManager);
 }
@@ -72,6 +87,7 @@ void RewardPopupHelper::ShowChestReward(const std::shared_ptr<Reward>& reward, s
   if (chest == nullptr) return;
   auto settings = std::make_shared<ChestPopupSettings>();
   settings->ChestReward = chest->Reward();
+  settings->Lines = RewardLines(settings->ChestReward);
   if (const auto* item = dynamic_cast<const IChestContentItem*>(chest->ContentItem().get())) settings->ChestId = item->ChestId();
   ShowWithClose(kChestOpenPopup, settings, std::move(exitCallback), std::move(hiddenCallback));
 }
@@ -80,6 +96,7 @@ void RewardPopupHelper::ShowRewardPopup(const std::shared_ptr<Reward>& reward, c
                                         std::function<void()> exitCallback, std::function<void()> hiddenCallback) {
   auto settings = std::make_shared<RewardPopupSettings>();
   settings->Reward = reward;
+  settings->Lines = RewardLines(reward);
   ShowWithClose(type, settings, std::move(exitCallback), std::move(hiddenCallback));
 }
 
@@ -98,7 +115,30 @@ void RewardPopupHelper::ShowTankRewardPopup(const std::shared_ptr<Reward>& rewar
   auto settings = std::make_shared<RewardPopupSettings>();
   settings->Rank = rank;
   settings->Reward = reward;
+  settings->Lines = RewardLines(reward);
   ShowWithClose(kRankTankRewardPopup, settings, std::move(exitCallback), nullptr);
+}
+
+void RewardPopupHelper::ShowPopupForMultipleReward(const std::shared_ptr<Reward>& reward,
+                                                   std::function<void()> exitCallback,
+                                                   std::function<void()> hiddenCallback) {
+  if (!reward) throw MultipleRewardPopupException("Reward is null");
+  if (reward->IsEmpty()) throw MultipleRewardPopupException("No containing items");
+  if (reward->ItemsCount() == 1)
+    engine::LogError("[IMPORTANT ERROR LOG, NOT CRASH] Trying to show multiple reward popup for single containing items");
+  auto settings = std::make_shared<MultipleRewardPopupSettings>();
+  settings->Reward = reward;
+  settings->Lines = RewardLines(reward);
+  ShowWithClose(kMultipleRewardPopup, settings, std::move(exitCallback), std::move(hiddenCallback));
+}
+
+void RewardPopupHelper::ShowCampaignChestReward(const std::shared_ptr<Reward>& reward,
+                                                std::function<void()> exitCallback) {
+  auto settings = std::make_shared<ChestPopupSettings>();
+  settings->ChestReward = reward;
+  settings->ChestId = kCampaignChestId;
+  settings->Lines = RewardLines(reward);
+  ShowWithClose(kChestOpenPopup, settings, std::move(exitCallback), nullptr);
 }
 
 }  // namespace quillmoor::meta

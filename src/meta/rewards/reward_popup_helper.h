@@ -10,8 +10,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "contracts/ui/ui_item_settings.h"
+#include "ui/popups/reward_popups.h"
 
 namespace quillmoor::ui {
 class IUiManager;
@@ -26,28 +28,34 @@ class RewardPopupException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class RewardPopupSettings : public ui::IUiItemSettings {
+class MultipleRewardPopupException : public std::runtime_error {
  public:
-  std::optional<int> Rank;
-  std::shared_ptr<meta::Reward> Reward;
-  std::function<void()> OnCloseRequested;
-  std::function<void()> OnShow;
-  std::function<void()> OnHidden;
+  using std::runtime_error::runtime_error;
 };
 
-class ChestPopupSettings : public ui::IUiItemSettings {
+// The popups' view settings (title, lines, rank, close and music hooks) with the reward itself.
+class RewardPopupSettings : public ui::RewardPopupViewSettings {
+ public:
+  std::shared_ptr<meta::Reward> Reward;
+};
+
+class MultipleRewardPopupSettings : public ui::RewardPopupViewSettings {
+ public:
+  std::shared_ptr<meta::Reward> Reward;
+};
+
+class ChestPopupSettings : public ui::RewardPopupViewSettings {
  public:
   std::shared_ptr<meta::Reward> ChestReward;
   std::string ChestId;
-  std::function<void()> OnCloseRequested;
-  std::function<void()> OnShow;
-  std::function<void()> OnHidden;
 };
 
 class RewardPopupHelper {
  public:
   static constexpr const char* kRankTankRewardPopup = "Rank_Tank_Reward_Popup";
   static constexpr const char* kChestOpenPopup = "Chest_Open_Popup";
+  static constexpr const char* kMultipleRewardPopup = "Multiple_Reward_Popup";
+  static constexpr const char* kCampaignChestId = "Campaign";
 
   // Null: the cached UI manager (tests set their own).
   static void SetUiManager(std::shared_ptr<ui::IUiManager> uiManager);
@@ -62,6 +70,14 @@ class RewardPopupHelper {
                               std::function<void()> exitCallback, std::function<void()> hiddenCallback = {});
   static void ShowRankReward(const std::shared_ptr<Reward>& reward, int rank, std::function<void()> exitCallback);
   static void ShowTankRewardPopup(const std::shared_ptr<Reward>& reward, int rank, std::function<void()> exitCallback);
+  // Throws MultipleRewardPopupException "Reward is null" or "No containing items"; a reward of
+  // one entry is logged and shown all the same.
+  static void ShowPopupForMultipleReward(const std::shared_ptr<Reward>& reward, std::function<void()> exitCallback,
+                                         std::function<void()> hiddenCallback);
+  // The whole reward as the contents of the campaign's chest.
+  static void ShowCampaignChestReward(const std::shared_ptr<Reward>& reward, std::function<void()> exitCallback);
+  // One line per entry: its formatted text, else its "name:xcount" form.
+  static std::vector<std::string> RewardLines(const std::shared_ptr<Reward>& reward);
 };
 
 }  // namespace quillmoor::meta

@@ -7,6 +7,7 @@
 #include "meta/content/content_service.h"
 #include "meta/progression/progression_service.h"
 #include "meta/services/data_collector_service.h"
+#include "meta/tournament/tournament_service.h"
 
 namespace quillmoor::meta {
 
@@ -17,7 +18,8 @@ void QueueMetaServices(framework::InitializationQueue& queue) {
       .AddService<DataCollectorService>()
       .AddService<ContentService>()
       .AddService<ChestService>()
-      .AddService<ChargesService>();
+      .AddService<ChargesService>()
+      .AddService<TournamentService>();
 }
 
 }  // namespace quillmoor::meta

@@ -4,6 +4,7 @@
 #include "ui/popups/common_popup.h"
 #include "ui/popups/game_mode_selection_screen.h"
 #include "ui/popups/result_screens.h"
+#include "ui/popups/reward_popups.h"
 
 namespace quillmoor::ui {
 
@@ -11,6 +12,7 @@ void RegisterPopupComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<CommonPopup>("CommonPopup");
   ComponentRegistry::Register<ResultScreen>("ResultScreen");
+  ComponentRegistry::Register<RewardPopup>("RewardPopup");
   ComponentRegistry::Register<DefaultModePanel>("DefaultModePanel");
   ComponentRegistry::Register<LimitedModePanel>("LimitedModePanel");
   ComponentRegistry::Register<GameModeSelectionScreen>("GameModeSelectionScreen");

@@ -6,6 +6,9 @@
 
 #include "engine/async/main_thread_dispatcher.h"
 
+#include <algorithm>
+#include <functional>
+#include <type_traits>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,8 +16,10 @@
 #include <vector>
 
 #include "battle/flow/levels/level.h"
+#include "battle/flow/rewards/level_reward_generators.h"
 #include "flow/game_flow/level_sequences.h"
 #include "flow/game_flow/result_sequences.h"
+#include "flow/game_flow/tutorial_level_sequence.h"
 #include "flow/level/game_mode_module.h"
 #include "foundation/flow/flow_sequencer.h"
 #include "foundation/services/cached_services.h"
@@ -80,7 +85,9 @@ class FakeLevelManager final : public ILevelManager {
   }
   void CompleteLevel(settings::LevelResultType result) override {
     completed.push_back(result);
-    resultData = std::make_shared<level::CommonLevelResultData>(result, nullptr);
+    auto data = std::make_shared<level::CommonLevelResultData>(result, nullptr);
+    data->SetRewards(rewards);
+    resultData = data;
   }
   void ApplyNewColorScheme(const std::string&) override {}
   void SendLevelFinishAnalytics(LevelAnalyticsResult reason) override { finishAnalytics.push_back(reason); }
@@ -93,6 +100,8 @@ class FakeLevelManager final : public ILevelManager {
 
   std::shared_ptr<level::ILevel> level;
   std::shared_ptr<level::ILevelResultData> resultData;
+  // What the next completed battle earned (none unless a test sets it).
+  std::shared_ptr<level::ILevelResultRewards> rewards;
   mutable GameModeModule module{GameMode::Common};
   std::vector<LevelResultType> completed;
   std::vector<LevelAnalyticsResult> finishAnalytics;
@@ -127,9 +136,30 @@ class RecordingUi final : public ui::IUiManager {
   std::vector<std::string>* log = nullptr;
 };
 
+// A reward that writes down each grant as "<kind> <amount> <source>".
+class RecordedReward final : public level::ILevelResultCommonReward {
+ public:
+  RecordedReward(level::CommonRewardType type, int value, std::vector<std::string>* grants)
+      : type_(type), value_(value), grants_(grants) {}
+  level::CommonRewardType Type() const override { return type_; }
+  int Value() const override { return value_; }
+  void Multiply(int multiplier) override { value_ *= multiplier; }
+  void ApplyPrize(const std::string& source) override {
+    grants_->push_back(engine::EnumToString(type_) + " " + std::to_string(value_) + " " + source);
+  }
+  std::string ToString() const override { return std::to_string(value_); }
+
+ private:
+  level::CommonRewardType type_;
+  int value_;
+  std::vector<std::string>* grants_;
+};
+
 class TutorialModule final : public IIntroduceGameTutorialModule {
  public:
   bool skipResult = false;
+  bool applyRewards = true;
+  bool ShouldApplyRewards() const override { return applyRewards; }
   bool ShouldSkipStartScreen() const override { return false; }
   bool ShouldSkipResultScreen() const override { return skipResult; }
   bool ShouldIncrementBattleStatisticsOnFailOrExit() const override { return false; }
@@ -140,8 +170,20 @@ class Tutorial final : public ITutorialService {
   const IIntroduceGameTutorialModule& IntroduceGameTutorialModule() const override { return module; }
 };
 
+class CommonMode final : public ICommonModeService {
+ public:
+  int stage = 1;
+  bool HasWind() override { return false; }
+  int UnlockBattlesCount() const override { return 0; }
+  bool IsAvailable() const override { return true; }
+  int CurrentStageIndex() const override { return stage; }
+  void IncrementStage() override { ++stage; }
+};
+
 class Services final : public foundation::CachedServicesContainer {
  public:
+  std::shared_ptr<ICommonModeService> CommonModeService() override { return common; }
+  std::shared_ptr<CommonMode> common = std::make_shared<CommonMode>();
   std::shared_ptr<ILevelManager> LevelManager() override { return levels; }
   std::shared_ptr<ui::IUiManager> UiManager() override { return ui; }
   std::shared_ptr<ITutorialService> TutorialService() override { return tutorial; }
@@ -238,6 +280,108 @@ TEST_F(ResultSequencesTest, EachOutcomeRunsItsChainInOrderAndTheScreenWaitsForTh
     EXPECT_EQ(Taken(), (std::vector<std::string>{"hide " + screen->UiItemAlias(), "post_result_interstitial",
                                                  c.screenState, "result_tournament_state",
                                                  "post_tournament_interstitial", "common_level_exit"}));
+  }
+}
+
+TEST_F(ResultSequencesTest, ABattlesRewardsAreGrantedOnItsResultAndAWinShowsThemOverItsScreenUntilContinue) {
+  using level::CommonRewardType;
+  struct Case {
+    LevelResultType result;
+    std::string screen;
+    bool showsRewards;
+  };
+  for (const auto& c : std::vector<Case>{{LevelResultType::Success, "Result_Screen_Win", true},
+                                         {LevelResultType::Fail, "Result_Screen_Lose", false}}) {
+    SCOPED_TRACE(engine::EnumToString(c.result));
+    std::vector<std::string> grants;
+    services_->levels->rewards = std::make_shared<level::LevelResultRewards>(
+        std::vector<std::shared_ptr<level::ILevelResultCommonReward>>{
+            std::make_shared<RecordedReward>(CommonRewardType::Medals, 12, &grants),
+            std::make_shared<RecordedReward>(CommonRewardType::TournamentPoints, 0, &grants),
+            std::make_shared<RecordedReward>(CommonRewardType::SoftCurrency, 100, &grants)});
+    EnterBattle();
+    services_->levels->Finish(c.result);
+    const auto taken = Taken();
+    EXPECT_EQ(grants, (std::vector<std::string>{"Medals 12 common_level", "TournamentPoints 0 common_level",
+                                                "SoftCurrency 100 common_level"}));
+    const auto shown = std::find(taken.begin(), taken.end(), "show " + c.screen);
+    ASSERT_NE(shown, taken.end());
+    const bool popupNext = shown + 1 != taken.end() && *(shown + 1) == "show Multiple_Reward_Popup";
+    EXPECT_EQ(popupNext, c.showsRewards);
+    auto* screen = ResultScreenStateBase::Current();
+    ASSERT_NE(screen, nullptr);
+    if (c.showsRewards) {
+      // The kinds that earned something, in order; without translations the kind and amount.
+      auto popup = std::dynamic_pointer_cast<ui::RewardPopupViewSettings>(services_->ui->settings["Multiple_Reward_Popup"]);
+      ASSERT_NE(popup, nullptr);
+      EXPECT_EQ(popup->Lines, (std::vector<std::string>{"Medals +12", "SoftCurrency +100"}));
+      EXPECT_EQ(popup->Title, "Battle rewards");
+    }
+    // Continue with the popup still open hides it with the screen.
+    std::dynamic_pointer_cast<ui::ResultScreenSettings>(services_->ui->settings[screen->UiItemAlias()])->OnResultCompleted();
+    const auto left = Taken();
+    ASSERT_FALSE(left.empty());
+    if (c.showsRewards) {
+      EXPECT_EQ(left[0], "hide Multiple_Reward_Popup");
+      EXPECT_EQ(left[1], "hide " + c.screen);
+    } else {
+      EXPECT_EQ(left[0], "hide " + c.screen);
+    }
+    EXPECT_FALSE(services_->ui->HasActiveItem("Multiple_Reward_Popup"));
+    services_->levels->rewards.reset();
+  }
+  // The popup's own close hides it and leaves the screen up.
+  std::vector<std::string> charges;
+  services_->levels->rewards = std::make_shared<level::LevelResultRewards>(
+      std::vector<std::shared_ptr<level::ILevelResultCommonReward>>{
+          std::make_shared<RecordedReward>(CommonRewardType::Charges, 1, &charges)});
+  EnterBattle();
+  services_->levels->Finish(LevelResultType::Success);
+  Taken();
+  auto popup = std::dynamic_pointer_cast<ui::RewardPopupViewSettings>(services_->ui->settings["Multiple_Reward_Popup"]);
+  ASSERT_TRUE(popup && popup->OnCloseRequested);
+  popup->OnCloseRequested();
+  EXPECT_EQ(Taken(), std::vector<std::string>{"hide Multiple_Reward_Popup"});
+  EXPECT_TRUE(services_->ui->HasActiveItem("Result_Screen_Win"));
+  EXPECT_EQ(charges, std::vector<std::string>{"Charges 1 common_level"});
+}
+
+TEST_F(ResultSequencesTest, ATutorialResultGrantsOnlyWhenAllowedAndOnlyAWinAdvancesTheCommonStage) {
+  struct Case {
+    std::string name;
+    std::function<foundation::StatePtr(foundation::ISequencer&)> create;
+    bool rewardsAllowed;
+    bool completed;
+    bool granted;
+    int stage;
+  };
+  auto make = [](auto tag) {
+    using State = typename decltype(tag)::type;
+    return [](foundation::ISequencer& sequencer) -> foundation::StatePtr { return sequencer.CreateState<State>("pre"); };
+  };
+  const std::vector<Case> cases = {
+      {"win", make(std::type_identity<TutorialPreWinResultState>{}), true, true, true, 2},
+      // A win whose rewards are withheld still completes its level.
+      {"withheld win", make(std::type_identity<TutorialPreWinResultState>{}), false, true, false, 2},
+      {"fail", make(std::type_identity<TutorialPreFailResultState>{}), true, true, true, 1},
+      {"draw", make(std::type_identity<TutorialPreDrawResultState>{}), true, true, true, 1},
+      {"exit", make(std::type_identity<TutorialPreExitResultState>{}), true, false, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> grants;
+    services_->levels->rewards = std::make_shared<level::LevelResultRewards>(
+        std::vector<std::shared_ptr<level::ILevelResultCommonReward>>{
+            std::make_shared<RecordedReward>(level::CommonRewardType::Medals, 12, &grants)});
+    services_->levels->level = std::make_shared<NoLevel>();
+    services_->levels->completed.clear();
+    services_->tutorial->module.applyRewards = c.rewardsAllowed;
+    services_->common->stage = 1;
+    foundation::FlowSequencer sequencer{"Tutorial results"};
+    sequencer.SetState(c.create(sequencer));
+    EXPECT_EQ(services_->levels->completed.size(), c.completed ? 1u : 0u);
+    EXPECT_EQ(grants, c.granted ? std::vector<std::string>{"Medals 12 tutorial_level"} : std::vector<std::string>{});
+    EXPECT_EQ(services_->common->stage, c.stage);
   }
 }
 

@@ -304,6 +304,9 @@ class ModeLevelsTest : public ::testing::Test {
       }
     }
 
+    // The level made its own mode's reward generator once it had started.
+    ASSERT_NE(level->RewardGenerator(), nullptr);
+    EXPECT_EQ(level->RewardGenerator()->Mode(), initData->Mode());
     manager_->CompleteLevel(finished.front());
     auto result = manager_->LastPlayedLevelResultData();
     ASSERT_NE(result, nullptr);

@@ -30,7 +30,9 @@
 #include "flow/tutorial/tutorial_service.h"
 #include "foundation/effects/color_changer.h"
 #include "settings/saved/common/tutorial_prefs.h"
+#include "support/fake_progression_service.h"
 #include "support/log_capture.h"
+#include "foundation/services/cached_services.h"
 
 namespace quillmoor::flow {
 namespace {
@@ -232,6 +234,31 @@ TEST_F(TutorialServiceTest, TheBattleConfigIsTheOneOfTheCountedBattles) {
   EXPECT_EQ(service_->GetTutorialGameConfig()->BoxWeaponId, "nuke");
   battles_ = 2;
   EXPECT_EQ(service_->GetTutorialGameConfig(), nullptr);
+}
+
+TEST_F(TutorialServiceTest, ResettingTheBattleRewardsRunsTheSetActionElseResetsTheMedalProgression) {
+  int actions = 0;
+  service_->SetResetBattleRewardsAction([&] { ++actions; });
+  service_->ResetBattleRewards();
+  EXPECT_EQ(actions, 1);
+  service_->SetResetBattleRewardsAction(nullptr);
+  {
+    quillmoor::testing::LogCapture log;
+    service_->ResetBattleRewards();
+    EXPECT_TRUE(log.Contains("no progression service to reset the battle's medals in"));
+  }
+  class WithProgression final : public foundation::CachedServicesContainer {
+   public:
+    std::shared_ptr<meta::IProgressionService> ProgressionService() override { return progression; }
+    std::shared_ptr<quillmoor::testing::FakeProgressionService> progression =
+        std::make_shared<quillmoor::testing::FakeProgressionService>();
+  };
+  auto services = std::make_shared<WithProgression>();
+  foundation::CachedServices::OverrideServicesContainer(services);
+  service_->ResetBattleRewards();
+  foundation::CachedServices::OverrideServicesContainer(std::make_shared<foundation::CachedServicesContainer>());
+  EXPECT_EQ(services->progression->resets, 1);
+  EXPECT_EQ(actions, 1);
 }
 
 TEST_F(TutorialServiceTest, ALaterRegistrationReplacesTheEarlierAndEitherUnregisters) {

@@ -40,6 +40,11 @@ class ModeService : public TInterface {
   bool IsAvailable() const override { return completed != nullptr && completed->CompletedBattlesCount() >= unlock; }
   const settings::IBattleStatisticPrefs* completed = nullptr;
 };
+class CommonService final : public ModeService<flow::ICommonModeService> {
+ public:
+  int CurrentStageIndex() const override { return 1; }
+  void IncrementStage() override {}
+};
 class CampaignService final : public ModeService<flow::ICampaignModeService> {
  public:
   int current = 1, max = 30;
@@ -120,7 +125,7 @@ class GameModePopupTest : public ::testing::Test {
 
   engine::PreferencesStore store_;
   std::shared_ptr<settings::BattleStatisticPrefs> statistics_ = std::make_shared<settings::BattleStatisticPrefs>();
-  std::shared_ptr<ModeService<flow::ICommonModeService>> common_ = std::make_shared<ModeService<flow::ICommonModeService>>();
+  std::shared_ptr<CommonService> common_ = std::make_shared<CommonService>();
   std::shared_ptr<ModeService<flow::ICompetitionModeService>> competition_ =
       std::make_shared<ModeService<flow::ICompetitionModeService>>();
   std::shared_ptr<ModeService<flow::IVersusFriendModeService>> versus_ =

@@ -37,8 +37,14 @@ const std::string& CommonLevel::Type() const {
 
 std::shared_ptr<ILevelResultData> CommonLevel::GetResultData(LevelResultType levelResult) {
   auto teams = ReadLevelResultTeams(InitData().get(), GetTeamManager());
-  return std::make_shared<CommonLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
-                                                 std::move(teams.CurrentWaveIndices));
+  return WithRewards(std::make_shared<CommonLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
+                                                             std::move(teams.CurrentWaveIndices)),
+                     levelResult);
+}
+
+void CommonLevel::PostInitialize() {
+  BaseLevel::PostInitialize();
+  CreateRewardGenerator<CommonLevelRewardGenerator>();
 }
 
 LevelResultTeams ReadLevelResultTeams(const ILevelInitData* initData, const teams::TeamManager* teamManager) {
@@ -110,8 +116,15 @@ void CompetitionLevel::PreInitialize() {
 
 std::shared_ptr<ILevelResultData> CompetitionLevel::GetResultData(LevelResultType levelResult) {
   auto teams = ReadLevelResultTeams(InitData().get(), GetTeamManager());
-  return std::make_shared<CompetitionLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
-                                                      std::move(teams.CurrentWaveIndices));
+  return WithRewards(std::make_shared<CompetitionLevelResultData>(levelResult, InitData(),
+                                                                  std::move(teams.MatchmakingData),
+                                                                  std::move(teams.CurrentWaveIndices)),
+                     levelResult);
+}
+
+void CompetitionLevel::PostInitialize() {
+  BaseLevel::PostInitialize();
+  CreateRewardGenerator<CompetitionLevelRewardGenerator>();
 }
 
 std::unique_ptr<ILevelFlowBuilder> CompetitionLevel::CreateLevelFlowBuilder() {

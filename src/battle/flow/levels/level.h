@@ -26,6 +26,7 @@
 #include "battle/flow/levels/level_content.h"
 #include "battle/level/levels/level_data.h"
 #include "battle/flow/levels/level_flow_builder.h"
+#include "battle/flow/rewards/level_reward_generators.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
@@ -181,8 +182,33 @@ class BaseLevel : public AbstractLevel<TInitData> {
     auto content = this->Content();
     return content ? content->GetWindPowerCalculator() : nullptr;
   }
+  // Made by PostInitialize; null before.
+  ILevelRewardGenerator* RewardGenerator() const noexcept { return reward_generator_.get(); }
+
+ protected:
+  // Each mode's PostInitialize makes its generator over the cached services.
+  template <class TGenerator, class... TArgs>
+  void CreateRewardGenerator(TArgs&&... args) {
+    const GameMode mode = this->InitData() ? this->InitData()->Mode() : GameMode::None;
+    reward_generator_ = std::make_unique<TGenerator>(LevelRewardGeneratorDependencies::CreateInstance(mode),
+                                                     std::forward<TArgs>(args)...);
+  }
+  // The result's rewards. A result whose rewards cannot be read (a faulty reward table, no
+  // settings) keeps its outcome and goes without them, logged: the result screens still need it.
+  template <class TResult>
+  std::shared_ptr<TResult> WithRewards(std::shared_ptr<TResult> result, LevelResultType levelResult) {
+    if (!reward_generator_) return result;
+    try {
+      result->SetRewards(reward_generator_->GenerateReward(levelResult));
+    } catch (...) {
+      engine::LogCurrentException(this->Type() + ": the battle's rewards");
+    }
+    return result;
+  }
 
  private:
+  std::unique_ptr<ILevelRewardGenerator> reward_generator_;
+
   template <class R>
   R* Get(R* (CommonLevelContentController::*getter)() const) const {
     auto content = this->Content();
@@ -207,6 +233,7 @@ class CommonLevel : public BaseLevel<CommonLevelInitData> {
 
  protected:
   std::unique_ptr<ILevelFlowBuilder> CreateLevelFlowBuilder() override;
+  void PostInitialize() override;
 };
 
 class CompetitionLevel : public BaseLevel<CompetitionLevelInitData> {
@@ -225,6 +252,7 @@ class CompetitionLevel : public BaseLevel<CompetitionLevelInitData> {
 
  protected:
   void PreInitialize() override;
+  void PostInitialize() override;
   std::unique_ptr<ILevelFlowBuilder> CreateLevelFlowBuilder() override;
 
  private:

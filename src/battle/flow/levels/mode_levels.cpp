@@ -40,8 +40,14 @@ const std::string& CampaignLevel::Type() const {
 
 std::shared_ptr<ILevelResultData> CampaignLevel::GetResultData(LevelResultType levelResult) {
   auto teams = ReadLevelResultTeams(InitData().get(), GetTeamManager());
-  return std::make_shared<CampaignLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
+  auto result = std::make_shared<CampaignLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
                                                    std::move(teams.CurrentWaveIndices));
+  return WithRewards(std::move(result), levelResult);
+}
+
+void CampaignLevel::PostInitialize() {
+  BaseLevel::PostInitialize();
+  CreateRewardGenerator<CampaignLevelRewardGenerator>(InitData() ? InitData()->LevelConfig() : std::nullopt);
 }
 
 std::unique_ptr<ILevelFlowBuilder> CampaignLevel::CreateLevelFlowBuilder() {
@@ -60,8 +66,14 @@ const std::string& VersusFriendLevel::Type() const {
 
 std::shared_ptr<ILevelResultData> VersusFriendLevel::GetResultData(LevelResultType levelResult) {
   auto teams = ReadLevelResultTeams(InitData().get(), GetTeamManager());
-  return std::make_shared<VersusFriendLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
+  auto result = std::make_shared<VersusFriendLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
                                                        std::move(teams.CurrentWaveIndices));
+  return WithRewards(std::move(result), levelResult);
+}
+
+void VersusFriendLevel::PostInitialize() {
+  BaseLevel::PostInitialize();
+  CreateRewardGenerator<VersusFriendLevelRewardGenerator>();
 }
 
 std::unique_ptr<ILevelFlowBuilder> VersusFriendLevel::CreateLevelFlowBuilder() {
@@ -82,8 +94,14 @@ const std::string& RandomInsanityLevel::Type() const {
 
 std::shared_ptr<ILevelResultData> RandomInsanityLevel::GetResultData(LevelResultType levelResult) {
   auto teams = ReadLevelResultTeams(InitData().get(), GetTeamManager());
-  return std::make_shared<RandomInsanityLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
+  auto result = std::make_shared<RandomInsanityLevelResultData>(levelResult, InitData(), std::move(teams.MatchmakingData),
                                                          std::move(teams.CurrentWaveIndices));
+  return WithRewards(std::move(result), levelResult);
+}
+
+void RandomInsanityLevel::PostInitialize() {
+  BaseLevel::PostInitialize();
+  CreateRewardGenerator<RandomInsanityLevelRewardGenerator>();
 }
 
 std::unique_ptr<ILevelFlowBuilder> RandomInsanityLevel::CreateLevelFlowBuilder() {

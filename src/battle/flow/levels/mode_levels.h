@@ -45,6 +45,7 @@ class CampaignLevel : public BaseLevel<CampaignLevelInitData> {
 
  protected:
   std::unique_ptr<ILevelFlowBuilder> CreateLevelFlowBuilder() override;
+  void PostInitialize() override;
 };
 
 class VersusFriendLevel : public BaseLevel<VersusFriendLevelInitData> {
@@ -59,6 +60,7 @@ class VersusFriendLevel : public BaseLevel<VersusFriendLevelInitData> {
 
  protected:
   std::unique_ptr<ILevelFlowBuilder> CreateLevelFlowBuilder() override;
+  void PostInitialize() override;
 };
 
 class RandomInsanityLevel : public BaseLevel<RandomInsanityLevelInitData> {
@@ -73,6 +75,7 @@ class RandomInsanityLevel : public BaseLevel<RandomInsanityLevelInitData> {
 
  protected:
   std::unique_ptr<ILevelFlowBuilder> CreateLevelFlowBuilder() override;
+  void PostInitialize() override;
 };
 
 }  // namespace quillmoor::level

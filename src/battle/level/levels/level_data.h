@@ -10,6 +10,7 @@
 #include <string>
 
 #include "battle/level/levels/level_config_data.h"
+#include "battle/level/levels/level_rewards.h"
 #include "contracts/flow/level_preparation.h"
 #include "contracts/settings/enums.h"
 #include "settings/campaign/campaign_level_configs_container.h"
@@ -160,6 +161,8 @@ class ILevelResultData {
   // The line-up the battle was fought with (the init data's) and each side's wave at its end.
   virtual std::shared_ptr<flow::IMatchmakingData> GetMatchmakingData() const = 0;
   virtual const WaveIndices& CurrentWaveIndices() const = 0;
+  // What the battle earned; null for a result built without the level's reward generator.
+  virtual std::shared_ptr<ILevelResultRewards> Rewards() const = 0;
 };
 
 class LevelResultData : public ILevelResultData {
@@ -178,12 +181,15 @@ class LevelResultData : public ILevelResultData {
   std::shared_ptr<ILevelInitData> InitData() const override { return init_data_; }
   std::shared_ptr<flow::IMatchmakingData> GetMatchmakingData() const override { return matchmaking_data_; }
   const WaveIndices& CurrentWaveIndices() const override { return wave_indices_; }
+  std::shared_ptr<ILevelResultRewards> Rewards() const override { return rewards_; }
+  void SetRewards(std::shared_ptr<ILevelResultRewards> rewards) { rewards_ = std::move(rewards); }
 
  private:
   LevelResultType result_;
   std::shared_ptr<ILevelInitData> init_data_;
   std::shared_ptr<flow::IMatchmakingData> matchmaking_data_;
   WaveIndices wave_indices_;
+  std::shared_ptr<ILevelResultRewards> rewards_;
 };
 
 class CommonLevelResultData final : public LevelResultData {
