@@ -1,17 +1,16 @@
 #include "foundation/utils/list_utils.h"
 
-#include <chrono>
-#include <mutex>
-#include <random>
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/random.h"
 
 namespace quillmoor::foundation {
 
 std::size_t ListUtils::NextIndex(std::size_t bound) {
-  static std::mutex mutex;
-  static std::mt19937 generator(
-      static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  std::lock_guard lock(mutex);
-  return std::uniform_int_distribution<std::size_t>(0, bound - 1)(generator);
+  // Lists past int's range are not shuffled in this game; the engine's draw is int-based.
+  const auto top = static_cast<int>(std::min<std::size_t>(bound, std::numeric_limits<int>::max()));
+  return static_cast<std::size_t>(engine::Random::Range(0, top));
 }
 
 }  // namespace quillmoor::foundation

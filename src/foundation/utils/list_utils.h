@@ -1,6 +1,6 @@
 #pragma once
-// Random picks and shuffles of lists. RandomObject uses the engine's random source; Shuffle
-// uses a generator of its own, seeded from the clock at first use.
+// Random picks and shuffles of lists, all from the engine's one random source, so a seeded run
+// (the emulator's --seed) repeats its shuffles too.
 
 #include <cstddef>
 #include <utility>
@@ -28,7 +28,7 @@ class ListUtils {
     return framework::ArrayExtension::RandomObjects(list, count);
   }
 
-  // In place, Fisher-Yates from the end, from this class's own generator.
+  // In place, Fisher-Yates from the end, from the engine's random source.
   template <class T>
   static void Shuffle(std::vector<T>& list) {
     std::size_t n = list.size();

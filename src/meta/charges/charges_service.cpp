@@ -168,8 +168,11 @@ void ChargesService::InitializeService(framework::IServiceContainer&, CompleteCa
 
 void ChargesService::Start() {
   auto& prefs = links_.Prefs(&settings::IPlayerPrefsService::ChargesPrefs, "charges");
+  std::shared_ptr<const void> part = links_.Require(&MetaLinks::prefs, "saved state").ChargesPrefs();
+  // The earlier controllers go first, while the part they borrowed is still held.
   finite_ = std::make_shared<FiniteChargesController>(prefs, values_.maxChargesCount, values_.rechargeCooldownSeconds);
   infinite_ = std::make_unique<InfiniteChargesController>(prefs, values_.infiniteModeDurationSeconds);
+  prefs_part_ = std::move(part);
   finite_handler_ = finite_->OnChargesCountChanged().Add([this] { on_changed_.Invoke(); });
 }
 

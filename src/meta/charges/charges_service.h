@@ -176,6 +176,9 @@ class ChargesService final : public engine::Object,
   MetaLinks links_;
   ChargesValues values_;
   std::string content_error_;
+  // The saved state's charges part the controllers borrow, held until they are gone: a second start
+  // in one process rebuilds the saved state's parts before this service starts again.
+  std::shared_ptr<const void> prefs_part_;
   std::shared_ptr<FiniteChargesController> finite_;
   std::unique_ptr<InfiniteChargesController> infinite_;
   framework::MulticastEvent<> on_infinite_started_;

@@ -63,6 +63,7 @@ class BonusesService : public engine::Object, public IBonusesService, public fra
   GarageLinks& Links() noexcept { return links_; }
 
   void InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) override {
+    links_.ResolveAfresh();
     onComplete();
   }
 

@@ -64,6 +64,7 @@ WeaponsService::WeaponsService() : engine::Object("WeaponsService") {
 }
 
 void WeaponsService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) {
+  links_.ResolveAfresh();
   if (!content_error_.empty()) throw WeaponsServiceException(content_error_);
   onComplete();
 }
@@ -122,6 +123,7 @@ void WeaponsService::SetWeaponDroppedOnce(const std::string& weaponId, bool valu
 
 void WeaponsUpgradeService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete,
                                               ErrorCallback) {
+  links_.ResolveAfresh();
   container_ = &links_.Require(&GarageLinks::settings, "settings").WeaponUpgradePricesContainer();
   onComplete();
 }
@@ -182,6 +184,7 @@ EquipmentService::EquipmentService(EquipmentsStorage storage)
     : engine::Object("EquipmentService"), storage_(std::move(storage)) {}
 
 void EquipmentService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) {
+  links_.ResolveAfresh();
   if (!content_error_.empty()) throw TanksServiceException(content_error_);
   AddDefaultEquipments();
   onComplete();
@@ -226,6 +229,7 @@ void EquipmentService::AddAllEquipments(int times) {
 
 void EquipmentsUpgradeService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete,
                                                  ErrorCallback) {
+  links_.ResolveAfresh();
   container_ = &links_.Require(&GarageLinks::settings, "settings").EquipmentUpgradePricesContainer();
   onComplete();
 }

@@ -191,6 +191,7 @@ class CommandersService : public engine::Object, public ICommandersService, publ
   CommandersService() : engine::Object("CommandersService") {}
   GarageLinks& Links() noexcept { return links_; }
   void InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) override {
+    links_.ResolveAfresh();
     onComplete();
   }
   bool IsCommanderUnlocked(const std::string& tankId) override;
@@ -210,6 +211,7 @@ class CommandersUpgradeService : public engine::Object,
   CommandersUpgradeService() : engine::Object("CommandersUpgradeService") {}
   GarageLinks& Links() noexcept { return links_; }
   void InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) override {
+    links_.ResolveAfresh();
     onComplete();
   }
   bool IsCommanderUpgradeAvailable(const std::string& tankId) override;

@@ -59,6 +59,13 @@ struct GarageLinks {
 
   // Fills the empty links from the game's services (those not started yet stay empty).
   void Resolve();
+  // For a service starting again (a second game start in one process, as tests do): the links
+  // this filled earlier point into the earlier start's saved state, which the prefs service
+  // rebuilds on its own start, so they are dropped and filled afresh. Links a test set stay.
+  void ResolveAfresh();
+
+  // Which links Resolve filled (bit per link, in declaration order).
+  unsigned resolvedLinks = 0;
 
   // The link, resolved; throws TanksServiceException naming `what` while it is missing.
   template <class T>

@@ -63,6 +63,7 @@ InventoryService::~InventoryService() {
 }
 
 void InventoryService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete, ErrorCallback) {
+  links_.ResolveAfresh();
   Load();
   if (focus_handler_ == 0) {
     focus_handler_ = framework::RyApplicationStateRegister::OnApplicationFocusChanged().Add(

@@ -205,7 +205,7 @@ void TanksService::InitializeService(framework::IServiceContainer&, CompleteCall
 }
 
 void TanksService::Start() {
-  links_.Resolve();
+  links_.ResolveAfresh();
   storage_.SetSettingsService(links_.settings);
   if (!IsTankValid(CurrentPlayerVehicleId())) SetCurrentPlayerVehicleId(DefaultId());
   MakeModules();

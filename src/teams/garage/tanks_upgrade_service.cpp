@@ -13,6 +13,7 @@ namespace quillmoor::teams {
 
 void TanksUpgradeService::InitializeService(framework::IServiceContainer&, CompleteCallback onComplete,
                                             ErrorCallback) {
+  links_.ResolveAfresh();
   container_ = &links_.Require(&GarageLinks::settings, "settings").TanksUpgradeContainer();
   onComplete();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "foundation/utils/collection_extensions.h"
 #include "foundation/utils/constants_container.h"
 #include "foundation/utils/list_extensions.h"
@@ -96,6 +98,20 @@ TEST(ListUtilsTest, ShuffleIsAPermutationAndReachesEveryOrder) {
   Ints one{7};
   ListUtils::Shuffle(one);
   EXPECT_EQ(one, Ints{7});
+}
+
+// A seeded run repeats its shuffles: they draw from the engine's one random source.
+TEST(ListUtilsTest, ShuffleFollowsTheSeededEngineSource) {
+  const auto shuffledAfterSeed = [](std::uint32_t seed) {
+    engine::Random::Seed(seed);
+    Ints list{1, 2, 3, 4, 5, 6, 7, 8};
+    ListUtils::Shuffle(list);
+    return list;
+  };
+  EXPECT_EQ(shuffledAfterSeed(11), shuffledAfterSeed(11));
+  std::set<Ints> orders;
+  for (std::uint32_t seed = 1; seed <= 5; ++seed) orders.insert(shuffledAfterSeed(seed));
+  EXPECT_GT(orders.size(), 1u);
 }
 
 struct Cloneable {

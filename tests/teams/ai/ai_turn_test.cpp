@@ -188,6 +188,27 @@ AiAimSolver NeverHits() {
   };
 }
 
+// The place search follows the game clock: at the emulator's time scale 5 it scores several places
+// a frame and lasts the same game time as at scale 1 (one place per frame's length of game time).
+TEST(AiTankTurnTest, ThePlanLastsItsPlacesInGameTimeAtEveryTimeScale) {
+  for (const double scale : {1.0, 5.0}) {
+    engine::Random::Seed(8);
+    {
+      DuelScene scene(LeftAi([](DuelAi& ai) { ai.aimSolver = NeverHits(); }));
+      // After the scene: it starts from a reset clock.
+      engine::Time::SetTimeScale(scale);
+      TankAiBehaviour& behaviour = LeftBehaviour(scene.Duel());
+      ASSERT_TRUE(StepUntil([&] { return behaviour.LastTurn().planned; })) << "scale " << scale;
+      const AiTurnRecord& turn = behaviour.LastTurn();
+      ASSERT_GT(turn.evaluatedPlaces, turn.candidatePlaces) << "every weapon tried, each over every place";
+      const double placesSeconds = turn.evaluatedPlaces / 60.0;
+      EXPECT_NEAR(turn.planSeconds, placesSeconds, (scale + 1.0) / 60.0) << "scale " << scale;
+      EXPECT_NEAR(static_cast<double>(turn.planFrames), turn.evaluatedPlaces / scale, 2.0) << "scale " << scale;
+    }
+    engine::Time::SetTimeScale(1.0);
+  }
+}
+
 TEST(AiTankTurnTest, ThePlayerActionEndingMidDriveEndsTheActWithoutAShot) {
   engine::Random::Seed(8);
   DuelScene scene(LeftAi([](DuelAi& ai) { ai.aimSolver = NeverHits(); }));

@@ -16,6 +16,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "foundation/tasks/game_time_pacer.h"
 
 namespace quillmoor::vehicles {
 
@@ -203,12 +204,15 @@ engine::Task<std::pair<bool, engine::Vector2>> AiMovingPlanner::SelectWeightedMo
   PrepareSearch();
   float best = kLowest;
   bool canAim = false;
+  // One place per frame's length of game time: one solver run a frame at time scale 1, and the
+  // same game time for the search at a faster clock (counting frames made it last 5x at scale 5).
+  foundation::GameTimePacer pacer;
   for (int cell = 0; cell < grid_.Count(); ++cell) {
     const auto [score, hit] = FillPoint(cell);
     best = std::max(best, score);
     canAim = canAim || hit;
-    // One place a frame: the solver runs at most once per frame.
-    co_await engine::NextFrame(token);
+    ++evaluated_places_;
+    if (pacer.StepDone()) co_await engine::NextFrame(token);
     token.ThrowIfCancellationRequested();
   }
   if (!canAim && !forceCalculateResult) co_return std::pair{false, own->CenterPosition().XY()};

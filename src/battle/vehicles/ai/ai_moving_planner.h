@@ -91,6 +91,8 @@ class AiMovingPlanner {
   std::pair<float, bool> FillPoint(int cell);
   const AiMoveGrid& Grid() const noexcept { return grid_; }
   const std::vector<AiMovePosition>& Positions() const noexcept { return positions_; }
+  // Places scored by the weighted searches so far, over every weapon tried.
+  int EvaluatedPlaces() const noexcept { return evaluated_places_; }
 
  private:
   std::vector<float> MineDistances() const;
@@ -113,6 +115,7 @@ class AiMovingPlanner {
   std::vector<std::int32_t> mines_, zones_, boxes_, barrels_, interactable_mines_, resources_packs_, heal_packs_,
       priority_;
   std::vector<AiMovePosition> positions_;
+  int evaluated_places_ = 0;
 };
 
 template <class DistanceAtX>

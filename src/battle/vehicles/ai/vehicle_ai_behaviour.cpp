@@ -177,11 +177,16 @@ engine::Task<> TankAiBehaviour::Act(std::vector<VehicleController*> opponentTank
   const auto keep = weak_from_this().lock();
   record_ = {};
   const std::int64_t planStart = engine::Time::GetFrameCount();
+  const double planStartTime = engine::Time::GetTime();
   co_await planner_.Plan(opponentTanks, token);
   token.ThrowIfCancellationRequested();
   record_.planned = true;
   record_.planFrames = engine::Time::GetFrameCount() - planStart;
-  if (planner_.MovingPlanner() != nullptr) record_.candidatePlaces = planner_.MovingPlanner()->Grid().Count();
+  record_.planSeconds = engine::Time::GetTime() - planStartTime;
+  if (const auto* moving = planner_.MovingPlanner()) {
+    record_.candidatePlaces = moving->Grid().Count();
+    record_.evaluatedPlaces = moving->EvaluatedPlaces();
+  }
   if (IsActAvailable()) co_await MoveToShootPosition(token);
   token.ThrowIfCancellationRequested();
   if (IsActAvailable()) co_await Aim(token);

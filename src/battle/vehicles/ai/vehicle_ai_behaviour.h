@@ -91,9 +91,12 @@ class TankAiPlanner final : public VehicleAiPlanner {
 // What the last act did (tests, diagnostics).
 struct AiTurnRecord {
   bool planned = false;
-  // Frames the plan took, and the candidate places of the last search.
+  // Frames and game seconds the plan took, the candidate places of the last search and the places
+  // scored over all its searches.
   std::int64_t planFrames = 0;
+  double planSeconds = 0;
   int candidatePlaces = 0;
+  int evaluatedPlaces = 0;
   bool drove = false;
   // Steps of each final sweep attempt.
   std::vector<int> sweepSteps;

@@ -1,11 +1,10 @@
 #include "battle/weapons/utility/weapon_sound_player.h"
 
-#include <random>
-
 #include "battle/weapons/core/weapon.h"
 #include "contracts/device/game_service_interfaces.h"
 #include "device/sound/sound_config.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 
 namespace quillmoor::weapons {
 
@@ -52,9 +51,9 @@ std::shared_ptr<device::IAudioSourceWrapper> WeaponSoundPlayer::PlayRandomSound(
     return nullptr;
   }
   if (sound_manager_ == nullptr) return nullptr;
-  static thread_local std::minstd_rand random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, configs.size() - 1);
-  return sound_manager_->Play(device::SoundConfig::Load(configs[pick(random)]));
+  // The engine's source, so a seeded run picks the same sounds.
+  const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(configs.size())));
+  return sound_manager_->Play(device::SoundConfig::Load(configs[pick]));
 }
 
 void WeaponSoundPlayer::StopSounds() {
