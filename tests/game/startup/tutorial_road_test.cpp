@@ -15,6 +15,7 @@
 
 #include "battle/flow/boxes/bonus_box_records.h"
 #include "battle/flow/levels/level.h"
+#include "battle/vehicles/aiming/dotty_trajectory.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
@@ -22,6 +23,8 @@
 #include "engine/app/application.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/render/offscreen_context.h"
 #include "engine/render/texture.h"
@@ -326,6 +329,29 @@ TEST_F(TutorialAimPixelTest, TheAimStepShowsItsHintClearOfTheBoostersAndTheHandO
             500)
       << "no hand drawn";
 
+  // The reference arc: its shown dots spread along a flight (not heaped at the muzzle) and are
+  // drawn green where they stand.
+  const auto* reference = Under<flow::TutorialAimTrajectory>().GetComponent<flow::TutorialAimTrajectory>().get();
+  ASSERT_NE(reference->Trajectory(), nullptr);
+  const engine::Camera* camera = engine::Camera::GetMain();
+  ASSERT_NE(camera, nullptr);
+  Box arc{kWidth, kHeight, 0, 0};
+  int shownDots = 0;
+  for (const auto& dot : reference->Trajectory()->Dots()) {
+    if (!dot || !dot->GetGameObject().IsActiveInHierarchy() || dot->GetColor().a < 0.5f) continue;
+    const engine::Vector2 screen = camera->WorldToScreenPoint(dot->GetTransform().GetPosition(), kWidth, kHeight);
+    const int x = static_cast<int>(screen.x), y = kHeight - static_cast<int>(screen.y);
+    arc = {std::min(arc.x0, x), std::min(arc.y0, y), std::max(arc.x1, x), std::max(arc.y1, y)};
+    ++shownDots;
+  }
+  ASSERT_GE(shownDots, 3) << "no reference dots shown";
+  EXPECT_GT(std::max(arc.x1 - arc.x0, arc.y1 - arc.y0), 60) << "the reference arc is heaped at the muzzle";
+  const Box around{std::clamp(arc.x0 - 8, 0, kWidth), std::clamp(arc.y0 - 8, 0, kHeight),
+                   std::clamp(arc.x1 + 8, 0, kWidth), std::clamp(arc.y1 + 8, 0, kHeight)};
+  // Pure green, which the grass never is.
+  EXPECT_GT(Count(*image, around, [](const engine::Color32& c) { return c.g > 200 && c.r < 70 && c.b < 70; }), 20)
+      << "no green reference dots in (" << around.x0 << ", " << around.y0 << ")-(" << around.x1 << ", "
+      << around.y1 << ")";
 }
 
 }  // namespace
