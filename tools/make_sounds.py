@@ -104,6 +104,9 @@ CLIPS = {
     "announcer_perfect_shot": lambda: notes([523.3, 659.3, 784.0, 1046.5], 0.12),
     "announcer_no_fuel": lambda: notes([392.0, 329.6, 261.6], 0.16, decay=3.0),
     "announcer_tough_nut": lambda: notes([220.0, 220.0, 293.7], 0.15, decay=2.5),
+    "menu_tank_background": lambda: hum(2.0, base=36.0),
+    "menu_tank_idle": lambda: hum(1.0, base=48.0),
+    "menu_tank_shot": lambda: burst(0.6, 17, tone=95.0, decay=5.0),
 }
 
 

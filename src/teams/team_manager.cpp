@@ -50,6 +50,7 @@ void TeamManager::Initialize(TeamManagerData data) {
   init.Updater = data_.Updater;
   init.TapticService = data_.TapticService;
   init.Anchors = data_.Anchors;
+  init.ShotSettings = data_.ShotSettingsService;
 
   waves_controller_ = std::make_unique<WavesController>(data_.MatchmakingData, 0);
   vehicle_creator_ =

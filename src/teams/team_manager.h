@@ -69,6 +69,9 @@ struct TeamManagerData {
   ICustomVehiclesService* CustomVehiclesService = nullptr;
   IWeaponsService* WeaponsService = nullptr;
   settings::IExternalGameSettingsService* ExternalGameSettingsService = nullptr;
+  // Where the battle's shots take their weapon settings (the vehicles' aim previews follow it);
+  // null means the game's settings service.
+  settings::IExternalGameSettingsService* ShotSettingsService = nullptr;
   settings::GameMode GameMode = settings::GameMode::Common;
   terrain::TerrainFxController* FxController = nullptr;
   const terrain::IMotionResolver* MotionResolver = nullptr;

@@ -45,9 +45,9 @@ engine::Vector3 TutorialAimSource::AimStartPoint() const {
 void TutorialAimTrajectory::Initialize(vehicles::VehicleController& vehicleController, vehicles::IAimSource& aimSource) {
   auto trajectory = aim_trajectory_.Lock();
   if (!trajectory) return;
-  const auto* inventory = vehicleController.WeaponsInventory();
-  const weapons::ITrajectoryPredictable* weapon = inventory ? inventory->SelectedWeaponTemplate().get() : nullptr;
-  trajectory->Initialize(weapon, &aimSource, true);
+  // The same prediction as the player's own preview, so the two arcs can be matched.
+  prediction_ = vehicleController.SelectedWeaponPrediction();
+  trajectory->Initialize(prediction_.get(), &aimSource, true);
   trajectory->ShowForced();
   if (auto updater = foundation::CachedServices::Updater())
     updater->Register(std::dynamic_pointer_cast<TutorialAimTrajectory>(shared_from_this()));
@@ -68,6 +68,7 @@ void TutorialAimTrajectory::Deinitialize() {
   if (auto updater = foundation::CachedServices::Updater())
     updater->Unregister(std::dynamic_pointer_cast<TutorialAimTrajectory>(shared_from_this()));
   if (auto trajectory = aim_trajectory_.Lock()) trajectory->Deinitialize();
+  prediction_.reset();
 }
 
 void TutorialAimTrajectory::CustomUpdate(float deltaTime) {

@@ -76,6 +76,8 @@ class TutorialAimTrajectory final : public engine::Component, public foundation:
 
  private:
   engine::Handle<vehicles::DottyTrajectory> aim_trajectory_;
+  // Kept while the trajectory reads it.
+  std::shared_ptr<const weapons::ITrajectoryPredictable> prediction_;
   bool initialized_ = false;
 };
 

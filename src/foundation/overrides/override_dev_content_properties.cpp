@@ -153,6 +153,15 @@ framework::MulticastEvent<>& OverrideDevContentProperties::OnShowPresetsInfoStat
   return event;
 }
 
+void OverrideDevContentProperties::SetInGameWeaponsPanelDisabled(bool value) {
+  IsInGameWeaponsPanelDisabled() = value;
+  OnInGameWeaponsPanelVisibilityChanged().Invoke();
+}
+framework::MulticastEvent<>& OverrideDevContentProperties::OnInGameWeaponsPanelVisibilityChanged() {
+  static framework::MulticastEvent<> event;
+  return event;
+}
+
 bool OverrideDevContentProperties::IsAdsDisabled() { return SavedFlags() && SavedFlags()->IsAdsDisabled(); }
 void OverrideDevContentProperties::SetIsAdsDisabled(bool value) { RequireSavedFlags().SetIsAdsDisabled(value); }
 std::optional<bool> OverrideDevContentProperties::CanShowDebugTanks() {

@@ -150,6 +150,10 @@ class OverrideDevContentProperties {
   static framework::MulticastEvent<>& OnTerrainAffectsVfxStateChanged();
   static framework::MulticastEvent<>& OnUiAffectsVfxStateChanged();
   static framework::MulticastEvent<>& OnShowPresetsInfoStateChanged();
+  // Stores IsInGameWeaponsPanelDisabled and raises OnInGameWeaponsPanelVisibilityChanged, which
+  // the weapon bar's cells follow.
+  static void SetInGameWeaponsPanelDisabled(bool value);
+  static framework::MulticastEvent<>& OnInGameWeaponsPanelVisibilityChanged();
 
   // Forwarded to the saved state at every access. Without a registered store the getters answer
   // the saved defaults and the setters throw std::logic_error (nothing would keep the value).

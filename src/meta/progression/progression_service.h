@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "contracts/meta/rank_config.h"
 #include "contracts/meta/service_interfaces.h"
 #include "engine/core/object.h"
 #include "engine/core/type_id.h"
@@ -35,17 +36,6 @@ enum class RankViewTemplateType : std::int32_t {
   TankUnlockReward = 3,
   InGameScreen = 4,
   PrematchScreen = 5
-};
-
-class RankConfig {
- public:
-  int id = 0;
-  // The content path of the rank's badge record.
-  std::string rankAssetLink;
-  std::string localizationNameKey;
-  int Key() const noexcept { return id; }
-  int ID() const noexcept { return id; }
-  const std::string& RankAssetsReference() const noexcept { return rankAssetLink; }
 };
 
 class RanksStorage {

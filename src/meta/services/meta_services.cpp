@@ -5,6 +5,7 @@
 #include "meta/charges/charges_service.h"
 #include "meta/chests/chest_service.h"
 #include "meta/content/content_service.h"
+#include "meta/experience/experience_bonus_service.h"
 #include "meta/progression/progression_service.h"
 #include "meta/services/data_collector_service.h"
 #include "meta/tournament/tournament_service.h"
@@ -16,6 +17,7 @@ void QueueMetaServices(framework::InitializationQueue& queue) {
       .AddService<BoostersProgressService>()
       .AddService<ProgressionService>()
       .AddService<DataCollectorService>()
+      .AddService<ExperienceBonusService>()
       .AddService<ContentService>()
       .AddService<ChestService>()
       .AddService<ChargesService>()

@@ -1,6 +1,6 @@
 #pragma once
 // The meta-game services the start-up queue starts: boosters (500), progression (2998), the data
-// collector (2999), content (3000), chests (3001) and charges (5000).
+// collector and the battle experience (2999), content (3000), chests (3001) and charges (5000).
 
 namespace quillmoor::framework {
 class InitializationQueue;

@@ -4,12 +4,15 @@
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
+#include "foundation/overrides/override_dev_content_properties.h"
 
 namespace quillmoor::ui {
 
 // ------------------------------------------------------------------ animator controller
 
 void CellAnimatorController::Awake() {
+  // A pooled cell's object goes inactive; its animator keeps its state for the next binding.
+  if (auto animator = animator_.Lock()) animator->SetKeepStateOnDisable(true);
   if (auto reporter = reporter_.Lock(); reporter && reporter_token_ == 0)
     reporter_token_ = reporter->OnInitialized.Subscribe([this] { OnInitialized.Raise(); });
 }
@@ -17,6 +20,8 @@ void CellAnimatorController::Awake() {
 void CellAnimatorController::OnDestroy() {
   if (auto reporter = reporter_.Lock()) reporter->OnInitialized.Unsubscribe(reporter_token_);
   reporter_token_ = 0;
+  if (auto behaviour = hide_behaviour_.Lock()) behaviour->OnCellHidden.Unsubscribe(hide_token_);
+  hide_token_ = 0;
 }
 
 bool CellAnimatorController::IsAnimatorInitialized() const {
@@ -29,9 +34,27 @@ void CellAnimatorController::SetSelected(bool value) {
   if (auto animator = animator_.Lock(); animator && animator->HasController()) animator->SetBool("selected", value);
 }
 
+CellHideStateBehaviour* CellAnimatorController::HideBehaviour() {
+  if (hide_behaviour_) return hide_behaviour_.Get();
+  auto animator = animator_.Lock();
+  if (!animator) return nullptr;
+  if (auto behaviour = animator->GetComponent<CellHideStateBehaviour>()) hide_behaviour_ = behaviour;
+  return hide_behaviour_.Get();
+}
+
 void CellAnimatorController::PlayHideAnimation() {
   if (auto animator = animator_.Lock(); animator && animator->HasController()) animator->SetTrigger("hide");
-  OnCellHidden.Raise();
+  CellHideStateBehaviour* behaviour = HideBehaviour();
+  if (behaviour == nullptr) {
+    OnCellHidden.Raise();
+    return;
+  }
+  behaviour->OnCellHidden.Unsubscribe(hide_token_);
+  hide_token_ = behaviour->OnCellHidden.Subscribe([this] {
+    if (auto held = hide_behaviour_.Lock()) held->OnCellHidden.Unsubscribe(hide_token_);
+    hide_token_ = 0;
+    OnCellHidden.Raise();
+  });
 }
 
 void CellAnimatorController::Describe(engine::ComponentType<CellAnimatorController>& type) {
@@ -62,7 +85,10 @@ void BaseInventoryCell::Initialize(vehicles::InventoryWeaponPtr weapon, foundati
     click_token_ = button->GetOnClick().AddListener([this] { OnClicked.Raise(*this); });
     button->SetInteractable(isClickable);
   }
-  if (auto group = canvas_group_.Lock()) group->SetEnabled(true);
+  ApplyDeveloperSwitch();
+  auto& panelEvent = foundation::OverrideDevContentProperties::OnInGameWeaponsPanelVisibilityChanged();
+  panelEvent.Remove(panel_token_);
+  panel_token_ = panelEvent.Add([this] { ApplyDeveloperSwitch(); });
   if (auto animator = animator_controller_.Lock()) {
     animator->OnInitialized.Unsubscribe(animator_token_);
     // Reported once per binding.
@@ -82,7 +108,25 @@ void BaseInventoryCell::Deinitialize() {
     animator->OnCellHidden.Unsubscribe(hidden_token_);
   }
   animator_token_ = hidden_token_ = 0;
+  foundation::OverrideDevContentProperties::OnInGameWeaponsPanelVisibilityChanged().Remove(panel_token_);
+  panel_token_ = 0;
   weapon_.reset();
+}
+
+void BaseInventoryCell::OnDestroy() {
+  // A cell destroyed while bound must not stay on the developer event.
+  foundation::OverrideDevContentProperties::OnInGameWeaponsPanelVisibilityChanged().Remove(panel_token_);
+  panel_token_ = 0;
+}
+
+void BaseInventoryCell::ApplyDeveloperSwitch() {
+  if (auto group = canvas_group_.Lock())
+    group->SetEnabled(!foundation::OverrideDevContentProperties::IsInGameWeaponsPanelDisabled());
+}
+
+bool BaseInventoryCell::IsPanelShown() const {
+  auto group = canvas_group_.Lock();
+  return !group || group->IsEnabled();
 }
 
 bool BaseInventoryCell::IsAnimatorInitalized() const {

@@ -6,8 +6,12 @@
 // asked) and the rarity frame; the static cell adds the weapon's localized name. A cell knows
 // nothing of the inventory and takes the mark from its bar.
 //
+// A developer switch (the in-game weapons panel override) turns every bound cell's canvas group
+// off at once; the shipped game never sets it.
+//
 // Scene file types "CellAnimatorController": "reporter" (AnimatorInitializationReporter; without
-// one the animator counts as ready at once), "animator"; "CooldownCell": "iconImage", "button",
+// one the animator counts as ready at once), "animator"; "CellHideStateBehaviour" (beside the
+// animator; states that list "CellHide" report the hide when the animator leaves them); "CooldownCell": "iconImage", "button",
 // "animatorController", "canvasGroup", "iconsFolder" (texture folder of the icons named by weapon
 // id, for weapons without a picture of their own), "raritySwitcher", "formattedTextField", "lockedCell";
 // "StaticCell": the base fields and "weaponName" (Text). Main thread only.
@@ -29,6 +33,19 @@
 
 namespace quillmoor::ui {
 
+// Reports the cell's hide when the animator leaves a state that lists it.
+class CellHideStateBehaviour : public engine::Component, public engine::IAnimatorStateBehaviour {
+ public:
+  static constexpr const char* kName = "CellHide";
+  foundation::CallbackList<> OnCellHidden;
+
+  std::string_view GetStateBehaviourName() const override { return kName; }
+  void OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&) override {}
+  void OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&) override { OnCellHidden.Raise(); }
+
+  static void Describe(engine::ComponentType<CellHideStateBehaviour>&) {}
+};
+
 class CellAnimatorController : public engine::Component {
  public:
   foundation::CallbackList<> OnInitialized;
@@ -38,9 +55,12 @@ class CellAnimatorController : public engine::Component {
   // "selected" on an animator with a controller; nothing without one.
   void SetSelected(bool value);
   bool IsSelected() const noexcept { return selected_; }
-  // Fires "hide" and reports the hide at once (the cell templates carry no hide state yet).
+  // Fires "hide"; the hide is reported when the animator leaves the hide state, or at once when
+  // the animator has no hide behaviour.
   void PlayHideAnimation();
   engine::Animator* GetAnimator() const { return animator_.Get(); }
+  // The animator's hide behaviour, looked up again while none is held.
+  CellHideStateBehaviour* HideBehaviour();
 
   static void Describe(engine::ComponentType<CellAnimatorController>& type);
 
@@ -51,7 +71,9 @@ class CellAnimatorController : public engine::Component {
  private:
   engine::Handle<foundation::AnimatorInitializationReporter> reporter_;
   engine::Handle<engine::Animator> animator_;
+  engine::Handle<CellHideStateBehaviour> hide_behaviour_;
   int reporter_token_ = 0;
+  int hide_token_ = 0;
   bool selected_ = false;
 };
 
@@ -78,6 +100,8 @@ class BaseInventoryCell : public engine::Component {
   engine::Button* GetButton() const { return button_.Get(); }
   // Taps as the event system would deliver them (tests, shortcuts).
   void Click();
+  // Whether the developer switch leaves the cell drawn.
+  bool IsPanelShown() const;
 
  protected:
   template <class T>
@@ -89,7 +113,10 @@ class BaseInventoryCell : public engine::Component {
         .Field("iconsFolder", &BaseInventoryCell::icons_folder_);
   }
 
+  void OnDestroy() override;
+
  private:
+  void ApplyDeveloperSwitch();
 
   engine::Handle<engine::UiImage> icon_image_;
   engine::Handle<engine::Button> button_;
@@ -100,6 +127,7 @@ class BaseInventoryCell : public engine::Component {
   int click_token_ = 0;
   int animator_token_ = 0;
   int hidden_token_ = 0;
+  int panel_token_ = 0;
 };
 
 class CooldownCell : public BaseInventoryCell {

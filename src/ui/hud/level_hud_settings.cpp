@@ -3,6 +3,8 @@
 #include "battle/flow/levels/level.h"
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/vehicles/data/vehicle_config.h"
+#include "contracts/meta/rank_config.h"
+#include "contracts/meta/service_interfaces.h"
 #include "foundation/localization/i_localization_service.h"
 #include "foundation/services/cached_services.h"
 #include "teams/team_manager.h"
@@ -51,6 +53,12 @@ std::shared_ptr<InGameScreenSettings> MakeInGameScreenSettings(const level::ILev
   if (localization)
     settings->HealthBarSettings.GetTextForKey = [localization](const std::string& key) {
       return localization->GetTextForKey(key);
+    };
+  settings->HealthBarSettings.LocalizationService = localization;
+  if (auto progression = foundation::CachedServices::ProgressionService())
+    settings->HealthBarSettings.GetRankConfig = [progression](int rank) {
+      const meta::RankConfig& config = progression->GetRankConfig(rank);
+      return RankBadge{config.id, config.rankAssetLink, config.localizationNameKey};
     };
   settings->BoostersSettings =
       std::make_shared<ScreenBoostersSettings>(level.BoosterEvents(), foundation::CachedServices::BoostersProgressService());

@@ -10,7 +10,6 @@
 #include "ui/hud/hud_key_shortcuts.h"
 #include "ui/hud/in_game_screen.h"
 #include "ui/hud/inventory_cells.h"
-#include "ui/hud/rank_loader.h"
 #include "ui/hud/screen_boosters.h"
 #include "ui/hud/inventory_variants.h"
 #include "ui/hud/move_controller.h"
@@ -29,6 +28,7 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<MoveController>("MoveController");
   ComponentRegistry::Register<AimInfoOverlay>("AimInfoOverlay");
   ComponentRegistry::Register<CellAnimatorController>("CellAnimatorController");
+  ComponentRegistry::Register<CellHideStateBehaviour>("CellHideStateBehaviour");
   ComponentRegistry::Register<CooldownCell>("CooldownCell");
   ComponentRegistry::Register<StaticCell>("StaticCell");
   ComponentRegistry::Register<BoxWeaponsController>("BoxWeaponsController");
@@ -39,7 +39,6 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<BoosterButton>("BoosterButton");
   ComponentRegistry::Register<ScreenBoostersController>("ScreenBoostersController");
   ComponentRegistry::Register<BoosterPurchasePopup>("BoosterPurchasePopup");
-  ComponentRegistry::Register<RankLoader>("RankLoader");
   ComponentRegistry::Register<CheatsHandler>("CheatsHandler");
   ComponentRegistry::Register<InGameScreen>("InGameScreen");
   ComponentRegistry::Register<HudKeyShortcuts>("HudKeyShortcuts");

@@ -17,7 +17,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_space.h"
+#include "engine/core/log.h"
+#include "engine/ui/layout_group.h"
 #include "foundation/creation/object_creator.h"
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/updater/updater_service.h"
 #include "teams/team.h"
@@ -79,6 +82,9 @@ void HealthBar::Describe(engine::ComponentType<HealthBar>& type) {
       .Field("barFillItems", &HealthBar::bar_fill_items_)
       .Field("outlineCanvasGroup", &HealthBar::outline_canvas_group_)
       .Field("tankNameLabel", &HealthBar::tank_name_label_)
+      .Field("rankLoader", &HealthBar::rank_loader_)
+      .Field("presetTextContainer", &HealthBar::preset_text_container_)
+      .Field("presetText", &HealthBar::preset_text_)
       .Field("decreaseDuration", &HealthBar::decrease_duration_)
       .Field("decreaseDelay", &HealthBar::decrease_delay_)
       .Field("shakeDuration", &HealthBar::shake_duration_)
@@ -94,19 +100,44 @@ void HealthBar::Initialize(HealthBarSettings settings, const teams::IHealthInfo*
   on_health_changed_ = std::move(onHealthChanged);
   on_wave_switched_ = std::move(onWaveSwitched);
   if (auto outline = outline_canvas_group_.Lock()) outline->SetAlpha(0.0f);
+  if (auto rank = rank_loader_.Lock()) rank->LocalizationService = settings_.LocalizationService;
   RefreshLabels();
   RefreshBars(true);
+  RefreshRank();
 }
 
 void HealthBar::RefreshLabels() {
+  const vehicles::VehicleEntity* entity = health_info_ != nullptr ? health_info_->ActingVehicleEntity() : nullptr;
+  const auto* data = entity != nullptr ? entity->CreationData().get() : nullptr;
+  if (auto text = preset_text_.Lock()) text->SetText(data != nullptr ? data->ToString() : std::string());
+  RefreshPresetInfo();
   auto label = tank_name_label_.Lock();
-  if (!label || health_info_ == nullptr || !settings_.GetVehicleConfig) return;
-  const vehicles::VehicleEntity* entity = health_info_->ActingVehicleEntity();
-  if (entity == nullptr || !entity->CreationData()) return;
-  auto config = settings_.GetVehicleConfig(entity->CreationData()->Id);
+  if (!label || data == nullptr || !settings_.GetVehicleConfig) return;
+  auto config = settings_.GetVehicleConfig(data->Id);
   if (!config) return;
   const std::string& key = config->NameLocalizationKey();
   label->SetText(settings_.GetTextForKey ? settings_.GetTextForKey(key) : key);
+}
+
+void HealthBar::RefreshPresetInfo() {
+  auto container = preset_text_container_.Lock();
+  if (!container) return;
+  const bool shown = foundation::OverrideDevContentProperties::ShowPresetsInfo();
+  container->SetActive(shown);
+  if (shown) engine::LayoutGroup::ForceRebuildImmediate(*container);
+}
+
+void HealthBar::RefreshRank() {
+  auto rank = rank_loader_.Lock();
+  const vehicles::VehicleEntity* entity = health_info_ != nullptr ? health_info_->ActingVehicleEntity() : nullptr;
+  const auto* data = entity != nullptr ? entity->CreationData().get() : nullptr;
+  if (!rank || data == nullptr || !data->Rank.has_value() || !settings_.GetRankConfig) return;
+  try {
+    rank->TrySetRank(settings_.GetRankConfig(*data->Rank), 0);
+  } catch (const std::exception& error) {
+    // A rank beyond the track must not take the battle screen down with it.
+    engine::LogException(error, "health bar rank " + std::to_string(*data->Rank));
+  }
 }
 
 void HealthBar::RefreshBars(bool fillBarsOnly) {
@@ -190,14 +221,19 @@ void HealthBar::OnShow() {
   wave_token_ = on_wave_switched_.Subscribe([this] {
     RefreshLabels();
     RefreshBars(false);
+    RefreshRank();
   });
+  presets_token_ = foundation::OverrideDevContentProperties::OnShowPresetsInfoStateChanged().Add([this] { RefreshPresetInfo(); });
 }
 
 void HealthBar::OnHidden() {
   engine::Tweens::Kill(static_cast<const void*>(this), false);
   on_health_changed_.Unsubscribe(health_token_);
   on_wave_switched_.Unsubscribe(wave_token_);
-  health_token_ = wave_token_ = 0;
+  foundation::OverrideDevContentProperties::OnShowPresetsInfoStateChanged().Remove(presets_token_);
+  health_token_ = wave_token_ = presets_token_ = 0;
+  // The badge goes with the screen; the next battle sets its own.
+  if (auto rank = rank_loader_.Lock()) rank->OnHidden();
   settings_ = {};
   health_info_ = nullptr;
 }

@@ -7,8 +7,9 @@
 //
 // Scene file types:
 //   "HealthBar": "parentRectTransform", "barFillItems" (canvas groups, first segment first),
-//     "outlineCanvasGroup", "tankNameLabel", "decreaseDuration", "decreaseDelay", "shakeDuration",
-//     "shakeStrength", "vibrato", "randomness".
+//     "outlineCanvasGroup", "tankNameLabel", "rankLoader" (RankLoader), "presetTextContainer" (the
+//     developer text's object, shown while the presets info switch is on), "presetText",
+//     "decreaseDuration", "decreaseDelay", "shakeDuration", "shakeStrength", "vibrato", "randomness".
 //   "HpInfoOverlayLayer": "hpInfoOverlayTemplate" (an object holding an HpInfoOverlay),
 //     "levelPresentationSettings": [{"levelType", "teamSettings": [{"team", "hpBarColor",
 //     "minTeamSizeToShow"}]}] (a negative size: never).
@@ -30,6 +31,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/updater/updatable.h"
 #include "ui/hud_views/hud_view_support.h"
+#include "ui/hud_views/rank_loader.h"
 #include "ui/manager/ui_item_interfaces.h"
 
 namespace quillmoor::teams {
@@ -59,6 +61,10 @@ float HealthFraction(int healthPoints, int maxHealthPoints);
 struct HealthBarSettings {
   std::function<std::shared_ptr<const vehicles::IVehicleConfig>(const std::string&)> GetVehicleConfig;
   std::function<std::string(const std::string&)> GetTextForKey;
+  // Handed to the rank badge.
+  std::shared_ptr<foundation::ILocalizationService> LocalizationService;
+  // The badge of a rank number; may throw for a rank the track lacks (logged, no badge change).
+  std::function<RankBadge(int)> GetRankConfig;
 };
 
 class HealthBar : public engine::Component, public IUiShowable, public IUiHiddenable {
@@ -70,7 +76,13 @@ class HealthBar : public engine::Component, public IUiShowable, public IUiHidden
   void OnHidden() override;
   // Throws InGameScreenException "The health info you are trying to inflict is null" without one.
   void RefreshBars(bool fillBarsOnly);
+  // The name, and the developer text with its container.
   void RefreshLabels();
+  // The acting vehicle's rank, when its creation data has one.
+  void RefreshRank();
+  RankLoader* GetRankLoader() const { return rank_loader_.Get(); }
+  engine::GameObject* PresetTextContainer() const { return preset_text_container_.Get(); }
+  engine::Text* PresetText() const { return preset_text_.Get(); }
 
   // The segments currently shown (alpha at its end value above one half).
   int ShownSegments() const;
@@ -83,6 +95,9 @@ class HealthBar : public engine::Component, public IUiShowable, public IUiHidden
   std::vector<engine::Handle<engine::CanvasGroup>> bar_fill_items_;
   engine::Handle<engine::CanvasGroup> outline_canvas_group_;
   engine::Handle<engine::Text> tank_name_label_;
+  engine::Handle<RankLoader> rank_loader_;
+  engine::Handle<engine::GameObject> preset_text_container_;
+  engine::Handle<engine::Text> preset_text_;
   float decrease_duration_ = 0.3f;
   float decrease_delay_ = 0.2f;
   float shake_duration_ = 0.3f;
@@ -93,7 +108,9 @@ class HealthBar : public engine::Component, public IUiShowable, public IUiHidden
   HealthBarSettings settings_;
   const teams::IHealthInfo* health_info_ = nullptr;
   EventSource<> on_health_changed_, on_wave_switched_;
-  int health_token_ = 0, wave_token_ = 0;
+  void RefreshPresetInfo();
+
+  int health_token_ = 0, wave_token_ = 0, presets_token_ = 0;
   std::vector<float> segment_targets_;
 };
 

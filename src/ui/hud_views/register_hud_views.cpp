@@ -12,6 +12,7 @@
 #include "ui/hud_views/health_bars.h"
 #include "ui/hud_views/perfect_presenter.h"
 #include "ui/hud_views/pointers.h"
+#include "ui/hud_views/rank_loader.h"
 #include "ui/hud_views/screen_affects.h"
 #include "ui/hud_views/ui_skins.h"
 #include "ui/hud_views/ui_tap_relay.h"
@@ -28,6 +29,7 @@ void RegisterHudViewComponents() {
     foundation::RegisterEffectComponents();
     RegisterCommonUiComponents();
     ComponentRegistry::RegisterOnce<engine::CanvasRendererPass>("CanvasRendererPass");
+    ComponentRegistry::Register<RankLoader>("RankLoader");
     ComponentRegistry::Register<HealthBar>("HealthBar");
     ComponentRegistry::Register<HpInfoOverlayLayer>("HpInfoOverlayLayer");
     ComponentRegistry::Register<HpInfoOverlay>("HpInfoOverlay");
@@ -49,6 +51,8 @@ void RegisterHudViewComponents() {
     ComponentRegistry::Register<TankUiSkinAnchorEffect>("TankUiSkinAnchorEffect");
     ComponentRegistry::Register<CommanderPortraitRootEffect>("CommanderPortraitRootEffect");
     ComponentRegistry::Register<TankUiSkin>("TankUiSkin");
+    ComponentRegistry::Register<TankUiSkinSoundsPlayer>("TankUiSkinSoundsPlayer");
+    ComponentRegistry::Register<TankUiSkinTaptic>("TankUiSkinTaptic");
     ComponentRegistry::Register<DummyVehicleUiSkin>("DummyVehicleUiSkin");
     ComponentRegistry::Register<UiVehicleController>("UiVehicleController");
     ComponentRegistry::Register<UiTankLoader>("UiTankLoader");

@@ -1,5 +1,6 @@
 #include "ui/hud_views/ui_skins.h"
 
+#include "contracts/device/game_service_interfaces.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/pointer_events.h"
 #include "foundation/creation/object_creator.h"
 #include "foundation/creation/pool_holder.h"
+#include "foundation/services/cached_services.h"
 #include "ui/hud_views/ui_tap_relay.h"
 
 namespace quillmoor::ui {
@@ -87,8 +89,85 @@ template class UiSpawnedEffect<CommanderPortraitEffectException, true>;
 
 // --- skins ---------------------------------------------------------------------------------------
 
-void BaseVehicleUiSkin::Initialize(bool soundEnabled) {
-  if (soundEnabled) Note("sound:Background_Sound");
+// --- sounds and haptics --------------------------------------------------------------------------
+
+void TankUiSkinSoundsPlayer::Describe(engine::ComponentType<TankUiSkinSoundsPlayer>& type) {
+  type.Field("tankUiSounds", &TankUiSkinSoundsPlayer::tank_ui_sounds_);
+}
+
+void TankUiSkinSoundsPlayer::Initialize(device::ISoundManager* soundManager) {
+  SoundConfigsPlayer::Initialize(soundManager);
+  current_idle_animation_name_.clear();
+  SoundsDictionary table;
+  if (tank_ui_sounds_.is_array()) {
+    for (const auto& entry : tank_ui_sounds_) {
+      if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
+      const std::string id = entry["id"].get<std::string>();
+      if (table.contains(id)) throw TankUiSkinException("Sound " + id + " is listed twice in " + GetName());
+      auto& configs = table[id];
+      for (const auto& config : entry.value("soundConfigs", nlohmann::json::array()))
+        configs.push_back(device::SoundConfig::FromJsonOrName(id, config));
+    }
+  }
+  SetSoundsDictionary(std::move(table));
+}
+
+void TankUiSkinSoundsPlayer::Play(std::string_view soundId) {
+  if (GetSoundManager() == nullptr) return;
+  try {
+    PlaySound(soundId);
+  } catch (const std::exception& error) {
+    engine::LogException(error, "menu tank sound '" + std::string(soundId) + "'");
+  }
+}
+
+void TankUiSkinSoundsPlayer::Start(std::string_view soundId) {
+  if (GetSoundManager() == nullptr) return;
+  try {
+    StartSound(soundId);
+  } catch (const std::exception& error) {
+    engine::LogException(error, "menu tank sound '" + std::string(soundId) + "'");
+  }
+}
+
+void TankUiSkinSoundsPlayer::StartIdleSoundByAnimationName(const std::string& animationName) {
+  if (!current_idle_animation_name_.empty()) StopIdleSound();
+  if (animationName != "idle") return;
+  Start(TankUiSkinSoundsIds::Idle_Sound);
+  current_idle_animation_name_ = animationName;
+}
+
+void TankUiSkinSoundsPlayer::StopIdleSound() {
+  if (current_idle_animation_name_.empty()) return;
+  StopSound(TankUiSkinSoundsIds::Idle_Sound);
+  current_idle_animation_name_.clear();
+}
+
+void TankUiSkinTaptic::Describe(engine::ComponentType<TankUiSkinTaptic>& type) {
+  type.Field("shotTaptic", &TankUiSkinTaptic::shot_taptic_);
+}
+
+void TankUiSkinTaptic::PlayShot() {
+  if (Service != nullptr) {
+    Service->Play(shot_taptic_);
+  } else if (auto service = foundation::CachedServices::TapticService()) {
+    service->Play(shot_taptic_);
+  }
+}
+
+void BaseVehicleUiSkin::Initialize(device::ISoundManager* soundManager, bool soundEnabled) {
+  if (auto* player = SoundsPlayer()) player->Initialize(soundManager);
+  if (soundEnabled) {
+    Note("sound:Background_Sound");
+    if (auto* player = SoundsPlayer()) player->Start(TankUiSkinSoundsIds::Background_Sound);
+  }
+}
+
+void BaseVehicleUiSkin::Deinitialize() {
+  if (auto* player = SoundsPlayer()) {
+    player->StopAllSounds();
+    player->Deinitialize();
+  }
 }
 
 void BaseVehicleUiSkin::Note(std::string entry) {
@@ -105,8 +184,8 @@ void TankUiSkin::Describe(engine::ComponentType<TankUiSkin>& type) {
       .Field("staticAnimationName", &TankUiSkin::static_animation_name_);
 }
 
-void TankUiSkin::Initialize(engine::RectTransform* tankRoot, bool soundEnabled) {
-  BaseVehicleUiSkin::Initialize(soundEnabled);
+void TankUiSkin::Initialize(engine::RectTransform* tankRoot, device::ISoundManager* soundManager, bool soundEnabled) {
+  BaseVehicleUiSkin::Initialize(soundManager, soundEnabled);
   if (auto effects = effects_controller_.Lock())
     effects->Initialize(tankRoot != nullptr ? std::static_pointer_cast<engine::RectTransform>(tankRoot->shared_from_this())
                                             : nullptr);
@@ -114,6 +193,7 @@ void TankUiSkin::Initialize(engine::RectTransform* tankRoot, bool soundEnabled) 
 }
 
 void TankUiSkin::Deinitialize() {
+  BaseVehicleUiSkin::Deinitialize();
   if (auto animation = animation_controller_.Lock()) animation->Deinitialize();
 }
 
@@ -181,11 +261,14 @@ class IdleState final : public SkinState {
       skin->Note("sound:Idle_Sound");
       idle_sound_ = true;
     }
+    if (!name.empty())
+      if (auto* player = skin->SoundsPlayer()) player->StartIdleSoundByAnimationName(name);
   }
   void OnExit() override {
     skin->StopEffects("Smoke_Effect");
     if (idle_sound_) skin->Note("stop-sound:Idle_Sound");
     idle_sound_ = false;
+    if (auto* player = skin->SoundsPlayer()) player->StopIdleSound();
     SkinState::OnExit();
   }
 
@@ -205,7 +288,11 @@ class ShootState final : public SkinState {
     });
     skin->SpawnEffects("Shoot_Effect");
     skin->Note("sound:Shoot_Sound");
-    skin->Note("haptic:weapon_shot");
+    if (auto* player = skin->SoundsPlayer()) player->Play(TankUiSkinSoundsIds::Shoot_Sound);
+    if (auto* taptic = skin->Taptic()) {
+      skin->Note("haptic:" + taptic->ShotTaptic());
+      taptic->PlayShot();
+    }
   }
   void OnExit() override {
     active_ = false;
@@ -277,7 +364,8 @@ void UiVehicleController::Describe(engine::ComponentType<UiVehicleController>& t
 }
 
 void UiVehicleController::Initialize(const std::shared_ptr<engine::GameObject>& skinTemplate, bool isShootEnabled,
-                                     bool soundEnabled, bool isStaticPose, std::function<void()> onShotRequested) {
+                                     bool soundEnabled, bool isStaticPose, device::ISoundManager* soundManager,
+                                     std::function<void()> onShotRequested) {
   on_shot_requested_ = std::move(onShotRequested);
   is_shoot_enabled_ = isShootEnabled;
   is_static_pose_ = isStaticPose;
@@ -287,9 +375,9 @@ void UiVehicleController::Initialize(const std::shared_ptr<engine::GameObject>& 
   if (!created_skin_) throw UiTankException("Skin is null");
   created_skin_->GetGameObject().SetActive(true);
   if (auto tank = std::dynamic_pointer_cast<TankUiSkin>(created_skin_))
-    tank->Initialize(GetComponent<engine::RectTransform>().get(), soundEnabled);
+    tank->Initialize(GetComponent<engine::RectTransform>().get(), soundManager, soundEnabled);
   else
-    created_skin_->Initialize(soundEnabled);
+    created_skin_->Initialize(soundManager, soundEnabled);
   flow_ = std::make_unique<UiVehicleFlow>(created_skin_, is_static_pose_);
   flow_->Build();
   if (IsShootEnabled()) {
@@ -303,7 +391,13 @@ void UiVehicleController::Initialize(const std::shared_ptr<engine::GameObject>& 
       tap_entry_ = true;
     }
   }
-  if (!soundEnabled) created_skin_->Note("stop-sounds");
+  if (!soundEnabled) StopSkinSounds();
+}
+
+void UiVehicleController::StopSkinSounds() {
+  if (!created_skin_) return;
+  created_skin_->Note("stop-sounds");
+  if (auto* player = created_skin_->SoundsPlayer()) player->StopAllSounds();
 }
 
 void UiVehicleController::Deinitialize() {
@@ -329,7 +423,7 @@ void UiVehicleController::RequestShoot() {
 }
 
 void UiVehicleController::ResetTank() {
-  if (created_skin_) created_skin_->Note("stop-sounds");
+  StopSkinSounds();
   if (flow_) flow_->ExecuteTransition("to_entry");
 }
 
@@ -361,6 +455,11 @@ void UiTankLoader::Describe(engine::ComponentType<UiTankLoader>& type) {
 }
 
 void UiTankLoader::Initialize(const std::string& tankSkinId, std::function<void()> onShotRequested) {
+  Initialize(tankSkinId, foundation::CachedServices::SoundManager().get(), std::move(onShotRequested));
+}
+
+void UiTankLoader::Initialize(const std::string& tankSkinId, device::ISoundManager* soundManager,
+                              std::function<void()> onShotRequested) {
   auto found = skins_storage_.find(tankSkinId);
   if (found == skins_storage_.end()) throw UiTankException("Unknown tank skin '" + tankSkinId + "'");
   skin_template_ = engine::LoadTemplate(found->second);
@@ -369,7 +468,7 @@ void UiTankLoader::Initialize(const std::string& tankSkinId, std::function<void(
   if (!created_controller_) throw UiTankException("The tank controller template has no UiVehicleController");
   created_controller_->GetGameObject().SetActive(true);
   created_controller_->Initialize(skin_template_, is_shoot_enabled_, is_sounds_enabled_, is_static_pose_,
-                                  std::move(onShotRequested));
+                                  soundManager, std::move(onShotRequested));
 }
 
 void UiTankLoader::Deinitialize() {

@@ -11,8 +11,11 @@
 //   "TankUiSkinRootEffect", "TankUiSkinAnchorEffect", "CommanderPortraitRootEffect": the effect
 //     fields ("effectId", "effectTemplate", "effectRoot") and "isImportant".
 //   "TankUiSkin": "shootEventTrigger" (a rectangle whose taps fire), "shootRect",
-//     "animationController", "effectsController", "idleAnimationNames", "shootAnimationNames",
-//     "staticAnimationName". "DummyVehicleUiSkin": "shootEventTrigger", "shootRect".
+//     "skinSoundsConfigsPlayer", "tankUiSkinTaptic", "animationController", "effectsController",
+//     "idleAnimationNames", "shootAnimationNames", "staticAnimationName". "DummyVehicleUiSkin":
+//     "shootEventTrigger", "shootRect", "skinSoundsConfigsPlayer", "tankUiSkinTaptic".
+//   "TankUiSkinSoundsPlayer": "tankUiSounds": [{"id": "Shoot_Sound", "soundConfigs": [config or
+//     config name, ...]}] (ids of TankUiSkinSoundsIds). "TankUiSkinTaptic": "shotTaptic".
 //   "UiVehicleController": "skinAnchor".
 //   "UiTankLoader": "skinsStorage" ({skin id: template name}), "uiTankControllerTemplate",
 //     "isShootEnabled", "isSoundsEnabled", "isStaticPose".
@@ -31,8 +34,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/rect_transform.h"
+#include "device/sound/sound_players.h"
 #include "foundation/flow/flow_sequencer.h"
 #include "ui/common/effects/ui_effects.h"
+
+namespace quillmoor::device {
+class ITapticService;
+}
 
 namespace quillmoor::ui {
 
@@ -96,10 +104,53 @@ using TankUiSkinRootEffect = UiSpawnedEffect<TankUiSkinEffectException, false>;
 using TankUiSkinAnchorEffect = UiSpawnedEffect<TankUiSkinEffectException, true>;
 using CommanderPortraitRootEffect = UiSpawnedEffect<CommanderPortraitEffectException, true>;
 
+struct TankUiSkinSoundsIds {
+  static constexpr const char* Background_Sound = "Background_Sound";
+  static constexpr const char* Shoot_Sound = "Shoot_Sound";
+  static constexpr const char* Idle_Sound = "Idle_Sound";
+};
+
+// The model's sounds by key. A sound that fails (no manager, a missing clip) is logged and never
+// stops the model.
+class TankUiSkinSoundsPlayer final : public device::SoundConfigsPlayer {
+ public:
+  // The base start, then the table from "tankUiSounds"; throws TankUiSkinException for a key
+  // listed twice.
+  void Initialize(device::ISoundManager* soundManager) override;
+  // Only the animation named exactly "idle" carries the idle sound; a running one stops first.
+  void StartIdleSoundByAnimationName(const std::string& animationName);
+  void StopIdleSound();
+  const std::string& CurrentIdleAnimationName() const noexcept { return current_idle_animation_name_; }
+  void Play(std::string_view soundId);
+  void Start(std::string_view soundId);
+
+  static void Describe(engine::ComponentType<TankUiSkinSoundsPlayer>& type);
+
+ private:
+  nlohmann::json tank_ui_sounds_ = nlohmann::json::array();
+  std::string current_idle_animation_name_;
+};
+
+// The haptic pulse of the menu shot, through the game's haptics service (none: nothing).
+class TankUiSkinTaptic : public engine::Component {
+ public:
+  // Null: the game's service.
+  device::ITapticService* Service = nullptr;
+  void PlayShot();
+  const std::string& ShotTaptic() const noexcept { return shot_taptic_; }
+  static void Describe(engine::ComponentType<TankUiSkinTaptic>& type);
+
+ private:
+  std::string shot_taptic_ = "weapon_shot";
+};
+
 class BaseVehicleUiSkin : public engine::Component {
  public:
-  virtual void Initialize(bool soundEnabled);
-  virtual void Deinitialize() {}
+  // Starts the sound player on the manager (may be null: the model stays silent) and, when
+  // sounds are on, the looping background sound.
+  virtual void Initialize(device::ISoundManager* soundManager, bool soundEnabled);
+  // Stops every sound and the player.
+  virtual void Deinitialize();
   // The animation name played (empty: none).
   virtual std::string Idle(bool isLoop, std::function<void()> onComplete) = 0;
   virtual std::string Shoot(bool isLoop, std::function<void()> onComplete) = 0;
@@ -113,22 +164,29 @@ class BaseVehicleUiSkin : public engine::Component {
   // "sound:<key>"), kept short; tests and the developer overlay read it.
   const std::vector<std::string>& Journal() const noexcept { return journal_; }
   void Note(std::string entry);
+  TankUiSkinSoundsPlayer* SoundsPlayer() const { return skin_sounds_configs_player_.Get(); }
+  TankUiSkinTaptic* Taptic() const { return tank_ui_skin_taptic_.Get(); }
 
   template <class T>
   static void DescribeSkin(engine::ComponentType<T>& type) {
     type.Field("shootEventTrigger", &BaseVehicleUiSkin::shoot_event_trigger_)
-        .Field("shootRect", &BaseVehicleUiSkin::shoot_rect_);
+        .Field("shootRect", &BaseVehicleUiSkin::shoot_rect_)
+        .Field("skinSoundsConfigsPlayer", &BaseVehicleUiSkin::skin_sounds_configs_player_)
+        .Field("tankUiSkinTaptic", &BaseVehicleUiSkin::tank_ui_skin_taptic_);
   }
 
  private:
   engine::Handle<engine::RectTransform> shoot_event_trigger_;
   engine::Handle<engine::RectTransform> shoot_rect_;
+  engine::Handle<TankUiSkinSoundsPlayer> skin_sounds_configs_player_;
+  engine::Handle<TankUiSkinTaptic> tank_ui_skin_taptic_;
   std::vector<std::string> journal_;
 };
 
 class TankUiSkin : public BaseVehicleUiSkin {
  public:
-  void Initialize(engine::RectTransform* tankRoot, bool soundEnabled);
+  using BaseVehicleUiSkin::Initialize;
+  void Initialize(engine::RectTransform* tankRoot, device::ISoundManager* soundManager, bool soundEnabled);
   void Deinitialize() override;
   std::string Idle(bool isLoop, std::function<void()> onComplete) override;
   std::string Shoot(bool isLoop, std::function<void()> onComplete) override;
@@ -182,10 +240,11 @@ class UiVehicleFlow {
 class UiVehicleController : public engine::Component {
  public:
   void Initialize(const std::shared_ptr<engine::GameObject>& skinTemplate, bool isShootEnabled, bool soundEnabled,
-                  bool isStaticPose, std::function<void()> onShotRequested);
+                  bool isStaticPose, device::ISoundManager* soundManager, std::function<void()> onShotRequested);
   void Deinitialize();
   // Logs (does not throw) "Hangar tank flow is null" without a flow.
   void RequestShoot();
+  // Stops every sound of the skin, the background sound too.
   void ResetTank();
   // A tap at a screen point: fires when it lands in the skin's tap area.
   bool TryTap(engine::Vector2 screenPoint);
@@ -200,6 +259,8 @@ class UiVehicleController : public engine::Component {
   void Update() override;
 
  private:
+  void StopSkinSounds();
+
   engine::Handle<engine::RectTransform> skin_anchor_;
   std::shared_ptr<BaseVehicleUiSkin> created_skin_;
   std::unique_ptr<UiVehicleFlow> flow_;
@@ -211,10 +272,16 @@ class UiVehicleController : public engine::Component {
 
 class UiTankLoader : public engine::Component {
  public:
-  // Throws UiTankException "Unknown tank skin '<id>'" for an id the storage lacks.
+  // Throws UiTankException "Unknown tank skin '<id>'" for an id the storage lacks. The model's
+  // sounds go to `soundManager` (borrowed; null: silent).
+  void Initialize(const std::string& tankSkinId, device::ISoundManager* soundManager,
+                  std::function<void()> onShotRequested = nullptr);
+  // The same with the game's sound manager.
   void Initialize(const std::string& tankSkinId, std::function<void()> onShotRequested = nullptr);
   void Deinitialize();
   const std::shared_ptr<UiVehicleController>& CurrentController() const noexcept { return created_controller_; }
+  // For the next Initialize: a host that shows a muted model.
+  void SetSoundsEnabled(bool enabled) noexcept { is_sounds_enabled_ = enabled; }
 
   static void Describe(engine::ComponentType<UiTankLoader>& type);
 

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "battle/flow/feedback/experience_observer.h"
 #include "battle/flow/levels/level.h"
 #include "battle/vehicles/actors/ai_actor.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
@@ -54,6 +55,8 @@ struct Battle {
   bool sidesDecided = false;
   std::size_t left = 0, right = 0, computerDriven = 0;
   bool gameLineUp = false;
+  // The experience observer ran on the game's experience service when the battle finished.
+  bool experienceObserved = false;
   std::vector<std::string> states;
 };
 
@@ -118,10 +121,13 @@ TEST(ComputerBattlesTest, BattlesThroughTheLevelManagerPlayToTheirResultAndLeave
           if (entity && dynamic_cast<vehicles::AiActor*>(&entity->Actor()) != nullptr) ++battle.computerDriven;
       }
       level::ILevel* running = &level;
+      std::weak_ptr<level::CommonLevelContentController> content = GameBattleLoop::FindContent(level);
       battle.finishToken = level.GetLevelFlowEvents()->SubscribeOnLevelFinished(
-          [&battles, index, running](settings::LevelResultType result) {
+          [&battles, index, running, content](settings::LevelResultType result) {
             Battle& finished = battles[index];
             finished.finishes.push_back(result);
+            if (auto held = content.lock(); held && held->GetExperienceObserver() != nullptr)
+              finished.experienceObserved = held->GetExperienceObserver()->IsInitialized();
             if (teams::TeamManager* teams = running->GetTeamManager()) {
               finished.teamsResult = teams->Result();
               finished.sidesDecided = teams->HasTotallyDeadTeam();
@@ -151,6 +157,7 @@ TEST(ComputerBattlesTest, BattlesThroughTheLevelManagerPlayToTheirResultAndLeave
       EXPECT_EQ(battle.left, 5u);
       EXPECT_EQ(battle.right, 5u);
       EXPECT_EQ(battle.computerDriven, 10u);
+      EXPECT_TRUE(battle.experienceObserved) << "the experience observer was skipped";
       const auto& states = flows[i];
       ASSERT_GE(states.size(), 5u);
       EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 4),

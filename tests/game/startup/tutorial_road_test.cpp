@@ -1,6 +1,6 @@
 // A first launch, headless on a fresh data folder, played through the player's inputs: the two
 // tutorial battles one after the other, then the main screen; and a lost first battle, which goes
-// back to the menu uncounted.
+// back to the menu uncounted; and the aim step as the window shows it.
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,26 @@
 
 #include "battle/flow/boxes/bonus_box_records.h"
 #include "battle/flow/levels/level.h"
+#include "battle/vehicles/aiming/dotty_trajectory.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "contracts/ui/ui_manager.h"
 #include "engine/app/application.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/graphics.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/startup/local_event_log.h"
 #include "flow/tutorial/tutorial_battle_objects.h"
 #include "flow/tutorial/tutorial_configs.h"
+#include "flow/tutorial/tutorial_ui_elements.h"
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "foundation/services/cached_services.h"
 #include "game/startup/game_startup.h"
@@ -33,6 +43,8 @@
 #include "support/log_capture.h"
 #include "teams/team.h"
 #include "teams/team_manager.h"
+#include "ui/common/tutorial_hint_popup.h"
+#include "ui/hud/in_game_screen.h"
 
 namespace quillmoor::game {
 namespace {
@@ -220,6 +232,126 @@ TEST_F(TutorialRoadTest, ALostFirstBattleGoesByTheFailChainToTheMenuUncounted) {
   const auto road = Road();
   EXPECT_NE(std::search(road.begin(), road.end(), end.begin(), end.end()), road.end());
   EXPECT_EQ(Battles(), 0);
+}
+
+// The aim step on screen (needs OpenGL: the CTest entry "TutorialAimPixelTest.UnderXvfb" runs it
+// under a virtual X server).
+class TutorialAimPixelTest : public TutorialRoadTest {
+ protected:
+  static constexpr int kWidth = 1280, kHeight = 720;
+  struct Box {
+    int x0, y0, x1, y1;  // image pixels, top-left origin, max out
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+
+  void SetUp() override {
+    std::string whyNot;
+    context_ = engine::OffscreenContext::Create(whyNot);
+    if (!context_) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+    TutorialRoadTest::SetUp();
+    // The window's size, which a headless start leaves unset.
+    engine::Input::SetScreenSize(kWidth, kHeight);
+  }
+  void TearDown() override {
+    if (!context_) return;
+    TutorialRoadTest::TearDown();
+    engine::Texture::ClearCache();
+    context_.reset();
+  }
+  // Where a screen-space element lands in the image.
+  static Box PixelsOf(const engine::GameObject& object) {
+    auto rect = object.GetComponent<engine::RectTransform>();
+    engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    auto& root = rect->GetComponentInParent<engine::Canvas>()->GetRootCanvas();
+    const float scale = root.GetScaleFactor();
+    const engine::Vector2 size = root.GetScreenSize();
+    auto toImage = [&](engine::Vector3 world) {
+      const engine::Vector3 local = root.GetTransform().InverseTransformPoint(world);
+      return engine::Vector2{local.x * scale + size.x * 0.5f, static_cast<float>(kHeight) - (local.y * scale + size.y * 0.5f)};
+    };
+    const engine::Vector2 bottomLeft = toImage(corners[0]), topRight = toImage(corners[2]);
+    return {std::clamp(static_cast<int>(bottomLeft.x), 0, kWidth), std::clamp(static_cast<int>(topRight.y), 0, kHeight),
+            std::clamp(static_cast<int>(topRight.x), 0, kWidth), std::clamp(static_cast<int>(bottomLeft.y), 0, kHeight)};
+  }
+  static int Count(const engine::Image& image, const Box& r, const std::function<bool(const engine::Color32&)>& match) {
+    int count = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x)
+        if (match(image.GetPixel(x, y))) ++count;
+    return count;
+  }
+  // The object `path` below the first active object holding a T, in any loaded scene.
+  template <class T>
+  static engine::GameObject& Under(const std::string& path = {}) {
+    std::shared_ptr<T> holder;
+    for (const auto& root : engine::SceneManager::GetPersistentScene().GetRootGameObjects())
+      if (!holder) holder = root->GetComponentInChildren<T>();
+    for (int i = 0; i < engine::SceneManager::GetSceneCount() && !holder; ++i)
+      for (const auto& root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects())
+        if (!holder) holder = root->GetComponentInChildren<T>();
+    if (!holder) throw std::runtime_error(std::string("no shown ") + typeid(T).name());
+    auto* found = path.empty() ? &holder->GetTransform() : holder->GetTransform().Find(path);
+    if (found == nullptr) throw std::runtime_error("no '" + path + "' under " + holder->GetGameObject().GetName());
+    return found->GetGameObject();
+  }
+
+  std::unique_ptr<engine::OffscreenContext> context_;
+};
+
+TEST_F(TutorialAimPixelTest, TheAimStepShowsItsHintClearOfTheBoostersAndTheHandOnTheAimStick) {
+  ASSERT_TRUE(RunUntilStep("aim")) << Step();
+  // The hint's show and the hand's move settle.
+  for (int i = 0; i < 90; ++i) app().RunOneFrame();
+  ASSERT_EQ(Step(), "aim");
+  ASSERT_TRUE(engine::Graphics::DrawFrame(kWidth, kHeight));
+  auto image = engine::Graphics::CaptureScreenshot(kWidth, kHeight);
+  ASSERT_TRUE(image.has_value());
+  image->SavePng(std::filesystem::path(::testing::TempDir()) / "tutorial_aim_step.png");
+
+  // The hint: its dark panel with light text, clear of the booster row.
+  const Box hint = PixelsOf(Under<ui::TutorialHintPopup>("Panel"));
+  const int hintArea = (hint.x1 - hint.x0) * (hint.y1 - hint.y0);
+  ASSERT_GT(hintArea, 0);
+  EXPECT_GT(Count(*image, hint, [](const engine::Color32& c) { return c.b > c.r + 20 && c.r < 80 && c.g < 80; }),
+            hintArea / 3)
+      << "no hint panel";
+  EXPECT_GT(Count(*image, hint, [](const engine::Color32& c) { return c.r > 200 && c.g > 190 && c.b > 120; }), 200)
+      << "no hint text";
+  EXPECT_FALSE(hint.Overlaps(PixelsOf(Under<ui::InGameScreen>("Boosters")))) << "the hint covers the booster row";
+
+  // The hand, in its skin colour, over the aim stick.
+  const Box hand = PixelsOf(Under<flow::TutorialHand>());
+  EXPECT_TRUE(hand.Overlaps(PixelsOf(Under<ui::InGameScreen>("Controls/AimStick")))) << "the hand is not on the aim stick";
+  EXPECT_GT(Count(*image, hand, [](const engine::Color32& c) {
+              return std::abs(c.r - 250) + std::abs(c.g - 217) + std::abs(c.b - 178) < 40;
+            }),
+            500)
+      << "no hand drawn";
+
+  // The reference arc: its shown dots spread along a flight (not heaped at the muzzle) and are
+  // drawn green where they stand.
+  const auto* reference = Under<flow::TutorialAimTrajectory>().GetComponent<flow::TutorialAimTrajectory>().get();
+  ASSERT_NE(reference->Trajectory(), nullptr);
+  const engine::Camera* camera = engine::Camera::GetMain();
+  ASSERT_NE(camera, nullptr);
+  Box arc{kWidth, kHeight, 0, 0};
+  int shownDots = 0;
+  for (const auto& dot : reference->Trajectory()->Dots()) {
+    if (!dot || !dot->GetGameObject().IsActiveInHierarchy() || dot->GetColor().a < 0.5f) continue;
+    const engine::Vector2 screen = camera->WorldToScreenPoint(dot->GetTransform().GetPosition(), kWidth, kHeight);
+    const int x = static_cast<int>(screen.x), y = kHeight - static_cast<int>(screen.y);
+    arc = {std::min(arc.x0, x), std::min(arc.y0, y), std::max(arc.x1, x), std::max(arc.y1, y)};
+    ++shownDots;
+  }
+  ASSERT_GE(shownDots, 3) << "no reference dots shown";
+  EXPECT_GT(std::max(arc.x1 - arc.x0, arc.y1 - arc.y0), 60) << "the reference arc is heaped at the muzzle";
+  const Box around{std::clamp(arc.x0 - 8, 0, kWidth), std::clamp(arc.y0 - 8, 0, kHeight),
+                   std::clamp(arc.x1 + 8, 0, kWidth), std::clamp(arc.y1 + 8, 0, kHeight)};
+  // Pure green, which the grass never is.
+  EXPECT_GT(Count(*image, around, [](const engine::Color32& c) { return c.g > 200 && c.r < 70 && c.b < 70; }), 20)
+      << "no green reference dots in (" << around.x0 << ", " << around.y0 << ")-(" << around.x1 << ", "
+      << around.y1 << ")";
 }
 
 }  // namespace

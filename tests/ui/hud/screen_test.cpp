@@ -6,6 +6,8 @@
 #include "screen_test_support.h"
 
 #include "battle/vehicles/controller/vehicle_controller.h"
+#include "engine/core/frame_loop.h"
+#include "foundation/overrides/override_dev_content_properties.h"
 #include "engine/tween/tween.h"
 #include "ui/hud/booster_purchase_popup.h"
 #include "ui/hud/hud_exceptions.h"
@@ -137,6 +139,49 @@ TEST_F(ScreenTest, ACooldownTwoCellIsLockedShowingTwoAndAReadyOneIsTappableShowi
   EXPECT_EQ(cell->CooldownLabel()->GetComponent<engine::Text>()->GetText(), "0");
   EXPECT_EQ(screen.ActiveInventory(), bar);
   flow_.CompletePlayerAction();
+}
+
+// The developer weapons-panel switch reaches every bound cell at once and no unbound one; a
+// shipped cell reports its hide when its animator leaves the hide state, not before.
+TEST_F(ScreenTest, TheWeaponsPanelSwitchReachesBoundCellsAndAHideIsReportedAfterItsState) {
+  using Overrides = foundation::OverrideDevContentProperties;
+  Start([] {
+    std::vector<teams::MatchmakingWaveDataPtr> waves{
+        std::make_shared<teams::MatchmakingWaveData>(0, TeamType::Left, Copies("cool", ActorType::Player, 1)),
+        std::make_shared<teams::MatchmakingWaveData>(0, TeamType::Right, Copies("red", ActorType::Ai, 1))};
+    return std::make_shared<teams::MatchmakingData>(waves, 1, 1);
+  }());
+  auto& screen = ShowScreen();
+  StartAction(TeamType::Left);
+  auto* bar = dynamic_cast<CooldownInventoryController*>(&Bar(TeamType::Left));
+  ASSERT_NE(bar, nullptr);
+  const auto cells = bar->CreatedCurrentCells();
+  ASSERT_FALSE(cells.empty());
+  const auto shown = [&] {
+    int count = 0;
+    for (const auto& cell : cells) count += cell->IsPanelShown() ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(shown(), static_cast<int>(cells.size()));
+  Overrides::SetInGameWeaponsPanelDisabled(true);
+  EXPECT_EQ(shown(), 0);
+  Overrides::SetInGameWeaponsPanelDisabled(false);
+  EXPECT_EQ(shown(), static_cast<int>(cells.size()));
+
+  int hidden = 0;
+  const int token = cells[0]->OnHidden.Subscribe([&](BaseInventoryCell&) { ++hidden; });
+  engine::FrameLoop::StepFrames(2);
+  cells[0]->PlayHideAnimation();
+  EXPECT_EQ(hidden, 0) << "the hide state still runs";
+  engine::FrameLoop::StepFrames(30);
+  EXPECT_EQ(hidden, 1);
+  cells[0]->OnHidden.Unsubscribe(token);
+
+  flow_.CompletePlayerAction();
+  screen.Hide({}, {});
+  Overrides::SetInGameWeaponsPanelDisabled(true);
+  EXPECT_EQ(shown(), static_cast<int>(cells.size())) << "unbound cells no longer follow the switch";
+  Overrides::SetInGameWeaponsPanelDisabled(false);
 }
 
 TEST_F(ScreenTest, ABoxWeaponPickedUpWhileHiddenTakesThePlaceholdersPlaceAndItReturnsOnRemoval) {

@@ -5,7 +5,9 @@
 
 #include "battle/contracts/weapons/damage.h"
 #include "battle/vehicles/boosters/booster_events.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/serialization.h"
+#include "foundation/particles/particle_systems_manager.h"
 #include "hud_views_fixture.h"
 #include "ui/hud_views/commander_portrait.h"
 
@@ -115,6 +117,42 @@ TEST_F(CommanderPortraitTest, OnlyThePlayersPortraitShowsTheHealBoosterAndTheCol
   heal_box_.Raise(Tank(TeamType::Right, 0));
   EXPECT_EQ(Skin(*left)->Spawns(CommanderPortraitSkinEffectsIds::Heart_Effect), 0);
   EXPECT_EQ(Skin(*right)->Spawns(CommanderPortraitSkinEffectsIds::Heart_Effect), 1);
+}
+
+// The heal booster's effect is a particle system the manager runs under the player's portrait;
+// once it has played out, the manager takes it back.
+TEST_F(CommanderPortraitTest, TheHealEffectPlaysThroughTheParticleManagerAndGoesBackWhenDone) {
+  Start(LineUp(1, {1}));
+  auto left = Portrait(TeamType::Left);
+  auto manager = std::dynamic_pointer_cast<foundation::ParticleSystemsManager>(
+      foundation::CachedServices::ParticleSystemsManager());
+  ASSERT_TRUE(manager);
+  const auto running = [&] {
+    std::vector<std::shared_ptr<foundation::ParticleSystemWrapper>> under;
+    for (const auto* list : {&manager->GetActiveParticleSystems(), &manager->GetImportantParticleSystems()})
+      for (const auto& wrapper : *list)
+        if (auto object = wrapper->TryGetGameObject(); object && object->GetTransform().IsChildOf(left->GetTransform()))
+          under.push_back(wrapper);
+    return under;
+  };
+  ASSERT_TRUE(running().empty());
+  boosters_.RequestHealBooster("heal");
+  const auto spawned = running();
+  ASSERT_EQ(spawned.size(), 1u) << "the heal effect runs under the player's portrait";
+  ASSERT_NE(spawned[0]->GetRootSystem(), nullptr);
+  EXPECT_TRUE(spawned[0]->GetRootSystem()->IsPlaying());
+  EXPECT_TRUE(spawned[0]->TryGetGameObject()->IsActiveInHierarchy());
+  const std::weak_ptr<foundation::ParticleSystemWrapper> effect = spawned[0];
+  for (int frame = 0; frame < 600 && !running().empty(); ++frame) {
+    Frames(1);
+    manager->CustomUpdate(static_cast<float>(weapons::testing::kStep));
+  }
+  EXPECT_TRUE(running().empty()) << "the manager took the played-out effect back";
+  auto back = effect.lock();
+  EXPECT_TRUE(!back || !back->TryGetGameObject() || !back->TryGetGameObject()->IsActiveInHierarchy());
+  // A second heal plays again.
+  boosters_.RequestHealBooster("heal");
+  EXPECT_EQ(running().size(), 1u);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "battle/contracts/weapons/damage.h"
 #include "engine/core/frame_loop.h"
+#include "engine/render/texture.h"
 #include "engine/scene/serialization.h"
+#include "foundation/overrides/override_dev_content_properties.h"
+#include "support/log_capture.h"
 #include "hud_views_fixture.h"
 #include "ui/hud_views/health_bars.h"
 
@@ -34,6 +37,12 @@ class FixedHealth final : public teams::IHealthInfo {
 
 class HealthBarTest : public HudViewsTest {
  protected:
+  static EventSource<> WaveSource(teams::Team& team) {
+    return {[&team](std::function<void()> callback) {
+              return team.OnWaveSwitched.Subscribe([callback = std::move(callback)](teams::Team&) { callback(); });
+            },
+            [&team](int token) { team.OnWaveSwitched.Unsubscribe(token); }};
+  }
   std::shared_ptr<HealthBar> MakeBar() {
     auto object = engine::InstantiateTemplate("ui/hud_views/health_bar", &screen_->GetTransform());
     return object->GetComponent<HealthBar>();
@@ -84,6 +93,65 @@ TEST_F(HealthBarTest, AHitOnTheSideFadesItsSegmentsAndASecondHitFinishesTheFirst
   EXPECT_LT(VisibleSegments(*bar), full);
   bar->OnHidden();
   EXPECT_EQ(left.OnHealthChanged.Count(), 0u);
+}
+
+// The acting tank's rank badge per wave, a rank beyond the track logged, and the developer text
+// following its switch only while the bar is shown.
+TEST_F(HealthBarTest, TheBadgeFollowsTheActingWavesRankAndThePresetTextItsSwitch) {
+  using Overrides = foundation::OverrideDevContentProperties;
+  auto wave = [](int index, TeamType side, ActorType actor, std::optional<int> rank) {
+    auto list = Copies(side == TeamType::Left ? "blue" : "red", actor, 1, 100);
+    list.front()->Rank = rank;
+    return std::make_shared<teams::MatchmakingWaveData>(index, side, list);
+  };
+  Start(std::make_shared<teams::MatchmakingData>(
+      std::vector<teams::MatchmakingWaveDataPtr>{wave(0, TeamType::Left, ActorType::Player, 0),
+                                                 wave(0, TeamType::Right, ActorType::Ai, 2),
+                                                 wave(1, TeamType::Right, ActorType::Ai, 5),
+                                                 wave(2, TeamType::Right, ActorType::Ai, 99)},
+      1, 3));
+  auto bar = MakeBar();
+  ASSERT_NE(bar->GetRankLoader(), nullptr);
+  ASSERT_NE(bar->PresetTextContainer(), nullptr);
+  EXPECT_FALSE(bar->PresetTextContainer()->IsActiveSelf()) << "off unless a developer switches it on";
+  HealthBarSettings settings;
+  settings.GetRankConfig = [](int rank) {
+    if (rank > 10) throw std::out_of_range("Rank index " + std::to_string(rank) + " is out of range");
+    const std::string n = std::to_string(rank);
+    return RankBadge{rank, "textures/ui/icons/ranks/rank_" + n + ".png", "Ranks/rank_" + n + "/name"};
+  };
+  teams::Team& right = manager_.RightTeam();
+  bar->Initialize(settings, &right, {}, WaveSource(right));
+  bar->OnShow();
+  const auto badge = [&] {
+    auto* image = bar->GetRankLoader()->GetComponentInChildren<engine::UiImage>().get();
+    return image != nullptr && image->IsEnabled() && image->GetTexture() ? image->GetTexture()->GetSource() : std::string();
+  };
+  EXPECT_EQ(badge(), "ui/icons/ranks/rank_2");
+  Kill(Tank(TeamType::Right, 0));
+  manager_.TryCreateNextWave(TeamType::Right);
+  right.SendWaveSwitched();
+  EXPECT_EQ(badge(), "ui/icons/ranks/rank_5");
+  {
+    ::quillmoor::testing::LogCapture log;
+    Kill(Tank(TeamType::Right, 0));
+    manager_.TryCreateNextWave(TeamType::Right);
+    right.SendWaveSwitched();
+    EXPECT_TRUE(log.Contains("Rank index 99 is out of range"));
+  }
+  EXPECT_EQ(badge(), "ui/icons/ranks/rank_5") << "a rank beyond the track leaves the badge";
+
+  const std::string preset = right.ActingVehicleEntity()->CreationData()->ToString();
+  Overrides::SetShowPresetsInfo(true);
+  EXPECT_TRUE(bar->PresetTextContainer()->IsActiveSelf());
+  EXPECT_EQ(bar->PresetText()->GetText(), preset);
+  Overrides::SetShowPresetsInfo(false);
+  EXPECT_FALSE(bar->PresetTextContainer()->IsActiveSelf());
+  bar->OnHidden();
+  Overrides::SetShowPresetsInfo(true);
+  EXPECT_FALSE(bar->PresetTextContainer()->IsActiveSelf()) << "a hidden bar no longer follows the switch";
+  EXPECT_EQ(badge(), "") << "the badge goes with the screen";
+  Overrides::SetShowPresetsInfo(false);
 }
 
 class HpOverlayTest : public HudViewsTest {

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "device/haptics/taptic_service.h"
+#include "device/sound/sound_manager.h"
 #include "engine/core/frame_loop.h"
+#include "engine/platform/haptics.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/offscreen_context.h"
@@ -70,6 +73,56 @@ TEST_F(MenuTankTest, ATapDuringTheShotRestartsItAndTheShotEndsInIdle) {
   controller->ResetTank();
   EXPECT_EQ(controller->Flow()->CurrentState(), "entry_state");
   EXPECT_THROW(loader_->Initialize("no_such_skin"), UiTankException);
+}
+
+// The model's sounds through a real sound manager and its shot's pulse through the haptics
+// service: background from the start, the shot and the idle hum after it, all gone at reset.
+TEST_F(MenuTankTest, TheModelPlaysItsSoundsAndTheShotsPulse) {
+  device::SoundManager sounds;
+  device::TapticService taptic(device::TapticServiceSettings::Load());
+  taptic.SetTapticEnabled(true);
+  engine::Haptics::ClearRecorded();
+  const auto playing = [&] {
+    std::vector<std::string> clips;
+    for (const auto& wrapper : sounds.GetActiveSounds())
+      if (wrapper->IsValid() && !wrapper->IsDone()) clips.push_back(wrapper->GetConfig()->GetAssetName());
+    std::sort(clips.begin(), clips.end());
+    return clips;
+  };
+  loader_->Initialize("bruno_default", &sounds);
+  auto controller = loader_->CurrentController();
+  ASSERT_TRUE(controller);
+  ASSERT_NE(controller->Skin()->Taptic(), nullptr);
+  controller->Skin()->Taptic()->Service = &taptic;
+  EXPECT_EQ(playing(), (std::vector<std::string>{"menu_tank_background"}));
+  // Past the haptics' spacing from the clock's start.
+  Seconds(0.2);
+  controller->RequestShoot();
+  EXPECT_EQ(playing(), (std::vector<std::string>{"menu_tank_background", "menu_tank_shot"}));
+  ASSERT_FALSE(engine::Haptics::GetRecorded().empty());
+  EXPECT_EQ(engine::Haptics::GetRecorded().back().id, "weapon_shot");
+  EXPECT_EQ(engine::Haptics::GetRecorded().back().pattern, "MediumImpact");
+  Seconds(1.0);
+  ASSERT_EQ(controller->Flow()->CurrentState(), "idle_state");
+  EXPECT_EQ(playing(), (std::vector<std::string>{"menu_tank_background", "menu_tank_idle"}));
+  controller->ResetTank();
+  sounds.CustomUpdate();
+  EXPECT_TRUE(playing().empty());
+
+  // Switched-off sounds: the model stays silent, the pulse still comes.
+  loader_->Deinitialize();
+  engine::Haptics::ClearRecorded();
+  auto silent = engine::InstantiateTemplate("ui/hud_views/menu_tank_loader", &screen_->GetTransform())
+                    ->GetComponent<UiTankLoader>();
+  silent->SetSoundsEnabled(false);
+  silent->Initialize("bruno_default", &sounds);
+  silent->CurrentController()->Skin()->Taptic()->Service = &taptic;
+  sounds.CustomUpdate();
+  EXPECT_TRUE(playing().empty());
+  Seconds(0.2);
+  silent->CurrentController()->RequestShoot();
+  EXPECT_EQ(engine::Haptics::GetRecorded().size(), 1u);
+  silent->Deinitialize();
 }
 
 TEST_F(MenuTankTest, ATapReachesTheModelThroughItsTapArea) {

@@ -480,6 +480,8 @@ void CommonLevelContentController::StartTeams(engine::Transform& levelRoot) {
     data.ExternalGameSettingsService = settings_.get();
   }
   data.CustomVehiclesService = foundation::CachedServices::CustomVehicles().get();
+  // The weapons manager's own settings (see StartWeapons).
+  data.ShotSettingsService = settings_.get();
   data.GameMode = init_data_ ? init_data_->Mode() : settings::GameMode::Common;
   data.FxController = terrain->FxController();
   data.MotionResolver = &terrain->GetMotionResolver();

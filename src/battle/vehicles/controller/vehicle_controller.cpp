@@ -23,6 +23,7 @@
 #include "battle/vehicles/sound/vehicle_sound.h"
 #include "battle/vehicles/sound/vehicle_taptic.h"
 #include "battle/weapons/core/weapon.h"
+#include "battle/weapons/core/weapon_bonus.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/format.h"
 #include "engine/scene/game_object.h"
@@ -30,6 +31,9 @@
 #include "foundation/services/cached_services.h"
 #include "foundation/updater/updater_service.h"
 #include "framework/logging/custom_debug.h"
+#include "settings/weapons/weapon_settings_container.h"
+#include "settings/service/external_game_settings_service_interface.h"
+#include "engine/core/log.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "contracts/settings/enums.h"
 
@@ -378,6 +382,40 @@ TrajectoryByType VehicleController::SelectedWeaponTrajectory(const AimTrajectori
   return container.GetTrajectoryByType(type);
 }
 
+// The template never gets the remote settings a shot's copy gets, so its own prediction would
+// start from a zero speed: the preview is built from the same settings and bonus as the shot.
+std::shared_ptr<const weapons::ITrajectoryPredictable> VehicleController::MakeSelectedWeaponPreview() const {
+  const auto& selected = weapons_inventory_->SelectedWeaponTemplate();
+  const auto& inventoryWeapon = weapons_inventory_->SelectedInventoryWeapon();
+  if (!selected || !inventoryWeapon || !inventoryWeapon->Data()) return nullptr;
+  std::shared_ptr<settings::IExternalGameSettingsService> cached;
+  settings::IExternalGameSettingsService* service = initialization_data_.ShotSettings;
+  if (service == nullptr && (cached = foundation::CachedServices::ExternalGameSettingsService()))
+    service = cached.get();
+  if (service == nullptr) {
+    engine::LogWarning("VehicleController: no game settings service, the aim preview uses the weapon template (" +
+                       selected->ExternalSettingsId() + ")");
+    return nullptr;
+  }
+  try {
+    const auto& settings =
+        service->GetWeaponSettings(selected->ExternalSettingsId(), selected->UseDevExternalSettings());
+    const auto& bonus = inventoryWeapon->Data()->WeaponBonus;
+    return bonus ? selected->TrajectoryPreview(settings, *bonus)
+                 : selected->TrajectoryPreview(settings, weapons::WeaponBonus{});
+  } catch (const std::exception& error) {
+    engine::LogException(error, "VehicleController: the aim preview of " + selected->ExternalSettingsId() +
+                                    " could not take its settings");
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const weapons::ITrajectoryPredictable> VehicleController::SelectedWeaponPrediction() const {
+  if (!weapons_inventory_) return nullptr;
+  if (auto preview = MakeSelectedWeaponPreview()) return preview;
+  return weapons_inventory_->SelectedWeaponTemplate();
+}
+
 void VehicleController::ConfigureTrajectory() {
   if (!weapons_inventory_ || !aimTrajectoriesContainer.Get()) return;
   const TrajectoryByType pair = SelectedWeaponTrajectory(*aimTrajectoriesContainer.Get());
@@ -389,7 +427,8 @@ void VehicleController::ConfigureTrajectory() {
   if (!current_aim_handler_) return;
   current_aim_handler_->Configure(data_->Direction, this);
   current_aim_trajectory_->SetAnchors(initialization_data_.Anchors);
-  current_aim_trajectory_->Initialize(selected.get(), this,
+  selected_weapon_preview_ = SelectedWeaponPrediction();
+  current_aim_trajectory_->Initialize(selected_weapon_preview_.get(), this,
                                       is_aim_visible_ && presentation_settings_.IsAimTrajectoryVisible);
   current_aim_handler_->SetAim(aim);
   current_aim_handler_->CorrectAim();

@@ -158,6 +158,9 @@ class VehicleController : public engine::Component,
   bool IsControlsEnabled() const noexcept { return is_controls_enabled_; }
   void SetIsControlsEnabled(bool enabled);
   bool IsAimVisible() const noexcept { return is_aim_visible_; }
+  // Where the selected weapon's shot would fly, with the settings and bonus the shot gets (the
+  // template itself when those are not at hand).
+  std::shared_ptr<const weapons::ITrajectoryPredictable> SelectedWeaponPrediction() const;
   void SetIsAimVisible(bool visible);
   // Both null while the selected weapon has no motion to preview and the container holds no pair
   // for None: aiming then leaves the aim vector as it was.
@@ -257,6 +260,7 @@ class VehicleController : public engine::Component,
 
  private:
   void ConfigureTrajectory();
+  std::shared_ptr<const weapons::ITrajectoryPredictable> MakeSelectedWeaponPreview() const;
   TrajectoryByType SelectedWeaponTrajectory(const AimTrajectoriesContainer& container) const;
   void OnWeaponSelected();
   void OnPushRequested(float pushForce, engine::Vector2 hitPoint);
@@ -276,6 +280,7 @@ class VehicleController : public engine::Component,
   std::shared_ptr<BaseWeaponsInventory> weapons_inventory_;
   std::shared_ptr<BaseAimHandler> current_aim_handler_;
   std::shared_ptr<BaseAimTrajectory> current_aim_trajectory_;
+  std::shared_ptr<const weapons::ITrajectoryPredictable> selected_weapon_preview_;
   std::shared_ptr<VehicleData> data_;
   VehicleInitializationData initialization_data_;
   VehiclePresentationSettings presentation_settings_;

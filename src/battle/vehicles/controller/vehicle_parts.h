@@ -32,6 +32,9 @@ class AnchorsContainer;
 class IFeedbackEvents;
 class ILevelFlowEvents;
 }  // namespace quillmoor::level
+namespace quillmoor::settings {
+class IExternalGameSettingsService;
+}
 namespace quillmoor::terrain {
 class ColorScheme;
 class ITerrainEvents;
@@ -158,6 +161,9 @@ struct VehicleInitializationData {
   // service.
   device::ISoundManager* SoundManager = nullptr;
   device::ITapticService* TapticService = nullptr;
+  // The settings the battle's weapons manager gives each shot, so the aim preview flies as the shot
+  // will; null means the game's settings service.
+  settings::IExternalGameSettingsService* ShotSettings = nullptr;
 };
 
 }  // namespace quillmoor::vehicles

@@ -4,6 +4,7 @@
 #include "battle/weapons/core/weapon_events.h"
 #include "battle/weapons/core/weapon_exceptions.h"
 #include "battle/weapons/core/weapons_manager.h"
+#include "battle/weapons/motion/abstract_motion.h"
 #include "engine/scene/game_object.h"
 
 namespace quillmoor::weapons {
@@ -31,6 +32,12 @@ engine::Vector3 Weapon::PredictTrajectoryAtTime(float time, engine::Vector2 aimV
   const ITrajectoryPredictable* predictable = predictable_;
   return predictable != nullptr ? predictable->PredictTrajectoryAtTime(time, aimVector, additionalForce)
                                 : engine::Vector3{};
+}
+
+std::shared_ptr<const ITrajectoryPredictable> Weapon::TrajectoryPreview(const settings::ExternalWeaponSettings& settings,
+                                                                        const IWeaponBonus& bonus) const {
+  const auto* motion = dynamic_cast<const AbstractMotion*>(MainMotion().get());
+  return motion != nullptr ? motion->PreviewWith(settings, bonus) : nullptr;
 }
 
 void Weapon::ValidateExternalSettingsInfo() const {

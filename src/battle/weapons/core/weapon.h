@@ -62,6 +62,12 @@ class Weapon final : public engine::Component,
   engine::Vector3 PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
                                           engine::Vector2 additionalForce) const override;
 
+  // What a spawned copy of this weapon would predict once given `settings` and `bonus` (a template
+  // never gets them, so its own prediction is the authored motion's). Null: the main motion's
+  // prediction does not depend on them, or there is no main motion.
+  std::shared_ptr<const ITrajectoryPredictable> TrajectoryPreview(const settings::ExternalWeaponSettings& settings,
+                                                                  const IWeaponBonus& bonus) const;
+
   // Throws WeaponException when the remote settings id is empty or developer settings are asked
   // for (this build has none).
   void ValidateExternalSettingsInfo() const;

@@ -11,10 +11,18 @@
 
 #include "battle/weapons/core/motion_interface.h"
 #include "battle/weapons/core/weapon_component_interfaces.h"
+#include <memory>
+
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 
+namespace quillmoor::settings {
+class ExternalWeaponSettings;
+}
+
 namespace quillmoor::weapons {
+
+class IWeaponBonus;
 
 class AbstractMotion : public engine::Component,
                        public IMotion,
@@ -32,6 +40,14 @@ class AbstractMotion : public engine::Component,
   // atan2 of the velocity, in degrees.
   float VelocityAngle() const override;
   bool IsRequireAiming() const override { return true; }
+  // What a copy of this motion would predict once given `settings` and `bonus`, as a spawned shot's
+  // copy gets them; templates never get them. Null: the prediction does not depend on them.
+  virtual std::shared_ptr<const ITrajectoryPredictable> PreviewWith(const settings::ExternalWeaponSettings& settings,
+                                                                    const IWeaponBonus& bonus) const {
+    (void)settings;
+    (void)bonus;
+    return nullptr;
+  }
   engine::WiredEvent& OnSleep() override { return on_sleep_; }
   void QueueVelocityChange(engine::Vector2 newVelocity) override { velocity_ = newVelocity; }
   void CorrectTranslation(engine::Vector2 newTranslation) override { translation_ = newTranslation; }

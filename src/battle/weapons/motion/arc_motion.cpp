@@ -1,8 +1,10 @@
 #include "battle/weapons/motion/arc_motion.h"
 
 #include "battle/level/wind_power_calculator.h"
+#include "battle/weapons/core/weapon_bonus.h"
 #include "battle/weapons/core/weapon_component_data.h"
 #include "battle/weapons/motion/arc_trajectory.h"
+#include "battle/weapons/motion/fixed_preview.h"
 #include "battle/weapons/motion/motion_settings.h"
 #include "settings/weapons/weapon_settings_container.h"
 
@@ -39,6 +41,17 @@ void ArcMotion::Launch(engine::Vector2 direction) {
   velocity_ = direction * max_speed_;
   if (enable_velocity_rotation_) RotateUpAlong(velocity_);
   on_launch_.Invoke();
+}
+
+std::shared_ptr<const ITrajectoryPredictable> ArcMotion::PreviewWith(const settings::ExternalWeaponSettings& settings,
+                                                                     const IWeaponBonus& bonus) const {
+  const std::string id = settings.IdField().value_or("");
+  const float speed = motion_settings::RequirePositiveSpeed(settings.MaxSpeed(), "MaxSpeed", id);
+  const float boosted = speed + speed * bonus.ShotDistanceRangeBonusMultiplier();
+  const engine::Vector2 gravity = engine::Vector2{0.0f, 1.0f} * settings.Gravity();
+  return std::make_shared<FixedPreview>([boosted, gravity](float time, engine::Vector2 aim, engine::Vector2 force) {
+    return ArcTrajectory::PredictTrajectoryAtTime(time, aim, boosted, gravity, force);
+  });
 }
 
 engine::Vector3 ArcMotion::PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,

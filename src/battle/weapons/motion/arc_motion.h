@@ -35,6 +35,8 @@ class ArcMotion : public AbstractMotion, public IExternalSettingsReceiver, publi
   weapons::TrajectoryViewType TrajectoryViewType() const override { return TrajectoryViewType::Dotty; }
   // velocity = direction × MaxSpeed; turns up along it when enabled; raises onLaunch.
   void Launch(engine::Vector2 direction) override;
+  std::shared_ptr<const ITrajectoryPredictable> PreviewWith(const settings::ExternalWeaponSettings& settings,
+                                                            const IWeaponBonus& bonus) const override;
   engine::Vector3 PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
                                           engine::Vector2 additionalForce) const override;
   bool TryGetAimVector(const ITeamMember& shooter, engine::Vector2 tankNormal, engine::Vector2 startPosition,

@@ -4,8 +4,10 @@
 #include <numbers>
 
 #include "battle/level/wind_power_calculator.h"
+#include "battle/weapons/core/weapon_bonus.h"
 #include "battle/weapons/core/weapon_component_data.h"
 #include "battle/weapons/motion/arc_trajectory.h"
+#include "battle/weapons/motion/fixed_preview.h"
 #include "engine/core/random.h"
 #include "settings/weapons/weapon_settings_container.h"
 
@@ -67,6 +69,15 @@ void SinMotion::UpdateVelocityInternal(float deltaTime) {
 
 void SinMotion::UpdateRotationInternal(float /*deltaTime*/) {
   if (enable_velocity_rotation_) RotateUpAlong(result_velocity_);
+}
+
+std::shared_ptr<const ITrajectoryPredictable> SinMotion::PreviewWith(const settings::ExternalWeaponSettings& settings,
+                                                                        const IWeaponBonus& bonus) const {
+  const float speed = max_speed_ + max_speed_ * bonus.ShotDistanceRangeBonusMultiplier();
+  const engine::Vector2 gravity = engine::Vector2{0.0f, 1.0f} * settings.Gravity();
+  return std::make_shared<FixedPreview>([speed, gravity](float time, engine::Vector2 aim, engine::Vector2 force) {
+    return ArcTrajectory::PredictTrajectoryAtTime(time, aim, speed, gravity, force);
+  });
 }
 
 engine::Vector3 SinMotion::PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,

@@ -34,6 +34,8 @@ class SinMotion : public AbstractMotion, public IExternalSettingsReceiver, publi
   void Launch(engine::Vector2 direction) override;
   void QueueVelocityChange(engine::Vector2 newVelocity) override { arc_velocity_ = newVelocity; }
   void Sleep() override;
+  std::shared_ptr<const ITrajectoryPredictable> PreviewWith(const settings::ExternalWeaponSettings& settings,
+                                                            const IWeaponBonus& bonus) const override;
   engine::Vector3 PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
                                           engine::Vector2 additionalForce) const override;
   bool TryGetAimVector(const ITeamMember& shooter, engine::Vector2 tankNormal, engine::Vector2 startPosition,

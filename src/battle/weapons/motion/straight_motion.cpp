@@ -1,5 +1,7 @@
 #include "battle/weapons/motion/straight_motion.h"
 
+#include "battle/weapons/core/weapon_bonus.h"
+#include "battle/weapons/motion/fixed_preview.h"
 #include "battle/weapons/motion/motion_settings.h"
 #include "battle/weapons/motion/straight_trajectory.h"
 #include "settings/weapons/weapon_settings_container.h"
@@ -30,6 +32,15 @@ void StraightMotion::Launch(engine::Vector2 direction) {
   const float length = direction.Magnitude();
   velocity_ = length > 0.0f ? direction / length * speed_ : engine::Vector2{};
   if (enable_velocity_rotation_) RotateUpAlong(velocity_);
+}
+
+std::shared_ptr<const ITrajectoryPredictable> StraightMotion::PreviewWith(const settings::ExternalWeaponSettings& settings,
+                                                                             const IWeaponBonus& bonus) const {
+  const float distance = settings.ActivationDistance();
+  const float reach = distance + distance * bonus.ShotDistanceRangeBonusMultiplier();
+  return std::make_shared<FixedPreview>([reach](float time, engine::Vector2 aim, engine::Vector2) {
+    return StraightTrajectory::PredictTrajectoryAtTime(time, aim, reach);
+  });
 }
 
 engine::Vector3 StraightMotion::PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,

@@ -31,6 +31,8 @@ class StraightMotion : public AbstractMotion, public IExternalSettingsReceiver, 
   // velocity = unit(direction) × Speed; turns up along it when enabled.
   void Launch(engine::Vector2 direction) override;
   // aim × (MaxDistance × time); the additional force plays no part.
+  std::shared_ptr<const ITrajectoryPredictable> PreviewWith(const settings::ExternalWeaponSettings& settings,
+                                                            const IWeaponBonus& bonus) const override;
   engine::Vector3 PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
                                           engine::Vector2 additionalForce) const override;
   bool TryGetAimVector(const ITeamMember& shooter, engine::Vector2 tankNormal, engine::Vector2 startPosition,

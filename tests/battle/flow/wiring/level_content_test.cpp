@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <memory>
@@ -13,13 +14,16 @@
 #include "battle/flow/levels/level.h"
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
+#include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapons_manager.h"
 #include "battle/weapons/shots/shots_test_support.h"
 #include "support/log_capture.h"
 #include "engine/core/random.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/frame_loop.h"
+#include "battle/level/wind_power_calculator.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -266,6 +270,77 @@ TEST_F(LevelContentTest, ComputerBattlesPlayFromTheirFirstTurnToTheTeamsResult) 
   }
   EXPECT_EQ(CountObjects(), objects) << DescribeObjects();
   EXPECT_EQ(engine::Tweens::ActiveCount(), tweens);
+}
+
+}  // namespace
+}  // namespace quillmoor::level
+
+namespace quillmoor::level {
+namespace {
+
+// The acting tank's aim preview is the path its real shell then flies (the wind given to both):
+// each point the shell passes lies on the predicted arc. A template alone predicts nothing, as it
+// never gets the remote speed and gravity a shot's copy gets.
+TEST_F(LevelContentTest, TheAimPreviewIsThePathTheShellFlies) {
+  struct Aim {
+    float degrees;
+    float strength;
+  };
+  // Steep enough to clear the neighbours of the line-up.
+  const Aim aims[] = {{60.0f, 1.0f}, {70.0f, 0.8f}, {85.0f, 0.6f}};
+  for (const Aim& row : aims) {
+    SCOPED_TRACE(std::to_string(row.degrees) + " degrees, strength " + std::to_string(row.strength));
+    level_->Initialize(std::make_shared<CommonLevelInitData>());
+    auto* tank = level_->GetTeamManager()->ActingVehicleEntity()->Controller();
+    ASSERT_NE(tank, nullptr);
+    tank->SetIsControlsEnabled(true);
+    const float side = tank->Direction() == vehicles::VehicleDirection::Left ? -1.0f : 1.0f;
+    const float radians = row.degrees * 3.14159265f / 180.0f;
+    tank->SetAimVector(engine::Vector2{side * std::cos(radians), std::sin(radians)} * row.strength);
+    const engine::Vector2 aim = tank->AimVector();
+    const auto prediction = tank->SelectedWeaponPrediction();
+    ASSERT_NE(prediction, nullptr);
+    const engine::Vector2 wind = level_->GetWindPowerCalculator()->GetWindPowerVector();
+
+    // Fire as the shoot state does, then follow the shell after every fixed step.
+    const vehicles::BaseWeaponsInventory& inventory = *tank->WeaponsInventory();
+    const auto& weapon = inventory.SelectedInventoryWeapon();
+    const engine::Vector3 anchor = tank->WeaponSpawnAnchor().GetPosition();
+    const engine::Vector2 spawn{anchor.x, anchor.y};
+    auto shot = std::make_shared<weapons::ShotData>(
+        tank->AsShooter(), weapon->ConfigId(), inventory.SelectedWeaponLevel(), weapon->Data()->WeaponBonus,
+        tank->Data()->BaseDamage, inventory.SelectedWeaponDamageMultiplier(), tank->Data()->DamageMultiplier(), false);
+    shot->AddIteration(std::make_shared<weapons::ShotIterationData>(
+        inventory.SelectedWeaponTemplate(), spawn, aim, weapons::ShotIterationData::FirstIterationNumber,
+        weapons::ShotIterationData::FirstCameraPriority));
+    std::vector<engine::Vector2> path;
+    std::weak_ptr<weapons::Weapon> shell;
+    const int hook = engine::FrameLoop::AddHook(engine::FramePhase::PhysicsStep, 1000000, [&] {
+      const auto current = shell.lock();
+      if (!current) return;
+      const engine::Vector3 position = current->GetTransform().GetPosition();
+      path.push_back(engine::Vector2{position.x, position.y} - spawn);
+    });
+    level_->GetLevelFlowEvents()->StartShot(shot);
+    const auto& active = content_->GetWeaponsManager()->ActiveWeapons();
+    ASSERT_FALSE(active.empty());
+    shell = active.front();
+    for (int frame = 0; frame < 36 && !shell.expired(); ++frame) engine::FrameLoop::StepFrames(1);
+    engine::FrameLoop::RemoveHook(hook);
+
+    ASSERT_GE(path.size(), 10u);
+    EXPECT_GT(path.back().Magnitude(), 3.0f) << "the shell hardly left the muzzle";
+    for (const engine::Vector2 point : path) {
+      float nearest = 1e9f;
+      for (float t = 0.0f; t < 3.0f; t += 1.0f / 480.0f) {
+        const engine::Vector3 predicted = prediction->PredictTrajectoryAtTime(t, aim, wind);
+        nearest = std::min(nearest, (engine::Vector2{predicted.x, predicted.y} - point).Magnitude());
+      }
+      EXPECT_LT(nearest, 0.1f) << "shell at (" << point.x << ", " << point.y << ")";
+    }
+    level_->Deinitialize();
+    engine::FrameLoop::StepFrames(1);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The rank badge widget: shows a rank's localized name, its badge image and the medal counter.
 // The host sets the localization service (and how a badge link becomes an image). TrySetRank
 // changes nothing when the same rank and counter are shown already; OnHidden releases the badge.
+// The badge image is drawn only while it has a picture.
 //
 // Scene file type "RankLoader", fields: "badgeImage" (Image), "nameLabel", "counterLabel" (Text).
 // Main thread only.
@@ -30,8 +31,11 @@ struct RankBadge {
 class RankLoader : public engine::Component, public IUiHiddenable {
  public:
   std::shared_ptr<foundation::ILocalizationService> LocalizationService;
-  // Turns a badge link into its image; without one the badge stays empty.
+  // Turns a badge link into its image; without one a content texture path
+  // ("textures/<name>.png") is loaded as that texture.
   std::function<std::shared_ptr<engine::Texture>(const std::string&)> LoadBadge;
+  // The texture of a content path "textures/<name>.png"; null (logged) for another or a missing one.
+  static std::shared_ptr<engine::Texture> ContentBadge(const std::string& link);
 
   // True when it changed what is shown.
   bool TrySetRank(const RankBadge& rank, int rankCounter);
