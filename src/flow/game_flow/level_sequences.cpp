@@ -93,13 +93,6 @@ std::shared_ptr<level::ILevelCallbackSettings> LevelCallbackSettingsHelper::Crea
   return settings;
 }
 
-BaseLevelSequence::BaseLevelSequence(foundation::ISequencer& sequencer, const std::string& name,
-                                     std::shared_ptr<level::ILevelCallbackSettings> callbacks)
-    : callbacks_(std::move(callbacks)) {
-  start_ = sequencer.CreateState(name + "_level_start");
-  final_ = sequencer.CreateState(name + "_level_exit");
-}
-
 std::shared_ptr<ClearResourcesState> BaseStartLevelSequence::CreateClearResourcesState(foundation::ISequencer& sequencer,
                                                                                       const std::string& mainMenuPool,
                                                                                       const std::string& id) {

@@ -53,8 +53,6 @@ class LevelCallbackSettingsHelper {
 
 class BaseLevelSequence : public foundation::IStateSequence {
  public:
-  BaseLevelSequence(foundation::ISequencer& sequencer, const std::string& name,
-                    std::shared_ptr<level::ILevelCallbackSettings> callbacks);
   foundation::StatePtr GetStartState() const override { return start_; }
   foundation::StatePtr GetFinalState() const override { return final_; }
   const std::shared_ptr<level::ILevelCallbackSettings>& LevelCallbackSettings() const noexcept { return callbacks_; }

@@ -139,14 +139,12 @@ class ModeLevelSequence : public BaseLevelSequence {
     gameplay_ = sequencer.CreateState<DefaultGameplayState>("gameplay_" + id);
     gameplay_->Initialize(callbacks);
     interstitial->GoesTo(prepare_);
-    prepare_->GoesTo(clear);
-    clear->GoesTo(create_);
     if constexpr (TTraits::kWaitForLevelStart) {
       auto wait = sequencer.CreateState<WaitForLevelStartState>("wait_for_level_start_state");
-      create_->GoesTo(wait);
+      BaseStartLevelSequence::CreatePrematchlessSequence(prepare_, clear, create_, wait);
       wait->GoesTo(gameplay_);
     } else {
-      create_->GoesTo(gameplay_);
+      BaseStartLevelSequence::CreatePrematchlessSequence(prepare_, clear, create_, gameplay_);
     }
 
     auto exit = sequencer.CreateState<EmptyState>(id + "_level_exit");
