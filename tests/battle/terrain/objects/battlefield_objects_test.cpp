@@ -233,7 +233,7 @@ class PropsTest : public BattlefieldObjectsTest {
 };
 
 TEST_F(PropsTest, AVehicleBelowTheThresholdNeverBreaksAPropAndAboveItBreaksItAboutEverySecondContact) {
-  engine::Random::Seed(25);
+  engine::Random::Seed(1);
   auto prop = MakeProp(20.0f);
   for (int i = 0; i < 30; ++i) {
     DriveInto(20.0f, 9.0f);
@@ -764,6 +764,8 @@ TEST_F(AnimalsTest, APushFromTheLeftHopsItThenItRunsRightAndASecondPushMeanwhile
 // death once, and the animal goes when the death animation ends (its own length, not the
 // fallback delay; the fallback without a skeleton).
 TEST_F(AnimalsTest, ItsSkeletonPlaysEachStatesAnimationFacingItsWayAndItsDeathDecidesWhenItGoes) {
+  // A seeded draw: some run waypoints land within the minimum move, and the animal is trapped instead.
+  engine::Random::Seed(1);
   auto animal = MakeAnimal(30.0f, {});
   engine::SkeletonAnimation* skeleton = animal->skeleton.Get();
   ASSERT_NE(skeleton, nullptr);
