@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/graphic_mesh.h"
 #include "engine/ui/canvas_renderer_pass.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_hooks.h"
@@ -177,17 +178,42 @@ void Canvas::CollectDraws(DrawList& list) const {
   while (const Canvas* parent = root->GetParentCanvas()) root = parent;
   const bool screenSpace = root->GetRenderMode() == CanvasRenderMode::ScreenSpace;
   GraphicQuad quad;
-  for (const Graphic* graphic : graphics) {
-    quad = {};
-    if (!graphic->GetDrawQuad(quad)) continue;
-    const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject()).alpha;
-    if (alpha <= 0 || quad.color.a <= 0) continue;
-    DrawItem item = MakeItem(quad.texture);
+  std::vector<GraphicMeshQuad> mesh;
+  auto begin = [&](const std::shared_ptr<Texture>& texture, bool textureFilter) {
+    DrawItem item = MakeItem(texture);
     item.order = order;
     // Screen-space UI draws in a pass of its own after the world, above every sorting layer,
     // so no world object covers it whatever its layer, order or depth.
     if (screenSpace) item.layer_value += kScreenSpacePassLayerOffset;
+    if (textureFilter && item.texture) item.filter = item.texture->GetFilterMode();
     list.Begin(item);
+  };
+  for (const Graphic* graphic : graphics) {
+    if (const auto* meshGraphic = dynamic_cast<const IGraphicMesh*>(graphic)) {
+      mesh.clear();
+      meshGraphic->AppendMesh(mesh);
+      const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject()).alpha;
+      if (alpha <= 0) continue;
+      const Transform& transform = graphic->GetTransform();
+      static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
+      for (const GraphicMeshQuad& part : mesh) {
+        if (part.color.a <= 0) continue;
+        begin(part.texture, true);
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+          const Vector3 world = transform.TransformPoint({part.corners[i].x, part.corners[i].y, 0});
+          v[i] = Vertex{world.x, world.y, world.z, kU[i], kV[i], part.color.r, part.color.g, part.color.b,
+                        part.color.a * alpha};
+        }
+        list.AddQuad(v[0], v[1], v[2], v[3]);
+      }
+      continue;
+    }
+    quad = {};
+    if (!graphic->GetDrawQuad(quad)) continue;
+    const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject()).alpha;
+    if (alpha <= 0 || quad.color.a <= 0) continue;
+    begin(quad.texture, false);
     const Transform& transform = graphic->GetTransform();
     const Color c{quad.color.r, quad.color.g, quad.color.b, quad.color.a * alpha};
     auto corner = [&](float x, float y, float u, float v) {

@@ -7,6 +7,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/list_scroller.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/skeleton_graphic.h"
 
 namespace quillmoor::engine {
 
@@ -24,6 +25,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<ListScroller>("ListScroller");
+  ComponentRegistry::Register<SkeletonGraphic>("SkeletonGraphic");
 }
 
 }  // namespace quillmoor::engine

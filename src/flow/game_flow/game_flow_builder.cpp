@@ -5,6 +5,7 @@
 #include "engine/scene/game_object.h"
 #include "flow/game_flow/gui_helpers.h"
 #include "flow/level/game_mode_module.h"
+#include "flow/tutorial/tutorial_service.h"
 #include "flow/level/level_manager.h"
 #include "flow/startup/flow_exceptions.h"
 #include "flow/startup/launch_states.h"
@@ -137,6 +138,9 @@ void GameFlowBuilder::Build() {
   auto progression = Create<ProgressionState>("progression");
   progression->OnSettingsClicked = settingsPopup;
   auto tournament = Create<TournamentState>("tournament");
+  // The menu tutorials the main screen's own flow hands out reach these screens.
+  mainScreen->SetTutorialScreenStates(progression.get(), gameMode.get(), upgrade_main_screen_.get());
+  if (tutorial_service_) mainScreen->SetTutorialService(std::dynamic_pointer_cast<flow::TutorialService>(tutorial_service_));
   auto mainScreenCampaignMap = Create<CampaignMapScreenState>("main_screen_campaign_map_state");
   auto gameModeScreenCampaignMap = Create<CampaignMapScreenState>("game_mode_screen_campaign_map_state");
   auto mainScreenVersusFriend = Create<VersusFriendSelectionScreenState>("main_screen_versus_friend_selection");

@@ -7,6 +7,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/level/game_mode_module.h"
+#include "flow/tutorial/tutorial_menu_states.h"
+#include "flow/tutorial/tutorial_service.h"
 #include "foundation/services/cached_services.h"
 #include "framework/container/services.h"
 #include "settings/saved/garage/tank_prefs.h"
@@ -100,10 +102,88 @@ MainScreenState* MainScreenState::Current() {
   return static_cast<MainScreenState*>(CurrentMainScreen().lock().get());
 }
 
+void ScreenStateStandIn::DropTutorialSettingsIfAsked() {
+  if (!reset_tutorial_settings_on_exit_) return;
+  tutorial_settings_.reset();
+  reset_tutorial_settings_on_exit_ = false;
+}
+
+void ScreenStateStandIn::OnExit() {
+  DropTutorialSettingsIfAsked();
+  SequencerState::OnExit();
+}
+
+void MainScreenState::SetTutorialScreenStates(ITutorialScreenState* progression, ITutorialScreenState* gameMode,
+                                              ITutorialScreenState* upgrade) {
+  progression_state_ = progression;
+  game_mode_state_ = gameMode;
+  upgrade_state_ = upgrade;
+}
+
+void MainScreenState::SetTutorialSettings(std::shared_ptr<ITutorialSettings> settings) {
+  tutorial_settings_ = std::move(settings);
+  // A main screen already on display takes new settings at once (its own flow's are taken at its end).
+  if (IsActive() && !running_screen_flow_) {
+    tutorial_controller_ = UiTutorialControllerInitializer::Initialize(tutorial_settings_);
+    tutorial_controller_->OnShow();
+  }
+}
+
+void MainScreenState::RunScreenFlow() {
+  auto service = tutorial_service_
+                     ? tutorial_service_
+                     : std::dynamic_pointer_cast<TutorialService>(foundation::CachedServices::TutorialService());
+  last_screen_flow_.clear();
+  if (service && service->UiModule()) {
+    try {
+      MainScreenFlow flow({this, progression_state_, game_mode_state_, upgrade_state_}, service);
+      running_screen_flow_ = true;
+      // The progression tutorial's state hides the loader (a no-op once hidden).
+      flow.Run([this] {
+        if (OnMainScreenShown) OnMainScreenShown();
+      });
+      running_screen_flow_ = false;
+      last_screen_flow_ = flow.Entered();
+    } catch (const std::exception& error) {
+      running_screen_flow_ = false;
+      // A broken tutorial must not keep the player out of the menu.
+      engine::LogException(error, "MainScreenState: the main screen's flow");
+    }
+  }
+  tutorial_controller_ = UiTutorialControllerInitializer::Initialize(tutorial_settings_);
+  try {
+    tutorial_controller_->OnShow();
+  } catch (const std::exception& error) {
+    engine::LogException(error, "MainScreenState: the main screen's tutorial");
+  }
+}
+
+void MainScreenState::PressPlay() {
+  ReportTutorialTrigger(UiTutorialElementAliases::MainScreenPlay);
+  if (OnGameModeClicked) OnGameModeClicked();
+}
+
+void MainScreenState::ReportTutorialTrigger(const std::string& uiElementAlias) {
+  try {
+    tutorial_controller_->ReportTrigger(uiElementAlias);
+  } catch (const std::exception& error) {
+    engine::LogException(error, "MainScreenState: tutorial trigger " + uiElementAlias);
+  }
+}
+
+void MainScreenState::OnExit() {
+  if (reset_tutorial_settings_on_exit_) {
+    tutorial_settings_.reset();
+    reset_tutorial_settings_on_exit_ = false;
+  }
+  SequencerState::OnExit();
+}
+
 void MainScreenState::OnEnter() {
   SequencerState::OnEnter();
   CurrentMainScreen() = shared_from_this();
   if (OnMainScreenShown) OnMainScreenShown();
+  RunScreenFlow();
   // The battle scene is opened once per run, behind the cover when there is one.
   if (opened_) {
     OnEntered().Invoke(*this);
@@ -182,7 +262,8 @@ void GameModeScreenState::OnEnter() {
   settings->CompetitionModeService = foundation::CachedServices::CompetitionModeService();
   settings->VersusFriendModeService = foundation::CachedServices::VersusFriendModeService();
   settings->CampaignModeService = foundation::CachedServices::CampaignModeService();
-  settings->TutorialSettings = TutorialSettings;
+  settings->TutorialSettings =
+      TutorialSettings ? TutorialSettings : std::dynamic_pointer_cast<ui::ITutorialSettings>(GetTutorialSettings());
   if (auto prefs = foundation::CachedServices::PlayerPrefs()) settings->BattleStatisticPrefs = prefs->BattleStatistic();
   settings->LocalizationService = foundation::CachedServices::Localization();
   uiManager->Show<ui::GameModeSelectionScreen>(kPopupAlias, settings);
@@ -191,10 +272,8 @@ void GameModeScreenState::OnEnter() {
 }
 
 void GameModeScreenState::OnExit() {
-  if (IsNeedResetTutorialSettingsOnExit) {
-    TutorialSettings.reset();
-    IsNeedResetTutorialSettingsOnExit = false;
-  }
+  if (IsNeedResetTutorialSettingsOnExit()) TutorialSettings.reset();
+  DropTutorialSettingsIfAsked();
   auto uiManager = foundation::CachedServices::UiManager();
   if (!shown_ || !uiManager) {
     SequencerState::OnExit();

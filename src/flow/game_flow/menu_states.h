@@ -23,6 +23,7 @@
 #include "contracts/flow/service_interfaces.h"
 #include "contracts/meta/store_tab_type.h"
 #include "contracts/settings/enums.h"
+#include "flow/tutorial/ui_tutorials.h"
 #include "foundation/flow/sequencer_state.h"
 #include "framework/events/multicast_event.h"
 
@@ -73,11 +74,28 @@ class InitializeDevContentState : public foundation::SequencerState {
   void OnEnter() override;
 };
 
-// A menu screen state until its screen exists: it stays until a transition is fired.
-class ScreenStateStandIn : public foundation::SequencerState {
+// A menu screen state until its screen exists: it stays until a transition is fired. It keeps the
+// menu tutorial settings handed to it for the screen to come.
+class ScreenStateStandIn : public foundation::SequencerState, public ITutorialScreenState {
  public:
   std::function<void()> OnSettingsClicked;
   std::function<void()> OnCloseRequested;
+
+  void SetTutorialSettings(std::shared_ptr<ITutorialSettings> settings) override {
+    tutorial_settings_ = std::move(settings);
+  }
+  void SetIsNeedResetTutorialSettingsOnExit(bool value) override { reset_tutorial_settings_on_exit_ = value; }
+  const std::shared_ptr<ITutorialSettings>& GetTutorialSettings() const noexcept { return tutorial_settings_; }
+  bool IsNeedResetTutorialSettingsOnExit() const noexcept { return reset_tutorial_settings_on_exit_; }
+  void OnExit() override;
+
+ protected:
+  // Drops the settings when asked to on exit, and clears the flag.
+  void DropTutorialSettingsIfAsked();
+
+ private:
+  std::shared_ptr<ITutorialSettings> tutorial_settings_;
+  bool reset_tutorial_settings_on_exit_ = false;
 };
 
 class StoreState : public ScreenStateStandIn {
@@ -92,15 +110,14 @@ class UpgradeState : public ScreenStateStandIn {
 };
 
 // "game_mode": shows "Game_Mode_Selection_Popup" with the four mode services, the saved battle
-// statistics and its tutorial settings; a picked mode becomes the current game mode and goes to
-// OnGameModeClicked, the close button to OnCloseRequested. Leaving hides the popup and raises
-// the state's exit once it is hidden.
+// statistics and its tutorial settings (the menu tutorial's, else TutorialSettings); a picked mode
+// becomes the current game mode and goes to OnGameModeClicked, the close button to
+// OnCloseRequested. Leaving hides the popup and raises the state's exit once it is hidden.
 class GameModeScreenState : public ScreenStateStandIn {
  public:
   static constexpr const char* kPopupAlias = "Game_Mode_Selection_Popup";
   std::function<void(GameMode)> OnGameModeClicked;
   std::shared_ptr<ui::ITutorialSettings> TutorialSettings;
-  bool IsNeedResetTutorialSettingsOnExit = false;
   // Raised at every entry once the popup is up.
   static framework::MulticastEvent<GameModeScreenState&>& OnEntered();
   // The state last entered, while it lives (null before).
@@ -134,7 +151,10 @@ class VersusFriendSelectionScreenState : public ScreenStateStandIn {
   void OnEnter() override;
 };
 
-class MainScreenState : public foundation::SequencerState {
+// The main screen until it exists: on entry it runs its own flow, which hands out the menu
+// tutorials (MainScreenFlow), and starts its controller; the play button (PressPlay) reports its
+// trigger to it before opening the mode popup.
+class MainScreenState : public foundation::SequencerState, public ITutorialScreenState {
  public:
   std::function<void()> OnMainScreenShown;
   std::function<void()> OnSettingsClicked;
@@ -159,10 +179,38 @@ class MainScreenState : public foundation::SequencerState {
   static MainScreenState* Current();
 
   void OnEnter() override;
+  void OnExit() override;
+
+  // Menu tutorials: the other screen states its flow prepares (any may be null) and the service
+  // (null: the services').
+  void SetTutorialScreenStates(ITutorialScreenState* progression, ITutorialScreenState* gameMode,
+                               ITutorialScreenState* upgrade);
+  void SetTutorialService(std::shared_ptr<TutorialService> service) { tutorial_service_ = std::move(service); }
+  void SetTutorialSettings(std::shared_ptr<ITutorialSettings> settings) override;
+  void SetIsNeedResetTutorialSettingsOnExit(bool value) override { reset_tutorial_settings_on_exit_ = value; }
+  const std::shared_ptr<ITutorialSettings>& GetTutorialSettings() const noexcept { return tutorial_settings_; }
+  // The controller of the shown main screen (an empty one before the first entry).
+  const std::shared_ptr<IUiTutorialController>& TutorialController() const noexcept { return tutorial_controller_; }
+  // The aliases of the states its flow entered at the last entry.
+  const std::vector<std::string>& LastScreenFlow() const noexcept { return last_screen_flow_; }
+  // The play button: reported to the tutorial, then OnGameModeClicked.
+  void PressPlay();
+  // A main-screen button's tutorial trigger.
+  void ReportTutorialTrigger(const std::string& uiElementAlias);
 
  private:
   void OpenScene();
+  void RunScreenFlow();
   bool opened_ = false;
+  ITutorialScreenState* progression_state_ = nullptr;
+  ITutorialScreenState* game_mode_state_ = nullptr;
+  ITutorialScreenState* upgrade_state_ = nullptr;
+  std::shared_ptr<TutorialService> tutorial_service_;
+  std::shared_ptr<ITutorialSettings> tutorial_settings_;
+  std::shared_ptr<IUiTutorialController> tutorial_controller_ = std::make_shared<EmptyUiController>();
+  bool reset_tutorial_settings_on_exit_ = false;
+  bool running_screen_flow_ = false;
+  std::vector<std::string> last_screen_flow_;
 };
 
 class TryUnlockTankState : public foundation::SequencerState {

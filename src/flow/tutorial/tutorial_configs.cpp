@@ -176,6 +176,9 @@ UiTutorialsStorage UiTutorialsStorage::FromJson(const nlohmann::json& json, cons
       part.UiElementAlias = partReader.String("uiElementAlias");
       part.ShouldLock = partReader.Bool("shouldLock", false);
       part.IsInstantiating = partReader.Bool("isInstantiating", false);
+      part.InstantiateTemplate = partReader.String("instantiateTemplate");
+      if (!part.InstantiateTemplate.empty() && !engine::IsContentName(part.InstantiateTemplate))
+        partReader.Fail("instantiateTemplate", "'" + part.InstantiateTemplate + "' is not a content name");
       const Reader hand = partReader.Child("handSettings");
       part.Hand.HandAnimation = hand.String("handAnimation");
       part.Hand.Position = hand.Vector("position", part.Hand.Position);

@@ -96,7 +96,7 @@ struct HandSettings {
 struct TextSettings {
   std::string LocalizationKey;
   engine::Vector2 Position{0.0f, 0.0f};
-  float Width = 400.0f;
+  float Width = 500.0f;
   bool ShowText() const { return !LocalizationKey.empty() && LocalizationKey != "-"; }
 };
 
@@ -107,6 +107,9 @@ class UiTutorialPartConfig {
   bool ShouldLock = false;
   // The part creates a template the screen hands over while it is shown.
   bool IsInstantiating = false;
+  // The template (content name under templates/) it creates when the screen hands over none; the
+  // screens below the flow cannot carry the tutorial's own components.
+  std::string InstantiateTemplate;
   HandSettings Hand;
   TextSettings Text;
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/serialization.h"
 #include "engine/scene/transform.h"
 #include "foundation/localization/i_localization_service.h"
+#include "contracts/meta/service_interfaces.h"
 #include "foundation/services/cached_services.h"
 #include "settings/saved/common/tutorial_prefs.h"
 #include "settings/saved/service/player_prefs_service.h"
@@ -48,8 +49,25 @@ void TutorialService::InitializeService(framework::IServiceContainer&, CompleteC
       auto localization = foundation::CachedServices::Localization();
       return localization ? localization->GetTextForKey(key) : key;
     };
-  Initialize(std::move(configs), std::move(storage), prefsService->Tutorial(), std::move(battles));
+  Initialize(std::move(configs), std::move(storage), prefsService->Tutorial(), std::move(battles), MetaConditions());
   if (onCompleteCallback) onCompleteCallback();
+}
+
+UiTutorialConditions TutorialService::MetaConditions() {
+  UiTutorialConditions conditions;
+  // Asked when the main screen's flow runs, long after the progression service started.
+  conditions.isFirstProgressionRewardReachable = [] {
+    auto progression = foundation::CachedServices::ProgressionService();
+    if (!progression) return false;
+    try {
+      return progression->MedalsCount() >= progression->GetProgressData(1).TargetMedalsCount();
+    } catch (const std::exception& error) {
+      engine::LogException(error, "TutorialService: the first progression reward");
+      return false;
+    }
+  };
+  // No quests service yet: "quests_completing" waits (an unset condition answers false).
+  return conditions;
 }
 
 void TutorialService::Initialize(TutorialGameConfigs configs, std::shared_ptr<UiTutorialsStorage> storage,

@@ -43,6 +43,9 @@ class TutorialService final : public engine::Object,
                   std::shared_ptr<settings::ITutorialPrefs> prefs, BattlesCountSource totalBattlesCount,
                   UiTutorialConditions conditions = {});
 
+  // The menu tutorials' conditions over the meta game's services.
+  static UiTutorialConditions MetaConditions();
+
   const IIntroduceGameTutorialModule& IntroduceGameTutorialModule() const override;
   const IIntroduceUiTutorialModule* IntroduceUiTutorialModule() const override { return ui_module_.get(); }
   flow::IntroduceUiTutorialModule* UiModule() const noexcept { return ui_module_.get(); }

@@ -4,6 +4,7 @@
 
 #include "contracts/flow/service_interfaces.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "engine/core/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/component_registry.h"
@@ -202,11 +203,21 @@ void UiTutorialUiElement::Describe(engine::ComponentType<UiTutorialUiElement>& t
 
 const std::vector<std::string>& UiTutorialUiElement::AllElementAliases() {
   static const std::vector<std::string> aliases = {
-      "main_screen_play_button",          "main_screen_progression_button",   "progression_screen_first_reward_button",
-      "progression_screen_close_button",  "main_screen_game_mode_button",     "game_mode_popup_common_mode",
-      "main_screen_upgrade_button",       "upgrade_screen_tank_level_up_button", "upgrade_screen_equip_tab_button",
-      "upgrade_screen_weapon_cell_button", "upgrade_screen_weapon_slot_button", "upgrade_screen_pick_button",
-      "upgrade_screen_close_button",      "main_screen_quests_button",        "quest_item_complete_button",
+      "wait",
+      "main_screen_play_button",
+      "main_screen_progression_button",
+      "progression_screen_first_reward_button",
+      "progression_screen_close_button",
+      "mode_screen_select_play_mode",
+      "main_screen_upgrade_button",
+      "upgrade_screen_tank_level_up_button",
+      "upgrade_screen_equip_tab_button",
+      "upgrade_screen_weapon_cell_button",
+      "upgrade_screen_weapon_cell_equip_button",
+      "upgrade_screen_weapon_slot_button",
+      "upgrade_screen_pick_button",
+      "main_screen_quests_button",
+      "quest_item_complete_button",
       "quests_popup_close_button"};
   return aliases;
 }
@@ -275,7 +286,12 @@ void TutorialLockWall::Hide() {
 }
 
 void TutorialHand::Describe(engine::ComponentType<TutorialHand>& type) {
-  type.Field("skeleton", &TutorialHand::skeleton_);
+  type.Field("skeletonGraphic", &TutorialHand::skeleton_);
+}
+
+engine::SkeletonGraphic* TutorialHand::Graphic() const {
+  if (auto* graphic = skeleton_.Get()) return graphic;
+  return GetGameObject().GetComponent<engine::SkeletonGraphic>().get();
 }
 
 void TutorialHand::Show(engine::Transform& parent, engine::Vector2 positionCorrection, float angleCorrection,
@@ -290,14 +306,15 @@ void TutorialHand::Show(engine::Transform& parent, engine::Vector2 positionCorre
     GetTransform().SetLocalScale(engine::Vector3(x, scaleCorrection.y, 1.0f));
   }
   playing_ = animationName;
-  auto* skeleton = skeleton_.Get();
-  if (!skeleton) skeleton = GetGameObject().GetComponent<engine::SkeletonAnimation>().get();
-  if (skeleton) {
-    try {
-      skeleton->SetAnimation(0, animationName, true);
-    } catch (const std::exception& error) {
-      engine::LogException(error, "TutorialHand: animation '" + animationName + "'");
-    }
+  auto* graphic = Graphic();
+  if (!graphic) {
+    engine::LogError("TutorialHand: no skeleton graphic to play '" + animationName + "' on");
+    return;
+  }
+  try {
+    graphic->PlayAnimation(animationName, true);
+  } catch (const std::exception& error) {
+    engine::LogException(error, "TutorialHand: animation '" + animationName + "'");
   }
 }
 

@@ -13,7 +13,7 @@
 // "UiTutorialUiElement" ("uiElementAlias"); all take "highlightEffects" (particle systems) and
 // "lockableElement". "TutorialLockableElementWithAutoCanvas" ("canvas"),
 // "TutorialLockableElementWithMutableCanvas"; "TutorialLockWall" ("canvas"), "TutorialHand"
-// ("skeleton"), "TutorialText" ("textContainer", "text", "height").
+// ("skeletonGraphic": the hand's skeleton drawn in its canvas), "TutorialText" ("textContainer", "text", "height").
 
 #include <memory>
 #include <string>
@@ -28,7 +28,7 @@ namespace quillmoor::engine {
 class Canvas;
 class CanvasGroup;
 class ParticleSystem;
-class SkeletonAnimation;
+class SkeletonGraphic;
 class Text;
 class Transform;
 class RectTransform;
@@ -206,9 +206,11 @@ class TutorialHand final : public engine::Component {
             engine::Vector2 scaleCorrection, const std::string& animationName, bool isReversed);
   void Hide();
   const std::string& PlayingAnimation() const noexcept { return playing_; }
+  // The set graphic, else its object's; null without one.
+  engine::SkeletonGraphic* Graphic() const;
 
  private:
-  engine::Handle<engine::SkeletonAnimation> skeleton_;
+  engine::Handle<engine::SkeletonGraphic> skeleton_;
   std::string playing_;
 };
 

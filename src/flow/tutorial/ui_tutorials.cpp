@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/serialization.h"
 #include "flow/tutorial/tutorial_battle_flow.h"
 #include "flow/tutorial/tutorial_configs.h"
 #include "flow/tutorial/tutorial_modules.h"
@@ -72,10 +73,25 @@ void BasicUiTutorial::OnHidden() {
 
 void InstantiatingUiTutorial::OnShow() {
   // A screen that handed over nothing still gets the highlight, only without its own object.
-  if (!settings_)
+  if (!settings_) {
     engine::LogError("Tutorial part " + PartId() + " was shown before its screen handed over what it instantiates");
-  else
-    instance_ = foundation::ObjectCreator::CreateObject(settings_->TutorialTemplate(), settings_->Transform(), nullptr, true);
+  } else {
+    auto tutorialTemplate = settings_->TutorialTemplate();
+    if (!tutorialTemplate) {
+      const auto& name = Part(tutorial_service_, SequenceId(), PartId()).InstantiateTemplate;
+      try {
+        if (!name.empty()) tutorialTemplate = engine::LoadTemplate(name);
+      } catch (const std::exception& error) {
+        engine::LogException(error, "Tutorial part " + PartId() + ": its template " + name);
+      }
+    }
+    instance_ = foundation::ObjectCreator::CreateObject(tutorialTemplate, settings_->Transform(), nullptr, true);
+    // Screens keep their tutorial templates inactive; the copy is what registers and shows.
+    if (instance_)
+      instance_->SetActive(true);
+    else
+      engine::LogError("Tutorial part " + PartId() + " has no template to instantiate");
+  }
   BasicUiTutorial::OnShow();
 }
 
@@ -138,6 +154,13 @@ void UiTutorialController::SetInstantiateSettings(const std::string& partId,
   }
 }
 
+void UiTutorialController::SetInstantiateSettings(const std::string& partId, ui::TutorialInstantiateSettings settings) {
+  auto given = std::make_shared<TutorialInstantiateSettings>();
+  given->transform = settings.Transform;
+  given->tutorialTemplate = std::move(settings.TutorialTemplate);
+  SetInstantiateSettings(partId, std::shared_ptr<ITutorialInstantiateSettings>(std::move(given)));
+}
+
 void UiTutorialController::MoveNext() {
   HideActiveTutorial();
   ++active_index_;
@@ -180,6 +203,26 @@ void UpgradeStateInitializer::FillTutorialIds(const std::vector<std::string>& op
                            UiTutorialPartIds::UpgradeWeaponEquip, UiTutorialPartIds::UpgradeWeaponInsertToSlot})
       tutorial_part_ids_.push_back(id);
   if (!tutorial_part_ids_.empty()) tutorial_part_ids_.push_back(UiTutorialPartIds::UpgradeClose);
+}
+
+void MainScreenStateInitializer::FillTutorialIds(const std::vector<std::string>& open) {
+  using Ids = UiTutorialPartIds;
+  const auto anyOpen = [&](std::initializer_list<const char*> ids) {
+    return std::any_of(ids.begin(), ids.end(), [&](const char* id) { return Contains(open, id); });
+  };
+  if (sequence_ == UiTutorialSequenceIds::Progression) {
+    if (anyOpen({Ids::ProgressionGetFirstRewardComplete, Ids::ProgressionGetSecondRewardComplete}))
+      tutorial_part_ids_.push_back(Ids::ProgressionOpenProgressionScreen);
+  } else if (sequence_ == UiTutorialSequenceIds::PostProgression) {
+    if (anyOpen({Ids::PostProgressionSelectMode})) tutorial_part_ids_.push_back(Ids::PostProgressionPlay);
+  } else if (sequence_ == UiTutorialSequenceIds::Upgrade) {
+    if (anyOpen({Ids::UpgradeTankLevelUp, Ids::UpgradeWeaponInsertToSlot})) tutorial_part_ids_.push_back(Ids::UpgradeOpen);
+  } else if (sequence_ == UiTutorialSequenceIds::QuestsCompleting) {
+    if (anyOpen({Ids::QuestItemComplete, Ids::QuestItemCompleteWait}))
+      for (const char* id : {Ids::QuestsPopupOpen, Ids::QuestsPopupOpenWait, Ids::QuestItemComplete,
+                             Ids::QuestItemCompleteWait, Ids::QuestsPopupClose})
+        tutorial_part_ids_.push_back(id);
+  }
 }
 
 void GameModeScreenStateInitializer::FillTutorialIds(const std::vector<std::string>& open) {

@@ -9,12 +9,15 @@
 // (SetInstantiateSettings) under its transform, and destroys it when hidden.
 //
 // The state initializers pick the parts of one screen from the open important parts of their
-// sequence. Main thread only.
+// sequence. The controller and the settings also answer as the UI's tutorial contract, so the
+// screens below this layer (the mode popup) play their parts through the same objects.
+// Main thread only.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "contracts/ui/ui_tutorial_controller.h"
 #include "ui/manager/ui_item_interfaces.h"
 
 namespace quillmoor::engine {
@@ -152,7 +155,7 @@ class InstantiatingUiTutorial final : public BasicUiTutorial, public IInstantiat
   std::shared_ptr<engine::GameObject> instance_;
 };
 
-class UiTutorialController final : public IUiTutorialController {
+class UiTutorialController final : public IUiTutorialController, public ui::IUiTutorialController {
  public:
   // Throws UiTutorialException for an unknown sequence or part id.
   UiTutorialController(std::string sequenceId, const std::vector<std::string>& tutorialPartIds,
@@ -163,6 +166,9 @@ class UiTutorialController final : public IUiTutorialController {
   void HideActiveTutorial() override;
   void SetInstantiateSettings(const std::string& partId, std::shared_ptr<ITutorialInstantiateSettings> settings) override;
   void OnShow() override;
+  // The UI's names for the same: a reported trigger, and where a part instantiates.
+  void Trigger(const std::string& uiElementAlias) override { ReportTrigger(uiElementAlias); }
+  void SetInstantiateSettings(const std::string& partId, ui::TutorialInstantiateSettings settings) override;
 
   int ActiveIndex() const noexcept { return active_index_; }
   const std::vector<std::shared_ptr<BasicUiTutorial>>& Tutorials() const noexcept { return tutorials_; }
@@ -184,12 +190,16 @@ class ITutorialSettings {
   virtual std::shared_ptr<TutorialService> GetTutorialService() const = 0;
 };
 
-class TutorialSettings final : public ITutorialSettings {
+class TutorialSettings final : public ITutorialSettings, public ui::ITutorialSettings {
  public:
   TutorialSettings(std::shared_ptr<IUiTutorialController> controller, std::shared_ptr<TutorialService> service)
       : controller_(std::move(controller)), service_(std::move(service)) {}
   std::shared_ptr<IUiTutorialController> TutorialController() const override { return controller_; }
   std::shared_ptr<TutorialService> GetTutorialService() const override { return service_; }
+  // Null for a controller that is not a menu tutorial's (the UI then runs an empty one).
+  std::shared_ptr<ui::IUiTutorialController> UiTutorialController() const override {
+    return std::dynamic_pointer_cast<ui::IUiTutorialController>(controller_);
+  }
 
  private:
   std::shared_ptr<IUiTutorialController> controller_;
@@ -207,6 +217,8 @@ class ITutorialScreenState {
  public:
   virtual ~ITutorialScreenState() = default;
   virtual void SetTutorialSettings(std::shared_ptr<ITutorialSettings> settings) = 0;
+  // Set: the state drops its settings when it exits next, and clears the flag.
+  virtual void SetIsNeedResetTutorialSettingsOnExit(bool value) = 0;
 };
 
 class BaseTutorialStateInitializer {
@@ -246,6 +258,21 @@ class UpgradeStateInitializer final : public BaseTutorialStateInitializer {
 
  protected:
   void FillTutorialIds(const std::vector<std::string>& uncompletedTutorialIds) override;
+};
+
+// The main screen's parts of one sequence: the first step of "progression", "post_progression" and
+// "upgrade" while their later parts are open, and the whole quests popup run of "quests_completing"
+// (the popup goes on with the main screen's controller).
+class MainScreenStateInitializer final : public BaseTutorialStateInitializer {
+ public:
+  MainScreenStateInitializer(std::string sequenceId, ITutorialScreenState& state, std::shared_ptr<TutorialService> service)
+      : BaseTutorialStateInitializer(sequenceId, state, std::move(service)), sequence_(std::move(sequenceId)) {}
+
+ protected:
+  void FillTutorialIds(const std::vector<std::string>& uncompletedTutorialIds) override;
+
+ private:
+  std::string sequence_;
 };
 
 // The game mode screen's part of "post_progression".

@@ -249,8 +249,9 @@ void GameBattleLoop::HandleMainScreen() {
   }
   // Not inside the state's entry: the popup's road is a transition of its own.
   auto openPopup = [this] {
+    // The play button, so a menu tutorial waiting on it goes on.
     if (auto* main = flow::MainScreenState::Current(); main && main->IsActive() && main->OnGameModeClicked)
-      main->OnGameModeClicked();
+      main->PressPlay();
     else if (on_failed_)
       on_failed_("the main screen is gone before the mode popup opens");
   };

@@ -56,6 +56,7 @@ class MemoryPrefs final : public settings::ITutorialPrefs {
 struct ScreenState final : ITutorialScreenState {
   std::shared_ptr<ITutorialSettings> settings;
   void SetTutorialSettings(std::shared_ptr<ITutorialSettings> given) override { settings = std::move(given); }
+  void SetIsNeedResetTutorialSettingsOnExit(bool) override {}
 };
 
 class UiTutorialsTest : public ::testing::Test {
