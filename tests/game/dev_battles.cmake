@@ -31,8 +31,8 @@ if(scheme1 STREQUAL scheme2 OR (terrain1 STREQUAL terrain2 AND NOT terrain2 STRE
   message(FATAL_ERROR "the second battle repeats the first's look:\n${out}")
 endif()
 # A fresh player's first wins skip the result screen (the introduction tutorial asks so).
-set(chain main_screen start_level_interstitial_state prepare_level_state_common clear_main_menu_pool_common
-    level_creation_common gameplay_common update_result_screen_skip_state close_exit_popup
+set(chain main_screen start_level_interstitial_state prepare_level_state_common common_show_prematch_screen
+    clear_main_menu_pool_common level_creation_common common_hide_prematch_screen gameplay_common update_result_screen_skip_state close_exit_popup
     pre_win_result_CommonPreWinResultState block_banner won_level_destruction_fade_in won_level_destroy
     won_level_clear_gameplay_pool won_level_destruction_fade_out post_win_result_CommonPostResultState
     result_tournament_state post_tournament_interstitial common_level_exit pre_main_screen_state main_screen)

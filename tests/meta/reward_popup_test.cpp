@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "contracts/ui/ui_manager.h"
+#include "device/sound/music_manager.h"
+#include "foundation/services/cached_services.h"
+#include "meta/chests/chest_service.h"
 #include "meta/content/content_items.h"
 #include "meta/rewards/reward.h"
 #include "meta/rewards/reward_popup_helper.h"
@@ -159,6 +162,79 @@ TEST_F(RewardPopupTest, TheCampaignChestHoldsTheWholeRewardUnderTheCampaignChest
   settings->OnCloseRequested();
   EXPECT_TRUE(left);
   EXPECT_EQ(ui->log, (std::vector<std::string>{"show Chest_Open_Popup", "hide Chest_Open_Popup"}));
+}
+
+class PopupServices final : public foundation::CachedServicesContainer {
+ public:
+  std::shared_ptr<IChestService> ChestService() override { return chests; }
+  std::shared_ptr<device::IMusicManager> MusicManager() override { return music; }
+  std::shared_ptr<IChestService> chests;
+  std::shared_ptr<device::MusicManager> music = std::make_shared<device::MusicManager>();
+};
+
+TEST_F(RewardPopupTest, ChestPopupsCarryTheirChestDataAndEachPopupPlaysTheRadioMusicUnderItsReason) {
+  auto services = std::make_shared<PopupServices>();
+  ChestStorage storage;
+  storage.chestsData.push_back({"Campaign", "", "textures/ui/icons/items/chest_campaign.png"});
+  services->chests = std::make_shared<ChestService>(storage);
+  foundation::CachedServices::OverrideServicesContainer(services);
+  struct Case {
+    std::string name;
+    std::function<void()> show;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"campaign chest", [&] { RewardPopupHelper::ShowCampaignChestReward(Single("soft_currency", 40), nullptr); },
+       "ChestPopup"},
+      {"rank tank", [&] { RewardPopupHelper::ShowRankReward(Single("tank_bruno"), 3, nullptr); }, "RewardPopup"},
+      {"item's own", [&] { RewardPopupHelper::ShowPopupForSingleReward(Single("soft_currency", 5), nullptr, nullptr); },
+       "RewardPopup"},
+      {"multiple",
+       [&] {
+         auto reward = Single("soft_currency", 5);
+         reward->AddItem(database->GetContentItem("tank_bruno"), 1);
+         RewardPopupHelper::ShowPopupForMultipleReward(reward, nullptr, nullptr);
+       },
+       "MultipleRewardPopup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.show();
+    auto settings = std::dynamic_pointer_cast<ui::RewardPopupViewSettings>(ui->last);
+    ASSERT_TRUE(settings && settings->OnShow && settings->OnCloseRequested);
+    EXPECT_FALSE(services->music->IsRadioVersion());
+    settings->OnShow();
+    EXPECT_TRUE(services->music->IsRadioVersion());
+    EXPECT_EQ(services->music->Requests(c.reason), 1);
+    settings->OnCloseRequested();
+    // Back to the normal version only once the popup has hidden.
+    EXPECT_TRUE(services->music->IsRadioVersion());
+    ui->FinishHiding();
+    EXPECT_FALSE(services->music->IsRadioVersion());
+  }
+  RewardPopupHelper::ShowCampaignChestReward(Single("soft_currency", 40), nullptr);
+  auto chest = std::dynamic_pointer_cast<ChestPopupSettings>(ui->last);
+  ASSERT_TRUE(chest && chest->ChestData);
+  EXPECT_EQ(chest->ChestData->id, "Campaign");
+  EXPECT_EQ(chest->ChestData->ChestUiIconTemplate(), "textures/ui/icons/items/chest_campaign.png");
+  // A chest the service does not know stops the popup with the service's error.
+  services->chests = std::make_shared<ChestService>(ChestStorage{});
+  EXPECT_THROW(RewardPopupHelper::ShowCampaignChestReward(Single("soft_currency", 40), nullptr), std::exception);
+  foundation::CachedServices::OverrideServicesContainer(std::make_shared<foundation::CachedServicesContainer>());
+}
+
+TEST(MusicManagerTest, TheNormalVersionComesBackOnlyWhenNoReasonIsLeft) {
+  device::MusicManager music;
+  music.SwitchToRadioVersion("GameModePopup");
+  music.SwitchToRadioVersion("RewardPopup");
+  music.SwitchToRadioVersion("RewardPopup");
+  music.SwitchToNormalVersion("RewardPopup");
+  music.SwitchToNormalVersion("ChestPopup");  // never asked: changes nothing
+  EXPECT_TRUE(music.IsRadioVersion());
+  music.SwitchToNormalVersion("RewardPopup");
+  EXPECT_TRUE(music.IsRadioVersion());
+  music.SwitchToNormalVersion("GameModePopup");
+  EXPECT_FALSE(music.IsRadioVersion());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "framework/startup/initialization_queue.h"
 #include "ui/manager/simple_ui_item.h"
 #include "ui/manager/ui_item_type.h"
+#include "ui/popups/common_popup.h"
+#include "ui/popups/register_popups.h"
 #include "ui_test_fixture.h"
 
 namespace quillmoor::ui::testing {
@@ -134,6 +136,8 @@ TEST_F(UiItemLifecycleTest, SettingsReachTheItemTyped) {
 // the popup hidden through its animation and the screen without one.
 TEST_F(UiManagerTest, ContentTemplatesShowStackAndHideThroughTheStartedService) {
   engine::SceneManager::Reset();
+  // The message popup is a CommonPopup (it shows its text).
+  RegisterPopupComponents();
   framework::ServiceContainer container;
   framework::InitializationQueue queue(container);
   bool started = false;
@@ -155,9 +159,10 @@ TEST_F(UiManagerTest, ContentTemplatesShowStackAndHideThroughTheStartedService) 
 
   int closes = 0;
   bool popupShown = false;
-  auto popup = service->Show<SimpleUiItem, SimpleUiItemSettings>(
-      UiItemType::MessagePopup, std::make_shared<SimpleUiItemSettings>([&] { ++closes; }), {},
-      [&] { popupShown = true; });
+  auto message = std::make_shared<CommonPopupSettings>();
+  message->OnCloseRequested = [&] { ++closes; };
+  auto popup = service->Show<CommonPopup, CommonPopupSettings>(UiItemType::MessagePopup, message, {},
+                                                                [&] { popupShown = true; });
   EXPECT_EQ(popup->GetSortingOrder(), 300);
   auto* panel = popup->GetTransform().Find("Panel");
   ASSERT_NE(panel, nullptr);

@@ -57,9 +57,16 @@ class ISoundManager {
   // Mutes every sound under a reason while blocked.
   virtual void SetBlocked(bool isBlocked, std::string_view reason) = 0;
 };
+// The menu music's two versions: screens and popups ask for the radio version while they are up,
+// each under its own reason, and the normal version comes back once no reason is left.
 class IMusicManager {
  public:
   virtual ~IMusicManager() = default;
+  // Counts one request under the reason.
+  virtual void SwitchToRadioVersion(const std::string& reason) = 0;
+  // Removes one request of the reason (none left: nothing).
+  virtual void SwitchToNormalVersion(const std::string& reason) = 0;
+  virtual bool IsRadioVersion() const = 0;
 };
 class IPushNotificationService {
  public:

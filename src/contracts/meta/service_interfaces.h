@@ -105,6 +105,8 @@ class IExperienceBonusService {
   virtual ~IExperienceBonusService() = default;
   // Appends a deed of the running battle; its bonus is counted when the battle's experience is.
   virtual void RegisterLevelAction(std::shared_ptr<const IProgressionAction> action) = 0;
+  // Forgets the battle's deeds and bonus and zeroes its perfect shots (a battle's end).
+  virtual void ResetLevelExperienceBonus() = 0;
 };
 class IProgressionRewardsService {
  public:
@@ -157,6 +159,10 @@ class ITournamentService {
   virtual ~ITournamentService() = default;
   // Points of a battle, counted toward the running tournament when its result is shown.
   virtual void AddPointsDelayed(int points) = 0;
+  // A tournament is running (its timer has a finish time).
+  virtual bool HasStarted() const = 0;
+  // The player's points in it.
+  virtual int PointsCount() const = 0;
 };
 class IPlayerProfileService {
  public:

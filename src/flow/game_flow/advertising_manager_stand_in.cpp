@@ -22,18 +22,20 @@ void AdvertisingManagerStandIn::TryShowAdByModule(analytics::AdModule module, co
                                                   AdResultCallback callback) {
   requested_.push_back(placement);
   engine::LogInfo("Ad requested: " + engine::EnumToString(module) + " \"" + placement + "\"");
+  const auto answer = module == analytics::AdModule::RewardedVideo ? rewarded_video_answer_ : answer_;
   if (delayed_) {
     pending_ = std::move(callback);
+    pending_answer_ = answer;
     return;
   }
-  if (callback) callback(answer_);
+  if (callback) callback(answer);
 }
 
 bool AdvertisingManagerStandIn::AnswerPending() {
   if (!pending_) return false;
   auto callback = std::move(pending_);
   pending_ = nullptr;
-  callback(answer_);
+  callback(pending_answer_);
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The popups on the road from a chosen game mode into its level sequence. Least stand-ins until the
-// popups exist: the charge check lets every road pass (there are no charges yet), the competition's
-// network and matchmaking popups pass too, and the settings popup is logged.
+// The popups on the road from a chosen game mode into its level sequence, and the main settings
+// popup ("Main_Settings_Popup": the saved switches, each carried out by SettingsHelper, and the
+// terms link while a privacy manager is registered). Least stand-ins until the popups exist: the
+// charge check lets every road pass (there are no charges yet), and the competition's network and
+// matchmaking popups pass too.
 
 #include <functional>
 #include <string>
@@ -14,6 +16,8 @@ using settings::GameMode;
 
 class GuiHelper {
  public:
+  static constexpr const char* kMainSettingsPopup = "Main_Settings_Popup";
+  // Once: a second request while it is up does nothing.
   static void ShowMainSettingsPopup();
   // "Versus_Friend_Exit_Confirmation_Popup" for the versus-friend mode, else "Common_Exit_Confirmation_Popup".
   static std::string GetExitConfirmationPopupType(GameMode gameMode);

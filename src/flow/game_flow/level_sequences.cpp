@@ -110,6 +110,19 @@ void BaseStartLevelSequence::CreatePrematchlessSequence(const foundation::StateP
   createLevelState->GoesTo(gameplayState);
 }
 
+void BaseStartLevelSequence::CreatePrematchSequence(const foundation::StatePtr& prepareLevelState,
+                                                    const foundation::StatePtr& showPrematchState,
+                                                    const foundation::StatePtr& clearMainMenuResourcesState,
+                                                    const foundation::StatePtr& createLevelState,
+                                                    const foundation::StatePtr& hidePrematchState,
+                                                    const foundation::StatePtr& gameplayState) {
+  prepareLevelState->GoesTo(showPrematchState);
+  showPrematchState->GoesTo(clearMainMenuResourcesState);
+  clearMainMenuResourcesState->GoesTo(createLevelState);
+  createLevelState->GoesTo(hidePrematchState);
+  hidePrematchState->GoesTo(gameplayState);
+}
+
 CommonLevelSequence::CommonLevelSequence(foundation::ISequencer& sequencer, std::string mainMenuPool,
                                          std::string gameplayPool,
                                          std::shared_ptr<level::ILevelCallbackSettings> callbacks)
@@ -132,7 +145,9 @@ CommonLevelSequence::CommonLevelSequence(foundation::ISequencer& sequencer, std:
   gameplay_ = sequencer.CreateState<DefaultGameplayState>("gameplay_common");
   gameplay_->Initialize(callbacks);
   interstitial->GoesTo(prepare_);
-  BaseStartLevelSequence::CreatePrematchlessSequence(prepare_, clear, create_, gameplay_);
+  auto [show, hide] = BaseStartLevelSequence::CreatePrematchStates(sequencer, "common",
+                                                                   CreatePrematchScreenState::kCommonAlias, prepare_);
+  BaseStartLevelSequence::CreatePrematchSequence(prepare_, show, clear, create_, hide, gameplay_);
 
   auto exit = sequencer.CreateState<EmptyState>("common_level_exit");
   WinResultSequence<CommonPreWinResultState, CommonPostResultState, WinResultState> win(sequencer, gameplayPool);
@@ -142,7 +157,7 @@ CommonLevelSequence::CommonLevelSequence(foundation::ISequencer& sequencer, std:
   win_result_ = win.ResultScreen();
   fail_result_ = fail.ResultScreen();
   draw_result_ = draw.ResultScreen();
-  auto tournament = sequencer.CreateState<EmptyState>("result_tournament_state");
+  auto tournament = sequencer.CreateState<ResultTournamentState>("result_tournament_state");
   auto postTournament = sequencer.CreateState<PostTournamentInterstitialState>("post_tournament_interstitial");
   gameplay_->GoesTo(win.GetStartState(), TypeConverter::GetTransitionForResult(LevelResultType::Success));
   gameplay_->GoesTo(fail.GetStartState(), TypeConverter::GetTransitionForResult(LevelResultType::Fail));

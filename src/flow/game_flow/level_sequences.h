@@ -4,10 +4,10 @@
 // sequences' start states.
 //
 // The common sequence runs a battle: "start_level_interstitial_state" → "prepare_level_state_common"
-// → "clear_main_menu_pool_common" → "level_creation_common" → "gameplay_common" (no prematch screen
-// yet), and from the gameplay state's four outcome transitions the result chains (result_sequences.h)
-// with the common states; the win, fail and draw chains go on through "result_tournament_state" (a
-// least step until the tournament result exists) and "post_tournament_interstitial", all four end
+// → "common_show_prematch_screen" → "clear_main_menu_pool_common" → "level_creation_common" (behind
+// the prematch screen) → "common_hide_prematch_screen" → "gameplay_common", and from the gameplay state's four outcome transitions the result chains (result_sequences.h)
+// with the common states; the win, fail and draw chains go on through "result_tournament_state" (the
+// tournament screen while a tournament runs) and "post_tournament_interstitial", all four end
 // in "common_level_exit". The battle's exit button asks through "Common_Exit_Confirmation_Popup"
 // when its template exists. The other modes' sequences are in mode_level_sequences.h, the
 // tutorial's in its own file.
@@ -16,11 +16,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "battle/level/levels/level_data.h"
 #include "contracts/settings/enums.h"
 #include "flow/game_flow/gameplay_states.h"
 #include "flow/game_flow/menu_states.h"
+#include "flow/game_flow/prematch_states.h"
 #include "flow/game_flow/result_sequences.h"
 #include "flow/level/level_states.h"
 #include "foundation/flow/flow_sequencer.h"
@@ -72,6 +74,7 @@ class BaseLevelSequence : public foundation::IStateSequence {
 };
 
 // Links prepare → clear → create → gameplay with default transitions; prepare starts, gameplay ends.
+// The prematch form puts the show state after prepare and the hide state after create.
 class BaseStartLevelSequence {
  public:
   static std::shared_ptr<ClearResourcesState> CreateClearResourcesState(foundation::ISequencer& sequencer,
@@ -81,6 +84,34 @@ class BaseStartLevelSequence {
                                          const foundation::StatePtr& clearMainMenuResourcesState,
                                          const foundation::StatePtr& createLevelState,
                                          const foundation::StatePtr& gameplayState);
+  static void CreatePrematchSequence(const foundation::StatePtr& prepareLevelState,
+                                     const foundation::StatePtr& showPrematchState,
+                                     const foundation::StatePtr& clearMainMenuResourcesState,
+                                     const foundation::StatePtr& createLevelState,
+                                     const foundation::StatePtr& hidePrematchState,
+                                     const foundation::StatePtr& gameplayState);
+  // "<id>_show_prematch_screen" and "<id>_hide_prematch_screen" for the screen `alias`, shown with
+  // what `prepare` chose.
+  template <class TPrepare>
+  static std::pair<std::shared_ptr<CreatePrematchScreenState>, std::shared_ptr<HidePrematchScreenState>>
+  CreatePrematchStates(foundation::ISequencer& sequencer, const std::string& id, const std::string& alias,
+                       const std::shared_ptr<TPrepare>& prepare) {
+    auto show = std::make_shared<CreatePrematchScreenState>(alias);
+    sequencer.RegisterState(show, id + "_show_prematch_screen");
+    std::weak_ptr<TPrepare> weak = prepare;
+    show->Initialize(
+        [weak]() -> std::shared_ptr<level::ILevelConfigData> {
+          auto state = weak.lock();
+          return state ? state->LevelConfigData : nullptr;
+        },
+        [weak]() -> std::shared_ptr<IMatchmakingData> {
+          auto state = weak.lock();
+          return state ? state->MatchmakingData : nullptr;
+        });
+    auto hide = std::make_shared<HidePrematchScreenState>(alias);
+    sequencer.RegisterState(hide, id + "_hide_prematch_screen");
+    return {show, hide};
+  }
 };
 
 class CommonLevelSequence final : public BaseLevelSequence {

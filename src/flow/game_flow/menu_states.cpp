@@ -1,11 +1,14 @@
 #include "flow/game_flow/menu_states.h"
 
 #include "battle/level/levels/level_data.h"
+#include "battle/level/levels/mode_configs.h"
+#include "contracts/device/game_service_interfaces.h"
 #include "contracts/flow/service_interfaces.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "flow/game_flow/gui_helpers.h"
 #include "flow/level/game_mode_module.h"
 #include "flow/tutorial/tutorial_menu_states.h"
 #include "flow/tutorial/tutorial_service.h"
@@ -13,9 +16,12 @@
 #include "framework/container/services.h"
 #include "settings/saved/garage/tank_prefs.h"
 #include "settings/saved/modes/matchmaking_prefs.h"
+#include "settings/saved/modes/random_insanity_mode_prefs.h"
 #include "settings/saved/statistics/battle_statistic_prefs.h"
 #include "settings/saved/service/player_prefs_service.h"
 #include "ui/popups/game_mode_selection_screen.h"
+
+#include <optional>
 
 namespace quillmoor::flow {
 
@@ -258,6 +264,14 @@ void GameModeScreenState::OnEnter() {
   settings->OnCloseButtonClicked = [self] {
     if (auto state = self(); state && state->IsActive() && state->OnCloseRequested) state->OnCloseRequested();
   };
+  settings->OnSettingsClicked = [self] {
+    auto state = self();
+    if (!state || !state->IsActive()) return;
+    if (state->OnSettingsClicked)
+      state->OnSettingsClicked();
+    else
+      GuiHelper::ShowMainSettingsPopup();
+  };
   settings->CommonModeService = foundation::CachedServices::CommonModeService();
   settings->CompetitionModeService = foundation::CachedServices::CompetitionModeService();
   settings->VersusFriendModeService = foundation::CachedServices::VersusFriendModeService();
@@ -266,6 +280,12 @@ void GameModeScreenState::OnEnter() {
       TutorialSettings ? TutorialSettings : std::dynamic_pointer_cast<ui::ITutorialSettings>(GetTutorialSettings());
   if (auto prefs = foundation::CachedServices::PlayerPrefs()) settings->BattleStatisticPrefs = prefs->BattleStatistic();
   settings->LocalizationService = foundation::CachedServices::Localization();
+  settings->OnShow = [] {
+    if (auto music = foundation::CachedServices::MusicManager()) music->SwitchToRadioVersion(kMusicReason);
+  };
+  settings->OnHidden = [] {
+    if (auto music = foundation::CachedServices::MusicManager()) music->SwitchToNormalVersion(kMusicReason);
+  };
   uiManager->Show<ui::GameModeSelectionScreen>(kPopupAlias, settings);
   shown_ = true;
   OnEntered().Invoke(*this);
@@ -337,6 +357,34 @@ void UserProgressHelper::ApplyRewards(const std::string& eventSourceType,
   }
   rewards->ApplyCommonRewards(eventSourceType);
   engine::LogInfo("Battle rewards applied (" + eventSourceType + "): " + rewards->ToString());
+}
+
+void UserProgressHelper::TryIncrementRandomInsanityStats(settings::LevelResultType levelResultType,
+                                                         const level::RandomInsanityModeConfig* config) {
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  auto record = prefs ? prefs->RandomInsanityModePrefs() : nullptr;
+  if (!record) {
+    engine::LogError("UserProgressHelper: no random insanity prefs to count the battle in");
+    return;
+  }
+  std::optional<level::RandomInsanityModeConfig> loaded;
+  if (!config) {
+    try {
+      loaded = level::RandomInsanityModeConfig::Load();
+    } catch (const std::exception& error) {
+      engine::LogError(std::string("UserProgressHelper: the random insanity battle is not counted: ") + error.what());
+      return;
+    }
+    config = &*loaded;
+  }
+  const auto& source = config->AiDifficultyParameters();
+  settings::RandomInsanityAiDifficultyParameters parameters;
+  parameters.PlayerTankId = source.PlayerTankId;
+  parameters.AiDifficultyRange = foundation::MinMaxInt(source.AiDifficultyMin, source.AiDifficultyMax);
+  parameters.WinAiDifficultyImpact = source.WinAiDifficultyImpact;
+  parameters.LoseAiDifficultyImpact = source.LoseAiDifficultyImpact;
+  parameters.LoseStreakForResetDifficulty = source.LoseStreakForResetDifficulty;
+  record->IncrementBattle(parameters, levelResultType);
 }
 
 void TryUnlockTankState::OnEnter() {

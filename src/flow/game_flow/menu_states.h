@@ -27,6 +27,9 @@
 #include "foundation/flow/sequencer_state.h"
 #include "framework/events/multicast_event.h"
 
+namespace quillmoor::level {
+class RandomInsanityModeConfig;
+}
 namespace quillmoor::engine {
 class GameObject;
 }
@@ -116,6 +119,8 @@ class UpgradeState : public ScreenStateStandIn {
 class GameModeScreenState : public ScreenStateStandIn {
  public:
   static constexpr const char* kPopupAlias = "Game_Mode_Selection_Popup";
+  // The music's radio version while the popup is up.
+  static constexpr const char* kMusicReason = "GameModeSelectionPopup";
   std::function<void(GameMode)> OnGameModeClicked;
   std::shared_ptr<ui::ITutorialSettings> TutorialSettings;
   // Raised at every entry once the popup is up.
@@ -251,6 +256,10 @@ class UserProgressHelper {
   // Grants the last completed battle's rewards with the event source (`levelManager` null: the
   // cached one). A battle with no result or no rewards is logged as an error.
   static void ApplyRewards(const std::string& eventSourceType, const std::shared_ptr<ILevelManager>& levelManager = nullptr);
+  // One random insanity battle more in the mode's saved record for the player's tank, moving its
+  // computer difficulty by the mode config's parameters (`config` null: the mode's content).
+  static void TryIncrementRandomInsanityStats(settings::LevelResultType levelResultType,
+                                              const level::RandomInsanityModeConfig* config = nullptr);
   static bool HasWonBattleInThisSession();
 };
 

@@ -3,19 +3,25 @@
 // built like the common one (level_sequences.h) from its mode's states:
 //
 // - start: "start_level_interstitial_state" ("start_level_interstitial_state_dummy", closing at
-//   once, for the competition) → the mode's preparation → "clear_main_menu_pool_<id>" →
-//   "level_creation_<id>" → (random insanity: "wait_for_level_start_state", until the battle's
-//   level-started event) → "gameplay_<id>" (no prematch screen yet, as in the common mode);
+//   once, for the competition) → the mode's preparation → "<prematch>_show_prematch_screen" →
+//   "clear_main_menu_pool_<id>" → "level_creation_<id>" → "<prematch>_hide_prematch_screen" →
+//   (random insanity: "wait_for_level_start_state", until the battle's level-started event) →
+//   "gameplay_<id>"; the prematch prefix is the id, but "common" for the campaign, and random
+//   insanity shows "Prematch_Screen_Random_Insanity";
 // - the four outcome chains of result_sequences.h with the mode's pre-result, post-result and
 //   result screen states; the competition's win, fail and draw chains go on through
 //   "result_tournament_state" and "post_tournament_interstitial", the others' straight to
 //   "<id>_level_exit", where every exit chain ends too.
 //
-// A mode's pre-result state completes the level with its result (not after an exit), counts the
-// battle for the mode's level type, and on a win moves the campaign or the competition to its next
-// stage (the saved stage). Until the modes' own
-// result screens exist, every mode shows the common ones ("Result_Screen_Win", "Result_Screen_Lose",
-// "Result_Screen_Draw") with its own result data.
+// A mode's pre-result state completes the level with its result (not after an exit) and grants the
+// battle's rewards under the mode's event source ("campaign_mode", "competition_mode",
+// "versus_friend_mode", "shell_draft_mode"). The campaign, competition and versus-friend states then
+// send "match_finish" (the campaign also "match_finish_campaign"), count the battle for the battle
+// statistics, and on a win move the campaign or the competition to its next stage (the saved
+// stage). The random-insanity states keep the mode's own battle record instead (no "match_finish",
+// no general statistics); its exit, and its post-result states, reset the battle's experience bonus.
+// Until the modes' own result screens exist, every mode shows the common ones ("Result_Screen_Win",
+// "Result_Screen_Lose", "Result_Screen_Draw") with its own result data.
 
 #include <memory>
 #include <string>
@@ -35,6 +41,8 @@ class ModePreResultState : public foundation::SequencerState {
   virtual LevelResultType ResultType() const = 0;
   virtual GameMode Mode() const = 0;
   void OnEnter() override;
+  // The event source the mode's rewards are granted under.
+  static std::string EventSource(GameMode mode);
 };
 
 template <GameMode TMode, LevelResultType TResult>
@@ -67,19 +75,23 @@ QM_MODE_PRE_STATE(RandomInsanityPreDrawResultState, RandomInsanity, Draw)
 QM_MODE_PRE_STATE(RandomInsanityPreExitResultState, RandomInsanity, Exit)
 #undef QM_MODE_PRE_STATE
 
-#define QM_MODE_POST_STATE(Class)                          \
-  class Class final : public foundation::SequencerState {  \
-   public:                                                 \
-    static constexpr const char* ClassName = #Class;       \
-    void OnEnter() override {                              \
-      SequencerState::OnEnter();                           \
-      CloseState();                                        \
-    }                                                      \
+// Closes at once; the random-insanity one first resets the battle's experience bonus.
+class ModePostResultState : public foundation::SequencerState {
+ public:
+  virtual GameMode Mode() const = 0;
+  void OnEnter() override;
+};
+
+#define QM_MODE_POST_STATE(Class, TMode)                               \
+  class Class final : public ModePostResultState {                     \
+   public:                                                             \
+    static constexpr const char* ClassName = #Class;                   \
+    GameMode Mode() const override { return GameMode::TMode; }         \
   };
-QM_MODE_POST_STATE(CampaignPostResultState)
-QM_MODE_POST_STATE(CompetitionPostResultState)
-QM_MODE_POST_STATE(VersusFriendPostResultState)
-QM_MODE_POST_STATE(RandomInsanityPostResultState)
+QM_MODE_POST_STATE(CampaignPostResultState, Campaign)
+QM_MODE_POST_STATE(CompetitionPostResultState, Competition)
+QM_MODE_POST_STATE(VersusFriendPostResultState, VersusFriend)
+QM_MODE_POST_STATE(RandomInsanityPostResultState, RandomInsanity)
 #undef QM_MODE_POST_STATE
 
 // A mode's result screen state over the common screens.
@@ -139,12 +151,14 @@ class ModeLevelSequence : public BaseLevelSequence {
     gameplay_ = sequencer.CreateState<DefaultGameplayState>("gameplay_" + id);
     gameplay_->Initialize(callbacks);
     interstitial->GoesTo(prepare_);
+    auto [show, hide] =
+        BaseStartLevelSequence::CreatePrematchStates(sequencer, TTraits::kPrematchId, TTraits::kPrematchAlias, prepare_);
     if constexpr (TTraits::kWaitForLevelStart) {
       auto wait = sequencer.CreateState<WaitForLevelStartState>("wait_for_level_start_state");
-      BaseStartLevelSequence::CreatePrematchlessSequence(prepare_, clear, create_, wait);
+      BaseStartLevelSequence::CreatePrematchSequence(prepare_, show, clear, create_, hide, wait);
       wait->GoesTo(gameplay_);
     } else {
-      BaseStartLevelSequence::CreatePrematchlessSequence(prepare_, clear, create_, gameplay_);
+      BaseStartLevelSequence::CreatePrematchSequence(prepare_, show, clear, create_, hide, gameplay_);
     }
 
     auto exit = sequencer.CreateState<EmptyState>(id + "_level_exit");
@@ -163,7 +177,7 @@ class ModeLevelSequence : public BaseLevelSequence {
     leave.GetFinalState()->GoesTo(exit);
     foundation::StatePtr afterResult = exit;
     if constexpr (TTraits::kTournament) {
-      auto tournament = sequencer.CreateState<EmptyState>("result_tournament_state");
+      auto tournament = sequencer.CreateState<ResultTournamentState>("result_tournament_state");
       auto postTournament = sequencer.CreateState<PostTournamentInterstitialState>("post_tournament_interstitial");
       tournament->GoesTo(postTournament);
       postTournament->GoesTo(exit);
@@ -192,6 +206,9 @@ class ModeLevelSequence : public BaseLevelSequence {
 
 struct CampaignSequenceTraits {
   static constexpr const char* kId = "campaign";
+  // The prematch states' prefix and screen.
+  static constexpr const char* kPrematchId = "common";
+  static constexpr const char* kPrematchAlias = CreatePrematchScreenState::kCommonAlias;
   static constexpr const char* kPrepareAlias = "prepare_level_state_campaign";
   static constexpr GameMode kMode = GameMode::Campaign;
   static constexpr bool kStartInterstitial = true;
@@ -209,6 +226,9 @@ struct CampaignSequenceTraits {
 
 struct CompetitionSequenceTraits {
   static constexpr const char* kId = "competition";
+  // The prematch states' prefix and screen.
+  static constexpr const char* kPrematchId = "competition";
+  static constexpr const char* kPrematchAlias = CreatePrematchScreenState::kCommonAlias;
   static constexpr const char* kPrepareAlias = "prepare_competition_level_state";
   static constexpr GameMode kMode = GameMode::Competition;
   static constexpr bool kStartInterstitial = false;
@@ -226,6 +246,9 @@ struct CompetitionSequenceTraits {
 
 struct VersusFriendSequenceTraits {
   static constexpr const char* kId = "versus_friend";
+  // The prematch states' prefix and screen.
+  static constexpr const char* kPrematchId = "versus_friend";
+  static constexpr const char* kPrematchAlias = CreatePrematchScreenState::kCommonAlias;
   static constexpr const char* kPrepareAlias = "prepare_versus_friend_level_state";
   static constexpr GameMode kMode = GameMode::VersusFriend;
   static constexpr bool kStartInterstitial = true;
@@ -243,6 +266,9 @@ struct VersusFriendSequenceTraits {
 
 struct RandomInsanitySequenceTraits {
   static constexpr const char* kId = "random_insanity";
+  // The prematch states' prefix and screen.
+  static constexpr const char* kPrematchId = "random_insanity";
+  static constexpr const char* kPrematchAlias = CreatePrematchScreenState::kRandomInsanityAlias;
   static constexpr const char* kPrepareAlias = "prepare_level_state_random_insanity";
   static constexpr GameMode kMode = GameMode::RandomInsanity;
   static constexpr bool kStartInterstitial = true;

@@ -1,11 +1,15 @@
 #include "flow/game_flow/result_sequences.h"
 
+#include "contracts/analytics/game_service_interfaces.h"
 #include "engine/core/log.h"
 #include "engine/core/type_enum.h"
 #include "foundation/localization/i_localization_service.h"
 #include "flow/game_flow/gui_helpers.h"
 #include "flow/level/game_mode_module.h"
 #include "foundation/services/cached_services.h"
+#include "framework/container/services.h"
+#include "settings/saved/statistics/battle_statistic_prefs.h"
+#include "settings/saved/store/ads_prefs.h"
 
 namespace quillmoor::flow {
 
@@ -73,6 +77,48 @@ void ResultScreenStateBase::FillSettings(ui::ResultScreenSettings& settings) {
   };
   settings.OnResultAnimationCompleted = [] { GuiHelper::TryShowRateUs(); };
   settings.ShowNoInternetPopup = [] { GuiHelper::ShowNoInternetPopup(); };
+  FillDoublingOffer(settings);
+}
+
+ResultDoublingOffer ResultScreenStateBase::CreateDoublingOffer() const {
+  auto prefs = foundation::CachedServices::PlayerPrefs();
+  auto statistics = prefs ? prefs->BattleStatistic() : nullptr;
+  return ResultDoublingOffer(prefs ? prefs->ResultScreen() : nullptr, statistics ? statistics->TotalBattlesCount() : 0,
+                             DoublingClock);
+}
+
+void ResultScreenStateBase::FillDoublingOffer(ui::ResultScreenSettings& settings) {
+  auto result = LastResultData();
+  auto rewards = result ? result->Rewards() : nullptr;
+  if (!rewards) return;
+  bool hasMedals = false;
+  for (const auto& [type, value] : rewards->Entries()) hasMedals |= type == level::CommonRewardType::Medals && value > 0;
+  if (!hasMedals) return;
+  CreateDoublingOffer().ResetIfRested();
+  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
+  settings.IsDoublingAvailable = [weak] {
+    auto self = std::static_pointer_cast<ResultScreenStateBase>(weak.lock());
+    return self && self->CreateDoublingOffer().IsAvailable();
+  };
+  const LevelResultType resultType = result->ResultType();
+  settings.OnDoublingRequested = [weak, resultType, rewards] {
+    auto self = std::static_pointer_cast<ResultScreenStateBase>(weak.lock());
+    if (!self || !self->IsActive()) return;
+    auto offer = self->CreateDoublingOffer();
+    if (!offer.IsAvailable()) return;
+    auto advertising = self->AdvertisingManager ? self->AdvertisingManager : framework::Services::AdvertisingManager();
+    if (!advertising) {
+      engine::LogError(self->UiItemAlias() + ": no advertising manager for the doubling video");
+      return;
+    }
+    offer.Request(
+        *advertising, resultType, rewards,
+        [rewards] {
+          engine::LogInfo("Battle medals doubled: " +
+                          std::to_string(rewards->GetCommonRewardValue(level::CommonRewardType::Medals)));
+        },
+        [] { GuiHelper::ShowNoInternetPopup(); });
+  };
 }
 
 void ResultScreenStateBase::ShowLevelResult() {
@@ -169,6 +215,63 @@ void ResultScreenStateBase::RestartLevel() {
     ChargesGuiHelper::ValidateCharges(restart, nullptr);
 }
 
+void ResultTournamentState::OnEnter() {
+  SequencerState::OnEnter();
+  closing_ = false;
+  auto tournament = TournamentService ? TournamentService : foundation::CachedServices::TournamentService();
+  if (!tournament || !tournament->HasStarted()) {
+    CloseState();
+    return;
+  }
+  auto uiManager = foundation::CachedServices::UiManager();
+  if (!uiManager) {
+    engine::LogError("ResultTournamentState: no UI manager to show the tournament");
+    CloseState();
+    return;
+  }
+  auto manager = LevelManager ? LevelManager : foundation::CachedServices::LevelManager();
+  auto settings = std::make_shared<ui::TournamentScreenSettings>();
+  settings->LevelResultData = manager ? manager->LastPlayedLevelResultData() : nullptr;
+  settings->PointsCount = tournament->PointsCount();
+  const std::string points = std::to_string(settings->PointsCount);
+  settings->Message = points + " points";
+  if (auto localization = foundation::CachedServices::Localization()) {
+    try {
+      settings->Message = localization->GetTextForKey("UI/Tournament_Screen/Points", {points});
+    } catch (const std::exception& error) {
+      engine::LogWarning(std::string("Tournament screen: ") + error.what());
+    }
+  }
+  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
+  settings->OnCloseRequested = [weak] {
+    if (auto self = std::static_pointer_cast<ResultTournamentState>(weak.lock())) self->CloseScreen();
+  };
+  uiManager->ShowItem(kScreenAlias, settings, {}, [] {
+    if (auto crossFade = foundation::CachedServices::CrossFade()) crossFade->FadeOut(nullptr);
+  }, {});
+}
+
+void ResultTournamentState::CloseScreen() {
+  if (!IsActive() || closing_) return;
+  closing_ = true;
+  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
+  auto hide = [weak] {
+    auto self = weak.lock();
+    if (!self || !self->IsActive()) return;
+    auto close = [weak] {
+      if (auto state = weak.lock(); state && state->IsActive()) state->CloseState();
+    };
+    if (auto uiManager = foundation::CachedServices::UiManager())
+      uiManager->Hide(kScreenAlias, {}, close);
+    else
+      close();
+  };
+  if (auto crossFade = foundation::CachedServices::CrossFade())
+    crossFade->FadeIn(std::nullopt, hide);
+  else
+    hide();
+}
+
 void CommonPreResultState::OnEnter() {
   SequencerState::OnEnter();
   auto manager = LevelManager ? LevelManager : foundation::CachedServices::LevelManager();
@@ -179,6 +282,8 @@ void CommonPreResultState::OnEnter() {
     manager->CompleteLevel(result);
     UserProgressHelper::ApplyRewards(kEventSource, manager);
   }
+  engine::LogInfo("Analytics event match_finish");
+  if (auto analytics = foundation::CachedServices::CustomAnalyticsService()) analytics->SendEvent("match_finish", {});
   UserProgressHelper::TryIncrementBattleStatistics(result, levelType);
   UserProgressHelper::TryIncrementUnlockTankModeBattle();
   CloseState();

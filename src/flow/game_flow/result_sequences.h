@@ -9,7 +9,8 @@
 //
 // A result screen state shows its screen and stays until the screen calls back: continue covers
 // the screen, hides it (and the win's rewards popup over it, when still open) and closes; restart checks for a charge, sets the game mode module's next
-// mode to the state's own mode, then continues.
+// mode to the state's own mode, then continues. A battle that earned medals offers their doubling
+// by a rewarded video on its screen (result_doubling.h).
 
 #include <functional>
 #include <memory>
@@ -18,9 +19,11 @@
 
 #include "battle/level/levels/level_data.h"
 #include "contracts/flow/service_interfaces.h"
+#include "contracts/meta/service_interfaces.h"
 #include "contracts/settings/enums.h"
 #include "flow/crossfade/fade_states.h"
 #include "flow/game_flow/menu_states.h"
+#include "flow/game_flow/result_doubling.h"
 #include "flow/level/interstitial_states.h"
 #include "flow/level/level_states.h"
 #include "foundation/flow/flow_sequencer.h"
@@ -66,6 +69,10 @@ class ResultScreenStateBase : public foundation::SequencerState {
 
   // Null: the cached services.
   std::shared_ptr<ILevelManager> LevelManager;
+  // Null: the registered one.
+  std::shared_ptr<analytics::IAdvertisingManager> AdvertisingManager;
+  // The doubling offer's clock; unset: the local clock.
+  std::function<engine::DateTime()> DoublingClock;
   // Whether a charge lets the restart go on; unset: the charges check of the game's popups.
   std::function<void(std::function<void()> onValidated)> ValidateCharges;
 
@@ -89,6 +96,9 @@ class ResultScreenStateBase : public foundation::SequencerState {
   virtual std::shared_ptr<ui::ResultScreenSettings> CreateSettings() = 0;
   // Fills the actions every result screen gets.
   void FillSettings(ui::ResultScreenSettings& settings);
+  // A battle that earned medals gets the doubling offer on its screen.
+  void FillDoublingOffer(ui::ResultScreenSettings& settings);
+  ResultDoublingOffer CreateDoublingOffer() const;
   std::shared_ptr<ILevelManager> Manager() const;
   std::shared_ptr<level::ILevelResultData> LastResultData() const;
 
@@ -259,6 +269,23 @@ class ExitLevelSequence final : public foundation::IStateSequence {
 
  private:
   foundation::StatePtr start_, final_;
+};
+
+// "result_tournament_state": after a common or competition result, while a tournament runs, shows
+// "Tournament_Screen" with the battle's result data and the player's points (uncovering the screen
+// as it shows); its exit covers the screen, hides it and closes the state. No tournament: closes at
+// once.
+class ResultTournamentState final : public foundation::SequencerState {
+ public:
+  static constexpr const char* kScreenAlias = "Tournament_Screen";
+  // Null: the cached ones.
+  std::shared_ptr<meta::ITournamentService> TournamentService;
+  std::shared_ptr<ILevelManager> LevelManager;
+  void OnEnter() override;
+  void CloseScreen();
+
+ private:
+  bool closing_ = false;
 };
 
 // The common mode's pre-result step: the level completed with its result (not after an exit),

@@ -56,6 +56,10 @@ void SettingsHelper::SetPrivacyManager(std::shared_ptr<device::IPrivacyManager> 
   OverriddenPrivacyManager() = std::move(privacyManager);
 }
 
+bool SettingsHelper::HasPrivacyManager() {
+  return OverriddenPrivacyManager() != nullptr || framework::Services::PrivacyManager() != nullptr;
+}
+
 bool SettingsHelper::IsSafeWebAddress(const std::string& url) {
   static constexpr std::string_view kScheme = "https://";
   if (url.size() <= kScheme.size() || url.compare(0, kScheme.size(), kScheme) != 0) return false;

@@ -33,6 +33,8 @@ class SettingsHelper {
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
   // Tests set their own; null: the registered one (none: the link does nothing).
   static void SetPrivacyManager(std::shared_ptr<device::IPrivacyManager> privacyManager);
+  // Whether the terms link has a privacy manager to ask.
+  static bool HasPrivacyManager();
 };
 
 }  // namespace quillmoor::flow

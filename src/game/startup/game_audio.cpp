@@ -62,6 +62,10 @@ GameAudio::GameAudio(bool openDevice) {
   sound_registration_.emplace(sound_, std::vector<framework::ServiceBinding>{{engine::TypeOf<device::ISoundManager>(),
                                                                               framework::ServiceBindingOptions::None}});
   framework::Services::Container().AddService(*sound_registration_);
+  music_ = std::make_shared<device::MusicManager>();
+  music_registration_.emplace(music_, std::vector<framework::ServiceBinding>{{engine::TypeOf<device::IMusicManager>(),
+                                                                              framework::ServiceBindingOptions::None}});
+  framework::Services::Container().AddService(*music_registration_);
 
   try {
     taptic_ = std::make_shared<GameTapticService>(device::TapticServiceSettings::Load());
@@ -80,6 +84,7 @@ GameAudio::~GameAudio() {
   // Holders that keep the services past this point find them silent.
   if (taptic_registration_) framework::Services::Container().RemoveService(*taptic_registration_);
   framework::Services::Container().RemoveService(*sound_registration_);
+  framework::Services::Container().RemoveService(*music_registration_);
   if (taptic_) taptic_->Empty();
   sound_->Empty();
   if (device_opened_) engine::AudioDevice::Close();

@@ -2,7 +2,7 @@
 // The game's sound and haptics. A windowed run opens the sound device; a headless run, or a device
 // that will not open (one logged warning), keeps the silent back end, where every sound still keeps
 // time on the game clock. It also makes the game's one sound manager and haptics service and
-// registers them in the services container, so every scene reaches them through
+// registers them, with the music manager, in the services container, so every scene reaches them through
 // foundation::CachedServices::SoundManager() and TapticService(). Closing stops every sound, empties
 // both services (they answer as silent from then on, for holders that outlive the game) and closes
 // the device it opened. Main thread only; one at a time.
@@ -13,6 +13,7 @@
 
 #include "contracts/device/game_service_interfaces.h"
 #include "device/haptics/taptic_service.h"
+#include "device/sound/music_manager.h"
 #include "device/sound/sound_manager.h"
 #include "engine/core/object.h"
 #include "framework/container/service_descriptor.h"
@@ -82,11 +83,14 @@ class GameAudio {
   device::SoundManager& SoundManager() const { return *sound_->Manager(); }
   // Null without haptic bindings.
   device::TapticService* TapticService() const { return taptic_ ? taptic_->Service() : nullptr; }
+  device::MusicManager& MusicManager() const { return *music_; }
 
  private:
   std::shared_ptr<GameSoundService> sound_;
   std::shared_ptr<GameTapticService> taptic_;
+  std::shared_ptr<device::MusicManager> music_;
   std::optional<framework::ServiceDescriptor> sound_registration_;
+  std::optional<framework::ServiceDescriptor> music_registration_;
   std::optional<framework::ServiceDescriptor> taptic_registration_;
   bool device_opened_ = false;
 };

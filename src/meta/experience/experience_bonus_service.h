@@ -30,7 +30,7 @@ class ExperienceBonusService final : public engine::Object,
   // A null action is refused (logged): a deed without a kind earns nothing and would only trip a
   // later calculation.
   void RegisterLevelAction(std::shared_ptr<const IProgressionAction> action) override;
-  void ResetLevelExperienceBonus();
+  void ResetLevelExperienceBonus() override;
 
   int CurrentLevelExperienceBonus() const noexcept { return current_level_experience_bonus_; }
   int GetPerfectShotsCounter() const noexcept { return perfect_shots_counter_; }

@@ -1,9 +1,13 @@
 #include "meta/rewards/reward_popup_helper.h"
 
+#include "contracts/device/game_service_interfaces.h"
 #include "contracts/ui/ui_manager.h"
 #include "engine/core/log.h"
 #include "foundation/services/cached_services.h"
+#include "meta/chests/chest_service.h"
 #include "meta/rewards/reward.h"
+
+#include <optional>
 
 namespace quillmoor::meta {
 
@@ -27,10 +31,21 @@ const std::shared_ptr<IContentReward>& FirstOfSingleReward(const std::shared_ptr
   return reward->Items().front();
 }
 
+// The music's radio version while the popup is up, under the popup kind's reason.
+void AddMusicSwitch(ui::RewardPopupViewSettings& settings, const std::string& reason) {
+  settings.OnShow = [reason] {
+    if (auto music = foundation::CachedServices::MusicManager()) music->SwitchToRadioVersion(reason);
+  };
+  settings.OnHidden = [reason] {
+    if (auto music = foundation::CachedServices::MusicManager()) music->SwitchToNormalVersion(reason);
+  };
+}
+
 template <class TSettings>
-void ShowWithClose(const std::string& alias, const std::shared_ptr<TSettings>& settings,
+void ShowWithClose(const std::string& alias, const std::shared_ptr<TSettings>& settings, const std::string& musicReason,
                    std::function<void()> exitCallback, std::function<void()> hiddenCallback) {
   auto manager = UiManager();
+  AddMusicSwitch(*settings, musicReason);
   std::weak_ptr<ui::IUiManager> weak = manager;
   std::weak_ptr<TSettings> weakSettings = settings;
   settings->OnCloseRequested = [weak, weakSettings, alias, exitCallback, hiddenCallback] {
@@ -43,6 +58,15 @@ void ShowWithClose(const std::string& alias, const std::shared_ptr<TSettings>& s
     if (exitCallback) exitCallback();
   };
   manager->ShowItem(alias, settings, {}, settings->OnShow, {});
+}
+// The chest service's record of the id; throws its "Chest data not found (id: <id>)".
+std::optional<ChestData> ChestDataOf(const std::string& chestId) {
+  auto service = foundation::CachedServices::ChestService();
+  if (!service) {
+    engine::LogError("Chest popup: no chest service for the chest \"" + chestId + "\"");
+    return std::nullopt;
+  }
+  return service->GetData(chestId);
 }
 }  // namespace
 
@@ -89,7 +113,8 @@ void RewardPopupHelper::ShowChestReward(const std::shared_ptr<Reward>& reward, s
   settings->ChestReward = chest->Reward();
   settings->Lines = RewardLines(settings->ChestReward);
   if (const auto* item = dynamic_cast<const IChestContentItem*>(chest->ContentItem().get())) settings->ChestId = item->ChestId();
-  ShowWithClose(kChestOpenPopup, settings, std::move(exitCallback), std::move(hiddenCallback));
+  settings->ChestData = ChestDataOf(settings->ChestId);
+  ShowWithClose(kChestOpenPopup, settings, kChestMusicReason, std::move(exitCallback), std::move(hiddenCallback));
 }
 
 void RewardPopupHelper::ShowRewardPopup(const std::shared_ptr<Reward>& reward, const std::string& type,
@@ -97,7 +122,7 @@ void RewardPopupHelper::ShowRewardPopup(const std::shared_ptr<Reward>& reward, c
   auto settings = std::make_shared<RewardPopupSettings>();
   settings->Reward = reward;
   settings->Lines = RewardLines(reward);
-  ShowWithClose(type, settings, std::move(exitCallback), std::move(hiddenCallback));
+  ShowWithClose(type, settings, kRewardMusicReason, std::move(exitCallback), std::move(hiddenCallback));
 }
 
 void RewardPopupHelper::ShowRankReward(const std::shared_ptr<Reward>& reward, int rank,
@@ -116,7 +141,7 @@ void RewardPopupHelper::ShowTankRewardPopup(const std::shared_ptr<Reward>& rewar
   settings->Rank = rank;
   settings->Reward = reward;
   settings->Lines = RewardLines(reward);
-  ShowWithClose(kRankTankRewardPopup, settings, std::move(exitCallback), nullptr);
+  ShowWithClose(kRankTankRewardPopup, settings, kRewardMusicReason, std::move(exitCallback), nullptr);
 }
 
 void RewardPopupHelper::ShowPopupForMultipleReward(const std::shared_ptr<Reward>& reward,
@@ -129,7 +154,8 @@ void RewardPopupHelper::ShowPopupForMultipleReward(const std::shared_ptr<Reward>
   auto settings = std::make_shared<MultipleRewardPopupSettings>();
   settings->Reward = reward;
   settings->Lines = RewardLines(reward);
-  ShowWithClose(kMultipleRewardPopup, settings, std::move(exitCallback), std::move(hiddenCallback));
+  ShowWithClose(kMultipleRewardPopup, settings, kMultipleRewardMusicReason, std::move(exitCallback),
+                std::move(hiddenCallback));
 }
 
 void RewardPopupHelper::ShowCampaignChestReward(const std::shared_ptr<Reward>& reward,
@@ -137,8 +163,9 @@ void RewardPopupHelper::ShowCampaignChestReward(const std::shared_ptr<Reward>& r
   auto settings = std::make_shared<ChestPopupSettings>();
   settings->ChestReward = reward;
   settings->ChestId = kCampaignChestId;
+  settings->ChestData = ChestDataOf(settings->ChestId);
   settings->Lines = RewardLines(reward);
-  ShowWithClose(kChestOpenPopup, settings, std::move(exitCallback), nullptr);
+  ShowWithClose(kChestOpenPopup, settings, kChestMusicReason, std::move(exitCallback), nullptr);
 }
 
 }  // namespace quillmoor::meta

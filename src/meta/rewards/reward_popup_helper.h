@@ -2,8 +2,8 @@
 // Picks and shows the popup for a reward: the rank tank popup for a tank unlock given at a rank,
 // the chest popup for a chest, else the popup named by the item's own UiItemName. Every popup's
 // close action hides it (the hidden callback runs once it has hidden) and then runs the exit
-// callback; every callback may be empty. OnShow and OnHidden of the settings are the music's hooks
-// (left empty until the music manager switches versions). Main thread only.
+// callback; every callback may be empty. OnShow and OnHidden of the settings switch the music to its
+// radio version and back, with the popup kind's reason. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "contracts/ui/ui_item_settings.h"
+#include "meta/chests/chest_service.h"
 #include "ui/popups/reward_popups.h"
 
 namespace quillmoor::ui {
@@ -48,6 +49,8 @@ class ChestPopupSettings : public ui::RewardPopupViewSettings {
  public:
   std::shared_ptr<meta::Reward> ChestReward;
   std::string ChestId;
+  // The chest service's record of ChestId (its opening animation and icon).
+  std::optional<::quillmoor::meta::ChestData> ChestData;
 };
 
 class RewardPopupHelper {
@@ -56,6 +59,10 @@ class RewardPopupHelper {
   static constexpr const char* kChestOpenPopup = "Chest_Open_Popup";
   static constexpr const char* kMultipleRewardPopup = "Multiple_Reward_Popup";
   static constexpr const char* kCampaignChestId = "Campaign";
+  // The music's radio version while a popup is up, one reason per popup kind.
+  static constexpr const char* kChestMusicReason = "ChestPopup";
+  static constexpr const char* kRewardMusicReason = "RewardPopup";
+  static constexpr const char* kMultipleRewardMusicReason = "MultipleRewardPopup";
 
   // Null: the cached UI manager (tests set their own).
   static void SetUiManager(std::shared_ptr<ui::IUiManager> uiManager);

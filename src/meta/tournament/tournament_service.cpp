@@ -18,4 +18,11 @@ void TournamentService::AddPointsDelayed(int points) {
   prefs->AddPoints(points, true);
 }
 
+int TournamentService::PointsCount() const {
+  auto prefs = Prefs;
+  if (!prefs)
+    if (auto service = foundation::CachedServices::PlayerPrefs()) prefs = service->Tournament();
+  return prefs ? prefs->PointsCount() : 0;
+}
+
 }  // namespace quillmoor::meta

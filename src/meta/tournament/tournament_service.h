@@ -1,6 +1,7 @@
 #pragma once
 // The least tournament service: a battle's points go straight into the saved tournament points
-// (there is no running tournament to hold them back yet). Queued with the meta services.
+// (there is no running tournament to hold them back yet). No tournament timer runs yet, so no
+// tournament has started and the result chains pass by its screen. Queued with the meta services.
 
 #include <memory>
 
@@ -27,6 +28,9 @@ class TournamentService final : public engine::Object,
   }
   // Throws std::invalid_argument for negative points; std::logic_error without saved state.
   void AddPointsDelayed(int points) override;
+  bool HasStarted() const override { return false; }
+  // 0 without saved state.
+  int PointsCount() const override;
   // Null: the saved prefs (tests set their own).
   std::shared_ptr<settings::ITournamentPrefs> Prefs;
 };

@@ -132,6 +132,12 @@ void GameModeSelectionScreen::OnShow() {
     close->GetOnClick().RemoveListener(close_listener_);
     close_listener_ = close->GetOnClick().AddListener([this] { Close(); });
   }
+  if (auto button = settings_button_.Lock()) {
+    button->GetOnClick().RemoveListener(settings_listener_);
+    settings_listener_ = button->GetOnClick().AddListener([this] {
+      if (auto current = ItemSettings(); current && current->OnSettingsClicked) current->OnSettingsClicked();
+    });
+  }
   panel_tokens_.clear();
   for (auto* panel : mode_panels_) {
     panel_tokens_.push_back(panel->OnClicked.Add([this](GameMode mode) { HandleModeClicked(mode); }));
@@ -159,7 +165,8 @@ void GameModeSelectionScreen::HandleHardwareBackButtonClickedInternal() {
 void GameModeSelectionScreen::OnHidden() {
   if (auto settings = ItemSettings(); settings && settings->OnHidden) settings->OnHidden();
   if (auto close = close_button_.Lock()) close->GetOnClick().RemoveListener(close_listener_);
-  close_listener_ = 0;
+  if (auto button = settings_button_.Lock()) button->GetOnClick().RemoveListener(settings_listener_);
+  close_listener_ = settings_listener_ = 0;
   for (std::size_t i = 0; i < mode_panels_.size(); ++i) {
     mode_panels_[i]->OnHidden();
     if (i < panel_tokens_.size()) mode_panels_[i]->OnClicked.Remove(panel_tokens_[i]);
@@ -178,6 +185,7 @@ void GameModeSelectionScreen::Deinitialize() {
 void GameModeSelectionScreen::Describe(engine::ComponentType<GameModeSelectionScreen>& type) {
   DescribeItem(type);
   type.Field("closeButton", &GameModeSelectionScreen::close_button_)
+      .Field("settingsButton", &GameModeSelectionScreen::settings_button_)
       .Field("commonModePanel", &GameModeSelectionScreen::common_mode_panel_)
       .Field("competitionModePanel", &GameModeSelectionScreen::competition_mode_panel_)
       .Field("versusFriendModePanel", &GameModeSelectionScreen::versus_friend_mode_panel_)

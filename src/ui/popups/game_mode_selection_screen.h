@@ -2,11 +2,12 @@
 // "Game_Mode_Selection_Popup": one panel per mode (common, competition, versus friend,
 // campaign), each telling whether its mode is unlocked and how many battles unlock it; the
 // campaign panel also shows the stage reached, or its limit panel once every stage is done. The
-// popup reports only the picked mode and the wish to close; it never navigates.
+// popup reports only the picked mode, the wish to close and its settings button (which stands in
+// for the menu's settings button until the main screen has its own); it never navigates.
 //
 // Scene file types: "DefaultModePanel" / "LimitedModePanel" ("button", "animator", "lockPanel",
 // "lockIcon", "unlockText"; the limited one also "progressLabel", "limitedPanel") and
-// "GameModeSelectionScreen" (the item fields, "closeButton", "commonModePanel",
+// "GameModeSelectionScreen" (the item fields, "closeButton", "settingsButton", "commonModePanel",
 // "competitionModePanel", "versusFriendModePanel", "campaignModePanel", "quickMatchTutorialTemplate").
 // Main thread only.
 
@@ -37,6 +38,7 @@ using settings::GameMode;
 class GameModeSelectionScreenSettings : public IUiItemSettings {
  public:
   std::function<void()> OnCloseButtonClicked;
+  std::function<void()> OnSettingsClicked;
   std::function<void(GameMode)> OnGameModeClicked;
   std::function<void()> OnShow;
   std::function<void()> OnHidden;
@@ -126,6 +128,7 @@ class GameModeSelectionScreen final : public UiItem<GameModeSelectionScreenSetti
   const std::vector<BaseModePanel*>& ModePanels() const noexcept { return mode_panels_; }
   BaseModePanel* Panel(GameMode mode) const;
   engine::Button* GetCloseButton() const { return close_button_.Get(); }
+  engine::Button* GetSettingsButton() const { return settings_button_.Get(); }
   void PressBack() { HandleHardwareBackButtonClicked(); }
   static void Describe(engine::ComponentType<GameModeSelectionScreen>& type);
 
@@ -139,6 +142,7 @@ class GameModeSelectionScreen final : public UiItem<GameModeSelectionScreenSetti
   void Close();
 
   engine::Handle<engine::Button> close_button_;
+  engine::Handle<engine::Button> settings_button_;
   engine::Handle<DefaultModePanel> common_mode_panel_;
   engine::Handle<DefaultModePanel> competition_mode_panel_;
   engine::Handle<DefaultModePanel> versus_friend_mode_panel_;
@@ -148,6 +152,7 @@ class GameModeSelectionScreen final : public UiItem<GameModeSelectionScreenSetti
   std::vector<int> panel_tokens_;
   std::shared_ptr<IUiTutorialController> tutorial_controller_;
   int close_listener_ = 0;
+  int settings_listener_ = 0;
 };
 
 }  // namespace quillmoor::ui

@@ -3,6 +3,8 @@
 #include "engine/scene/component_registry.h"
 #include "ui/popups/common_popup.h"
 #include "ui/popups/game_mode_selection_screen.h"
+#include "ui/popups/main_settings_popup.h"
+#include "ui/popups/prematch_screen.h"
 #include "ui/popups/result_screens.h"
 #include "ui/popups/reward_popups.h"
 
@@ -16,6 +18,8 @@ void RegisterPopupComponents() {
   ComponentRegistry::Register<DefaultModePanel>("DefaultModePanel");
   ComponentRegistry::Register<LimitedModePanel>("LimitedModePanel");
   ComponentRegistry::Register<GameModeSelectionScreen>("GameModeSelectionScreen");
+  ComponentRegistry::Register<MainSettingsPopup>("MainSettingsPopup");
+  ComponentRegistry::Register<PrematchScreen>("PrematchScreen");
 }
 
 }  // namespace quillmoor::ui

@@ -18,6 +18,14 @@
 #include "battle/flow/levels/level.h"
 #include "battle/flow/rewards/level_reward_generators.h"
 #include "flow/game_flow/level_sequences.h"
+#include "flow/game_flow/mode_level_sequences.h"
+#include "flow/game_flow/prematch_states.h"
+#include "battle/vehicles/entities/vehicle_creation_data.h"
+#include "teams/matchmaking/matchmaking_data.h"
+#include "ui/popups/prematch_screen.h"
+#include "flow/game_flow/advertising_manager_stand_in.h"
+#include "flow/game_flow/result_doubling.h"
+#include "settings/saved/store/ads_prefs.h"
 #include "flow/game_flow/result_sequences.h"
 #include "flow/game_flow/tutorial_level_sequence.h"
 #include "flow/level/game_mode_module.h"
@@ -26,6 +34,13 @@
 #include "support/log_capture.h"
 #include "engine/storage/preferences_store.h"
 #include "framework/prefs/custom_player_prefs.h"
+#include "framework/container/services.h"
+#include "engine/scene/serialization.h"
+#include "settings/saved/modes/mode_stage_prefs.h"
+#include "settings/saved/modes/random_insanity_mode_prefs.h"
+#include "contracts/settings/player_prefs_service.h"
+#include "settings/saved/garage/tank_prefs.h"
+#include "settings/saved/statistics/battle_statistic_prefs.h"
 #include "ui/popups/common_popup.h"
 #include "ui/popups/game_mode_selection_screen.h"
 
@@ -180,8 +195,65 @@ class CommonMode final : public ICommonModeService {
   void IncrementStage() override { ++stage; }
 };
 
+class RecordingAnalytics final : public analytics::ICustomAnalyticsService {
+ public:
+  void SendEvent(const std::string& eventName, const EventParameters&) override { events.push_back(eventName); }
+  std::vector<std::string> events;
+};
+
+class CountingExperienceBonus final : public meta::IExperienceBonusService {
+ public:
+  void RegisterLevelAction(std::shared_ptr<const meta::IProgressionAction>) override {}
+  void ResetLevelExperienceBonus() override { ++resets; }
+  int resets = 0;
+};
+
+class RunningTournament final : public meta::ITournamentService {
+ public:
+  bool started = false;
+  void AddPointsDelayed(int) override {}
+  bool HasStarted() const override { return started; }
+  int PointsCount() const override { return 42; }
+};
+
+// The saved state the result states read and write, over the test's store.
+class NoPrefs : public settings::IPlayerPrefsService {
+ public:
+#define QM_NO_PREFS(Name, Type) \
+  std::shared_ptr<Type> Name() const override { return nullptr; }
+  QM_PLAYER_PREFS_SLOTS(QM_NO_PREFS)
+#undef QM_NO_PREFS
+};
+class ResultPrefs final : public NoPrefs {
+ public:
+  std::shared_ptr<settings::IBattleStatisticPrefs> BattleStatistic() const override { return statistics; }
+  std::shared_ptr<settings::ICampaignModePrefs> CampaignModePrefs() const override { return campaign; }
+  std::shared_ptr<settings::ICompetitionModePrefs> CompetitionModePrefs() const override { return competition; }
+  std::shared_ptr<settings::IRandomInsanityModePrefs> RandomInsanityModePrefs() const override { return randomInsanity; }
+  std::shared_ptr<settings::IResultScreenPrefs> ResultScreen() const override { return resultScreen; }
+  std::shared_ptr<settings::ITankPrefs> Tank() const override { return tank; }
+  std::shared_ptr<settings::BattleStatisticPrefs> statistics = std::make_shared<settings::BattleStatisticPrefs>();
+  std::shared_ptr<settings::CampaignModePrefs> campaign = std::make_shared<settings::CampaignModePrefs>();
+  std::shared_ptr<settings::CompetitionModePrefs> competition = std::make_shared<settings::CompetitionModePrefs>();
+  std::shared_ptr<settings::RandomInsanityModePrefs> randomInsanity =
+      std::make_shared<settings::RandomInsanityModePrefs>();
+  std::shared_ptr<settings::ResultScreenPrefs> resultScreen = std::make_shared<settings::ResultScreenPrefs>();
+  std::shared_ptr<settings::TankPrefs> tank = std::make_shared<settings::TankPrefs>();
+};
+
 class Services final : public foundation::CachedServicesContainer {
  public:
+  std::shared_ptr<meta::ITournamentService> TournamentService() override { return tournament; }
+  std::shared_ptr<RunningTournament> tournament = std::make_shared<RunningTournament>();
+  std::shared_ptr<analytics::ICustomAnalyticsService> CustomAnalyticsService() override { return analytics; }
+  std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+  std::shared_ptr<meta::IExperienceBonusService> ExperienceBonusService() override { return experience; }
+  std::shared_ptr<CountingExperienceBonus> experience = std::make_shared<CountingExperienceBonus>();
+  // None unless a test starts the saved state.
+  std::shared_ptr<settings::IPlayerPrefsService> PlayerPrefs() override {
+    return prefs ? prefs : CachedServicesContainer::PlayerPrefs();
+  }
+  std::shared_ptr<settings::IPlayerPrefsService> prefs;
   std::shared_ptr<ICommonModeService> CommonModeService() override { return common; }
   std::shared_ptr<CommonMode> common = std::make_shared<CommonMode>();
   std::shared_ptr<ILevelManager> LevelManager() override { return levels; }
@@ -383,6 +455,274 @@ TEST_F(ResultSequencesTest, ATutorialResultGrantsOnlyWhenAllowedAndOnlyAWinAdvan
     EXPECT_EQ(grants, c.granted ? std::vector<std::string>{"Medals 12 tutorial_level"} : std::vector<std::string>{});
     EXPECT_EQ(services_->common->stage, c.stage);
   }
+}
+
+TEST_F(ResultSequencesTest, EveryModesResultGrantsUnderItsSourceAndKeepsItsOwnRecords) {
+  engine::PreferencesStore store;
+  framework::CustomPlayerPrefs::SetStore(&store);
+  engine::SetContentRoot(QM_CONTENT_DIR);
+  struct Case {
+    std::string name;
+    std::function<foundation::StatePtr(foundation::ISequencer&)> create;
+    bool granted;  // completed and granted under `source`
+    std::string source;
+    std::vector<std::string> events;
+    settings::LevelType countedAs;  // None: the general statistics untouched
+    int campaignStage, competitionStage;
+    int experienceResets;
+    int randomInsanityDifficulty;  // the player's record after the battle (1: untouched)
+  };
+  auto make = [](auto tag) {
+    using State = typename decltype(tag)::type;
+    return [](foundation::ISequencer& sequencer) -> foundation::StatePtr { return sequencer.CreateState<State>("pre"); };
+  };
+  using settings::LevelType;
+  const std::vector<std::string> finish = {"match_finish"};
+  const std::vector<Case> cases = {
+      {"campaign win", make(std::type_identity<CampaignLevelPreWinResult>{}), true, "campaign_mode",
+       {"match_finish", "match_finish_campaign"}, LevelType::Common, 2, 1, 0, 1},
+      {"campaign exit", make(std::type_identity<CampaignLevelPreExitState>{}), false, "",
+       {"match_finish", "match_finish_campaign"}, LevelType::None, 1, 1, 0, 1},
+      {"competition win", make(std::type_identity<CompetitionPreWinResultState>{}), true, "competition_mode", finish,
+       LevelType::Common, 1, 2, 0, 1},
+      {"competition fail", make(std::type_identity<CompetitionPreFailResultState>{}), true, "competition_mode", finish,
+       LevelType::None, 1, 1, 0, 1},
+      {"versus friend win", make(std::type_identity<VersusFriendPreWinResultState>{}), true, "versus_friend_mode",
+       finish, LevelType::VersusFriend, 1, 1, 0, 1},
+      {"versus friend draw", make(std::type_identity<VersusFriendPreDrawResultState>{}), true, "versus_friend_mode",
+       finish, LevelType::None, 1, 1, 0, 1},
+      // The mode's own record instead of the general one; its exit and post states reset the bonus.
+      {"random insanity win", make(std::type_identity<RandomInsanityPreWinResultState>{}), true, "shell_draft_mode",
+       {}, LevelType::None, 1, 1, 0, 2},
+      {"random insanity exit", make(std::type_identity<RandomInsanityPreExitResultState>{}), false, "", {},
+       LevelType::None, 1, 1, 1, 1},
+      {"random insanity post", make(std::type_identity<RandomInsanityPostResultState>{}), false, "", {},
+       LevelType::None, 1, 1, 1, 1},
+      {"campaign post", make(std::type_identity<CampaignPostResultState>{}), false, "", {}, LevelType::None, 1, 1, 0, 1},
+      {"common win", make(std::type_identity<CommonPreWinResultState>{}), true, "common_level", finish,
+       LevelType::Common, 1, 1, 0, 1},
+      {"common exit", make(std::type_identity<CommonPreExitLevelState>{}), false, "", finish, LevelType::None, 1, 1, 0,
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.DeleteAll();
+    auto prefs = std::make_shared<ResultPrefs>();
+    services_->prefs = prefs;
+    prefs->CampaignModePrefs()->SetStageForced(1);
+    prefs->CompetitionModePrefs()->SetStageForced(1);
+    std::vector<std::string> grants;
+    services_->levels->rewards = std::make_shared<level::LevelResultRewards>(
+        std::vector<std::shared_ptr<level::ILevelResultCommonReward>>{
+            std::make_shared<RecordedReward>(level::CommonRewardType::Medals, 12, &grants)});
+    services_->levels->level = std::make_shared<NoLevel>();
+    services_->levels->completed.clear();
+    services_->analytics->events.clear();
+    services_->experience->resets = 0;
+    foundation::FlowSequencer sequencer{"Mode results"};
+    sequencer.SetState(c.create(sequencer));
+    EXPECT_EQ(services_->levels->completed.size(), c.granted ? 1u : 0u);
+    EXPECT_EQ(grants, c.granted ? std::vector<std::string>{"Medals 12 " + c.source} : std::vector<std::string>{});
+    EXPECT_EQ(services_->analytics->events, c.events);
+    for (auto type : {LevelType::Common, LevelType::VersusFriend})
+      EXPECT_EQ(prefs->BattleStatistic()->GetTotalBattlesCountByLevelType(type), type == c.countedAs ? 1 : 0)
+          << engine::EnumToString(type);
+    EXPECT_EQ(prefs->CampaignModePrefs()->CurrentStage(), c.campaignStage);
+    EXPECT_EQ(prefs->CompetitionModePrefs()->CurrentStage(), c.competitionStage);
+    EXPECT_EQ(services_->experience->resets, c.experienceResets);
+    EXPECT_EQ(prefs->RandomInsanityModePrefs()->GetBattleData("random_insanity_player").AiDifficulty,
+              c.randomInsanityDifficulty);
+  }
+  services_->prefs.reset();
+  framework::CustomPlayerPrefs::SetStore(nullptr);
+}
+
+TEST(ResultDoublingOfferTest, FiveWatchesInARowThenSixHoursOfRestForPlayersPastFourBattles) {
+  engine::PreferencesStore store;
+  framework::CustomPlayerPrefs::SetStore(&store);
+  auto prefs = std::make_shared<settings::ResultScreenPrefs>();
+  engine::DateTime now(2026, 12, 28, 12, 0, 0);
+  auto clock = [&now] { return now; };
+  EXPECT_FALSE(ResultDoublingOffer(prefs, 4, clock).IsAvailable());
+  ResultDoublingOffer offer(prefs, 5, clock);
+  for (int watch = 1; watch <= 4; ++watch) {
+    ASSERT_TRUE(offer.IsAvailable()) << watch;
+    offer.CountWatch();
+  }
+  EXPECT_TRUE(offer.IsAvailable());
+  offer.CountWatch();
+  EXPECT_EQ(prefs->RvWatchesCount(), 5);
+  EXPECT_EQ(prefs->LastRvWatchesExpirationDate(), now);
+  EXPECT_FALSE(offer.IsAvailable());
+  offer.CountWatch();
+  EXPECT_EQ(prefs->RvWatchesCount(), 5) << "no watch counts while resting";
+  now = now.AddHours(5.99);
+  offer.ResetIfRested();
+  EXPECT_FALSE(offer.IsAvailable());
+  now = now.AddHours(0.02);
+  // The rest is over: the count starts again, even for a player below the battles needed.
+  ResultDoublingOffer(prefs, 0, clock).ResetIfRested();
+  EXPECT_EQ(prefs->RvWatchesCount(), 0);
+  EXPECT_TRUE(offer.IsAvailable());
+  EXPECT_FALSE(ResultDoublingOffer(nullptr, 10, clock).IsAvailable());
+  for (auto [result, placement] : std::vector<std::pair<LevelResultType, std::string>>{
+           {LevelResultType::Success, "success_result_screen_rv_button"},
+           {LevelResultType::Fail, "fail_result_screen_rv_button"},
+           {LevelResultType::Draw, "draw_result_screen_rv_button"}})
+    EXPECT_EQ(ResultDoublingOffer::Placement(result), placement);
+  framework::CustomPlayerPrefs::SetStore(nullptr);
+}
+
+TEST_F(ResultSequencesTest, AWatchedVideoOnTheResultScreenDoublesTheMedalsAndGrantsOnlyTheIncrease) {
+  engine::PreferencesStore store;
+  framework::CustomPlayerPrefs::SetStore(&store);
+  auto prefs = std::make_shared<ResultPrefs>();
+  for (int i = 0; i < 5; ++i)
+    prefs->BattleStatistic()->IncrementBattleStatistics("tank", LevelResultType::Success, settings::LevelType::Common);
+  services_->prefs = prefs;
+  auto ads = std::make_shared<AdvertisingManagerStandIn>();
+  struct Case {
+    LevelResultType result;
+    std::shared_ptr<ResultScreenStateBase> screen;
+    analytics::AdActionResultType answer;
+    std::vector<std::string> grantsAfterVideo;
+    std::string placement;
+  };
+  const std::vector<Case> cases = {
+      {LevelResultType::Success, sequence_->WinResult(), analytics::AdActionResultType::Success,
+       {"Medals 24 ads"}, "success_result_screen_rv_button"},
+      {LevelResultType::Draw, sequence_->DrawResult(), analytics::AdActionResultType::Success,
+       {"Medals 24 ads"}, "draw_result_screen_rv_button"},
+      // A video not watched to its end changes nothing.
+      {LevelResultType::Fail, sequence_->FailResult(), analytics::AdActionResultType::Skip, {},
+       "fail_result_screen_rv_button"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(engine::EnumToString(c.result));
+    c.screen->AdvertisingManager = ads;
+    ads->SetRewardedVideoAnswer(c.answer);
+    std::vector<std::string> grants;
+    auto rewards = std::make_shared<level::LevelResultRewards>(std::vector<std::shared_ptr<level::ILevelResultCommonReward>>{
+        std::make_shared<RecordedReward>(level::CommonRewardType::Medals, 12, &grants),
+        std::make_shared<RecordedReward>(level::CommonRewardType::SoftCurrency, 50, &grants)});
+    services_->levels->rewards = rewards;
+    EnterBattle();
+    services_->levels->Finish(c.result);
+    Taken();
+    grants.clear();
+    auto settings = std::dynamic_pointer_cast<ui::ResultScreenSettings>(services_->ui->settings[c.screen->UiItemAlias()]);
+    ASSERT_TRUE(settings && settings->IsDoublingAvailable && settings->OnDoublingRequested);
+    EXPECT_TRUE(settings->IsDoublingAvailable());
+    settings->OnDoublingRequested();
+    EXPECT_EQ(ads->RequestedPlacements().back(), c.placement);
+    // Only the medals: their second half under "ads".
+    EXPECT_EQ(grants, c.grantsAfterVideo);
+    EXPECT_EQ(rewards->GetCommonRewardValue(level::CommonRewardType::Medals), c.grantsAfterVideo.empty() ? 12 : 24);
+    EXPECT_EQ(rewards->GetCommonRewardValue(level::CommonRewardType::SoftCurrency), 50);
+    settings->OnResultCompleted();
+    Taken();
+  }
+  EXPECT_EQ(prefs->ResultScreen()->RvWatchesCount(), 2);
+  // A battle that earned no medals has no offer.
+  std::vector<std::string> none;
+  services_->levels->rewards = std::make_shared<level::LevelResultRewards>(
+      std::vector<std::shared_ptr<level::ILevelResultCommonReward>>{
+          std::make_shared<RecordedReward>(level::CommonRewardType::Medals, 0, &none)});
+  EnterBattle();
+  services_->levels->Finish(LevelResultType::Success);
+  Taken();
+  auto settings = std::dynamic_pointer_cast<ui::ResultScreenSettings>(services_->ui->settings["Result_Screen_Win"]);
+  ASSERT_TRUE(settings);
+  EXPECT_FALSE(settings->IsDoublingAvailable);
+  settings->OnResultCompleted();
+  Taken();
+  services_->prefs.reset();
+  framework::CustomPlayerPrefs::SetStore(nullptr);
+}
+
+TEST_F(ResultSequencesTest, ARunningTournamentShowsItsScreenAfterEveryResultButTheExitUntilThePlayerLeavesIt) {
+  services_->tournament->started = true;
+  for (auto result : {LevelResultType::Success, LevelResultType::Fail, LevelResultType::Draw}) {
+    SCOPED_TRACE(engine::EnumToString(result));
+    EnterBattle();
+    services_->levels->Finish(result);
+    Taken();
+    auto* screen = ResultScreenStateBase::Current();
+    ASSERT_NE(screen, nullptr);
+    std::dynamic_pointer_cast<ui::ResultScreenSettings>(services_->ui->settings[screen->UiItemAlias()])->OnResultCompleted();
+    auto taken = Taken();
+    ASSERT_GE(taken.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(taken.end() - 2, taken.end()),
+              (std::vector<std::string>{"result_tournament_state", "show Tournament_Screen"}));
+    auto tournament = std::dynamic_pointer_cast<ui::TournamentScreenSettings>(services_->ui->settings["Tournament_Screen"]);
+    ASSERT_TRUE(tournament && tournament->OnCloseRequested);
+    EXPECT_EQ(tournament->LevelResultData, services_->levels->resultData);
+    EXPECT_EQ(tournament->PointsCount, 42);
+    EXPECT_EQ(tournament->Message, "42 points");
+    tournament->OnCloseRequested();
+    tournament->OnCloseRequested();
+    EXPECT_EQ(Taken(), (std::vector<std::string>{"hide Tournament_Screen", "post_tournament_interstitial",
+                                                 "common_level_exit"}));
+    services_->ui->settings.erase("Tournament_Screen");
+  }
+  EnterBattle();
+  callbacks_->OnExitLevelRequested();
+  std::dynamic_pointer_cast<ui::CommonPopupSettings>(services_->ui->settings["Common_Exit_Confirmation_Popup"])->OnConfirm();
+  const auto taken = Taken();
+  EXPECT_EQ(taken.back(), "common_level_exit");
+  EXPECT_FALSE(services_->ui->settings.contains("Tournament_Screen"));
+}
+
+TEST_F(ResultSequencesTest, ThePrematchScreenShowsTheFirstWavesAndHoldsTheRoadUntilShownAndUntilHidden) {
+  auto vehicle = [](const std::string& id, int power) {
+    auto data = std::make_shared<vehicles::VehicleCreationData>();
+    data->Id = id;
+    data->Power = power;
+    return data;
+  };
+  using settings::TeamType;
+  auto lineUp = std::make_shared<teams::MatchmakingData>(
+      std::vector<teams::MatchmakingWaveDataPtr>{
+          std::make_shared<teams::MatchmakingWaveData>(0, TeamType::Left,
+                                                       teams::VehicleCreationDataList{vehicle("bruno", 120)}),
+          std::make_shared<teams::MatchmakingWaveData>(
+              0, TeamType::Right, teams::VehicleCreationDataList{vehicle("vask", 90), vehicle("mole", 80)}),
+          // Only the first wave is shown.
+          std::make_shared<teams::MatchmakingWaveData>(1, TeamType::Right,
+                                                       teams::VehicleCreationDataList{vehicle("late", 10)})},
+      1, 2);
+  for (const std::string alias : {CreatePrematchScreenState::kCommonAlias, CreatePrematchScreenState::kRandomInsanityAlias}) {
+    SCOPED_TRACE(alias);
+    foundation::FlowSequencer sequencer{"Prematch"};
+    auto show = std::make_shared<CreatePrematchScreenState>(alias);
+    sequencer.RegisterState(show, "show");
+    show->Initialize([] { return std::shared_ptr<level::ILevelConfigData>(); },
+                     [lineUp]() -> std::shared_ptr<IMatchmakingData> { return lineUp; });
+    auto create = sequencer.CreateState("create");
+    auto hide = std::make_shared<HidePrematchScreenState>(alias);
+    sequencer.RegisterState(hide, "hide");
+    auto gameplay = sequencer.CreateState("gameplay");
+    show->GoesTo(create);
+    create->GoesTo(hide);
+    hide->GoesTo(gameplay);
+    sequencer.SetState(show);
+    auto settings = std::dynamic_pointer_cast<ui::PrematchScreenSettings>(services_->ui->settings[alias]);
+    ASSERT_TRUE(settings && settings->OnShown);
+    EXPECT_EQ(alias == CreatePrematchScreenState::kRandomInsanityAlias,
+              std::dynamic_pointer_cast<ui::RandomInsanityPrematchScreenSettings>(settings) != nullptr);
+    EXPECT_EQ(settings->ActingLines, std::vector<std::string>{"bruno  120"});
+    EXPECT_EQ(settings->OpponentLines, (std::vector<std::string>{"vask  90", "mole  80"}));
+    // The level is created only once the screen is up.
+    EXPECT_EQ(sequencer.GetCurrentState(), show);
+    settings->OnShown();
+    EXPECT_EQ(sequencer.GetCurrentState(), create);
+    sequencer.CloseState(create);
+    EXPECT_EQ(sequencer.GetCurrentState(), gameplay);
+    EXPECT_FALSE(services_->ui->HasActiveItem(alias));
+  }
+  // The common sequence has its pair.
+  EXPECT_NE(sequencer_.GetState("common_show_prematch_screen"), nullptr);
+  EXPECT_NE(sequencer_.GetState("common_hide_prematch_screen"), nullptr);
 }
 
 TEST_F(ResultSequencesTest, TheExitAsksThroughItsPopupAndLeavesWithoutScreenOrFinishAnalytics) {

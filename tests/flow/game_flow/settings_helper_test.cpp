@@ -15,7 +15,10 @@
 #include "contracts/device/services.h"
 #include "contracts/ui/ui_manager.h"
 #include "engine/storage/preferences_store.h"
+#include "flow/game_flow/gui_helpers.h"
+#include "flow/game_flow/menu_states.h"
 #include "flow/game_flow/settings_helper.h"
+#include "foundation/flow/flow_sequencer.h"
 #include "foundation/services/cached_services.h"
 #include "framework/module_services/reachability_handler.h"
 #include "framework/prefs/custom_player_prefs.h"
@@ -23,6 +26,8 @@
 #include "contracts/settings/player_prefs_service.h"
 #include "support/log_capture.h"
 #include "ui/popups/common_popup.h"
+#include "ui/popups/game_mode_selection_screen.h"
+#include "ui/popups/main_settings_popup.h"
 
 namespace quillmoor::flow {
 namespace {
@@ -211,6 +216,50 @@ TEST_F(SettingsHelperTest, AFailedRequestOrBrowserShowsTheErrorAndOfflineNothing
   EXPECT_EQ(privacy_->asked, asked);
   EXPECT_TRUE(log_.Contains("No internet popup requested"));
   EXPECT_EQ(Message(), "");
+}
+
+TEST_F(SettingsHelperTest, TheModePopupsSettingsButtonOpensTheSettingsPopupWhoseActionsAreTheHelpers) {
+  auto common = services_->prefs->Common();
+  common->SetIsMusicEnabled(false);
+  common->SetIsVibrationEnabled(true);
+  foundation::FlowSequencer sequencer{"Game Flow"};
+  auto state = sequencer.CreateState<GameModeScreenState>("game_mode");
+  sequencer.SetState(state);
+  auto modePopup = std::dynamic_pointer_cast<ui::GameModeSelectionScreenSettings>(
+      services_->ui->settings[GameModeScreenState::kPopupAlias]);
+  ASSERT_TRUE(modePopup && modePopup->OnSettingsClicked);
+  modePopup->OnSettingsClicked();
+  auto popup = std::dynamic_pointer_cast<ui::MainSettingsPopupSettings>(services_->ui->settings[GuiHelper::kMainSettingsPopup]);
+  ASSERT_TRUE(popup);
+  // The saved switches as they stand; the terms link while a privacy manager answers.
+  EXPECT_FALSE(popup->IsMusicEnabled);
+  EXPECT_TRUE(popup->IsVibrationEnabled);
+  EXPECT_TRUE(popup->IsSoundEnabled);
+  EXPECT_TRUE(popup->IsPrivacyButtonAvailable);
+  // A second press while it is up shows no second popup.
+  services_->ui->settings.erase(GuiHelper::kMainSettingsPopup);
+  modePopup->OnSettingsClicked();
+  EXPECT_FALSE(services_->ui->settings.contains(GuiHelper::kMainSettingsPopup));
+
+  popup->OnMusicSwitched(true);
+  popup->OnSoundSwitched(false);
+  popup->OnVibrationSwitched(false);
+  EXPECT_TRUE(common->IsMusicEnabled());
+  EXPECT_TRUE(services_->sound->music);
+  EXPECT_FALSE(common->IsSoundEnabled());
+  EXPECT_FALSE(services_->sound->sound);
+  EXPECT_FALSE(common->IsVibrationEnabled());
+  privacy_->url = "https://example.org/terms";
+  popup->OnPrivacyClicked();
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://example.org/terms"});
+  popup->OnCloseRequested();
+  EXPECT_FALSE(services_->ui->HasActiveItem(GuiHelper::kMainSettingsPopup));
+
+  SettingsHelper::SetPrivacyManager(nullptr);
+  GuiHelper::ShowMainSettingsPopup();
+  popup = std::dynamic_pointer_cast<ui::MainSettingsPopupSettings>(services_->ui->settings[GuiHelper::kMainSettingsPopup]);
+  ASSERT_TRUE(popup);
+  EXPECT_FALSE(popup->IsPrivacyButtonAvailable);
 }
 
 }  // namespace

@@ -37,7 +37,11 @@
 #include "flow/tutorial/tutorial_ui_elements.h"
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "foundation/services/cached_services.h"
+#include "game/startup/game_battle_loop.h"
 #include "game/startup/game_startup.h"
+#include "engine/core/frame_loop.h"
+#include "flow/game_flow/menu_states.h"
+#include "flow/game_flow/result_sequences.h"
 #include "settings/saved/service/player_prefs_service.h"
 #include "settings/saved/statistics/battle_statistic_prefs.h"
 #include "support/log_capture.h"
@@ -155,6 +159,7 @@ class TutorialRoadTest : public ::testing::Test {
         for (int k = 0; k < 5; ++k) app().RunOneFrame();
     }
   }
+  void PlayBothTutorialBattles(const std::function<void()>& beforeLastWin = {});
   int Battles() const {
     return foundation::CachedServices::PlayerPrefs()->BattleStatistic()->TotalBattlesCount();
   }
@@ -168,7 +173,9 @@ class TutorialRoadTest : public ::testing::Test {
   std::string message_;
 };
 
-TEST_F(TutorialRoadTest, TheTwoTutorialBattlesPlayOneAfterTheOtherAndEndAtTheMainScreen) {
+// The two tutorial battles as a player wins them, to the main screen; `beforeLastWin` runs once the
+// second battle's last shot is fired.
+void TutorialRoadTest::PlayBothTutorialBattles(const std::function<void()>& beforeLastWin) {
   const std::vector<std::string> start{"post_launch", "start_level_interstitial_state", "prepare_level_state_tutorial",
                                        "level_creation_tutorial", "unblock_banner_tutorial", "gameplay_tutorial"};
   auto road = Road();
@@ -215,12 +222,79 @@ TEST_F(TutorialRoadTest, TheTwoTutorialBattlesPlayOneAfterTheOtherAndEndAtTheMai
   ASSERT_EQ(Step(), "fire");
   Player().RequestShot();
   ASSERT_TRUE(RunUntilStep("idle"));
+  if (beforeLastWin) beforeLastWin();
   Defeat(settings::TeamType::Right);
   ASSERT_TRUE(RunUntil([&] { return Entered("main_screen"); })) << ::testing::PrintToString(Road());
   EXPECT_EQ(Battles(), 2);
   const std::vector<std::string> end{"tutorial_level_exit", "pre_main_screen_state", "main_screen"};
   road = Road();
   EXPECT_NE(std::search(road.begin(), road.end(), end.begin(), end.end()), road.end());
+}
+
+TEST_F(TutorialRoadTest, TheTwoTutorialBattlesPlayOneAfterTheOtherAndEndAtTheMainScreen) {
+  ASSERT_NO_FATAL_FAILURE(PlayBothTutorialBattles());
+}
+
+// From a first launch, twenty battles: the two tutorial ones, then eighteen quick battles through
+// the mode popup, their result chains and screens (won, lost and drawn in turn), each back at the
+// popup. Once the first quick battle has warmed the pools, the rest leave no object, tween, pooled
+// copy, listener on a battle's hubs or on the flow's own events.
+TEST_F(TutorialRoadTest, TwentyBattlesFromTheFirstLaunchLeaveNoObjectOrListenerBehind) {
+  constexpr int kQuickBattles = 18;
+  std::unique_ptr<GameBattleLoop> loop;
+  std::string failure;
+  int mainScreenListeners = 0, resultListeners = 0, modeListeners = 0;
+  // Made during the last tutorial battle, so the computer takes the left side only from the next one.
+  ASSERT_NO_FATAL_FAILURE(PlayBothTutorialBattles([&] {
+    loop = std::make_unique<GameBattleLoop>(kQuickBattles, [&](const std::string& why) { failure = why; });
+    mainScreenListeners = flow::MainScreenState::OnEntered().Count();
+    resultListeners = flow::ResultScreenStateBase::OnResultShown().Count();
+    modeListeners = flow::GameModeScreenState::OnEntered().Count();
+  }));
+  ASSERT_NE(loop, nullptr);
+  auto manager = foundation::CachedServices::LevelManager();
+  const settings::LevelResultType results[] = {settings::LevelResultType::Success, settings::LevelResultType::Fail,
+                                               settings::LevelResultType::Draw};
+  int created = 0, finishToken = 0;
+  level::ILevelFlowEvents* events = nullptr;
+  const int onCreated = manager->AddOnLevelCreated([&](level::ILevel& level) {
+    const auto result = results[created++ % 3];
+    events = level.GetLevelFlowEvents();
+    level::IBaseLevelEvents* finish = level.BaseLevelFlowEvents();
+    finishToken = events->SubscribeOnPostTurnStarted([&, finish, result](vehicles::VehicleEntity&) {
+      if (finishToken == 0) return;
+      events->UnsubscribeOnPostTurnStarted(finishToken);
+      finishToken = 0;
+      if (finish != nullptr) finish->FinishLevel(result);
+    });
+  });
+  const int onDestroyed = manager->AddOnLevelDestroyed([&](level::ILevel&) {
+    if (finishToken != 0 && events != nullptr) events->UnsubscribeOnPostTurnStarted(finishToken);
+    finishToken = 0;
+  });
+  for (long frame = 0; frame < 60L * 60 * 3 * kQuickBattles && !loop->IsDone() && failure.empty(); ++frame)
+    engine::FrameLoop::Step(1.0 / 60.0);
+  manager->RemoveOnLevelCreated(onCreated);
+  manager->RemoveOnLevelDestroyed(onDestroyed);
+  ASSERT_TRUE(failure.empty()) << failure;
+  ASSERT_TRUE(loop->IsDone()) << loop->Finished() << " of " << kQuickBattles << " quick battles finished";
+  EXPECT_EQ(created, kQuickBattles);
+  EXPECT_EQ(loop->Finished(), kQuickBattles);
+  const auto& left = loop->Left();
+  EXPECT_EQ(left.objectsAfter, left.objectsBefore);
+  EXPECT_EQ(left.tweensAfter, left.tweensBefore);
+  EXPECT_EQ(left.pooledAfter, left.pooledBefore);
+  EXPECT_EQ(left.hubListeners, 0);
+  EXPECT_EQ(flow::MainScreenState::OnEntered().Count(), mainScreenListeners);
+  EXPECT_EQ(flow::ResultScreenStateBase::OnResultShown().Count(), resultListeners);
+  EXPECT_EQ(flow::GameModeScreenState::OnEntered().Count(), modeListeners);
+  // Every outcome's chain was taken, with its result screen after the first two wins.
+  for (const char* state : {"pre_win_result_CommonPreWinResultState", "pre_fail_result_CommonPreFailResultState",
+                            "pre_draw_result_CommonPreDrawResultState", "win_result", "level_fail", "draw_result"})
+    EXPECT_TRUE(Entered(state)) << state;
+  loop.reset();
+  Overrides::isPlayerControlledLeftTank().reset();
+  Overrides::LeftAiDifficulty().reset();
 }
 
 TEST_F(TutorialRoadTest, ALostFirstBattleGoesByTheFailChainToTheMenuUncounted) {

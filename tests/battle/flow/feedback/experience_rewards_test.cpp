@@ -36,6 +36,7 @@ class RecordingExperienceBonusService final : public meta::IExperienceBonusServi
       actions.push_back(destroyed->IsAnimal() ? "animal" : "prop");
     }
   }
+  void ResetLevelExperienceBonus() override { actions.clear(); }
   std::vector<std::string> actions;
   EnemyDamagedActionAggregator aggregator;
 };

@@ -69,6 +69,8 @@ class Tournament final : public meta::ITournamentService {
  public:
   std::vector<int> added;
   void AddPointsDelayed(int points) override { added.push_back(points); }
+  bool HasStarted() const override { return false; }
+  int PointsCount() const override { return 0; }
 };
 
 class SoftCurrency final : public settings::ICurrencyPrefs {
