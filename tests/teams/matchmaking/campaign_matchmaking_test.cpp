@@ -130,10 +130,12 @@ class CampaignCustomVehiclesTest : public CampaignMatchmakingTest {
  protected:
   void SetUp() override {
     CampaignMatchmakingTest::SetUp();
-    custom_.SetSettingsService(&ContentSettings());
-    services_.customVehicles = &custom_;
+    // After the content root is set: the service reads its catalogue when it is made.
+    custom_ = std::make_unique<CustomVehiclesService>();
+    custom_->SetSettingsService(&ContentSettings());
+    services_.customVehicles = custom_.get();
   }
-  CustomVehiclesService custom_;
+  std::unique_ptr<CustomVehiclesService> custom_;
 };
 
 TEST_F(CampaignCustomVehiclesTest, AFortEntryIsOneFortWithCountTurretsAndAKamikazeEntryIsCountUnits) {
@@ -182,8 +184,8 @@ TEST_F(CampaignCustomVehiclesTest, AFortEntryIsOneFortWithCountTurretsAndAKamika
 }
 
 TEST_F(CampaignCustomVehiclesTest, TheUnitConfigsAnswerTheirKindAndTheirRemoteNumbers) {
-  const auto fort = std::dynamic_pointer_cast<vehicles::FortConfig>(custom_.GetCustomVehicleConfig("fort_cannon_tower"));
-  const auto unit = std::dynamic_pointer_cast<vehicles::KamikadzeConfig>(custom_.GetCustomVehicleConfig("kamikadze_roller"));
+  const auto fort = std::dynamic_pointer_cast<vehicles::FortConfig>(custom_->GetCustomVehicleConfig("fort_cannon_tower"));
+  const auto unit = std::dynamic_pointer_cast<vehicles::KamikadzeConfig>(custom_->GetCustomVehicleConfig("kamikadze_roller"));
   ASSERT_NE(fort, nullptr);
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(fort->VehicleType(), settings::VehicleType::Fort);
