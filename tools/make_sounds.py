@@ -85,6 +85,7 @@ CLIPS = {
     "tank_damage_1": lambda: burst(0.3, 1, tone=180.0),
     "tank_damage_2": lambda: burst(0.35, 2, tone=140.0),
     "tank_explosion": lambda: burst(1.2, 3, decay=4.0),
+    "fort_destroying": lambda: burst(2.4, 18, tone=48.0, decay=1.8),
     "weapon_cluster_split": lambda: burst(0.25, 4, tone=420.0, decay=9.0),
     "weapon_homing_whine": lambda: sweep(0.8, 600.0, 1400.0, seed=5, noise=0.1, decay=1.0),
     "weapon_sine_whistle": lambda: sweep(0.7, 900.0, 500.0, seed=6, noise=0.05, decay=1.2),

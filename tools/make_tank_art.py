@@ -43,6 +43,8 @@ MODELS = {
               "winter": ["#D5DBE0", "#A9B2BA", "#F2F5F7", "#56606A"]},
     "goliath": {"default": ["#5B6660", "#434C47", "#7D8A83", "#232826"]},
     "stinger": {"default": ["#8A7B4A", "#6C5F36", "#AC9C66", "#3A331C"]},
+    # The kamikaze unit's cart (not a garage tank).
+    "kamikadze": {"default": ["#5A5A4E", "#44443A", "#7A7A6A", "#26261E"]},
     "vask": {"default": ["#6B5E3C", "#52472B", "#8C7E55", "#2C2616"],
              "desert": ["#C2AE7A", "#9E8A5A", "#DAC89C", "#5C4E2E"]},
 }

@@ -16,6 +16,7 @@
 #include "game/startup/dev_battle_round.h"
 #include "game/startup/game_battle_loop.h"
 #include "game/startup/dev_garage_round.h"
+#include "flow/level/game_mode_services.h"
 #include "game/startup/dev_level_round.h"
 #include "game/startup/game_flow_bridges.h"
 #include "game/startup/game_audio.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     game::DevBattleRound battleRound(line.devBattles, failStart);
     // A developer level round plays one mode's battles in place of the main screen's battles.
     std::optional<game::DevLevelRound> levelRound;
+    if (line.devStage) flow::DevCampaignStageOverride() = line.devStage;
     if (!line.devLevel.empty())
       levelRound.emplace(game::DevLevelRound::ParseMode(line.devLevel), line.computerBattles, failStart);
     // Without a scene named or developer battles, the main screen starts the battles.

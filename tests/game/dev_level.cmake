@@ -2,7 +2,12 @@
 # its flow -DFLOW), the computer on both sides, seeded: the battle goes through the mode's
 # preparation and creation states, plays the mode's turn graph and reports its result.
 file(REMOVE_RECURSE ${WORK})
-execute_process(COMMAND ${GAME} --headless --dev-level ${MODE} --seed 5 --data-dir ${WORK}/data
+# -DSTAGE: the campaign stage played; -DEXPECT: a line the run must log.
+set(stage_args)
+if(DEFINED STAGE)
+  set(stage_args --dev-stage ${STAGE})
+endif()
+execute_process(COMMAND ${GAME} --headless --dev-level ${MODE} ${stage_args} --seed 5 --data-dir ${WORK}/data
                 RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 280)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the ${MODE} level failed or hung (${code}):\n${out}\n${err}")
@@ -21,3 +26,6 @@ foreach(state ${STATES})
     message(FATAL_ERROR "the ${MODE} battle never reached '${state}':\n${err}")
   endif()
 endforeach()
+if(DEFINED EXPECT AND NOT err MATCHES "${EXPECT}")
+  message(FATAL_ERROR "the ${MODE} battle never logged '${EXPECT}':\n${err}")
+endif()

@@ -81,7 +81,8 @@ TEST_F(CustomTankTest, TheLoaderFetchesCustomTankDataWithItsWeaponsAndTheConfigM
   EXPECT_EQ(data->Weapons().front()->Assets(), weapons_.assets);
   EXPECT_EQ(loader->CurrentState(), VehicleLoader::State::WeaponsLoaded);
 
-  auto entity = config_->GetVehicleEntity(2, 1, data, creation, InitializationData({}));
+  auto entity = std::dynamic_pointer_cast<TankEntity>(config_->GetVehicleEntity(2, 1, data, creation, InitializationData({})));
+  ASSERT_NE(entity, nullptr) << "a custom tank is a tank";
   entities_.push_back(entity);
   entity->Initialize();
   VehicleController* controller = entity->Controller();

@@ -73,6 +73,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         line.devLevel = std::string(value);
       else
         line.errors.push_back("--dev-level needs a game mode name (letters only), not '" + std::string(value) + "'");
+    } else if (arg == "--dev-stage") {
+      if (!take_value()) continue;
+      int stage = 0;
+      if (ParseNumber(value, stage, 1) && stage <= 1000)
+        line.devStage = stage;
+      else
+        line.errors.push_back("--dev-stage needs a whole number from 1 to 1000, not '" + std::string(value) + "'");
     } else if (arg == "--battles") {
       if (!take_value()) continue;
       int battles = 0;
@@ -150,6 +157,7 @@ std::string CommandLineHelp(const std::string& program) {
          "  --computer-battles N developer: N battles, the computer on both sides, played to their end\n"
          "  --dev-level MODE     developer: battles of one mode's level (Campaign, Competition, VersusFriend,\n"
          "                       RandomInsanity, Common), the computer on both sides, --computer-battles of them\n"
+         "  --dev-stage N        developer: the campaign stage its battles play (stage 4 fields a fort)\n"
          "  --battles N          battle emulator: battles to play (with --scene battle_emulator)\n"
          "  --max-rounds N       battle emulator: turns after which a battle is a draw\n"
          "  --time-scale X       battle emulator: the game's time scale\n"

@@ -33,6 +33,8 @@ struct CommandLine {
   // Developer: the game mode whose battles the main screen plays through the mode's own level (the
   // computer on both sides, --computer-battles of them, 1 by default); empty: none.
   std::string devLevel;
+  // Developer: the campaign stage the campaign's battles play instead of the saved one.
+  std::optional<int> devStage;
   // The battle emulator (--scene battle_emulator): its battle count, round limit and time scale
   // instead of the config's.
   std::optional<int> battles;

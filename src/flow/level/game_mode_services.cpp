@@ -56,6 +56,11 @@ int SavedCampaignStage() {
   return prefs ? prefs->CurrentStage() : 1;
 }
 
+std::optional<int>& DevCampaignStageOverride() {
+  static std::optional<int> stage;
+  return stage;
+}
+
 CampaignStage CurrentCampaignStage(const ICampaignModeService* service) {
   std::shared_ptr<ICampaignModeService> cached;
   if (service == nullptr) {
@@ -64,6 +69,7 @@ CampaignStage CurrentCampaignStage(const ICampaignModeService* service) {
   }
   CampaignStage stage;
   stage.index = service != nullptr ? service->CurrentStageIndex() : SavedCampaignStage();
+  if (const auto& chosen = DevCampaignStageOverride()) stage.index = *chosen;
   auto settings = foundation::CachedServices::ExternalGameSettingsService();
   if (!settings) {
     engine::LogWarning("CurrentCampaignStage: no game settings for the campaign stage " + std::to_string(stage.index));

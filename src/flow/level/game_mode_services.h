@@ -49,6 +49,9 @@ struct CampaignStage {
 // the last one is played again. No settings without the game's settings service or the stage's
 // entry (logged).
 CampaignStage CurrentCampaignStage(const ICampaignModeService* service = nullptr);
+// Developer (--dev-stage): the stage CurrentCampaignStage answers instead of the saved one; unset in
+// the shipped flow.
+std::optional<int>& DevCampaignStageOverride();
 // The prize of the competition's saved current stage; none for a stage without one, or without the
 // game's settings or saved state.
 std::optional<settings::CompetitionLevelConfig> CurrentCompetitionLevelConfig();

@@ -14,6 +14,7 @@
 #include "settings/saved/progression/progression_prefs.h"
 #include "teams/matchmaking/campaign_matchmaking_manager.h"
 #include "teams/matchmaking/common_matchmaking_manager.h"
+#include "teams/services/custom_vehicles_service.h"
 
 namespace quillmoor::vehicles {
 
@@ -147,8 +148,10 @@ std::shared_ptr<teams::MatchmakingData> MakeCampaignLineUp(const settings::Campa
   auto prefs = CachedServices::PlayerPrefs();
   if (!tanks || !commanders || !power || !bonuses || !upgrades || !prefs) return nullptr;
   const PlayerProgress progress(CachedServices::ProgressionService(), prefs->Progression());
-  teams::CampaignMatchmakingManager manager(
-      stage, {tanks.get(), commanders.get(), power.get(), bonuses.get(), upgrades.get(), &progress});
+  teams::CampaignMatchmakingManager manager(stage, {tanks.get(), commanders.get(), power.get(), bonuses.get(),
+                                                    upgrades.get(), &progress,
+                                                    dynamic_cast<const teams::CustomVehiclesService*>(
+                                                        CachedServices::CustomVehicles().get())});
   return manager.GetMatchmakingData();
 }
 

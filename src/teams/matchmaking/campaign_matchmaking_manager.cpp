@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "battle/vehicles/data/vehicle_config.h"
+#include "battle/vehicles/special/unit_configs.h"
 #include "contracts/teams/service_interfaces.h"
 #include "engine/core/log.h"
 #include "engine/core/type_enum.h"
 #include "foundation/overrides/override_dev_content_properties.h"
+#include "foundation/utils/list_utils.h"
+#include "teams/services/custom_vehicles_service.h"
 
 namespace quillmoor::teams {
 
@@ -28,14 +31,63 @@ void OverrideSide(vehicles::VehicleCreationData& data, TeamType team) {
 
 VehicleCreationDataList CampaignAiVehicleCreationDataGenerator::GenerateTeamData(
     const settings::EnemyTankPreset& tankPreset) {
-  auto config = services_.tanks->GetTankConfig(tankPreset.Id());
-  if (!config)
-    throw MatchmakingException("[Campaign MM] No tank '" + tankPreset.Id() +
-                               "': custom vehicles (forts, kamikaze units) cannot be created yet");
-  const auto data = GenerateTankCreationData(tankPreset, *config);
+  const auto data = GenerateData(tankPreset);
   VehicleCreationDataList wave;
+  if (auto* fort = dynamic_cast<vehicles::FortCreationData*>(data.get())) {
+    fort->TurretsCount = tankPreset.Count();
+    wave.push_back(data);
+    return wave;
+  }
   for (int i = 0; i < tankPreset.Count(); ++i) wave.push_back(data->GetCopy());
   return wave;
+}
+
+std::shared_ptr<vehicles::VehicleCreationData> CampaignAiVehicleCreationDataGenerator::GenerateData(
+    const settings::EnemyTankPreset& tankPreset) {
+  if (auto config = services_.tanks->GetTankConfig(tankPreset.Id())) return GenerateTankCreationData(tankPreset, *config);
+  const CustomVehiclesService* custom = services_.customVehicles;
+  auto config = custom != nullptr ? custom->GetCustomVehicleConfig(tankPreset.Id()) : nullptr;
+  if (!config)
+    throw MatchmakingException("Config '" + tankPreset.Id() + "' from storage '" +
+                               (custom != nullptr ? custom->StorageName() : std::string("none")) + "' not found!");
+  return GenerateCustomVehicleCreationData(tankPreset, *config);
+}
+
+std::shared_ptr<vehicles::VehicleCreationData> CampaignAiVehicleCreationDataGenerator::GenerateCustomVehicleCreationData(
+    const settings::EnemyTankPreset& tankPreset, const vehicles::CustomVehicleConfig& customVehicleConfig) {
+  auto weapons = weapons_.GenerateWeapons(customVehicleConfig);
+  // Forts and kamikaze units have no commander (their entries say level 0): they count as level 1,
+  // as a locked commander does.
+  const auto [promotionBonus, commanderBonus] = MatchmakingTeamsHelper::GetBaseUpgradeBonuses(
+      *services_.bonuses, tankPreset.Promotion(), std::max(1, tankPreset.CommanderLevel()));
+  auto bonusData = services_.bonuses->GetEmptyBonusData(weapons);
+  const auto [health, damage] = MatchmakingTeamsHelper::CalculateBaseVehicleParameters(
+      *services_.power, customVehicleConfig, *promotionBonus, *commanderBonus, nullptr);
+  const int power =
+      services_.power->CalculatePower(customVehicleConfig, *promotionBonus, *commanderBonus, nullptr);
+  const auto& skins = customVehicleConfig.AllSkinIds();
+  if (skins.empty()) throw MatchmakingException("Custom vehicle config has no skins: " + customVehicleConfig.Id());
+
+  vehicles::VehicleCreationData overriding;
+  overriding.Level = tankPreset.Level();
+  overriding.CommanderLevel = tankPreset.CommanderLevel();
+  overriding.Promotion = tankPreset.Promotion();
+  overriding.Weapons = std::move(weapons);
+  overriding.Id = tankPreset.Id();
+  overriding.SkinId = foundation::ListUtils::RandomObjects(skins, 1).front();
+  overriding.TankRarity = customVehicleConfig.Rarity();
+  overriding.TankType = customVehicleConfig.TankType();
+  overriding.ActorType = vehicles::ActorType::Ai;
+  overriding.AiDifficulty = tankPreset.AiDifficulty();
+  overriding.Power = power;
+  overriding.BaseHealth = health;
+  overriding.BaseDamage = damage;
+  overriding.BonusData = std::move(bonusData);
+  overriding.Rank = std::nullopt;
+  overriding.HealthMultiplier = tankPreset.HealthMultiplier();
+  overriding.DamageMultiplier = tankPreset.DamageMultiplier();
+  overriding.ArmorMultiplier = tankPreset.ArmorMultiplier();
+  return customVehicleConfig.MakeCreationData(overriding);
 }
 
 std::shared_ptr<vehicles::TankCreationData> CampaignAiVehicleCreationDataGenerator::GenerateTankCreationData(

@@ -3,9 +3,9 @@
 // the stage's enemies on the right, one wave per enemy entry in the stage's order, each entry's
 // count of copies of its tank. Built for one battle preparation.
 //
-// An entry that names no tank is a custom vehicle (a fort or kamikaze unit); their creation is not
-// in the game yet, so such an entry's wave is left out with an error naming the stage's entry (a
-// stage left without any enemy fails as one without enemies).
+// An entry that names no tank names a custom vehicle: a kamikaze entry's wave is `Count` units, a
+// fort entry's wave one fort with `Count` turrets. An entry naming neither is left out with an
+// error naming it (a stage left without any enemy fails as one without enemies).
 
 #include <memory>
 #include <string>
@@ -13,6 +13,10 @@
 #include "settings/campaign/campaign_level_configs_container.h"
 #include "teams/matchmaking/matchmaking_utilities.h"
 #include "teams/matchmaking/player_generators.h"
+
+namespace quillmoor::vehicles {
+class CustomVehicleConfig;
+}
 
 namespace quillmoor::teams {
 
@@ -22,9 +26,14 @@ class CampaignAiVehicleCreationDataGenerator {
   CampaignAiVehicleCreationDataGenerator(MatchmakingServices services, IMatchmakingWeaponsGenerator& weaponsGenerator)
       : services_(services), weapons_(weaponsGenerator) {}
 
-  // `Count` copies of the entry's tank (the generated description itself is not in the list).
-  // Throws MatchmakingException for an id that names no tank.
+  // `Count` copies of the entry's vehicle (the generated description itself is not in the list),
+  // or one fort with `Count` turrets. Throws MatchmakingException "Config '<id>' from storage
+  // '<storage>' not found!" for an id that names neither a tank nor a custom vehicle.
   VehicleCreationDataList GenerateTeamData(const settings::EnemyTankPreset& tankPreset);
+  std::shared_ptr<vehicles::VehicleCreationData> GenerateData(const settings::EnemyTankPreset& tankPreset);
+  // The config's own kind of creation data with the entry's numbers and a random skin of the config.
+  std::shared_ptr<vehicles::VehicleCreationData> GenerateCustomVehicleCreationData(
+      const settings::EnemyTankPreset& tankPreset, const vehicles::CustomVehicleConfig& customVehicleConfig);
   std::shared_ptr<vehicles::TankCreationData> GenerateTankCreationData(const settings::EnemyTankPreset& tankPreset,
                                                                        const vehicles::TankConfig& tankConfig);
 

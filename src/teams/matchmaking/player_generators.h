@@ -17,6 +17,7 @@ class ICommandersService;
 class IPowerService;
 class IBonusesService;
 class ITanksUpgradeService;
+class CustomVehiclesService;
 
 // The player's rank and endless-level counter, as the progression knows them.
 class IMatchmakingProgress {
@@ -47,6 +48,8 @@ struct MatchmakingServices {
   IBonusesService* bonuses = nullptr;
   ITanksUpgradeService* tanksUpgrade = nullptr;
   const IMatchmakingProgress* progress = nullptr;
+  // Forts and kamikaze units of the campaign; optional (without it only tanks are fielded).
+  const CustomVehiclesService* customVehicles = nullptr;
   // Throws MatchmakingException naming the first missing service.
   void Require() const;
 };

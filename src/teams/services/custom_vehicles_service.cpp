@@ -7,6 +7,8 @@
 #include "battle/vehicles/data/custom_vehicle_config.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/vehicles/entities/vehicle_loader.h"
+#include "battle/vehicles/special/unit_configs.h"
+#include "engine/scene/game_object.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/scene/serialization.h"
@@ -27,9 +29,36 @@ std::map<std::string, VehiclesStorage::Factory>& Factories() {
                                                           entry.value("tankGraveAssetLink", std::string{}),
                                                           vehicles::InventoryType::Static);
     };
+    built["Fort"] = [](const nlohmann::json& entry) -> std::shared_ptr<vehicles::CustomVehicleConfig> {
+      return std::make_shared<vehicles::FortConfig>(vehicles::VehicleConfigFields::FromJson(entry), nullptr,
+                                                    entry.value("cardAssetLink", std::string{}));
+    };
+    built["Kamikadze"] = [](const nlohmann::json& entry) -> std::shared_ptr<vehicles::CustomVehicleConfig> {
+      return std::make_shared<vehicles::KamikadzeConfig>(vehicles::VehicleConfigFields::FromJson(entry), nullptr,
+                                                         entry.value("cardAssetLink", std::string{}));
+    };
     return built;
   }();
   return factories;
+}
+
+// Each kind's own controller when the entry names none.
+std::string DefaultControllerTemplate(const std::string& kind) {
+  if (kind == "Fort") return "vehicles/fort_controller";
+  if (kind == "Kamikadze") return "vehicles/kamikadze_controller";
+  return vehicles::TankControllerTemplateName;
+}
+
+// The config's controller on the battle template's layer (the skin takes its layer from the
+// controller): the template itself when it already stands there, else a copy outside every scene.
+std::shared_ptr<engine::GameObject> OnLayerOf(std::shared_ptr<engine::GameObject> own,
+                                              const std::shared_ptr<engine::GameObject>& battle) {
+  if (!own || !battle || own->GetLayer() == battle->GetLayer()) return own;
+  auto holder = engine::GameObject::CreateDetached("Custom Vehicle Controller Template");
+  auto copy = engine::Instantiate(*own, &holder->GetTransform());
+  copy->SetName(own->GetName());
+  copy->SetLayer(battle->GetLayer());
+  return std::shared_ptr<engine::GameObject>(holder, copy.get());
 }
 
 }  // namespace
@@ -55,13 +84,11 @@ VehiclesStorage VehiclesStorage::FromJson(const nlohmann::json& json, const std:
       const std::string id = entry.at("id").get<std::string>();
       const auto factory = Factories().find(kind);
       if (factory == Factories().end()) {
-        // Forts and kamikaze units are made by their own subsystems once those register.
-        engine::LogInfo(source + ": configs[" + std::to_string(i) + "] '" + id + "' is of kind " + kind +
+        engine::LogWarning(source + ": configs[" + std::to_string(i) + "] '" + id + "' is of kind " + kind +
                         ", which no subsystem registered; skipped");
         continue;
       }
-      const std::string controller =
-          entry.value("controllerTemplate", std::string(vehicles::TankControllerTemplateName));
+      const std::string controller = entry.value("controllerTemplate", DefaultControllerTemplate(kind));
       if (!engine::IsContentName(controller))
         throw std::invalid_argument("configs[" + std::to_string(i) + "].controllerTemplate is not a content name");
       storage.controllerTemplates[id] = controller;
@@ -189,11 +216,9 @@ std::shared_ptr<vehicles::VehicleLoader> CustomVehiclesService::CreateVehicleLoa
     std::shared_ptr<const vehicles::VehicleCommonData> vehicleCommonData,
     std::shared_ptr<const vehicles::VehicleCreationData> creationData) {
   if (!creationData) throw VehiclesServiceException("No creation data for a custom vehicle");
-  const auto config = Require(creationData->Id);
-  const auto* tank = dynamic_cast<const vehicles::CustomTankConfig*>(config.get());
-  if (tank == nullptr) throw VehiclesServiceException("No loader for the custom vehicle " + creationData->Id);
-  return tank->GetVehicleLoader(std::move(vehicleCommonData), std::move(creationData), this,
-                                foundation::CachedServices::Weapons().get(), Settings());
+  return Require(creationData->Id)
+      ->GetVehicleLoader(std::move(vehicleCommonData), std::move(creationData), this,
+                         foundation::CachedServices::Weapons().get(), Settings());
 }
 
 std::shared_ptr<vehicles::VehicleEntity> CustomVehiclesService::CreateVehicleEntity(
@@ -202,17 +227,19 @@ std::shared_ptr<vehicles::VehicleEntity> CustomVehiclesService::CreateVehicleEnt
     const vehicles::VehicleInitializationData& vehicleInitializationData) {
   if (!creationData) throw VehiclesServiceException("No creation data for a custom vehicle");
   const auto config = Require(creationData->Id);
-  const auto* tank = dynamic_cast<const vehicles::CustomTankConfig*>(config.get());
-  if (tank == nullptr) throw VehiclesServiceException("No entity for the custom vehicle " + creationData->Id);
   // The vehicle's own controller template, whatever the battle's template is.
   vehicles::VehicleInitializationData own = vehicleInitializationData;
-  own.ControllerTemplate = tank->ControllerTemplate();
+  own.ControllerTemplate = config->ControllerTemplate();
   if (!own.ControllerTemplate) {
     const auto name = storage_.controllerTemplates.find(creationData->Id);
-    own.ControllerTemplate = engine::LoadTemplate(
-        name != storage_.controllerTemplates.end() ? name->second : std::string(vehicles::TankControllerTemplateName));
+    const std::string templateName =
+        name != storage_.controllerTemplates.end() ? name->second : std::string(vehicles::TankControllerTemplateName);
+    auto& cached = controller_templates_[templateName];
+    if (!cached) cached = engine::LoadTemplate(templateName);
+    own.ControllerTemplate = cached;
   }
-  return tank->GetVehicleEntity(teamId, orderInTeam, vehicleData, std::move(creationData), own);
+  own.ControllerTemplate = OnLayerOf(own.ControllerTemplate, vehicleInitializationData.ControllerTemplate);
+  return config->GetVehicleEntity(teamId, orderInTeam, vehicleData, std::move(creationData), own);
 }
 
 }  // namespace quillmoor::teams

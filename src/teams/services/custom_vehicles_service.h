@@ -34,8 +34,8 @@ class VehiclesServiceException : public std::runtime_error {
 };
 
 // The catalogue of custom vehicles. Each entry names its "kind"; a kind is built by the factory
-// registered for it (custom tanks here; forts and kamikaze units by their own subsystems). An
-// entry of a kind nobody registered is skipped with a warning naming it.
+// registered for it ("CustomTank", "Fort", "Kamikadze"; an entry without "controllerTemplate" gets
+// its kind's controller). An entry of a kind nobody registered is skipped with a warning naming it.
 class VehiclesStorage {
  public:
   static constexpr const char* kContentName = "vehicles_storage";
@@ -111,6 +111,8 @@ class CustomVehiclesService final : public engine::Object,
   VehiclesStorage storage_;
   std::string content_error_;
   settings::IExternalGameSettingsService* settings_service_ = nullptr;
+  // Controller templates by name, loaded once.
+  std::map<std::string, std::shared_ptr<engine::GameObject>> controller_templates_;
 };
 
 }  // namespace quillmoor::teams

@@ -1,6 +1,7 @@
 // A campaign stage's line-up over a garage whose player owns bruno: five copies of the player's tank
 // on the left, one right wave per enemy entry with the entry's count of copies and numbers, skins
-// checked against the tank, and entries that name no tank left out with an error.
+// checked against the tank; forts and kamikaze units from the custom vehicles' catalogue, and
+// entries naming neither left out with an error.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,11 @@
 #include "support/log_capture.h"
 #include "teams/garage/garage_fixture.h"
 #include "teams/matchmaking/campaign_matchmaking_manager.h"
+#include "teams/services/custom_vehicles_service.h"
+#include "battle/vehicles/special/unit_configs.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
+
+#include <nlohmann/json.hpp>
 
 namespace quillmoor::teams::testing {
 namespace {
@@ -101,21 +107,126 @@ TEST_F(CampaignMatchmakingTest, AnUnknownSkinIsReportedAndTheFirstSkinTaken) {
   EXPECT_TRUE(log.Contains("[Campaign MM] Invalid tank skin id ('vask' - 'no_such_skin')"));
 }
 
-TEST_F(CampaignMatchmakingTest, AnEntryNamingNoTankIsLeftOutAndAStageWithoutEnemiesFails) {
+TEST_F(CampaignMatchmakingTest, AnEntryNamingNoVehicleIsLeftOutAndAStageWithoutEnemiesFails) {
   ::quillmoor::testing::LogCapture log;
-  CampaignMatchmakingManager manager(Stage(Enemy("fort_bunker", 2) + "," + Enemy("vask", 1)), services_);
+  CampaignMatchmakingManager manager(Stage(Enemy("no_such_vehicle", 2) + "," + Enemy("vask", 1)), services_);
   const auto data = manager.GetMatchmakingData();
   ASSERT_EQ(data->Data().size(), 2u);
   EXPECT_EQ(data->Data()[1]->WaveIndex(), 0);
   EXPECT_EQ(data->Data()[1]->VehicleCreationData()[0]->Id, "vask");
-  EXPECT_TRUE(log.Contains("fort_bunker"));
+  EXPECT_TRUE(log.Contains("Config 'no_such_vehicle' from storage 'none' not found!"));
 
   CampaignMatchmakingManager forts(Stage(Enemy("fort_bunker", 1)), services_);
   try {
     forts.GetMatchmakingData();
-    ADD_FAILURE() << "no enemy left";
+    ADD_FAILURE() << "no enemy left: the line-up has no custom vehicles service";
   } catch (const MatchmakingException& error) {
     EXPECT_STREQ(error.what(), "Enemies data not found for team Right");
+  }
+}
+
+// The same garage with the content's catalogue of forts and kamikaze units.
+class CampaignCustomVehiclesTest : public CampaignMatchmakingTest {
+ protected:
+  void SetUp() override {
+    CampaignMatchmakingTest::SetUp();
+    // After the content root is set: the service reads its catalogue when it is made.
+    custom_ = std::make_unique<CustomVehiclesService>();
+    custom_->SetSettingsService(&ContentSettings());
+    services_.customVehicles = custom_.get();
+  }
+  std::unique_ptr<CustomVehiclesService> custom_;
+};
+
+TEST_F(CampaignCustomVehiclesTest, AFortEntryIsOneFortWithCountTurretsAndAKamikazeEntryIsCountUnits) {
+  ::quillmoor::testing::LogCapture log;
+  CampaignMatchmakingManager manager(
+      // As the game's stages have it: a fort has no commander.
+      Stage(R"({"TankId": "fort_bunker", "Count": 3, "Star": 0, "Level": 3, "AiLevel": 4, "CommanderLevel": 0,
+                "Rank": 9, "HpMultiplier": 1.5},)" +
+            Enemy("kamikadze_drone", 2) + "," +
+            Enemy("no_such_vehicle", 1)),
+      services_);
+  const auto data = manager.GetMatchmakingData();
+  ASSERT_EQ(data->Data().size(), 3u) << "the player's wave, the fort's and the kamikaze units'";
+  EXPECT_TRUE(data->HasFortEnemy(0));
+  EXPECT_EQ(data->RightTeamMaxBattleVehiclesCount(), 3);
+  EXPECT_TRUE(log.Contains("Config 'no_such_vehicle' from storage 'vehicles_storage' not found!"));
+
+  const auto& fortWave = *data->Data()[1];
+  ASSERT_EQ(fortWave.VehiclesCount(), 1);
+  const auto* fort = dynamic_cast<const vehicles::FortCreationData*>(fortWave.VehicleCreationData()[0].get());
+  ASSERT_NE(fort, nullptr);
+  EXPECT_EQ(fort->TurretsCount, 3);
+  EXPECT_EQ(fort->VehicleType(), settings::VehicleType::Fort);
+  EXPECT_EQ(fort->Id, "fort_bunker");
+  EXPECT_EQ(fort->SkinId, "fort_bunker_default");
+  EXPECT_EQ(fort->ActorType, ActorType::Ai);
+  EXPECT_EQ(fort->AiDifficulty, 4);
+  EXPECT_EQ(fort->Level, 3);
+  EXPECT_EQ(fort->TankType, settings::TankType::None);
+  EXPECT_EQ(fort->HealthMultiplier, std::optional<float>(1.5f));
+  EXPECT_GE(fort->BaseHealth, 2500) << "the fort's remote health, raised by the entry's commander level";
+  ASSERT_EQ(fort->Weapons.size(), 1u);
+  EXPECT_EQ(fort->Weapons[0].WeaponId, "cannon");
+  EXPECT_EQ(dynamic_cast<const vehicles::FortCreationData*>(fort->GetCopy().get())->TurretsCount, 3)
+      << "a copy keeps the turrets";
+
+  const auto& units = *data->Data()[2];
+  ASSERT_EQ(units.VehiclesCount(), 2);
+  EXPECT_NE(units.VehicleCreationData()[0], units.VehicleCreationData()[1]);
+  for (const auto& unit : units.VehicleCreationData()) {
+    EXPECT_NE(dynamic_cast<const vehicles::KamikadzeCreationData*>(unit.get()), nullptr);
+    EXPECT_EQ(unit->TankType, settings::TankType::Light);
+    ASSERT_EQ(unit->Weapons.size(), 1u);
+    EXPECT_EQ(unit->Weapons[0].WeaponId, "kamikadze_blast");
+  }
+}
+
+TEST_F(CampaignCustomVehiclesTest, TheUnitConfigsAnswerTheirKindAndTheirRemoteNumbers) {
+  const auto fort = std::dynamic_pointer_cast<vehicles::FortConfig>(custom_->GetCustomVehicleConfig("fort_cannon_tower"));
+  const auto unit = std::dynamic_pointer_cast<vehicles::KamikadzeConfig>(custom_->GetCustomVehicleConfig("kamikadze_roller"));
+  ASSERT_NE(fort, nullptr);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(fort->VehicleType(), settings::VehicleType::Fort);
+  EXPECT_EQ(fort->BaseTankHealth(), 1800);
+  EXPECT_EQ(fort->BaseTankDamage(), 120);
+  EXPECT_FLOAT_EQ(fort->ArmorMultiplier(), 1.2f);
+  EXPECT_FLOAT_EQ(fort->Speed(), 0.0f);
+  EXPECT_TRUE(fort->HasMutualTeamDamage());
+  EXPECT_EQ(unit->VehicleType(), settings::VehicleType::Kamikadze);
+  EXPECT_FLOAT_EQ(unit->Speed(), 3.5f);
+  EXPECT_FLOAT_EQ(unit->FuelReductionRatio(), 3.5f) << "one unit of fuel per unit of ground at top speed";
+  EXPECT_FLOAT_EQ(unit->StartFuelAmount(), 0.0f);
+  EXPECT_FLOAT_EQ(unit->MinMoveDistance(), 3.0f);
+  EXPECT_FLOAT_EQ(unit->MaxMoveDistance(), 8.0f);
+  EXPECT_EQ(unit->Rarity(), settings::TankRarity::Common);
+  EXPECT_EQ(unit->InventoryType(), vehicles::InventoryType::Static);
+
+  // Each kind reads its own settings text and keeps its data to its own kind.
+  EXPECT_NE(dynamic_cast<settings::CustomVehicleConfigsContainer<settings::ExternalFortConfig>*>(
+                fort->DeserializeContainer(R"({"Configs": {}})").get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<settings::CustomVehicleConfigsContainer<settings::ExternalKamikadzeConfig>*>(
+                unit->DeserializeContainer(R"({"Configs": {}})").get()),
+            nullptr);
+  vehicles::FortData fortData;
+  EXPECT_THROW(fortData.SetConfig(unit), vehicles::VehicleDataException);
+  fortData.SetConfig(fort);
+  EXPECT_FLOAT_EQ(fortData.ArmorMultiplier(), 1.2f);
+  fortData.PresetArmorMultiplier = 0.5f;
+  EXPECT_FLOAT_EQ(fortData.ArmorMultiplier(), 0.5f) << "the entry's armour wins";
+
+  // A fort named without a remote record fails with the settings' message.
+  CustomVehiclesService lonely(VehiclesStorage::FromJson(
+      nlohmann::json::parse(R"({"configs": [{"kind": "Fort", "id": "fort_nowhere", "availableSkinIds": ["x"]}]})"),
+      "vehicles_storage.json"));
+  lonely.SetSettingsService(&ContentSettings());
+  try {
+    lonely.GetCustomVehicleConfig("fort_nowhere")->BaseTankHealth();
+    ADD_FAILURE() << "no record for fort_nowhere";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "Config for vehicle 'fort_nowhere' not found.");
   }
 }
 

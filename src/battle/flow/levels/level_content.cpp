@@ -414,9 +414,11 @@ void CommonLevelContentController::StartTeams(engine::Transform& levelRoot) {
   const auto controllerTemplate = vehicles::DuelControllerTemplate(tankServices);
 
   // The AI manager goes to the teams before it starts (it takes the vehicles as they are then).
-  const auto containers =
-      vehicles::LoadAiConfigsContainers(engine::ContentFilePath(engine::GetContentRoot(), aiConfigs, "aiConfigs"));
-  ai_manager_ = std::make_unique<teams::AiManager>(containers);
+  const auto aiFile = engine::ContentFilePath(engine::GetContentRoot(), aiConfigs, "aiConfigs");
+  const auto aiText = engine::ReadContentJson(aiFile);
+  // A mode's own sets, when the file gives that mode any, stand in for the common ones.
+  ai_manager_ = std::make_unique<teams::AiManager>(vehicles::ReadAiConfigsContainers(aiText, aiFile.string()),
+                                                   vehicles::ReadAiModeOverrides(aiText, aiFile.string()));
 
   // The line-up: the init data's, else the game's common matchmaking, else the scene's own.
   std::shared_ptr<teams::MatchmakingData> lineUp =
@@ -490,8 +492,9 @@ void CommonLevelContentController::StartTeams(engine::Transform& levelRoot) {
 
   int number = 0;
   for (const auto& entity : team_manager_->AllVehicleEntities()) {
-    auto* tank = dynamic_cast<vehicles::TankController*>(entity->Controller());
-    if (tank == nullptr) throw vehicles::VehicleException("The tank's controller template has no TankController");
+    // Tanks, and the computer's forts and kamikaze units of a campaign stage.
+    vehicles::VehicleController* tank = entity->Controller();
+    if (tank == nullptr) throw vehicles::VehicleException("A vehicle entity has no controller");
     tank->GetGameObject().SetName("Tank " + entity->CreationData()->Id + " " + std::to_string(number++));
     if (auto* push = tank->pushController.Get()) push->targetCastLayer = tankServices.groundLayers;
     tank->explosionTemplate = death_explosion_;

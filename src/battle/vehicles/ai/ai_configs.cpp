@@ -325,6 +325,21 @@ AiConfigsContainers ReadAiConfigsContainers(const nlohmann::json& json, std::str
   return result;
 }
 
+std::map<settings::GameMode, AiConfigsContainers> ReadAiModeOverrides(const nlohmann::json& json,
+                                                                     std::string_view source) {
+  std::map<settings::GameMode, AiConfigsContainers> overrides;
+  const Fields root(json, "", source);
+  const nlohmann::json* modes = root.Find("modeOverrides");
+  if (modes == nullptr) return overrides;
+  if (!modes->is_object()) root.Fail("modeOverrides", "is not an object");
+  for (const auto& [name, set] : modes->items()) {
+    const auto mode = engine::EnumTryParse<settings::GameMode>(name);
+    if (!mode || *mode == settings::GameMode::None) root.Fail("modeOverrides." + name, "is not a game mode");
+    overrides[*mode] = ReadAiConfigsContainers(set, std::string(source) + " (modeOverrides." + name + ")");
+  }
+  return overrides;
+}
+
 AiConfigsContainers LoadAiConfigsContainers(const std::filesystem::path& file) {
   return ReadAiConfigsContainers(engine::ReadContentJson(file), file.string());
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -137,5 +138,10 @@ struct AiConfigsContainers {
 // Throws engine::ContentError naming `source` and the field's path.
 AiConfigsContainers ReadAiConfigsContainers(const nlohmann::json& json, std::string_view source);
 AiConfigsContainers LoadAiConfigsContainers(const std::filesystem::path& file);
+// The same text's per-game-mode sets ("modeOverrides": {"<GameMode>": {"containers": [...]}}), which a
+// battle of that mode uses instead; none when absent. An unknown mode, or a set that does not read,
+// throws engine::ContentError naming `source` and the mode.
+std::map<settings::GameMode, AiConfigsContainers> ReadAiModeOverrides(const nlohmann::json& json,
+                                                                     std::string_view source);
 
 }  // namespace quillmoor::vehicles

@@ -95,7 +95,7 @@ std::shared_ptr<vehicles::VehicleLoader> CustomTankConfig::GetVehicleLoader(
   return std::make_shared<vehicles::VehicleLoader>(std::move(dataLoader), std::move(weaponsLoader));
 }
 
-std::shared_ptr<vehicles::TankEntity> CustomTankConfig::GetVehicleEntity(
+std::shared_ptr<vehicles::VehicleEntity> CustomTankConfig::GetVehicleEntity(
     std::int32_t teamId, std::int32_t orderInTeam, const std::shared_ptr<VehicleData>& vehicleData,
     std::shared_ptr<const vehicles::VehicleCreationData> creationData,
     const VehicleInitializationData& initializationData) const {

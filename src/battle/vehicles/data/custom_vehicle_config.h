@@ -22,6 +22,7 @@ namespace quillmoor::vehicles {
 
 class IVehiclesService;
 class TankEntity;
+class VehicleEntity;
 class VehicleLoader;
 
 struct VehicleCommonData;
@@ -64,6 +65,21 @@ class CustomVehicleConfig : public settings::CustomVehicleConfig, public IVehicl
 
   // The service the remote record comes from (borrowed).
   void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept { settings_service_ = service; }
+
+  // The loader of the kind's data (id, skin, spawn place and facing from the creation data) and a
+  // weapons loader. Services are borrowed.
+  virtual std::shared_ptr<vehicles::VehicleLoader> GetVehicleLoader(
+      std::shared_ptr<const VehicleCommonData> vehicleCommonData,
+      std::shared_ptr<const vehicles::VehicleCreationData> creationData, vehicles::IVehiclesService* vehiclesService,
+      teams::IWeaponsService* weaponsService, settings::IExternalGameSettingsService* settingsService) const = 0;
+  // The kind's entity; data of another kind throws "Wrong data".
+  virtual std::shared_ptr<vehicles::VehicleEntity> GetVehicleEntity(
+      std::int32_t teamId, std::int32_t orderInTeam, const std::shared_ptr<VehicleData>& vehicleData,
+      std::shared_ptr<const vehicles::VehicleCreationData> creationData,
+      const VehicleInitializationData& initializationData) const = 0;
+  // The creation data of the config's own kind, made from the matchmaking's overriding data.
+  virtual std::shared_ptr<vehicles::VehicleCreationData> MakeCreationData(
+      const vehicles::VehicleCreationData& overridingData) const = 0;
 
   // A new T with every field of the overriding data copied.
   template <class T>
@@ -113,18 +129,21 @@ class CustomTankConfig final : public CustomVehicleConfig {
   // A new TankAiBehaviour.
   std::shared_ptr<IAiBehaviour> GetAiBehaviour(const AiBehaviourParameters& parameters) const override;
 
-  // A custom tank data loader for the creation data's id and skin id, starting at its spawn
-  // position and direction, and a weapons loader for its weapons. Services are borrowed.
+  // A custom tank data loader and a weapons loader.
   std::shared_ptr<vehicles::VehicleLoader> GetVehicleLoader(std::shared_ptr<const VehicleCommonData> vehicleCommonData,
                                                          std::shared_ptr<const vehicles::VehicleCreationData> creationData,
                                                          vehicles::IVehiclesService* vehiclesService,
                                                          teams::IWeaponsService* weaponsService,
-                                                         settings::IExternalGameSettingsService* settingsService) const;
+                                                         settings::IExternalGameSettingsService* settingsService) const override;
   // A new tank entity; throws VehicleDataException "Wrong data" unless the data is CustomTankData.
-  std::shared_ptr<vehicles::TankEntity> GetVehicleEntity(std::int32_t teamId, std::int32_t orderInTeam,
-                                                      const std::shared_ptr<VehicleData>& vehicleData,
-                                                      std::shared_ptr<const vehicles::VehicleCreationData> creationData,
-                                                      const VehicleInitializationData& initializationData) const;
+  std::shared_ptr<vehicles::VehicleEntity> GetVehicleEntity(std::int32_t teamId, std::int32_t orderInTeam,
+                                                         const std::shared_ptr<VehicleData>& vehicleData,
+                                                         std::shared_ptr<const vehicles::VehicleCreationData> creationData,
+                                                         const VehicleInitializationData& initializationData) const override;
+  std::shared_ptr<vehicles::VehicleCreationData> MakeCreationData(
+      const vehicles::VehicleCreationData& overridingData) const override {
+    return GetCreationData(overridingData);
+  }
 
   // Throws VehicleDataException "Wrong creation data" unless the overriding data is tank creation
   // data. Copies the matchmaking fields but not the commander level, base numbers, bonuses or

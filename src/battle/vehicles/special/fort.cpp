@@ -15,6 +15,9 @@
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
+#include "battle/vehicles/skin/vehicle_skin.h"
+#include "contracts/device/game_service_interfaces.h"
+#include "device/sound/sound_config.h"
 #include "battle/weapons/core/shot_data.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/core/weapon_exceptions.h"
@@ -204,6 +207,8 @@ void FortController::Describe(engine::ComponentType<FortController>& type) {
   DescribeVehicleControllerFields(type);
   type.Field("turrets", &FortController::turrets)
       .Field("fatalityAnimationName", &FortController::fatalityAnimationName)
+      .Field("damageAnimationName", &FortController::damageAnimationName)
+      .Field("destroyingSound", &FortController::destroyingSound)
       .Field("damagedTint", &FortController::damagedTint);
 }
 
@@ -222,6 +227,10 @@ void FortController::Initialize() {
       if (auto reporter = turret->GetGameObject().GetComponent<foundation::CollisionReporter2D>())
         reporter->SetTarget(self);
   damage_progress_ = 0.0f;
+  lost_share_ = 0.0f;
+  damage_time_ = 0.0f;
+  // The damage animation waits at its start until the fort is hurt.
+  ResumeDamageAnimation();
   if (level::ILevelFlowEvents* events = InitializationData().LevelFlowEvents)
     shoot_completed_token_ = events->SubscribeOnShootCompleted([this] { OnShotCompleted(); });
 }
@@ -287,12 +296,42 @@ void FortController::ProcessDamage(float damage) {
   damage_progress_ = MaxHealthPoints() > 0 ? static_cast<float>(CurrentHealthPoints()) /
                                                  static_cast<float>(MaxHealthPoints())
                                            : 0.0f;
+  lost_share_ = 1.0f - std::clamp(damage_progress_, 0.0f, 1.0f);
   // The body darkens as the fort loses health: white at full health, damagedTint at none.
   auto skeleton = Skeleton();
   if (!skeleton || !skeleton->GetSkeletonData() || skeleton->GetSkeletonData()->FindSlotIndex("body") < 0) return;
   const float t = 1.0f - std::clamp(damage_progress_, 0.0f, 1.0f);
   skeleton->SetSlotTint("body", {1.0f + (damagedTint.r - 1.0f) * t, 1.0f + (damagedTint.g - 1.0f) * t,
                                  1.0f + (damagedTint.b - 1.0f) * t, 1.0f});
+}
+
+float FortController::DamageAnimationTimeScale(float lostShare, float animationLength, float animationTime) {
+  return std::max(0.0f, std::clamp(lostShare, 0.0f, 1.0f) * animationLength - animationTime);
+}
+
+void FortController::ResumeDamageAnimation() {
+  auto skeleton = Skeleton();
+  if (!skeleton || !skeleton->GetSkeletonData() ||
+      skeleton->GetSkeletonData()->FindAnimation(damageAnimationName) == nullptr)
+    return;
+  skeleton->SetAnimation(DamageTrack, damageAnimationName, false).timeScale = 0.0f;
+  skeleton->SetTrackTime(DamageTrack, damage_time_);
+}
+
+void FortController::CustomUpdate(float deltaTime) {
+  VehicleController::CustomUpdate(deltaTime);
+  auto skeleton = Skeleton();
+  engine::TrackEntry* entry = skeleton ? skeleton->GetCurrent(DamageTrack) : nullptr;
+  if (entry == nullptr || entry->animation == nullptr || fatalities_ > 0) return;
+  if (entry->GetAnimationName() != damageAnimationName) {
+    // The body's other animations (a shot) share the one track: once they are over, the damage
+    // shown so far comes back.
+    if (entry->IsComplete() || entry->loop) ResumeDamageAnimation();
+    return;
+  }
+  damage_time_ = entry->GetAnimationTime();
+  entry->timeScale = DamageAnimationTimeScale(lost_share_, entry->GetAnimationEnd() - entry->GetAnimationStart(),
+                                              damage_time_);
 }
 
 void FortController::UpdateFacing() {
@@ -309,7 +348,19 @@ void FortController::TurnTurrets(engine::Vector2 aimVector) {
 
 void FortController::PlayFatalityAnimation(std::function<void()> onComplete) {
   ++fatalities_;
-  if (soundPlayer) soundPlayer->PlayExplosionSound();
+  device::ISoundManager* sounds = InitializationData().SoundManager;
+  if (sounds != nullptr && !destroyingSound.empty()) {
+    try {
+      sounds->Play(device::SoundConfig::Load(destroyingSound), {}, VehicleId());
+    } catch (const std::exception& error) {
+      // The death goes on without its sound.
+      engine::LogException(error, "FortController.PlayFatalityAnimation");
+    }
+  } else if (soundPlayer) {
+    soundPlayer->PlayExplosionSound();
+  }
+  if (auto* skin = SkinObject() != nullptr ? SkinObject()->GetComponent<VehicleSkinBase>().get() : nullptr)
+    skin->SpawnEffects(std::string(DestroyEffectId));
   auto skeleton = Skeleton();
   const bool authored = skeleton && skeleton->GetSkeletonData() &&
                         skeleton->GetSkeletonData()->FindAnimation(fatalityAnimationName) != nullptr;

@@ -7,9 +7,11 @@
 //
 // Template type "FortController": the tank controller's parts plus "turrets" (the authored turret
 // transforms, in order; a child "Gun" is a turret's weapon spawn anchor and turns with the aim; a
-// turret's own collision reporter reports hits to the fort), "fatalityAnimationName" ("fatality")
-// and "damagedTint" (the body's tint at no health; the tint follows health ÷ maximum after every
-// damage). Main thread only.
+// turret's own collision reporter reports hits to the fort), "fatalityAnimationName" ("fatality"),
+// "damageAnimationName" ("damage": held between the body's other animations and played forward as
+// far as the share of health lost, faster the further it lags), "destroyingSound" (a sound config name played with the
+// fatality, which also spawns the skin's "Destroy_Effect"; empty: none) and "damagedTint" (the
+// body's tint at no health; the tint follows health ÷ maximum after every damage). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -83,12 +85,22 @@ class FortController final : public VehicleController {
   static void Describe(engine::ComponentType<FortController>& type);
 
   std::vector<engine::Handle<engine::Transform>> turrets;
+  // The skeleton's one track: the damage animation holds it between the body's other animations.
+  static constexpr int DamageTrack = 0;
+  static constexpr std::string_view DestroyEffectId = "Destroy_Effect";
+
   std::string fatalityAnimationName = "fatality";
+  std::string damageAnimationName = "damage";
+  std::string destroyingSound;
   engine::Color damagedTint{0.62f, 0.56f, 0.54f, 1.0f};
 
   void Initialize() override;
   void Deinitialize() override;
+  void CustomUpdate(float deltaTime) override;
   void ProcessDamage(float damage) override;
+  // The damage animation's speed this frame: the seconds it lags behind the health lost (lost share ×
+  // its length), never negative.
+  static float DamageAnimationTimeScale(float lostShare, float animationLength, float animationTime);
   // Health ÷ maximum after the last damage; 0 before the first.
   float DamageProgress() const noexcept { return damage_progress_; }
   // The turrets' guns follow the fort's aim.
@@ -112,6 +124,7 @@ class FortController final : public VehicleController {
 
  private:
   void OnShotCompleted();
+  void ResumeDamageAnimation();
   void UpdateFacing() override;
   std::shared_ptr<engine::SkeletonAnimation> Skeleton() const;
 
@@ -120,6 +133,8 @@ class FortController final : public VehicleController {
   int shoot_completed_token_ = 0;
   int fatalities_ = 0;
   float damage_progress_ = 0.0f;
+  float lost_share_ = 0.0f;
+  float damage_time_ = 0.0f;
 };
 
 class FortAiPlanner final : public VehicleAiPlanner {

@@ -162,6 +162,42 @@ TEST(AiConfigsTest, TheGamesContainersLoadWithTwoDifficulties) {
   }
 }
 
+TEST(AiConfigsTest, AModesOwnSetsAreReadByModeNameAndTheGameGivesNone) {
+  const nlohmann::json minimal = MinimalContainers();
+  EXPECT_TRUE(ReadAiModeOverrides(minimal, "x").empty()) << "absent: every mode takes the common sets";
+  const auto games = engine::ReadContentJson(std::filesystem::path(QM_CONTENT_DIR) / "vehicles/ai/ai_configs_containers.json");
+  EXPECT_TRUE(ReadAiModeOverrides(games, "x").empty()) << "unset in the game";
+
+  nlohmann::json json = minimal;
+  json["modeOverrides"]["Campaign"] = minimal;
+  const auto read = ReadAiModeOverrides(json, "x");
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read.begin()->first, settings::GameMode::Campaign);
+  EXPECT_EQ(read.begin()->second.containers.size(), minimal["containers"].size());
+
+  struct Bad {
+    const char* name;
+    nlohmann::json overrides;
+    const char* named;
+  };
+  nlohmann::json broken = minimal;
+  broken["containers"] = nlohmann::json::array();
+  const Bad bads[] = {{"an unknown mode", {{"Arcade", minimal}}, "modeOverrides.Arcade"},
+                      {"None", {{"None", minimal}}, "modeOverrides.None"},
+                      {"a set that does not read", {{"Common", broken}}, "modeOverrides.Common"},
+                      {"not an object", nlohmann::json::array(), "modeOverrides"}};
+  for (const Bad& bad : bads) {
+    nlohmann::json text = minimal;
+    text["modeOverrides"] = bad.overrides;
+    try {
+      ReadAiModeOverrides(text, "ai.json");
+      ADD_FAILURE() << bad.name << " was read";
+    } catch (const engine::ContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(bad.named), std::string::npos) << bad.name << ": " << error.what();
+    }
+  }
+}
+
 TEST(AiConfigsTest, DeveloperOverridesWinOverTheFieldsOnlyWhenSet) {
   AiConfig config;
   EXPECT_EQ(config.BoxSlotsWeights(), (std::vector<float>{2}));

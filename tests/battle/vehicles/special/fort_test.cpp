@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/vehicles/ai/ai_configs.h"
+#include "contracts/device/game_service_interfaces.h"
+#include "device/sound/sound_config.h"
 #include "battle/contracts/weapons/damage.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/random.h"
@@ -20,6 +22,25 @@ namespace quillmoor::vehicles {
 namespace {
 
 using testing::RecordingSkin;
+
+// The names of the sound configs played.
+class RecordingSounds final : public device::ISoundManager {
+ public:
+  bool IsSoundEnabled() const override { return true; }
+  void SetSoundEnabled(bool) override {}
+  bool IsMusicEnabled() const override { return true; }
+  void SetMusicEnabled(bool) override {}
+  std::shared_ptr<device::IAudioSourceWrapper> Play(const std::shared_ptr<const device::SoundConfig>& config,
+                                                    FinishPlayCallback, std::string_view) override {
+    if (config) played.push_back(config->GetAssetName());
+    return nullptr;
+  }
+  bool Stop(const std::shared_ptr<device::IAudioSourceWrapper>&) override { return false; }
+  void StopAll() override {}
+  void StopSoundWithFade(const std::shared_ptr<device::IAudioSourceWrapper>&, float, std::function<void()>) override {}
+  void SetBlocked(bool, std::string_view) override {}
+  std::vector<std::string> played;
+};
 
 class FortTest : public testing::TankFixture {
  protected:
@@ -46,7 +67,9 @@ class FortTest : public testing::TankFixture {
       engine::GameObject::Create("Gun", &turret->GetTransform());
       fort->turrets.push_back(std::dynamic_pointer_cast<engine::Transform>(turret->GetTransform().shared_from_this()));
     }
-    ReadyTank(fort, {.id = "fort", .x = 10.0f, .team = 2, .actor = ActorType::Ai, .health = health}, BattleServices());
+    VehicleInitializationData init = BattleServices();
+    init.SoundManager = &sounds_;
+    ReadyTank(fort, {.id = "fort", .x = 10.0f, .team = 2, .actor = ActorType::Ai, .health = health}, init);
     fort->InitializeTurrets(turretsCount);
     return fort;
   }
@@ -58,6 +81,7 @@ class FortTest : public testing::TankFixture {
   std::vector<weapons::ShotDataPtr> shots_;
   std::vector<double> shot_times_;
   double zoom_at_ = -1;
+  RecordingSounds sounds_;
 };
 
 TEST_F(FortTest, TurretsFollowHealthAfterCompletedShotsTheLastFirstAPartOfASecondApart) {
@@ -144,6 +168,7 @@ TEST_F(FortTest, InItsOwnSkinTheFortDarkensWithDamageTurnsItsGunsAndDiesOnlyWhen
   RegisterDuelComponents();
   skinTemplate_ = engine::LoadTemplate("vehicles/skins/fort_skin");
   auto fort = Fort(2, 2);
+  fort->destroyingSound = "fort_destroying";
   // A shell striking a turret hurts the fort.
   for (engine::Transform* turret : fort->ActiveTurrets())
     EXPECT_EQ(turret->GetGameObject().GetComponent<foundation::CollisionReporter2D>()->Target(),
@@ -155,12 +180,21 @@ TEST_F(FortTest, InItsOwnSkinTheFortDarkensWithDamageTurnsItsGunsAndDiesOnlyWhen
     const int slot = skeleton->GetSkeletonData()->FindSlotIndex("body");
     return skeleton->GetSlotPoses().at(static_cast<std::size_t>(slot)).color.r;
   };
+  const auto damageTime = [&] {
+    const engine::TrackEntry* entry = skeleton->GetCurrent(FortController::DamageTrack);
+    return entry != nullptr && entry->GetAnimationName() == "damage" ? entry->GetAnimationTime() : -1.0f;
+  };
   Frames(1);
   EXPECT_FLOAT_EQ(bodyRed(), 1.0f);
+  Frames(static_cast<int>(1.0 / weapons::testing::kStep));
+  EXPECT_FLOAT_EQ(damageTime(), 0.0f) << "an unhurt fort holds its damage animation at the start";
   Damage(*fort, 50);
   Frames(1);
   EXPECT_NEAR(fort->DamageProgress(), 0.5f, 1e-5f);
   EXPECT_NEAR(bodyRed(), 1.0f - 0.38f * 0.5f, 1e-3f) << "half way to the damaged tint";
+  Frames(static_cast<int>(2.0 / weapons::testing::kStep));
+  EXPECT_GT(damageTime(), 0.4f) << "half the health lost: half of the one-second damage animation";
+  EXPECT_LE(damageTime(), 0.5f) << "and never past it";
   fort->UpdateAim({-1.0f, 1.0f});
   for (engine::Transform* turret : fort->ActiveTurrets())
     EXPECT_NEAR(turret->Find("Gun")->GetRotation(), 135.0f, 1e-3f);
@@ -170,11 +204,27 @@ TEST_F(FortTest, InItsOwnSkinTheFortDarkensWithDamageTurnsItsGunsAndDiesOnlyWhen
   fort->Kill();
   Frames(static_cast<int>(4.8 / weapons::testing::kStep));
   EXPECT_EQ(fort->FatalitiesPlayed(), 1);
+  EXPECT_EQ(sounds_.played, std::vector<std::string>{"fort_destroying"});
+  ASSERT_NE(skeleton->GetCurrent(0), nullptr);
+  EXPECT_EQ(skeleton->GetCurrent(0)->GetAnimationName(), "fatality") << "the fatality takes the body over";
   EXPECT_EQ(completed, 0) << "the fatality animation is still playing";
   Frames(static_cast<int>(1.3 / weapons::testing::kStep));
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(skeleton->GetSlotAttachment("body"), "") << "the ruin is left";
   EXPECT_EQ(skeleton->GetSlotAttachment("ruin"), "fort_ruin");
+}
+
+TEST(FortDamageAnimationTest, ItsSpeedIsHowFarItLagsBehindTheHealthLostNeverBackwards) {
+  struct Case {
+    float lost, length, time, speed;
+  };
+  const Case cases[] = {{0.0f, 1.0f, 0.0f, 0.0f},   // unhurt: held
+                        {0.5f, 1.0f, 0.2f, 0.3f},   // behind: catches up
+                        {0.5f, 1.0f, 0.7f, 0.0f},   // ahead (health came back): held
+                        {1.5f, 2.0f, 0.5f, 1.5f}};  // a share above 1 counts as all
+  for (const Case& c : cases)
+    EXPECT_NEAR(FortController::DamageAnimationTimeScale(c.lost, c.length, c.time), c.speed, 1e-6f)
+        << c.lost << " lost at " << c.time << " of " << c.length;
 }
 
 TEST_F(FortTest, AFortWithoutTurretsEndsItsActionAtOnce) {
