@@ -1,7 +1,9 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <stdexcept>
 
@@ -27,9 +29,32 @@ struct Transform::Affine {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, sz = 1, tz = 0;
 
   static Affine Local(Vector3 position, float degrees, Vector3 scale) {
-    const double cs = std::cos(degrees * kDegrees);
-    const double sn = std::sin(degrees * kDegrees);
+    double cs, sn;
+    CosSin(degrees, cs, sn);
     return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, position.x, position.y, scale.z, position.z};
+  }
+  // cos and sin of `degrees`: world placement walks every parent's rotation on each call, and most
+  // rotations are 0 or repeat from call to call, so the last results are kept by angle (per thread).
+  static void CosSin(float degrees, double& cs, double& sn) {
+    const auto bits = std::bit_cast<std::uint32_t>(degrees);
+    if (bits == 0) {  // +0 exactly: cos 1, sin +0
+      cs = 1.0;
+      sn = 0.0;
+      return;
+    }
+    struct Entry {
+      std::uint32_t bits = 0;
+      double cs = 1.0, sn = 0.0;
+    };
+    static thread_local Entry entries[256];
+    Entry& entry = entries[(bits ^ (bits >> 8) ^ (bits >> 16) ^ (bits >> 24)) & 0xffu];
+    if (entry.bits != bits) {
+      entry.bits = bits;
+      entry.cs = std::cos(degrees * kDegrees);
+      entry.sn = std::sin(degrees * kDegrees);
+    }
+    cs = entry.cs;
+    sn = entry.sn;
   }
   // this ∘ inner
   Affine Then(const Affine& inner) const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -50,6 +52,38 @@ void RebuildLayouts(const GameObject& object) {
     if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group != nullptr && group->IsEnabled())
       group->RebuildIfDirty();
   for (int i = 0, n = object.GetChildCount(); i < n; ++i) RebuildLayouts(object.GetChild(i));
+}
+
+// What a canvas laid out at its last update: the transform stamp then and the root's content rect.
+struct AppliedLayout {
+  std::uint64_t stamp = 0;
+  Rect content;
+};
+
+// Never destroyed: canvases may still be disabled while statics are destroyed at exit.
+std::unordered_map<const Canvas*, AppliedLayout>& AppliedLayouts() {
+  static auto* layouts = new std::unordered_map<const Canvas*, AppliedLayout>();
+  return *layouts;
+}
+
+// Whether a full layout from `root` reaches `transform`: every object on the way carries a rect.
+bool ReachedThroughRects(const Transform& transform, const Transform& root) {
+  for (const Transform* at = &transform; at != &root; at = at->GetParent())
+    if (at == nullptr || !at->GetComponent<RectTransform>()) return false;
+  return true;
+}
+
+// Places again, as a full layout from `root` would, the elements whose transforms changed after
+// `since` and their subtrees; the rest of the walk reads no component.
+void ApplyChanged(const Transform& root, const Transform& parent, std::uint64_t since) {
+  for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
+    const Transform& child = parent.GetChild(i);
+    if (child.Stamp() <= since) {
+      ApplyChanged(root, child, since);
+    } else if (ReachedThroughRects(child, root)) {
+      child.GetComponent<RectTransform>()->Apply();
+    }
+  }
 }
 
 }  // namespace
@@ -145,8 +179,18 @@ void Canvas::UpdateCanvas() {
       transform.SetLocalScale(Vector3::One());
     }
   }
-  rect->Apply();
-  RebuildLayouts(*object);
+  // Since the last update positions can only differ where transforms changed (rectangles change
+  // through the setters, which place their subtree at once), unless the rectangle the root's
+  // children lay out in changed.
+  const Rect content = rect->GetContentRect();
+  auto& applied = AppliedLayouts();
+  const auto last = applied.find(this);
+  if (last != applied.end() && last->second.content == content && rect->GetParentRect() == nullptr)
+    ApplyChanged(GetTransform(), GetTransform(), last->second.stamp);
+  else
+    rect->Apply();
+  if (IsActiveAndEnabled()) applied[this] = {Transform::LastStamp(), content};
+  if (LayoutGroup::AnyLiveIn(GetTransform())) RebuildLayouts(*object);
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -238,6 +282,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
   Renderer::OnDisable();
+  AppliedLayouts().erase(this);
   if (listed_) {
     auto& canvases = ActiveCanvases();
     canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());

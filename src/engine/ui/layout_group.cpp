@@ -77,6 +77,38 @@ std::vector<float> LayoutGroup::Signature() const {
   return signature;
 }
 
+namespace {
+
+// The groups between OnEnable and OnDisable: a canvas without one in its tree skips the walk for them.
+// Never destroyed: groups held by statics (cached templates) are destroyed at exit in any order.
+std::vector<LayoutGroup*>& LiveGroups() {
+  static auto* groups = new std::vector<LayoutGroup*>();
+  return *groups;
+}
+
+void Forget(LayoutGroup* group) { std::erase(LiveGroups(), group); }
+
+}  // namespace
+
+LayoutGroup::~LayoutGroup() { Forget(this); }
+
+void LayoutGroup::OnEnable() {
+  dirty_ = true;
+  Forget(this);
+  LiveGroups().push_back(this);
+}
+
+void LayoutGroup::OnDisable() {
+  dirty_ = true;
+  Forget(this);
+}
+
+bool LayoutGroup::AnyLiveIn(const Transform& root) {
+  for (const LayoutGroup* group : LiveGroups())
+    if (group->TryGetGameObject() != nullptr && group->GetTransform().IsChildOf(root)) return true;
+  return false;
+}
+
 bool LayoutGroup::RebuildIfDirty() {
   if (!dirty_ && Signature() == signature_) return false;
   Rebuild();

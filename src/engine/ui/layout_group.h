@@ -64,6 +64,10 @@ class LayoutGroup : public Component {
 
   // Every enabled group in the subtree, parents first.
   static void ForceRebuildImmediate(GameObject& root);
+  // Whether an enabled group on an active object of a scene is `root`'s or below it.
+  static bool AnyLiveIn(const Transform& root);
+
+  ~LayoutGroup() override;
 
   template <class T>
   static void DescribeGroup(ComponentType<T>& type) {
@@ -71,8 +75,8 @@ class LayoutGroup : public Component {
   }
 
  protected:
-  void OnEnable() override { dirty_ = true; }
-  void OnDisable() override { dirty_ = true; }
+  void OnEnable() override;
+  void OnDisable() override;
 
   struct Child {
     RectTransform* rect = nullptr;

@@ -281,7 +281,9 @@ void HpInfoOverlay::UpdatePosition() {
   if (!engine::UiSpace::WorldToLocalPointInRectangle(*parent, vehicle->GetTransform().GetPosition(),
                                                       cameras_.LevelMainCamera, cameras_.UiCamera, local))
     return;
-  rect->SetAnchoredPosition(local + tank_position_offset_);
+  // The setter places the overlay's subtree again: only worth it when the tank or the view moved.
+  const engine::Vector2 anchored = local + tank_position_offset_;
+  if (rect->GetAnchoredPosition() != anchored) rect->SetAnchoredPosition(anchored);
 }
 
 void HpInfoOverlay::Deinitialize() {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "scene_fixture.h"
 #include "support/log_capture.h"
 
@@ -121,6 +124,25 @@ TEST_F(SceneTransformTest, ChildrenKeepTheirOrderAndFindFollowsPaths) {
   Parent().DetachChildren();
   EXPECT_EQ(Parent().GetChildCount(), 0);
   EXPECT_EQ(SceneManager::GetActiveScene().GetRootCount(), 4);
+}
+
+// World placement keeps following the rotations set one after another, also when one comes back
+// to an earlier value or normalizes to the value already set.
+TEST_F(SceneTransformTest, WorldPointsFollowEachRotationChange) {
+  Child().SetLocalPosition({1, 0, 0});
+  const Vector3 point{0, 1, 0};
+  // 30 and 121.5 (bits 41f00000 and 42f30000) take turns in the same slot of the results kept by angle.
+  for (const float parentDegrees :
+       {90.0f, 30.0f, 30.0f, 390.0f, 0.0f, -0.0f, 360.0f, 121.5f, 30.0f, 121.5f, 90.0f, -45.0f}) {
+    SCOPED_TRACE(parentDegrees);
+    Parent().SetLocalRotation(parentDegrees);
+    const double radians = parentDegrees * std::numbers::pi / 180.0;
+    const double cs = std::cos(radians), sn = std::sin(radians);
+    // The child's (1, 1) in the parent, scaled by 2 and turned, then moved to (10, 0).
+    const Vector3 expected{static_cast<float>(10 + 2 * (cs - sn)), static_cast<float>(2 * (sn + cs)), 1};
+    ExpectNear(Child().TransformPoint(point), expected);
+    ExpectNear(Parent().InverseTransformPoint(expected), {1, 1, 0});
+  }
 }
 
 }  // namespace

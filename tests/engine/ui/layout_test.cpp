@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "ui_test_support.h"
 
 namespace quillmoor::engine {
@@ -93,6 +96,65 @@ TEST_F(LayoutTest, OnePassLayoutMatchesEachElementsOwnPlacementThroughNestedCanv
     EXPECT_EQ(leaf->GetTransform().GetLocalPosition().x != plain.x + 5.0f, insetByInner);
     DestroyImmediate(*holder);
   }
+}
+
+// A canvas update places again only what changed since the last one; whatever changed, every
+// element ends where its own parent chain puts it.
+TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
+  auto root = MakeCanvas("Canvas", 0);
+  auto rootRect = root->GetComponent<RectTransform>();
+  auto left = MakeRect(*root, "Left", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {3, 4}, {-20, -40});
+  auto right = MakeRect(*root, "Right", {0.5f, 0}, {1, 0.5f}, {0, 0}, {-5, 6}, {0, 0});
+  auto stretched = MakeRect(left->GetGameObject(), "Stretched", {0, 0}, {1, 1}, {1, 1}, {-7, -9}, {-10, -10});
+  auto leaf = MakeRect(stretched->GetGameObject(), "Leaf", {1, 0}, {1, 0}, {0, 0}, {-15, 25}, {30, 30});
+  auto all = [&] { return std::vector{left, right, stretched, leaf}; };
+  const auto expectPlaced = [&] {
+    for (const auto& rect : all()) {
+      SCOPED_TRACE(rect->GetGameObject().GetName());
+      ExpectVec(rect->GetTransform().GetLocalPosition().XY(), rect->GetLocalPivotPosition());
+    }
+  };
+  Canvas::ForceUpdateCanvases();
+  expectPlaced();
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"an element moved directly", [&] { right->GetTransform().SetLocalPosition({111, 222, 0}); }},
+      {"a deep element moved directly", [&] { leaf->GetTransform().SetLocalPosition({-1, -2, 0}); }},
+      {"two at once", [&] {
+         left->GetTransform().SetLocalPosition({5, 5, 0});
+         leaf->GetTransform().SetLocalPosition({9, 9, 0});
+       }},
+      // Its stretched child takes the new parent's size: the whole moved subtree is placed again.
+      {"a subtree moved under another parent", [&] {
+         stretched->GetTransform().SetParent(&right->GetTransform(), false);
+         stretched->GetTransform().SetLocalPosition({0, 0, 0});
+       }},
+      {"a new element", [&] {
+         auto fresh = GameObject::Create("Fresh", &right->GetTransform());
+         fresh->GetTransform().SetLocalPosition({-50, 50, 0});
+         auto rect = fresh->AddComponent<RectTransform>();
+         rect->SetAnchors({1, 1}, {1, 1});
+         fresh->GetTransform().SetLocalPosition({-50, 50, 0});
+         right = rect;
+       }},
+      {"the safe area", [&] {
+         root->GetComponent<Canvas>()->SetApplySafeArea(true);
+         Canvas::SetSimulatedSafeArea(Rect{30, 60, 1000, 1800});
+       }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    Canvas::ForceUpdateCanvases();
+    expectPlaced();
+  }
+  // The root's children really lay out in the safe area now.
+  ExpectVec(left->GetTransform().GetLocalPosition().XY(), {30 - 540 + 250 + 3, 60 - 960 + 900 + 4});
+  EXPECT_EQ(rootRect->GetContentRect(), (Rect{30 - 540, 60 - 960, 1000, 1800}));
 }
 
 class LayoutGroupTest : public UiTest {
