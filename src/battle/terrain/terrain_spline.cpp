@@ -1,7 +1,10 @@
 #include "battle/terrain/terrain_spline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -193,41 +196,79 @@ Vector2 TerrainSpline::GetNormalOnSplineFromPositionX(float x) const {
   return Lerp(pa.Normal, pb.Normal, Clamp01(InverseLerp(pa.Position.x, pb.Position.x, x)));
 }
 
+namespace {
+
+// The last answers of the nearest-pair search per thread, by ground revision and exact position:
+// resting tanks ask the same every frame, and the search scans a quarter of the ground.
+struct NearestAnswer {
+  std::uint64_t revision = 0;  // 0: empty (a ground's revision never is)
+  std::uint32_t x = 0, y = 0;
+  int first = 0, second = 0;
+  float lerp = 0.0f;
+};
+constexpr std::size_t kNearestAnswers = 32;
+
+std::uint32_t Bits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+NearestAnswer& NearestSlot(std::uint64_t revision, std::uint32_t x, std::uint32_t y) {
+  thread_local std::array<NearestAnswer, kNearestAnswers> answers{};
+  std::uint64_t h = (static_cast<std::uint64_t>(x) << 32 | y) * 0x9E3779B97F4A7C15ull ^ revision;
+  h ^= h >> 29;
+  return answers[static_cast<std::size_t>(h % kNearestAnswers)];
+}
+
+}  // namespace
+
 std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpValue) const {
-  const int count = SplinePointsCount();
-  lerpValue = 0.0f;
-  if (count == 1) return {0, 0};
-  const int z = GetNearestZoneIndexFromPosition(position);
-  const int windowStart = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
-  const int windowEnd = zones_[static_cast<std::size_t>(z)].EndIndex;
-  int best = windowStart;
-  float bestDistance = std::numeric_limits<float>::infinity();
-  for (int i = windowStart; i <= windowEnd; ++i) {
-    const float d = (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude();
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
+  const std::uint32_t x = Bits(position.x), y = Bits(position.y);
+  NearestAnswer& slot = NearestSlot(revision_, x, y);
+  if (revision_ != 0 && slot.revision == revision_ && slot.x == x && slot.y == y) {
+    lerpValue = slot.lerp;
+    return {slot.first, slot.second};
+  }
+  const auto search = [&]() -> std::pair<int, int> {
+    const int count = SplinePointsCount();
+    lerpValue = 0.0f;
+    if (count == 1) return {0, 0};
+    const int z = GetNearestZoneIndexFromPosition(position);
+    const int windowStart = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
+    const int windowEnd = zones_[static_cast<std::size_t>(z)].EndIndex;
+    int best = windowStart;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (int i = windowStart; i <= windowEnd; ++i) {
+      const float d = (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude();
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = i;
+      }
     }
-  }
-  const auto at = [this](int i) { return points_[static_cast<std::size_t>(i)].Position; };
-  if (count == 2) {
-    lerpValue = GetLerpValue(NearestPointOnSegment(at(0), at(1), position), at(0), at(1));
-    return {0, 1};
-  }
-  int middle = best;
-  if (best == windowEnd) middle = best - 1;
-  if (best == 0 || windowEnd <= windowStart) middle = 1;
-  middle = std::clamp(middle, 1, count - 2);
-  // Projections are kept on their segments: on a straight stretch both unbounded projections are the
-  // same point, and the tie would pick the right segment even for a position above the left one.
-  const Vector2 onLeft = NearestPointOnSegment(at(middle - 1), at(middle), position);
-  const Vector2 onRight = NearestPointOnSegment(at(middle), at(middle + 1), position);
-  if ((position - onLeft).SqrMagnitude() < (position - onRight).SqrMagnitude()) {
-    lerpValue = GetLerpValue(onLeft, at(middle - 1), at(middle));
-    return {middle - 1, middle};
-  }
-  lerpValue = GetLerpValue(onRight, at(middle), at(middle + 1));
-  return {middle, middle + 1};
+    const auto at = [this](int i) { return points_[static_cast<std::size_t>(i)].Position; };
+    if (count == 2) {
+      lerpValue = GetLerpValue(NearestPointOnSegment(at(0), at(1), position), at(0), at(1));
+      return {0, 1};
+    }
+    int middle = best;
+    if (best == windowEnd) middle = best - 1;
+    if (best == 0 || windowEnd <= windowStart) middle = 1;
+    middle = std::clamp(middle, 1, count - 2);
+    // Projections are kept on their segments: on a straight stretch both unbounded projections are the
+    // same point, and the tie would pick the right segment even for a position above the left one.
+    const Vector2 onLeft = NearestPointOnSegment(at(middle - 1), at(middle), position);
+    const Vector2 onRight = NearestPointOnSegment(at(middle), at(middle + 1), position);
+    if ((position - onLeft).SqrMagnitude() < (position - onRight).SqrMagnitude()) {
+      lerpValue = GetLerpValue(onLeft, at(middle - 1), at(middle));
+      return {middle - 1, middle};
+    }
+    lerpValue = GetLerpValue(onRight, at(middle), at(middle + 1));
+    return {middle, middle + 1};
+  };
+  const auto found = search();
+  slot = {revision_, x, y, found.first, found.second, lerpValue};
+  return found;
 }
 
 TerrainSpline::PointPair TerrainSpline::GetNearestPointsFromPosition(Vector2 position, float& lerpValue) {

@@ -719,7 +719,9 @@ bool SkeletonAnimation::FireEvents(float from, float to, bool includeFrom) {
   for (const auto& event : entry.animation->events) {
     const bool inside = (includeFrom ? event.time >= from : event.time > from) && event.time <= to;
     if (!inside) continue;
-    auto handlers = on_event_;
+    thread_local std::vector<std::pair<int, EventHandler>> spare;  // as in FireComplete
+    std::vector<std::pair<int, EventHandler>> handlers = std::move(spare);
+    handlers.assign(on_event_.begin(), on_event_.end());
     for (const auto& handler : handlers) {
       try {
         handler.second(entry, event);
@@ -727,6 +729,8 @@ bool SkeletonAnimation::FireEvents(float from, float to, bool includeFrom) {
         LogCurrentException("skeleton event handler");
       }
     }
+    handlers.clear();
+    if (handlers.capacity() > spare.capacity()) spare = std::move(handlers);
     if (generation != generation_) return false;
   }
   return true;
@@ -746,7 +750,10 @@ bool SkeletonAnimation::FireComplete() {
       ++it;
     }
   }
-  auto handlers = on_complete_;
+  // A copy, as a handler may add or remove handlers; its buffer is kept for the next loop.
+  thread_local std::vector<std::pair<int, CompleteHandler>> spare;
+  std::vector<std::pair<int, CompleteHandler>> handlers = std::move(spare);
+  handlers.assign(on_complete_.begin(), on_complete_.end());
   for (const auto& handler : handlers) {
     try {
       handler.second(entry);
@@ -754,6 +761,8 @@ bool SkeletonAnimation::FireComplete() {
       LogCurrentException("skeleton complete handler");
     }
   }
+  handlers.clear();
+  if (handlers.capacity() > spare.capacity()) spare = std::move(handlers);
   for (const auto& handler : once) {
     try {
       handler.handler(entry);

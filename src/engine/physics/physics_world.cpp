@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,6 +71,7 @@ struct WorldState {
   Listener listener;
   std::vector<Collider2D*> colliders;  // in joining order
   std::vector<Rigidbody2D*> bodies;
+  std::vector<Rigidbody2D*> write_back;  // Step's list, kept to reuse its buffer
   // Per collider / body (same order): the transform chain stamp at its last sync, 0 = never.
   std::vector<std::uint64_t> collider_stamps;
   std::vector<std::uint64_t> body_stamps;
@@ -745,15 +747,41 @@ void DispatchContacts() {
 
 // --- queries ---
 
+// Found-fixture lists kept per thread between queries, one per nesting level (a visit may query
+// again), so a query allocates nothing once they have grown.
+class FoundLists {
+ public:
+  FoundLists() : list_(Take()) { list_.clear(); }
+  ~FoundLists() { --Depth(); }
+  FoundLists(const FoundLists&) = delete;
+  FoundLists& operator=(const FoundLists&) = delete;
+  std::vector<b2Fixture*>& Get() noexcept { return list_; }
+
+ private:
+  static std::size_t& Depth() {
+    thread_local std::size_t depth = 0;
+    return depth;
+  }
+  static std::vector<b2Fixture*>& Take() {
+    thread_local std::deque<std::vector<b2Fixture*>> lists;  // a deque keeps the outer levels' lists in place
+    std::size_t& depth = Depth();
+    if (depth == lists.size()) lists.emplace_back();
+    return lists[depth++];
+  }
+  std::vector<b2Fixture*>& list_;
+};
+
 template <class Visit>
 void QueryFixtures(const b2AABB& box, Visit&& visit) {
+  FoundLists lists;
   struct Callback final : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    explicit Callback(std::vector<b2Fixture*>& list) : found(list) {}
+    std::vector<b2Fixture*>& found;
     bool ReportFixture(b2Fixture* fixture) override {
       found.push_back(fixture);
       return true;
     }
-  } callback;
+  } callback(lists.Get());
   State().world->QueryAABB(&callback, box);
   for (b2Fixture* fixture : callback.found) visit(fixture);
 }
@@ -1087,8 +1115,12 @@ void PhysicsWorld::Step(float seconds) {
     state.stepping = true;
     state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
     state.stepping = false;
-    const std::vector<Rigidbody2D*> bodies = state.bodies;
+    // A copy, as a write-back may add or remove bodies; its buffer is kept for the next step.
+    std::vector<Rigidbody2D*> bodies = std::move(state.write_back);
+    bodies.assign(state.bodies.begin(), state.bodies.end());
     for (Rigidbody2D* body : bodies) Internals::WriteBack(*body);
+    bodies.clear();
+    state.write_back = std::move(bodies);
   }
   DispatchContacts();
 }

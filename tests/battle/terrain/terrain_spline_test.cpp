@@ -129,6 +129,38 @@ TEST_F(TerrainSplineTest, NearestPointSearchUsesTheRightSegments) {
   EXPECT_EQ(f, &points[99]);
 }
 
+// Answers are remembered by ground revision and exact position: asking again after the ground
+// changed, or of another ground of the same shape, must not hand back an old answer.
+TEST_F(TerrainSplineTest, NearestPointAnswersFollowGroundChanges) {
+  auto curve = FlatCurve(25.0f);
+  TerrainSpline spline(curve, 0.25f);
+  TerrainSpline twin(curve, 0.25f);
+  const Vector2 probe{10.1f, 3.0f};
+  float lerp = -1.0f;
+  auto [a, b] = spline.GetNearestPointsFromPosition(probe, lerp);
+  EXPECT_EQ(a - spline.SplinePoints().data(), 40);
+  EXPECT_EQ(b - spline.SplinePoints().data(), 41);
+  EXPECT_NEAR(spline.GetNearestSplineWorldPosition({probe.x, probe.y, 0.0f}).y, 0.0f, 1e-6f);
+
+  // A peak under the probe is now nearest.
+  auto& points = spline.SplinePoints();
+  points[45].Position = {10.1f, 2.9f};
+  const auto holdsPeak = [&](TerrainSpline::PointPair pair) {
+    return pair.first == &points[45] || pair.second == &points[45];
+  };
+  EXPECT_TRUE(holdsPeak(spline.GetNearestPointsFromPosition(probe, lerp)));
+  EXPECT_NEAR(spline.GetNearestSplineWorldPosition({probe.x, probe.y, 0.0f}).y, 2.9f, 0.1f);
+  spline.Refresh({44, 45, 46});
+  EXPECT_TRUE(holdsPeak(spline.GetNearestPointsFromPosition(probe, lerp)));
+
+  // The unchanged twin still answers from its own flat samples.
+  auto [c, d] = twin.GetNearestPointsFromPosition(probe, lerp);
+  EXPECT_EQ(c - twin.SplinePoints().data(), 40);
+  EXPECT_EQ(d - twin.SplinePoints().data(), 41);
+  EXPECT_NEAR(lerp, 0.4f, 1e-4f);
+  EXPECT_NEAR(twin.GetNearestSplinePointDistance({probe.x, probe.y, 0.0f}), 10.1f, 1e-4f);
+}
+
 TEST_F(TerrainSplineTest, RefreshRecomputesAfterPointsMoveAndRejectsBadIndices) {
   auto curve = FlatCurve(10.0f);
   TerrainSpline spline(curve, 0.25f);
