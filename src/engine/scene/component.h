@@ -16,12 +16,15 @@
 // Objects outside every scene (templates) never get these calls. An exception thrown by one
 // of them is logged and the engine goes on with the next component.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/component_steps.h"
 
 namespace quillmoor::engine {
@@ -85,6 +88,7 @@ class Component : public Object {
   template <class T>
   friend constexpr std::uint8_t FrameStepsOf() noexcept;
   friend void SetFrameSteps(Component& component, std::uint8_t steps) noexcept;
+  friend std::uint32_t component_cast::KindOf(const Component& component);
 
   GameObject* game_object_ = nullptr;
   bool enabled_ = true;
@@ -96,7 +100,18 @@ class Component : public Object {
   bool ticks_ = true;  // false for Transform: it has no per-frame work
   int tick_slot_ = -1;
   std::uint8_t frame_steps_ = FrameSteps::kAll;
+  // The concrete type's lookup number, found on the first lookup (a copy finds its own).
+  mutable std::atomic<std::uint32_t> kind_{0};
 };
+
+inline std::uint32_t component_cast::KindOf(const Component& component) {
+  std::uint32_t kind = component.kind_.load(std::memory_order_relaxed);
+  if (kind == 0) {
+    kind = KindOf(typeid(component));
+    component.kind_.store(kind, std::memory_order_relaxed);
+  }
+  return kind;
+}
 
 template <class T>
 constexpr std::uint8_t FrameStepsOf() noexcept {

@@ -7,7 +7,8 @@
 // copies them into a scene. Main thread only.
 //
 // Component lookups take a type or an interface: a component matches when dynamic_cast to T
-// succeeds. Searches over children are depth first, the object before its children.
+// succeeds (asked once per concrete type and T, see component_cast.h). Searches over children
+// are depth first, the object before its children.
 
 #include <memory>
 #include <span>
@@ -82,7 +83,7 @@ class GameObject final : public Object {
   template <class T>
   std::shared_ptr<T> GetComponent() const {
     for (const auto& component : components_)
-      if (auto* match = dynamic_cast<T*>(component.get())) return std::shared_ptr<T>(component, match);
+      if (auto* match = component_cast::Cast<T>(component.get())) return std::shared_ptr<T>(component, match);
     return nullptr;
   }
   template <class T>
@@ -162,7 +163,7 @@ class GameObject final : public Object {
   template <class T>
   void AppendComponents(std::vector<std::shared_ptr<T>>& out) const {
     for (const auto& component : components_)
-      if (auto* match = dynamic_cast<T*>(component.get())) out.emplace_back(component, match);
+      if (auto* match = component_cast::Cast<T>(component.get())) out.emplace_back(component, match);
   }
   template <class T>
   void AppendComponentsInChildren(bool includeInactive, std::vector<std::shared_ptr<T>>& out) const {
