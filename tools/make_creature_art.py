@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Renders the creatures' vector art (content/art/creatures/*.svg: the rabbit's and the drones' parts,
-bound to bones by content/skeletons/rabbit.json and drone.json) to the PNGs the game loads.
+"""Renders the creatures' vector art (content/art/creatures/*.svg: the rabbit's, the drones' and the tank
+capsule's parts, bound to bones by content/skeletons/rabbit.json, drone.json and tank_capsule.json) to
+the PNGs the game loads.
 
 Needs rsvg-convert (Debian: librsvg2-bin, installed by tools/install-deps). The PNGs are committed,
 so the game needs no tool at run time; run this after changing an SVG."""
@@ -24,6 +25,9 @@ ART_TABLE = {
     "drone_body_green.svg": ("drone_body_green.png", 320, 128),
     "drone_body_white.svg": ("drone_body_white.png", 320, 128),
     "drone_rotor.svg": ("drone_rotor.png", 192, 32),
+    # The tank capsule's pod and lid (content/skeletons/tank_capsule.json).
+    "capsule_pod.svg": ("capsule_pod.png", 144, 224),
+    "capsule_lid.svg": ("capsule_lid.png", 112, 48),
 }
 
 

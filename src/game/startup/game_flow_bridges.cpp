@@ -26,6 +26,8 @@ std::shared_ptr<flow::IMatchmakingData> LevelMatchmaking::GetMatchmakingData(set
   ++battles_;
   if (gameMode == settings::GameMode::Common)
     if (auto lineUp = vehicles::MakeGameLineUp()) return lineUp;
+  if (gameMode == settings::GameMode::Competition)
+    if (auto lineUp = vehicles::MakeCompetitionLineUp()) return lineUp;
   return std::make_shared<MatchmakingDataStandIn>(gameMode, battles_);
 }
 

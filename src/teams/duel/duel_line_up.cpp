@@ -14,7 +14,9 @@
 #include "settings/saved/progression/progression_prefs.h"
 #include "teams/matchmaking/campaign_matchmaking_manager.h"
 #include "teams/matchmaking/common_matchmaking_manager.h"
+#include "teams/matchmaking/competition_matchmaking_manager.h"
 #include "teams/services/custom_vehicles_service.h"
+#include "battle/level/levels/mode_configs.h"
 
 namespace quillmoor::vehicles {
 
@@ -135,6 +137,30 @@ std::shared_ptr<teams::MatchmakingData> MakeGameLineUp() {
   teams::CommonMatchmakingManager manager({tanks.get(), commanders.get(), power.get(), bonuses.get(), upgrades.get(),
                                            &progress},
                                           *settings, *statistics, *matchmakingPrefs, config);
+  return manager.GetMatchmakingData();
+}
+
+std::shared_ptr<teams::MatchmakingData> MakeCompetitionLineUp() {
+  using foundation::CachedServices;
+  auto tanks = CachedServices::Tanks();
+  auto commanders = CachedServices::CommandersService();
+  auto power = CachedServices::PowerService();
+  auto bonuses = CachedServices::BonusesService();
+  auto upgrades = CachedServices::TanksUpgrade();
+  auto settings = CachedServices::ExternalGameSettingsService();
+  auto prefs = CachedServices::PlayerPrefs();
+  if (!tanks || !commanders || !power || !bonuses || !upgrades || !settings || !prefs) return nullptr;
+  auto statistics = prefs->BattleStatistic();
+  auto matchmakingPrefs = prefs->MatchmakingPrefs();
+  if (!statistics || !matchmakingPrefs) return nullptr;
+  const PlayerProgress progress(CachedServices::ProgressionService(), prefs->Progression());
+  const auto mode = level::LoadModeConfig(settings::GameMode::Competition);
+  const auto* competition = dynamic_cast<const level::CompetitionModeConfig*>(mode.get());
+  const int waves = competition ? competition->defaultWavesCount : 1;
+  const auto config = teams::MatchmakingConfig::Load();
+  teams::CompetitionMatchmakingManager manager({tanks.get(), commanders.get(), power.get(), bonuses.get(),
+                                                upgrades.get(), &progress},
+                                               *settings, *statistics, *matchmakingPrefs, config, waves);
   return manager.GetMatchmakingData();
 }
 

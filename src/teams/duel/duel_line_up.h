@@ -65,6 +65,9 @@ std::shared_ptr<teams::MatchmakingData> MakeDuelLineUp(const DuelLineUpValues& v
 
 // The game's common line-up, or null while the game's garage or saved state is missing.
 std::shared_ptr<teams::MatchmakingData> MakeGameLineUp();
+// The competition's waves over the game's garage (the mode asset's "matchmakingConfig"), or null
+// while the garage or saved state is missing.
+std::shared_ptr<teams::MatchmakingData> MakeCompetitionLineUp();
 // The campaign stage's line-up over the game's garage, or null while it is missing.
 std::shared_ptr<teams::MatchmakingData> MakeCampaignLineUp(const settings::CampaignLevelConfig& stage);
 

@@ -163,7 +163,9 @@ TEST_P(ModeRoadsTest, ThePopupStartsTheModesOwnLevelAndItsEndLeadsBackToTheMainS
     EXPECT_EQ(MissingInOrder(flow, expected), "") << "missing on the road";
     for (const auto& state : road.absent)
       EXPECT_EQ(std::find(flow.begin(), flow.end(), state), flow.end()) << state;
-    EXPECT_EQ(left, 5u);
+    // The competition's waves are one tank each (a new save owns one); the other modes field five.
+    EXPECT_EQ(left, road.mode == GameMode::Competition ? 1u : 5u);
+    if (road.mode == GameMode::Competition) EXPECT_EQ(right, 1u);
     if (road.mode == GameMode::Campaign) {
       // Stage 1 of the shipped campaign: its location's terrain and its one enemy tank.
       EXPECT_TRUE(campaignContent);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "battle/terrain/animals/animal.h"
+#include "battle/terrain/capsules/tank_capsules.h"
 #include "battle/terrain/color_scheme.h"
 #include "battle/terrain/debris/debris_debug_drawer.h"
 #include "engine/input/input.h"
@@ -273,6 +274,61 @@ TEST(DuelObjectsPixelTest, AGraveOverItsCraterStonesFlyingAndTheFoliage) {
     EXPECT_GT(stonesInView, 0) << "no stone in the air";
     EXPECT_GE(stonesSeen * 2, stonesInView) << "stones in the air are not drawn";
     EXPECT_GT(propsSeen, 0) << "no foliage drawn at the ground's end";
+  }
+  engine::Texture::ClearCache();
+  context.reset();
+}
+
+// Three capsules half a second apart, one second in: the first stands landed on the ground, the
+// second is still high in its fall, none has opened ("docs/tank_capsules.png").
+TEST(DuelObjectsPixelTest, CapsulesDropOneAfterAnotherAndStandClosedOnTheGround) {
+  std::string whyNot;
+  auto context = engine::OffscreenContext::Create(whyNot);
+  if (!context) GTEST_SKIP() << "No OpenGL for pixel tests: " << whyNot;
+  {
+    DuelScene scene;
+    TankDuel& duel = scene.Duel();
+    terrain::RegisterTankCapsuleComponents();
+    auto object = engine::GameObject::Create("Tank Capsules");
+    auto capsules = object->AddComponent<terrain::TankCapsulesManager>();
+    capsules->tankCapsuleTemplate = "capsules/tank_capsule";
+    capsules->capsulesSpawnDelay = 0.5f;
+    const auto& resolver = duel.Ground()->Terrain()->GetMotionResolver();
+    capsules->Initialize(nullptr, nullptr, &resolver);
+    int opened = 0;
+    capsules->OnCapsuleCreated().Subscribe(
+        [&](terrain::TankCapsule& capsule) { capsule.OnOpened().Subscribe([&](terrain::TankCapsule&) { ++opened; }); });
+    // Between the two sides, away from the foliage of the ground's ends.
+    capsules->CreateCapsules({0.45f, 0.5f, 0.55f});
+    const float secondX = resolver.ResolvePosition(resolver.GetSplinePosition(0.5f)).x;
+    const double start = engine::Time::GetTime();
+    ASSERT_TRUE(StepUntil([&] { return engine::Time::GetTime() - start >= 1.0; }, 400));
+    ASSERT_EQ(capsules->CreatedCapsules().size(), 3u);
+    EXPECT_EQ(capsules->CreatedCapsules()[0]->CurrentState(), terrain::TankCapsule::State::Idle);
+    EXPECT_EQ(capsules->CreatedCapsules()[1]->CurrentState(), terrain::TankCapsule::State::Falling);
+    EXPECT_EQ(opened, 0);
+
+    engine::Camera* camera = engine::Camera::GetMain();
+    ASSERT_NE(camera, nullptr);
+    duel.Ground()->Background()->SetActive(false);
+    const float ground = scene.Surface(secondX);
+    camera->GetTransform().SetPosition({secondX, ground + 9.0f, -10.0f});
+    camera->SetOrthographicSize(12.0f);
+    engine::FrameLoop::StepFrames(1);
+    const ::quillmoor::testing::FrameCapture frames(*camera, 640, 360);
+    auto image = frames.Shot("tank_capsules.png");
+    ASSERT_TRUE(image.has_value());
+    const auto isSky = [&](engine::Vector2 at) { return frames.IsSky(frames.Pixel(*image, at)); };
+    const engine::Vector3 first = capsules->CreatedCapsules()[0]->GetTransform().GetPosition();
+    const engine::Vector3 second = capsules->CreatedCapsules()[1]->GetTransform().GetPosition();
+    EXPECT_FALSE(isSky({first.x, first.y + 1.4f})) << "the landed capsule is not drawn on the ground";
+    EXPECT_TRUE(isSky({first.x, first.y + 5.0f}));
+    EXPECT_TRUE(isSky({second.x, second.y + 1.4f})) << "the second capsule already stands";
+    // Halfway through its fall it hangs about 12 above its spot.
+    int drawnAbove = 0;
+    for (float y = 8.0f; y <= 16.0f; y += 0.5f) drawnAbove += isSky({second.x, second.y + y}) ? 0 : 1;
+    EXPECT_GT(drawnAbove, 0) << "the falling capsule is not drawn in the air";
+    capsules->Deinitialize();
   }
   engine::Texture::ClearCache();
   context.reset();

@@ -262,10 +262,16 @@ CompetitionLevelFlowBuilder::CompetitionLevelFlowBuilder(
       competition_level_flow_events_(competitionLevelFlowEvents) {}
 
 void CompetitionLevelFlowBuilder::Build() {
-  player_revival_sequence_ = std::make_unique<CompetitionRevivalSequence>(
-      settings::TeamType::Left, *Sequencer(), TeamManager(), tank_capsules_manager_, TurnCamera());
-  enemy_revival_sequence_ = std::make_unique<CompetitionRevivalSequence>(
-      settings::TeamType::Right, *Sequencer(), TeamManager(), tank_capsules_manager_, TurnCamera());
+  const CompetitionRevivalSequence::Dependencies dependencies{.teamManager = TeamManager(),
+                                                              .tankCapsulesManager = tank_capsules_manager_,
+                                                              .cameraController = TurnCamera(),
+                                                              .modeConfig = &revival_config_,
+                                                              .hardCurrency = hard_currency_,
+                                                              .revivalScreen = revival_screen_};
+  player_revival_sequence_ =
+      std::make_unique<CompetitionRevivalSequence>(*Sequencer(), dependencies, settings::TeamType::Left);
+  enemy_revival_sequence_ =
+      std::make_unique<CompetitionRevivalSequence>(*Sequencer(), dependencies, settings::TeamType::Right);
   BaseLevelFlowBuilder::Build();
 }
 

@@ -17,6 +17,7 @@
 
 #include "battle/flow/states/drop_bonus_box_state.h"
 #include "battle/flow/states/player_action_states.h"
+#include "battle/flow/states/competition_revival_states.h"
 #include "battle/flow/states/stand_in_states.h"
 #include "battle/flow/states/turn_camera.h"
 #include "battle/flow/states/turn_states.h"
@@ -221,6 +222,14 @@ class CompetitionLevelFlowBuilder final : public BaseLevelFlowBuilder {
                               teams::TerrainInteractableObjectsManager* terrainInteractableObjectsManager,
                               terrain::ITerrainInteractableObjectExternalEvents* terrainInteractableObjectEvents);
 
+  // The mode's revival values (CompetitionModeConfig), the player's hard currency and the revival
+  // screen; set before Build. Without them no side is revived, rerolls fail and the player takes
+  // the next wave in line.
+  void SetRevivalsCount(int revivalsCount) noexcept { revival_config_.revivalsCount = revivalsCount; }
+  void SetRerollSettings(TanksRerollSettings rerollSettings) { revival_config_.rerollSettings = std::move(rerollSettings); }
+  void SetHardCurrency(settings::ICurrencyPrefs* hardCurrency) noexcept { hard_currency_ = hardCurrency; }
+  void SetRevivalScreen(ITankRevivalScreen* revivalScreen) noexcept { revival_screen_ = revivalScreen; }
+
   // The player's revival sequence, then the enemy's, then the shared graph.
   void Build() override;
 
@@ -236,6 +245,9 @@ class CompetitionLevelFlowBuilder final : public BaseLevelFlowBuilder {
   terrain::TankCapsulesManager* tank_capsules_manager_;
   int turn_duration_seconds_;
   IInternalCompetitionLevelFlowEvents* competition_level_flow_events_;
+  CompetitionRevivalConfig revival_config_;
+  settings::ICurrencyPrefs* hard_currency_ = nullptr;
+  ITankRevivalScreen* revival_screen_ = nullptr;
   std::unique_ptr<CompetitionRevivalSequence> player_revival_sequence_;
   std::unique_ptr<CompetitionRevivalSequence> enemy_revival_sequence_;
 };

@@ -4,6 +4,10 @@
 
 #include "battle/flow/levels/mode_levels.h"
 #include "battle/level/levels/mode_configs.h"
+#include "battle/terrain/capsules/tank_capsules.h"
+#include "contracts/settings/player_prefs_service.h"
+#include "foundation/services/cached_services.h"
+#include "settings/saved/currency/currency_prefs.h"
 #include "teams/team_manager.h"
 #include "engine/core/type_enum.h"
 #include "engine/scene/component_registry.h"
@@ -135,12 +139,16 @@ std::unique_ptr<ILevelFlowBuilder> CompetitionLevel::CreateLevelFlowBuilder() {
   const auto config = LoadModeConfig(GameMode::Competition);
   const auto* competition = dynamic_cast<const CompetitionModeConfig*>(config.get());
   const int turnSeconds = competition ? competition->turnDurationSeconds : 0;
-  // No tank capsules in our content yet: the revival sequences close at once without them.
   auto builder = std::make_unique<CompetitionLevelFlowBuilder>(
       content->GetTeamManager(), content->GetCameraController(), content->GetBonusBoxManager(), GetLevelFlowEvents(),
       content->GetFeedbackEvents(), content->BonusBoxEvents(), content->AffectEvents(), content->BoosterEvents(),
-      std::move(callbacks), nullptr, turnSeconds, competition_level_flow_events_.get(),
+      std::move(callbacks), content->GetTankCapsulesManager(), turnSeconds, competition_level_flow_events_.get(),
       content->TerrainInteractableObjectsManager(), content->TerrainInteractableObjectExternalEvents());
+  if (competition != nullptr) {
+    builder->SetRevivalsCount(competition->revivalsCount);
+    builder->SetRerollSettings(competition->rerollSettings);
+  }
+  if (const auto prefs = foundation::CachedServices::PlayerPrefs()) builder->SetHardCurrency(prefs->HardCurrency().get());
   WireLevelFlowBuilder(*builder, content);
   return builder;
 }
@@ -152,6 +160,7 @@ void RegisterLevelComponents() {
   CommonLevelContentController::Register();
   CommonLevel::Register();
   CompetitionLevel::Register();
+  terrain::RegisterTankCapsuleComponents();
   CampaignLevel::Register();
   VersusFriendLevel::Register();
   RandomInsanityLevel::Register();

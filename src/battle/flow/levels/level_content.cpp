@@ -14,6 +14,7 @@
 #include "battle/flow/feedback/gameplay_rewards_manager.h"
 #include "battle/flow/feedback/perfect_observer.h"
 #include "battle/level/anchors.h"
+#include "battle/terrain/capsules/tank_capsules.h"
 #include "battle/level/perfect_events.h"
 #include "battle/level/bonus_box_events.h"
 #include "battle/flow/wiring/level_turn_camera.h"
@@ -104,6 +105,7 @@ void CommonLevelContentController::Describe(engine::ComponentType<CommonLevelCon
       .Field("experienceObserver", &CommonLevelContentController::experience_observer_)
       .Field("perfectObserver", &CommonLevelContentController::perfect_observer_)
       .Field("gameplayRewardsManager", &CommonLevelContentController::gameplay_rewards_manager_)
+      .Field("tankCapsulesManager", &CommonLevelContentController::tank_capsules_manager_)
       .Field("terrainId", &CommonLevelContentController::terrainId)
       .Field("colorScheme", &CommonLevelContentController::colorScheme)
       .Field("terrainsStorage", &CommonLevelContentController::terrainsStorage)
@@ -283,7 +285,8 @@ void CommonLevelContentController::Initialize(ILevelFlowEvents& levelFlowEvents,
   StartAi();
   StartObservers();
   StartBoosters();
-  // Capsules and the quests observer: not in this battle yet.
+  StartTankCapsules();
+  // The quests observer: not in this battle yet.
   engine::PhysicsWorld::SyncTransforms();
   Step("sync_transforms");
 }
@@ -712,6 +715,21 @@ void CommonLevelContentController::StartObservers() {
   }
 }
 
+void CommonLevelContentController::StartTankCapsules() {
+  terrain::TankCapsulesManager* capsules = tank_capsules_manager_.Get();
+  if (capsules == nullptr) return;
+  terrain::RegisterTankCapsuleComponents();
+  // The capsules find the game's particle service when they play an effect.
+  capsules->Initialize(foundation::CachedServices::SoundManager().get(), nullptr,
+                       &GetTerrainController()->GetMotionResolver(), AnchorsContainer::Instance());
+  tank_capsules_started_ = true;
+  Step("capsules");
+}
+
+terrain::TankCapsulesManager* CommonLevelContentController::GetTankCapsulesManager() const noexcept {
+  return tank_capsules_started_ ? tank_capsules_manager_.Get() : nullptr;
+}
+
 void CommonLevelContentController::StartBoosters() {
   const auto boosterFile = engine::GetContentRoot() / "settings/Balance/BoosterSettings.json";
   booster_settings_ =
@@ -803,7 +821,11 @@ void CommonLevelContentController::Deinitialize() {
   guarded("boosters", [this] {
     if (booster_manager_) booster_manager_->Deinitialize();
   });
-  // 18: capsules (not in this battle yet).
+  guarded("capsules", [this] {
+    if (tank_capsules_started_)
+      if (auto* capsules = tank_capsules_manager_.Get()) capsules->Deinitialize();
+    tank_capsules_started_ = false;
+  });
   guarded("gameplay_rewards", [this] {
     if (auto* rewards = gameplay_rewards_manager_.Get()) rewards->Deinitialize();
   });

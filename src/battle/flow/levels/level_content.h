@@ -84,6 +84,7 @@ class ITerrainInteractableObjectExternalEvents;
 class TerrainController;
 class ColorScheme;
 class GroundPropsSpawner;
+class TankCapsulesManager;
 }  // namespace quillmoor::terrain
 namespace quillmoor::weapons {
 class IExternalAffectEvents;
@@ -164,6 +165,8 @@ class CommonLevelContentController : public engine::Component {
   IBonusBoxEvents* BonusBoxEvents() const noexcept;
   // Null when the battle has no boxes (their settings missing: logged).
   BonusBoxManager* GetBonusBoxManager() const noexcept;
+  // The scene's capsules that bring a competition's waves; null when the scene has none.
+  terrain::TankCapsulesManager* GetTankCapsulesManager() const noexcept;
   vehicles::IBoosterEvents* BoosterEvents() const noexcept;
   const std::string& CurrentColorSchemeId() const noexcept { return color_scheme_id_; }
   const terrain::ColorScheme* CurrentColorScheme() const noexcept { return color_scheme_; }
@@ -238,6 +241,7 @@ class CommonLevelContentController : public engine::Component {
   void StartAudioAnnouncer();
   void StartGameplayRewards();
   void StartObservers();
+  void StartTankCapsules();
   void Step(const char* name);
 
   engine::Handle<CameraController> camera_controller_;
@@ -250,6 +254,8 @@ class CommonLevelContentController : public engine::Component {
   engine::Handle<ExperienceObserver> experience_observer_;
   engine::Handle<PerfectObserver> perfect_observer_;
   engine::Handle<GameplayRewardsManager> gameplay_rewards_manager_;
+  engine::Handle<terrain::TankCapsulesManager> tank_capsules_manager_;
+  bool tank_capsules_started_ = false;
 
   LevelFlowEvents* level_flow_events_ = nullptr;
   std::shared_ptr<ILevelInitData> init_data_;

@@ -11,17 +11,9 @@
 #include "foundation/flow/flow_sequencer.h"
 #include "foundation/flow/sequencer_state.h"
 
-namespace quillmoor::teams {
-class TeamManager;
-}
-namespace quillmoor::terrain {
-class TankCapsulesManager;
-}
-
 namespace quillmoor::level {
 
 class ILevelInitData;
-class ITurnCamera;
 
 // The area's general flow error (the revival states throw it).
 class LevelFlowException : public std::runtime_error {
@@ -55,24 +47,6 @@ class RandomInsanityWeaponSelectionState final : public PassingState {
 
  private:
   std::shared_ptr<ILevelInitData> init_data_;
-};
-
-// One side's revival in the competition: "prepare_revival_state" → "select_wave_state" →
-// "wave_creation_state" → "final_revival_state", each passing at once (no revival yet).
-class CompetitionRevivalSequence {
- public:
-  CompetitionRevivalSequence(settings::TeamType team, foundation::FlowSequencer& sequencer,
-                             teams::TeamManager* teamManager, terrain::TankCapsulesManager* tankCapsulesManager,
-                             ITurnCamera* cameraController);
-
-  settings::TeamType Team() const noexcept { return team_; }
-  const foundation::StatePtr& StartState() const noexcept { return start_; }
-  const foundation::StatePtr& FinalState() const noexcept { return final_; }
-
- private:
-  settings::TeamType team_;
-  foundation::StatePtr start_;
-  foundation::StatePtr final_;
 };
 
 }  // namespace quillmoor::level

@@ -83,6 +83,12 @@ nlohmann::json ReadModeFile(const char* name, std::string& source) {
 GameModeException::GameModeException(GameMode targetMode, const std::string& message)
     : std::runtime_error(engine::Format("{0}: {1}", engine::EnumToString(targetMode), message)), mode_(targetMode) {}
 
+int TanksRerollSettings::GetRerollCost(int currentReroll) const {
+  if (currentReroll < 0 || currentReroll >= RerollCount())
+    throw CompetitionException(engine::Format("Cost for reroll {0} not found", currentReroll));
+  return rerollCosts[static_cast<std::size_t>(currentReroll)];
+}
+
 bool BaseModeConfig::HasWindForDraw(float windProbability, int draw) {
   return windProbability * 100.0f > static_cast<float>(draw);
 }
@@ -119,6 +125,14 @@ CompetitionModeConfig CompetitionModeConfig::FromJson(const nlohmann::json& json
   const Reader reader(json, source);
   reader.Int("revivalsCount", config.revivalsCount, engine::kNonNegative);
   reader.Int("turnDurationSeconds", config.turnDurationSeconds, engine::AtLeast(1));
+  if (const auto found = json.find("rerollSettings"); found != json.end() && !found->is_null()) {
+    const Reader reroll(*found, source + ": rerollSettings");
+    reroll.List("rerollCosts", config.rerollSettings.rerollCosts, engine::kNonNegative);
+  }
+  if (const auto found = json.find("matchmakingConfig"); found != json.end() && !found->is_null()) {
+    const Reader matchmaking(*found, source + ": matchmakingConfig");
+    matchmaking.Int("defaultWavesCount", config.defaultWavesCount, engine::AtLeast(1));
+  }
   return config;
 }
 

@@ -58,10 +58,33 @@ class PlainModeConfig final : public BaseModeConfig {
   static PlainModeConfig FromJson(const nlohmann::json& json, const std::string& source);
 };
 
+// The competition's failure of its reroll prices.
+class CompetitionException : public std::runtime_error {
+ public:
+  explicit CompetitionException(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The hard-currency prices of the revival screen's rerolls: the 1st, 2nd, ... reroll; their number
+// is also the most rerolls one showing of the screen allows.
+class TanksRerollSettings {
+ public:
+  std::vector<int> rerollCosts;
+
+  int RerollCount() const noexcept { return static_cast<int>(rerollCosts.size()); }
+  // Throws CompetitionException "Cost for reroll {n} not found" outside the list.
+  int GetRerollCost(int currentReroll) const;
+};
+
 class CompetitionModeConfig final : public BaseModeConfig {
  public:
   static CompetitionModeConfig FromJson(const nlohmann::json& json, const std::string& source);
+  // How often each side may be revived in one battle.
   int revivalsCount = 0;
+  // "rerollSettings": {"rerollCosts": [whole numbers, 0 or more]}.
+  TanksRerollSettings rerollSettings;
+  // "matchmakingConfig": {"defaultWavesCount": at least 1}: the most opponent waves, and the most
+  // tanks the player may lose.
+  int defaultWavesCount = 3;
   // The length of a turn of the time-limited player action.
   int turnDurationSeconds = 30;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "battle/contracts/weapons/animal_interactable.h"
 #include "battle/terrain/decals/decal.h"
 #include "battle/terrain/decals/decal_data.h"
 #include "engine/scene/serialization.h"
@@ -70,12 +71,24 @@ float AnimalTerrainObject::SplinePosition() const {
   return own != nullptr ? own->SplinePosition() : 0.0f;
 }
 
-namespace {
+bool AnimalHelper::IsObjectCanHarmAnimal(const engine::Collider2D* collider) {
+  if (collider == nullptr) return false;
+  auto* object = collider->TryGetGameObject();
+  if (object == nullptr) return true;
+  const auto reporter = object->GetComponent<foundation::CollisionReporter2D>();
+  if (!reporter) return true;
+  const auto* interactable = dynamic_cast<const weapons::IAnimalInteractable*>(reporter->Target());
+  return interactable == nullptr || interactable->CanHarmAnimal();
+}
 
-// Anything without a reporter harms; a weapon says whether it harms animals (all do for now).
-bool Harms(const engine::Collider2D* collider) { return collider != nullptr; }
+bool AnimalHelper::HasAnyHarmingObject(const std::vector<engine::Collider2D*>& colliders) {
+  return std::any_of(colliders.begin(), colliders.end(), IsObjectCanHarmAnimal);
+}
 
-}  // namespace
+void AnimalHelper::FilterCollisions(std::vector<engine::Collider2D*>& colliders) {
+  for (auto i = colliders.size(); i-- > 0;)
+    if (!IsObjectCanHarmAnimal(colliders[i])) colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(i));
+}
 
 void AnimalTerrainObject::Initialize(float splineTf, ITerrainEvents& terrainEvents,
                                      weapons::IAffectablesRegistry* affectables, IMotionResolver& motionResolver,
@@ -314,7 +327,7 @@ void AnimalTerrainObject::Kill() {
 }
 
 void AnimalTerrainObject::OnCollisionEnter(const std::vector<engine::Collider2D*>& colliders) {
-  if (std::any_of(colliders.begin(), colliders.end(), Harms)) Kill();
+  if (AnimalHelper::HasAnyHarmingObject(colliders)) Kill();
 }
 
 void AnimalTerrainObject::OnPushRequested(float force, engine::Vector2 hitPoint, float fraction) {
@@ -336,6 +349,7 @@ void AnimalTerrainObject::CheckPerception() {
   const engine::Vector3 at = GetTransform().GetPosition();
   sensed_.clear();
   engine::PhysicsWorld::OverlapCircle({at.x, at.y}, perceptionRadius, perceptionFilter, sensed_);
+  AnimalHelper::FilterCollisions(sensed_);
   const auto* own = collision.Get();
   float nearest = 0.0f, best = 1e9f;
   for (engine::Collider2D* collider : sensed_) {

@@ -44,6 +44,15 @@
 
 namespace quillmoor::terrain {
 
+// Whether what touches or nears an animal harms it: a collider harms unless its collision reporter
+// points at an IAnimalInteractable (a weapon) that says it does not.
+struct AnimalHelper {
+  static bool IsObjectCanHarmAnimal(const engine::Collider2D* collider);
+  static bool HasAnyHarmingObject(const std::vector<engine::Collider2D*>& colliders);
+  // Removes, from the last to the first, every collider that does not harm.
+  static void FilterCollisions(std::vector<engine::Collider2D*>& colliders);
+};
+
 class AnimalTerrainObject : public BaseTerrainObject, public foundation::IUpdatable {
  public:
   enum class State { None, Idle, Walk, Run, Jump, Trapped, Death };

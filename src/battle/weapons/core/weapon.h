@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/contracts/weapons/animal_interactable.h"
 #include "battle/level/anchors.h"
 #include "battle/weapons/core/motion_interface.h"
 #include "battle/weapons/core/shot_data.h"
@@ -54,6 +55,7 @@ class Weapon final : public engine::Component,
                      public IFixedUpdatable,
                      public IColorSchemeChanger,
                      public IPoolBlocker,
+                     public IAnimalInteractable,
                      public IBonusApplier<IWeaponBonus> {
  public:
   static void Describe(engine::ComponentType<Weapon>& type);
@@ -90,7 +92,7 @@ class Weapon final : public engine::Component,
 
   bool CanReturnToPool() const override;
   std::shared_ptr<engine::GameObject> SceneObject() const override;
-  bool CanHarmAnimal() const noexcept { return is_can_harm_animals_; }
+  bool CanHarmAnimal() const noexcept override { return is_can_harm_animals_; }
 
   // The holder on the same object. Throws WeaponException when there is none.
   WeaponComponentsHolder& ComponentsHolder() const;

@@ -84,9 +84,11 @@ TEST_F(LevelFlowBuildersTest, EachBuilderMakesItsStatesEntryAndTransitionsInOrde
                                                 "wave_creation_state",   "final_revival_state"};
   competitionStates.insert(competitionStates.end(), kSharedStates.begin(), kSharedStates.end());
   // Edges appear by registration order of their source state: the revival states come first.
-  Edges competitionEdges = {"prepare_revival_state -> select_wave_state", "select_wave_state -> wave_creation_state",
-                            "wave_creation_state -> final_revival_state", "final_revival_state -> prepare_revival_state",
-                            "prepare_revival_state -> select_wave_state", "select_wave_state -> wave_creation_state",
+  // Each revival's prepare state goes to the selection when the side may revive, else to its end.
+  Edges competitionEdges = {"prepare_revival_state -> select_wave_state", "prepare_revival_state -> final_revival_state",
+                            "select_wave_state -> wave_creation_state",   "wave_creation_state -> final_revival_state",
+                            "final_revival_state -> prepare_revival_state", "prepare_revival_state -> select_wave_state",
+                            "prepare_revival_state -> final_revival_state", "select_wave_state -> wave_creation_state",
                             "wave_creation_state -> final_revival_state", "final_revival_state -> post_turn"};
   const Edges shared = SharedEdges({"death -> prepare_revival_state"});
   competitionEdges.insert(competitionEdges.end(), shared.begin(), shared.end());
@@ -302,9 +304,9 @@ TEST_F(LevelFlowBuildersTest, ACampaignDeathSwitchesTheWaveAndACompetitionDeathP
   };
   const Case cases[] = {
       {"campaign", false, {"refresh_weapons", "death", "switch_wave", "post_turn", "in_level_interstitial"}},
+      // No revivals set on the builder: both sequences pass straight to their end.
       {"competition", true,
-       {"refresh_weapons", "death", "prepare_revival_state", "select_wave_state", "wave_creation_state",
-        "final_revival_state", "prepare_revival_state", "select_wave_state", "wave_creation_state",
+       {"refresh_weapons", "death", "prepare_revival_state", "final_revival_state", "prepare_revival_state",
         "final_revival_state", "post_turn", "in_level_interstitial"}},
   };
   for (const auto& c : cases) {
@@ -327,7 +329,7 @@ TEST_F(LevelFlowBuildersTest, ACampaignDeathSwitchesTheWaveAndACompetitionDeathP
     ASSERT_GT(entered_.size(), c.road.size());
     EXPECT_EQ(std::vector<std::string>(entered_.begin() + 1, entered_.begin() + 1 + static_cast<std::ptrdiff_t>(c.road.size())),
               c.road);
-    // The competition's right side has nothing alive (no revival yet): its turn passes through
+    // The competition's right side has nothing alive (not revived): its turn passes through
     // "affect_death", "player_action" and "death" at once and the left acts again.
     EXPECT_EQ(teams_.ActingTeamType(), c.competition ? TeamType::Left : TeamType::Right);
     if (!c.competition) {

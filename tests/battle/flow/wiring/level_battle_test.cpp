@@ -163,7 +163,7 @@ TEST_F(LevelBattleTest, TheFeedbackPiecesStartInTheirPlacesAndStopInTheirs) {
   EXPECT_EQ(stopped, (std::vector<std::string>{"experience", "color_scheme", "terrain", "camera", "ai", "teams",
                                                "weapons", "affects", "background", "terrain_objects",
                                                "audio_announcer", "bonus_boxes", "perfect", "terrain_manager",
-                                               "boosters", "gameplay_rewards", "wind"}));
+                                               "boosters", "capsules", "gameplay_rewards", "wind"}));
   EXPECT_FALSE(content_->GetAudioAnnouncer()->IsInitialized());
   EXPECT_FALSE(content_->GetPerfectObserver()->IsInitialized());
   EXPECT_EQ(content_->GetBackgroundController()->CreatedBackground(), nullptr);

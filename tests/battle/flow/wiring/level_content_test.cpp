@@ -148,7 +148,7 @@ TEST_F(LevelContentTest, StartsTheBattleInItsOrderAndStopsItInItsOwn) {
   EXPECT_EQ(stopped, (std::vector<std::string>{"experience", "color_scheme", "terrain", "camera", "ai", "teams",
                                                "weapons", "affects", "background", "terrain_objects",
                                                "audio_announcer", "bonus_boxes", "perfect", "terrain_manager",
-                                               "boosters", "gameplay_rewards", "wind"}));
+                                               "boosters", "capsules", "gameplay_rewards", "wind"}));
   EXPECT_FALSE(content_->IsInitialized());
   EXPECT_EQ(level_->GetTeamManager(), nullptr);
   EXPECT_EQ(level_->CurrentColorScheme(), nullptr);

@@ -15,6 +15,7 @@
 #include "battle/terrain/animals/animal.h"
 #include "battle/terrain/interactables/drone.h"
 #include "battle/contracts/weapons/damage.h"
+#include "battle/contracts/weapons/animal_interactable.h"
 #include "battle/terrain/capsules/tank_capsules.h"
 #include "engine/anim/skeleton_animation.h"
 #include "battle/terrain/pebbles/pebbles_controller.h"
@@ -821,6 +822,65 @@ TEST_F(AnimalsTest, AVehicleInItsPerceptionMakesItFleeAndAnyDamageKillsItEvenWit
   Seconds(0.5f);
   EXPECT_EQ(gone_, 1);
   EXPECT_TRUE(log.Contains("no \"Death\" sound"));
+}
+
+
+// A thing that says whether it harms animals, as a weapon does.
+class AnimalInteractable final : public engine::Component, public weapons::IAnimalInteractable {
+ public:
+  bool CanHarmAnimal() const override { return harms; }
+  bool harms = true;
+};
+
+TEST_F(AnimalsTest, OnlyWhatMayHarmItIsFledOrKillsItAndWhatCannotSayCountsAsHarmful) {
+  // The helper's answers by what the collider carries.
+  auto bare = engine::GameObject::Create("Bare");
+  auto* bareCollider = bare->AddComponent<engine::BoxCollider2D>().get();
+  auto untargeted = engine::GameObject::Create("Untargeted");
+  auto* untargetedCollider = untargeted->AddComponent<engine::BoxCollider2D>().get();
+  untargeted->AddComponent<foundation::CollisionReporter2D>();
+  auto harmless = engine::GameObject::Create("Harmless");
+  auto* harmlessCollider = harmless->AddComponent<engine::BoxCollider2D>().get();
+  auto harmlessTarget = harmless->AddComponent<AnimalInteractable>();
+  harmlessTarget->harms = false;
+  harmless->AddComponent<foundation::CollisionReporter2D>()->SetTarget(harmlessTarget);
+  auto* vehicleCollider = vehicle_->GetComponent<engine::BoxCollider2D>().get();
+  struct Case {
+    const char* name;
+    engine::Collider2D* collider;
+    bool harms;
+  };
+  const Case cases[] = {{"none", nullptr, false},
+                        {"no reporter", bareCollider, true},
+                        {"a reporter without a target", untargetedCollider, true},
+                        {"a target that does not say", vehicleCollider, true},
+                        {"a target that may not harm", harmlessCollider, false}};
+  for (const auto& c : cases) EXPECT_EQ(AnimalHelper::IsObjectCanHarmAnimal(c.collider), c.harms) << c.name;
+  std::vector<engine::Collider2D*> colliders{bareCollider, harmlessCollider, vehicleCollider, harmlessCollider};
+  EXPECT_TRUE(AnimalHelper::HasAnyHarmingObject(colliders));
+  AnimalHelper::FilterCollisions(colliders);
+  EXPECT_EQ(colliders, (std::vector<engine::Collider2D*>{bareCollider, vehicleCollider}));
+  EXPECT_FALSE(AnimalHelper::HasAnyHarmingObject({harmlessCollider, nullptr}));
+
+  // In the perception zone: a harmless thing is not fled, a harming one is.
+  for (const bool harms : {false, true}) {
+    SCOPED_TRACE(harms);
+    auto target = vehicle_->AddComponent<AnimalInteractable>();
+    target->harms = harms;
+    vehicle_->GetComponent<foundation::CollisionReporter2D>()->SetTarget(target);
+    Away();
+    auto animal = MakeAnimal(40.0f, {});
+    animal->randomIdleCooldown = {100.0f, 100.0f};
+    vehicle_->GetTransform().SetPosition({38.5f, 0.5f, 0.0f});
+    Frames(40);
+    EXPECT_EQ(animal->CurrentState() == AnimalTerrainObject::State::Run, harms);
+    // A contact with it: only the harming one kills.
+    animal->OnCollisionEnter({vehicleCollider});
+    EXPECT_EQ(animal->CurrentState() == AnimalTerrainObject::State::Death, harms);
+    Away();
+    animal->Deinitialize();
+    animal->GetTransform().SetPosition({-900.0f, 0.5f, 0.0f});
+  }
 }
 
 }  // namespace
