@@ -124,7 +124,11 @@ class EquipmentConfig {
   EquipmentType GetEquipmentType() const noexcept { return equipment_type_; }
   bool IsIdInvalid() const noexcept { return id_.empty() || id_.find(' ') != std::string::npos; }
 
-  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept { settings_ = service; }
+  // The config is looked up again: a service that starts again rebuilds its records.
+  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept {
+    settings_ = service;
+    external_ = nullptr;
+  }
   // Throws ExternalSettingsException "Can not found equipment config : <id>" when the settings lack it.
   const settings::ExternalEquipmentConfig& ExternalConfig() const;
   int MaxLevel() const;

@@ -63,8 +63,11 @@ class CustomVehicleConfig : public settings::CustomVehicleConfig, public IVehicl
     return ExternalConfig().CommanderLevelBonuses();
   }
 
-  // The service the remote record comes from (borrowed).
-  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept { settings_service_ = service; }
+  // The service the remote record comes from (borrowed). A kind that keeps its record drops it: a
+  // service that starts again (a second game start in one process) rebuilds its records.
+  virtual void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept {
+    settings_service_ = service;
+  }
 
   // The loader of the kind's data (id, skin, spawn place and facing from the creation data) and a
   // weapons loader. Services are borrowed.
@@ -110,6 +113,10 @@ class CustomTankConfig final : public CustomVehicleConfig {
   settings::VehicleType VehicleType() const override { return settings::VehicleType::Tank; }
   std::shared_ptr<settings::BaseExternalSettingsContainer> DeserializeContainer(std::string_view text) const override;
 
+  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept override {
+    CustomVehicleConfig::SetSettingsService(service);
+    external_tank_config_ = nullptr;
+  }
   const settings::ExternalTankConfig& ExternalTankConfig() const;
   const settings::ExternalVehicleConfig& ExternalConfig() const override { return ExternalTankConfig(); }
   float Speed() const override { return ExternalTankConfig().Speed(); }

@@ -114,8 +114,12 @@ class TankConfig : public VehicleConfig {
   // "tankLockedAssetLink" (GUIDs) and "inventoryType" (name or number).
   static std::shared_ptr<TankConfig> FromJson(const nlohmann::json& json);
 
-  // The service the remote record comes from (borrowed).
-  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept { settings_service_ = service; }
+  // The service the remote record comes from (borrowed). The record is looked up again: a service
+  // that starts again (a second game start in one process) rebuilds its records.
+  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept {
+    settings_service_ = service;
+    external_tank_config_ = nullptr;
+  }
   // Throws VehicleDataException without a settings service; the service's failure for an unknown id.
   const settings::ExternalTankConfig& ExternalTankConfig() const;
   const settings::ExternalVehicleConfig& ExternalConfig() const override { return ExternalTankConfig(); }

@@ -60,8 +60,12 @@ class WeaponConfig {
   // Empty, or holding a blank.
   bool IsIdInvalid() const noexcept;
 
-  // The service the remote config comes from (borrowed).
-  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept { settings_service_ = service; }
+  // The service the remote config comes from (borrowed). The config is looked up again: a service
+  // that starts again rebuilds its records.
+  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept {
+    settings_service_ = service;
+    external_config_ = nullptr;
+  }
   // Throws WeaponDataException without a settings service; the service's own failure for an
   // unknown id.
   const settings::ExternalWeaponConfig& ExternalConfig() const;

@@ -127,6 +127,42 @@ TEST(TankConfigsStorageTest, FailuresNameTheirCause) {
   EXPECT_THROW(lonely->Speed(), settings::ExternalSettingsException);
 }
 
+// A second game start in one process starts the same settings service again, which reads its
+// records anew and frees the old ones; the configs are handed the service again and must not answer
+// from the freed records.
+TEST(TankConfigsStorageTest, ConfigsHandedARestartedServiceAnswerFromItsNewRecords) {
+  settings::ExternalGameSettingsService service{std::filesystem::path(QM_CONTENT_DIR)};
+  framework::ServiceContainer container;
+  const auto start = [&] {
+    service.InitializeService(
+        container, [] {}, [](framework::IInitializableService*, framework::InitializationStatus) {});
+  };
+  start();
+  const auto storage = TankConfigsStorage::FromFile(kStoragePath);
+  const auto bruno = storage.FindConfig("bruno");
+  ASSERT_NE(nullptr, bruno);
+  auto custom = MakeCustomTankConfig("boss_crusher");
+  auto weapon = testkit::MakeWeaponData("cannon", &service)->Config();
+  storage.SetSettingsService(&service);
+  custom->SetSettingsService(&service);
+  ASSERT_TRUE(bruno->CommanderLevelBonuses().has_value());
+  const int health = bruno->BaseTankHealth(), customHealth = custom->BaseTankHealth();
+  const int weaponLevel = weapon->MaxLevel();
+
+  start();
+  storage.SetSettingsService(&service);
+  custom->SetSettingsService(&service);
+  weapon->SetSettingsService(&service);
+  EXPECT_EQ(&service.GetTankConfig("bruno", false), &bruno->ExternalTankConfig());
+  EXPECT_EQ(&service.GetVehicleConfig<settings::ExternalTankConfig>(settings::VehicleType::Tank, "boss_crusher", false),
+            &custom->ExternalTankConfig());
+  EXPECT_EQ(&service.GetWeaponConfig("cannon", false), &weapon->ExternalConfig());
+  EXPECT_TRUE(bruno->CommanderLevelBonuses().has_value());
+  EXPECT_EQ(health, bruno->BaseTankHealth());
+  EXPECT_EQ(customHealth, custom->BaseTankHealth());
+  EXPECT_EQ(weaponLevel, weapon->MaxLevel());
+}
+
 struct InventoryTypeCase {
   InventoryType authored;
   int defaultWeapons;
