@@ -1,5 +1,7 @@
 #include "teams/duel/duel_line_up.h"
 
+#include <optional>
+
 #include "battle/vehicles/data/tank_creation_data.h"
 #include "battle/vehicles/data/vehicle_config.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
@@ -117,67 +119,63 @@ class PlayerProgress final : public teams::IMatchmakingProgress {
   std::shared_ptr<settings::IProgressionPrefs> prefs_;
 };
 
+// The services every line-up draws on, gathered once; null members mean the game has not started them.
+struct LineUpSources {
+  std::shared_ptr<teams::ITanksService> tanks = foundation::CachedServices::Tanks();
+  std::shared_ptr<teams::ICommandersService> commanders = foundation::CachedServices::CommandersService();
+  std::shared_ptr<teams::IPowerService> power = foundation::CachedServices::PowerService();
+  std::shared_ptr<teams::IBonusesService> bonuses = foundation::CachedServices::BonusesService();
+  std::shared_ptr<teams::ITanksUpgradeService> upgrades = foundation::CachedServices::TanksUpgrade();
+  std::shared_ptr<settings::IExternalGameSettingsService> settings =
+      foundation::CachedServices::ExternalGameSettingsService();
+  std::shared_ptr<settings::IPlayerPrefsService> prefs = foundation::CachedServices::PlayerPrefs();
+  std::optional<PlayerProgress> progress;
+
+  bool Ready() {
+    if (!tanks || !commanders || !power || !bonuses || !upgrades || !prefs) return false;
+    progress.emplace(foundation::CachedServices::ProgressionService(), prefs->Progression());
+    return true;
+  }
+  teams::MatchmakingServices Services(const teams::CustomVehiclesService* customVehicles = nullptr) const {
+    return {tanks.get(), commanders.get(), power.get(), bonuses.get(), upgrades.get(), &*progress, customVehicles};
+  }
+};
+
 }  // namespace
 
 std::shared_ptr<teams::MatchmakingData> MakeGameLineUp() {
-  using foundation::CachedServices;
-  auto tanks = CachedServices::Tanks();
-  auto commanders = CachedServices::CommandersService();
-  auto power = CachedServices::PowerService();
-  auto bonuses = CachedServices::BonusesService();
-  auto upgrades = CachedServices::TanksUpgrade();
-  auto settings = CachedServices::ExternalGameSettingsService();
-  auto prefs = CachedServices::PlayerPrefs();
-  if (!tanks || !commanders || !power || !bonuses || !upgrades || !settings || !prefs) return nullptr;
-  auto statistics = prefs->BattleStatistic();
-  auto matchmakingPrefs = prefs->MatchmakingPrefs();
+  LineUpSources sources;
+  if (!sources.Ready() || !sources.settings) return nullptr;
+  auto statistics = sources.prefs->BattleStatistic();
+  auto matchmakingPrefs = sources.prefs->MatchmakingPrefs();
   if (!statistics || !matchmakingPrefs) return nullptr;
-  const PlayerProgress progress(CachedServices::ProgressionService(), prefs->Progression());
+  // The manager keeps a reference to the config.
   const auto config = teams::MatchmakingConfig::Load();
-  teams::CommonMatchmakingManager manager({tanks.get(), commanders.get(), power.get(), bonuses.get(), upgrades.get(),
-                                           &progress},
-                                          *settings, *statistics, *matchmakingPrefs, config);
+  teams::CommonMatchmakingManager manager(sources.Services(), *sources.settings, *statistics, *matchmakingPrefs, config);
   return manager.GetMatchmakingData();
 }
 
 std::shared_ptr<teams::MatchmakingData> MakeCompetitionLineUp() {
-  using foundation::CachedServices;
-  auto tanks = CachedServices::Tanks();
-  auto commanders = CachedServices::CommandersService();
-  auto power = CachedServices::PowerService();
-  auto bonuses = CachedServices::BonusesService();
-  auto upgrades = CachedServices::TanksUpgrade();
-  auto settings = CachedServices::ExternalGameSettingsService();
-  auto prefs = CachedServices::PlayerPrefs();
-  if (!tanks || !commanders || !power || !bonuses || !upgrades || !settings || !prefs) return nullptr;
-  auto statistics = prefs->BattleStatistic();
-  auto matchmakingPrefs = prefs->MatchmakingPrefs();
+  LineUpSources sources;
+  if (!sources.Ready() || !sources.settings) return nullptr;
+  auto statistics = sources.prefs->BattleStatistic();
+  auto matchmakingPrefs = sources.prefs->MatchmakingPrefs();
   if (!statistics || !matchmakingPrefs) return nullptr;
-  const PlayerProgress progress(CachedServices::ProgressionService(), prefs->Progression());
   const auto mode = level::LoadModeConfig(settings::GameMode::Competition);
   const auto* competition = dynamic_cast<const level::CompetitionModeConfig*>(mode.get());
   const int waves = competition ? competition->defaultWavesCount : 1;
   const auto config = teams::MatchmakingConfig::Load();
-  teams::CompetitionMatchmakingManager manager({tanks.get(), commanders.get(), power.get(), bonuses.get(),
-                                                upgrades.get(), &progress},
-                                               *settings, *statistics, *matchmakingPrefs, config, waves);
+  teams::CompetitionMatchmakingManager manager(sources.Services(), *sources.settings, *statistics, *matchmakingPrefs,
+                                               config, waves);
   return manager.GetMatchmakingData();
 }
 
 std::shared_ptr<teams::MatchmakingData> MakeCampaignLineUp(const settings::CampaignLevelConfig& stage) {
-  using foundation::CachedServices;
-  auto tanks = CachedServices::Tanks();
-  auto commanders = CachedServices::CommandersService();
-  auto power = CachedServices::PowerService();
-  auto bonuses = CachedServices::BonusesService();
-  auto upgrades = CachedServices::TanksUpgrade();
-  auto prefs = CachedServices::PlayerPrefs();
-  if (!tanks || !commanders || !power || !bonuses || !upgrades || !prefs) return nullptr;
-  const PlayerProgress progress(CachedServices::ProgressionService(), prefs->Progression());
-  teams::CampaignMatchmakingManager manager(stage, {tanks.get(), commanders.get(), power.get(), bonuses.get(),
-                                                    upgrades.get(), &progress,
-                                                    dynamic_cast<const teams::CustomVehiclesService*>(
-                                                        CachedServices::CustomVehicles().get())});
+  LineUpSources sources;
+  if (!sources.Ready()) return nullptr;
+  teams::CampaignMatchmakingManager manager(
+      stage, sources.Services(dynamic_cast<const teams::CustomVehiclesService*>(
+                 foundation::CachedServices::CustomVehicles().get())));
   return manager.GetMatchmakingData();
 }
 
