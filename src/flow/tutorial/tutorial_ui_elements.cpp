@@ -1,5 +1,6 @@
 #include "flow/tutorial/tutorial_ui_elements.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "contracts/flow/service_interfaces.h"
@@ -264,11 +265,22 @@ engine::Canvas* TutorialLockWall::GetCanvas() const {
 void TutorialLockWall::Show(int sortingOrder, engine::Transform* parent) {
   GetGameObject().SetActive(true);
   // Made as a root canvas, its world place is that canvas's, not the screen's: it is stretched over
-  // its new parent instead (its template's margin kept), so it covers the whole screen.
+  // its new parent instead, with a margin of twice the screen (in the new root's units) each way, so
+  // it covers the whole screen from any parent and at any canvas scale. Its size as a root was the
+  // screen of that moment, which a small scale or a parent off the middle left short.
   GetTransform().SetParent(parent, false);
   if (auto rect = GetGameObject().GetComponent<engine::RectTransform>()) {
     rect->SetAnchors(engine::Vector2(0.0f, 0.0f), engine::Vector2(1.0f, 1.0f));
     rect->SetAnchoredPosition(engine::Vector2(0.0f, 0.0f));
+    if (auto* own = GetCanvas()) {
+      engine::Canvas& root = own->GetRootCanvas();
+      const float scale = root.GetScaleFactor();
+      if (&root != own && scale > 0.0f) {
+        const engine::Vector2 screen = root.GetScreenSize() / scale;
+        const engine::Vector2 margin = rect->GetSizeDelta();
+        rect->SetSizeDelta(engine::Vector2(std::max(margin.x, 2.0f * screen.x), std::max(margin.y, 2.0f * screen.y)));
+      }
+    }
     GetTransform().SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
     GetTransform().SetLocalRotation(0.0f);
   }
