@@ -233,40 +233,42 @@ void Canvas::CollectDraws(DrawList& list) const {
     list.Begin(item);
   };
   for (const Graphic* graphic : graphics) {
-    if (const auto* meshGraphic = dynamic_cast<const IGraphicMesh*>(graphic)) {
-      mesh.clear();
-      meshGraphic->AppendMesh(mesh);
+    quad = {};
+    if (graphic->GetDrawQuad(quad)) {
       const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject()).alpha;
-      if (alpha <= 0) continue;
+      if (alpha <= 0 || quad.color.a <= 0) continue;
+      begin(quad.texture, false);
       const Transform& transform = graphic->GetTransform();
-      static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
-      for (const GraphicMeshQuad& part : mesh) {
-        if (part.color.a <= 0) continue;
-        begin(part.texture, true);
-        Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-          const Vector3 world = transform.TransformPoint({part.corners[i].x, part.corners[i].y, 0});
-          v[i] = Vertex{world.x, world.y, world.z, kU[i], kV[i], part.color.r, part.color.g, part.color.b,
-                        part.color.a * alpha};
-        }
-        list.AddQuad(v[0], v[1], v[2], v[3]);
-      }
+      const Color c{quad.color.r, quad.color.g, quad.color.b, quad.color.a * alpha};
+      auto corner = [&](float x, float y, float u, float v) {
+        const Vector3 world = transform.TransformPoint({x, y, 0});
+        return Vertex{world.x, world.y, world.z, u, v, c.r, c.g, c.b, c.a};
+      };
+      const Rect r = quad.rect;
+      list.AddQuad(corner(r.x, r.y, 0, 0), corner(r.x + r.width, r.y, 1, 0),
+                   corner(r.x + r.width, r.y + r.height, 1, 1), corner(r.x, r.y + r.height, 0, 1));
       continue;
     }
-    quad = {};
-    if (!graphic->GetDrawQuad(quad)) continue;
+    // Only graphics without a single quad can be meshes: the cast stays off the common path.
+    const auto* meshGraphic = dynamic_cast<const IGraphicMesh*>(graphic);
+    if (!meshGraphic) continue;
     const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject()).alpha;
-    if (alpha <= 0 || quad.color.a <= 0) continue;
-    begin(quad.texture, false);
+    if (alpha <= 0) continue;
+    mesh.clear();
+    meshGraphic->AppendMesh(mesh);
     const Transform& transform = graphic->GetTransform();
-    const Color c{quad.color.r, quad.color.g, quad.color.b, quad.color.a * alpha};
-    auto corner = [&](float x, float y, float u, float v) {
-      const Vector3 world = transform.TransformPoint({x, y, 0});
-      return Vertex{world.x, world.y, world.z, u, v, c.r, c.g, c.b, c.a};
-    };
-    const Rect r = quad.rect;
-    list.AddQuad(corner(r.x, r.y, 0, 0), corner(r.x + r.width, r.y, 1, 0), corner(r.x + r.width, r.y + r.height, 1, 1),
-                 corner(r.x, r.y + r.height, 0, 1));
+    static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
+    for (const GraphicMeshQuad& part : mesh) {
+      if (part.color.a <= 0) continue;
+      begin(part.texture, true);
+      Vertex v[4];
+      for (int i = 0; i < 4; ++i) {
+        const Vector3 world = transform.TransformPoint({part.corners[i].x, part.corners[i].y, 0});
+        v[i] = Vertex{world.x, world.y, world.z, kU[i], kV[i], part.color.r, part.color.g, part.color.b,
+                      part.color.a * alpha};
+      }
+      list.AddQuad(v[0], v[1], v[2], v[3]);
+    }
   }
 }
 

@@ -276,8 +276,7 @@ void GameModeScreenState::OnEnter() {
   settings->CompetitionModeService = foundation::CachedServices::CompetitionModeService();
   settings->VersusFriendModeService = foundation::CachedServices::VersusFriendModeService();
   settings->CampaignModeService = foundation::CachedServices::CampaignModeService();
-  settings->TutorialSettings =
-      TutorialSettings ? TutorialSettings : std::dynamic_pointer_cast<ui::ITutorialSettings>(GetTutorialSettings());
+  settings->TutorialSettings = std::dynamic_pointer_cast<ui::ITutorialSettings>(GetTutorialSettings());
   if (auto prefs = foundation::CachedServices::PlayerPrefs()) settings->BattleStatisticPrefs = prefs->BattleStatistic();
   settings->LocalizationService = foundation::CachedServices::Localization();
   settings->OnShow = [] {
@@ -292,7 +291,6 @@ void GameModeScreenState::OnEnter() {
 }
 
 void GameModeScreenState::OnExit() {
-  if (IsNeedResetTutorialSettingsOnExit()) TutorialSettings.reset();
   DropTutorialSettingsIfAsked();
   auto uiManager = foundation::CachedServices::UiManager();
   if (!shown_ || !uiManager) {

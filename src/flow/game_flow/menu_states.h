@@ -113,7 +113,7 @@ class UpgradeState : public ScreenStateStandIn {
 };
 
 // "game_mode": shows "Game_Mode_Selection_Popup" with the four mode services, the saved battle
-// statistics and its tutorial settings (the menu tutorial's, else TutorialSettings); a picked mode
+// statistics and the menu tutorial's settings handed to the state; a picked mode
 // becomes the current game mode and goes to OnGameModeClicked, the close button to
 // OnCloseRequested. Leaving hides the popup and raises the state's exit once it is hidden.
 class GameModeScreenState : public ScreenStateStandIn {
@@ -122,7 +122,6 @@ class GameModeScreenState : public ScreenStateStandIn {
   // The music's radio version while the popup is up.
   static constexpr const char* kMusicReason = "GameModeSelectionPopup";
   std::function<void(GameMode)> OnGameModeClicked;
-  std::shared_ptr<ui::ITutorialSettings> TutorialSettings;
   // Raised at every entry once the popup is up.
   static framework::MulticastEvent<GameModeScreenState&>& OnEntered();
   // The state last entered, while it lives (null before).

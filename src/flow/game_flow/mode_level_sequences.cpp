@@ -3,21 +3,13 @@
 #include "contracts/meta/service_interfaces.h"
 #include "engine/core/log.h"
 #include "flow/game_flow/menu_states.h"
-#include "flow/startup/local_event_log.h"
+#include "flow/tutorial/tutorial_battle_flow.h"
 #include "foundation/services/cached_services.h"
 #include "settings/saved/modes/mode_stage_prefs.h"
 
 namespace quillmoor::flow {
 
 namespace {
-
-void SendMatchEvent(const std::string& eventName) {
-  engine::LogInfo("Analytics event " + eventName);
-  if (auto service = foundation::CachedServices::CustomAnalyticsService())
-    service->SendEvent(eventName, {});
-  else
-    LocalEventLog::SendEvent(eventName);
-}
 
 void ResetLevelExperienceBonus() {
   if (auto service = foundation::CachedServices::ExperienceBonusService())
@@ -57,8 +49,8 @@ void ModePreResultState::OnEnter() {
     CloseState();
     return;
   }
-  SendMatchEvent("match_finish");
-  if (mode == GameMode::Campaign) SendMatchEvent("match_finish_campaign");
+  TutorialEventDefineHelper::Send("match_finish");
+  if (mode == GameMode::Campaign) TutorialEventDefineHelper::Send("match_finish_campaign");
   UserProgressHelper::TryIncrementBattleStatistics(result, mode == GameMode::VersusFriend ? LevelType::VersusFriend : levelType);
   if (result == LevelResultType::Success) {
     auto prefs = foundation::CachedServices::PlayerPrefs();

@@ -176,27 +176,36 @@ void ResultScreenStateBase::ShowBattleRewards() {
   uiManager->ShowItem(kBattleRewardsPopup, settings, {}, {}, {});
 }
 
-void ResultScreenStateBase::CloseLevelResult() {
-  if (!IsActive() || closing_) return;
-  closing_ = true;
-  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
-  auto hide = [weak] {
-    auto self = std::static_pointer_cast<ResultScreenStateBase>(weak.lock());
+namespace {
+
+// Covers the screen, then hides the alias (and the battle rewards popup when asked) and closes the
+// state once hidden, if it is still active by then.
+void CoverHideAndClose(const std::weak_ptr<foundation::SequencerState>& weak, const std::string& alias,
+                       bool alsoRewardsPopup) {
+  auto hide = [weak, alias, alsoRewardsPopup] {
+    auto self = weak.lock();
     if (!self || !self->IsActive()) return;
-    auto uiManager = foundation::CachedServices::UiManager();
     auto close = [weak] {
       if (auto state = weak.lock(); state && state->IsActive()) state->CloseState();
     };
-    if (uiManager && uiManager->HasActiveItem(kBattleRewardsPopup)) uiManager->Hide(kBattleRewardsPopup);
-    if (uiManager)
-      uiManager->Hide(self->UiItemAlias(), {}, close);
-    else
-      close();
+    auto uiManager = foundation::CachedServices::UiManager();
+    if (!uiManager) return close();
+    if (alsoRewardsPopup && uiManager->HasActiveItem(ResultScreenStateBase::kBattleRewardsPopup))
+      uiManager->Hide(ResultScreenStateBase::kBattleRewardsPopup);
+    uiManager->Hide(alias, {}, close);
   };
   if (auto crossFade = foundation::CachedServices::CrossFade())
     crossFade->FadeIn(std::nullopt, hide);
   else
     hide();
+}
+
+}  // namespace
+
+void ResultScreenStateBase::CloseLevelResult() {
+  if (!IsActive() || closing_) return;
+  closing_ = true;
+  CoverHideAndClose(shared_from_this(), UiItemAlias(), true);
 }
 
 void ResultScreenStateBase::RestartLevel() {
@@ -254,22 +263,7 @@ void ResultTournamentState::OnEnter() {
 void ResultTournamentState::CloseScreen() {
   if (!IsActive() || closing_) return;
   closing_ = true;
-  std::weak_ptr<foundation::SequencerState> weak = shared_from_this();
-  auto hide = [weak] {
-    auto self = weak.lock();
-    if (!self || !self->IsActive()) return;
-    auto close = [weak] {
-      if (auto state = weak.lock(); state && state->IsActive()) state->CloseState();
-    };
-    if (auto uiManager = foundation::CachedServices::UiManager())
-      uiManager->Hide(kScreenAlias, {}, close);
-    else
-      close();
-  };
-  if (auto crossFade = foundation::CachedServices::CrossFade())
-    crossFade->FadeIn(std::nullopt, hide);
-  else
-    hide();
+  CoverHideAndClose(shared_from_this(), kScreenAlias, false);
 }
 
 void CommonPreResultState::OnEnter() {

@@ -156,7 +156,7 @@ std::shared_ptr<level::CampaignLevelConfigData> PrepareCampaignLevelState::GetCa
 }
 
 void PrepareCampaignLevelState::OnEnter() {
-  CurrentStage = StageSource ? StageSource() : CurrentCampaignStage();
+  CurrentStage = CurrentCampaignStage();
   if (CurrentStage.config) {
     StageTerrainId = CurrentStage.config->Location().Terrain();
     StageColorSchemeId = CurrentStage.config->Location().ColorScheme();

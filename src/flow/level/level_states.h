@@ -108,8 +108,7 @@ class PrepareVersusFriendLevelState final
 // prematch screen and the level; the stage has a fort when the right side's first wave holds one.
 class PrepareCampaignLevelState final : public PrepareLevelState {
  public:
-  // The stage played, read on entry (unset: the campaign mode service's current stage).
-  std::function<CampaignStage()> StageSource;
+  // The stage played: the campaign mode service's current stage, read on entry.
   CampaignStage CurrentStage;
   // The stage's terrain and colour scheme (its location's; a stage without settings keeps these).
   std::string StageTerrainId;

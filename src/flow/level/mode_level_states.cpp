@@ -17,7 +17,7 @@ std::shared_ptr<level::CampaignLevelInitData> CreateCampaignLevelState::CreateLe
                                                           stage.config, stage.index);
   }
   return std::make_shared<level::CampaignLevelInitData>(campaign, MatchmakingData(), LevelCallbackSettings(),
-                                                        StageLevelConfig, StageIndex);
+                                                        std::nullopt, 0);
 }
 
 std::shared_ptr<level::CompetitionLevelInitData> CreateCompetitionLevelState::CreateLevelInitData() {

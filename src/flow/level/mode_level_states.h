@@ -15,10 +15,8 @@ namespace quillmoor::flow {
 class CreateCampaignLevelState final : public CreateLevelState<level::CampaignLevelInitData, level::CampaignLevel> {
  public:
   using CreateLevelState::CreateLevelState;
-  // The stage played: the preparation's when set, else these two (none: a battle without a stage).
+  // The stage played: the preparation's (unset: a battle without a stage).
   std::function<CampaignStage()> StageCallback;
-  std::optional<settings::CampaignLevelConfig> StageLevelConfig;
-  int StageIndex = 0;
 
  protected:
   // A plain look (not the campaign's own) still starts the battle, without a fort.

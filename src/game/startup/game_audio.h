@@ -83,7 +83,6 @@ class GameAudio {
   device::SoundManager& SoundManager() const { return *sound_->Manager(); }
   // Null without haptic bindings.
   device::TapticService* TapticService() const { return taptic_ ? taptic_->Service() : nullptr; }
-  device::MusicManager& MusicManager() const { return *music_; }
 
  private:
   std::shared_ptr<GameSoundService> sound_;

@@ -9,19 +9,26 @@
 
 namespace quillmoor::meta {
 
-void TournamentService::AddPointsDelayed(int points) {
-  if (points < 0) throw std::invalid_argument("Tournament points cannot be negative: " + std::to_string(points));
-  auto prefs = Prefs;
+namespace {
+
+// The set saved points, else the saved state's.
+std::shared_ptr<settings::ITournamentPrefs> Resolved(std::shared_ptr<settings::ITournamentPrefs> prefs) {
   if (!prefs)
     if (auto service = foundation::CachedServices::PlayerPrefs()) prefs = service->Tournament();
+  return prefs;
+}
+
+}  // namespace
+
+void TournamentService::AddPointsDelayed(int points) {
+  if (points < 0) throw std::invalid_argument("Tournament points cannot be negative: " + std::to_string(points));
+  const auto prefs = Resolved(Prefs);
   if (!prefs) throw std::logic_error("No saved tournament points to add " + std::to_string(points) + " to");
   prefs->AddPoints(points, true);
 }
 
 int TournamentService::PointsCount() const {
-  auto prefs = Prefs;
-  if (!prefs)
-    if (auto service = foundation::CachedServices::PlayerPrefs()) prefs = service->Tournament();
+  const auto prefs = Resolved(Prefs);
   return prefs ? prefs->PointsCount() : 0;
 }
 

@@ -14,10 +14,6 @@
 namespace quillmoor::teams {
 
 namespace {
-ITanksService& RequireTanks(const MatchmakingServices& services) {
-  services.Require();
-  return *services.tanks;
-}
 
 // The developer's side switches (who drives each side and at which difficulty), as in the common
 // line-up: the computer battles play the player's side too.
@@ -140,7 +136,7 @@ CampaignMatchmakingManager::CampaignMatchmakingManager(settings::CampaignLevelCo
     : level_config_(std::move(levelConfig)),
       services_(services),
       logger_(logger),
-      player_weapons_(RequireTanks(services)),
+      player_weapons_(services.RequireTanks()),
       ai_weapons_(*services.tanks),
       player_generator_(services_, player_weapons_, std::nullopt),
       ai_generator_(services_, ai_weapons_) {}

@@ -7,13 +7,6 @@
 
 namespace quillmoor::teams {
 
-namespace {
-ITanksService& RequireTanks(const MatchmakingServices& services) {
-  services.Require();
-  return *services.tanks;
-}
-}  // namespace
-
 CommonMatchmakingManager::CommonMatchmakingManager(MatchmakingServices services,
                                                    const settings::IExternalGameSettingsService& settingsService,
                                                    settings::IBattleStatisticPrefs& statistics,
@@ -22,7 +15,7 @@ CommonMatchmakingManager::CommonMatchmakingManager(MatchmakingServices services,
     : services_(services),
       statistics_(statistics),
       logger_(logger),
-      player_weapons_(RequireTanks(services)),
+      player_weapons_(services.RequireTanks()),
       ai_weapons_(*services.tanks) {
   player_generator_ =
       std::make_unique<PlayerTankCreationDataGenerator>(services_, player_weapons_, services_.progress->Rank());

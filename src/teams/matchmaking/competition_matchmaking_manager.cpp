@@ -7,13 +7,6 @@
 
 namespace quillmoor::teams {
 
-namespace {
-ITanksService& RequireTanks(const MatchmakingServices& services) {
-  services.Require();
-  return *services.tanks;
-}
-}  // namespace
-
 CompetitionMatchmakingManager::CompetitionMatchmakingManager(
     MatchmakingServices services, const settings::IExternalGameSettingsService& settingsService,
     settings::IBattleStatisticPrefs& statistics, settings::IMatchmakingPrefs& matchmakingPrefs,
@@ -22,7 +15,7 @@ CompetitionMatchmakingManager::CompetitionMatchmakingManager(
       config_(config),
       default_waves_count_(defaultWavesCount),
       logger_(logger),
-      player_weapons_(RequireTanks(services)),
+      player_weapons_(services.RequireTanks()),
       ai_weapons_(*services.tanks) {
   if (defaultWavesCount < 1)
     throw MatchmakingException(engine::Format("Competition waves count must be at least 1, not {0}", defaultWavesCount));

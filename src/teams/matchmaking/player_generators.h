@@ -52,6 +52,11 @@ struct MatchmakingServices {
   const CustomVehiclesService* customVehicles = nullptr;
   // Throws MatchmakingException naming the first missing service.
   void Require() const;
+  // Require(), then the tanks service.
+  ITanksService& RequireTanks() const {
+    Require();
+    return *tanks;
+  }
 };
 
 // The weapons installed on the config's tank, in slot order, with their levels and rarities.

@@ -234,9 +234,7 @@ std::shared_ptr<vehicles::VehicleEntity> CustomVehiclesService::CreateVehicleEnt
     const auto name = storage_.controllerTemplates.find(creationData->Id);
     const std::string templateName =
         name != storage_.controllerTemplates.end() ? name->second : std::string(vehicles::TankControllerTemplateName);
-    auto& cached = controller_templates_[templateName];
-    if (!cached) cached = engine::LoadTemplate(templateName);
-    own.ControllerTemplate = cached;
+    own.ControllerTemplate = engine::LoadTemplate(templateName);
   }
   own.ControllerTemplate = OnLayerOf(own.ControllerTemplate, vehicleInitializationData.ControllerTemplate);
   return config->GetVehicleEntity(teamId, orderInTeam, vehicleData, std::move(creationData), own);

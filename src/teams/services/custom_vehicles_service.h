@@ -111,8 +111,6 @@ class CustomVehiclesService final : public engine::Object,
   VehiclesStorage storage_;
   std::string content_error_;
   settings::IExternalGameSettingsService* settings_service_ = nullptr;
-  // Controller templates by name, loaded once.
-  std::map<std::string, std::shared_ptr<engine::GameObject>> controller_templates_;
 };
 
 }  // namespace quillmoor::teams

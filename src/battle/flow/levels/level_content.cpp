@@ -718,7 +718,6 @@ void CommonLevelContentController::StartObservers() {
 void CommonLevelContentController::StartTankCapsules() {
   terrain::TankCapsulesManager* capsules = tank_capsules_manager_.Get();
   if (capsules == nullptr) return;
-  terrain::RegisterTankCapsuleComponents();
   // The capsules find the game's particle service when they play an effect.
   capsules->Initialize(foundation::CachedServices::SoundManager().get(), nullptr,
                        &GetTerrainController()->GetMotionResolver(), AnchorsContainer::Instance());

@@ -124,6 +124,15 @@ void SelectWaveState::SelectNextWaveInLine() {
 }
 
 void SelectWaveState::HandleRerollRequest(int cost) {
+  // The screen names the price it showed; the rules stay the state's: no reroll past the last one,
+  // and the configured price, whatever the screen passed.
+  if (!helper_ || !helper_->IsRerollAvailable()) throw LevelFlowException("No reroll available");
+  if (mode_config_ != nullptr) {
+    const int price = mode_config_->rerollSettings.GetRerollCost(helper_->CurrentReroll());
+    if (price != cost)
+      engine::LogWarning(engine::Format("Competition revival: reroll asked at {0}, its price is {1}", cost, price));
+    cost = price;
+  }
   if (hard_currency_ == nullptr || !hard_currency_->IsEnoughCurrency(cost, false))
     throw LevelFlowException("Not enough currency to purchase reroll");
   hard_currency_->TakeCurrency(cost);

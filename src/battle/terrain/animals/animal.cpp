@@ -86,8 +86,7 @@ bool AnimalHelper::HasAnyHarmingObject(const std::vector<engine::Collider2D*>& c
 }
 
 void AnimalHelper::FilterCollisions(std::vector<engine::Collider2D*>& colliders) {
-  for (auto i = colliders.size(); i-- > 0;)
-    if (!IsObjectCanHarmAnimal(colliders[i])) colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(i));
+  std::erase_if(colliders, [](engine::Collider2D* collider) { return !IsObjectCanHarmAnimal(collider); });
 }
 
 void AnimalTerrainObject::Initialize(float splineTf, ITerrainEvents& terrainEvents,

@@ -300,7 +300,7 @@ void FortController::ProcessDamage(float damage) {
   // The body darkens as the fort loses health: white at full health, damagedTint at none.
   auto skeleton = Skeleton();
   if (!skeleton || !skeleton->GetSkeletonData() || skeleton->GetSkeletonData()->FindSlotIndex("body") < 0) return;
-  const float t = 1.0f - std::clamp(damage_progress_, 0.0f, 1.0f);
+  const float t = lost_share_;
   skeleton->SetSlotTint("body", {1.0f + (damagedTint.r - 1.0f) * t, 1.0f + (damagedTint.g - 1.0f) * t,
                                  1.0f + (damagedTint.b - 1.0f) * t, 1.0f});
 }

@@ -91,6 +91,11 @@ class FortConfig final : public SpecialUnitConfig {
   std::shared_ptr<VehicleCreationData> MakeCreationData(const VehicleCreationData& overridingData) const override {
     return GetCreationData<FortCreationData>(overridingData);
   }
+  // A restarted service rebuilds its records: the kept one is looked up again.
+  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept override {
+    SpecialUnitConfig::SetSettingsService(service);
+    external_ = nullptr;
+  }
 
  private:
   mutable const settings::ExternalFortConfig* external_ = nullptr;
@@ -130,6 +135,11 @@ class KamikadzeConfig final : public SpecialUnitConfig {
                                                   const VehicleInitializationData& initializationData) const override;
   std::shared_ptr<VehicleCreationData> MakeCreationData(const VehicleCreationData& overridingData) const override {
     return GetCreationData<KamikadzeCreationData>(overridingData);
+  }
+  // A restarted service rebuilds its records: the kept one is looked up again.
+  void SetSettingsService(settings::IExternalGameSettingsService* service) noexcept override {
+    SpecialUnitConfig::SetSettingsService(service);
+    external_ = nullptr;
   }
 
  private:

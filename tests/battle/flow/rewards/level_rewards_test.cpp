@@ -225,6 +225,7 @@ TEST_F(LevelRewardsTest, AKindTheBattleDidNotGiveFailsNamingIt) {
   EXPECT_THROW(ChargesCommonReward(dependencies_, 2), ChargeException);
   try {
     ChargesCommonReward(dependencies_, -1);
+    ADD_FAILURE() << "a negative charge count was taken";
   } catch (const ChargeException& error) {
     EXPECT_STREQ(error.what(), "Incorrect charges count (count: -1)");
   }

@@ -326,6 +326,18 @@ TEST_F(CompetitionRevivalTest, ThePlayerChoosesOnTheScreenAndPaysForRerollsThatR
   ASSERT_EQ(screen_.shown, 2);
   EXPECT_EQ(screen_.settings->Helper->CurrentReroll(), 0);
   EXPECT_EQ(screen_.settings->RerollSettings.GetRerollCost(screen_.settings->Helper->CurrentReroll()), 10);
+
+  // The configured price is charged whatever the screen asks, and no reroll comes past the last.
+  currency_.AddCurrency(100, "test", false, false);
+  const int before = currency_.Validated();
+  screen_.settings->RerollRequested(1);
+  screen_.settings->RerollRequested(0);
+  EXPECT_EQ(currency_.Validated(), before - 10 - 20);
+  EXPECT_EQ(screen_.settings->Helper->CurrentReroll(), 2);
+  teams::testing::ExpectThrowMessage<LevelFlowException>([&] { screen_.settings->RerollRequested(30); },
+                                                         "No reroll available");
+  EXPECT_EQ(currency_.Validated(), before - 30);
+
   std::set<int> offered;
   while (auto wave = screen_.settings->Helper->GetRandomWaveData()) offered.insert(wave->WaveIndex());
   EXPECT_EQ(offered, (std::set<int>{0, 1, 3}));

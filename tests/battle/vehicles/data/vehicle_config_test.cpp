@@ -9,6 +9,7 @@
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/vehicles/data/tank_configs_storage.h"
 #include "battle/vehicles/sound/vehicle_sound.h"
+#include "battle/vehicles/special/unit_configs.h"
 #include "engine/scene/serialization.h"
 #include "battle/vehicles/data/vehicle_data.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
@@ -143,8 +144,14 @@ TEST(TankConfigsStorageTest, ConfigsHandedARestartedServiceAnswerFromItsNewRecor
   ASSERT_NE(nullptr, bruno);
   auto custom = MakeCustomTankConfig("boss_crusher");
   auto weapon = testkit::MakeWeaponData("cannon", &service)->Config();
+  FortConfig fort(VehicleConfigFields{.id = "fort_bunker"}, nullptr, "");
+  KamikadzeConfig kamikaze(VehicleConfigFields{.id = "kamikadze_drone"}, nullptr, "");
   storage.SetSettingsService(&service);
   custom->SetSettingsService(&service);
+  fort.SetSettingsService(&service);
+  kamikaze.SetSettingsService(&service);
+  const int fortHealth = fort.ExternalFortConfig().BaseTankHealth();
+  const float kamikazeSpeed = kamikaze.Speed();
   ASSERT_TRUE(bruno->CommanderLevelBonuses().has_value());
   const int health = bruno->BaseTankHealth(), customHealth = custom->BaseTankHealth();
   const int weaponLevel = weapon->MaxLevel();
@@ -153,7 +160,16 @@ TEST(TankConfigsStorageTest, ConfigsHandedARestartedServiceAnswerFromItsNewRecor
   storage.SetSettingsService(&service);
   custom->SetSettingsService(&service);
   weapon->SetSettingsService(&service);
+  fort.SetSettingsService(&service);
+  kamikaze.SetSettingsService(&service);
   EXPECT_EQ(&service.GetTankConfig("bruno", false), &bruno->ExternalTankConfig());
+  EXPECT_EQ(&service.GetVehicleConfig<settings::ExternalFortConfig>(settings::VehicleType::Fort, "fort_bunker", false),
+            &fort.ExternalFortConfig());
+  EXPECT_EQ(&service.GetVehicleConfig<settings::ExternalKamikadzeConfig>(settings::VehicleType::Kamikadze,
+                                                                         "kamikadze_drone", false),
+            &kamikaze.ExternalKamikadzeConfig());
+  EXPECT_EQ(fortHealth, fort.ExternalFortConfig().BaseTankHealth());
+  EXPECT_EQ(kamikazeSpeed, kamikaze.Speed());
   EXPECT_EQ(&service.GetVehicleConfig<settings::ExternalTankConfig>(settings::VehicleType::Tank, "boss_crusher", false),
             &custom->ExternalTankConfig());
   EXPECT_EQ(&service.GetWeaponConfig("cannon", false), &weapon->ExternalConfig());
