@@ -1,6 +1,7 @@
 #include "framework/container/services.h"
 
 #include "framework/container/service_container.h"
+#include "framework/container/services_reset.h"
 
 namespace quillmoor::framework {
 namespace {
@@ -30,6 +31,22 @@ ServicesState& State() {
 }  // namespace
 
 IServiceContainer& Services::Container() { return State().container; }
+
+void ForgetCachedServices() {
+  auto& state = State();
+  state.advertising_manager.store(nullptr);
+  state.ab_test_service.store(nullptr);
+  state.advertising_manager_settings.store(nullptr);
+  state.statistics_manager.store(nullptr);
+  state.at_tracking_manager.store(nullptr);
+  state.analytics_manager.store(nullptr);
+  state.analytics_processor.store(nullptr);
+  state.analytics_manager_settings.store(nullptr);
+  state.notification_manager.store(nullptr);
+  state.privacy_manager.store(nullptr);
+  state.system_popup_service.store(nullptr);
+  state.events_sampling_service.store(nullptr);
+}
 
 std::shared_ptr<analytics::IAdvertisingManager> Services::AdvertisingManager() {
   return Cached(State().advertising_manager);

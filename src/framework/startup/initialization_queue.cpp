@@ -162,6 +162,33 @@ void InitializationQueue::Apply() {
   StartNextService();
 }
 
+void InitializationQueue::Reset() {
+  // Last registered first, as a teardown goes.
+  for (auto it = registered_.rbegin(); it != registered_.rend(); ++it) {
+    auto descriptor = CreateService(*default_container_, it->registerable)
+                          .SetImplementationType(it->serviceType)
+                          .BindTo(it->bindTo, ServiceBindingOptions::None)
+                          .SetLifetime(ServiceLifetime::Singleton);
+    if (!default_container_->RemoveService(descriptor))
+      engine::LogWarning("Start-up queue: " + engine::GetTypeDisplayName(it->serviceType, false) +
+                         " was no longer registered as the queue left it");
+  }
+  registered_.clear();
+  services_.clear();
+  queue_.clear();
+  on_complete_ = nullptr;
+  on_error_ = nullptr;
+  pre_init_.handlers.clear();
+  post_init_.handlers.clear();
+  failed_ = false;
+  completed_ = false;
+  failure_cause_.clear();
+  failed_name_.clear();
+  waiting_object_ = nullptr;
+  waiting_name_.clear();
+  waiting_warned_ = false;
+}
+
 void InitializationQueue::Apply(const InitializationQueueConfiguration& configuration) {
   const device::AndroidTarget target = device::PlatformInfo::AndroidTarget();
   for (const auto& binding : configuration.GetServiceBindings()) {
@@ -227,6 +254,7 @@ void InitializationQueue::CompleteService(const InitializableService& entry) {
         .SetImplementationType(entry.serviceType)
         .BindTo(entry.bindTo, ServiceBindingOptions::None)
         .AsSingleton();
+    registered_.push_back(entry);
   }
   waiting_object_ = nullptr;
   waiting_name_.clear();

@@ -125,6 +125,14 @@ class InitializationQueue {
   // The class name of the service that failed; empty while none has.
   const std::string& FailedServiceName() const noexcept { return failed_name_; }
 
+  // Ends the run: removes from the container every service this queue registered, and drops its
+  // entries, callbacks, handlers and state, so that a start in the same process (a test's next
+  // road, a second run of the game) queues, creates and registers its own services. A service
+  // that reports after this changes nothing.
+  void Reset();
+  // Services this queue registered in the container and has not removed yet.
+  int RegisteredCount() const noexcept { return static_cast<int>(registered_.size()); }
+
   // Called every frame while the start-up runs: names, once, a service that has not reported
   // after kSilentServiceWarningSeconds of real time. The queue keeps waiting for it.
   void CheckSilentService();
@@ -159,6 +167,8 @@ class InitializationQueue {
   IServiceContainer* default_container_;
   std::vector<InitializableService> services_;
   std::vector<InitializableService> queue_;
+  // What CompleteService registered, in order, for Reset to remove.
+  std::vector<InitializableService> registered_;
   ListCapacity queue_capacity_;
   CompleteCallback on_complete_;
   ErrorCallback on_error_;

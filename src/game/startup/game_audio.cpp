@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "foundation/services/cached_services.h"
 #include "framework/container/services.h"
 
 namespace quillmoor::game {
@@ -85,6 +86,8 @@ GameAudio::~GameAudio() {
   if (taptic_registration_) framework::Services::Container().RemoveService(*taptic_registration_);
   framework::Services::Container().RemoveService(*sound_registration_);
   framework::Services::Container().RemoveService(*music_registration_);
+  // The cached getters let go too: the next game's audio is the one its holders must reach.
+  foundation::CachedServices::OverrideServicesContainer(std::make_shared<foundation::CachedServicesContainer>());
   if (taptic_) taptic_->Empty();
   sound_->Empty();
   if (device_opened_) engine::AudioDevice::Close();

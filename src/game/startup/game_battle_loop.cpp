@@ -126,6 +126,9 @@ GameBattleLoop::GameBattleLoop(int computerBattles, std::function<void(const std
     : computer_battles_(computerBattles), on_failed_(std::move(onFailed)) {
   if (computer_battles_ > 0) {
     using Overrides = foundation::OverrideDevContentProperties;
+    saved_player_controlled_left_ = Overrides::isPlayerControlledLeftTank();
+    saved_left_difficulty_ = Overrides::LeftAiDifficulty();
+    overrides_set_ = true;
     Overrides::isPlayerControlledLeftTank() = false;
     if (!Overrides::LeftAiDifficulty()) Overrides::LeftAiDifficulty() = kComputerLeftDifficulty;
   }
@@ -157,6 +160,13 @@ void GameBattleLoop::HandleResultShown() {
 }
 
 GameBattleLoop::~GameBattleLoop() {
+  // The computer's hold on the left side ends with these battles: a later game in this process
+  // (a test's next road) plays it as it was.
+  if (overrides_set_) {
+    using Overrides = foundation::OverrideDevContentProperties;
+    Overrides::isPlayerControlledLeftTank() = saved_player_controlled_left_;
+    Overrides::LeftAiDifficulty() = saved_left_difficulty_;
+  }
   flow::MainScreenState::OnEntered().Remove(main_screen_handler_);
   if (mode_popup_handler_ != 0) flow::GameModeScreenState::OnEntered().Remove(mode_popup_handler_);
   if (result_handler_ != 0) flow::ResultScreenStateBase::OnResultShown().Remove(result_handler_);

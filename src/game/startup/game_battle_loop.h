@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "contracts/settings/enums.h"
@@ -91,6 +92,10 @@ class GameBattleLoop {
   level::ILevelFlowEvents* level_events_ = nullptr;
   int post_turn_token_ = 0;
   int rounds_ = 0;
+  // The developer overrides the computer battles set, as they were before, for the destructor.
+  bool overrides_set_ = false;
+  std::optional<bool> saved_player_controlled_left_;
+  std::optional<int> saved_left_difficulty_;
 };
 
 }  // namespace quillmoor::game

@@ -22,6 +22,7 @@
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "foundation/services/cached_services.h"
 #include "foundation/timers/timer.h"
+#include "framework/container/services_reset.h"
 #include "framework/prefs/custom_player_prefs.h"
 #include "meta/services/meta_services.h"
 #include "settings/remote/remote_loading_path.h"
@@ -74,6 +75,11 @@ GameStartup::~GameStartup() {
   flow::DefaultGameplayState::OnBattleShown().Remove(battle_shown_handler_);
   flow::MainScreenState::SetSceneToOpen({});
   flow::ApplicationManager::UseInitializationQueue(nullptr);
+  // The run ends here: a start again in this process (a test's next road) must find none of this
+  // run's services, registered or kept by the cached getters; they belong to objects now going.
+  if (queue_ != nullptr) queue_->Reset();
+  foundation::CachedServices::OverrideServicesContainer(std::make_shared<foundation::CachedServicesContainer>());
+  framework::ForgetCachedServices();
 }
 
 std::vector<std::string> GameStartup::ListScenes() {

@@ -219,6 +219,49 @@ TEST_F(InitializationQueueTest, CompletedServicesAreRegisteredUnderTheirBindToOn
   EXPECT_EQ(container_->GetService(engine::TypeOf<Beta>()), nullptr);
 }
 
+// A run ended and the game started again in one process: the reset takes out what the queue
+// registered (nothing else), a late report of the old run changes nothing, and the next run queues,
+// creates and registers its own services, a template's copy included.
+TEST_F(InitializationQueueTest, AResetRemovesWhatItRegisteredAndTheNextRunRegistersItsOwn) {
+  CreateService<Unqueued>(*container_, std::make_shared<Unqueued>()).BindTo<Unqueued>().AsSingleton();
+  const int before = container_->Count();
+  auto templated = engine::GameObject::CreateDetached("TemplatedService");
+  templated->AddComponent<Templated>();
+  Script::Get().replies["Gamma"] = Reply::CompleteLater;
+  queue_.AddService<Alpha>().AddService<Plain>().AddService<Templated>(templated).AddService<Gamma>();
+  queue_.Apply();
+  ASSERT_EQ(container_->Count(), before + 3);
+  const auto firstAlpha = Resolve<IAlpha>();
+  const auto firstTemplated = Resolve<ITemplated>();
+  ASSERT_NE(firstTemplated, nullptr);
+  auto lateGamma = Script::Get().pendingCompletions.at("Gamma");
+
+  queue_.Reset();
+  EXPECT_EQ(container_->Count(), before);
+  EXPECT_EQ(queue_.ServicesCount(), 0);
+  EXPECT_EQ(queue_.RegisteredCount(), 0);
+  EXPECT_EQ(Resolve<IAlpha>(), nullptr);
+  EXPECT_EQ(Resolve<ITemplated>(), nullptr);
+  EXPECT_NE(container_->GetService(engine::TypeOf<Unqueued>()), nullptr) << "not the queue's to remove";
+  lateGamma();
+  EXPECT_EQ(Resolve<IGamma>(), nullptr);
+  EXPECT_EQ(completions_, 0);
+
+  // The first run's template copy still stands: the next run's own copy is registered beside it.
+  Script::Get().replies["Gamma"] = Reply::CompleteAtOnce;
+  queue_.SetOnComplete([this] { ++completions_; });
+  queue_.AddService<Alpha>().AddService<Plain>().AddService<Templated>(templated).AddService<Gamma>();
+  queue_.Apply();
+  EXPECT_FALSE(queue_.HasFailed()) << queue_.FailureCause();
+  EXPECT_EQ(completions_, 1);
+  EXPECT_EQ(container_->Count(), before + 4);
+  ASSERT_NE(Resolve<IAlpha>(), nullptr);
+  EXPECT_NE(Resolve<IAlpha>(), firstAlpha);
+  ASSERT_NE(Resolve<ITemplated>(), nullptr);
+  EXPECT_NE(Resolve<ITemplated>(), firstTemplated);
+  EXPECT_NE(Resolve<IGamma>(), nullptr);
+}
+
 TEST_F(InitializationQueueTest, WarningReportsThenRegistersAndGoesOn) {
   Script::Get().replies["Alpha"] = Reply::Warning;
   std::vector<InitializationStatus> errors;

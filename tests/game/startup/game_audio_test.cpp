@@ -17,6 +17,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/serialization.h"
 #include "engine/tween/tween.h"
+#include "foundation/services/cached_services.h"
 #include "framework/container/services.h"
 #include "support/log_capture.h"
 
@@ -95,6 +96,23 @@ TEST_F(GameAudioTest, HeadlessRunsKeepTheSilentBackEndAndServeTheGamesOneSoundMa
   EXPECT_EQ(framework::Services::GetService<device::ITapticService>(), nullptr);
   EXPECT_EQ(held->Play(device::SoundConfig::Load("tank_damage_1")), nullptr);
   EXPECT_FALSE(held->IsSoundEnabled());
+}
+
+// A second game in this process (a test after a battle) plays through its own sound manager: the
+// cached getters the battle's holders read do not keep the first game's, silent since it ended.
+TEST_F(GameAudioTest, ASecondGameInOneProcessServesItsOwnSoundManagerToTheCachedGetters) {
+  {
+    GameAudio first(false);
+    ASSERT_NE(foundation::CachedServices::SoundManager(), nullptr);
+  }
+  GameAudio second(false);
+  auto cached = foundation::CachedServices::SoundManager();
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(cached, framework::Services::GetService<device::ISoundManager>());
+  auto hit = cached->Play(device::SoundConfig::Load("tank_damage_1"));
+  ASSERT_NE(hit, nullptr) << "the cached sound manager is the first game's, silent";
+  EXPECT_EQ(second.SoundManager().GetActiveSounds().size(), 1u);
+  EXPECT_TRUE(PlaysOut(hit));
 }
 
 TEST_F(GameAudioTest, AWindowedRunOpensTheDeviceAndClosesItAtTheEnd) {

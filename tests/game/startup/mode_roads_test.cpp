@@ -28,6 +28,7 @@
 #include "engine/scene/scene_manager.h"
 #include "flow/level/level_manager.h"
 #include "foundation/services/cached_services.h"
+#include "framework/container/services.h"
 #include "framework/startup/initialization_queue.h"
 #include "settings/saved/modes/mode_stage_prefs.h"
 #include "game/startup/game_audio.h"
@@ -74,19 +75,49 @@ std::string MissingInOrder(const std::vector<std::string>& road, const std::vect
   return {};
 }
 
-class ModeRoadsTest : public ::testing::TestWithParam<ModeRoad> {};
+// The log's last lines, to show where a road stopped.
+std::string LogTail(const std::vector<testing::LogCapture::Line>& lines, std::size_t count = 40) {
+  std::string text;
+  for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) text += lines[i].text + "\n";
+  return text;
+}
 
-TEST_P(ModeRoadsTest, ThePopupStartsTheModesOwnLevelAndItsEndLeadsBackToTheMainScreen) {
-  const ModeRoad& road = GetParam();
+// The application's run around one road: whatever way the road ends (a failed assertion included),
+// its scenes go and the application stops, so that the next road in this process starts clean.
+class ApplicationRun {
+ public:
+  explicit ApplicationRun(std::filesystem::path data) : data_(std::move(data)) {
+    std::filesystem::remove_all(data_);
+    engine::Time::Reset();
+    engine::Time::SetTargetFrameRate(60);
+    started_ = engine::Application::Instance().Start({.headless = true, .maxFrames = -1});
+    engine::Random::Seed(7);
+  }
+  ~ApplicationRun() {
+    engine::SceneManager::Reset();
+    if (started_) engine::Application::Instance().Shutdown();
+    std::filesystem::remove_all(data_);
+  }
+  ApplicationRun(const ApplicationRun&) = delete;
+  ApplicationRun& operator=(const ApplicationRun&) = delete;
+  bool Started() const noexcept { return started_; }
+  const std::filesystem::path& Data() const noexcept { return data_; }
+
+ private:
+  std::filesystem::path data_;
+  bool started_ = false;
+};
+
+std::string RoadName(const ModeRoad& road) { return engine::EnumToString(road.mode) + engine::EnumToString(road.result); }
+
+// One road from a start on a fresh data folder to its way back to the main screen, then the game's
+// teardown.
+void PlayRoad(const ModeRoad& road) {
   testing::LogCapture log;
-  const auto data = std::filesystem::temp_directory_path() /
-                    ("qm_mode_road_" + engine::EnumToString(road.mode) + "_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  engine::Time::Reset();
-  engine::Time::SetTargetFrameRate(60);
-  auto& app = engine::Application::Instance();
-  ASSERT_TRUE(app.Start({.headless = true, .maxFrames = -1}));
-  engine::Random::Seed(7);
+  ApplicationRun run(std::filesystem::temp_directory_path() /
+                     ("qm_mode_road_" + engine::EnumToString(road.mode) + "_" + std::to_string(::getpid())));
+  ASSERT_TRUE(run.Started());
+  const auto& data = run.Data();
   {
     GameStartup startup({QM_CONTENT_DIR, data, ""});
     flow::LevelManager::IsIntroductionTutorialDisabled() = true;
@@ -102,7 +133,7 @@ TEST_P(ModeRoadsTest, ThePopupStartsTheModesOwnLevelAndItsEndLeadsBackToTheMainS
       ok = success;
       message = text;
     });
-    for (int i = 0; i < 600 && !done; ++i) app.RunOneFrame();
+    for (int i = 0; i < 600 && !done; ++i) engine::Application::Instance().RunOneFrame();
     ASSERT_TRUE(done && ok) << message;
     auto manager = foundation::CachedServices::LevelManager();
     ASSERT_NE(manager, nullptr);
@@ -151,7 +182,7 @@ TEST_P(ModeRoadsTest, ThePopupStartsTheModesOwnLevelAndItsEndLeadsBackToTheMainS
     manager->RemoveOnLevelCreated(created);
     manager->RemoveOnLevelDestroyed(destroyed);
     ASSERT_TRUE(failure.empty()) << failure;
-    ASSERT_TRUE(loop.IsDone()) << "the road did not come back to the main screen";
+    ASSERT_TRUE(loop.IsDone()) << "the road did not come back to the main screen; the log ends:\n" << LogTail(log.Lines());
 
     EXPECT_EQ(levelType, road.levelType);
     EXPECT_EQ(loop.Finished(), 1);
@@ -165,7 +196,9 @@ TEST_P(ModeRoadsTest, ThePopupStartsTheModesOwnLevelAndItsEndLeadsBackToTheMainS
       EXPECT_EQ(std::find(flow.begin(), flow.end(), state), flow.end()) << state;
     // The competition's waves are one tank each (a new save owns one); the other modes field five.
     EXPECT_EQ(left, road.mode == GameMode::Competition ? 1u : 5u);
-    if (road.mode == GameMode::Competition) EXPECT_EQ(right, 1u);
+    if (road.mode == GameMode::Competition) {
+      EXPECT_EQ(right, 1u);
+    }
     if (road.mode == GameMode::Campaign) {
       // Stage 1 of the shipped campaign: its location's terrain and its one enemy tank.
       EXPECT_TRUE(campaignContent);
@@ -186,14 +219,10 @@ TEST_P(ModeRoadsTest, ThePopupStartsTheModesOwnLevelAndItsEndLeadsBackToTheMainS
       EXPECT_EQ(competitionPrefs->CurrentStage(), 2) << "a fail keeps the stage";
     }
   }
-  engine::SceneManager::Reset();
-  app.Shutdown();
-  std::filesystem::remove_all(data);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ModeRoadsTest,
-    ::testing::Values(
+const std::vector<ModeRoad>& Roads() {
+  static const std::vector<ModeRoad> roads = {
         ModeRoad{GameMode::Campaign, LevelResultType::Success, "CampaignLevel",
                  {"game_mode_screen_campaign_map_state", "start_level_interstitial_state", "prepare_level_state_campaign",
                   "clear_main_menu_pool_campaign", "level_creation_campaign", "gameplay_campaign",
@@ -218,10 +247,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {"start_level_interstitial_state", "prepare_level_state_random_insanity",
                   "level_creation_random_insanity", "wait_for_level_start_state", "gameplay_random_insanity",
                   "pre_win_result_RandomInsanityPreWinResultState", "won_level_destroy", "random_insanity_level_exit"},
-                 {"result_tournament_state"}}),
-    [](const ::testing::TestParamInfo<ModeRoad>& info) {
-      return engine::EnumToString(info.param.mode) + engine::EnumToString(info.param.result);
-    });
+                 {"result_tournament_state"}}};
+  return roads;
+}
+
+class ModeRoadsTest : public ::testing::TestWithParam<ModeRoad> {};
+
+TEST_P(ModeRoadsTest, ThePopupStartsTheModesOwnLevelAndItsEndLeadsBackToTheMainScreen) { PlayRoad(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeRoadsTest, ::testing::ValuesIn(Roads()),
+                         [](const ::testing::TestParamInfo<ModeRoad>& info) { return RoadName(info.param); });
+
+// Every road again, one after the other in this one process, as the emulator and the tests start
+// the game again: each start registers and finds its own services (none of the last run's, whose
+// objects are gone), and each teardown leaves the service container as the first start found it.
+TEST(ModeRoadsInOneProcessTest, EveryRoadPlaysAfterTheOthersAndLeavesTheContainerAsItFoundIt) {
+  auto& container = framework::Services::Container();
+  const int registered = container.Count();
+  for (const ModeRoad& road : Roads()) {
+    SCOPED_TRACE(RoadName(road));
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(road));
+    EXPECT_EQ(container.Count(), registered) << "services left registered after the road";
+    EXPECT_EQ(framework::InitializationQueue::Instance().RegisteredCount(), 0);
+  }
+}
 
 }  // namespace
 }  // namespace quillmoor::game

@@ -87,6 +87,15 @@ class TutorialRoadTest : public ::testing::Test {
     std::filesystem::remove_all(data_);
   }
   static engine::Application& app() { return engine::Application::Instance(); }
+  // The game's teardown and a first launch again on a fresh data folder, the road read on from here.
+  void Restart() {
+    TearDown();
+    done_ = ok_ = dragged_ = false;
+    message_.clear();
+    road_.clear();
+    parsed_ = log_.Lines().size();
+    SetUp();
+  }
 
   flow::TutorialLevelContentController* Content() const {
     auto manager = foundation::CachedServices::LevelManager();
@@ -235,6 +244,18 @@ TEST_F(TutorialRoadTest, TheTwoTutorialBattlesPlayOneAfterTheOtherAndEndAtTheMai
   ASSERT_NO_FATAL_FAILURE(PlayBothTutorialBattles());
 }
 
+// The game torn down and a first launch started again in this process, twice: each start plays the
+// tutorial on its own services (the last run's are gone with their objects) to the main screen.
+TEST_F(TutorialRoadTest, AFirstLaunchStartedAgainInTheSameProcessPlaysTheTutorialAgain) {
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    if (run > 0) {
+      ASSERT_NO_FATAL_FAILURE(Restart());
+    }
+    ASSERT_NO_FATAL_FAILURE(PlayBothTutorialBattles());
+  }
+}
+
 // From a first launch, twenty battles: the two tutorial ones, then eighteen quick battles through
 // the mode popup, their result chains and screens (won, lost and drawn in turn), each back at the
 // popup. Once the first quick battle has warmed the pools, the rest leave no object, tween, pooled
@@ -292,9 +313,10 @@ TEST_F(TutorialRoadTest, TwentyBattlesFromTheFirstLaunchLeaveNoObjectOrListenerB
   for (const char* state : {"pre_win_result_CommonPreWinResultState", "pre_fail_result_CommonPreFailResultState",
                             "pre_draw_result_CommonPreDrawResultState", "win_result", "level_fail", "draw_result"})
     EXPECT_TRUE(Entered(state)) << state;
+  // The computer lets go of the left side with its battles: a later game plays it again.
   loop.reset();
-  Overrides::isPlayerControlledLeftTank().reset();
-  Overrides::LeftAiDifficulty().reset();
+  EXPECT_FALSE(Overrides::isPlayerControlledLeftTank().has_value());
+  EXPECT_FALSE(Overrides::LeftAiDifficulty().has_value());
 }
 
 TEST_F(TutorialRoadTest, ALostFirstBattleGoesByTheFailChainToTheMenuUncounted) {
