@@ -223,7 +223,12 @@ void Team::DeinitializeVehicles() {
     if (auto* controller = pair.VehicleEntity->Controller()) {
       if (const auto watch = watches_.find(controller); watch != watches_.end()) Unwatch(watch->second);
     }
-    pair.VehicleEntity->Deinitialize();
+    // One vehicle that cannot be torn down (its flow already gone) is logged; the others still are.
+    try {
+      pair.VehicleEntity->Deinitialize();
+    } catch (...) {
+      engine::LogCurrentException("team teardown: a vehicle");
+    }
     if (pair.VehicleLoader) pair.VehicleLoader->ReleaseAll();
   }
   watches_.clear();

@@ -27,7 +27,14 @@ const VehicleEntityList& NoEntities() {
 }
 }  // namespace
 
-TeamManager::~TeamManager() { Deinitialize(); }
+TeamManager::~TeamManager() {
+  // A destructor that throws ends the process: a failing teardown is logged instead.
+  try {
+    Deinitialize();
+  } catch (...) {
+    engine::LogCurrentException("team manager teardown");
+  }
+}
 
 void TeamManager::Initialize(TeamManagerData data) {
   Deinitialize();

@@ -136,6 +136,22 @@ TEST_F(TeamManagerTest, BothSidesStandAroundTheirActingPositionsAndTheMiddleTank
   EXPECT_FALSE(manager_.IsActingTeamPlayer());
 }
 
+// A battle torn down after one of its followers lost its flow (a level unloaded under a battle
+// that never started right): the teardown logs that vehicle's failure with its cause and still
+// lets go of the others, and nothing escapes to end the process.
+TEST_F(TeamManagerTest, AFollowerThatCannotStopIsLoggedAndTheTeardownGoesOn) {
+  Start(LineUp(3, 1));
+  ASSERT_TRUE(manager_.LeftTeam().VehicleEntities()[0]->Follower().IsFollowing());
+  Tank(TeamType::Left, 0).Deinitialize();
+  const auto last = manager_.LeftTeam().VehicleEntities()[2];
+  ASSERT_TRUE(last->Follower().IsFollowing());
+  quillmoor::testing::LogCapture log;
+  EXPECT_NO_THROW(manager_.Deinitialize());
+  EXPECT_TRUE(log.Contains("Vehicle flow is not built")) << "the cause is logged";
+  EXPECT_FALSE(last->Follower().IsFollowing()) << "the vehicles after the failing one are let go";
+  EXPECT_TRUE(manager_.AllVehicleEntities().empty());
+}
+
 TEST_F(TeamManagerTest, FollowersDriveToTheirOffsetsAndStopNearThem) {
   Start(LineUp(3, 1));
   VehicleController& acting = Tank(TeamType::Left, 1);
