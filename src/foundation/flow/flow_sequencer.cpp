@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -293,7 +294,19 @@ void FlowSequencer::EnterCurrentState() {
   StatePtr state = current_;  // the state current when the callback runs
   if (!state) return;
   on_enter_state_.Raise(state);
-  state->OnEnter();
+  try {
+    state->OnEnter();
+  } catch (...) {
+    // Whoever catches it further up knows neither the flow nor the state that stopped it. Named once,
+    // by the innermost flow, when states of nested flows unwind through each other.
+    static thread_local std::exception_ptr named;
+    if (auto current = std::current_exception(); current != named) {
+      named = current;
+      engine::LogCurrentException(engine::Format("'{0}': entering '{1}' ({2})", alias_, state->GetStateAlias(),
+                                                 StateTypeName(state.get())));
+    }
+    throw;
+  }
 }
 
 void FlowSequencer::TryLogTransition(const SequencerState* current, const SequencerState* next) {

@@ -387,6 +387,45 @@ TEST_F(FlowFixture, StateRemovedAndAddedAgainClosesOnce) {
   EXPECT_TRUE(ExceptionLines().empty());
 }
 
+// A state whose entry throws: the error still reaches the caller, and the log names the flow, the
+// state and the cause once, even when it unwinds through a state of an outer flow.
+TEST(FlowSequencerLoggingTest, AStateThatThrowsOnEntryIsNamedOnceWithItsFlowAndCause) {
+  class Throwing : public SequencerState {
+   public:
+    void OnEnter() override { throw std::runtime_error("the popup is gone"); }
+  };
+  class Host : public SequencerState {
+   public:
+    FlowSequencer* inner = nullptr;
+    void OnEnter() override { inner->ExecuteTransition("open"); }
+  };
+  quillmoor::testing::LogCapture log;
+  FlowSequencer inner("inner");
+  auto idle = inner.CreateState("idle");
+  auto broken = inner.CreateState<Throwing>("broken");
+  idle->MakeTransition(broken)->SetAlias("open");
+  inner.SetState(idle);
+  FlowSequencer outer("outer");
+  auto start = outer.CreateState("start");
+  auto host = outer.CreateState<Host>("host");
+  host->inner = &inner;
+  start->GoesTo(host);
+  outer.SetState(start);
+
+  EXPECT_THROW(start->CloseState(), std::runtime_error);
+  std::vector<std::string> named;
+  for (const auto& line : log.Lines())
+    if (line.level == engine::LogLevel::Exception) named.push_back(line.text);
+  ASSERT_EQ(named.size(), 1u) << ::testing::PrintToString(named);
+  EXPECT_NE(named[0].find("'inner': entering 'broken'"), std::string::npos) << named[0];
+  EXPECT_NE(named[0].find("the popup is gone"), std::string::npos) << named[0];
+
+  // The same state failing again is a new error, named again.
+  inner.SetState(idle);
+  EXPECT_THROW(inner.ExecuteTransition("open"), std::runtime_error);
+  EXPECT_EQ(log.Count(engine::LogLevel::Exception), 2);
+}
+
 TEST(FlowSequencerLoggingTest, TransitionLinesFollowTheSwitches) {
   quillmoor::testing::LogCapture log;
   FlowSequencer unnamed;
