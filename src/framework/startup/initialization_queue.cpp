@@ -163,6 +163,7 @@ void InitializationQueue::Apply() {
 }
 
 void InitializationQueue::Reset() {
+  ++run_;
   // Last registered first, as a teardown goes.
   for (auto it = registered_.rbegin(); it != registered_.rend(); ++it) {
     auto descriptor = CreateService(*default_container_, it->registerable)
@@ -225,9 +226,11 @@ void InitializationQueue::StartNextService() {
       return;
     }
     // The callbacks may come from a task long after this call: they guard themselves.
+    // A report of a run that was reset since is dropped: it must not end the next run.
     initializable->InitializeService(
         *default_container_,
-        [this, entry]() {
+        [this, entry, run = run_]() {
+          if (run != run_) return;
           try {
             CompleteService(entry);
           } catch (...) {
@@ -235,7 +238,8 @@ void InitializationQueue::StartNextService() {
             FailWithCurrentException(entry);
           }
         },
-        [this, entry](IInitializableService* service, InitializationStatus status) {
+        [this, entry, run = run_](IInitializableService* service, InitializationStatus status) {
+          if (run != run_) return;
           FailService(entry, service, status);
         });
   } catch (...) {

@@ -169,6 +169,8 @@ class InitializationQueue {
   std::vector<InitializableService> queue_;
   // What CompleteService registered, in order, for Reset to remove.
   std::vector<InitializableService> registered_;
+  // Counts the resets: the services' callbacks carry the run they were started in.
+  int run_ = 0;
   ListCapacity queue_capacity_;
   CompleteCallback on_complete_;
   ErrorCallback on_error_;

@@ -22,7 +22,7 @@ namespace quillmoor::framework::startup_test {
 
 // What the scripted services do when started, and what they saw.
 struct Script {
-  enum class Reply { CompleteAtOnce, CompleteLater, Warning, Failed, Skipped, Throw };
+  enum class Reply { CompleteAtOnce, CompleteLater, FailLater, Warning, Failed, Skipped, Throw };
   std::map<std::string, Reply> replies;
   std::vector<std::string> journal;
   std::map<std::string, std::function<void()>> pendingCompletions;
@@ -66,6 +66,9 @@ class ScriptedService : public engine::Object, public IInitializableService {
     switch (script.replies[name]) {
       case Script::Reply::CompleteAtOnce: onComplete(); break;
       case Script::Reply::CompleteLater: script.pendingCompletions[name] = onComplete; break;
+      case Script::Reply::FailLater:
+        script.pendingCompletions[name] = [this, onError] { onError(this, InitializationStatus::Failed); };
+        break;
       case Script::Reply::Warning: onError(this, InitializationStatus::Warning); break;
       case Script::Reply::Failed: onError(this, InitializationStatus::Failed); break;
       case Script::Reply::Skipped: onError(this, InitializationStatus::Skipped); break;
@@ -259,6 +262,36 @@ TEST_F(InitializationQueueTest, AResetRemovesWhatItRegisteredAndTheNextRunRegist
   EXPECT_NE(Resolve<IAlpha>(), firstAlpha);
   ASSERT_NE(Resolve<ITemplated>(), nullptr);
   EXPECT_NE(Resolve<ITemplated>(), firstTemplated);
+  EXPECT_NE(Resolve<IGamma>(), nullptr);
+}
+
+// Services of a reset run that report late (one fails, one completes) do not touch the run started
+// after it.
+TEST_F(InitializationQueueTest, LateReportsOfAResetRunLeaveTheNextRunGoing) {
+  Script::Get().replies["Alpha"] = Reply::FailLater;
+  queue_.AddService<Alpha>();
+  queue_.Apply();
+  auto lateFailure = Script::Get().pendingCompletions.at("Alpha");
+  queue_.Reset();
+  Script::Get().replies["Alpha"] = Reply::CompleteLater;
+  queue_.AddService<Alpha>();
+  queue_.Apply();
+  auto lateCompletion = Script::Get().pendingCompletions.at("Alpha");
+  queue_.Reset();
+
+  Script::Get().replies["Gamma"] = Reply::CompleteLater;
+  queue_.SetOnComplete([this] { ++completions_; });
+  queue_.AddService<Gamma>();
+  queue_.Apply();
+  ASSERT_EQ(queue_.WaitingServiceName(), "Gamma");
+  lateFailure();
+  lateCompletion();
+  EXPECT_FALSE(queue_.HasFailed());
+  EXPECT_EQ(queue_.WaitingServiceName(), "Gamma");
+  EXPECT_EQ(Resolve<IAlpha>(), nullptr);
+  Script::Get().pendingCompletions.at("Gamma")();
+  EXPECT_TRUE(queue_.IsCompleted());
+  EXPECT_EQ(completions_, 1);
   EXPECT_NE(Resolve<IGamma>(), nullptr);
 }
 
