@@ -82,12 +82,27 @@ std::string LogTail(const std::vector<testing::LogCapture::Line>& lines, std::si
   return text;
 }
 
+// A data folder of this process, empty at first and gone at the end.
+class DataFolder {
+ public:
+  explicit DataFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / ("qm_mode_road_" + name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+  }
+  ~DataFolder() { std::filesystem::remove_all(path_); }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+  const std::filesystem::path& Path() const noexcept { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // The application's run around one road: whatever way the road ends (a failed assertion included),
 // its scenes go and the application stops, so that the next road in this process starts clean.
 class ApplicationRun {
  public:
-  explicit ApplicationRun(std::filesystem::path data) : data_(std::move(data)) {
-    std::filesystem::remove_all(data_);
+  ApplicationRun() {
     engine::Time::Reset();
     engine::Time::SetTargetFrameRate(60);
     started_ = engine::Application::Instance().Start({.headless = true, .maxFrames = -1});
@@ -96,28 +111,23 @@ class ApplicationRun {
   ~ApplicationRun() {
     engine::SceneManager::Reset();
     if (started_) engine::Application::Instance().Shutdown();
-    std::filesystem::remove_all(data_);
   }
   ApplicationRun(const ApplicationRun&) = delete;
   ApplicationRun& operator=(const ApplicationRun&) = delete;
   bool Started() const noexcept { return started_; }
-  const std::filesystem::path& Data() const noexcept { return data_; }
 
  private:
-  std::filesystem::path data_;
   bool started_ = false;
 };
 
 std::string RoadName(const ModeRoad& road) { return engine::EnumToString(road.mode) + engine::EnumToString(road.result); }
 
-// One road from a start on a fresh data folder to its way back to the main screen, then the game's
-// teardown.
-void PlayRoad(const ModeRoad& road) {
+// One road from a start on the saved state in `data` (the campaign at `stage`) to its way back to the
+// main screen, then the game's teardown.
+void PlayRoad(const ModeRoad& road, const std::filesystem::path& data, int stage) {
   testing::LogCapture log;
-  ApplicationRun run(std::filesystem::temp_directory_path() /
-                     ("qm_mode_road_" + engine::EnumToString(road.mode) + "_" + std::to_string(::getpid())));
+  ApplicationRun run;
   ASSERT_TRUE(run.Started());
-  const auto& data = run.Data();
   {
     GameStartup startup({QM_CONTENT_DIR, data, ""});
     flow::LevelManager::IsIntroductionTutorialDisabled() = true;
@@ -200,12 +210,14 @@ void PlayRoad(const ModeRoad& road) {
       EXPECT_EQ(right, 1u);
     }
     if (road.mode == GameMode::Campaign) {
-      // Stage 1 of the shipped campaign: its location's terrain and its one enemy tank.
       EXPECT_TRUE(campaignContent);
-      EXPECT_EQ(stageBefore, 1);
-      EXPECT_EQ(terrainId, "rolling_hills");
-      EXPECT_EQ(right, 1u);
-      EXPECT_EQ(stagePrefs->CurrentStage(), road.result == LevelResultType::Success ? 2 : 1);
+      EXPECT_EQ(stageBefore, stage);
+      if (stage == 1) {
+        // Stage 1 of the shipped campaign: its location's terrain and its one enemy tank.
+        EXPECT_EQ(terrainId, "rolling_hills");
+        EXPECT_EQ(right, 1u);
+      }
+      EXPECT_EQ(stagePrefs->CurrentStage(), road.result == LevelResultType::Success ? stage + 1 : stage);
     } else {
       EXPECT_FALSE(campaignContent);
     }
@@ -218,7 +230,15 @@ void PlayRoad(const ModeRoad& road) {
       EXPECT_EQ(result->LevelConfig()->Rewards().size(), 1u);
       EXPECT_EQ(competitionPrefs->CurrentStage(), 2) << "a fail keeps the stage";
     }
+    // As the game's quit does.
+    GameStartup::FlushSavedState();
   }
+}
+
+// The same road on a fresh data folder.
+void PlayRoad(const ModeRoad& road) {
+  DataFolder data(engine::EnumToString(road.mode));
+  PlayRoad(road, data.Path(), 1);
 }
 
 const std::vector<ModeRoad>& Roads() {
@@ -269,6 +289,19 @@ TEST(ModeRoadsInOneProcessTest, EveryRoadPlaysAfterTheOthersAndLeavesTheContaine
     ASSERT_NO_FATAL_FAILURE(PlayRoad(road));
     EXPECT_EQ(container.Count(), registered) << "services left registered after the road";
     EXPECT_EQ(framework::InitializationQueue::Instance().RegisteredCount(), 0);
+  }
+}
+
+// The game started again on the data folder the last run saved: the new run's services read it, so
+// each won campaign battle is followed by the next stage.
+TEST(ModeRoadsInOneProcessTest, AStartAgainOnTheSameSavedStateGoesOnWithTheCampaign) {
+  const ModeRoad& won = Roads().front();
+  ASSERT_EQ(won.mode, GameMode::Campaign);
+  ASSERT_EQ(won.result, LevelResultType::Success);
+  DataFolder data("campaign_again");
+  for (int stage = 1; stage <= 3; ++stage) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(won, data.Path(), stage));
   }
 }
 
