@@ -317,7 +317,8 @@ struct Internals {
   }
 
   // `reusable`: the collider's fixtures before a rebuild; a polygon found there unchanged is kept
-  // instead of made again (a crater rebuilds only the ground pieces that moved), the rest go.
+  // instead of made again (a crater rebuilds only the ground pieces that moved), a left-over one
+  // takes a changed piece's shape in place where it can (see Reshape), the rest go.
   // Pieces come back in order, so the fixture after the last one kept is tried first, by the
   // points it was made from (with the same mapping the same points make the same shape); only a
   // piece that is not there has its shape made to be looked for.
