@@ -34,14 +34,10 @@ TerrainRefreshDataHandle BaseIndent::BuildChange(TerrainSpline& spline, float bo
     left = -std::numeric_limits<float>::infinity();
     right = std::numeric_limits<float>::infinity();
   }
-  // First the samples under the reach in one tight walk (written so a sample off the number line
-  // still gets the shape's own test), then the shape's test on those only.
+  // First the samples under the reach (a sample off the number line still gets the shape's own
+  // test), then the shape's test on those only.
   thread_local std::vector<int> under;  // kept for its capacity
-  under.clear();
-  for (int i = 0, n = static_cast<int>(points.size()); i < n; ++i) {
-    const float x = points[static_cast<std::size_t>(i)].Position.x;
-    if (!(x < left || x > right)) under.push_back(i);
-  }
+  spline.SampleIndicesInX(left, right, under);
   for (const int i : under) {
     const engine::Vector2 old = points[i].Position;
     if (!ContainsPoint({old.x, old.y, 0.0f}, raise)) continue;

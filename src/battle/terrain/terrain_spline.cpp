@@ -97,17 +97,52 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     if (index < 0 || index >= count) throw std::out_of_range("Terrain spline index out of range");
     smallest = std::min(smallest, index);
   }
-  points_[0].Distance = 0.0f;
-  for (int k = std::max(smallest, 1); k < count; ++k) {
-    auto& point = points_[static_cast<std::size_t>(k)];
+  // The segments on either side of a listed sample; the others have not moved.
+  const auto measure = [&](int k) {
+    if (k < 1 || k >= count) return;
+    const auto& point = points_[static_cast<std::size_t>(k)];
     const auto& previous = points_[static_cast<std::size_t>(k) - 1];
-    point.Distance = previous.Distance + (point.Position - previous.Position).Magnitude();
+    segment_lengths_[static_cast<std::size_t>(k)] = (point.Position - previous.Position).Magnitude();
+    const char falls = point.Position.x > previous.Position.x ? 0 : 1;
+    falls_count_ += falls - falls_[static_cast<std::size_t>(k)];
+    falls_[static_cast<std::size_t>(k)] = falls;
+  };
+  if (segment_lengths_.size() != points_.size()) {
+    segment_lengths_.assign(points_.size(), 0.0f);
+    falls_.assign(points_.size(), 0);
+    falls_count_ = 0;
+    for (int k = 1; k < count; ++k) measure(k);
+  } else {
+    for (int index : indices) {
+      measure(index);
+      measure(index + 1);
+    }
   }
+  points_[0].Distance = 0.0f;
+  for (int k = std::max(smallest, 1); k < count; ++k)
+    points_[static_cast<std::size_t>(k)].Distance =
+        points_[static_cast<std::size_t>(k) - 1].Distance + segment_lengths_[static_cast<std::size_t>(k)];
   total_distance_ = points_.back().Distance;
   for (int k : indices) {
     auto& point = points_[static_cast<std::size_t>(k)];
     point.Normal = k == count - 1 ? Vector2{0.0f, 1.0f}
                                   : GetNormal(point.Position, points_[static_cast<std::size_t>(k) + 1].Position);
+  }
+}
+
+void TerrainSpline::SampleIndicesInX(float left, float right, std::vector<int>& indices) const {
+  indices.clear();
+  const int count = SplinePointsCount();
+  if (falls_count_ == 0 && segment_lengths_.size() == points_.size() && !std::isnan(left) && !std::isnan(right)) {
+    const auto first = std::lower_bound(points_.begin(), points_.end(), left,
+                                        [](const SplinePoint& point, float x) { return point.Position.x < x; });
+    for (auto it = first; it != points_.end() && !(it->Position.x > right); ++it)
+      indices.push_back(static_cast<int>(it - points_.begin()));
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const float x = points_[static_cast<std::size_t>(i)].Position.x;
+    if (!(x < left || x > right)) indices.push_back(i);
   }
 }
 

@@ -55,10 +55,15 @@ class TerrainSpline {
   // access, Refresh, peak fixes): what is derived from the samples is valid while it stays.
   std::uint64_t Revision() const noexcept { return revision_; }
 
-  // Distances from the smallest listed index onward, normals of the listed indices.
+  // Distances from the smallest listed index onward, normals of the listed indices. The list holds
+  // every sample moved since the last refresh (the lengths of the other segments are kept).
   // Throws TerrainSplineException "Empty terrain spline!" for a ground without samples and
   // std::out_of_range for an index outside the ground.
   void Refresh(const std::vector<int>& indices);
+
+  // The samples whose X lies in [left, right] (or is not a number), in order, into `indices`
+  // (cleared first): a binary search while the samples' X rise, a walk over all of them otherwise.
+  void SampleIndicesInX(float left, float right, std::vector<int>& indices) const;
 
   int GetZoneIndexFromDistance(float distance) const;
   int GetZoneIndexFromX(float x) const;
@@ -97,6 +102,10 @@ class TerrainSpline {
   void Touch() noexcept;
 
   std::vector<SplinePoint> points_;
+  // Per sample k > 0: the length of the segment from k − 1, and whether X fails to rise there.
+  std::vector<float> segment_lengths_;
+  std::vector<char> falls_;
+  int falls_count_ = 0;
   std::vector<SplineZone> zones_;
   float total_distance_ = 0.0f;
   float segment_width_ = 0.25f;

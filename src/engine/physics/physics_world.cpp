@@ -253,6 +253,9 @@ struct Internals {
     float mapping[6] = {};
     std::vector<Candidate> candidates;  // per fixture, filled at the first search
     std::uint64_t filter[16] = {};      // bits of the candidates' keys: most new pieces match none
+    // New polygons with no unchanged fixture, by their place in the collider's list: once every
+    // unchanged one is kept, the fixtures left over take these shapes in place.
+    std::vector<std::pair<std::size_t, b2PolygonShape>> pending;
 
     static std::size_t Bit(int count, b2Vec2 first) {
       std::uint32_t x = 0, y = 0;
@@ -314,7 +317,8 @@ struct Internals {
   }
 
   // `reusable`: the collider's fixtures before a rebuild; a polygon found there unchanged is kept
-  // instead of made again (a crater rebuilds only the ground pieces that moved), the rest go.
+  // instead of made again (a crater rebuilds only the ground pieces that moved), a left-over one
+  // takes a changed piece's shape in place where it can (see Reshape), the rest go.
   // Pieces come back in order, so the fixture after the last one kept is tried first, by the
   // points it was made from (with the same mapping the same points make the same shape); only a
   // piece that is not there has its shape made to be looked for.
@@ -349,10 +353,17 @@ struct Internals {
     };
     auto keepSame = [&](std::span<const Vector2> source) {
       if (!sameMapping) return false;
-      const std::size_t at = cursor % count;
-      if (!fits(reusable->fixtures[at])) return false;
-      const std::span<const Vector2> old = reusable->Source(at);
-      if (!std::equal(old.begin(), old.end(), source.begin(), source.end())) return false;
+      const auto same = [&](std::size_t at) {
+        const std::span<const Vector2> old = reusable->Source(at);
+        return fits(reusable->fixtures[at]) && std::equal(old.begin(), old.end(), source.begin(), source.end());
+      };
+      std::size_t at = cursor % count;
+      if (!same(at)) {
+        // A ground's pieces run left to right: the old ones starting further left than this one
+        // were changed (a crater splits a piece into several), so the match is further on.
+        while (at < count && !reusable->Source(at).empty() && reusable->Source(at).front().x < source.front().x) ++at;
+        if (at == count || !same(at)) return false;
+      }
       keep(at, source);
       return true;
     };
@@ -371,11 +382,12 @@ struct Internals {
           reusable->filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
       }
-      if (count > 0 && !reusable->MayHold(shape.m_count, shape.m_vertices[0])) {
+      if (count == 0) {
         add(shape, source);
         return;
       }
-      for (std::size_t k = 0; k < count; ++k) {
+      const bool mayHold = reusable->MayHold(shape.m_count, shape.m_vertices[0]);
+      for (std::size_t k = 0; mayHold && k < count; ++k) {
         const std::size_t at = (cursor + k) % count;
         const Reusable::Candidate& candidate = reusable->candidates[at];
         if (candidate.count != shape.m_count || candidate.first.x != shape.m_vertices[0].x ||
@@ -392,7 +404,8 @@ struct Internals {
         keep(at, source);
         return;
       }
-      add(shape, source);
+      reusable->pending.emplace_back(collider.fixtures_.size(), shape);
+      Record(collider, nullptr, source);
     };
     for (const CircleShape& circle : shapes.circles) {
       const float radius = circle.radius * mapping.RadiusScale();
@@ -429,6 +442,56 @@ struct Internals {
       shape.SetTwoSided(a, b);
       add(shape, {});
     }
+    if (reusable == nullptr) return;
+    // Both lists run along the outline: each changed piece tries the first fixture left that does
+    // not lie wholly before it.
+    std::size_t spare = 0;
+    for (const auto& [slot, shape] : reusable->pending) {
+      b2Fixture* taken = nullptr;
+      for (; spare < count && taken == nullptr; ++spare) {
+        b2Fixture* old = reusable->fixtures[spare];
+        if (!fits(old)) continue;
+        const Reshaped reshaped = Reshape(*old, shape);
+        if (reshaped == Reshaped::Ahead) break;
+        if (reshaped == Reshaped::Done) {
+          taken = old;
+          reusable->fixtures[spare] = nullptr;
+        }
+      }
+      if (taken == nullptr) {
+        def.shape = &shape;
+        taken = ToB2(collider.body_)->CreateFixture(&def);
+      }
+      collider.fixtures_[slot] = FromB2(taken);
+    }
+  }
+
+  // Gives a static polygon fixture a new shape that lies inside its broad-phase leaf (a crater's
+  // columns shrink inside theirs), so there is no new leaf and no pair search for it; bodies
+  // resting on it wake as they would if it were destroyed. A shape that outgrows the leaf, or a
+  // fixture on a moving body, is left alone (those are made again): Ahead when the leaf lies to the
+  // right of the shape's start (a later piece may fit it), Behind otherwise.
+  enum class Reshaped { Done, Ahead, Behind };
+  static Reshaped Reshape(b2Fixture& fixture, const b2PolygonShape& shape) {
+    b2Body* body = fixture.GetBody();
+    if (body->GetType() != b2_staticBody || !body->IsEnabled()) return Reshaped::Ahead;
+    // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
+    auto& proxy = *reinterpret_cast<b2FixtureProxy*>(const_cast<b2AABB*>(&fixture.GetAABB(0)));
+    b2AABB box;
+    shape.ComputeAABB(&box, body->GetTransform(), 0);
+    const b2AABB& leaf = State().world->GetContactManager().m_broadPhase.GetFatAABB(proxy.proxyId);
+    if (!leaf.Contains(box)) return leaf.upperBound.x <= box.lowerBound.x ? Reshaped::Behind : Reshaped::Ahead;
+    proxy.aabb = box;
+    *static_cast<b2PolygonShape*>(fixture.GetShape()) = shape;
+    if (fixture.IsSensor()) return Reshaped::Done;
+    for (b2ContactEdge* edge = body->GetContactList(); edge != nullptr; edge = edge->next) {
+      const b2Contact* contact = edge->contact;
+      if (contact->GetFixtureA() != &fixture && contact->GetFixtureB() != &fixture) continue;
+      if (contact->GetManifold()->pointCount > 0 && !contact->GetFixtureA()->IsSensor() &&
+          !contact->GetFixtureB()->IsSensor())
+        edge->other->SetAwake(true);
+    }
+    return Reshaped::Done;
   }
 
   // The collider's shapes made again, keeping the fixtures of unchanged polygons.
@@ -437,6 +500,7 @@ struct Internals {
     Reusable& previous = scratch.Get();
     previous.fixtures.clear();
     previous.candidates.clear();
+    previous.pending.clear();
     std::fill(std::begin(previous.filter), std::end(previous.filter), 0);
     std::copy(std::begin(collider.signature_), std::end(collider.signature_), previous.mapping);
     for (b2Fixture* fixture : ToB2(collider.fixtures_)) previous.fixtures.push_back(fixture);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/terrain/spline_controller.h"
 #include "battle/terrain/terrain_exceptions.h"
@@ -172,6 +174,57 @@ TEST_F(TerrainSplineTest, RefreshRecomputesAfterPointsMoveAndRejectsBadIndices) 
   EXPECT_LT(points[19].Normal.y, 1.0f);
   EXPECT_GT(points[19].Normal.x, 0.0f);
   EXPECT_THROW(spline.Refresh({40}), std::out_of_range);
+}
+
+// Distances after many partial refreshes are exactly those of a walk over every segment, and the
+// samples under an X range are those a walk over every sample finds, while X rises and after a
+// sample has moved back past its neighbour or off the number line.
+TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
+  auto curve = MakeCurve({{0.0f, 0.0f}, {20.0f, 3.0f}, {40.0f, -2.0f}});
+  TerrainSpline spline(curve, 0.25f);
+  auto& points = spline.SplinePoints();
+  const int count = spline.SplinePointsCount();
+  const auto expectMatches = [&](const char* what) {
+    float distance = 0.0f;
+    for (int k = 1; k < count; ++k) {
+      distance += (points[static_cast<std::size_t>(k)].Position - points[static_cast<std::size_t>(k) - 1].Position)
+                      .Magnitude();
+      const float stored = points[static_cast<std::size_t>(k)].Distance;
+      if (!(std::isnan(stored) && std::isnan(distance))) ASSERT_EQ(stored, distance) << what << " " << k;
+    }
+    if (!std::isnan(distance)) EXPECT_EQ(spline.TotalSplineDistance(), distance) << what;
+    for (const auto& [left, right] : std::vector<std::pair<float, float>>{
+             {3.1f, 7.9f}, {-5.0f, 0.0f}, {39.9f, 60.0f}, {10.0f, 10.0f}, {12.3f, 12.4f}, {8.0f, 2.0f}}) {
+      std::vector<int> walked;
+      for (int i = 0; i < count; ++i) {
+        const float x = points[static_cast<std::size_t>(i)].Position.x;
+        if (!(x < left || x > right)) walked.push_back(i);
+      }
+      std::vector<int> found{-1};
+      spline.SampleIndicesInX(left, right, found);
+      EXPECT_EQ(found, walked) << what << " " << left << ".." << right;
+    }
+  };
+  expectMatches("fresh");
+  // Craters: the samples moved and their neighbours listed, as a refresh record lists them.
+  for (int centre : {30, 100, 31, 150}) {
+    std::vector<int> listed;
+    for (int i = centre - 6; i <= centre + 6; ++i) {
+      points[static_cast<std::size_t>(i)].Position.y -= 0.3f * static_cast<float>(6 - std::abs(i - centre));
+      listed.push_back(i);
+    }
+    spline.Refresh(listed);
+    expectMatches("crater");
+  }
+  points[41].Position.x = points[39].Position.x - 0.01f;  // back past its neighbour
+  spline.Refresh({41});
+  expectMatches("fallen back");
+  points[41].Position.x = std::nanf("");
+  spline.Refresh({41});
+  expectMatches("not a number");
+  points[41].Position.x = (points[40].Position.x + points[42].Position.x) * 0.5f;
+  spline.Refresh({41});
+  expectMatches("in order again");
 }
 
 // A ground shorter than 8 zones of samples, down to a single sample, keeps at most 9 zones and

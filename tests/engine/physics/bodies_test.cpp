@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,41 @@ TEST_F(BodiesTest, ChildCollidersRideOnTheParentBody) {
   body->SetEnabled(false);
   EXPECT_EQ(turret->GetAttachedRigidbody(), nullptr);
   EXPECT_EQ(PhysicsWorld::OverlapPoint(child->GetTransform().GetPosition().XY()), turret.get());
+}
+
+// The ground's chunks change shape under bodies at rest (smoothing raises, craters cut down): a body
+// asleep on a piece must wake and follow the ground either way.
+TEST_F(BodiesTest, BodyAtRestFollowsTheGroundRaisedOrCutAwayUnderIt) {
+  std::vector<Vector2> outline;
+  for (int i = 0; i <= 40; ++i) outline.push_back({-5.0f + i * 0.25f, 0.0f});
+  outline.push_back({5, -6});
+  outline.push_back({-5, -6});
+  auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
+  ground->SetPoints(outline);
+  auto ball = Ball("Ball", {0, 0.6f});
+  ball->GetGameObject().AddComponent<Listener>();
+  for (int i = 0; i < 600 && ball->IsAwake(); ++i) Frame();
+  ASSERT_FALSE(ball->IsAwake());
+  EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.5f, 0.02f);
+  Calls().clear();
+
+  // The ground comes up past its old top (the pieces outgrow their place in the world).
+  for (auto& point : outline)
+    if (point.y > -6.0f) point.y = 0.2f;
+  ground->SetPoints(outline);
+  Frames(60);
+  EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.7f, 0.02f);
+  EXPECT_THAT(Calls(), IsEmpty());
+
+  // Asleep again, then a bowl 2 deep is cut under it (the pieces shrink in place).
+  for (int i = 0; i < 600 && ball->IsAwake(); ++i) Frame();
+  ASSERT_FALSE(ball->IsAwake());
+  for (auto& point : outline)
+    if (point.y > -6.0f) point.y = 0.2f - 2.0f * std::max(0.0f, 1.0f - point.x * point.x / 4.0f);
+  ground->SetPoints(outline);
+  Frames(120);
+  EXPECT_NEAR(ball->GetTransform().GetPosition().y, -1.3f, 0.05f);
+  EXPECT_THAT(Calls(), ElementsAre("Ball exit Ground", "Ball enter Ground"));
 }
 
 TEST_F(BodiesTest, SteppedRunsRepeatExactly) {

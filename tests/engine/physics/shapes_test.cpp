@@ -220,6 +220,17 @@ TEST_F(PhysicsTest, RebuiltGroundChunkIsTheSolidOfAFreshBuild) {
         const Vector2 above{x, 7.5f};
         EXPECT_EQ(rebuilt->ClosestPoint(above), fresh->ClosestPoint(above)) << x;
       }
+    // The world finds the pieces where they are now (a piece given a new shape keeps its leaf in
+    // the broad phase): a ray down and a circle at the surface meet both colliders alike.
+    for (float x = 0.1f; x < 20.0f; x += 0.37f) {
+      std::vector<RaycastHit2D> hits;
+      ASSERT_EQ(PhysicsWorld::RaycastAll({x, 8.0f}, {0, -1}, 10.0f, {}, hits), 2) << x;
+      EXPECT_EQ(hits[0].distance, hits[1].distance) << x;
+      const float surface = 8.0f - hits[0].distance;
+      EXPECT_EQ(PhysicsWorld::OverlapCircle({x, surface + 0.05f}, 0.1f, {}, found), 2) << x;
+      const int near = PhysicsWorld::OverlapCircle({x, surface + 0.3f}, 0.25f, {}, found);
+      EXPECT_TRUE(near == 0 || near == 2) << x;
+    }
     DestroyImmediate(fresh->GetGameObject());
   }
 }

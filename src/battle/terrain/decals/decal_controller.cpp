@@ -169,7 +169,8 @@ void DecalController::CleanUpNearbyDecals(const BaseDecal& newDecal) {
   std::vector<std::shared_ptr<BaseDecal>> nearby;
   for (auto it = active_decals_.rbegin(); it != active_decals_.rend(); ++it) {
     const auto& decal = *it;
-    if (decal.get() == &newDecal || !decal->EnableCleanupByNearbyDecals()) continue;
+    // One already fading would ignore the request: its place need not be looked up.
+    if (decal.get() == &newDecal || !decal->EnableCleanupByNearbyDecals() || decal->IsFading()) continue;
     if ((decal->GetTransform().GetPosition() - centre).Magnitude() <= nearby_decals_clean_up_threshold_)
       nearby.push_back(decal);
   }
