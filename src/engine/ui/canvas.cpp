@@ -7,6 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_mesh.h"
@@ -27,15 +28,23 @@ std::optional<Rect>& SimulatedSafeArea() {
   return area;
 }
 
+// An object's first canvas, as GetComponent finds it, without a shared handle: canvases look
+// for their parents every frame.
+Canvas* FirstCanvasOf(const GameObject& object) {
+  for (const auto& component : object.GetAllComponents())
+    if (auto* canvas = component_cast::Cast<Canvas>(component.get())) return canvas;
+  return nullptr;
+}
+
 bool HasEnabledCanvas(const GameObject& object) {
-  auto canvas = object.GetComponent<Canvas>();
-  return canvas && canvas->IsEnabled();
+  const Canvas* canvas = FirstCanvasOf(object);
+  return canvas != nullptr && canvas->IsEnabled();
 }
 
 void CollectGraphicsFrom(const GameObject& object, std::vector<Graphic*>& out) {
   if (!object.IsActiveInHierarchy()) return;
   for (const auto& component : object.GetAllComponents())
-    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic != nullptr && graphic->IsEnabled())
+    if (auto* graphic = component_cast::Cast<Graphic>(component.get()); graphic != nullptr && graphic->IsEnabled())
       out.push_back(graphic);
   for (int i = 0, n = object.GetChildCount(); i < n; ++i) {
     const GameObject& child = object.GetChild(i);
@@ -49,7 +58,7 @@ void CollectGraphicsFrom(const GameObject& object, std::vector<Graphic*>& out) {
 void RebuildLayouts(const GameObject& object) {
   if (!object.IsActiveInHierarchy()) return;
   for (const auto& component : object.GetAllComponents())
-    if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group != nullptr && group->IsEnabled())
+    if (auto* group = component_cast::Cast<LayoutGroup>(component.get()); group != nullptr && group->IsEnabled())
       group->RebuildIfDirty();
   for (int i = 0, n = object.GetChildCount(); i < n; ++i) RebuildLayouts(object.GetChild(i));
 }
@@ -112,7 +121,7 @@ Canvas* Canvas::GetParentCanvas() const {
   GameObject* object = TryGetGameObject();
   for (GameObject* parent = object != nullptr ? object->GetParent() : nullptr; parent != nullptr;
        parent = parent->GetParent())
-    if (auto canvas = parent->GetComponent<Canvas>(); canvas && canvas->IsEnabled()) return canvas.get();
+    if (Canvas* canvas = FirstCanvasOf(*parent); canvas != nullptr && canvas->IsEnabled()) return canvas;
   return nullptr;
 }
 
@@ -308,7 +317,7 @@ CanvasGroupState CanvasGroup::Evaluate(const GameObject& object) {
   for (const GameObject* current = &object; current != nullptr; current = current->GetParent()) {
     bool stop = false;
     for (const auto& component : current->GetAllComponents()) {
-      auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+      const auto* group = component_cast::Cast<CanvasGroup>(component.get());
       if (group == nullptr || !group->IsEnabled()) continue;
       state.alpha *= group->alpha_;
       state.interactable = state.interactable && group->interactable_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
 
 namespace quillmoor::engine {
@@ -125,7 +126,7 @@ void LayoutGroup::Rebuild() {
 
 void LayoutGroup::ForceRebuildImmediate(GameObject& root) {
   for (const auto& component : root.GetAllComponents())
-    if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group != nullptr && group->IsEnabled())
+    if (auto* group = component_cast::Cast<LayoutGroup>(component.get()); group != nullptr && group->IsEnabled())
       group->Rebuild();
   for (int i = 0, n = root.GetChildCount(); i < n; ++i) ForceRebuildImmediate(root.GetChild(i));
 }

@@ -65,6 +65,18 @@ TEST_F(RenderStateTest, PropertyBlocksTintOneRendererAndLeaveTheSharedMaterial) 
   a->SetPropertyBlock(MaterialPropertyBlock{});
   EXPECT_FALSE(a->HasPropertyBlock());
   EXPECT_EQ(a->GetEffectiveProperties().GetColor("_Color"), Color(0.5f, 0.5f, 0.5f, 1));
+
+  // Written in place: the renderer's own block, made when it had none, and what it draws with.
+  a->EditPropertyBlock().SetColor("_Color", Color::Blue());
+  EXPECT_TRUE(a->HasPropertyBlock());
+  a->EditPropertyBlock().SetFloat("_Cutoff", 0.25f);
+  a->GetPropertyBlock(read);
+  EXPECT_EQ(read.GetColor("_Color"), Color::Blue());
+  EXPECT_EQ(read.GetFloat("_Cutoff"), 0.25f);
+  list = DrawList{};
+  camera->BuildDrawList(list);
+  for (const auto& item : list.items)
+    EXPECT_EQ(item.tint, item.renderer == a.get() ? Color::Blue() : Color(0.5f, 0.5f, 0.5f, 1));
 }
 
 TEST_F(RenderStateTest, BlockTextureReplacesTheRenderersOwn) {

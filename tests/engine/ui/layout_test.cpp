@@ -157,6 +157,25 @@ TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
   EXPECT_EQ(rootRect->GetContentRect(), (Rect{30 - 540, 60 - 960, 1000, 1800}));
 }
 
+// Below an object without a rectangle nothing is laid out, by a full layout or by an update
+// that places again only what changed: what is moved there stays where it was put.
+TEST_F(LayoutTest, ElementsBelowAPlainObjectKeepWhereTheyWerePut) {
+  auto root = MakeCanvas("Canvas", 0);
+  auto left = MakeRect(*root, "Left", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {3, 4}, {-20, -40});
+  auto plain = GameObject::Create("Plain", &left->GetTransform());
+  auto below = MakeRect(*plain, "Below", {0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 10}, {0, 0});
+  Canvas::ForceUpdateCanvases();
+  plain->GetTransform().SetLocalPosition({7, 8, 0});
+  below->GetTransform().SetLocalPosition({-30, 40, 0});
+  left->GetTransform().SetLocalPosition({1, 1, 0});
+  Canvas::ForceUpdateCanvases();
+  ExpectVec(left->GetTransform().GetLocalPosition().XY(), left->GetLocalPivotPosition());
+  ExpectVec(plain->GetTransform().GetLocalPosition().XY(), {7, 8});
+  ExpectVec(below->GetTransform().GetLocalPosition().XY(), {-30, 40});
+  root->GetComponent<RectTransform>()->Apply();  // a full layout agrees
+  ExpectVec(below->GetTransform().GetLocalPosition().XY(), {-30, 40});
+}
+
 class LayoutGroupTest : public UiTest {
  protected:
   void SetUp() override {

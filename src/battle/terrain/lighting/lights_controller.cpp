@@ -16,6 +16,27 @@ engine::Vector3 Normalized(engine::Vector3 v) {
 
 engine::Vector4 ToVector4(engine::Vector3 v) { return {v.x, v.y, v.z, 0.0f}; }
 
+// Property ids by name, looked up once: the blocks are written every frame.
+struct LightIds {
+  int count = engine::Shader::PropertyToId(LightsController::LightsCountProperty);
+  int lights = engine::Shader::PropertyToId(LightsController::LightsProperty);
+  int exposure = engine::Shader::PropertyToId(LightsController::ExposureProperty);
+  int globalColor = engine::Shader::PropertyToId(LightsController::GlobalLightColorProperty);
+  int globalVector = engine::Shader::PropertyToId(LightsController::GlobalLightVectorProperty);
+};
+const LightIds& Ids() {
+  static const LightIds ids;
+  return ids;
+}
+struct DistortionIds {
+  int count = engine::Shader::PropertyToId(DistortionsController::DistortionsCountProperty);
+  int distortions = engine::Shader::PropertyToId(DistortionsController::DistortionsProperty);
+};
+const DistortionIds& DistortionPropertyIds() {
+  static const DistortionIds ids;
+  return ids;
+}
+
 // The exposure a channel settles at for a summed light of `sum`.
 float ExposureTarget(float sum) { return 0.5f - 0.5f / std::log10(std::max(0.0f, sum) / 2.0f + 10.0f); }
 
@@ -97,13 +118,14 @@ void LightsController::UpdatePropertyBlocks(std::vector<engine::MaterialProperty
   exposure_.z += (target[2] - exposure_.z) * ExposureStep;
 
   const bool write_global = global_changed_ || dynamicallyUpdateGlobalLight;
+  const LightIds& ids = Ids();
   for (engine::MaterialPropertyBlock* block : blocks) {
-    block->SetFloat(LightsCountProperty, static_cast<float>(count));
-    block->SetFloatArray(LightsProperty, data_.data(), data_.size());
-    block->SetVector(ExposureProperty, ToVector4(exposure_));
+    block->SetFloat(ids.count, static_cast<float>(count));
+    block->SetFloatArray(ids.lights, data_.data(), data_.size());
+    block->SetVector(ids.exposure, ToVector4(exposure_));
     if (write_global) {
-      block->SetColor(GlobalLightColorProperty, global_color_);
-      block->SetVector(GlobalLightVectorProperty, ToVector4(global_vector_));
+      block->SetColor(ids.globalColor, global_color_);
+      block->SetVector(ids.globalVector, ToVector4(global_vector_));
     }
   }
   global_changed_ = false;
@@ -154,9 +176,10 @@ void DistortionsController::UpdateMaterials(std::vector<engine::MaterialProperty
     out[2] = distortion->range;
     out[3] = distortion->Distortion();
   }
+  const DistortionIds& ids = DistortionPropertyIds();
   for (engine::MaterialPropertyBlock* block : blocks) {
-    block->SetFloat(DistortionsCountProperty, static_cast<float>(count));
-    block->SetFloatArray(DistortionsProperty, data_.data(), data_.size());
+    block->SetFloat(ids.count, static_cast<float>(count));
+    block->SetFloatArray(ids.distortions, data_.data(), data_.size());
   }
 }
 

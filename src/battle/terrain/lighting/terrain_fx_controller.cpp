@@ -151,17 +151,20 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
   }
 
   DropGoneRenderers();
-  blocks_.resize(renderers_.size());
+  // Written in place: copying every renderer's block out and back each frame cost more than the
+  // lighting itself. Held while written: a light's update may end objects.
   std::vector<engine::MaterialPropertyBlock*>& blocks = block_pointers_;
   blocks.clear();
-  for (std::size_t i = 0; i < renderers_.size(); ++i) {
-    renderers_[i].renderer->GetPropertyBlock(blocks_[i]);
-    blocks.push_back(&blocks_[i]);
+  held_renderers_.clear();
+  for (const Registered& entry : renderers_) {
+    if (auto renderer = entry.renderer.Lock()) {
+      blocks.push_back(&renderer->EditPropertyBlock());
+      held_renderers_.push_back(std::move(renderer));
+    }
   }
   lights_.UpdatePropertyBlocks(blocks, deltaTime);
   distortions_.UpdateMaterials(blocks, deltaTime);
-  for (std::size_t i = 0; i < renderers_.size(); ++i)
-    if (auto renderer = renderers_[i].renderer.Lock()) renderer->SetPropertyBlock(blocks_[i]);
+  held_renderers_.clear();
 }
 
 }  // namespace quillmoor::terrain

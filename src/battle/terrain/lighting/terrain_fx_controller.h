@@ -124,8 +124,8 @@ class TerrainFxController : public engine::Component {
   LightsController lights_;
   DistortionsController distortions_;
   std::vector<Registered> renderers_;
-  std::vector<engine::MaterialPropertyBlock> blocks_;  // reused each frame
   std::vector<engine::MaterialPropertyBlock*> block_pointers_;  // reused each frame
+  std::vector<std::shared_ptr<engine::Renderer>> held_renderers_;  // reused each frame
   foundation::Bounds terrain_bounds_;
   float averaged_frame_time_ = 0.0f;
   bool initialized_ = false;

@@ -132,6 +132,39 @@ TEST_F(TerrainFxControllerTest, DestroyedRenderersAreDroppedNotWritten) {
   EXPECT_EQ(fx_->RendererCount(), 2u);
 }
 
+// A frame writes the lights into the renderers' blocks in place: values set there by other code
+// between frames stay, and a block another writer emptied is filled again.
+TEST_F(TerrainFxControllerTest, AFrameWritesItsValuesBesideOthersAndRefillsAnEmptiedBlock) {
+  auto light = MakeLight({4, 2}, 3.0f);
+  light->fadeInTime = 0.0f;
+  light->StartFading();
+  fx_->AddLight(light);
+  auto block = BlockOf(*body_);
+  block.SetColor("_Color", engine::Color::Red());
+  body_->SetPropertyBlock(block);
+  strip_->SetPropertyBlock(engine::MaterialPropertyBlock{});
+  ASSERT_FALSE(strip_->HasPropertyBlock());
+
+  fx_->CustomUpdate(1.0f / 60.0f);
+  const auto body = BlockOf(*body_);
+  EXPECT_EQ(body.GetColor("_Color"), engine::Color::Red());
+  EXPECT_EQ(body.GetFloat("_SplineWidth"), 100.0f);
+  EXPECT_EQ(body.GetFloat("_LightsCount"), 1.0f);
+  EXPECT_EQ(body.FindFloatArray("_Lights")->at(0), 4.0f);
+  const auto strip = BlockOf(*strip_);
+  EXPECT_EQ(strip.GetFloat("_LightsCount"), 1.0f);
+  ASSERT_NE(strip.FindFloatArray("_Lights"), nullptr);
+  EXPECT_EQ(*strip.FindFloatArray("_Lights"), *body.FindFloatArray("_Lights"));
+  EXPECT_EQ(strip.GetFloat("_DistortionsCount"), 0.0f);
+  EXPECT_FALSE(strip.HasProperty("_SplineWidth"));  // the defaults come with registration only
+
+  // The next frame overwrites its own values only.
+  light->SetPosition({6, 2});
+  fx_->CustomUpdate(1.0f / 60.0f);
+  EXPECT_EQ(BlockOf(*body_).FindFloatArray("_Lights")->at(0), 6.0f);
+  EXPECT_EQ(BlockOf(*body_).GetColor("_Color"), engine::Color::Red());
+}
+
 TEST_F(TerrainFxControllerTest, UpdaterDrivesTheControllerUntilDeinitialize) {
   auto light = MakeLight({1, 2});
   light->StartFading();
