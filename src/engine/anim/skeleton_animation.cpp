@@ -6,6 +6,7 @@
 #include "engine/anim/skeleton_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -624,8 +625,15 @@ void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
   const int parent = data_->GetBones()[static_cast<std::size_t>(index)].parentIndex;
   const float local =
       parent < 0 ? skeletonDegrees : LocalAngle(GetBoneWorlds()[static_cast<std::size_t>(parent)], skeletonDegrees);
-  bone_rotations_[static_cast<std::size_t>(index)] = WrapDegrees(local);
-  aims_[static_cast<std::size_t>(index)] = skeletonDegrees;
+  const float wrapped = WrapDegrees(local);
+  float& rotation = bone_rotations_[static_cast<std::size_t>(index)];
+  float& aim = aims_[static_cast<std::size_t>(index)];
+  // The same aim again (a resting tank re-aimed every frame) leaves the pose as it is.
+  if (std::bit_cast<std::uint32_t>(rotation) == std::bit_cast<std::uint32_t>(wrapped) &&
+      std::bit_cast<std::uint32_t>(aim) == std::bit_cast<std::uint32_t>(skeletonDegrees))
+    return;
+  rotation = wrapped;
+  aim = skeletonDegrees;
   pose_dirty_ = true;
 }
 
