@@ -783,7 +783,9 @@ bool SkeletonAnimation::FireComplete() {
 
 void SkeletonAnimation::Advance(float seconds) {
   if (!track_) return;
-  pose_dirty_ = true;
+  // Time moves the pose only through keyed timelines or a blend in progress: a tank idling on an
+  // unkeyed animation keeps its pose from frame to frame.
+  if (mixing_from_ || !track_->animation->bones.empty() || !track_->animation->slots.empty()) pose_dirty_ = true;
   if (mixing_from_) {
     // The old entry runs on under the new one until the blend is done; it fires nothing.
     mixing_from_->trackTime += std::max(seconds * mixing_from_->timeScale, 0.0f);
