@@ -18,6 +18,13 @@ void MotionResolver::Refresh() {
   const auto& spline = Spline();
   min_border_ = spline.GetDistanceFromPositionX(motion_bounds_.min.x);
   max_border_ = spline.GetDistanceFromPositionX(motion_bounds_.max.x);
+  ++refreshes_;
+}
+
+std::uint64_t MotionResolver::AnswersRevision() const {
+  if (spline_ == nullptr) return 0;
+  // The ground's revision within this setup's refreshes; never 0 once initialised.
+  return (refreshes_ << 40) ^ spline_->Revision();
 }
 
 const TerrainSpline& MotionResolver::Spline() const {

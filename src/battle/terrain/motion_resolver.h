@@ -3,6 +3,7 @@
 // normalised ground parameter ("spline TF", 0 at the left end, 1 at the right end), and keeps
 // vehicles inside the motion bounds measured along the current ground.
 
+#include <cstdint>
 #include <vector>
 
 #include "battle/terrain/terrain_spline.h"
@@ -31,6 +32,9 @@ class IMotionResolver {
   virtual engine::Vector2 GetPositionOnSplineFromPositionX(float positionX) const = 0;
   virtual engine::Vector3 GetNearestSplineWorldPosition(const engine::Vector3& worldPosition) const = 0;
   virtual std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2 center, float radius) const = 0;
+  // Changes whenever any answer above may change (the ground, the borders); 0: unknown, so callers
+  // keep no answers.
+  virtual std::uint64_t AnswersRevision() const { return 0; }
 };
 
 class MotionResolver final : public IMotionResolver {
@@ -64,6 +68,7 @@ class MotionResolver final : public IMotionResolver {
   engine::Vector3 GetNearestSplineWorldPosition(const engine::Vector3& worldPosition) const override;
   // X ranges of the runs of ground samples strictly inside the circle, left to right.
   std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2 center, float radius) const override;
+  std::uint64_t AnswersRevision() const override;
 
   static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
 
@@ -74,6 +79,7 @@ class MotionResolver final : public IMotionResolver {
   foundation::Bounds motion_bounds_;
   float min_border_ = 0.0f;
   float max_border_ = 0.0f;
+  std::uint64_t refreshes_ = 0;
 };
 
 }  // namespace quillmoor::terrain

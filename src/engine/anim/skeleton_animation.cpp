@@ -6,6 +6,7 @@
 #include "engine/anim/skeleton_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -624,8 +625,15 @@ void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
   const int parent = data_->GetBones()[static_cast<std::size_t>(index)].parentIndex;
   const float local =
       parent < 0 ? skeletonDegrees : LocalAngle(GetBoneWorlds()[static_cast<std::size_t>(parent)], skeletonDegrees);
-  bone_rotations_[static_cast<std::size_t>(index)] = WrapDegrees(local);
-  aims_[static_cast<std::size_t>(index)] = skeletonDegrees;
+  const float wrapped = WrapDegrees(local);
+  float& rotation = bone_rotations_[static_cast<std::size_t>(index)];
+  float& aim = aims_[static_cast<std::size_t>(index)];
+  // The same aim again (a resting tank re-aimed every frame) leaves the pose as it is.
+  if (std::bit_cast<std::uint32_t>(rotation) == std::bit_cast<std::uint32_t>(wrapped) &&
+      std::bit_cast<std::uint32_t>(aim) == std::bit_cast<std::uint32_t>(skeletonDegrees))
+    return;
+  rotation = wrapped;
+  aim = skeletonDegrees;
   pose_dirty_ = true;
 }
 
@@ -775,7 +783,9 @@ bool SkeletonAnimation::FireComplete() {
 
 void SkeletonAnimation::Advance(float seconds) {
   if (!track_) return;
-  pose_dirty_ = true;
+  // Time moves the pose only through keyed timelines or a blend in progress: a tank idling on an
+  // unkeyed animation keeps its pose from frame to frame.
+  if (mixing_from_ || !track_->animation->bones.empty() || !track_->animation->slots.empty()) pose_dirty_ = true;
   if (mixing_from_) {
     // The old entry runs on under the new one until the blend is done; it fires nothing.
     mixing_from_->trackTime += std::max(seconds * mixing_from_->timeScale, 0.0f);

@@ -22,6 +22,12 @@ float NormalizeDegrees(double degrees) {
   return result >= 360.0f ? 0.0f : result;
 }
 
+bool SameBits(Vector3 a, Vector3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
 }  // namespace
 
 // x' = [a b; c d] (x, y) + (tx, ty); z' = sz z + tz.
@@ -116,9 +122,32 @@ std::shared_ptr<Component> Transform::Clone() const {
 }
 
 Transform::Affine Transform::LocalToWorld() const noexcept {
+  // A root's world is its local placement; below one, the whole chain is composed again on every
+  // call, and the same transforms (a tank's anchors, a preview's dots' parent) are asked many times
+  // a frame. So the last results are kept by transform (per thread), valid while the chain's newest
+  // stamp and its links are those they were made from: any change of a link's local values or
+  // parent takes a newer stamp. Kept results are the composition below, bit for bit.
+  if (parent_ == nullptr) return Affine::Local(local_position_, local_rotation_, local_scale_);
+  std::uint64_t newest = stamp_;
+  std::uint64_t links = reinterpret_cast<std::uintptr_t>(this);
+  for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
+    newest = std::max(newest, parent->stamp_);
+    links = (links ^ reinterpret_cast<std::uintptr_t>(parent)) * 0x9E3779B97F4A7C15ull;
+  }
+  struct Entry {
+    const Transform* owner = nullptr;
+    std::uint64_t stamp = 0;
+    std::uint64_t links = 0;
+    Affine world;
+  };
+  static thread_local Entry entries[512];
+  const auto key = reinterpret_cast<std::uintptr_t>(this);
+  Entry& entry = entries[((key >> 4) ^ (key >> 13)) & 511u];
+  if (entry.owner == this && entry.stamp == newest && entry.links == links) return entry.world;
   Affine world = Affine::Local(local_position_, local_rotation_, local_scale_);
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_)
     world = Affine::Local(parent->local_position_, parent->local_rotation_, parent->local_scale_).Then(world);
+  entry = {this, newest, links, world};
   return world;
 }
 
@@ -246,17 +275,24 @@ void Transform::DetachChildren() {
 
 // --- placement ----------------------------------------------------------------------------
 
+// Setting the value a transform already holds (bit for bit) is no change: observers keyed on the
+// stamp (physics sync, canvas placement) would only redo the same work. Resting objects set their
+// placement every frame.
 void Transform::SetLocalPosition(Vector3 position) noexcept {
+  if (SameBits(local_position_, position)) return;
   local_position_ = position;
   MarkChanged();
 }
 
 void Transform::SetLocalRotation(float degrees) noexcept {
-  local_rotation_ = NormalizeDegrees(degrees);
+  const float normalized = NormalizeDegrees(degrees);
+  if (std::bit_cast<std::uint32_t>(normalized) == std::bit_cast<std::uint32_t>(local_rotation_)) return;
+  local_rotation_ = normalized;
   MarkChanged();
 }
 
 void Transform::SetLocalScale(Vector3 scale) noexcept {
+  if (SameBits(local_scale_, scale)) return;
   local_scale_ = scale;
   MarkChanged();
 }

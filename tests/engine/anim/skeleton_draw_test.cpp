@@ -155,6 +155,36 @@ TEST_F(SkeletonDrawTest, KeyedBonesAndSlotsAndTheMixBetweenAnimations) {
   EXPECT_EQ(skeleton_->GetMixingFrom(0), nullptr);
 }
 
+// An animation that keys nothing holds the pose while its time runs, but the blend into it from
+// a keyed one still moves the bones until it ends, and set rotations still show at once.
+TEST_F(SkeletonDrawTest, AnUnkeyedAnimationHoldsThePoseOnceItsBlendEnds) {
+  skeleton_->SetSkeletonData(SkeletonData::FromJson("still_arm", nlohmann::json::parse(R"({
+    "bones": [{"name": "shoulder"}, {"name": "elbow", "parent": "shoulder", "x": 1}],
+    "defaultMix": 0.2,
+    "animations": {"bend": {"duration": 1, "bones": {"elbow": {"rotate": [{"time": 0, "value": 90}]}}},
+                   "still": {"duration": 1}}
+  })")));
+  auto Elbow = [&] { return skeleton_->GetBoneWorlds()[1].Rotation(); };
+  skeleton_->SetAnimation(0, "still", true);
+  skeleton_->Advance(0.3f);
+  EXPECT_NEAR(Elbow(), 0.0f, 1e-4f);
+  skeleton_->SetAnimation(0, "bend", true);
+  skeleton_->Advance(0.3f);
+  EXPECT_NEAR(Elbow(), 90.0f, 1e-4f);
+  skeleton_->SetAnimation(0, "still", true);
+  skeleton_->Advance(0.1f);
+  EXPECT_NEAR(Elbow(), 45.0f, 1e-3f);  // half way through the blend
+  skeleton_->Advance(0.2f);
+  EXPECT_EQ(skeleton_->GetMixingFrom(0), nullptr);
+  EXPECT_NEAR(Elbow(), 0.0f, 1e-4f);
+  skeleton_->Advance(0.5f);
+  EXPECT_NEAR(Elbow(), 0.0f, 1e-4f);
+  skeleton_->SetBoneRotation("elbow", 30.0f);
+  EXPECT_NEAR(Elbow(), 30.0f, 1e-4f);
+  skeleton_->Advance(0.5f);
+  EXPECT_NEAR(Elbow(), 30.0f, 1e-4f);
+}
+
 TEST_F(SkeletonDrawTest, SlotsDrawInOrderAndASkinChangeSwapsTheirAttachments) {
   DrawList list = Draw();
   ASSERT_EQ(list.items.size(), 2u);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "scene_fixture.h"
 #include "support/log_capture.h"
@@ -143,6 +146,105 @@ TEST_F(SceneTransformTest, WorldPointsFollowEachRotationChange) {
     ExpectNear(Child().TransformPoint(point), expected);
     ExpectNear(Parent().InverseTransformPoint(expected), {1, 1, 0});
   }
+}
+
+// Setting the value a transform holds, bit for bit, is no change: observers keyed on the stamp
+// (physics sync, canvas placement) do nothing again; any other value is one.
+TEST_F(SceneTransformTest, SettingTheHeldValueIsNoChange) {
+  Child().SetLocalPosition({1, 2, 3});
+  Child().SetLocalRotation(30);
+  Child().SetLocalScale({2, 1, 1});
+  const std::uint64_t held = Child().Stamp();
+  Child().SetLocalPosition({1, 2, 3});
+  Child().SetLocalRotation(390);  // normalizes to the 30 held
+  Child().SetLocalScale({2, 1, 1});
+  Child().SetLocalPositionAndRotation({1, 2, 3}, 30);
+  EXPECT_EQ(Child().Stamp(), held);
+
+  struct Case {
+    const char* name;
+    void (*change)(Transform&);
+  };
+  for (const Case& c : {Case{"position", [](Transform& t) { t.SetLocalPosition({1, 2, 3.5f}); }},
+                        Case{"signed zero", [](Transform& t) { t.SetLocalPosition({1, 2, 0.0f}); }},
+                        Case{"other zero", [](Transform& t) { t.SetLocalPosition({1, 2, -0.0f}); }},
+                        Case{"rotation", [](Transform& t) { t.SetLocalRotation(31); }},
+                        Case{"scale", [](Transform& t) { t.SetLocalScale({-2, 1, 1}); }}}) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t before = Child().Stamp();
+    c.change(Child());
+    EXPECT_GT(Child().Stamp(), before);
+  }
+}
+
+// World placement below a root is kept between calls; it must follow a change of any link of the
+// chain, a new parent and a parent's new parent. Each answer equals, bit for bit, that of a new
+// chain built with the same values.
+TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
+  auto other = GameObject::Create("Other");
+  other->GetTransform().SetLocalPosition({-3, 5, 0});
+  other->GetTransform().SetLocalRotation(-20);
+  auto grandchild = GameObject::Create("Grandchild", &Child());
+  Transform& leaf = grandchild->GetTransform();
+  Child().SetLocalPosition({1, 0.5f, 0});
+  Child().SetLocalRotation(33);
+  leaf.SetLocalPosition({0.25f, 2, 1});
+  leaf.SetLocalRotation(12);
+  leaf.SetLocalScale({1, 3, 1});
+
+  // The same values on new objects: their first answers are composed afresh.
+  auto Fresh = [](const std::vector<const Transform*>& chain) {
+    std::shared_ptr<GameObject> top;
+    Transform* at = nullptr;
+    std::vector<std::shared_ptr<GameObject>> made;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      auto object = GameObject::Create("Copy", at);
+      object->GetTransform().SetLocalPosition((*it)->GetLocalPosition());
+      object->GetTransform().SetLocalRotation((*it)->GetLocalRotation());
+      object->GetTransform().SetLocalScale((*it)->GetLocalScale());
+      at = &object->GetTransform();
+      made.push_back(object);
+    }
+    const Vector3 point = at->TransformPoint({0.5f, -1, 2});
+    const Vector3 position = at->GetPosition();
+    if (!made.empty()) DestroyImmediate(*made.front());
+    return std::pair{point, position};
+  };
+  auto Chain = [&] {
+    std::vector<const Transform*> chain;
+    for (const Transform* at = &leaf; at != nullptr; at = at->GetParent()) chain.push_back(at);
+    return chain;
+  };
+  auto ExpectSameAsFresh = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (int twice = 0; twice < 2; ++twice) {  // the second answer is the kept one
+      const auto [point, position] = Fresh(Chain());
+      const Vector3 kept = leaf.TransformPoint({0.5f, -1, 2});
+      EXPECT_EQ(kept.x, point.x);
+      EXPECT_EQ(kept.y, point.y);
+      EXPECT_EQ(kept.z, point.z);
+      EXPECT_EQ(leaf.GetPosition().x, position.x);
+      EXPECT_EQ(leaf.GetPosition().y, position.y);
+    }
+  };
+  ExpectSameAsFresh("first");
+  Parent().SetLocalPosition({11, -2, 1});
+  ExpectSameAsFresh("the root moved");
+  Child().SetLocalRotation(70);
+  ExpectSameAsFresh("the middle turned");
+  Parent().SetLocalScale({-1, 2, 1});
+  ExpectSameAsFresh("the root mirrored");
+  Child().SetParent(&other->GetTransform(), false);
+  ExpectSameAsFresh("the middle under another root");
+  Parent().SetLocalPosition({0, 0, 0});
+  ExpectSameAsFresh("the old root moved");
+  other->GetTransform().SetParent(&Parent(), false);
+  ExpectSameAsFresh("the new root under the old one");
+  Parent().SetLocalRotation(200);
+  ExpectSameAsFresh("the top turned");
+  Child().SetParent(nullptr, false);
+  ExpectSameAsFresh("the middle a root");
+  DestroyImmediate(*other);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "battle/terrain/terrain_spline.h"
 #include "engine/core/math_smooth.h"
@@ -12,6 +13,11 @@ namespace {
 
 // Below this squared length the two track points coincide and give no direction.
 constexpr float kMinTrackLengthSqr = 1e-10f;
+
+template <class T>
+bool BitwiseEqual(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -99,13 +105,39 @@ SplinePathComplexRotation::Aim SplinePathComplexRotation::ComputeAim() const {
   return aim;
 }
 
+SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(const engine::Transform& target) const {
+  AimInputs inputs;
+  inputs.target = &target;
+  inputs.motion = splineMotion.Get();
+  inputs.resolver = resolver_;
+  inputs.chainStamp = target.ChainStamp();
+  inputs.ground = resolver_ != nullptr ? resolver_->AnswersRevision() : 0;
+  const float values[8] = {inputs.motion != nullptr ? inputs.motion->SplinePosition() : 0.0f,
+                           world_position_z_,
+                           endPointsOffsetX,
+                           endPointsOffsetY,
+                           tracksDiffFactor,
+                           heightTValue,
+                           heightMaxDiff,
+                           0.0f};
+  // By bits: a kept aim is reused only for exactly the same reads.
+  std::memcpy(inputs.values, values, sizeof values);
+  return inputs;
+}
+
 void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
   float surface = 0.0f;
   if (!TryGetSurfaceAngle(surface) || IsAtAngle(surface)) return;
-  const Aim aim = ComputeAim();
+  engine::Transform& target = Target();
+  const AimInputs inputs = Inputs(target);
+  const bool known = inputs.ground != 0 && kept_aim_ && BitwiseEqual(kept_aim_->first, inputs);
+  const Aim aim = known ? kept_aim_->second : ComputeAim();
+  kept_aim_.reset();
   if (!std::isfinite(aim.targetAngle) || !std::isfinite(aim.position.y)) return;
   TurnToward(aim.targetAngle, deltaTime);
-  Target().SetPosition(aim.position);
+  target.SetPosition(aim.position);
+  // Nothing moved: the next step reads what this one read.
+  if (inputs.ground != 0 && target.ChainStamp() == inputs.chainStamp) kept_aim_.emplace(inputs, aim);
 }
 
 }  // namespace quillmoor::terrain

@@ -5,6 +5,10 @@
 // toward the local surface angle where the ground bulges or dips under its middle, and lifts the
 // body toward that line. Driven by its owner; it does nothing before Initialize.
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 #include "battle/terrain/motion/spline_path_motion.h"
 #include "battle/terrain/motion_resolver.h"
 #include "engine/core/object.h"
@@ -77,6 +81,20 @@ class SplinePathComplexRotation final : public SplinePathRotation {
 
  protected:
   void CalculateRotation(float deltaTime) override;
+
+ private:
+  // The last aim and what it was computed from, kept only after a step that moved nothing: a body
+  // resting on unchanged ground then asks again the same three ground searches every frame.
+  struct AimInputs {
+    const engine::Transform* target = nullptr;
+    const SplinePathMotion* motion = nullptr;
+    const IMotionResolver* resolver = nullptr;
+    std::uint64_t chainStamp = 0;
+    std::uint64_t ground = 0;
+    float values[8] = {};  // the spline position, the depth and the template values, as read (no padding)
+  };
+  AimInputs Inputs(const engine::Transform& target) const;
+  std::optional<std::pair<AimInputs, Aim>> kept_aim_;
 };
 
 // Registers the ground-motion components with the engine's component registry (once at start-up).

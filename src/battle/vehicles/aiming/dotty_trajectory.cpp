@@ -71,6 +71,9 @@ void DottyTrajectory::UpdateTrajectory(float deltaTime) {
   const float interval = DotTimeInterval(aimLength);
   const engine::Vector3 start = source->AimStartPoint();
   const weapons::ITrajectoryPredictable* weapon = SelectedWeapon();
+  // The dots share a parent: its world-to-local mapping is taken once a frame, not once a dot.
+  const engine::Transform* parent = nullptr;
+  engine::Vector3 origin, axisX, axisY, axisZ;
 
   for (int i = 0; i < static_cast<int>(dots_.size()); ++i) {
     const auto& dot = dots_[static_cast<std::size_t>(i)];
@@ -85,7 +88,19 @@ void DottyTrajectory::UpdateTrajectory(float deltaTime) {
     engine::Vector3 position = start;
     if (weapon != nullptr) position += weapon->PredictTrajectoryAtTime(interval * b, aim, engine::Vector2::Zero());
     engine::Transform& transform = dot->GetTransform();
-    transform.SetPosition(WithAnchorZ(position));
+    const engine::Vector3 placed = WithAnchorZ(position);
+    if (const engine::Transform* own = transform.GetParent()) {
+      if (own != parent) {
+        parent = own;
+        origin = own->InverseTransformPoint(engine::Vector3::Zero());
+        axisX = own->InverseTransformVector({1.0f, 0.0f, 0.0f});
+        axisY = own->InverseTransformVector({0.0f, 1.0f, 0.0f});
+        axisZ = own->InverseTransformVector({0.0f, 0.0f, 1.0f});
+      }
+      transform.SetLocalPosition(origin + axisX * placed.x + axisY * placed.y + axisZ * placed.z);
+    } else {
+      transform.SetPosition(placed);
+    }
     const float scale = max_dot_scale_ - (max_dot_scale_ - min_dot_scale_) * Clamp01(b / static_cast<float>(count + 1));
     const engine::Vector3 local = transform.GetLocalScale();
     transform.SetLocalScale({scale, scale, local.z});

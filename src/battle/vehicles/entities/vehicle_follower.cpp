@@ -24,6 +24,8 @@ void VehicleFollower::Initialize(IVehicleFollower& follower, IFollowingVehicle& 
                                  float followingDistanceSpline, std::weak_ptr<const void> followerLife,
                                  std::weak_ptr<const void> followingLife) {
   follower_ = &follower;
+  // Once: a cross-cast each frame for each follower was a large share of a quiet frame.
+  follower_readonly_ = dynamic_cast<const IReadonlyVehicleController*>(&follower);
   following_ = &following;
   distance_ = followingDistanceSpline;
   has_follower_life_ = !followerLife.expired();
@@ -43,6 +45,7 @@ void VehicleFollower::Deinitialize() {
   }
   if (follower_ != nullptr && Alive()) follower_->FinishMove();
   follower_ = nullptr;
+  follower_readonly_ = nullptr;
   following_ = nullptr;
 }
 
@@ -56,9 +59,7 @@ void VehicleFollower::CustomUpdate(float deltaTime) {
   const float fuel = follower.CurrentFuelAmount();
   if (fuel <= 0.0f || Approximately(fuel, 0.0f) || follower.IsMovementBlocked() || !follower.IsAlive()) return;
   const float target = following_->SplinePosition() + distance_;
-  const float current = dynamic_cast<const IReadonlyVehicleController*>(&follower) != nullptr
-                            ? dynamic_cast<const IReadonlyVehicleController&>(follower).SplinePosition()
-                            : target;
+  const float current = follower_readonly_ != nullptr ? follower_readonly_->SplinePosition() : target;
   const float left = follower.LeftBoundaryDistance();
   const float right = follower.RightBoundaryDistance();
   // The goal never lies past the nearer boundary.

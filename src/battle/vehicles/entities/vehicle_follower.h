@@ -45,6 +45,7 @@ class VehicleFollower final : public foundation::IUpdatable, public std::enable_
 
   std::shared_ptr<foundation::IUpdaterService> updater_;
   IVehicleFollower* follower_ = nullptr;
+  const IReadonlyVehicleController* follower_readonly_ = nullptr;  // the follower as a vehicle, if it is one
   IFollowingVehicle* following_ = nullptr;
   std::weak_ptr<const void> follower_life_;
   std::weak_ptr<const void> following_life_;

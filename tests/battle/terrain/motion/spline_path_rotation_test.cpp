@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -218,6 +219,54 @@ TEST(SplinePathComplexRotationTest, DrivesOverStepsAndCliffsWithFiniteTilt) {
           << "frame " << frame;
     }
     EXPECT_FLOAT_EQ(body.motion->SplinePosition(), ground.resolver.MaxSplineBorder());
+  }
+}
+
+// A body resting over a dip settles and then moves nothing (its transform keeps its stamp); it
+// follows again whatever it reads: the ground changed under it, a template value, its depth.
+TEST(SplinePathComplexRotationTest, ARestingTiltFollowsEveryChangeOfWhatItReads) {
+  Ground ground(Dip(), 1.0f, 39.0f);
+  SceneObjects objects;
+  TiltedBody<SplinePathComplexRotation> body(objects, ground, 19.5f);
+  body.Step(600);
+  const float rotation = body.Transform().GetLocalRotation();
+  const engine::Vector3 position = body.Transform().GetPosition();
+  const std::uint64_t stamp = body.Transform().Stamp();
+  body.Step(30);
+  EXPECT_EQ(body.Transform().GetLocalRotation(), rotation);
+  EXPECT_EQ(body.Transform().GetPosition(), position);
+  EXPECT_EQ(body.Transform().Stamp(), stamp);
+
+  struct Case {
+    const char* name;
+    void (*change)(Ground&, SplinePathComplexRotation&);
+  };
+  const Case cases[] = {
+      {"the dip deepened",
+       [](Ground& g, SplinePathComplexRotation&) {
+         auto& points = g.spline->SplinePoints();
+         std::vector<int> moved;
+         for (int i = 0; i < static_cast<int>(points.size()); ++i)
+           if (points[static_cast<std::size_t>(i)].Position.x > 19.0f && points[static_cast<std::size_t>(i)].Position.x < 21.0f) {
+             points[static_cast<std::size_t>(i)].Position.y -= 1.0f;
+             moved.push_back(i);
+           }
+         g.spline->Refresh(moved);
+         g.resolver.Refresh();
+       }},
+      {"a higher lift", [](Ground&, SplinePathComplexRotation& tilt) { tilt.heightTValue = 0.9f; }},
+      {"a shorter reach", [](Ground&, SplinePathComplexRotation& tilt) { tilt.endPointsOffsetX = 0.6f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::Vector3 before = body.Transform().GetPosition();
+    c.change(ground, *body.tilt);
+    body.Step(600);
+    // Where it settles is what a fresh reading of the changed inputs gives.
+    const auto aim = body.tilt->ComputeAim();
+    EXPECT_NE(body.Transform().GetPosition().y, before.y);
+    EXPECT_NEAR(body.Transform().GetPosition().y, aim.position.y, 1e-4f);
+    EXPECT_LT(AngleGap(body.Transform().GetLocalRotation(), aim.targetAngle), 1e-2f);
   }
 }
 
