@@ -2,13 +2,17 @@
 # its flow -DFLOW), the computer on both sides, seeded: the battle goes through the mode's
 # preparation and creation states, plays the mode's turn graph and reports its result.
 file(REMOVE_RECURSE ${WORK})
-# -DSTAGE: the campaign stage played; -DEXPECT: a line the run must log.
+# -DSTAGE: the campaign stage played; -DEXPECT: a line the run must log (a regular expression).
 set(stage_args)
 if(DEFINED STAGE)
   set(stage_args --dev-stage ${STAGE})
 endif()
+# -DRUN_TIMEOUT: seconds the run may take (280 unless given; a long stage on a loaded machine needs more).
+if(NOT DEFINED RUN_TIMEOUT)
+  set(RUN_TIMEOUT 280)
+endif()
 execute_process(COMMAND ${GAME} --headless --dev-level ${MODE} ${stage_args} --seed 5 --data-dir ${WORK}/data
-                RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 280)
+                RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT ${RUN_TIMEOUT})
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the ${MODE} level failed or hung (${code}):\n${out}\n${err}")
 endif()
