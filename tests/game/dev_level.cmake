@@ -7,12 +7,8 @@ set(stage_args)
 if(DEFINED STAGE)
   set(stage_args --dev-stage ${STAGE})
 endif()
-# -DRUN_TIMEOUT: seconds the run may take (280 unless given; a long stage on a loaded machine needs more).
-if(NOT DEFINED RUN_TIMEOUT)
-  set(RUN_TIMEOUT 280)
-endif()
 execute_process(COMMAND ${GAME} --headless --dev-level ${MODE} ${stage_args} --seed 5 --data-dir ${WORK}/data
-                RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT ${RUN_TIMEOUT})
+                RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 280)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the ${MODE} level failed or hung (${code}):\n${out}\n${err}")
 endif()
