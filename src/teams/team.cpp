@@ -171,6 +171,7 @@ void Team::SubscribeOnEntity(VehicleEntity& entity) {
   hooks.shotReady = events.SubscribeOnShotReady([this](vehicles::VehicleController& c) { RequestShot(c); });
   hooks.aimMoved = events.SubscribeOnAimMoved([this](vehicles::VehicleController& c) { UpdateAim(c); });
   hooks.moveFinished = events.SubscribeOnMoveFinished([this] { SyncTeammates(); });
+  hooks.actionFinished = events.SubscribeOnActionFinished([this, controller] { FinishAction(*controller); });
   if (auto* inventory = controller->WeaponsInventory()) {
     hooks.inventory = std::dynamic_pointer_cast<vehicles::BaseWeaponsInventory>(inventory->shared_from_this());
     hooks.weaponSelected =
@@ -188,6 +189,7 @@ void Team::UnsubscribeFromEntity() {
     events.UnsubscribeOnShotReady(acting_hooks_->shotReady);
     events.UnsubscribeOnAimMoved(acting_hooks_->aimMoved);
     events.UnsubscribeOnMoveFinished(acting_hooks_->moveFinished);
+    events.UnsubscribeOnActionFinished(acting_hooks_->actionFinished);
   }
   if (auto* inventory = acting_hooks_->inventory.Get()) {
     inventory->UnsubscribeOnWeaponSelected(acting_hooks_->weaponSelected);
@@ -270,6 +272,15 @@ void Team::RequestShot(vehicles::VehicleController& target) {
     controller->RequestShot();
   }
   OnShotRequested.Raise();
+}
+
+void Team::FinishAction(vehicles::VehicleController& target) {
+  RequireActing(target);
+  for (const auto& entity : vehicle_entities_) {
+    auto* controller = entity->Controller();
+    if (controller == nullptr || controller == &target || !controller->IsAlive()) continue;
+    controller->FinishAction();
+  }
 }
 
 void Team::UpdateWeapon(vehicles::BaseWeaponsInventory& targetInventory) {

@@ -103,6 +103,9 @@ class Team final : public IHealthInfo, public ICommanderInfo {
   // Mirroring: each throws TeamManagerException when the vehicle is not the acting one.
   void UpdateAim(vehicles::VehicleController& target);
   void RequestShot(vehicles::VehicleController& target);
+  // The acting vehicle ended its action without a shot (a kamikaze unit's drive, a failed act):
+  // its living teammates end theirs, so the turn waits for nobody.
+  void FinishAction(vehicles::VehicleController& target);
   void UpdateWeapon(vehicles::BaseWeaponsInventory& targetInventory);
   void RefreshWeapons(vehicles::BaseWeaponsInventory& targetInventory);
 
@@ -132,7 +135,7 @@ class Team final : public IHealthInfo, public ICommanderInfo {
   struct ActingHooks {
     engine::Handle<vehicles::VehicleController> controller;
     engine::Handle<vehicles::BaseWeaponsInventory> inventory;
-    int shotReady = 0, aimMoved = 0, moveFinished = 0, weaponSelected = 0, refreshed = 0;
+    int shotReady = 0, aimMoved = 0, moveFinished = 0, weaponSelected = 0, refreshed = 0, actionFinished = 0;
   };
 
   void Subscribe(const std::shared_ptr<VehicleEntity>& entity);

@@ -2,7 +2,7 @@
 # its flow -DFLOW), the computer on both sides, seeded: the battle goes through the mode's
 # preparation and creation states, plays the mode's turn graph and reports its result.
 file(REMOVE_RECURSE ${WORK})
-# -DSTAGE: the campaign stage played; -DEXPECT: a line the run must log.
+# -DSTAGE: the campaign stage played; -DEXPECT: a line the run must log (a regular expression).
 set(stage_args)
 if(DEFINED STAGE)
   set(stage_args --dev-stage ${STAGE})

@@ -188,6 +188,27 @@ TEST_F(TeamManagerTest, TeammatesCopyTheAimAndAreAskedToFireWithTheActingTank) {
   EXPECT_THROW(manager_.LeftTeam().UpdateAim(Tank(TeamType::Left, 0)), TeamManagerException);
 }
 
+// A side whose acting vehicle ends its action without a shot (a kamikaze unit after its drive, an act
+// that failed) ends every living teammate's action too: the turn counts each of them.
+TEST_F(TeamManagerTest, TheActingVehicleEndingItsActionEndsItsLivingTeammatesToo) {
+  Start(LineUp(3, 1));
+  Kill(Tank(TeamType::Left, 2));
+  VehicleController& acting = *manager_.LeftTeam().ActingVehicleEntity()->Controller();
+  std::map<const VehicleController*, int> finished;
+  for (const auto& entity : manager_.AllVehicleEntities()) {
+    VehicleController* controller = entity->Controller();
+    controller->Events().SubscribeOnActionFinished([&finished, controller] { ++finished[controller]; });
+  }
+  for (const int i : {0, 1}) Tank(TeamType::Left, i).HasShootRequest = true;
+  acting.FinishAction();
+  EXPECT_EQ(finished[&Tank(TeamType::Left, 0)], 1);
+  EXPECT_EQ(finished[&Tank(TeamType::Left, 1)], 1);
+  EXPECT_FALSE(Tank(TeamType::Left, 0).HasShootRequest);
+  EXPECT_EQ(finished[&Tank(TeamType::Left, 2)], 0) << "the dead one is not asked";
+  EXPECT_EQ(finished[&Tank(TeamType::Right, 0)], 0) << "the other side is not asked";
+  EXPECT_THROW(manager_.LeftTeam().FinishAction(Tank(TeamType::Right, 0)), TeamManagerException);
+}
+
 TEST_F(TeamManagerTest, TheActingTanksRefreshRefreshesItsLivingTeammates) {
   Start(LineUp(3, 1));
   std::map<vehicles::BaseWeaponsInventory*, int> refreshes;

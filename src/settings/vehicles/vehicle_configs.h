@@ -36,7 +36,8 @@ class ExternalVehicleConfig : public IdSettingsRecord {
     reader.Member("BaseCommanderHP", BaseCommanderHealthJson, engine::kNonNegative);
     reader.Member("BaseDmg", BaseTankDamageJson, engine::kNonNegative);
     reader.Member("BaseCommanderDmg", BaseCommanderDamageJson, engine::kNonNegative);
-    reader.Member("Armor", ArmorMultiplierJson, engine::kNonNegative);
+    // The share of each hit the armour absorbs: above 1 a vehicle could never be hurt.
+    reader.Member("Armor", ArmorMultiplierJson, engine::Between(0, 1));
     reader.Member("CommanderLevelBonuses", CommanderLevelBonusesJson);
   }
 };

@@ -3,6 +3,8 @@
 #include "battle/flow/levels/level.h"
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/vehicles/data/vehicle_config.h"
+#include "battle/vehicles/entities/vehicle_data_loader.h"
+#include "contracts/teams/service_interfaces.h"
 #include "contracts/meta/rank_config.h"
 #include "contracts/meta/service_interfaces.h"
 #include "foundation/localization/i_localization_service.h"
@@ -10,6 +12,17 @@
 #include "teams/team_manager.h"
 
 namespace quillmoor::ui {
+
+std::function<std::shared_ptr<const vehicles::IVehicleConfig>(const std::string&)> HealthBarVehicleConfigLookup(
+    std::shared_ptr<teams::ITanksService> tanks, std::shared_ptr<teams::ICustomVehiclesService> customVehicles) {
+  return [tanks = std::move(tanks), customVehicles = std::move(customVehicles)](
+             const std::string& id) -> std::shared_ptr<const vehicles::IVehicleConfig> {
+    if (tanks)
+      if (auto tank = tanks->GetTankConfig(id)) return tank;
+    if (auto* configs = dynamic_cast<vehicles::IVehiclesService*>(customVehicles.get())) return configs->GetConfig(id);
+    return nullptr;
+  };
+}
 
 std::shared_ptr<InGameScreenSettings> MakeInGameScreenSettings(const level::ILevel& level, settings::GameMode mode,
                                                                settings::LevelType levelType) {
@@ -46,10 +59,8 @@ std::shared_ptr<InGameScreenSettings> MakeInGameScreenSettings(const level::ILev
       settings->PointersSettings.RightVehicles.push_back(right->Controller());
   }
   auto localization = foundation::CachedServices::Localization();
-  auto tanks = foundation::CachedServices::Tanks();
-  if (tanks)
-    settings->HealthBarSettings.GetVehicleConfig =
-        [tanks](const std::string& id) -> std::shared_ptr<const vehicles::IVehicleConfig> { return tanks->GetTankConfig(id); };
+  settings->HealthBarSettings.GetVehicleConfig = HealthBarVehicleConfigLookup(
+      foundation::CachedServices::Tanks(), foundation::CachedServices::CustomVehicles());
   if (localization)
     settings->HealthBarSettings.GetTextForKey = [localization](const std::string& key) {
       return localization->GetTextForKey(key);

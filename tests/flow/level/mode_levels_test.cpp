@@ -19,6 +19,8 @@
 
 #include "battle/flow/levels/campaign_level_content.h"
 #include "battle/flow/levels/mode_levels.h"
+#include "battle/terrain/controller/terrain_controller.h"
+#include "battle/vehicles/special/unit_configs.h"
 #include "battle/weapons/shots/shots_test_support.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/async/main_thread_dispatcher.h"
@@ -456,6 +458,35 @@ TEST_F(ModeLevelsTest, ACampaignStageWithAFortEndsTheMotionAtTheFortAndOneWithou
   EXPECT_FALSE(plainFort);
   EXPECT_TRUE(fortFort);
   EXPECT_LT(fort, plain) << "the vehicles stop at the fort";
+}
+
+// The stage's fort stands at the terrain's fort position, and that ground lies well inside what the
+// camera may show (a flattened side far below it left the fort at the screen's bottom edge).
+TEST_F(ModeLevelsTest, ACampaignStagesFortStandsAtTheTerrainsFortPositionOnGroundInView) {
+  for (const char* terrainId : {"twin_peaks", "rolling_hills"}) {
+    SCOPED_TRACE(terrainId);
+    auto look = std::make_shared<level::CampaignLevelConfigData>(
+        level::LevelConfigData("", terrainId, nullptr, nullptr, false));
+    look->SetHasFort(true);
+    auto initData = std::make_shared<level::CampaignLevelInitData>(look, nullptr, nullptr, std::nullopt, 1);
+    auto level = Await(manager_->CreateLevel<level::CampaignLevel, level::CampaignLevelInitData>(initData));
+    ASSERT_NE(level, nullptr);
+    terrain::TerrainController* terrain = level->Terrain();
+    ASSERT_NE(terrain, nullptr);
+    auto* sides = dynamic_cast<teams::CampaignTeamManager*>(level->GetTeamManager());
+    ASSERT_NE(sides, nullptr) << "the campaign's sides place a fort at the fort position";
+    EXPECT_FLOAT_EQ(sides->Data().FortPosition, terrain->FortSplinePosition());
+    const vehicles::FortCreationData fort;
+    ASSERT_NE(sides->RightTeam().GetTeamPlacer(), nullptr);
+    EXPECT_FLOAT_EQ(sides->RightTeam().GetTeamPlacer()->GetVehiclePosition(fort, 0, 1), terrain->FortSplinePosition());
+    const terrain::MotionResolver& resolver = terrain->GetMotionResolver();
+    const engine::Vector3 ground = resolver.ResolvePosition(resolver.GetSplinePosition(terrain->FortSplinePosition()));
+    const foundation::Bounds& visible = terrain->BoundsHolder()->VisibleBounds();
+    EXPECT_GT(ground.y - visible.min.y, 8.0f) << "the fort's ground at " << ground.y << ", the view's bottom at "
+                                               << visible.min.y;
+    EXPECT_GT(visible.max.x - ground.x, 15.0f) << "ground to the fort's right in view";
+    Await(manager_->DestroyCurrentLevel());
+  }
 }
 
 TEST_F(ModeLevelsTest, TheCompetitionLevelRunsItsRevivalsAfterEachDeathAndHasItsTimerHubFirst) {

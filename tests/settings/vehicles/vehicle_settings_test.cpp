@@ -213,7 +213,10 @@ TEST(VehicleSettingsTest, OutOfRangeValuesFailWithThePathAndTheRange) {
       testing::RangeCase<Tanks>(R"({"Configs": {"t": {"BaseCommanderDmg": -18}}})",
                                 "Settings value at 'Configs.t.BaseCommanderDmg' is -18, allowed 0 or more."),
       testing::RangeCase<Tanks>(R"({"Configs": {"t": {"Armor": -0.5}}})",
-                                "Settings value at 'Configs.t.Armor' is -0.5, allowed 0 or more."),
+                                "Settings value at 'Configs.t.Armor' is -0.5, allowed from 0 to 1."),
+      // Armour that absorbs more than the whole hit would make the vehicle invulnerable.
+      testing::RangeCase<Forts>(R"({"Configs": {"fort": {"Armor": 1.5}}})",
+                                "Settings value at 'Configs.fort.Armor' is 1.5, allowed from 0 to 1."),
       testing::RangeCase<Tanks>(R"({"Configs": {"t": {"Speed": -2.4}}})",
                                 "Settings value at 'Configs.t.Speed' is -2.4, allowed 0 or more."),
       testing::RangeCase<Tanks>(R"({"Configs": {"t": {"StartFuelAmount": -1}}})",

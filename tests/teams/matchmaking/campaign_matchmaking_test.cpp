@@ -166,7 +166,7 @@ TEST_F(CampaignCustomVehiclesTest, AFortEntryIsOneFortWithCountTurretsAndAKamika
   EXPECT_EQ(fort->Level, 3);
   EXPECT_EQ(fort->TankType, settings::TankType::None);
   EXPECT_EQ(fort->HealthMultiplier, std::optional<float>(1.5f));
-  EXPECT_GE(fort->BaseHealth, 2500) << "the fort's remote health, raised by the entry's commander level";
+  EXPECT_GE(fort->BaseHealth, 1500) << "the fort's remote health, raised by the entry's commander level";
   ASSERT_EQ(fort->Weapons.size(), 1u);
   EXPECT_EQ(fort->Weapons[0].WeaponId, "cannon");
   EXPECT_EQ(dynamic_cast<const vehicles::FortCreationData*>(fort->GetCopy().get())->TurretsCount, 3)
@@ -189,17 +189,17 @@ TEST_F(CampaignCustomVehiclesTest, TheUnitConfigsAnswerTheirKindAndTheirRemoteNu
   ASSERT_NE(fort, nullptr);
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(fort->VehicleType(), settings::VehicleType::Fort);
-  EXPECT_EQ(fort->BaseTankHealth(), 1800);
+  EXPECT_EQ(fort->BaseTankHealth(), 1300);
   EXPECT_EQ(fort->BaseTankDamage(), 120);
-  EXPECT_FLOAT_EQ(fort->ArmorMultiplier(), 1.2f);
+  EXPECT_FLOAT_EQ(fort->ArmorMultiplier(), 0.2f);
   EXPECT_FLOAT_EQ(fort->Speed(), 0.0f);
   EXPECT_TRUE(fort->HasMutualTeamDamage());
   EXPECT_EQ(unit->VehicleType(), settings::VehicleType::Kamikadze);
-  EXPECT_FLOAT_EQ(unit->Speed(), 3.5f);
-  EXPECT_FLOAT_EQ(unit->FuelReductionRatio(), 3.5f) << "one unit of fuel per unit of ground at top speed";
+  EXPECT_FLOAT_EQ(unit->Speed(), 4.5f);
+  EXPECT_FLOAT_EQ(unit->FuelReductionRatio(), 4.5f) << "one unit of fuel per unit of ground at top speed";
   EXPECT_FLOAT_EQ(unit->StartFuelAmount(), 0.0f);
-  EXPECT_FLOAT_EQ(unit->MinMoveDistance(), 3.0f);
-  EXPECT_FLOAT_EQ(unit->MaxMoveDistance(), 8.0f);
+  EXPECT_FLOAT_EQ(unit->MinMoveDistance(), 6.0f);
+  EXPECT_FLOAT_EQ(unit->MaxMoveDistance(), 12.0f);
   EXPECT_EQ(unit->Rarity(), settings::TankRarity::Common);
   EXPECT_EQ(unit->InventoryType(), vehicles::InventoryType::Static);
 
@@ -213,7 +213,7 @@ TEST_F(CampaignCustomVehiclesTest, TheUnitConfigsAnswerTheirKindAndTheirRemoteNu
   vehicles::FortData fortData;
   EXPECT_THROW(fortData.SetConfig(unit), vehicles::VehicleDataException);
   fortData.SetConfig(fort);
-  EXPECT_FLOAT_EQ(fortData.ArmorMultiplier(), 1.2f);
+  EXPECT_FLOAT_EQ(fortData.ArmorMultiplier(), 0.2f);
   fortData.PresetArmorMultiplier = 0.5f;
   EXPECT_FLOAT_EQ(fortData.ArmorMultiplier(), 0.5f) << "the entry's armour wins";
 

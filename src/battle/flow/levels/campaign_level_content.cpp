@@ -1,6 +1,7 @@
 #include "battle/flow/levels/campaign_level_content.h"
 
 #include "battle/terrain/controller/terrain_manager.h"
+#include "teams/team_manager.h"
 #include "engine/scene/component_registry.h"
 
 namespace quillmoor::level {
@@ -31,6 +32,10 @@ bool CampaignLevelContentController::HasFort() const {
   auto initData = CampaignLevelInitData();
   auto config = initData ? initData->CampaignLevelConfigData() : nullptr;
   return config != nullptr && config->HasFort();
+}
+
+std::unique_ptr<teams::TeamManager> CampaignLevelContentController::CreateTeamManager() const {
+  return std::make_unique<teams::CampaignTeamManager>();
 }
 
 void CampaignLevelContentController::InitializeTerrainManager(const std::string& id,

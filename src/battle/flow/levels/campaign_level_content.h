@@ -2,8 +2,8 @@
 // The campaign level's content: the common content with the campaign's terrain load. The terrain is
 // the stage's (the prepared look carries the stage location's id); when the stage's first enemy
 // wave holds a fort, the right part of the ground is flattened and the vehicles' motion ends at the
-// terrain's fort position. Without campaign init data (a test's plain look) the terrain loads as in
-// the other modes.
+// terrain's fort position, where the stage's fort stands. Without campaign init data (a test's plain
+// look) the terrain loads as in the other modes.
 //
 // Scene fields: those of CommonLevelContentController, and "enemyTerrainHeight" (-30),
 // "flattenStartDistance" (0.5), "flattenEndDistance" (0.75) for the fort's ground.
@@ -39,6 +39,8 @@ class CampaignLevelContentController final : public CommonLevelContentController
  protected:
   void InitializeTerrainManager(const std::string& id, const foundation::ReferencesStorageString& storage,
                                 engine::Transform& levelRoot) override;
+  // A fort of the stage stands at the terrain's fort position.
+  std::unique_ptr<teams::TeamManager> CreateTeamManager() const override;
 
  private:
   terrain::CampaignTerrainManager* campaign_terrain_manager_ = nullptr;

@@ -398,6 +398,10 @@ void CommonLevelContentController::StartWeapons() {
   Step("weapons");
 }
 
+std::unique_ptr<teams::TeamManager> CommonLevelContentController::CreateTeamManager() const {
+  return std::make_unique<teams::TeamManager>();
+}
+
 void CommonLevelContentController::StartTeams(engine::Transform& levelRoot) {
   terrain::TerrainController* terrain = GetTerrainController();
   death_explosion_ = vehicles::MakeDeathExplosion(deathCraterRadius);
@@ -454,7 +458,7 @@ void CommonLevelContentController::StartTeams(engine::Transform& levelRoot) {
     }
   }
 
-  team_manager_ = std::make_unique<teams::TeamManager>();
+  team_manager_ = CreateTeamManager();
   team_manager_->tankControllerTemplate = controllerTemplate;
   // Until the battle screen's own views exist both sides show what the player's tank shows.
   vehicles::VehiclePresentationSettings shown;
@@ -491,6 +495,7 @@ void CommonLevelContentController::StartTeams(engine::Transform& levelRoot) {
   data.FxController = terrain->FxController();
   data.MotionResolver = &terrain->GetMotionResolver();
   data.Updater = updater_;
+  data.FortPosition = terrain->FortSplinePosition();
   team_manager_->Initialize(std::move(data));
 
   int number = 0;

@@ -227,6 +227,8 @@ class CommonLevelContentController : public engine::Component {
   // The battle's box manager, made on a child "Bonus Boxes" when the boxes start; a level with its
   // own kind of drop makes its own.
   virtual std::shared_ptr<BonusBoxManager> CreateBonusBoxManager();
+  // The battle's sides; a level whose stage may field a fort places it at the terrain's fort position.
+  virtual std::unique_ptr<teams::TeamManager> CreateTeamManager() const;
 
  private:
   void StartTerrain(engine::Transform& levelRoot);

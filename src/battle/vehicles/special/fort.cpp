@@ -1,6 +1,7 @@
 #include "battle/vehicles/special/fort.h"
 
 #include "battle/vehicles/ai/ai_exceptions.h"
+#include "battle/vehicles/special/fort_motion_controller.h"
 #include "battle/vehicles/special/kamikadze.h"
 
 #include <algorithm>
@@ -385,9 +386,9 @@ engine::Task<> FortAiPlanner::Plan(std::vector<VehicleController*> opponents, en
   chooser_ = std::make_unique<AiWeaponChooser>(*parameters_.aiConfig, *own->WeaponsInventory());
   MakeAimingPlanner(*target);
   chooser_->PrepareWeapons();
-  const float distance = own->SplinePosition();
-  const engine::Vector2 place = parameters_.TerrainSpline->GetPositionFromDistance(distance);
-  const engine::Vector2 normal = parameters_.TerrainSpline->GetNormalFromDistance(distance);
+  // Where the fort sits: on a slope that is below the ground point at its centre.
+  const engine::Vector2 place = own->GetTransform().GetPosition().XY();
+  const engine::Vector2 normal = parameters_.TerrainSpline->GetNormalFromDistance(own->SplinePosition());
   target_move_position_ = own->GetTransform().GetPosition().XY();
   while (chooser_->HasNextRandomWeapons()) {
     auto weapon = chooser_->GetNextRandomWeapon();
@@ -428,6 +429,7 @@ void RegisterSpecialVehicleComponents() {
   engine::ComponentRegistry::RegisterOnce<FortController>("FortController");
   engine::ComponentRegistry::RegisterOnce<KamikadzeController>("KamikadzeController");
   engine::ComponentRegistry::RegisterOnce<ShooterCollisionDetector>("ShooterCollisionDetector");
+  engine::ComponentRegistry::RegisterOnce<FortMotionController>("FortMotionController");
 }
 
 }  // namespace quillmoor::vehicles

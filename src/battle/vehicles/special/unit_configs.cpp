@@ -1,5 +1,7 @@
 #include "battle/vehicles/special/unit_configs.h"
 
+#include <cstdio>
+
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/entities/vehicle_loader.h"
 #include "battle/vehicles/special/fort.h"
@@ -131,7 +133,10 @@ void FortEntity::Initialize() {
   auto* fort = dynamic_cast<FortController*>(Controller());
   if (fort == nullptr) return;
   fort->InitializeTurrets(creation != nullptr ? creation->TurretsCount : 0);
-  engine::LogInfo(engine::Format("Fort {0} stands with {1} turrets", fort->VehicleId(), fort->TotalTurretsCount()));
+  char place[32];
+  std::snprintf(place, sizeof place, "%.2f", VehicleData() ? VehicleData()->StartPosition : 0.0f);
+  engine::LogInfo(engine::Format("Fort {0} stands with {1} turrets at {2} of the ground", fort->VehicleId(),
+                                 fort->TotalTurretsCount(), std::string(place)));
 }
 
 void KamikadzeEntity::Initialize() {

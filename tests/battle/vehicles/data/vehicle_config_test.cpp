@@ -252,7 +252,7 @@ TEST(VehicleDataTest, ConfigKindAndWeaponsAreGuarded) {
   ExpectThrowMessage<VehicleDataException>([&] { custom.SetConfig(MakeTankConfig("t", 1, InventoryType::Static)); },
                                            "Invalid config");
   custom.SetConfig(MakeCustomTankConfig("boss_crusher"));
-  EXPECT_FLOAT_EQ(1.5f, custom.ArmorMultiplier());
+  EXPECT_FLOAT_EQ(0.3f, custom.ArmorMultiplier());
   EXPECT_EQ(custom.TypedConfig(), custom.Config());
 }
 

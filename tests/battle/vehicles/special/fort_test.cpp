@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "battle/vehicles/ai/ai_configs.h"
 #include "contracts/device/game_service_interfaces.h"
 #include "device/sound/sound_config.h"
 #include "battle/contracts/weapons/damage.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/core/content.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/scene/serialization.h"
@@ -244,6 +247,20 @@ TEST_F(FortTest, AFortWithoutTurretsEndsItsActionAtOnce) {
   EXPECT_TRUE(act.IsCompletedSuccessfully());
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(fort->HasShootRequest);
+}
+
+// Each shipped fort hurts what it hits and can be hurt: a record without damage made a fort whose
+// shells took nothing, and armour of the whole hit or more one that never died.
+TEST(FortContentTest, TheGamesFortsHurtWhatTheyHitAndCanBeHurt) {
+  const auto json =
+      engine::ReadContentJson(std::filesystem::path(QM_CONTENT_DIR) / "settings/Balance/VehicleConfigs/Fort.json");
+  ASSERT_TRUE(json.contains("Configs"));
+  ASSERT_FALSE(json["Configs"].empty());
+  for (const auto& [id, record] : json["Configs"].items()) {
+    EXPECT_GT(record.value("BaseDmg", 0.0), 0.0) << id;
+    EXPECT_LT(record.value("Armor", 1.0), 1.0) << id;
+    EXPECT_GT(record.value("BaseHP", 0.0), 0.0) << id;
+  }
 }
 
 }  // namespace
