@@ -485,7 +485,7 @@ void TankDuel::Update() {
     if (Input::GetKeyDown(KeyCode::Tab)) SelectNextWeapon();
     // Boosters: heal and protect the left team, strike the nearest enemy. One from stock only
     // when it did something.
-    for (const auto [key, kind] : {std::pair{KeyCode::H, 'H'}, std::pair{KeyCode::P, 'P'}, std::pair{KeyCode::B, 'B'}})
+    for (const auto& [key, kind] : {std::pair{KeyCode::H, 'H'}, std::pair{KeyCode::P, 'P'}, std::pair{KeyCode::B, 'B'}})
       if (Input::GetKeyDown(key) && !RequestBooster(kind)) engine::LogInfo("The booster changed nothing");
     // Only a change of the held key starts or ends a drive (an empty tank is told once).
     const bool left = Input::GetKey(KeyCode::Left) || Input::GetKey(KeyCode::A);

@@ -39,7 +39,7 @@ HudKeyShortcuts::Keys HudKeyShortcuts::ReadKeyboard() {
   for (int i = 0; i < 9; ++i)
     if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) keys.cell = i;
   keys.nextCell = Input::GetKeyDown(KeyCode::Tab);
-  for (const auto [key, kind] : {std::pair{KeyCode::H, 'H'}, std::pair{KeyCode::P, 'P'}, std::pair{KeyCode::B, 'B'}})
+  for (const auto& [key, kind] : {std::pair{KeyCode::H, 'H'}, std::pair{KeyCode::P, 'P'}, std::pair{KeyCode::B, 'B'}})
     if (Input::GetKeyDown(key)) keys.booster = kind;
   const bool left = Input::GetKey(KeyCode::Left) || Input::GetKey(KeyCode::A);
   const bool right = Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::D);

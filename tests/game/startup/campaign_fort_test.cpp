@@ -32,6 +32,7 @@
 #include "game/startup/game_battle_loop.h"
 #include "game/startup/game_flow_bridges.h"
 #include "game/startup/game_startup.h"
+#include "start_until_ready.h"
 #include "support/frame_capture.h"
 #include "support/log_capture.h"
 
@@ -67,15 +68,7 @@ TEST(CampaignFortPixelTest, OnItsTurnTheFortItsTurretsAndTheGroundRoundItAreInVi
     std::string failure;
     GameBattleLoop loop(1, [&](const std::string& why) { failure = why; });
     loop.SetGameMode(settings::GameMode::Campaign);
-    bool done = false, ok = false;
-    std::string message;
-    startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string& text) {
-      done = true;
-      ok = success;
-      message = text;
-    });
-    for (int i = 0; i < 600 && !done; ++i) app.RunOneFrame();
-    ASSERT_TRUE(done && ok) << message;
+    ASSERT_TRUE(StartUntilReady(startup));
     auto manager = foundation::CachedServices::LevelManager();
     ASSERT_NE(manager, nullptr);
 

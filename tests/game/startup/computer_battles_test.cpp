@@ -36,6 +36,7 @@
 #include "game/startup/game_battle_loop.h"
 #include "game/startup/game_flow_bridges.h"
 #include "game/startup/game_startup.h"
+#include "start_until_ready.h"
 #include "support/log_capture.h"
 #include "teams/team_manager.h"
 
@@ -96,16 +97,7 @@ TEST(ComputerBattlesTest, BattlesThroughTheLevelManagerPlayToTheirResultAndLeave
     GameFlowBridges bridges;
     std::string failure;
     GameBattleLoop loop(count, [&](const std::string& why) { failure = why; });
-    bool done = false, ok = false;
-    std::string message;
-    startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string& text) {
-      done = true;
-      ok = success;
-      message = text;
-    });
-    // The start is done once the flow reaches the main screen, a few frames on.
-    for (int i = 0; i < 600 && !done; ++i) app.RunOneFrame();
-    ASSERT_TRUE(done && ok) << message;
+    ASSERT_TRUE(StartUntilReady(startup));
     auto manager = foundation::CachedServices::LevelManager();
     ASSERT_NE(manager, nullptr);
     // Each level as it starts: its sides, and its finish with the teams' result at that moment.

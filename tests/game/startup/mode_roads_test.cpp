@@ -35,6 +35,7 @@
 #include "game/startup/game_battle_loop.h"
 #include "game/startup/game_flow_bridges.h"
 #include "game/startup/game_startup.h"
+#include "start_until_ready.h"
 #include "support/log_capture.h"
 #include "teams/team_manager.h"
 
@@ -136,15 +137,7 @@ void PlayRoad(const ModeRoad& road, const std::filesystem::path& data, int stage
     std::string failure;
     GameBattleLoop loop(1, [&](const std::string& why) { failure = why; });
     loop.SetGameMode(road.mode);
-    bool done = false, ok = false;
-    std::string message;
-    startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string& text) {
-      done = true;
-      ok = success;
-      message = text;
-    });
-    for (int i = 0; i < 600 && !done; ++i) engine::Application::Instance().RunOneFrame();
-    ASSERT_TRUE(done && ok) << message;
+    ASSERT_TRUE(StartUntilReady(startup));
     auto manager = foundation::CachedServices::LevelManager();
     ASSERT_NE(manager, nullptr);
     auto stagePrefs = foundation::CachedServices::PlayerPrefs()->CampaignModePrefs();

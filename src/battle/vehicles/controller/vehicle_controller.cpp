@@ -419,7 +419,6 @@ std::shared_ptr<const weapons::ITrajectoryPredictable> VehicleController::Select
 void VehicleController::ConfigureTrajectory() {
   if (!weapons_inventory_ || !aimTrajectoriesContainer.Get()) return;
   const TrajectoryByType pair = SelectedWeaponTrajectory(*aimTrajectoriesContainer.Get());
-  const auto& selected = weapons_inventory_->SelectedWeaponTemplate();
   const engine::Vector2 aim = current_aim_handler_ ? current_aim_handler_->WorldAimVector() : aim_vector_;
   current_aim_handler_ = pair.aimHandler;
   current_aim_trajectory_ = pair.aimTrajectory;
