@@ -1,9 +1,11 @@
 #include "battle/terrain/color_schemes_config.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/core/content.h"
+#include "engine/core/random.h"
 #include "engine/scene/serialization.h"
 #include "foundation/assets/asset_registries.h"
 
@@ -11,7 +13,8 @@ namespace quillmoor::terrain {
 namespace {
 
 std::mt19937& SharedRandom() {
-  static std::mt19937 random{std::random_device{}()};
+  // Seeded from the shared random source, so a seeded run repeats its colour picks.
+  static std::mt19937 random{static_cast<std::mt19937::result_type>(engine::Random::Range(0, std::numeric_limits<int>::max()))};
   return random;
 }
 

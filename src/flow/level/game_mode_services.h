@@ -6,6 +6,7 @@
 // or a value out of range, stops the start naming the file and the field.
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -14,6 +15,7 @@
 #include "contracts/flow/service_interfaces.h"
 #include "settings/campaign/campaign_level_configs_container.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "framework/startup/init_queue_service_attribute.h"
 #include "framework/startup/initializable_service.h"
 
@@ -75,7 +77,8 @@ class GameModeServiceStandIn : public engine::Object, public TInterface, public 
 
  private:
   GameModeConfig config_;
-  std::mt19937 random_{std::random_device{}()};
+  // Seeded from the shared random source, so a seeded run repeats its wind draws.
+  std::mt19937 random_{static_cast<std::mt19937::result_type>(engine::Random::Range(0, std::numeric_limits<int>::max()))};
 };
 
 #define QM_MODE_SERVICE(Class, Interface, Mode)                                           \
