@@ -128,7 +128,6 @@ GameBattleLoop::GameBattleLoop(int computerBattles, std::function<void(const std
     using Overrides = foundation::OverrideDevContentProperties;
     saved_player_controlled_left_ = Overrides::isPlayerControlledLeftTank();
     saved_left_difficulty_ = Overrides::LeftAiDifficulty();
-    overrides_set_ = true;
     Overrides::isPlayerControlledLeftTank() = false;
     if (!Overrides::LeftAiDifficulty()) Overrides::LeftAiDifficulty() = kComputerLeftDifficulty;
   }
@@ -162,7 +161,7 @@ void GameBattleLoop::HandleResultShown() {
 GameBattleLoop::~GameBattleLoop() {
   // The computer's hold on the left side ends with these battles: a later game in this process
   // (a test's next road) plays it as it was.
-  if (overrides_set_) {
+  if (computer_battles_ > 0) {
     using Overrides = foundation::OverrideDevContentProperties;
     Overrides::isPlayerControlledLeftTank() = saved_player_controlled_left_;
     Overrides::LeftAiDifficulty() = saved_left_difficulty_;

@@ -93,7 +93,6 @@ class GameBattleLoop {
   int post_turn_token_ = 0;
   int rounds_ = 0;
   // The developer overrides the computer battles set, as they were before, for the destructor.
-  bool overrides_set_ = false;
   std::optional<bool> saved_player_controlled_left_;
   std::optional<int> saved_left_difficulty_;
 };
