@@ -32,6 +32,7 @@
 #include "engine/scene/scene_manager.h"
 #include "framework/startup/initialization_queue.h"
 #include "game/startup/game_startup.h"
+#include "start_until_ready.h"
 #include "support/log_capture.h"
 #include "teams/ai/ai_manager.h"
 #include "teams/duel/duel_ai.h"
@@ -140,14 +141,7 @@ TEST(AiDuelSoakTest, SeededComputerDuelsOnTheGameLineUpNeverStall) {
   ASSERT_TRUE(app.Start({.headless = true, .maxFrames = -1}));
   {
     GameStartup startup({QM_CONTENT_DIR, data, "ai_duel"});
-    bool done = false, ok = false;
-    std::string message;
-    startup.Start(framework::InitializationQueue::Instance(), [&](bool success, const std::string& text) {
-      done = true;
-      ok = success;
-      message = text;
-    });
-    ASSERT_TRUE(done && ok) << message;
+    ASSERT_TRUE(StartUntilReady(startup));
     for (int seed = firstSeed; seed < firstSeed + duels; ++seed) {
       // The duel the start opened (or the last seed's) goes; a fresh one is loaded with this seed.
       if (auto old = engine::GameObject::Find("Tank Duel"))
