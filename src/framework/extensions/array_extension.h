@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/guid.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 
@@ -161,17 +160,21 @@ class ArrayExtension {
   }
 
   // `count` clamped to 1..size distinct elements in a uniformly random order (empty for an empty list).
+  // Drawn from the engine's random source (a partial Fisher-Yates), so a seeded run picks the same.
   template <class T>
   static std::vector<T> RandomObjects(const std::vector<T>& sequence, int count) {
     const int size = static_cast<int>(sequence.size());
+    if (size == 0) return {};
     count = std::max(1, std::min(count, size));
-    std::vector<std::pair<engine::Guid, std::size_t>> keys;
-    keys.reserve(sequence.size());
-    for (std::size_t i = 0; i < sequence.size(); ++i) keys.emplace_back(engine::Guid::NewGuid(), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> order(sequence.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::vector<T> result;
-    for (std::size_t i = 0; i < keys.size() && static_cast<int>(i) < count; ++i)
-      result.push_back(sequence[keys[i].second]);
+    result.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const int pick = engine::Random::Range(i, size);
+      std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(pick)]);
+      result.push_back(sequence[order[static_cast<std::size_t>(i)]]);
+    }
     return result;
   }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <set>
@@ -108,6 +109,30 @@ TEST(ArrayExtensionTest, RandomPicks) {
     EXPECT_EQ(std::set<int>(picked.begin(), picked.end()).size(), picked.size());
   }
   EXPECT_TRUE(ArrayExtension::RandomObjects(Ints{}, 3).empty());
+}
+
+// The computer's weapons are picked this way: a seeded run must pick the same ones in the same
+// order, and every ordered pick must stay possible.
+TEST(ArrayExtensionTest, RandomObjectsFollowTheSeededSource) {
+  const Ints ten{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  for (const std::uint32_t seed : {1u, 7u, 12345u}) {
+    engine::Random::Seed(seed);
+    const Ints first = ArrayExtension::RandomObjects(ten, 4);
+    const int after = engine::Random::Range(0, 1000000);
+    engine::Random::Seed(seed);
+    EXPECT_EQ(ArrayExtension::RandomObjects(ten, 4), first) << "seed " << seed;
+    EXPECT_EQ(engine::Random::Range(0, 1000000), after) << "seed " << seed << ": another number of draws";
+  }
+  // Two of four in order: 12 outcomes, each reached from one seed's run.
+  engine::Random::Seed(5);
+  std::set<Ints> picks;
+  for (int i = 0; i < 600; ++i) {
+    const Ints pick = ArrayExtension::RandomObjects(Ints{1, 2, 3, 4}, 2);
+    ASSERT_EQ(pick.size(), 2u);
+    ASSERT_NE(pick[0], pick[1]);
+    picks.insert(pick);
+  }
+  EXPECT_EQ(picks.size(), 12u);
 }
 
 TEST(ArrayExtensionTest, ShuffleFromTheEnd) {
