@@ -315,15 +315,25 @@ void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data
   ResetSlots();
 }
 
+std::uint64_t SkeletonAnimation::NextPoseStamp() noexcept {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+void SkeletonAnimation::MarkPoseChanged() noexcept {
+  pose_dirty_ = true;
+  pose_stamp_.value = NextPoseStamp();
+}
+
 void SkeletonAnimation::ReplaceEntry() {
   ++generation_;
   on_entry_complete_.clear();
-  pose_dirty_ = true;
+  MarkPoseChanged();
 }
 
 void SkeletonAnimation::ResetSlots() {
   ++skin_generation_;
-  pose_dirty_ = true;
+  MarkPoseChanged();
   slots_.clear();
   if (!data_) return;
   const SkeletonSkinData* skin = data_->FindSkin(skin_);
@@ -395,7 +405,7 @@ void SkeletonAnimation::SetTrackTime(int trackIndex, float seconds) {
     cycle_time_ = std::min(seconds, duration);
   }
   fresh_cycle_ = cycle_time_ == 0.0f;
-  pose_dirty_ = true;
+  MarkPoseChanged();
   // A handler that moves the time stops the step that called it.
   ++generation_;
 }
@@ -431,12 +441,12 @@ int SkeletonAnimation::RequireSlot(std::string_view name) const {
 
 void SkeletonAnimation::SetSlotVisible(std::string_view slot, bool visible) {
   slots_[static_cast<std::size_t>(RequireSlot(slot))].visible = visible;
-  pose_dirty_ = true;
+  MarkPoseChanged();
 }
 
 void SkeletonAnimation::SetSlotTint(std::string_view slot, Color tint) {
   slots_[static_cast<std::size_t>(RequireSlot(slot))].tint = tint;
-  pose_dirty_ = true;
+  MarkPoseChanged();
 }
 
 const std::vector<SlotPose>& SkeletonAnimation::GetSlotPoses() const {
@@ -618,7 +628,7 @@ void SkeletonAnimation::SetBoneRotation(std::string_view name, float degrees) {
   const auto index = static_cast<std::size_t>(RequireBone(name));
   bone_rotations_[index] = degrees;
   aims_[index] = std::numeric_limits<float>::quiet_NaN();
-  pose_dirty_ = true;
+  MarkPoseChanged();
 }
 
 void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
@@ -634,19 +644,26 @@ void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
     return;
   rotation = wrapped;
   aim = skeletonDegrees;
-  pose_dirty_ = true;
+  MarkPoseChanged();
 }
 
 void SkeletonAnimation::SetBoneWorldDirection(std::string_view name, Vector2 direction) {
   const int index = RequireBone(name);
   if (direction.SqrMagnitude() <= 0.0f) return;
+  const bool placed = TryGetGameObject() != nullptr;
+  const std::uint64_t chain = placed ? GetTransform().ChainStamp() : 0;
+  // The same aim at the same bone while neither the pose nor the object moved would come out as it
+  // did: the bone already holds it.
+  const WorldAim asked{index, std::bit_cast<std::uint64_t>(direction), chain, pose_stamp_.value};
+  if (last_world_aim_ == asked) return;
   Vector2 local = direction;
-  if (TryGetGameObject() != nullptr) {
+  if (placed) {
     const Vector3 inverse = GetTransform().InverseTransformVector(Vector3(direction.x, direction.y, 0.0f));
     local = {inverse.x, inverse.y};
   }
   if (local.SqrMagnitude() <= 0.0f) return;
   AimBone(index, std::atan2(local.y, local.x) / kRadians);
+  last_world_aim_ = WorldAim{index, asked.direction, chain, pose_stamp_.value};
 }
 
 std::optional<Vector2> SkeletonAnimation::GetBoneRight(std::string_view name) const {
@@ -678,7 +695,7 @@ std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(std::string_view
 void SkeletonAnimation::ResetPose() {
   bone_rotations_.clear();
   aims_.clear();
-  pose_dirty_ = true;
+  MarkPoseChanged();
   if (!data_) return;
   for (const auto& bone : data_->GetBones()) bone_rotations_.push_back(bone.rotation);
   aims_.assign(bone_rotations_.size(), std::numeric_limits<float>::quiet_NaN());
@@ -785,7 +802,7 @@ void SkeletonAnimation::Advance(float seconds) {
   if (!track_) return;
   // Time moves the pose only through keyed timelines or a blend in progress: a tank idling on an
   // unkeyed animation keeps its pose from frame to frame.
-  if (mixing_from_ || !track_->animation->bones.empty() || !track_->animation->slots.empty()) pose_dirty_ = true;
+  if (mixing_from_ || !track_->animation->bones.empty() || !track_->animation->slots.empty()) MarkPoseChanged();
   if (mixing_from_) {
     // The old entry runs on under the new one until the blend is done; it fires nothing.
     mixing_from_->trackTime += std::max(seconds * mixing_from_->timeScale, 0.0f);

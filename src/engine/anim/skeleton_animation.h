@@ -318,6 +318,9 @@ class SkeletonAnimation : public Component {
   std::optional<Vector2> GetBoneWorldDirection(std::string_view name) const;
   // Back to the rest rotations.
   void ResetPose();
+  // Taken anew (from a process-wide counter, never repeated) whenever anything the pose is made
+  // from changes: while it reads the same, every bone and slot stands as it did.
+  std::uint64_t PoseStamp() const noexcept { return pose_stamp_.value; }
   // The setup pose: rest rotations (aims ended) and every slot at its skin's rest attachment,
   // shown and untinted. The track keeps playing and poses again from the next step.
   void SetToSetupPose();
@@ -355,6 +358,19 @@ class SkeletonAnimation : public Component {
   int RequireSlot(std::string_view name) const;
   // Recomputes bones and slots when something changed since the last pose.
   void EnsurePose() const;
+  // The pose is made again on demand, under a new stamp.
+  void MarkPoseChanged() noexcept;
+  static std::uint64_t NextPoseStamp() noexcept;
+  // A copied skeleton takes a stamp of its own, so no two skeletons ever share one.
+  struct Stamp {
+    std::uint64_t value = NextPoseStamp();
+    Stamp() = default;
+    Stamp(const Stamp&) noexcept {}
+    Stamp& operator=(const Stamp&) noexcept {
+      value = NextPoseStamp();
+      return *this;
+    }
+  };
   // The entry's keyed values at its time: added rotation, added translation, scale factor per
   // bone, colour per slot (unkeyed: 0, 0, 1, white).
   void Sample(const TrackEntry& entry, std::vector<float>& rotate, std::vector<Vector2>& translate,
@@ -396,6 +412,17 @@ class SkeletonAnimation : public Component {
 
   // The pose, made on demand; buffers are kept between frames.
   mutable bool pose_dirty_ = true;
+  Stamp pose_stamp_;
+  // The last SetBoneWorldDirection that aimed a bone: its bone, direction (bits), the object's
+  // chain stamp and the pose stamp it left.
+  struct WorldAim {
+    int bone = -1;
+    std::uint64_t direction = 0;
+    std::uint64_t chain = 0;
+    std::uint64_t pose = 0;
+    bool operator==(const WorldAim&) const = default;
+  };
+  WorldAim last_world_aim_;
   mutable std::vector<BoneWorld> worlds_;
   mutable std::vector<SlotPose> slot_poses_;
   mutable std::vector<float> rotate_, rotate_from_;

@@ -77,6 +77,12 @@ void BaseAimTrajectory::CustomUpdate(float deltaTime) {
   }
 }
 
+bool BaseAimTrajectory::IsHiddenByAnchor() const {
+  if (alpha_multiplier_ != 0.0f) return false;
+  const engine::GameObject* anchor = trajectory_anchor_.Get();
+  return anchor != nullptr && !anchor->IsActiveInHierarchy();
+}
+
 engine::Vector3 BaseAimTrajectory::WithAnchorZ(engine::Vector3 position) const {
   if (anchors_ != nullptr) position.z = anchors_->GetPositionZ(anchor_type_);
   return position;

@@ -75,6 +75,10 @@ class BaseAimTrajectory : public engine::Component {
 
   // `position` with the z of anchorType when an anchors container is set.
   engine::Vector3 WithAnchorZ(engine::Vector3 position) const;
+  // True while the preview has an anchor that is not active in the hierarchy and its alpha
+  // multiplier is 0: nothing under the anchor is drawn, and whatever the preview would colour now
+  // comes out transparent.
+  bool IsHiddenByAnchor() const;
   void HideSilently();
   void OnDestroy() override;
 

@@ -63,6 +63,11 @@ float DottyTrajectory::DotTimeInterval(float aimLength) const {
 void DottyTrajectory::UpdateTrajectory(float deltaTime) {
   index_offset_ += dots_speed_multiplier_ * deltaTime;
   if (index_offset_ >= HalfIndex) index_offset_ = -HalfIndex;
+  // The side's other previews wait hidden all turn: their dots stay as the hide left them
+  // (transparent) until the preview shows, and the crawl goes on. Placed now, they would come out
+  // transparent all the same.
+  if (dots_hidden_ && IsHiddenByAnchor()) return;
+  dots_hidden_ = false;
 
   IAimSource* source = AimSource();
   const engine::Vector2 aim = source->AimVector();
@@ -71,6 +76,8 @@ void DottyTrajectory::UpdateTrajectory(float deltaTime) {
   const float interval = DotTimeInterval(aimLength);
   const engine::Vector3 start = source->AimStartPoint();
   const weapons::ITrajectoryPredictable* weapon = SelectedWeapon();
+  // Resolved once for all the dots (a weapon template would look its motion up again per dot).
+  const weapons::ITrajectoryPredictable* predictor = weapon != nullptr ? weapon->Predictor() : nullptr;
   // The dots share a parent: its world-to-local mapping is taken once a frame, not once a dot.
   const engine::Transform* parent = nullptr;
   engine::Vector3 origin, axisX, axisY, axisZ;
@@ -86,7 +93,9 @@ void DottyTrajectory::UpdateTrajectory(float deltaTime) {
     if (i >= dots_at_minimum_strength_ && !object.IsActiveSelf()) object.SetActive(true);
     const float b = static_cast<float>(i) + HalfIndex + index_offset_;
     engine::Vector3 position = start;
-    if (weapon != nullptr) position += weapon->PredictTrajectoryAtTime(interval * b, aim, engine::Vector2::Zero());
+    if (weapon != nullptr)
+      position += predictor != nullptr ? predictor->PredictTrajectoryAtTime(interval * b, aim, engine::Vector2::Zero())
+                                       : engine::Vector3{};
     engine::Transform& transform = dot->GetTransform();
     const engine::Vector3 placed = WithAnchorZ(position);
     if (const engine::Transform* own = transform.GetParent()) {
@@ -118,6 +127,7 @@ void DottyTrajectory::HideCompletely() {
     color.a = AlphaMultiplier();
     dot->SetColor(color);
   }
+  dots_hidden_ = AlphaMultiplier() == 0.0f;
 }
 
 }  // namespace quillmoor::vehicles

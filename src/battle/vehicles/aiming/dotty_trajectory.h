@@ -38,7 +38,10 @@ class DottyTrajectory final : public BaseAimTrajectory {
   float DotTimeInterval(float aimLength) const;
 
   const std::vector<std::shared_ptr<engine::SpriteRenderer>>& Dots() const noexcept { return dots_; }
-  void SetDots(std::vector<std::shared_ptr<engine::SpriteRenderer>> dots) { dots_ = std::move(dots); }
+  void SetDots(std::vector<std::shared_ptr<engine::SpriteRenderer>> dots) {
+    dots_ = std::move(dots);
+    dots_hidden_ = false;
+  }
   float IndexOffset() const noexcept { return index_offset_; }
   void SetDotsSpeedMultiplier(float value) noexcept { dots_speed_multiplier_ = value; }
   void SetDotsAtMinimumStrength(std::int32_t value) noexcept { dots_at_minimum_strength_ = value; }
@@ -83,6 +86,8 @@ class DottyTrajectory final : public BaseAimTrajectory {
   float index_offset_ = -HalfIndex;
   engine::Color current_start_color_{1.0f, 1.0f, 1.0f, 0.0f};
   engine::Color current_end_color_ = engine::Color::White();
+  // Every dot was made transparent by the last hide and none placed since.
+  bool dots_hidden_ = false;
 };
 
 }  // namespace quillmoor::vehicles

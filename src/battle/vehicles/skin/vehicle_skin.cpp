@@ -212,6 +212,20 @@ void VehicleSkinBase::SetMuzzleAngle(engine::Vector2 aimVector) {
 
 void VehicleSkinBase::SyncAnchors() {
   if (!skeleton_) return;
+  engine::Transform* spawn = weapon_spawn_anchor_.Get();
+  engine::Transform* death = death_explosion_anchor_.Get();
+  const engine::GameObject* body = skeleton_->TryGetGameObject();
+  // The side's tanks are re-aimed every frame with the same aim: the anchors stay where they are
+  // while the pose, the skeleton's placement, each anchor and the bones named are as they were
+  // at the last placement. Any of them changing (a keyed animation moves the pose every frame)
+  // places them again.
+  AnchorsSync& last = anchors_sync_;
+  if (last.valid && body != nullptr && last.skeleton == skeleton_.get() && last.pose == skeleton_->PoseStamp() &&
+      last.skeletonChain == body->GetTransform().ChainStamp() && last.spawn == spawn &&
+      (spawn == nullptr || last.spawnChain == spawn->ChainStamp()) && last.death == death &&
+      (death == nullptr || last.deathChain == death->ChainStamp()) && last.muzzleBone == muzzleBone &&
+      last.deathBone == deathExplosionBone)
+    return;
   auto place = [this](engine::Transform* anchor, const std::string& bone, bool turn) {
     if (anchor == nullptr || bone.empty()) return;
     auto position = skeleton_->GetBoneWorldPosition(bone);
@@ -226,8 +240,20 @@ void VehicleSkinBase::SyncAnchors() {
       anchor->SetPosition(placed);
     }
   };
-  place(weapon_spawn_anchor_.Get(), muzzleBone, true);
-  place(death_explosion_anchor_.Get(), deathExplosionBone, false);
+  place(spawn, muzzleBone, true);
+  place(death, deathExplosionBone, false);
+  last.valid = body != nullptr;
+  if (!last.valid) return;
+  // Taken after placing: the placement's own stamps are part of what it left.
+  last.skeleton = skeleton_.get();
+  last.pose = skeleton_->PoseStamp();
+  last.skeletonChain = body->GetTransform().ChainStamp();
+  last.spawn = spawn;
+  last.spawnChain = spawn != nullptr ? spawn->ChainStamp() : 0;
+  last.death = death;
+  last.deathChain = death != nullptr ? death->ChainStamp() : 0;
+  last.muzzleBone = muzzleBone;
+  last.deathBone = deathExplosionBone;
 }
 
 engine::Transform* VehicleSkinBase::DeathExplosionAnchor() const { return death_explosion_anchor_.Get(); }

@@ -224,6 +224,25 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
  private:
   // Puts the bone-following anchors on their bones.
   void SyncAnchors();
+  // What the anchors were last placed from. A copied skin starts without it.
+  struct AnchorsSync {
+    bool valid = false;
+    const engine::SkeletonAnimation* skeleton = nullptr;
+    std::uint64_t pose = 0;
+    std::uint64_t skeletonChain = 0;
+    const engine::Transform* spawn = nullptr;
+    std::uint64_t spawnChain = 0;
+    const engine::Transform* death = nullptr;
+    std::uint64_t deathChain = 0;
+    std::string muzzleBone;
+    std::string deathBone;
+    AnchorsSync() = default;
+    AnchorsSync(const AnchorsSync&) {}
+    AnchorsSync& operator=(const AnchorsSync&) {
+      valid = false;
+      return *this;
+    }
+  };
   void ForgetCompletionCallbacks();
 
   std::shared_ptr<engine::Renderer> renderer_;
@@ -241,6 +260,7 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
   terrain::TerrainFxController* fx_controller_ = nullptr;
   std::shared_ptr<engine::Renderer> registered_renderer_;
   std::vector<int> completion_ids_;
+  AnchorsSync anchors_sync_;
 };
 
 using VehicleSkin = VehicleSkinBase;

@@ -21,15 +21,19 @@ void Weapon::Describe(engine::ComponentType<Weapon>& type) {
       .Operation("PrepareToDestroy", &Weapon::PrepareToDestroy);
 }
 
-engine::Vector3 Weapon::PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
-                                                engine::Vector2 additionalForce) const {
+const ITrajectoryPredictable* Weapon::Predictor() const {
   auto motion = MainMotion();
   if (motion.get() != predicted_motion_seen_ || predicted_motion_.expired()) {
     predicted_motion_ = motion;
     predicted_motion_seen_ = motion.get();
     predictable_ = dynamic_cast<const ITrajectoryPredictable*>(motion.get());
   }
-  const ITrajectoryPredictable* predictable = predictable_;
+  return predictable_;
+}
+
+engine::Vector3 Weapon::PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
+                                                engine::Vector2 additionalForce) const {
+  const ITrajectoryPredictable* predictable = Predictor();
   return predictable != nullptr ? predictable->PredictTrajectoryAtTime(time, aimVector, additionalForce)
                                 : engine::Vector3{};
 }

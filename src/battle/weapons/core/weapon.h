@@ -63,6 +63,8 @@ class Weapon final : public engine::Component,
   // The main motion's prediction (zero without a predictable main motion). Works on templates.
   engine::Vector3 PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
                                           engine::Vector2 additionalForce) const override;
+  // The main motion's prediction side (null without a predictable main motion).
+  const ITrajectoryPredictable* Predictor() const override;
 
   // What a spawned copy of this weapon would predict once given `settings` and `bonus` (a template
   // never gets them, so its own prediction is the authored motion's). Null: the main motion's

@@ -122,6 +122,9 @@ class ITrajectoryPredictable {
   virtual ~ITrajectoryPredictable() = default;
   virtual engine::Vector3 PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
                                                   engine::Vector2 additionalForce) const = 0;
+  // What answers PredictTrajectoryAtTime now, for a caller asking for many points at once (null:
+  // every point is zero). Valid while the object's components stay as they are.
+  virtual const ITrajectoryPredictable* Predictor() const { return this; }
 };
 
 }  // namespace quillmoor::weapons

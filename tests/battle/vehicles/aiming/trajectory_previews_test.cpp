@@ -140,6 +140,38 @@ TEST_F(PreviewTest, CrawlPhaseWrapsOnTheFrameItReachesHalf) {
   }
 }
 
+// A preview hidden behind its anchor keeps its dots transparent and lets the crawl go on; the
+// first update once shown leaves every dot it shows as a preview shown all along would have it.
+TEST_F(PreviewTest, AHiddenPreviewCatchesUpOnItsFirstUpdateShown) {
+  auto hidden = MakeDotty(7);
+  auto shown = MakeDotty(7);
+  for (auto* preview : {hidden.get(), shown.get()}) preview->Initialize(&arc_, &source_, true);
+  shown->ShowForced();
+  const Vector2 aims[] = {{0.6f, 0.8f}, {0.2f, 0.3f}, {-0.9f, 0.4f}};
+  for (const Vector2 aim : aims) {
+    source_.aim = aim;
+    for (auto* preview : {hidden.get(), shown.get()}) preview->CustomUpdate(0.15f);
+    EXPECT_FALSE(hidden->TrajectoryAnchor()->IsActiveSelf());
+    for (const auto& dot : hidden->Dots()) EXPECT_FLOAT_EQ(dot->GetColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(hidden->IndexOffset(), shown->IndexOffset());
+  }
+  hidden->ShowForced();
+  source_.aim = {0.5f, 0.7f};
+  for (auto* preview : {hidden.get(), shown.get()}) preview->CustomUpdate(0.15f);
+  ASSERT_EQ(ActiveDots(*hidden), ActiveDots(*shown));
+  for (std::size_t i = 0; i < shown->Dots().size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& a = *hidden->Dots()[i];
+    const auto& b = *shown->Dots()[i];
+    ASSERT_EQ(a.GetGameObject().IsActiveSelf(), b.GetGameObject().IsActiveSelf());
+    if (!b.GetGameObject().IsActiveSelf()) continue;
+    EXPECT_EQ(a.GetTransform().GetPosition(), b.GetTransform().GetPosition());
+    EXPECT_EQ(a.GetTransform().GetLocalScale(), b.GetTransform().GetLocalScale());
+    EXPECT_EQ(a.GetColor(), b.GetColor());
+  }
+  EXPECT_GT(hidden->Dots()[2]->GetColor().a, 0.0f);
+}
+
 // Show fades in on the game clock after the appear delay; OnShown comes at once. A forced hide
 // during the fade stops it for good.
 TEST_F(PreviewTest, ShowFadesInOnTheSteppedClockAndHideForcedStopsIt) {

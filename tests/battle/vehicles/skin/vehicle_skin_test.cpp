@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,77 @@ TEST_F(VehicleSkinTest, AimBoneFollowsTheAimAsDrawnAndCarriesTheSpawnAnchor) {
   // A zero aim keeps the last one.
   skin_->SetMuzzleAngle({0.0f, 0.0f});
   EXPECT_NEAR(skin_->Skeleton()->GetBoneWorldDirection("gun")->y, -1.0f, 1e-4f);
+}
+
+// The duel re-aims every tank of the acting side with the same aim every frame. Whatever moves the
+// bones meanwhile (a keyed animation, the tank, the anchor itself, another bone named) still
+// carries the anchors: after each re-aim they stand on their bones, the gun along the aim.
+TEST_F(VehicleSkinTest, AHeldAimKeepsTheAnchorsOnTheirBonesWhileTheyMove) {
+  const Vector2 aim{2.0f, 1.0f};
+  engine::Transform& spawn = *skin_->WeaponSpawnAnchor();
+  engine::Transform& death = *skin_->DeathExplosionAnchor();
+  auto expectOnBones = [&](const char* muzzleBone) {
+    const auto muzzle = skin_->Skeleton()->GetBoneWorldPosition(muzzleBone);
+    const auto blast = skin_->Skeleton()->GetBoneWorldPosition("death_explosion");
+    ASSERT_TRUE(muzzle.has_value());
+    ASSERT_TRUE(blast.has_value());
+    EXPECT_NEAR(spawn.GetPosition().x, muzzle->x, 1e-4f);
+    EXPECT_NEAR(spawn.GetPosition().y, muzzle->y, 1e-4f);
+    EXPECT_NEAR(death.GetPosition().x, blast->x, 1e-4f);
+    EXPECT_NEAR(death.GetPosition().y, blast->y, 1e-4f);
+    const auto drawn = skin_->Skeleton()->GetBoneWorldDirection("gun");
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_NEAR(drawn->x, aim.x / aim.Magnitude(), 1e-4f);
+    EXPECT_NEAR(drawn->y, aim.y / aim.Magnitude(), 1e-4f);
+  };
+  skin_->SetVehicleDirection(VehicleDirection::Right);
+  skin_->SetMuzzleAngle(aim);
+  expectOnBones("muzzle");
+
+  // The stop animation sways the body under the aimed gun: the muzzle moves frame by frame.
+  skin_->Stop(MovementDirection::Right, false, [] {});
+  ASSERT_EQ(Current(), "stop");
+  const Vector3 before = spawn.GetPosition();
+  float travelled = 0.0f;
+  for (int frame = 0; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    Steps(1);
+    skin_->SetVehicleDirection(VehicleDirection::Right);
+    skin_->SetMuzzleAngle(aim);
+    expectOnBones("muzzle");
+    travelled = std::max(travelled, (spawn.GetPosition() - before).Magnitude());
+  }
+  EXPECT_GT(travelled, 1e-3f) << "the animation never moved the muzzle";
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* muzzleBone;
+  };
+  const Case cases[] = {
+      {"the tank moves",
+       [&] {
+         skin_->GetTransform().SetPosition(skin_->GetTransform().GetPosition() + Vector3{1.5f, -0.5f, 0.0f});
+       },
+       "muzzle"},
+      {"the tank tilts", [&] { skin_->GetTransform().SetRotation(12.0f); }, "muzzle"},
+      {"the anchors are pushed",
+       [&] {
+         spawn.SetPosition(spawn.GetPosition() + Vector3{0.0f, 3.0f, 0.0f});
+         death.SetPosition(death.GetPosition() + Vector3{-2.0f, 0.0f, 0.0f});
+       },
+       "muzzle"},
+      {"the gun bone carries the spawn anchor instead", [&] { skin_->muzzleBone = "gun"; }, "gun"},
+      {"the pose is reset", [&] { skin_->Skeleton()->ResetPose(); }, "gun"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Steps(1);
+    skin_->SetMuzzleAngle(aim);
+    c.change();
+    skin_->SetMuzzleAngle(aim);
+    expectOnBones(c.muzzleBone);
+  }
 }
 
 TEST_F(VehicleSkinTest, BounceSquashesAndRestartsFromTheRestScale) {

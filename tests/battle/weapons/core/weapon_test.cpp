@@ -117,6 +117,7 @@ TEST_F(WeaponTest, WeaponWithoutMotionsLaunchesAndSteps) {
   EXPECT_EQ(weapon->MainMotion(), nullptr);
   EXPECT_EQ(weapon->TrajectoryViewType(), TrajectoryViewType::None);
   EXPECT_EQ(weapon->PredictTrajectoryAtTime(1.0f, {1, 0}, {}), engine::Vector3{});
+  EXPECT_EQ(weapon->Predictor(), nullptr);
   CallLog().clear();
   weapon->CustomFixedUpdate(0.02f);
   EXPECT_EQ(CallLog(), std::vector<std::string>{"r.FixedUpdate"});
