@@ -132,6 +132,8 @@ void SceneAccess::RemoveFromContainer(GameObject& object) {
   } else if (object.scene_ != nullptr) {
     std::erase_if(object.scene_->roots_, [&](const auto& root) { return root.get() == &object; });
   }
+  // The subtree's world placement changed: kept placements must not be taken as current.
+  Transform::NextStamp();
 }
 
 void SceneAccess::Place(const std::shared_ptr<GameObject>& object, Transform* parent, Scene* scene) {
