@@ -2,6 +2,7 @@
 // Module-private state and the operations that reach into GameObject, Component, Transform
 // and Scene internals.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,12 @@ struct SceneState {
   std::vector<Component*> ticking;
   int holes = 0;
   int iterating = 0;
+  // Per frame step (Update, FixedUpdate, LateUpdate), the slots of `ticking` whose type has work
+  // in it, in slot order: most components have none in a given step, and a pass walked them all.
+  // Rebuilt when `ticking` has gained entries or been compacted since (its version moved).
+  std::vector<std::uint32_t> step_slots[3];
+  std::uint64_t step_versions[3] = {0, 0, 0};
+  std::uint64_t ticking_version = 1;
   std::vector<std::weak_ptr<Component>> pending_start;
   // While a strict load runs: what the life-cycle calls of its components threw.
   std::vector<std::string>* load_failures = nullptr;

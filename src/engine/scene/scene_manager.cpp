@@ -23,6 +23,7 @@ void SceneAccess::CompactTicking(SceneState& state) {
   }
   state.ticking.resize(write);
   state.holes = 0;
+  ++state.ticking_version;
 }
 
 // --- life-cycle ---------------------------------------------------------------------------
@@ -58,6 +59,7 @@ void SceneAccess::EnableComponent(Component& component) {
   if (component.ticks_) {
     component.tick_slot_ = static_cast<int>(state.ticking.size());
     state.ticking.push_back(&component);
+    ++state.ticking_version;
   }
   if (!component.started_ && !component.start_queued_ && component.ticks_) {
     component.start_queued_ = true;
@@ -130,6 +132,8 @@ void SceneAccess::RemoveFromContainer(GameObject& object) {
   } else if (object.scene_ != nullptr) {
     std::erase_if(object.scene_->roots_, [&](const auto& root) { return root.get() == &object; });
   }
+  // The subtree's world placement changed: kept placements must not be taken as current.
+  Transform::NextStamp();
 }
 
 void SceneAccess::Place(const std::shared_ptr<GameObject>& object, Transform* parent, Scene* scene) {
@@ -231,18 +235,34 @@ void SceneAccess::RunComponents(void (Component::*step)(), std::uint8_t stepBit,
   auto& state = State();
   CompactTicking(state);
   FlushStarts();
+  const int stepIndex = stepBit == FrameSteps::kUpdate ? 0 : stepBit == FrameSteps::kFixedUpdate ? 1 : 2;
+  std::vector<std::uint32_t>& slots = state.step_slots[stepIndex];
+  // A nested pass (a step that runs frames) must not rebuild the list an outer pass walks.
+  const bool listed = state.iterating == 0 || state.step_versions[stepIndex] == state.ticking_version;
+  if (listed && state.step_versions[stepIndex] != state.ticking_version) {
+    slots.clear();
+    for (std::size_t i = 0; i < state.ticking.size(); ++i)
+      if (const Component* component = state.ticking[i]; component != nullptr && (component->frame_steps_ & stepBit) != 0)
+        slots.push_back(static_cast<std::uint32_t>(i));
+    state.step_versions[stepIndex] = state.ticking_version;
+  }
   ++state.iterating;
-  // Components enabled during the pass wait for the next one.
-  const std::size_t count = state.ticking.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  auto run = [&](std::size_t i) {
     Component* component = state.ticking[i];
     if (component == nullptr || (component->frame_steps_ & stepBit) == 0 || !component->started_ ||
         !component->live_enabled_)
-      continue;
+      return;
     // The step may destroy its own object.
     auto hold = component->shared_from_this();
     auto holdObject = component->game_object_ != nullptr ? component->game_object_->GetPtr() : nullptr;
     Call(*component, step, stepName);
+  };
+  // Components enabled during the pass wait for the next one: both walks stop at the slots
+  // there were when it began.
+  if (listed) {
+    for (std::size_t k = 0, n = slots.size(); k < n; ++k) run(slots[k]);
+  } else {
+    for (std::size_t i = 0, count = state.ticking.size(); i < count; ++i) run(i);
   }
   --state.iterating;
   CompactTicking(state);

@@ -127,27 +127,35 @@ Transform::Affine Transform::LocalToWorld() const noexcept {
   // a frame. So the last results are kept by transform (per thread), valid while the chain's newest
   // stamp and its links are those they were made from: any change of a link's local values or
   // parent takes a newer stamp. Kept results are the composition below, bit for bit.
+  // A result checked while the counter read the same is still good without walking the chain
+  // again: no transform anywhere took a stamp since (the links' removal from a parent takes one
+  // too, and a transform made at a freed one's address takes one when made).
   if (parent_ == nullptr) return Affine::Local(local_position_, local_rotation_, local_scale_);
+  struct Entry {
+    const Transform* owner = nullptr;
+    std::uint64_t stamp = 0;
+    std::uint64_t links = 0;
+    std::uint64_t seen = 0;  // the counter when last checked or made
+    Affine world;
+  };
+  static thread_local Entry entries[512];
+  const auto key = reinterpret_cast<std::uintptr_t>(this);
+  Entry& entry = entries[((key >> 4) ^ (key >> 13)) & 511u];
+  if (entry.owner == this && entry.seen == g_last_stamp) return entry.world;
   std::uint64_t newest = stamp_;
   std::uint64_t links = reinterpret_cast<std::uintptr_t>(this);
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
     newest = std::max(newest, parent->stamp_);
     links = (links ^ reinterpret_cast<std::uintptr_t>(parent)) * 0x9E3779B97F4A7C15ull;
   }
-  struct Entry {
-    const Transform* owner = nullptr;
-    std::uint64_t stamp = 0;
-    std::uint64_t links = 0;
-    Affine world;
-  };
-  static thread_local Entry entries[512];
-  const auto key = reinterpret_cast<std::uintptr_t>(this);
-  Entry& entry = entries[((key >> 4) ^ (key >> 13)) & 511u];
-  if (entry.owner == this && entry.stamp == newest && entry.links == links) return entry.world;
+  if (entry.owner == this && entry.stamp == newest && entry.links == links) {
+    entry.seen = g_last_stamp;
+    return entry.world;
+  }
   Affine world = Affine::Local(local_position_, local_rotation_, local_scale_);
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_)
     world = Affine::Local(parent->local_position_, parent->local_rotation_, parent->local_scale_).Then(world);
-  entry = {this, newest, links, world};
+  entry = {this, newest, links, g_last_stamp, world};
   return world;
 }
 

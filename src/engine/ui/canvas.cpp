@@ -12,6 +12,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_mesh.h"
 #include "engine/ui/canvas_renderer_pass.h"
+#include "engine/ui/first_component.h"
+#include "engine/ui/rect_applied.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_hooks.h"
 
@@ -28,13 +30,8 @@ std::optional<Rect>& SimulatedSafeArea() {
   return area;
 }
 
-// An object's first canvas, as GetComponent finds it, without a shared handle: canvases look
-// for their parents every frame.
-Canvas* FirstCanvasOf(const GameObject& object) {
-  for (const auto& component : object.GetAllComponents())
-    if (auto* canvas = component_cast::Cast<Canvas>(component.get())) return canvas;
-  return nullptr;
-}
+// Canvases look for their parents every frame.
+Canvas* FirstCanvasOf(const GameObject& object) { return ui_detail::FirstComponentOf<Canvas>(object); }
 
 bool HasEnabledCanvas(const GameObject& object) {
   const Canvas* canvas = FirstCanvasOf(object);
@@ -78,21 +75,36 @@ std::unordered_map<const Canvas*, AppliedLayout>& AppliedLayouts() {
 // Whether a full layout from `root` reaches `transform`: every object on the way carries a rect.
 bool ReachedThroughRects(const Transform& transform, const Transform& root) {
   for (const Transform* at = &transform; at != &root; at = at->GetParent())
-    if (at == nullptr || !at->GetComponent<RectTransform>()) return false;
+    if (at == nullptr || ui_detail::FirstComponentOf<RectTransform>(at->GetGameObject()) == nullptr) return false;
   return true;
 }
 
 // Places again, as a full layout from `root` would, the elements whose transforms changed after
-// `since` and their subtrees; the rest of the walk reads no component.
+// `since` and their subtrees; the rest of the walk reads no component. An element its own Apply
+// placed at its current stamp (a setter since the last update) is in place already: only its
+// subtree is looked at.
 void ApplyChanged(const Transform& root, const Transform& parent, std::uint64_t since) {
   for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
     const Transform& child = parent.GetChild(i);
     if (child.Stamp() <= since) {
       ApplyChanged(root, child, since);
     } else if (ReachedThroughRects(child, root)) {
-      child.GetComponent<RectTransform>()->Apply();
+      RectTransform& rect = *ui_detail::FirstComponentOf<RectTransform>(child.GetGameObject());
+      if (ui_detail::AppliedAtCurrentStamp(rect))
+        ApplyChanged(root, child, since);
+      else
+        rect.Apply();
     }
   }
+}
+
+// A root canvas's factor in ScaleWithScreenSize mode.
+float ScaleWithScreen(Vector2 reference, float matchWidthOrHeight, Vector2 screen) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float log_width = std::log2(screen.x / reference.x);
+  const float log_height = std::log2(screen.y / reference.y);
+  return std::exp2(log_width + (log_height - log_width) * match);
 }
 
 }  // namespace
@@ -101,12 +113,7 @@ float Canvas::GetScaleFactor() const {
   if (!IsRootCanvas()) return const_cast<Canvas*>(this)->GetRootCanvas().GetScaleFactor();
   if (render_mode_ == CanvasRenderMode::WorldSpace) return 1.0f;
   if (scale_mode_ == CanvasScaleMode::ConstantPixelSize) return scale_factor_ > 0 ? scale_factor_ : 1.0f;
-  const Vector2 screen = GetScreenSize();
-  if (reference_resolution_.x <= 0 || reference_resolution_.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
-  const float match = std::clamp(match_, 0.0f, 1.0f);
-  const float log_width = std::log2(screen.x / reference_resolution_.x);
-  const float log_height = std::log2(screen.y / reference_resolution_.y);
-  return std::exp2(log_width + (log_height - log_width) * match);
+  return ScaleWithScreen(reference_resolution_, match_, GetScreenSize());
 }
 
 Vector2 Canvas::GetScreenSize() const {
@@ -149,14 +156,20 @@ Rect Canvas::GetContentRect(const Rect& own) const {
 }
 
 Vector3 Canvas::ScreenToWorldPoint(Vector2 screen) const {
+  // The root once: its screen size and scale factor would each walk up for it again (as
+  // GetScreenSize and GetScaleFactor do on the root, with the same values).
   const Canvas& root = const_cast<Canvas*>(this)->GetRootCanvas();
-  const Vector2 size = root.GetScreenSize();
+  const int width = Input::GetScreenWidth(), height = Input::GetScreenHeight();
+  const Vector2 size = width > 0 && height > 0 ? Vector2{static_cast<float>(width), static_cast<float>(height)}
+                                               : root.reference_resolution_;
   if (root.render_mode_ == CanvasRenderMode::WorldSpace) {
     Camera* camera = Camera::GetMain();
     if (camera == nullptr) return Vector3{screen};
     return camera->ScreenToWorldPoint(screen, static_cast<int>(size.x), static_cast<int>(size.y));
   }
-  const float scale = root.GetScaleFactor();
+  const float scale = root.scale_mode_ == CanvasScaleMode::ConstantPixelSize
+                          ? (root.scale_factor_ > 0 ? root.scale_factor_ : 1.0f)
+                          : ScaleWithScreen(root.reference_resolution_, root.match_, size);
   const Vector2 local = (screen - size * 0.5f) / scale;
   return root.GetTransform().TransformPoint({local.x, local.y, 0});
 }

@@ -1,9 +1,66 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cstdint>
+
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/first_component.h"
+#include "engine/ui/rect_applied.h"
 
 namespace quillmoor::engine {
+
+using ui_detail::FirstComponentOf;
+
+namespace {
+
+// The arithmetic of GetLocalPivotPosition and GetRect for a parent content rectangle `p`, shared
+// with the one-pass layouts below so every path computes the same bits.
+Vector2 PivotPositionWithin(const RectTransform& rect, const Rect& p) {
+  const Vector2 min = rect.GetAnchorMin(), max = rect.GetAnchorMax(), pivot = rect.GetPivot();
+  const Vector2 a0{p.x + min.x * p.width, p.y + min.y * p.height};
+  const Vector2 a1{p.x + max.x * p.width, p.y + max.y * p.height};
+  const Vector2 anchored = rect.GetAnchoredPosition();
+  return {a0.x + (a1.x - a0.x) * pivot.x + anchored.x, a0.y + (a1.y - a0.y) * pivot.y + anchored.y};
+}
+
+Rect RectWithin(const RectTransform& rect, const Rect& p) {
+  const Vector2 min = rect.GetAnchorMin(), max = rect.GetAnchorMax(), pivot = rect.GetPivot();
+  Vector2 size = rect.GetSizeDelta();
+  size.x += (max.x - min.x) * p.width;
+  size.y += (max.y - min.y) * p.height;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void PlaceAt(Transform& transform, Vector2 position) {
+  const Vector3 current = transform.GetLocalPosition();
+  if (current.x != position.x || current.y != position.y)
+    transform.SetLocalPosition({position.x, position.y, current.z});
+}
+
+struct AppliedEntry {
+  const RectTransform* owner = nullptr;
+  std::uint64_t stamp = 0;
+};
+
+AppliedEntry& AppliedSlot(const RectTransform& rect) noexcept {
+  static AppliedEntry entries[256];
+  const auto key = reinterpret_cast<std::uintptr_t>(&rect);
+  return entries[((key >> 4) ^ (key >> 12)) & 255u];
+}
+
+}  // namespace
+
+namespace ui_detail {
+
+// Stamps never repeat, so an entry left by a destroyed rect cannot match a new one at its address.
+void RecordApplied(const RectTransform& rect) noexcept { AppliedSlot(rect) = {&rect, rect.GetTransform().Stamp()}; }
+
+bool AppliedAtCurrentStamp(const RectTransform& rect) noexcept {
+  const AppliedEntry& entry = AppliedSlot(rect);
+  return entry.owner == &rect && entry.stamp == rect.GetTransform().Stamp();
+}
+
+}  // namespace ui_detail
 
 void RectTransform::SetAnchorMin(Vector2 value) {
   anchor_min_ = value;
@@ -46,37 +103,28 @@ RectTransform* RectTransform::GetParentRect() const {
   if (object == nullptr) return nullptr;
   GameObject* parent = object->GetParent();
   if (parent == nullptr) return nullptr;
-  return parent->GetComponent<RectTransform>().get();
+  return FirstComponentOf<RectTransform>(*parent);
 }
 
 Rect RectTransform::GetContentRect() const {
   const Rect own = GetRect();
   if (GameObject* object = TryGetGameObject()) {
-    auto canvas = object->GetComponent<Canvas>();
-    if (canvas && canvas->IsRootCanvas()) return canvas->GetContentRect(own);
+    const Canvas* canvas = FirstComponentOf<Canvas>(*object);
+    if (canvas != nullptr && canvas->IsRootCanvas()) return canvas->GetContentRect(own);
   }
   return own;
 }
 
 Rect RectTransform::GetRect() const {
-  RectTransform* parent = GetParentRect();
-  Vector2 size = size_delta_;
-  if (parent != nullptr) {
-    const Vector2 parent_size = parent->GetContentRect().Size();
-    size.x += (anchor_max_.x - anchor_min_.x) * parent_size.x;
-    size.y += (anchor_max_.y - anchor_min_.y) * parent_size.y;
-  }
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  const RectTransform* parent = GetParentRect();
+  if (parent == nullptr) return {-pivot_.x * size_delta_.x, -pivot_.y * size_delta_.y, size_delta_.x, size_delta_.y};
+  return RectWithin(*this, parent->GetContentRect());
 }
 
 Vector2 RectTransform::GetLocalPivotPosition() const {
-  RectTransform* parent = GetParentRect();
+  const RectTransform* parent = GetParentRect();
   if (parent == nullptr) return GetTransform().GetLocalPosition().XY();
-  const Rect p = parent->GetContentRect();
-  const Vector2 a0{p.x + anchor_min_.x * p.width, p.y + anchor_min_.y * p.height};
-  const Vector2 a1{p.x + anchor_max_.x * p.width, p.y + anchor_max_.y * p.height};
-  return {a0.x + (a1.x - a0.x) * pivot_.x + anchored_position_.x,
-          a0.y + (a1.y - a0.y) * pivot_.y + anchored_position_.y};
+  return PivotPositionWithin(*this, parent->GetContentRect());
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
@@ -92,11 +140,7 @@ Vector2 RectTransform::WorldToLocal(Vector3 world) const { return GetTransform()
 
 void RectTransform::ApplySelf() {
   if (GetParentRect() == nullptr) return;
-  Transform& transform = GetTransform();
-  const Vector2 position = GetLocalPivotPosition();
-  const Vector3 current = transform.GetLocalPosition();
-  if (current.x != position.x || current.y != position.y)
-    transform.SetLocalPosition({position.x, position.y, current.z});
+  PlaceAt(GetTransform(), GetLocalPivotPosition());
 }
 
 namespace {
@@ -108,26 +152,16 @@ namespace {
 // canvas is a root one, so the per-element canvas lookup is only needed above the first.
 void ApplyChildrenWithin(const Transform& parent, const Rect& p, bool underCanvas) {
   for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
-    auto child = parent.GetChild(i).GetComponent<RectTransform>();
-    if (!child) continue;
-    GameObject* object = child->TryGetGameObject();
+    Transform& transform = parent.GetChild(i);
+    GameObject* object = transform.TryGetGameObject();
     if (object == nullptr) continue;
-    const Vector2 min = child->GetAnchorMin(), max = child->GetAnchorMax(), pivot = child->GetPivot();
-    const Vector2 a0{p.x + min.x * p.width, p.y + min.y * p.height};
-    const Vector2 a1{p.x + max.x * p.width, p.y + max.y * p.height};
-    const Vector2 anchored = child->GetAnchoredPosition();
-    const Vector2 position{a0.x + (a1.x - a0.x) * pivot.x + anchored.x, a0.y + (a1.y - a0.y) * pivot.y + anchored.y};
-    Transform& transform = child->GetTransform();
-    const Vector3 current = transform.GetLocalPosition();
-    if (current.x != position.x || current.y != position.y)
-      transform.SetLocalPosition({position.x, position.y, current.z});
-    Vector2 size = child->GetSizeDelta();
-    size.x += (max.x - min.x) * p.width;
-    size.y += (max.y - min.y) * p.height;
-    Rect content{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    RectTransform* child = FirstComponentOf<RectTransform>(*object);
+    if (child == nullptr) continue;
+    PlaceAt(transform, PivotPositionWithin(*child, p));
+    Rect content = RectWithin(*child, p);
     bool childUnderCanvas = underCanvas;
     if (!underCanvas)
-      if (auto canvas = object->GetComponent<Canvas>()) {
+      if (const Canvas* canvas = FirstComponentOf<Canvas>(*object)) {
         if (canvas->IsRootCanvas()) content = canvas->GetContentRect(content);
         childUnderCanvas = canvas->IsEnabled();
       }
@@ -140,14 +174,25 @@ void ApplyChildrenWithin(const Transform& parent, const Rect& p, bool underCanva
 void RectTransform::Apply() {
   GameObject* object = TryGetGameObject();
   if (object == nullptr) return;
-  ApplySelf();
-  if (GetTransform().GetChildCount() == 0) return;
+  // The parent's content rectangle once, for both the own place and the own rectangle: each
+  // asks for it again through the whole rect chain above.
+  const RectTransform* parent = GetParentRect();
+  const Rect parentContent = parent != nullptr ? parent->GetContentRect() : Rect{};
+  if (parent != nullptr) PlaceAt(GetTransform(), PivotPositionWithin(*this, parentContent));
+  if (GetTransform().GetChildCount() == 0) {
+    ui_detail::RecordApplied(*this);
+    return;
+  }
+  Rect content = parent != nullptr ? RectWithin(*this, parentContent) : GetRect();
   // Whether this element or one above it carries an enabled canvas (as Canvas::GetParentCanvas
   // reads it: the first canvas of each object).
   bool underCanvas = false;
+  const Canvas* own = FirstComponentOf<Canvas>(*object);
+  if (own != nullptr && own->IsRootCanvas()) content = own->GetContentRect(content);
   for (GameObject* at = object; at != nullptr && !underCanvas; at = at->GetParent())
-    if (auto canvas = at->GetComponent<Canvas>()) underCanvas = canvas->IsEnabled();
-  ApplyChildrenWithin(GetTransform(), GetContentRect(), underCanvas);
+    if (const Canvas* canvas = at == object ? own : FirstComponentOf<Canvas>(*at)) underCanvas = canvas->IsEnabled();
+  ApplyChildrenWithin(GetTransform(), content, underCanvas);
+  ui_detail::RecordApplied(*this);
 }
 
 void RectTransform::Describe(ComponentType<RectTransform>& type) {

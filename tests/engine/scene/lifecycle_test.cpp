@@ -282,5 +282,61 @@ TEST_F(SceneLifeCycleTest, EachTypeGetsTheStepsItOverridesWhereverItWasMade) {
   ComponentRegistry::Unregister("TestPublicLate");
 }
 
+// Each step's pass walks only the components with work in it, in the order they were enabled;
+// what is enabled, disabled or destroyed between or during passes, and passes run from inside a
+// step, see the same components in the same order as a walk over every enabled one.
+TEST_F(SceneLifeCycleTest, StepPassesKeepTheirOrderThroughEnablesDisablesAndNestedPasses) {
+  auto a = GameObject::Create("A")->AddComponent<Recorder>();
+  GameObject::Create("F")->AddComponent<OnlyFixed>();
+  auto b = GameObject::Create("B")->AddComponent<Recorder>();
+  GameObject::Create("L")->AddComponent<PublicLate>();
+  Frame();
+  TakeJournal();
+
+  // Between passes: A off, C on.
+  a->SetEnabled(false);
+  auto c = GameObject::Create("C");
+  c->AddComponent<Recorder>();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.OnDisable", "C.Awake", "C.OnEnable"));
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("C.Start", "B.Update", "C.Update", "F.FixedUpdate", "B.FixedUpdate",
+                                         "C.FixedUpdate", "B.LateUpdate", "L.LateUpdate", "C.LateUpdate"));
+  // Back on, A comes last.
+  a->SetEnabled(true);
+  Frame();
+  EXPECT_THAT(TakeJournal(), ElementsAre("A.OnEnable", "B.Update", "C.Update", "A.Update", "F.FixedUpdate",
+                                         "B.FixedUpdate", "C.FixedUpdate", "A.FixedUpdate", "B.LateUpdate",
+                                         "L.LateUpdate", "C.LateUpdate", "A.LateUpdate"));
+
+  // During a pass: C destroyed at once is not called, D enabled waits for the next pass.
+  b->on_late_update = [&](Recorder& self) {
+    self.on_late_update = nullptr;
+    DestroyImmediate(*c);
+    GameObject::Create("D")->AddComponent<Recorder>();
+  };
+  FrameLoop::RunPhase(FramePhase::LateUpdate);
+  EXPECT_THAT(TakeJournal(), ElementsAre("B.LateUpdate", "C.OnDisable", "C.OnDestroy", "D.Awake", "D.OnEnable",
+                                         "L.LateUpdate", "A.LateUpdate"));
+
+  // A pass run from inside another step's pass, after the list of its step went out of date.
+  b->on_update = [](Recorder& self) {
+    self.on_update = nullptr;
+    FrameLoop::RunPhase(FramePhase::LateUpdate);
+  };
+  FrameLoop::RunPhase(FramePhase::Update);
+  EXPECT_THAT(TakeJournal(), ElementsAre("D.Start", "B.Update", "B.LateUpdate", "L.LateUpdate", "A.LateUpdate",
+                                         "D.LateUpdate", "A.Update", "D.Update"));
+  // And from inside its own step's pass, with that list current.
+  FrameLoop::RunPhase(FramePhase::LateUpdate);
+  TakeJournal();
+  b->on_late_update = [](Recorder& self) {
+    self.on_late_update = nullptr;
+    FrameLoop::RunPhase(FramePhase::LateUpdate);
+  };
+  FrameLoop::RunPhase(FramePhase::LateUpdate);
+  EXPECT_THAT(TakeJournal(), ElementsAre("B.LateUpdate", "B.LateUpdate", "L.LateUpdate", "A.LateUpdate",
+                                         "D.LateUpdate", "L.LateUpdate", "A.LateUpdate", "D.LateUpdate"));
+}
+
 }  // namespace
 }  // namespace quillmoor::engine::testing

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/ui/ui_space.h"
 #include "ui_test_support.h"
 
 namespace quillmoor::engine {
@@ -128,6 +129,19 @@ TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
          left->GetTransform().SetLocalPosition({5, 5, 0});
          leaf->GetTransform().SetLocalPosition({9, 9, 0});
        }},
+      // A setter places its subtree at once; what moves below it or moves it after still counts.
+      {"a setter, then a child below it moved directly", [&] {
+         stretched->SetAnchoredPosition({-6, -8});
+         leaf->GetTransform().SetLocalPosition({70, 70, 0});
+       }},
+      {"a setter, then the element itself moved directly", [&] {
+         stretched->SetAnchoredPosition({-3, -3});
+         stretched->GetTransform().SetLocalPosition({300, 300, 0});
+       }},
+      {"a setter on a child, then its parent moved directly", [&] {
+         leaf->SetAnchoredPosition({12, 12});
+         stretched->GetTransform().SetLocalPosition({-80, 80, 0});
+       }},
       // Its stretched child takes the new parent's size: the whole moved subtree is placed again.
       {"a subtree moved under another parent", [&] {
          stretched->GetTransform().SetParent(&right->GetTransform(), false);
@@ -155,6 +169,42 @@ TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
   // The root's children really lay out in the safe area now.
   ExpectVec(left->GetTransform().GetLocalPosition().XY(), {30 - 540 + 250 + 3, 60 - 960 + 900 + 4});
   EXPECT_EQ(rootRect->GetContentRect(), (Rect{30 - 540, 60 - 960, 1000, 1800}));
+}
+
+// Screen pixels map to an element's local units through the root canvas's scale and place, also
+// from below a nested canvas (which maps as its root does).
+TEST_F(LayoutTest, ScreenAndWorldPointsMapIntoElementsThroughTheirRootCanvas) {
+  auto root = MakeCanvas("Canvas", 0);
+  Input::SetScreenSize(2160, 3840);  // twice the reference: two pixels a canvas unit
+  auto direct = MakeRect(*root, "Direct", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {40, 40});
+  auto nested = MakeRect(*root, "Nested", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 300}, {400, 400});
+  nested->GetGameObject().AddComponent<Canvas>();
+  auto inner = MakeRect(nested->GetGameObject(), "Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {40, 40});
+  Canvas::ForceUpdateCanvases();
+  ASSERT_FALSE(nested->GetComponent<Canvas>()->IsRootCanvas());
+
+  struct Case {
+    const char* what;
+    std::shared_ptr<RectTransform> rect;
+    Vector2 screen, local;
+  };
+  const Case cases[] = {
+      {"the element's centre", direct, {1080 + 200, 1920 + 100}, {0, 0}},
+      {"off its centre", direct, {1080 + 200 + 20, 1920 + 100 - 40}, {10, -20}},
+      {"below a nested canvas", inner, {1080 - 200, 1920 + 700}, {0, 0}},
+      {"below it, off centre", inner, {1080 - 200 - 30, 1920 + 700 + 10}, {-15, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vector2 local{-999, -999};
+    ASSERT_TRUE(UiSpace::ScreenPointToLocalPointInRectangle(*c.rect, c.screen, nullptr, local));
+    ExpectVec(local, c.local);
+    // Without a level camera a world point is read as the screen point.
+    local = {-999, -999};
+    ASSERT_TRUE(UiSpace::WorldToLocalPointInRectangle(*c.rect, {c.screen.x, c.screen.y, 0}, nullptr, nullptr, local));
+    ExpectVec(local, c.local);
+  }
+  EXPECT_EQ(UiSpace::ScreenSize(inner.get()), (Vector2{2160, 3840}));
 }
 
 // Below an object without a rectangle nothing is laid out, by a full layout or by an update
