@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/contact_receivers.h"
+#include "engine/physics/detail/convex_shape.h"
 #include "engine/physics/detail/physics_internal.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -369,7 +370,7 @@ struct Internals {
     };
     auto addPolygon = [&](std::span<const b2Vec2> points, std::span<const Vector2> source) {
       b2PolygonShape shape;
-      shape.Set(points.data(), static_cast<int32>(points.size()));
+      physics_detail::SetConvexPolygon(shape, points.data(), static_cast<int>(points.size()));
       // A compact list to look through instead of every fixture and its shape for every piece.
       if (count > 0 && reusable->candidates.empty()) {
         for (const b2Fixture* old : reusable->fixtures) {
