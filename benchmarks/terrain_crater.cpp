@@ -5,6 +5,10 @@
 // The ground's curve is the shipped one laid side by side (and squeezed a little) to 500, 2,000 and
 // 8,000 samples; the craters walk along the ground, and the ground is built again (untimed) once
 // every place has two craters, so every crater cuts into ground of the same kind.
+// Between craters the battle goes on, untimed, as it does between shots: the next turn starts (the
+// scorch marks' clean-up fades the oldest beyond the battle's limit) and the game clock runs on by
+// kBattleGap, so faded marks are back in the decal pool and a crater takes its mark from there as
+// in play. Without that no mark ever faded, and every crater copied the decal template afresh.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 
 #include "battle/terrain/controller/battle_ground.h"
 #include "battle/terrain/controller/terrain_controller.h"
+#include "battle/terrain/decals/decal_controller.h"
 #include "battle/terrain/terrain_refresh_data.h"
 #include "battle/terrain/terrain_spline.h"
 #include "engine/core/frame_loop.h"
@@ -40,6 +45,9 @@ using namespace quillmoor;
 namespace fs = std::filesystem;
 
 constexpr const char* kCurve = "terrain/curves/rolling_hills.json";
+// Seconds from one shot's crater to the next in a battle (aim, flight, the turn passing on); longer
+// than a decal's fade.
+constexpr double kBattleGap = 3.0;
 
 // A content folder that is the real one except for the ground's curve, tiled to `samples`.
 fs::path ContentWithSamples(int samples) {
@@ -137,6 +145,13 @@ class Battle {
     engine::PhysicsWorld::Step(static_cast<float>(engine::Time::GetFixedDeltaTime()));
   }
 
+  // The battle goes on until the next shot: the next turn starts, and one frame of kBattleGap
+  // seconds runs the fades due.
+  void Pass() {
+    if (const auto& decals = ground_->Terrain()->decalController) decals->OnTurnStarted();
+    engine::FrameLoop::Step(kBattleGap);
+  }
+
   int Samples() const { return spline_->SplinePointsCount(); }
 
  private:
@@ -152,13 +167,15 @@ void BM_CraterEndToEnd(benchmark::State& state) {
   static_cast<void>(bench::kMainThreadMarked);
   Battle battle(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
   for (auto _ : state) {
+    battle.Crater();
+    state.PauseTiming();
     if (battle.NeedsFreshGround()) {
-      state.PauseTiming();
       battle.Unload();
       battle.Load();
-      state.ResumeTiming();
+    } else {
+      battle.Pass();
     }
-    battle.Crater();
+    state.ResumeTiming();
   }
   state.counters["samples"] = battle.Samples();
 }

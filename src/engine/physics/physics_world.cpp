@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/contact_receivers.h"
+#include "engine/physics/detail/convex_shape.h"
 #include "engine/physics/detail/physics_internal.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -252,6 +253,10 @@ struct Internals {
     std::vector<std::size_t> ends;
     float mapping[6] = {};
     std::vector<Candidate> candidates;  // per fixture, filled at the first search
+    // The polygon candidates by their first vertex's x, when that is their own order (a ground's
+    // pieces run left to right): a new piece finds its match by binary search, not by a scan.
+    std::vector<std::uint32_t> by_x;
+    bool sorted_by_x = false;
     std::uint64_t filter[16] = {};      // bits of the candidates' keys: most new pieces match none
     // New polygons with no unchanged fixture, by their place in the collider's list: once every
     // unchanged one is kept, the fixtures left over take these shapes in place.
@@ -369,9 +374,10 @@ struct Internals {
     };
     auto addPolygon = [&](std::span<const b2Vec2> points, std::span<const Vector2> source) {
       b2PolygonShape shape;
-      shape.Set(points.data(), static_cast<int32>(points.size()));
+      physics_detail::SetConvexPolygon(shape, points.data(), static_cast<int>(points.size()));
       // A compact list to look through instead of every fixture and its shape for every piece.
       if (count > 0 && reusable->candidates.empty()) {
+        reusable->sorted_by_x = true;
         for (const b2Fixture* old : reusable->fixtures) {
           Reusable::Candidate& candidate = reusable->candidates.emplace_back();
           if (!fits(old)) continue;
@@ -380,29 +386,58 @@ struct Internals {
           candidate.first = existing->m_vertices[0];
           const std::size_t bit = Reusable::Bit(candidate.count, candidate.first);
           reusable->filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+          // A NaN fails the comparison too, and leaves the scan in charge.
+          if (!reusable->by_x.empty() &&
+              !(reusable->candidates[reusable->by_x.back()].first.x <= candidate.first.x))
+            reusable->sorted_by_x = false;
+          reusable->by_x.push_back(static_cast<std::uint32_t>(reusable->candidates.size() - 1));
         }
       }
       if (count == 0) {
         add(shape, source);
         return;
       }
-      const bool mayHold = reusable->MayHold(shape.m_count, shape.m_vertices[0]);
-      for (std::size_t k = 0; mayHold && k < count; ++k) {
-        const std::size_t at = (cursor + k) % count;
+      const auto matches = [&](std::size_t at) {
         const Reusable::Candidate& candidate = reusable->candidates[at];
         if (candidate.count != shape.m_count || candidate.first.x != shape.m_vertices[0].x ||
             candidate.first.y != shape.m_vertices[0].y)
-          continue;
+          return false;
         b2Fixture* old = reusable->fixtures[at];
-        if (!fits(old)) continue;
+        if (!fits(old)) return false;
         const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
-        if (existing->m_count != shape.m_count) continue;
+        if (existing->m_count != shape.m_count) return false;
         bool same = true;
         for (int v = 0; v < shape.m_count && same; ++v)
           same = existing->m_vertices[v].x == shape.m_vertices[v].x && existing->m_vertices[v].y == shape.m_vertices[v].y;
-        if (!same) continue;
-        keep(at, source);
-        return;
+        return same;
+      };
+      if (reusable->MayHold(shape.m_count, shape.m_vertices[0])) {
+        if (reusable->sorted_by_x) {
+          // The same pick as the scan below: of the candidates with this first x, the first match
+          // on from the cursor.
+          const float x = shape.m_vertices[0].x;
+          auto it = std::lower_bound(reusable->by_x.begin(), reusable->by_x.end(), x,
+                                     [&](std::uint32_t at, float value) { return reusable->candidates[at].first.x < value; });
+          std::size_t best = count, bestDistance = count;
+          for (; it != reusable->by_x.end() && !(x < reusable->candidates[*it].first.x); ++it) {
+            const std::size_t distance = (*it + count - cursor % count) % count;
+            if (distance < bestDistance && matches(*it)) {
+              best = *it;
+              bestDistance = distance;
+            }
+          }
+          if (best < count) {
+            keep(best, source);
+            return;
+          }
+        } else {
+          for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t at = (cursor + k) % count;
+            if (!matches(at)) continue;
+            keep(at, source);
+            return;
+          }
+        }
       }
       reusable->pending.emplace_back(collider.fixtures_.size(), shape);
       Record(collider, nullptr, source);
@@ -500,6 +535,8 @@ struct Internals {
     Reusable& previous = scratch.Get();
     previous.fixtures.clear();
     previous.candidates.clear();
+    previous.by_x.clear();
+    previous.sorted_by_x = false;
     previous.pending.clear();
     std::fill(std::begin(previous.filter), std::end(previous.filter), 0);
     std::copy(std::begin(collider.signature_), std::end(collider.signature_), previous.mapping);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/detail/physics_internal.h"
 #include "physics_fixture.h"
 
 namespace quillmoor::engine::testing {
@@ -232,6 +233,48 @@ TEST_F(PhysicsTest, RebuiltGroundChunkIsTheSolidOfAFreshBuild) {
       EXPECT_TRUE(near == 0 || near == 2) << x;
     }
     DestroyImmediate(fresh->GetGameObject());
+  }
+}
+
+// A crater keeps the fixture of every ground piece whose shape it did not change (no new leaf, no
+// pair search for those), whether the pieces' first corners run left to right, as on the ground,
+// or right to left, as under a mirrored parent.
+TEST_F(PhysicsTest, ReshapedGroundChunkKeepsTheFixturesOfItsUnchangedPieces) {
+  using Shape = std::vector<std::pair<float, float>>;
+  const auto shapes = [](const Collider2D& collider) {
+    std::vector<std::pair<const b2Fixture*, Shape>> out;
+    for (b2Fixture* fixture : physics_detail::Access::FixturesOf(collider)) {
+      const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+      Shape shape;
+      for (int v = 0; v < polygon->m_count; ++v) shape.emplace_back(polygon->m_vertices[v].x, polygon->m_vertices[v].y);
+      out.emplace_back(fixture, std::move(shape));
+    }
+    return out;
+  };
+  for (const float xScale : {1.0f, -1.0f}) {
+    SCOPED_TRACE(xScale);
+    std::vector<Vector2> outline;
+    for (int i = 0; i <= 80; ++i) outline.push_back({i * 0.25f, 8.0f - 0.02f * (i * 0.25f - 10.0f) * (i * 0.25f - 10.0f)});
+    outline.push_back({20, 0});
+    outline.push_back({0, 0});
+    auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
+    ground->GetTransform().SetLocalScale(Vector3(xScale, 1.0f, 1.0f));
+    ground->SetPoints(outline);
+    const auto before = shapes(*ground);
+    // A bowl in the middle: its columns change, the hill's pieces either side do not.
+    for (int i = 36; i <= 44; ++i) outline[static_cast<std::size_t>(i)].y -= 1.0f + 0.05f * static_cast<float>((i - 40) * (i - 40));
+    ground->SetPoints(outline);
+    const auto after = shapes(*ground);
+    int kept = 0;
+    for (const auto& [fixture, shape] : after) {
+      const auto same = std::find_if(before.begin(), before.end(), [&](const auto& old) { return old.second == shape; });
+      if (same == before.end()) continue;
+      EXPECT_EQ(fixture, same->first) << "an unchanged piece was made again";
+      ++kept;
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, static_cast<int>(after.size()));
+    DestroyImmediate(ground->GetGameObject());
   }
 }
 

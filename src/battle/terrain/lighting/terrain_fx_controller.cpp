@@ -117,10 +117,9 @@ void TerrainFxController::AddRenderer(const std::shared_ptr<engine::Renderer>& r
   if (!renderer || renderer->IsDestroyed()) return;
   DropGoneRenderers();  // a gone renderer's address may be reused
   if (HasRenderer(renderer.get())) return;
-  engine::MaterialPropertyBlock block;
-  renderer->GetPropertyBlock(block);
-  WriteDefaults(block);
-  renderer->SetPropertyBlock(block);
+  // In place: a decal taken from the pool registers at every crater, and a copy out and back of
+  // its block cost more than the writes.
+  WriteDefaults(renderer->EditPropertyBlock());
   renderers_.push_back({renderer, renderer.get()});
 }
 
