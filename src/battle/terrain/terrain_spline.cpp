@@ -179,6 +179,18 @@ std::pair<int, int> TerrainSpline::LastPairOf(const SplineZone& zone) const {
 
 std::pair<int, int> TerrainSpline::GetPointIndicesFromDistance(float distance) const {
   const SplineZone& zone = zones_[static_cast<std::size_t>(GetZoneIndexFromDistance(distance))];
+  // Distances are running sums of lengths, so they never fall: the first sample past `distance`
+  // is found by halving, the same one the walk below finds. A NaN sample spreads to the zone's
+  // end (every later sum takes it), and there the order is lost: walk instead.
+  if (zone.StartIndex < zone.EndIndex && !std::isnan(points_[static_cast<std::size_t>(zone.EndIndex)].Distance)) {
+    const auto first = points_.begin() + zone.StartIndex + 1;
+    const auto last = points_.begin() + zone.EndIndex + 1;
+    const auto past = std::upper_bound(first, last, distance,
+                                       [](float d, const SplinePoint& point) { return d < point.Distance; });
+    if (past == last) return LastPairOf(zone);
+    const int b = static_cast<int>(past - points_.begin());
+    return {b - 1, b};
+  }
   for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
     if (distance < points_[static_cast<std::size_t>(a) + 1].Distance) return {a, a + 1};
   }

@@ -63,6 +63,37 @@ TEST_F(TerrainSplineTest, CountMultipleOfEightLeavesNinthZoneEmpty) {
   EXPECT_FLOAT_EQ(spline.GetPositionFromDistance(7.9f).x, 7.9f);
 }
 
+TEST_F(TerrainSplineTest, ThePairAroundADistanceEndsAtTheFirstSampleBeyondIt) {
+  auto curve = FlatCurve(25.0f, 3.0f);
+  TerrainSpline spline(curve, 0.25f);
+  ASSERT_EQ(spline.ZoneSize(), 12);
+  struct Case {
+    float distance;
+    std::pair<int, int> pair;
+  };
+  const auto check = [&spline](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "distance " << c.distance);
+      EXPECT_EQ(spline.GetPointIndicesFromDistance(c.distance), c.pair);
+    }
+  };
+  // A sample's own distance belongs to the pair after it, except at a zone's last sample, which
+  // keeps its zone's last pair; before the start and past the end the end pairs answer.
+  check({{-1.0f, {0, 1}}, {0.0f, {0, 1}}, {0.1f, {0, 1}}, {0.25f, {1, 2}}, {2.8f, {11, 12}}, {3.0f, {11, 12}},
+         {3.1f, {12, 13}}, {24.0f, {95, 96}}, {24.75f, {98, 99}}, {30.0f, {98, 99}}, {std::nanf(""), {98, 99}}});
+
+  // Sample 5 onto sample 4: a zero-length segment, two samples at one distance.
+  spline.SplinePoints()[5].Position = spline.SplinePoints()[4].Position;
+  spline.Refresh({5});
+  ASSERT_FLOAT_EQ(spline.SplinePoints()[5].Distance, spline.SplinePoints()[4].Distance);
+  check({{0.99f, {3, 4}}, {1.0f, {5, 6}}, {1.4f, {5, 6}}, {1.5f, {6, 7}}});
+
+  // A broken sample makes every distance from it on NaN: no order is left to search by.
+  spline.SplinePoints()[20].Position.y = std::nanf("");
+  spline.Refresh({20});
+  check({{1.0f, {5, 6}}, {2.9f, {11, 12}}, {4.0f, {98, 99}}, {20.0f, {98, 99}}});
+}
+
 TEST_F(TerrainSplineTest, SlopeNormalsPointUpAndLastNormalIsVertical) {
   auto curve = MakeCurve({{0, 0}, {10, 10}});
   TerrainSpline spline(curve, 0.25f);

@@ -12,6 +12,18 @@ void AffectDamageDealer::HandleDamageData(const DamageDataPtr& damageData) {
   framework::CustomDebug::LogFormat("AFFECT - DAMAGE: {0}", damageData->ClampedDamage());
 }
 
+namespace {
+
+void NoteHandedTo(std::vector<const IAffectable*>& list, const IAffectable& affectable) {
+  if (std::find(list.begin(), list.end(), &affectable) == list.end()) list.push_back(&affectable);
+}
+
+bool WasHandedTo(const std::vector<const IAffectable*>& list, const IAffectable& affectable) {
+  return std::find(list.begin(), list.end(), &affectable) != list.end();
+}
+
+}  // namespace
+
 // --- AffectZone ---
 
 AffectZone::AffectZone(MinMaxFloatList rangesX, int level, int lifetimeRounds)
@@ -67,12 +79,15 @@ void DamageAffectZone::StopHolding(IDamageAffectable& affectable) {
 }
 
 void DamageAffectZone::PreprocessAffecting(IAffectable& affectable) {
+  if (!WasHandedTo(handed_to_, affectable)) return;
   auto* damageable = dynamic_cast<IDamageAffectable*>(&affectable);
   if (damageable != nullptr && IsHolding(*damageable) && !Contains(affectable)) StopHolding(*damageable);
 }
 
 bool DamageAffectZone::ProcessAffecting(IAffectable& affectable) {
   if (!Contains(affectable)) return false;
+  // Noted before the kind's own step, the only way to StartHolding: a superset of those held.
+  NoteHandedTo(handed_to_, affectable);
   return ProcessAffectingInternal(affectable);
 }
 
@@ -145,6 +160,7 @@ void ColdAffectZone::Release(IColdAffectable& affectable) {
 }
 
 void ColdAffectZone::PreprocessAffecting(IAffectable& affectable) {
+  if (!WasHandedTo(handed_to_, affectable)) return;
   auto* cold = dynamic_cast<IColdAffectable*>(&affectable);
   if (cold != nullptr && cold->CurrentColdAffect() == this && !Contains(affectable)) Release(*cold);
 }
@@ -153,6 +169,7 @@ bool ColdAffectZone::ProcessAffecting(IAffectable& affectable) {
   auto* cold = dynamic_cast<IColdAffectable*>(&affectable);
   if (cold == nullptr || cold->CurrentColdAffect() == this) return false;
   cold->StopCurrentColdAffect();
+  NoteHandedTo(handed_to_, affectable);
   cold->SetColdAffected(*this);
   cold->SetAffectedInCurrentActByType(settings::AffectType::ColdZone);
   cold->SetIsAffectingByType(settings::AffectType::ColdZone, true);

@@ -3,6 +3,7 @@
 // and the cold zone. Fire and cold cut each other where they overlap.
 
 #include <string>
+#include <vector>
 
 #include "battle/weapons/affects/affect.h"
 #include "battle/contracts/weapons/damage.h"
@@ -62,6 +63,10 @@ class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
   int damage_;
   IShooter* shooter_;
   AffectDamageDealer damage_dealer_;
+  // Every object ProcessAffecting ever took in (the only way to StartHolding). An object not listed
+  // cannot be holding this zone, so the per-frame release check skips it without the costly
+  // cross-cast. Never read through: a listed object may be gone; a listed one gets the full check.
+  std::vector<const IAffectable*> handed_to_;
 };
 
 class FireAffectZone final : public DamageAffectZone, public virtual IFireAffect {
@@ -114,6 +119,8 @@ class ColdAffectZone final : public AffectZone, public virtual IColdAffect {
   static void Release(IColdAffectable& affectable);
 
   float affect_speed_multiplier_;
+  // As the damage zones' list: every object ProcessAffecting gave this zone to.
+  std::vector<const IAffectable*> handed_to_;
 };
 
 }  // namespace quillmoor::weapons

@@ -8,7 +8,17 @@
 
 namespace quillmoor::weapons {
 
-IMotion* CastCollisionDetection::Motion() const { return dynamic_cast<IMotion*>(motion_.Get()); }
+IMotion* CastCollisionDetection::Motion() const {
+  engine::Component* component = motion_.Get();
+  if (component == nullptr) return nullptr;
+  const std::type_info& type = typeid(*component);
+  if (component != cast_from_ || &type != cast_type_) {
+    cast_motion_ = dynamic_cast<IMotion*>(component);
+    cast_from_ = component;
+    cast_type_ = &type;
+  }
+  return cast_motion_;
+}
 
 void CastCollisionDetection::Initialize(const WeaponComponentData& data) {
   initial_active_state_ = is_active_;

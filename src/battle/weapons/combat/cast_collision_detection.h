@@ -10,6 +10,7 @@
 // box form "boxCollider" (their offset and radius / size give the cast shape).
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "battle/weapons/combat/collision_detection_filter.h"
@@ -90,6 +91,11 @@ class CastCollisionDetection : public engine::Component,
 
  private:
   engine::Handle<engine::Component> motion_;
+  // The motion's last cross-cast, by the object and its type: the cast costs more than the sweep
+  // it serves, every step. The same object of the same type always casts the same.
+  mutable const engine::Component* cast_from_ = nullptr;
+  mutable const std::type_info* cast_type_ = nullptr;
+  mutable IMotion* cast_motion_ = nullptr;
   bool is_active_ = true;
   engine::ContactFilter2D contact_filter_;
   CollisionDetectionFilter collision_detection_filter_;

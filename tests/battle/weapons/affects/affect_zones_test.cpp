@@ -166,6 +166,58 @@ TEST_F(AffectZonesTest, ColdHoldsWhileCoveringAndReleasesOnLeavingOrExpiry) {
   EXPECT_FALSE(staying->IsAffectingByType(AffectType::ColdZone));
 }
 
+TEST(AffectZoneReleaseTest, EachKindReleasesOnlyWhatItHoldsOnceItLeaves) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<IAffect>()> make;
+    AffectType type;
+  };
+  const std::vector<Case> cases{
+      {"fire", [] { return std::make_shared<FireAffectZone>(Ranges({{0.0f, 10.0f}}), 1, 3, 10, nullptr); },
+       AffectType::FireZone},
+      {"radiation", [] { return std::make_shared<RadiationAffectZone>(Ranges({{0.0f, 10.0f}}), 1, 3, 10, nullptr); },
+       AffectType::RadiationZone},
+      {"electricity",
+       [] { return std::make_shared<ElectricityAffectZone>(Ranges({{0.0f, 10.0f}}), 1, 3, 10, nullptr); },
+       AffectType::ElectricityZone},
+      {"cold", [] { return std::make_shared<ColdAffectZone>(Ranges({{0.0f, 10.0f}}), 1, 3, 0.5f); },
+       AffectType::ColdZone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto zone = c.make();
+    const auto other = c.make();
+    TestAffectable held, heldByOther, stranger;
+    for (TestAffectable* affectable : {&held, &heldByOther, &stranger}) affectable->position = {5.0f, 0.0f};
+    ASSERT_TRUE(zone->ProcessAffecting(held));
+    ASSERT_TRUE(other->ProcessAffecting(heldByOther));
+    // Still inside: nothing is let go.
+    for (TestAffectable* affectable : {&held, &heldByOther, &stranger}) zone->PreprocessAffecting(*affectable);
+    EXPECT_TRUE(held.IsAffectingByType(c.type));
+    EXPECT_TRUE(heldByOther.IsAffectingByType(c.type));
+
+    for (TestAffectable* affectable : {&held, &heldByOther, &stranger}) affectable->position = {12.0f, 0.0f};
+    for (TestAffectable* affectable : {&held, &heldByOther, &stranger}) zone->PreprocessAffecting(*affectable);
+    EXPECT_FALSE(held.IsAffectingByType(c.type));
+    EXPECT_TRUE(held.CurrentDamageAffects().empty());
+    EXPECT_EQ(held.CurrentColdAffect(), nullptr);
+    // The other zone's hold is its own to end.
+    EXPECT_TRUE(heldByOther.IsAffectingByType(c.type));
+    EXPECT_FALSE(stranger.IsAffectingByType(c.type));
+    other->PreprocessAffecting(heldByOther);
+    EXPECT_FALSE(heldByOther.IsAffectingByType(c.type));
+
+    // Taken in again after leaving, it is let go again.
+    held.position = {5.0f, 0.0f};
+    held.ResetAffectMemory();
+    zone->ProcessAffecting(held);
+    EXPECT_TRUE(held.IsAffectingByType(c.type));
+    held.position = {-3.0f, 0.0f};
+    zone->PreprocessAffecting(held);
+    EXPECT_FALSE(held.IsAffectingByType(c.type));
+  }
+}
+
 TEST_F(AffectZonesTest, TextFormsNameTypeRoundsAndRanges) {
   FireAffectZone zone(Ranges({{1.0f, 2.0f}}), 2, 3, 10, nullptr);
   EXPECT_EQ(zone.ToString(), "type - FireZone, level - 2, rounds - 3/3, expired - False, range 0 - (1 ; 2)");

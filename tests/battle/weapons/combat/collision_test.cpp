@@ -91,6 +91,24 @@ TEST_F(CastTest, CastFindsTheGroundAndTheBasicResolverClampsAtTheContact) {
   }
 }
 
+// The sweep reads whatever the motion field holds now: another motion, a component that is no
+// motion, or none.
+TEST_F(CastTest, TheDetectionFollowsItsMotionFieldThroughEverySwap) {
+  auto detection = MakeProjectile({0.0f, 5.0f}, {1.0f, 0.0f});
+  EXPECT_EQ(detection->Motion(), motion_.get());
+  auto other = projectile_->AddComponent<TestMotion>();
+  detection->SetMotion(other);
+  EXPECT_EQ(detection->Motion(), other.get());
+  detection->SetMotion(projectile_->AddComponent<engine::BoxCollider2D>());
+  EXPECT_EQ(detection->Motion(), nullptr);
+  detection->SetMotion(motion_);
+  EXPECT_EQ(detection->Motion(), motion_.get());
+  detection->SetMotion(nullptr);
+  EXPECT_EQ(detection->Motion(), nullptr);
+  detection->SetMotion(other);
+  EXPECT_EQ(detection->Motion(), other.get());
+}
+
 TEST_F(CastTest, ShooterAndTeamCollidersAreIgnoredOpponentsAreNot) {
   for (const bool friendlyFire : {false, true}) {
     SCOPED_TRACE(friendlyFire);
