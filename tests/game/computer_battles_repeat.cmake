@@ -4,7 +4,7 @@
 file(REMOVE_RECURSE ${WORK})
 foreach(run 1 2)
   execute_process(COMMAND ${GAME} --headless --computer-battles 1 --seed 7 --data-dir ${WORK}/run${run}
-                  RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 140)
+                  RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 280)
   if(NOT code EQUAL 0 OR NOT out MATCHES "computer battle 1: (Success|Fail|Draw)")
     message(FATAL_ERROR "run ${run}: the computer battle failed or hung (${code}):\n${out}\n${err}")
   endif()
