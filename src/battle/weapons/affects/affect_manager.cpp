@@ -164,8 +164,12 @@ void AffectManager::ProcessAffectable(IAffectable& affectable) {
 
 void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed) {
   ++processing_depth_;
+  // The outermost call copies into kept storage (walking animals report every frame); a nested one
+  // takes its own copy, since the outer call is still walking the kept one.
+  AffectList nested;
+  AffectList& affects = processing_depth_ == 1 ? affects_scratch_ : nested;
   try {
-    const AffectList affects = active_affects_;
+    affects = active_affects_;
     for (const auto& affect : affects) affect->PreprocessAffecting(affectable);
 
     maxLevelAffects.clear();
@@ -186,9 +190,11 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
     }
     if (events_ != nullptr) events_->AffectableProcessed(affectable, processed);
   } catch (...) {
+    affects.clear();
     --processing_depth_;
     throw;
   }
+  affects.clear();  // holds no affect past the call
   --processing_depth_;
 }
 

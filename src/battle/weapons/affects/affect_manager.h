@@ -87,6 +87,7 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   // Scratch, reused by every processing that is not nested in another.
   LevelAffects max_level_affects_;
   AffectList successfully_processed_affects_;
+  AffectList affects_scratch_;  // the outermost ProcessAffectable's copy of the active affects
   int processing_depth_ = 0;
 
   int spawn_token_ = 0;
