@@ -31,6 +31,16 @@ bool IsAlive(const std::shared_ptr<VehicleEntity>& entity) {
   return controller != nullptr && controller->IsAlive();
 }
 
+// What the acting vehicle does, its living teammates do with it.
+template <class Entities, class Action>
+void ForEachLivingTeammate(const Entities& entities, const vehicles::VehicleController& acting, Action&& action) {
+  for (const auto& entity : entities) {
+    auto* controller = entity->Controller();
+    if (controller == nullptr || controller == &acting || !controller->IsAlive()) continue;
+    action(*controller);
+  }
+}
+
 }  // namespace
 
 Team::Team(weapons::IExternalAffectEvents* affectEvents, level::ILevelFlowEvents* levelFlowEvents,
@@ -257,30 +267,18 @@ void Team::RequireActing(const vehicles::VehicleController& target) const {
 void Team::UpdateAim(vehicles::VehicleController& target) {
   RequireActing(target);
   const engine::Vector2 aim = target.AimVector();
-  for (const auto& entity : vehicle_entities_) {
-    auto* controller = entity->Controller();
-    if (controller == nullptr || controller == &target || !controller->IsAlive()) continue;
-    controller->SetAim(aim);
-  }
+  ForEachLivingTeammate(vehicle_entities_, target, [&](vehicles::VehicleController& mate) { mate.SetAim(aim); });
 }
 
 void Team::RequestShot(vehicles::VehicleController& target) {
   RequireActing(target);
-  for (const auto& entity : vehicle_entities_) {
-    auto* controller = entity->Controller();
-    if (controller == nullptr || controller == &target || !controller->IsAlive()) continue;
-    controller->RequestShot();
-  }
+  ForEachLivingTeammate(vehicle_entities_, target, [](vehicles::VehicleController& mate) { mate.RequestShot(); });
   OnShotRequested.Raise();
 }
 
 void Team::FinishAction(vehicles::VehicleController& target) {
   RequireActing(target);
-  for (const auto& entity : vehicle_entities_) {
-    auto* controller = entity->Controller();
-    if (controller == nullptr || controller == &target || !controller->IsAlive()) continue;
-    controller->FinishAction();
-  }
+  ForEachLivingTeammate(vehicle_entities_, target, [](vehicles::VehicleController& mate) { mate.FinishAction(); });
 }
 
 void Team::UpdateWeapon(vehicles::BaseWeaponsInventory& targetInventory) {

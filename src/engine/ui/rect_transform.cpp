@@ -138,11 +138,6 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
 
 Vector2 RectTransform::WorldToLocal(Vector3 world) const { return GetTransform().InverseTransformPoint(world).XY(); }
 
-void RectTransform::ApplySelf() {
-  if (GetParentRect() == nullptr) return;
-  PlaceAt(GetTransform(), GetLocalPivotPosition());
-}
-
 namespace {
 
 // Lays out the children of an element whose content rectangle is known, and theirs below, in one

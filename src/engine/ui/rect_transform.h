@@ -84,8 +84,6 @@ class RectTransform : public Component {
   void Awake() override { Apply(); }
 
  private:
-  void ApplySelf();
-
   Vector2 anchor_min_{0.5f, 0.5f};
   Vector2 anchor_max_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
