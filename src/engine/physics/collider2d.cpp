@@ -1,5 +1,6 @@
 #include "engine/physics/collider2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/format.h"
@@ -87,8 +88,19 @@ void BoxCollider2D::Describe(ComponentType<BoxCollider2D>& type) {
 // --- polygon ---
 
 void PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
+  const bool inPlace = height_field_ && IsInWorld() && points.size() == points_.size();
+  std::size_t first = points.size(), last = 0;
+  if (inPlace)
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (points[i] != points_[i]) {
+        first = std::min(first, i);
+        last = i;
+      }
   points_.assign(points.begin(), points.end());
-  Rebuild();
+  if (inPlace)
+    Access::RebuildColliderPoints(*this, first, last);
+  else
+    Rebuild();
 }
 void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
   if (index != 0) {
@@ -97,19 +109,36 @@ void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
   }
   SetPoints(points);
 }
-void PolygonCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
-  // Kept between calls (main thread only): a crater rebuilds a chunk without allocating.
+namespace {
+
+// Kept between calls (main thread only): a crater rebuilds a chunk without allocating.
+std::vector<Vector2>& Outline(const std::vector<Vector2>& points, Vector2 offset) {
   static std::vector<Vector2> outline;
   outline.clear();
-  for (const Vector2& p : points_) outline.push_back(p + offset_);
+  for (const Vector2& p : points) outline.push_back(p + offset);
+  return outline;
+}
+
+}  // namespace
+
+void PolygonCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
+  const std::vector<Vector2>& outline = Outline(points_, offset_);
   // The ground's chunks are height fields: one linear pass instead of ear clipping.
   const std::size_t before = shapes.PolygonCount();
-  if (!DecomposeHeightField(outline, shapes.polygon_points, shapes.polygon_ends, b2_maxPolygonVertices))
+  height_field_ = DecomposeHeightField(outline, shapes.polygon_points, shapes.polygon_ends, b2_maxPolygonVertices);
+  built_offset_ = offset_;
+  if (!height_field_)
     for (const auto& piece : DecomposePolygon(outline, b2_maxPolygonVertices, 0.5f * b2_linearSlop))
       shapes.AddPolygon(piece);
   if (shapes.PolygonCount() == before && outline.size() >= 3 && std::fabs(SignedDoubleArea(outline)) > 0.0f &&
       TryGetGameObject())
     LogWarning(Format("PolygonCollider2D on '{0}': the outline gives no shape", GetGameObject().GetName()));
+}
+bool PolygonCollider2D::BuildShapesAround(physics_detail::ShapeList& shapes, std::size_t first, std::size_t last,
+                                          float& fromX, float& toX) const {
+  if (!height_field_ || built_offset_ != offset_) return false;
+  return DecomposeHeightFieldAround(Outline(points_, offset_), first, last, shapes.polygon_points, shapes.polygon_ends,
+                                    fromX, toX, b2_maxPolygonVertices);
 }
 void PolygonCollider2D::Describe(ComponentType<PolygonCollider2D>& type) {
   DescribeCommon(type);

@@ -147,6 +147,8 @@ class PolygonCollider2D final : public Collider2D {
  public:
   PolygonCollider2D() = default;
   const std::vector<Vector2>& GetPoints() const noexcept { return points_; }
+  // A height field (see DecomposeHeightField) whose top samples alone moved makes again only the
+  // pieces over them, with the same fixtures kept, reshaped, made and destroyed as a whole rebuild.
   void SetPoints(std::span<const Vector2> points);
   // The same for the collider's one path (index 0; other indices are refused with a warning).
   void SetPath(int index, std::span<const Vector2> points);
@@ -159,7 +161,16 @@ class PolygonCollider2D final : public Collider2D {
   void BuildShapes(physics_detail::ShapeList& shapes) const override;
 
  private:
+  friend struct physics_detail::Internals;
+  // The pieces around points [first, last] and the collider-space X span they replace; false when
+  // the shapes in the world were not made from a height field with this offset, or are no longer one.
+  bool BuildShapesAround(physics_detail::ShapeList& shapes, std::size_t first, std::size_t last, float& fromX,
+                         float& toX) const;
+
   std::vector<Vector2> points_;
+  // What the last shapes were made from.
+  mutable bool height_field_ = false;
+  mutable Vector2 built_offset_;
 };
 
 // An open polyline of two-sided segments (2 points or more). Repeated points are dropped.

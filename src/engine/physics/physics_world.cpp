@@ -332,7 +332,11 @@ struct Internals {
     ShapeList& shapes = scratch.Get();
     shapes.Clear();
     collider.BuildShapes(shapes);
-    const Mapping mapping = MappingOf(collider);
+    MakeFixtures(collider, shapes, MappingOf(collider), reusable);
+  }
+
+  // The fixtures of `shapes`, appended to the collider's list (see CreateFixtures).
+  static void MakeFixtures(Collider2D& collider, const ShapeList& shapes, const Mapping& mapping, Reusable* reusable) {
     std::copy(std::begin(mapping.m), std::end(mapping.m), collider.signature_);
     b2FixtureDef def;
     def.density = 1.0f;
@@ -529,10 +533,7 @@ struct Internals {
     return Reshaped::Done;
   }
 
-  // The collider's shapes made again, keeping the fixtures of unchanged polygons.
-  static void RebuildFixtures(Collider2D& collider) {
-    Scratch<Reusable> scratch;
-    Reusable& previous = scratch.Get();
+  static void ResetReusable(Reusable& previous, const Collider2D& collider) {
     previous.fixtures.clear();
     previous.candidates.clear();
     previous.by_x.clear();
@@ -540,6 +541,13 @@ struct Internals {
     previous.pending.clear();
     std::fill(std::begin(previous.filter), std::end(previous.filter), 0);
     std::copy(std::begin(collider.signature_), std::end(collider.signature_), previous.mapping);
+  }
+
+  // The collider's shapes made again, keeping the fixtures of unchanged polygons.
+  static void RebuildFixtures(Collider2D& collider) {
+    Scratch<Reusable> scratch;
+    Reusable& previous = scratch.Get();
+    ResetReusable(previous, collider);
     for (b2Fixture* fixture : ToB2(collider.fixtures_)) previous.fixtures.push_back(fixture);
     previous.points.swap(collider.source_points_);
     previous.ends.swap(collider.source_ends_);
@@ -547,6 +555,72 @@ struct Internals {
     CreateFixtures(collider, &previous);
     for (b2Fixture* fixture : previous.fixtures)
       if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
+  }
+
+  // A collider's fixtures with the points their polygons were made from.
+  struct FixtureList {
+    std::vector<Fixture*> fixtures;
+    std::vector<Vector2> points;
+    std::vector<std::size_t> ends;
+  };
+
+  // A polygon collider whose points [first, last] moved: only the pieces around them go through the
+  // rebuild, with the fixtures of the pieces either side left where they are. The whole rebuild keeps
+  // those fixtures as they are too (same points, same mapping, same fields), and the pieces around
+  // the points can match no fixture but their own old ones (each piece's corners lie on its own
+  // stretch of samples), so this keeps, reshapes, makes and destroys the same fixtures in the same
+  // order. False, with nothing done, when that cannot be told: the collider moved, its fields or
+  // offset changed since the last build, or the outline is not (or no longer) a height field.
+  static bool RebuildPolygonPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last) {
+    if (collider.body_ == nullptr) return false;
+    const Mapping mapping = MappingOf(collider);
+    if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
+    for (const b2Fixture* fixture : ToB2(collider.fixtures_))
+      if (fixture->GetType() != b2Shape::e_polygon || fixture->IsSensor() != collider.is_trigger_ ||
+          fixture->GetFriction() != collider.friction_ || fixture->GetRestitution() != collider.bounciness_)
+        return false;
+    if (first > last) return true;
+    Scratch<ShapeList> shapesScratch;
+    ShapeList& shapes = shapesScratch.Get();
+    shapes.Clear();
+    float fromX = 0.0f, toX = 0.0f;
+    if (!collider.BuildShapesAround(shapes, first, last, fromX, toX)) return false;
+    // The fixtures run along the outline: those whose piece starts in [fromX, toX) are replaced.
+    const std::size_t count = collider.fixtures_.size();
+    const auto start = [&](std::size_t k) { return k == 0 ? std::size_t{0} : collider.source_ends_[k - 1]; };
+    const auto frontX = [&](std::size_t k) { return collider.source_points_[start(k)].x; };
+    std::size_t from = 0;
+    while (from < count && frontX(from) < fromX) ++from;
+    std::size_t to = from;
+    while (to < count && frontX(to) < toX) ++to;
+
+    Scratch<Reusable> scratch;
+    Reusable& previous = scratch.Get();
+    ResetReusable(previous, collider);
+    const std::size_t pointsFrom = start(from), pointsTo = start(to);
+    for (std::size_t k = from; k < to; ++k) previous.fixtures.push_back(ToB2(collider.fixtures_[k]));
+    previous.points.assign(collider.source_points_.begin() + pointsFrom, collider.source_points_.begin() + pointsTo);
+    previous.ends.clear();
+    for (std::size_t k = from; k < to; ++k) previous.ends.push_back(collider.source_ends_[k] - pointsFrom);
+    Scratch<FixtureList> tailScratch;
+    FixtureList& tail = tailScratch.Get();
+    tail.fixtures.assign(collider.fixtures_.begin() + to, collider.fixtures_.end());
+    tail.points.assign(collider.source_points_.begin() + pointsTo, collider.source_points_.end());
+    tail.ends.clear();
+    for (std::size_t k = to; k < count; ++k) tail.ends.push_back(collider.source_ends_[k] - pointsTo);
+    collider.fixtures_.resize(from);
+    collider.source_points_.resize(pointsFrom);
+    collider.source_ends_.resize(from);
+
+    MakeFixtures(collider, shapes, mapping, &previous);
+
+    const std::size_t shift = collider.source_points_.size();
+    collider.fixtures_.insert(collider.fixtures_.end(), tail.fixtures.begin(), tail.fixtures.end());
+    collider.source_points_.insert(collider.source_points_.end(), tail.points.begin(), tail.points.end());
+    for (const std::size_t end : tail.ends) collider.source_ends_.push_back(end + shift);
+    for (b2Fixture* fixture : previous.fixtures)
+      if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
+    return true;
   }
 
   static void DestroyFixtures(Collider2D& collider) {
@@ -684,6 +758,12 @@ void Access::RemoveCollider(Collider2D& collider) {
 void Access::RebuildCollider(Collider2D& collider) {
   if (collider.body_ == nullptr) return;
   Internals::RebuildFixtures(collider);
+  if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
+}
+
+void Access::RebuildColliderPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last) {
+  if (collider.body_ == nullptr) return;
+  if (!Internals::RebuildPolygonPoints(collider, first, last)) Internals::RebuildFixtures(collider);
   if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
 }
 

@@ -146,8 +146,20 @@ std::vector<std::vector<Vector2>> DecomposePolygon(std::span<const Vector2> inpu
   return pieces;
 }
 
-bool DecomposeHeightField(std::span<const Vector2> points, std::vector<Vector2>& piecePoints,
-                          std::vector<std::size_t>& pieceEnds, int maxVertices) {
+namespace {
+
+// An outline read as a height field: its top samples from left to right.
+struct HeightField {
+  std::span<const Vector2> points;
+  std::size_t tops = 0;
+  bool rising = true;
+  float bottom = 0.0f;
+
+  Vector2 Top(std::size_t i) const { return rising ? points[i] : points[tops - 1 - i]; }
+  std::size_t Columns() const { return tops - 1; }
+};
+
+bool ReadHeightField(std::span<const Vector2> points, int maxVertices, HeightField& field) {
   const std::size_t n = points.size();
   if (n < 4 || maxVertices < 4) return false;
   const std::size_t tops = n - 2;
@@ -159,26 +171,62 @@ bool DecomposeHeightField(std::span<const Vector2> points, std::vector<Vector2>&
     if (!(points[i].y > bottom)) return false;
     if (i > 0 && (rising ? !(points[i].x > points[i - 1].x) : !(points[i].x < points[i - 1].x))) return false;
   }
-  // Samples from left to right.
-  const auto top = [&](std::size_t i) { return rising ? points[i] : points[tops - 1 - i]; };
+  field = {points, tops, rising, bottom};
+  return true;
+}
+
+// The pieces of columns [fromColumn, toColumn), both block boundaries (or the last column's end).
+void SplitColumns(const HeightField& field, std::size_t fromColumn, std::size_t toColumn, int maxVertices,
+                  std::vector<Vector2>& piecePoints, std::vector<std::size_t>& pieceEnds) {
   const std::size_t block = static_cast<std::size_t>(maxVertices - 3);  // columns per block: k + 3 vertices
   const auto convexAt = [&](Vector2 a, Vector2 b, Vector2 c) {
     // The top turns right (or runs straight) at b: the piece stays convex.
     const float turn = Cross(a, b, c);
     return turn <= 1e-6f * (b - a).Magnitude() * (c - b).Magnitude();
   };
-  const std::size_t columns = tops - 1;
-  std::size_t first = 0;  // the piece's first sample
-  while (first < columns) {
+  const std::size_t columns = field.Columns();
+  const float bottom = field.bottom;
+  std::size_t first = fromColumn;  // the piece's first sample
+  while (first < toColumn) {
     const std::size_t blockEnd = std::min((first / block + 1) * block, columns);  // last sample allowed
     std::size_t last = first + 1;
-    while (last < blockEnd && convexAt(top(last - 1), top(last), top(last + 1))) ++last;
-    piecePoints.push_back({top(first).x, bottom});
-    piecePoints.push_back({top(last).x, bottom});
-    for (std::size_t i = last + 1; i-- > first;) piecePoints.push_back(top(i));
+    while (last < blockEnd && convexAt(field.Top(last - 1), field.Top(last), field.Top(last + 1))) ++last;
+    piecePoints.push_back({field.Top(first).x, bottom});
+    piecePoints.push_back({field.Top(last).x, bottom});
+    for (std::size_t i = last + 1; i-- > first;) piecePoints.push_back(field.Top(i));
     pieceEnds.push_back(piecePoints.size());
     first = last;
   }
+}
+
+}  // namespace
+
+bool DecomposeHeightField(std::span<const Vector2> points, std::vector<Vector2>& piecePoints,
+                          std::vector<std::size_t>& pieceEnds, int maxVertices) {
+  HeightField field;
+  if (!ReadHeightField(points, maxVertices, field)) return false;
+  SplitColumns(field, 0, field.Columns(), maxVertices, piecePoints, pieceEnds);
+  return true;
+}
+
+bool DecomposeHeightFieldAround(std::span<const Vector2> points, std::size_t first, std::size_t last,
+                                std::vector<Vector2>& piecePoints, std::vector<std::size_t>& pieceEnds, float& fromX,
+                                float& toX, int maxVertices) {
+  HeightField field;
+  if (first > last || !ReadHeightField(points, maxVertices, field) || last >= field.tops) return false;
+  // The samples from left to right.
+  const std::size_t low = field.rising ? first : field.tops - 1 - last;
+  const std::size_t high = field.rising ? last : field.tops - 1 - first;
+  // A block's pieces read its samples from its first to its last, the boundary samples included.
+  const std::size_t block = static_cast<std::size_t>(maxVertices - 3);
+  const std::size_t columns = field.Columns();
+  const std::size_t lowBlock = low == 0 ? 0 : (low - 1) / block;
+  const std::size_t highBlock = std::min(high / block, (columns - 1) / block);
+  const std::size_t fromColumn = lowBlock * block;
+  const std::size_t toColumn = std::min((highBlock + 1) * block, columns);
+  SplitColumns(field, fromColumn, toColumn, maxVertices, piecePoints, pieceEnds);
+  fromX = field.Top(fromColumn).x;
+  toX = field.Top(toColumn).x;
   return true;
 }
 

@@ -28,6 +28,15 @@ bool DecomposeHeightField(std::span<const Vector2> points, std::vector<std::vect
 bool DecomposeHeightField(std::span<const Vector2> points, std::vector<Vector2>& piecePoints,
                           std::vector<std::size_t>& pieceEnds, int maxVertices = 8);
 
+// Only the pieces of the blocks that outline points [first, last] (top samples) belong to, exactly as
+// the whole split above gives them, appended the same way; `fromX` and `toX` are the X of those
+// blocks' first and last sample, so the whole split's pieces starting in [fromX, toX) are the ones
+// these replace. False, leaving the arrays alone, for an outline that is no height field, an empty
+// range or a bottom corner among the points.
+bool DecomposeHeightFieldAround(std::span<const Vector2> points, std::size_t first, std::size_t last,
+                                std::vector<Vector2>& piecePoints, std::vector<std::size_t>& pieceEnds, float& fromX,
+                                float& toX, int maxVertices = 8);
+
 // Twice the signed area (positive for counter-clockwise).
 float SignedDoubleArea(std::span<const Vector2> points);
 

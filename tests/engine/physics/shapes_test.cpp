@@ -134,6 +134,70 @@ TEST(PolygonDecompositionTest, MovingSamplesChangesOnlyThePiecesOfTheirBlocks) {
   EXPECT_GT(changed, 0);
 }
 
+// The pieces around some samples are the whole split's pieces that start within the X span
+// answered, bit for bit, in either winding; the span starts and ends on block boundaries.
+TEST(PolygonDecompositionTest, ThePiecesAroundSomeSamplesAreTheWholeSplitsPiecesOverTheirBlocks) {
+  std::vector<Vector2> wavy, saw;
+  for (int i = 0; i <= 80; ++i) {
+    wavy.push_back({i * 0.25f, 5.0f + std::sin(i * 0.3f)});
+    saw.push_back({i * 0.25f, i % 2 == 0 ? 4.0f : 6.0f + 0.01f * static_cast<float>(i)});
+  }
+  // Left-to-right sample ranges: inside a block, on a block's first and last sample, across
+  // blocks, the ends of the ground, one sample.
+  const std::pair<std::size_t, std::size_t> ranges[] = {{41, 43}, {40, 40}, {45, 45}, {39, 46}, {0, 0},
+                                                        {0, 7},   {76, 80}, {80, 80}, {79, 79}, {5, 75}};
+  for (const auto* tops : {&wavy, &saw}) {
+    for (const bool reversed : {false, true}) {
+      std::vector<Vector2> outline = *tops;
+      if (reversed) std::reverse(outline.begin(), outline.end());
+      outline.push_back({outline.back().x, 0});
+      outline.push_back({outline.front().x, 0});
+      std::vector<std::vector<Vector2>> whole;
+      ASSERT_TRUE(DecomposeHeightField(outline, whole));
+      for (const auto& [low, high] : ranges) {
+        SCOPED_TRACE(::testing::Message() << (tops == &wavy ? "wavy " : "saw ") << reversed << " " << low << ".." << high);
+        const std::size_t first = reversed ? 80 - high : low, last = reversed ? 80 - low : high;
+        std::vector<Vector2> points;
+        std::vector<std::size_t> ends;
+        float fromX = -1.0f, toX = -1.0f;
+        ASSERT_TRUE(DecomposeHeightFieldAround(outline, first, last, points, ends, fromX, toX));
+        EXPECT_EQ(std::fmod(fromX, 1.25f), 0.0f) << "a block's first sample";
+        EXPECT_TRUE(std::fmod(toX, 1.25f) == 0.0f || toX == 20.0f) << "a block's last sample";
+        EXPECT_LE(fromX, low * 0.25f);
+        EXPECT_GE(toX, high * 0.25f);
+        std::vector<std::vector<Vector2>> expected;
+        for (const auto& piece : whole)
+          if (piece.front().x >= fromX && piece.front().x < toX) expected.push_back(piece);
+        std::vector<std::vector<Vector2>> around;
+        for (std::size_t k = 0; k < ends.size(); ++k)
+          around.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(k == 0 ? 0 : ends[k - 1]),
+                              points.begin() + static_cast<std::ptrdiff_t>(ends[k]));
+        EXPECT_EQ(around, expected);
+        // Every piece that differs once the samples move lies in that span.
+        std::vector<Vector2> moved = outline;
+        for (std::size_t i = first; i <= last; ++i) moved[i].y += 0.3f * std::sin(static_cast<float>(i));
+        std::vector<std::vector<Vector2>> after;
+        ASSERT_TRUE(DecomposeHeightField(moved, after));
+        for (const auto& piece : after)
+          if (std::find(whole.begin(), whole.end(), piece) == whole.end()) {
+            EXPECT_GE(piece.front().x, fromX);
+            EXPECT_LT(piece.front().x, toX);
+          }
+      }
+      std::vector<Vector2> points;
+      std::vector<std::size_t> ends;
+      float fromX = 0.0f, toX = 0.0f;
+      EXPECT_FALSE(DecomposeHeightFieldAround(outline, 81, 81, points, ends, fromX, toX)) << "a bottom corner";
+      EXPECT_FALSE(DecomposeHeightFieldAround(outline, 10, 9, points, ends, fromX, toX)) << "no sample";
+      EXPECT_THAT(points, IsEmpty());
+    }
+  }
+  std::vector<Vector2> points;
+  std::vector<std::size_t> ends;
+  float fromX = 0.0f, toX = 0.0f;
+  EXPECT_FALSE(DecomposeHeightFieldAround(kU, 1, 2, points, ends, fromX, toX));
+}
+
 TEST(PolygonDecompositionTest, OutlinesThatAreNoHeightFieldAreLeftToTheGeneralSplit) {
   const std::vector<std::vector<Vector2>> cases = {
       kU,
@@ -275,6 +339,105 @@ TEST_F(PhysicsTest, ReshapedGroundChunkKeepsTheFixturesOfItsUnchangedPieces) {
     EXPECT_GT(kept, 0);
     EXPECT_LT(kept, static_cast<int>(after.size()));
     DestroyImmediate(ground->GetGameObject());
+  }
+}
+
+// Samples of a ground chunk moving in place (the ground under a driving tank) rebuild only the
+// pieces around them; the collider must end up with the fixtures a whole rebuild gives: the same
+// fixtures kept in the same slots, the same shapes bit for bit, the same broad-phase boxes. The whole
+// rebuild is reached by writing the points field and calling Rebuild.
+TEST_F(PhysicsTest, GroundSamplesMovedInPlaceRebuildAsTheWholeChunkDoes) {
+  RegisterPhysicsComponents();
+  const auto* info = ComponentRegistry::Find("PolygonCollider2D");
+  ASSERT_NE(info, nullptr);
+  struct Built {
+    std::vector<const b2Fixture*> fixtures;
+    std::vector<int> keptFrom;  // per slot, the slot the fixture had before, or -1
+    std::vector<std::vector<float>> shapes;
+  };
+  const auto read = [](const Collider2D& collider, const Built* before) {
+    Built out;
+    for (b2Fixture* fixture : physics_detail::Access::FixturesOf(collider)) {
+      const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+      std::vector<float> shape{static_cast<float>(polygon->m_count), polygon->m_centroid.x, polygon->m_centroid.y,
+                               polygon->m_radius};
+      for (int v = 0; v < polygon->m_count; ++v)
+        shape.insert(shape.end(), {polygon->m_vertices[v].x, polygon->m_vertices[v].y, polygon->m_normals[v].x,
+                                   polygon->m_normals[v].y});
+      const b2AABB& box = fixture->GetAABB(0);
+      shape.insert(shape.end(), {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y});
+      out.shapes.push_back(std::move(shape));
+      int from = -1;
+      if (before != nullptr)
+        for (std::size_t k = 0; k < before->fixtures.size(); ++k)
+          if (before->fixtures[k] == fixture) from = static_cast<int>(k);
+      out.keptFrom.push_back(from);
+      out.fixtures.push_back(fixture);
+    }
+    return out;
+  };
+  // A driving body's smoothing, a crater, samples at both ends and on block boundaries, a sample
+  // pushed below the bottom (no height field: both take the general split) and back, a sample
+  // moved sideways, nothing moved, and a bottom corner moved.
+  struct Step {
+    const char* name;
+    int first, last;
+    float dx, dy;
+  };
+  const Step steps[] = {{"smooth", 30, 47, 0.0f, 0.01f}, {"smooth on", 31, 48, 0.0f, -0.013f},
+                        {"crater", 38, 44, -0.0f, -1.5f},  {"first sample", 0, 3, 0.0f, 0.4f},
+                        {"last sample", 77, 80, 0.0f, -0.6f}, {"block boundary", 45, 45, 0.0f, 0.7f},
+                        {"below the bottom", 20, 20, 0.0f, -9.0f}, {"back above", 20, 20, 0.0f, 9.0f},
+                        {"sideways", 60, 60, 0.05f, 0.0f},      {"nothing", 0, -1, 0.0f, 0.0f},
+                        {"bottom corner", 81, 81, 0.0f, 0.5f},  {"smooth again", 50, 67, 0.0f, 0.02f}};
+  for (const bool reversed : {false, true}) {
+    for (const float xScale : {1.0f, -1.0f}) {
+      SCOPED_TRACE(::testing::Message() << "reversed " << reversed << ", x scale " << xScale);
+      std::vector<Vector2> outline;
+      for (int i = 0; i <= 80; ++i) outline.push_back({i * 0.25f, 5.0f + std::sin(i * 0.3f) + 0.3f * std::sin(i * 1.7f)});
+      if (reversed) std::reverse(outline.begin(), outline.end());
+      outline.push_back({outline.back().x, 0});
+      outline.push_back({outline.front().x, 0});
+      auto inPlace = Make<PolygonCollider2D>("InPlace", {0, 0});
+      auto whole = Make<PolygonCollider2D>("Whole", {0, 0});
+      for (auto* collider : {inPlace.get(), whole.get()}) {
+        collider->GetTransform().SetLocalScale(Vector3(xScale, 1.0f, 1.0f));
+        collider->SetPoints(outline);
+      }
+      Built inPlaceBuilt = read(*inPlace, nullptr), wholeBuilt = read(*whole, nullptr);
+      for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (int i = step.first; i <= step.last; ++i) {
+          auto& point = outline[static_cast<std::size_t>(reversed && i <= 80 ? 80 - i : i)];
+          point.x += step.dx;
+          point.y += step.dy * (1.0f + 0.1f * static_cast<float>(i % 3));
+        }
+        inPlace->SetPoints(outline);
+        nlohmann::json json = nlohmann::json::array();
+        for (const Vector2& p : outline) json.push_back({p.x, p.y});
+        ReadContext context("test", false);
+        info->FindField("points")->read(*whole, json, context);
+        whole->Rebuild();
+        const Built inPlaceAfter = read(*inPlace, &inPlaceBuilt), wholeAfter = read(*whole, &wholeBuilt);
+        EXPECT_EQ(inPlaceAfter.keptFrom, wholeAfter.keptFrom);
+        EXPECT_EQ(inPlaceAfter.shapes, wholeAfter.shapes);
+        inPlaceBuilt = inPlaceAfter;
+        wholeBuilt = wholeAfter;
+        // The world answers both alike.
+        for (float x = 0.1f; x < 20.0f; x += 0.37f) {
+          std::vector<RaycastHit2D> hits;
+          const int count = PhysicsWorld::RaycastAll({x * xScale, 12.0f}, {0, -1}, 20.0f, {}, hits);
+          ASSERT_GE(count, 2) << x;
+          EXPECT_EQ(count % 2, 0) << x;
+          EXPECT_EQ(hits[0].distance, hits[1].distance) << x;
+          EXPECT_EQ(hits[0].point, hits[1].point) << x;
+          std::vector<Collider2D*> found;
+          EXPECT_EQ(PhysicsWorld::OverlapPoint({x * xScale, 12.0f - hits[0].distance - 0.01f}, {}, found), 2) << x;
+        }
+      }
+      DestroyImmediate(inPlace->GetGameObject());
+      DestroyImmediate(whole->GetGameObject());
+    }
   }
 }
 

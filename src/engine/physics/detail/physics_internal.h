@@ -86,6 +86,8 @@ struct Access {
   static void AddCollider(Collider2D& collider);
   static void RemoveCollider(Collider2D& collider);
   static void RebuildCollider(Collider2D& collider);
+  // After points [first, last] of the outline moved (first > last: none did).
+  static void RebuildColliderPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last);
   static void AddBody(Rigidbody2D& body);
   static void RemoveBody(Rigidbody2D& body);
   static void RefreshBody(Rigidbody2D& body);
