@@ -36,9 +36,11 @@ bool ClearlyConvex(const b2Vec2* p, int count) {
   float shortest = b2_maxFloat;
   int signChanges = 0;
   float lastSign = 0.0f;
-  for (int i = 0; i < count; ++i) {
-    const b2Vec2 in = p[i] - p[(i + count - 1) % count];
-    const b2Vec2 out = p[(i + 1) % count] - p[i];
+  // Neighbours by comparison, not by a division per corner.
+  for (int i = 0, previous = count - 1; i < count; previous = i++) {
+    const int next = i + 1 < count ? i + 1 : 0;
+    const b2Vec2 in = p[i] - p[previous];
+    const b2Vec2 out = p[next] - p[i];
     const float cross = b2Cross(in, out);
     const float inLength = in.LengthSquared(), outLength = out.LengthSquared();
     if (!(cross > 0.0f) || !(cross * cross > kMinTurn * kMinTurn * inLength * outLength)) return false;
@@ -54,7 +56,7 @@ bool ClearlyConvex(const b2Vec2* p, int count) {
   }
   // The change from the last signed edge round to the first.
   for (int i = 0; i < count; ++i) {
-    const float x = p[(i + 1) % count].x - p[i].x;
+    const float x = p[i + 1 < count ? i + 1 : 0].x - p[i].x;
     if (x == 0.0f) continue;
     if ((x > 0.0f ? 1.0f : -1.0f) != lastSign) ++signChanges;
     break;
@@ -81,7 +83,7 @@ void SetConvexPolygon(b2PolygonShape& shape, const b2Vec2* points, int count) {
     }
   }
   shape.m_count = count;
-  for (int i = 0; i < count; ++i) shape.m_vertices[i] = points[(i0 + i) % count];
+  for (int i = 0, at = i0; i < count; ++i, at = at + 1 < count ? at + 1 : 0) shape.m_vertices[i] = points[at];
   for (int i = 0; i < count; ++i) {
     const b2Vec2 edge = shape.m_vertices[i + 1 < count ? i + 1 : 0] - shape.m_vertices[i];
     shape.m_normals[i] = b2Cross(edge, 1.0f);
