@@ -9,6 +9,18 @@ namespace {
 
 float Cross(engine::Vector2 u, engine::Vector2 d) { return u.x * d.y - u.y * d.x; }
 
+// The pair of samples around the position's X.
+std::pair<int, int> PairAround(const TerrainSpline& spline, const engine::Vector3& position) {
+  return spline.GetPointIndicesFromDistance(spline.GetDistanceFromPositionX(position.x));
+}
+
+// The pair widened by `width` either side, within the ground.
+std::pair<int, int> Widen(const TerrainSpline& spline, std::pair<int, int> around, float width) {
+  const auto [a, b] = around;
+  const int n = static_cast<int>(std::ceil(std::max(width, 0.0f) / spline.SegmentWidth()));
+  return {std::max(a - n, 0), std::min(b + n, spline.SplinePointsCount() - 1)};
+}
+
 template <class T>
 void ReadIfPresent(const nlohmann::json& json, const char* key, T& field) {
   if (auto it = json.find(key); it != json.end()) it->get_to(field);
@@ -66,17 +78,17 @@ void TerrainSmoother::UpdateTerrain(const engine::Vector3& position, float multi
   if (!settings.enableSmoothing || spline_ == nullptr || spline_->SplinePointsCount() == 0) return;
   TerrainRefreshDataHandle record =
       TerrainRefreshDataPool::Take(spline_->SplinePointsCount(), TerrainRefreshData::SourceType::TerrainSmoother);
-  const auto [cutStart, cutEnd] = GetAffectedRangeIndices(position, cutSpikeRange);
+  // The samples around the body are looked up once: the spike cut moves heights only, and the
+  // lookup reads X and the distances along the ground.
+  const std::pair<int, int> around = PairAround(*spline_, position);
+  const auto [cutStart, cutEnd] = Widen(*spline_, around, cutSpikeRange);
   CutHighSpikes(cutStart, cutEnd, position, *record);
-  const auto [smoothStart, smoothEnd] = GetAffectedRangeIndices(position, settings.smoothRange);
+  const auto [smoothStart, smoothEnd] = Widen(*spline_, around, settings.smoothRange);
   SmoothTerrain(smoothStart, smoothEnd, position, multiplier, settings, std::move(record));
 }
 
 std::pair<int, int> TerrainSmoother::GetAffectedRangeIndices(const engine::Vector3& position, float width) const {
-  const float distance = spline_->GetDistanceFromPositionX(position.x);
-  const auto [a, b] = spline_->GetPointIndicesFromDistance(distance);
-  const int n = static_cast<int>(std::ceil(std::max(width, 0.0f) / spline_->SegmentWidth()));
-  return {std::max(a - n, 0), std::min(b + n, spline_->SplinePointsCount() - 1)};
+  return Widen(*spline_, PairAround(*spline_, position), width);
 }
 
 void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& position, TerrainRefreshData& record) {
