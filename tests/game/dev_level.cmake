@@ -2,7 +2,8 @@
 # its flow -DFLOW), the computer on both sides, seeded: the battle goes through the mode's
 # preparation and creation states, plays the mode's turn graph and reports its result.
 file(REMOVE_RECURSE ${WORK})
-# -DSTAGE: the campaign stage played; -DEXPECT: a line the run must log (a regular expression).
+# -DSTAGE: the campaign stage played; -DEXPECT: lines the run must log (regular expressions, "&&"
+# between them).
 set(stage_args)
 if(DEFINED STAGE)
   set(stage_args --dev-stage ${STAGE})
@@ -26,6 +27,11 @@ foreach(state ${STATES})
     message(FATAL_ERROR "the ${MODE} battle never reached '${state}':\n${err}")
   endif()
 endforeach()
-if(DEFINED EXPECT AND NOT err MATCHES "${EXPECT}")
-  message(FATAL_ERROR "the ${MODE} battle never logged '${EXPECT}':\n${err}")
+if(DEFINED EXPECT)
+  string(REPLACE "&&" ";" EXPECT "${EXPECT}")
+  foreach(line ${EXPECT})
+    if(NOT err MATCHES "${line}")
+      message(FATAL_ERROR "the ${MODE} battle never logged '${line}':\n${err}")
+    endif()
+  endforeach()
 endif()

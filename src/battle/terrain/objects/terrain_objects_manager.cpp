@@ -18,6 +18,8 @@ namespace quillmoor::terrain {
 namespace {
 
 constexpr float kMinimumWeight = 0.01f;
+// How far past a motion bound a candidate point may lie (the clamp's own rounding).
+constexpr float kOutsideBounds = 1e-3f;
 
 struct Interval {
   float min;
@@ -166,6 +168,9 @@ TerrainObjectsManager::Candidates TerrainObjectsManager::PrepareRandomPositions(
     if (std::any_of(excluded.begin(), excluded.end(),
                     [&](const Interval& interval) { return interval.Contains(position); }))
       continue;
+    // Beyond the motion bounds an object would be clamped onto the bound, which on a fort's stage
+    // stands against the fort.
+    if (std::fabs(resolver->ClampPosition(position) - position) > kOutsideBounds) continue;
     // The ground's rotation is measured from up (the resolver's offset).
     if (std::fabs(resolver->ResolveRotation(position)) >= spawnConfig.maxSlopeAngle) continue;
     candidates.Add({position, weight});

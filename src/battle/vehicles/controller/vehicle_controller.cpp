@@ -574,6 +574,12 @@ bool VehicleController::IsEmptyHealthPoints() const { return CurrentHealthPoints
 float VehicleController::ArmorMultiplier() const { return DamagePart().ArmorMultiplier(); }
 
 void VehicleController::Kill() {
+  // Killed outright, its health would stay on its side's total and no lethal hit would be heard:
+  // the turn would go on waiting for it and its side would keep it as the acting vehicle.
+  if (!is_dead_ && CurrentHealthPoints() >= 1) {
+    ApplyFatalDamage();
+    if (is_dead_) return;
+  }
   is_dead_ = true;
   if (current_skin_) current_skin_->SetFrozen(false);
   if (vehicle_events_) vehicle_events_->KillVehicle(*this);

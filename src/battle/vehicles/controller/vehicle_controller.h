@@ -212,7 +212,9 @@ class VehicleController : public engine::Component,
   bool IsAlive() const override { return !is_dead_ && CurrentHealthPoints() >= 1; }
   bool IsReadyToDie() const override { return !is_dead_ && CurrentHealthPoints() < 1; }
   bool IsDead() const override { return is_dead_; }
-  // Dead flag, unfrozen skin, OnVehicleKilled, "to_death".
+  // Dead flag, unfrozen skin, OnVehicleKilled, "to_death". A vehicle with health left (a
+  // kamikaze unit's own blast kills it) first takes its whole health as damage, so its side and
+  // the turn hear of the death as of any lethal hit; that hit's own handling may already kill it.
   void Kill() override;
   void CompleteVehicleDeath();
 

@@ -226,6 +226,7 @@ void KamikadzeController::Explode() {
     return;
   }
   const engine::Vector3 position = GetTransform().GetPosition();
+  engine::LogInfo(engine::Format("Kamikadze {0} explodes at x {1}", VehicleId(), position.x));
   auto shot = std::make_shared<weapons::ShotData>(AsShooter(), selected->ConfigId(), inventory->SelectedWeaponLevel(),
                                                   selected->Data()->WeaponBonus, Data()->BaseDamage,
                                                   inventory->SelectedWeaponDamageMultiplier(), Data()->DamageMultiplier(),

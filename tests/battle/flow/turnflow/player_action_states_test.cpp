@@ -168,6 +168,42 @@ TEST_F(PlayerActionStatesTest, TheComputerSideActsThroughItsActor) {
   EXPECT_EQ(ai_manager_.acted, (std::vector<VehicleController*>{&Tank(TeamType::Right, 1)}));
 }
 
+// A computer unit killed outright in its own act (a kamikaze unit's blast kills its shooter with
+// health left) dies as from a lethal hit: its side loses that health and hands the acting role to
+// its living teammate, who acts on; the turn waits for both acts, and the next turn of that side
+// has someone to act. Killed with its health kept, it stayed the acting vehicle and the side's next
+// turn never ended.
+TEST_F(PlayerActionStatesTest, AComputerUnitKilledOutrightInItsActHandsTheTurnToItsLivingTeammate) {
+  StartTeams(LineUp(1, 2));
+  teams_.SwitchActingTeam();
+  const teams::Team& side = teams_.RightTeam();
+  Action();
+  sequencer_->Run();
+  VehicleController& unit = Tank(TeamType::Right, 1);
+  VehicleController& teammate = Tank(TeamType::Right, 0);
+  ASSERT_EQ(ai_manager_.acted, std::vector<VehicleController*>{&unit});
+  const int teammateHealth = teammate.CurrentHealthPoints();
+
+  unit.Kill();
+  EXPECT_TRUE(unit.IsDead());
+  EXPECT_EQ(unit.CurrentHealthPoints(), 0);
+  EXPECT_EQ(side.HealthPoints(), teammateHealth) << "the side no longer counts the dead unit's health";
+  ASSERT_EQ(side.ActingVehicleEntity()->Controller(), &teammate);
+  EXPECT_EQ(ai_manager_.acted, (std::vector<VehicleController*>{&unit, &teammate})) << "the teammate acts on";
+  EXPECT_EQ(side.TotalKilledVehiclesCount(), 1) << "one kill";
+
+  unit.FinishAction();  // the dead unit's act ends, as a kamikaze unit's does after its drive
+  EXPECT_EQ(Current(), "player_action") << "the teammate is still acting";
+  teammate.FinishAction();
+  EXPECT_EQ(Current(), "next");
+  sequencer_->Stop();
+
+  ai_manager_.acted.clear();
+  Action();
+  sequencer_->Run();
+  EXPECT_EQ(ai_manager_.acted, std::vector<VehicleController*>{&teammate}) << "the side's next turn";
+}
+
 TEST_F(PlayerActionStatesTest, TheWeaponCamerasReturnAfterTheCheckDelayOrAfterTheBlend) {
   StartTeams(LineUp(1, 1));
   struct Case {

@@ -10,6 +10,7 @@
 
 #include "battle/terrain/controller/terrain_controller.h"
 #include "battle/terrain/motion/terrain_motion.h"
+#include "battle/terrain/motion_resolver.h"
 #include "battle/terrain/objects/terrain_objects_manager.h"
 #include "battle/terrain/props/ground_prop.h"
 #include "battle/terrain/props/ground_props_spawner.h"
@@ -29,6 +30,7 @@
 #include "foundation/creation/pool_holder.h"
 #include "framework/assets/guid_mapper.h"
 #include "framework/pools/pool_manager.h"
+#include "support/curves.h"
 
 namespace quillmoor::terrain {
 namespace {
@@ -161,6 +163,36 @@ TEST_F(TerrainObjectsManagerTest, CandidatesKeepAwayFromVehiclesAndSteepGround) 
   backwards.tfRangeMin = 0.9f;
   backwards.tfRangeMax = 0.1f;
   EXPECT_EQ(other->PrepareRandomPositions(backwards, nullptr).Count(), 0);
+}
+
+// Past the motion bounds a placed object would be clamped onto the bound: on a campaign fort's
+// stage the bound stands at the fort, and the props drawn beyond it were stacked against the fort.
+// Candidates lie within the bounds only.
+TEST_F(TerrainObjectsManagerTest, CandidatesLieWithinTheMotionBounds) {
+  const engine::BezierCurve curve = quillmoor::testing::MakeCurve({{-60.0f, 0.0f}, {60.0f, 0.0f}});
+  TerrainSpline spline(curve, 0.25f);
+  const TerrainObjectSpawnConfig config = Config(1.0f);
+  const auto candidates = [&](float minX, float maxX) {
+    MotionResolver resolver;
+    resolver.Initialize(spline, {{minX, -50.0f, -50.0f}, {maxX, 50.0f, 50.0f}});
+    auto manager = engine::GameObject::Create("Bounded")->AddComponent<TerrainObjectsManager>();
+    manager->Initialize({.MotionResolver = &resolver});
+    std::vector<float> at;
+    for (const auto& candidate : manager->PrepareRandomPositions(config, nullptr)) at.push_back(candidate.Distance);
+    return at;
+  };
+  const auto whole = candidates(-60.0f, 60.0f);
+  ASSERT_FALSE(whole.empty());
+  EXPECT_GT(whole.back(), 100.0f) << "the config's range reaches past x 20";
+  // x -40 to 20: 20 to 80 along the ground.
+  const auto bounded = candidates(-40.0f, 20.0f);
+  ASSERT_FALSE(bounded.empty());
+  for (const float d : bounded) {
+    EXPECT_GE(d, 20.0f - 1e-3f);
+    EXPECT_LE(d, 80.0f + 1e-3f);
+  }
+  EXPECT_GE(bounded.back(), 78.0f) << "up to the bound, one step apart";
+  EXPECT_LE(bounded.front(), 22.0f);
 }
 
 // A step that is not positive is refused when the config is read (it would never end).

@@ -1,13 +1,18 @@
 // The fort on the flat test ground: turrets lost with health after completed shots, one shot per
-// living turret 0.2 s apart, its fatality's timing, and its AI's turn without turrets.
+// living turret 0.2 s apart, its fatality's timing, its AI's turn without turrets and its plan
+// against near, far and hidden targets.
 
 #include "battle/vehicles/special/fort.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "battle/terrain/terrain_spline.h"
 #include "battle/vehicles/ai/ai_configs.h"
+#include "battle/weapons/core/weapon.h"
+#include "battle/weapons/motion/arc_trajectory.h"
 #include "contracts/device/game_service_interfaces.h"
 #include "device/sound/sound_config.h"
 #include "battle/contracts/weapons/damage.h"
@@ -17,6 +22,8 @@
 #include "engine/core/time.h"
 #include "engine/scene/serialization.h"
 #include "foundation/effects/collision_reporters.h"
+#include "support/curves.h"
+#include "support/log_capture.h"
 #include "support/tank_fixture.h"
 #include "teams/duel/duel_tank_builder.h"
 #include "teams/duel/tank_duel.h"
@@ -60,7 +67,8 @@ class FortTest : public testing::TankFixture {
     skinTemplate_->AddComponent<RecordingSkin>()->gunHeight = 0.5f;
   }
 
-  std::shared_ptr<FortController> Fort(int authored, int turretsCount, int health = 100) {
+  std::shared_ptr<FortController> Fort(int authored, int turretsCount, int health = 100,
+                                       std::vector<std::string> weapons = {"arc_shell"}) {
     auto& object = *engine::GameObject::Create("Fort");
     auto fort = testing::WireVehicle<FortController>(object, {.deathExplosion = deathExplosion_});
     for (int i = 0; i < authored; ++i) {
@@ -72,7 +80,9 @@ class FortTest : public testing::TankFixture {
     }
     VehicleInitializationData init = BattleServices();
     init.SoundManager = &sounds_;
-    ReadyTank(fort, {.id = "fort", .x = 10.0f, .team = 2, .actor = ActorType::Ai, .health = health}, init);
+    ReadyTank(fort,
+              {.id = "fort", .x = 10.0f, .team = 2, .actor = ActorType::Ai, .health = health, .weapons = std::move(weapons)},
+              init);
     fort->InitializeTurrets(turretsCount);
     return fort;
   }
@@ -247,6 +257,113 @@ TEST_F(FortTest, AFortWithoutTurretsEndsItsActionAtOnce) {
   EXPECT_TRUE(act.IsCompletedSuccessfully());
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(fort->HasShootRequest);
+}
+
+// The fort's plan: every weapon is tried from the fort's own muzzle where the fort stands (not from
+// the ground point under its centre), a target out of reach or behind ground too high leaves the
+// fort with a fresh draw to fire anyway, and dead opponents are no target. The shells fly as the
+// battle's arcs do, on the case's own ground: flat at y 0 like the fixture's, or with a ridge.
+TEST_F(FortTest, ItsPlanAimsFromWhereItStandsAtTheLivingTargetAndFallsBackToADrawOutOfReach) {
+  // Full strength on flat ground carries about 41 units and rises at most about 20.
+  constexpr float kShellSpeed = 20.0f;
+  struct Solve {
+    engine::Vector2 start, target, aim;
+    bool found;
+  };
+  struct Case {
+    const char* what;
+    float ridgeHeight;  // at x 3, between the fort (x 10) and its targets
+    float targetX;
+    float sinkFort;     // the fort's body this far below its ground point
+    bool deadNearTarget;
+    bool aims;
+  };
+  const Case cases[] = {
+      {"in reach on open ground", 0.0f, -4.0f, 0.0f, false, true},
+      {"beyond the shell's reach", 0.0f, -55.0f, 0.0f, false, false},
+      {"in reach over a ridge a lob clears", 12.0f, -4.0f, 0.0f, false, true},
+      {"behind a ridge higher than any arc", 30.0f, -4.0f, 0.0f, false, false},
+      {"from a fort sunk far below its ground point", 0.0f, -4.0f, 35.0f, false, false},
+      {"a dead target in reach, the living one beyond", 0.0f, -55.0f, 0.0f, true, false},
+  };
+  // The targets' centre stands above the ground, as a tank's does.
+  auto targetSkin = engine::GameObject::CreateDetached("Target skin");
+  targetSkin->AddComponent<RecordingSkin>();
+  engine::GameObject::Create("PointerAnchor", &targetSkin->GetTransform())->GetTransform().SetLocalPosition({0.0f, 1.5f, 0.0f});
+  float openGroundAngle = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReleaseTanks();
+    ::quillmoor::testing::LogCapture log;
+    const engine::BezierCurve curve =
+        c.ridgeHeight > 0.0f ? ::quillmoor::testing::MakeCurve({{kGroundLeft, 0.0f}, {0.0f, 0.0f}, {3.0f, c.ridgeHeight},
+                                                                {6.0f, 0.0f}, {kGroundRight, 0.0f}})
+                             : ::quillmoor::testing::MakeCurve({{kGroundLeft, 0.0f}, {kGroundRight, 0.0f}});
+    terrain::TerrainSpline ground(curve, 0.25f);
+    auto fort = Fort(3, 3, 100, {"arc_shell", "cannon_shell"});
+    if (c.sinkFort > 0.0f) {
+      const engine::Vector3 at = fort->GetTransform().GetPosition();
+      fort->GetTransform().SetPosition({at.x, at.y - c.sinkFort, at.z});
+    }
+    std::vector<VehicleController*> opponents;
+    if (c.deadNearTarget) {
+      auto dead = ReadyTank(testing::WireTank(*engine::GameObject::Create("Dead"), {.deathExplosion = deathExplosion_}), {.id = "dead", .x = -4.0f, .skinTemplate = targetSkin},
+                            BattleServices());
+      dead->ApplyFatalDamage();
+      dead->Kill();
+      opponents.push_back(dead.get());
+    }
+    auto target = ReadyTank(testing::WireTank(*engine::GameObject::Create("Target"), {.deathExplosion = deathExplosion_}), {.id = "target", .x = c.targetX, .skinTemplate = targetSkin},
+                            BattleServices());
+    opponents.push_back(target.get());
+
+    std::vector<Solve> solves;
+    AiBehaviourParameters parameters;
+    parameters.aiConfig = std::make_shared<AiConfig>();
+    parameters.moveConfigs = std::make_shared<AiMoveConfig>();
+    parameters.aimConfigs = std::make_shared<AiAimConfig>();
+    parameters.OwnVehicle = std::dynamic_pointer_cast<VehicleController>(fort->shared_from_this());
+    parameters.TerrainSpline = &ground;
+    parameters.LevelFlowEvents = &flow_;
+    parameters.AimSolver = [&solves](weapons::Weapon&, const VehicleController&, engine::Vector2 normal,
+                                     engine::Vector2 start, engine::Vector2 to, terrain::TerrainSpline& spline,
+                                     std::optional<float> minAngle, engine::Vector2 wind, engine::Vector2& aim,
+                                     float& length) {
+      const bool found = weapons::ArcTrajectory::TryGetAimVector(spline, minAngle, kShellSpeed, {0.0f, -9.81f}, normal,
+                                                                 start, to, wind, aim, length);
+      solves.push_back({start, to, aim, found});
+      return found;
+    };
+    FortAiPlanner planner(parameters);
+    auto plan = planner.Plan(opponents, {});
+    ASSERT_TRUE(plan.IsCompletedSuccessfully()) << "the fort's plan waits for nothing";
+
+    const engine::Vector3 muzzle = fort->WeaponSpawnAnchor().GetPosition();
+    ASSERT_FALSE(solves.empty());
+    for (const Solve& solve : solves) {
+      EXPECT_NEAR(solve.start.x, muzzle.x, 1e-4f);
+      EXPECT_NEAR(solve.start.y, muzzle.y, 1e-4f) << "from the fort's muzzle where it stands";
+      EXPECT_NEAR(solve.target.x, target->CenterPosition().x, 1e-4f) << "at the living target";
+    }
+    ASSERT_NE(planner.AimingPlanner(), nullptr);
+    EXPECT_EQ(&planner.AimingPlanner()->Target(), target.get());
+    EXPECT_EQ(planner.TargetMovePosition(), fort->GetTransform().GetPosition().XY()) << "a fort never moves";
+    EXPECT_NE(planner.CurrentWeapon(), nullptr) << "the fort always has a weapon to fire";
+    if (c.aims) {
+      EXPECT_EQ(solves.size(), 1u) << "the first weapon that can hit is kept";
+      EXPECT_TRUE(solves.back().found);
+      EXPECT_FALSE(log.Contains("FortAiPlanner can`t aim by any weapon."));
+      const float angle = std::atan2(solves.back().aim.y, std::fabs(solves.back().aim.x)) * 180.0f / 3.14159265f;
+      if (c.ridgeHeight > 0.0f)
+        EXPECT_GT(angle, openGroundAngle + 1.0f) << "the ridge takes a steeper lob";
+      else
+        openGroundAngle = angle;
+    } else {
+      EXPECT_EQ(solves.size(), 2u) << "each weapon tried once";
+      for (const Solve& solve : solves) EXPECT_FALSE(solve.found);
+      EXPECT_TRUE(log.Contains("FortAiPlanner can`t aim by any weapon.")) << "the miss is logged";
+    }
+  }
 }
 
 // Each shipped fort hurts what it hits and can be hurt: a record without damage made a fort whose
