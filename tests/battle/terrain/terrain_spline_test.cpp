@@ -282,7 +282,9 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
       const auto [a, b] = spline.GetNearestPointsFromPosition(probe, lerp);
       EXPECT_EQ(a - spline.SplinePoints().data(), expected.first);
       EXPECT_EQ(b - spline.SplinePoints().data(), expected.second);
-      if (!std::isnan(expectedLerp)) EXPECT_EQ(lerp, expectedLerp);
+      if (!std::isnan(expectedLerp)) {
+        EXPECT_EQ(lerp, expectedLerp);
+      }
     }
   }
 }
