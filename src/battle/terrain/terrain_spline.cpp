@@ -270,6 +270,71 @@ NearestAnswer& NearestSlot(std::uint64_t revision, std::uint32_t x, std::uint32_
 
 }  // namespace
 
+// Whether the samples' X never fall over [start, end], per thread by ground revision: a crater or
+// the smoothing may move samples past each other until the next refresh, so it is looked at, not
+// assumed. A NaN counts as a fall.
+bool TerrainSpline::XRisesOver(int start, int end) const {
+  struct Checked {
+    std::uint64_t revision = 0;  // 0: empty
+    int start = 0, end = 0;
+    bool rises = false;
+  };
+  thread_local std::array<Checked, 4> checked{};
+  thread_local std::size_t next = 0;
+  for (const Checked& entry : checked)
+    if (entry.revision == revision_ && entry.start == start && entry.end == end) return entry.rises;
+  bool rises = true;
+  for (int i = start + 1; i <= end && rises; ++i)
+    rises = points_[static_cast<std::size_t>(i)].Position.x >= points_[static_cast<std::size_t>(i) - 1].Position.x;
+  checked[next] = {revision_, start, end, rises};
+  next = (next + 1) % checked.size();
+  return rises;
+}
+
+int TerrainSpline::NearestSampleIn(int start, int end, Vector2 position) const {
+  const auto distance = [&](int i) { return (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude(); };
+  if (revision_ == 0 || !std::isfinite(position.x) || !std::isfinite(position.y) || !XRisesOver(start, end)) {
+    // The first sample of the least distance.
+    int best = start;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (int i = start; i <= end; ++i) {
+      const float d = distance(i);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = i;
+      }
+    }
+    return best;
+  }
+  // X in order: the same sample, found outward from the position's X. A sample's squared X gap never
+  // exceeds its squared distance, and the gap only grows away from the start, so each side stops at
+  // the first gap beyond the best distance; equal distances still go to the lower index.
+  const auto first = std::lower_bound(points_.begin() + start, points_.begin() + end + 1, position.x,
+                                      [](const SplinePoint& point, float x) { return point.Position.x < x; });
+  const int split = static_cast<int>(first - points_.begin());
+  const auto gap = [&](int i) {
+    const float dx = points_[static_cast<std::size_t>(i)].Position.x - position.x;
+    return dx * dx;
+  };
+  int best = -1;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (int i = split; i <= end && !(gap(i) > bestDistance); ++i) {
+    const float d = distance(i);
+    if (best < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  for (int i = split - 1; i >= start && !(gap(i) > bestDistance); --i) {
+    const float d = distance(i);
+    if (best < 0 || d <= bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best < 0 ? start : best;
+}
+
 std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpValue) const {
   const std::uint32_t x = Bits(position.x), y = Bits(position.y);
   NearestAnswer& slot = NearestSlot(revision_, x, y);
@@ -284,15 +349,7 @@ std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpV
     const int z = GetNearestZoneIndexFromPosition(position);
     const int windowStart = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
     const int windowEnd = zones_[static_cast<std::size_t>(z)].EndIndex;
-    int best = windowStart;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (int i = windowStart; i <= windowEnd; ++i) {
-      const float d = (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude();
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = i;
-      }
-    }
+    const int best = NearestSampleIn(windowStart, windowEnd, position);
     const auto at = [this](int i) { return points_[static_cast<std::size_t>(i)].Position; };
     if (count == 2) {
       lerpValue = GetLerpValue(NearestPointOnSegment(at(0), at(1), position), at(0), at(1));

@@ -97,6 +97,9 @@ class TerrainSpline {
  private:
   std::pair<int, int> PointIndicesFromX(float x) const;
   std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
+  // The first sample of the least distance to `position` over [start, end].
+  int NearestSampleIn(int start, int end, engine::Vector2 position) const;
+  bool XRisesOver(int start, int end) const;
   std::pair<int, int> LastPairOf(const SplineZone& zone) const;
   void FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record);
   void Touch() noexcept;

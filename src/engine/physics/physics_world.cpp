@@ -1269,22 +1269,50 @@ void PhysicsWorld::SetLayerCollisionMask(int layer, std::uint32_t mask) {
   for (int other = 0; other < kLayerCount; ++other) IgnoreLayerCollision(layer, other, (mask >> other & 1u) == 0);
 }
 
+namespace {
+
+// A transform's chain stamp, reading the parent's chain once for a run of siblings: colliders join
+// an object's pieces together (the ground's chunks, a tank's parts), and every cast syncs.
+class ChainStamps {
+ public:
+  std::uint64_t Of(const Transform& transform) {
+    const Transform* parent = transform.GetParent();
+    if (parent == nullptr) return transform.Stamp();
+    if (parent != parent_) {
+      parent_ = parent;
+      parent_chain_ = parent->ChainStamp();
+    }
+    return std::max(transform.Stamp(), parent_chain_);
+  }
+  // After a body or collider was synced: whatever that did, the next chain is read afresh.
+  void Forget() { parent_ = nullptr; }
+
+ private:
+  const Transform* parent_ = nullptr;
+  std::uint64_t parent_chain_ = 0;
+};
+
+}  // namespace
+
 void PhysicsWorld::SyncTransforms() {
   // Only what moved since it was last synced: a transform chain whose stamp is newer.
   auto& state = State();
   const std::uint64_t now = Transform::LastStamp();
   if (state.synced_stamp != 0 && state.synced_stamp == now) return;
+  ChainStamps chains;
   for (std::size_t i = 0; i < state.bodies.size(); ++i) {
-    const std::uint64_t stamp = state.bodies[i]->GetTransform().ChainStamp();
+    const std::uint64_t stamp = chains.Of(state.bodies[i]->GetTransform());
     if (stamp == state.body_stamps[i]) continue;
     Internals::SyncBody(*state.bodies[i]);
     state.body_stamps[i] = stamp;
+    chains.Forget();
   }
   for (std::size_t i = 0; i < state.colliders.size(); ++i) {
-    const std::uint64_t stamp = state.colliders[i]->GetTransform().ChainStamp();
+    const std::uint64_t stamp = chains.Of(state.colliders[i]->GetTransform());
     if (stamp == state.collider_stamps[i]) continue;
     Internals::SyncCollider(*state.colliders[i]);
     state.collider_stamps[i] = stamp;
+    chains.Forget();
   }
   state.synced_stamp = now;
 }

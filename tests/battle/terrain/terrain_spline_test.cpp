@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +194,99 @@ TEST_F(TerrainSplineTest, NearestPointAnswersFollowGroundChanges) {
   EXPECT_EQ(d - twin.SplinePoints().data(), 41);
   EXPECT_NEAR(lerp, 0.4f, 1e-4f);
   EXPECT_NEAR(twin.GetNearestSplinePointDistance({probe.x, probe.y, 0.0f}), 10.1f, 1e-4f);
+}
+
+// The nearest-pair search as a plain walk over its two zones: the first sample of the least
+// distance, then the nearer of its two segments.
+std::pair<int, int> NearestPairByWalk(const TerrainSpline& spline, Vector2 position, float& lerp) {
+  const auto& points = spline.SplinePoints();
+  const auto at = [&](int i) { return points[static_cast<std::size_t>(i)].Position; };
+  const int count = spline.SplinePointsCount();
+  const int z = spline.GetNearestZoneIndexFromPosition(position);
+  const int start = spline.Zones()[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
+  const int end = spline.Zones()[static_cast<std::size_t>(z)].EndIndex;
+  int best = start;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (int i = start; i <= end; ++i) {
+    const float d = (at(i) - position).SqrMagnitude();
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  int middle = best == end ? best - 1 : best;
+  if (best == 0 || end <= start) middle = 1;
+  middle = std::clamp(middle, 1, count - 2);
+  const auto onSegment = [&](Vector2 from, Vector2 to) {
+    const Vector2 direction = to - from;
+    const float length = direction.SqrMagnitude();
+    if (!(length > 0.0f)) return from;
+    const Vector2 offset = position - from;
+    return from + direction * std::clamp((offset.x * direction.x + offset.y * direction.y) / length, 0.0f, 1.0f);
+  };
+  const Vector2 onLeft = onSegment(at(middle - 1), at(middle));
+  const Vector2 onRight = onSegment(at(middle), at(middle + 1));
+  const bool left = (position - onLeft).SqrMagnitude() < (position - onRight).SqrMagnitude();
+  const int a = left ? middle - 1 : middle;
+  lerp = TerrainSpline::GetLerpValue(left ? onLeft : onRight, at(a), at(a + 1));
+  return {a, a + 1};
+}
+
+// The search finds the walk's pair, bit for bit, on grounds whose X rise and on grounds where they
+// do not (a crater's edge pushed past its neighbour before the refresh), with samples at equal
+// distance on both sides of a probe and probes far off the ground.
+TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
+  struct Case {
+    const char* name;
+    void (*shape)(std::vector<SplinePoint>&);
+  };
+  const Case cases[] = {
+      {"flat", [](std::vector<SplinePoint>&) {}},
+      {"rolling hills",
+       [](std::vector<SplinePoint>& points) {
+         for (auto& point : points) point.Position.y = 3.0f * std::sin(point.Position.x * 0.7f);
+       }},
+      {"a wall of equal X",
+       [](std::vector<SplinePoint>& points) {
+         for (std::size_t i = 40; i < 48; ++i) points[i].Position = {10.0f, static_cast<float>(i - 40)};
+       }},
+      {"an overhang", [](std::vector<SplinePoint>& points) {
+         points[41].Position.x = points[43].Position.x + 0.1f;
+         points[42].Position.y = 1.5f;
+       }},
+      {"a sample far to the side", [](std::vector<SplinePoint>& points) { points[30].Position.x = 80.0f; }},
+      {"a sample not a number",
+       [](std::vector<SplinePoint>& points) { points[44].Position.x = std::numeric_limits<float>::quiet_NaN(); }},
+      {"saw teeth", [](std::vector<SplinePoint>& points) {
+         for (std::size_t i = 0; i < points.size(); ++i) points[i].Position.y = (i % 2 == 0) ? 0.0f : 0.5f;
+       }},
+  };
+  std::vector<Vector2> probes;
+  for (float x = -2.0f; x <= 27.0f; x += 0.37f)
+    for (float y : {-4.0f, 0.0f, 0.25f, 1.0f, 6.0f}) probes.push_back({x, y});
+  // Exactly between two samples, level with them, and straight above a sample.
+  for (float x : {10.125f, 10.0f, 12.375f, 0.0f, 24.75f}) probes.push_back({x, 0.0f});
+  for (float x : {10.125f, 10.0f, 5.5f}) probes.push_back({x, 2.0f});
+  probes.push_back({1.0e30f, 1.0e30f});
+  probes.push_back({-1.0e30f, 0.0f});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto curve = FlatCurve(25.0f);
+    TerrainSpline spline(curve, 0.25f);
+    c.shape(spline.SplinePoints());
+    for (const Vector2 probe : probes) {
+      SCOPED_TRACE(::testing::Message() << probe.x << ", " << probe.y);
+      float expectedLerp = -1.0f;
+      const auto expected = NearestPairByWalk(spline, probe, expectedLerp);
+      float lerp = -2.0f;
+      const auto [a, b] = spline.GetNearestPointsFromPosition(probe, lerp);
+      EXPECT_EQ(a - spline.SplinePoints().data(), expected.first);
+      EXPECT_EQ(b - spline.SplinePoints().data(), expected.second);
+      if (!std::isnan(expectedLerp)) {
+        EXPECT_EQ(lerp, expectedLerp);
+      }
+    }
+  }
 }
 
 TEST_F(TerrainSplineTest, RefreshRecomputesAfterPointsMoveAndRejectsBadIndices) {

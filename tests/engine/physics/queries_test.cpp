@@ -214,6 +214,77 @@ TEST_F(PhysicsTest, QueriesSeeMovesOfAnyAncestorAndOfNewParents) {
   EXPECT_THAT(at({0, 0}), IsEmpty());
 }
 
+// Siblings share their parent's chain in a sync: a run of them under one parent, another parent's
+// child between, and a late sibling joining after it each follow their own move and every move of
+// their own parent, never the neighbour's.
+TEST_F(PhysicsTest, SiblingCollidersFollowTheirOwnParentsMovesAndTheirOwn) {
+  auto left = GameObject::Create("Left");
+  auto right = GameObject::Create("Right");
+  right->GetTransform().SetPosition({40, 0, 0});
+  const auto child = [](const char* name, GameObject& parent, Vector2 local) {
+    auto object = GameObject::Create(name, &parent.GetTransform());
+    object->GetTransform().SetLocalPosition({local.x, local.y, 0});
+    object->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+    return object;
+  };
+  auto a = child("A", *left, {0, 0});
+  auto b = child("B", *left, {2, 0});
+  auto d = child("D", *right, {0, 0});
+  auto e = child("E", *left, {4, 0});
+  auto c = child("C", *right, {2, 0});
+  const auto at = [](Vector2 point) {
+    std::vector<Collider2D*> found;
+    PhysicsWorld::OverlapPoint(point, {}, found);
+    return Names(found);
+  };
+  struct Move {
+    const char* what;
+    std::function<void()> move;
+    Vector2 a, b, e, d, c;
+  };
+  const Move moves[] = {
+      {"nothing", [] {}, {0, 0}, {2, 0}, {4, 0}, {40, 0}, {42, 0}},
+      {"one sibling", [&] { b->GetTransform().SetLocalPosition({2, 5, 0}); }, {0, 0}, {2, 5}, {4, 0}, {40, 0}, {42, 0}},
+      {"the first parent",
+       [&] { left->GetTransform().SetPosition({0, -10, 0}); },
+       {0, -10},
+       {2, -5},
+       {4, -10},
+       {40, 0},
+       {42, 0}},
+      {"the second parent",
+       [&] { right->GetTransform().SetPosition({40, 10, 0}); },
+       {0, -10},
+       {2, -5},
+       {4, -10},
+       {40, 10},
+       {42, 10}},
+      {"a sibling and the other parent",
+       [&] {
+         e->GetTransform().SetLocalPosition({4, 1, 0});
+         right->GetTransform().SetPosition({40, 20, 0});
+       },
+       {0, -10},
+       {2, -5},
+       {4, -9},
+       {40, 20},
+       {42, 20}},
+      {"the last child alone", [&] { c->GetTransform().SetLocalPosition({3, 0, 0}); }, {0, -10}, {2, -5}, {4, -9},
+       {40, 20}, {43, 20}},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    m.move();
+    EXPECT_THAT(at(m.a), ElementsAre("A"));
+    EXPECT_THAT(at(m.b), ElementsAre("B"));
+    EXPECT_THAT(at(m.e), ElementsAre("E"));
+    EXPECT_THAT(at(m.d), ElementsAre("D"));
+    EXPECT_THAT(at(m.c), ElementsAre("C"));
+  }
+  EXPECT_THAT(at({0, 0}), IsEmpty());
+  EXPECT_THAT(at({42, 0}), IsEmpty());
+}
+
 TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {
   auto box = Box("Box", {0, 0}, {2, 2});
   EXPECT_TRUE(box->IsInWorld());

@@ -126,11 +126,19 @@ SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(const eng
 }
 
 void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
-  float surface = 0.0f;
-  if (!TryGetSurfaceAngle(surface) || IsAtAngle(surface)) return;
+  if (splineMotion.Get() == nullptr) return;
   engine::Transform& target = Target();
   const AimInputs inputs = Inputs(target);
   const bool known = inputs.ground != 0 && kept_aim_ && BitwiseEqual(kept_aim_->first, inputs);
+  // A kept aim was read at this very spline position on this very ground: its surface angle is the
+  // one asked again.
+  float surface = 0.0f;
+  if (known) {
+    surface = kept_aim_->second.surfaceAngle;
+  } else if (!TryGetSurfaceAngle(surface)) {
+    return;
+  }
+  if (IsAtAngle(surface)) return;
   const Aim aim = known ? kept_aim_->second : ComputeAim();
   kept_aim_.reset();
   if (!std::isfinite(aim.targetAngle) || !std::isfinite(aim.position.y)) return;

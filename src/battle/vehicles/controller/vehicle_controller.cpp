@@ -330,8 +330,7 @@ void VehicleController::SetAimVector(engine::Vector2 worldAimVector) {
 void VehicleController::UpdateFacing() {
   if (!current_skin_) return;
   const engine::Vector3 local = GetTransform().InverseTransformDirection({aim_vector_.x, aim_vector_.y, 0.0f});
-  current_skin_->SetDirection(local.x >= 0.0f ? VehicleDirection::Right : VehicleDirection::Left);
-  current_skin_->TurnMuzzle(aim_vector_);
+  current_skin_->Face(local.x >= 0.0f ? VehicleDirection::Right : VehicleDirection::Left, aim_vector_);
 }
 
 engine::Transform& VehicleController::WeaponSpawnAnchor() const {

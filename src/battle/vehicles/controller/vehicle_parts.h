@@ -56,6 +56,11 @@ class IControllerSkin {
   virtual void SetDirection(VehicleDirection direction) = 0;
   // Turns the muzzle along the world aim vector.
   virtual void TurnMuzzle(engine::Vector2 worldAimVector) = 0;
+  // Both of the above, in that order.
+  virtual void Face(VehicleDirection direction, engine::Vector2 worldAimVector) {
+    SetDirection(direction);
+    TurnMuzzle(worldAimVector);
+  }
   // Null falls back to the skin's own transform.
   virtual engine::Transform* WeaponSpawnAnchor() const = 0;
   virtual engine::Transform* PointerAnchor() const = 0;

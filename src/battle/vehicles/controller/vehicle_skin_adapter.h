@@ -25,6 +25,9 @@ class VehicleSkinAdapter final : public IControllerSkin {
   VehicleDirection Direction() const override { return skin_->GetVehicleDirection(); }
   void SetDirection(VehicleDirection direction) override { skin_->SetVehicleDirection(direction); }
   void TurnMuzzle(engine::Vector2 worldAimVector) override { skin_->SetMuzzleAngle(worldAimVector); }
+  void Face(VehicleDirection direction, engine::Vector2 worldAimVector) override {
+    skin_->Face(direction, worldAimVector);
+  }
   engine::Transform* WeaponSpawnAnchor() const override { return skin_->WeaponSpawnAnchor(); }
   engine::Transform* PointerAnchor() const override { return skin_->PointerAnchor(); }
   engine::Collider2D* Collider() const override { return skin_->Collider(); }

@@ -194,20 +194,35 @@ void VehicleSkinBase::SetIsFrozen(bool frozen) {
 }
 
 void VehicleSkinBase::SetVehicleDirection(VehicleDirection direction) {
+  Mirror(direction);
+  SyncAnchors();
+}
+
+void VehicleSkinBase::SetMuzzleAngle(engine::Vector2 aimVector) {
+  if (AimGun(aimVector)) SyncAnchors();
+}
+
+void VehicleSkinBase::Face(VehicleDirection direction, engine::Vector2 aimVector) {
+  // The anchors are placed once, after both: placing them between would be undone at once.
+  Mirror(direction);
+  AimGun(aimVector);
+  SyncAnchors();
+}
+
+void VehicleSkinBase::Mirror(VehicleDirection direction) {
   vehicle_direction_ = direction;
   engine::Transform& transform = GetTransform();
   engine::Vector3 scale = transform.GetLocalScale();
   scale.x = direction == VehicleDirection::Left ? -std::fabs(scale.x) : std::fabs(scale.x);
   transform.SetLocalScale(scale);
-  SyncAnchors();
 }
 
-void VehicleSkinBase::SetMuzzleAngle(engine::Vector2 aimVector) {
+bool VehicleSkinBase::AimGun(engine::Vector2 aimVector) {
   const float length = aimVector.Magnitude();
-  if (!skeleton_ || aimBone.empty() || length <= 0.0f) return;
+  if (!skeleton_ || aimBone.empty() || length <= 0.0f) return false;
   // The gun as drawn points along the aim, whichever way the skin is mirrored.
   skeleton_->SetBoneWorldDirection(aimBone, aimVector / length);
-  SyncAnchors();
+  return true;
 }
 
 void VehicleSkinBase::SyncAnchors() {

@@ -99,6 +99,11 @@ class IVehicleSkin : public ISkinEffects {
   virtual void TryShake(int maxHealth, int currentHealth) = 0;
   virtual void ResetShake() = 0;
   virtual void SetMuzzleAngle(engine::Vector2 aimVector) = 0;
+  // Both of the above in one: the same facing, gun and anchors.
+  virtual void Face(VehicleDirection direction, engine::Vector2 aimVector) {
+    SetVehicleDirection(direction);
+    SetMuzzleAngle(aimVector);
+  }
 };
 
 class VehicleSkinShaker : public engine::Component {
@@ -181,6 +186,7 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
   // skins included) and stays on it while the skin's animations rock the body. A zero aim leaves
   // the bone.
   void SetMuzzleAngle(engine::Vector2 aimVector) override;
+  void Face(VehicleDirection direction, engine::Vector2 aimVector) override;
 
   // Sets the animation on track 0. With a callback, calls it once when this entry completes (not
   // when another animation replaces it first, nor after Deinitialize). Throws
@@ -224,6 +230,10 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
  private:
   // Puts the bone-following anchors on their bones.
   void SyncAnchors();
+  // The x scale's sign for the facing.
+  void Mirror(VehicleDirection direction);
+  // Turns the aim bone along a non-zero aim; false when nothing was turned.
+  bool AimGun(engine::Vector2 aimVector);
   // What the anchors were last placed from. A copied skin starts without it.
   struct AnchorsSync {
     bool valid = false;

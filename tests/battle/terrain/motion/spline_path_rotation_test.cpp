@@ -268,6 +268,21 @@ TEST(SplinePathComplexRotationTest, ARestingTiltFollowsEveryChangeOfWhatItReads)
     EXPECT_NEAR(body.Transform().GetPosition().y, aim.position.y, 1e-4f);
     EXPECT_LT(AngleGap(body.Transform().GetLocalRotation(), aim.targetAngle), 1e-2f);
   }
+
+  // Levelled ground: the tilt turns back to flat and then rests there, reading the new surface angle.
+  auto& points = ground.spline->SplinePoints();
+  std::vector<int> all;
+  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+    points[static_cast<std::size_t>(i)].Position.y = 0.0f;
+    all.push_back(i);
+  }
+  ground.spline->Refresh(all);
+  ground.resolver.Refresh();
+  body.Step(600);
+  EXPECT_LT(AngleGap(body.Transform().GetLocalRotation(), 0.0f), 1e-2f);
+  const std::uint64_t flat = body.Transform().Stamp();
+  body.Step(30);
+  EXPECT_EQ(body.Transform().Stamp(), flat);
 }
 
 }  // namespace

@@ -244,6 +244,51 @@ TEST_F(VehicleSkinTest, AHeldAimKeepsTheAnchorsOnTheirBonesWhileTheyMove) {
   }
 }
 
+// Facing and aiming in one call leaves the skin as the two calls one after the other do, bit for
+// bit: a mirror with a zero aim (the gun left alone) still carries the anchors with the mirrored
+// bones, and so do a moved tank and a swaying animation.
+TEST_F(VehicleSkinTest, FacingAndAimingInOneCallPlacesWhatTheTwoCallsDo) {
+  auto twin = Make("tank_bruno");
+  ASSERT_TRUE(twin);
+  struct Step {
+    VehicleDirection facing;
+    Vector2 aim;
+    Vector3 move;
+    int frames;
+  };
+  const Step steps[] = {
+      {VehicleDirection::Right, {2.0f, 1.0f}, {}, 0},
+      {VehicleDirection::Left, {0.0f, 0.0f}, {}, 0},
+      {VehicleDirection::Left, {-3.0f, 1.0f}, {1.5f, -0.5f, 0.0f}, 0},
+      {VehicleDirection::Right, {0.0f, 0.0f}, {-0.25f, 0.0f, 0.0f}, 1},
+      {VehicleDirection::Right, {1.0f, 2.0f}, {}, 2},
+      {VehicleDirection::Right, {1.0f, 2.0f}, {}, 0},
+      {VehicleDirection::Left, {1.0f, 2.0f}, {0.0f, 0.75f, 0.0f}, 1},
+  };
+  skin_->Stop(MovementDirection::Right, false, [] {});
+  twin->Stop(MovementDirection::Right, false, [] {});
+  int index = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(index++);
+    Steps(step.frames);
+    for (auto* each : {skin_.get(), twin.get()})
+      each->GetTransform().SetPosition(each->GetTransform().GetPosition() + step.move);
+    skin_->Face(step.facing, step.aim);
+    twin->SetVehicleDirection(step.facing);
+    twin->SetMuzzleAngle(step.aim);
+    EXPECT_EQ(skin_->GetVehicleDirection(), twin->GetVehicleDirection());
+    EXPECT_EQ(skin_->GetTransform().GetLocalScale(), twin->GetTransform().GetLocalScale());
+    EXPECT_EQ(skin_->WeaponSpawnAnchor()->GetPosition(), twin->WeaponSpawnAnchor()->GetPosition());
+    EXPECT_EQ(skin_->WeaponSpawnAnchor()->GetRotation(), twin->WeaponSpawnAnchor()->GetRotation());
+    EXPECT_EQ(skin_->DeathExplosionAnchor()->GetPosition(), twin->DeathExplosionAnchor()->GetPosition());
+    EXPECT_EQ(skin_->Skeleton()->GetBoneWorldDirection("gun"), twin->Skeleton()->GetBoneWorldDirection("gun"));
+    const auto muzzle = skin_->Skeleton()->GetBoneWorldPosition("muzzle");
+    ASSERT_TRUE(muzzle.has_value());
+    EXPECT_NEAR(skin_->WeaponSpawnAnchor()->GetPosition().x, muzzle->x, 1e-4f);
+    EXPECT_NEAR(skin_->WeaponSpawnAnchor()->GetPosition().y, muzzle->y, 1e-4f);
+  }
+}
+
 TEST_F(VehicleSkinTest, BounceSquashesAndRestartsFromTheRestScale) {
   skin_->bounceSettings.settings = {{0.5f, 0.2f}};
   skin_->Bounce();
