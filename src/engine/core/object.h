@@ -46,12 +46,16 @@ bool IsAlive(const std::shared_ptr<T>& object) noexcept {
 }
 
 // A weak reference that reads as null once the object is released or destroyed.
+//
+// Get and the bool test read the object's count without taking a reference: handles are read
+// many times a frame, and a lock costs two atomic read-modify-writes. Like the objects they
+// point to, handles are read on the main thread only; Lock is the way to keep an object.
 template <class T>
 class Handle {
  public:
   Handle() = default;
   Handle(std::nullptr_t) {}
-  Handle(const std::shared_ptr<T>& object) : object_(object) {}
+  Handle(const std::shared_ptr<T>& object) : object_(object), raw_(object.get()) {}
 
   // The object, or null when it is gone or destroyed.
   std::shared_ptr<T> Lock() const {
@@ -59,15 +63,22 @@ class Handle {
     if (object && static_cast<const Object*>(object.get())->IsDestroyed()) return nullptr;
     return object;
   }
-  T* Get() const { return Lock().get(); }
-  explicit operator bool() const { return Lock() != nullptr; }
+  T* Get() const {
+    if (raw_ == nullptr || object_.expired() || static_cast<const Object*>(raw_)->IsDestroyed()) return nullptr;
+    return raw_;
+  }
+  explicit operator bool() const { return Get() != nullptr; }
   T* operator->() const { return Get(); }
-  void Reset() { object_.reset(); }
+  void Reset() {
+    object_.reset();
+    raw_ = nullptr;
+  }
 
   friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
 
  private:
   std::weak_ptr<T> object_;
+  T* raw_ = nullptr;  // what object_ points to while it lives
 };
 
 }  // namespace quillmoor::engine

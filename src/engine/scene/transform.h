@@ -81,6 +81,9 @@ class Transform final : public Component {
   std::uint64_t Stamp() const noexcept { return stamp_; }
   // The newest stamp of this transform and its ancestors.
   std::uint64_t ChainStamp() const noexcept;
+  // At least the newest stamp of this transform and its descendants: a subtree whose value is not
+  // above S has nothing that changed since S, so a walk after changes can pass it by.
+  std::uint64_t SubtreeStamp() const noexcept { return subtree_stamp_; }
   // The counter's current value: equal across two reads means no transform changed between.
   static std::uint64_t LastStamp() noexcept;
 
@@ -98,11 +101,15 @@ class Transform final : public Component {
   Vector3 local_scale_ = Vector3::One();
   bool has_changed_ = true;
   std::uint64_t stamp_ = NextStamp();
+  std::uint64_t subtree_stamp_ = stamp_;
 
   static std::uint64_t NextStamp() noexcept;
+  // Every change, placing under a parent included, comes through here, so the chain's subtree
+  // stamps always cover their descendants'.
   void MarkChanged() noexcept {
     has_changed_ = true;
     stamp_ = NextStamp();
+    for (Transform* link = this; link != nullptr; link = link->parent_) link->subtree_stamp_ = stamp_;
   }
 };
 

@@ -86,6 +86,7 @@ bool ReachedThroughRects(const Transform& transform, const Transform& root) {
 void ApplyChanged(const Transform& root, const Transform& parent, std::uint64_t since) {
   for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
     const Transform& child = parent.GetChild(i);
+    if (child.SubtreeStamp() <= since) continue;  // nothing below changed
     if (child.Stamp() <= since) {
       ApplyChanged(root, child, since);
     } else if (ReachedThroughRects(child, root)) {

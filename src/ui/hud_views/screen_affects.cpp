@@ -81,15 +81,20 @@ void ScreenAffectsController::Initialize(weapons::IExternalAffectEvents& affectE
 }
 
 std::shared_ptr<ScreenAnchorAffect> ScreenAffectsController::EntryOf(settings::AffectType type) const {
+  ScreenAnchorAffect* entry = FirstEntryOf(type);
+  return entry != nullptr ? std::static_pointer_cast<ScreenAnchorAffect>(entry->shared_from_this()) : nullptr;
+}
+
+ScreenAnchorAffect* ScreenAffectsController::FirstEntryOf(settings::AffectType type) const {
   if (type == settings::AffectType::None) throw InGameScreenException("Given affect type is None");
   for (const auto& handle : affects_)
-    if (auto entry = handle.Lock(); entry && entry->Type() == type) return entry;
+    if (ScreenAnchorAffect* entry = handle.Get(); entry != nullptr && entry->Type() == type) return entry;
   return nullptr;
 }
 
 void ScreenAffectsController::SpawnOrStop(settings::AffectType type, bool spawn) {
-  auto entry = EntryOf(type);
-  if (!entry) return;
+  ScreenAnchorAffect* entry = FirstEntryOf(type);
+  if (entry == nullptr) return;
   if (spawn)
     entry->Spawn();
   else
@@ -100,14 +105,15 @@ void ScreenAffectsController::Refresh() {
   if (team_manager_ == nullptr || !team_manager_->IsInitialized()) return;
   vehicles::VehicleEntity* acting = team_manager_->ActingVehicleEntity();
   if (acting == nullptr || acting->Controller() == nullptr) return;
+  // Runs for every processed affectable, every frame: entries are read through raw pointers.
   if (!acting->PresentationSettings().IsControlsVisible) {
     for (const auto& handle : affects_)
-      if (auto entry = handle.Lock()) entry->Stop();
+      if (ScreenAnchorAffect* entry = handle.Get()) entry->Stop();
     return;
   }
   for (const auto& handle : affects_) {
-    auto entry = handle.Lock();
-    if (!entry) continue;
+    const ScreenAnchorAffect* entry = handle.Get();
+    if (entry == nullptr) continue;
     const settings::AffectType type = entry->Type();
     bool affected = false;
     for (const auto& entity : team_manager_->ActingVehicleEntities()) {

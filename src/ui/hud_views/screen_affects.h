@@ -81,6 +81,8 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
   static void Describe(engine::ComponentType<ScreenAffectsController>& type);
 
  private:
+  // The first live entry of `type`; throws for None as EntryOf does.
+  ScreenAnchorAffect* FirstEntryOf(settings::AffectType type) const;
   void SpawnOrStop(settings::AffectType type, bool spawn);
 
   std::vector<engine::Handle<ScreenAnchorAffect>> affects_;

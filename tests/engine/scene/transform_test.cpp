@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 #include <numbers>
 #include <utility>
@@ -244,6 +246,51 @@ TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
   ExpectSameAsFresh("the top turned");
   Child().SetParent(nullptr, false);
   ExpectSameAsFresh("the middle a root");
+  DestroyImmediate(*other);
+}
+
+// A subtree's stamp covers every stamp inside it, whatever changed (a deep child, a subtree placed
+// under a new parent, a new child), and a change elsewhere leaves it as it was: walks after changes
+// pass by subtrees on it.
+TEST_F(SceneTransformTest, SubtreeStampCoversEveryChangeBelowAndNothingElse) {
+  auto grandchild = GameObject::Create("Grandchild", &Child());
+  auto other = GameObject::Create("Other");
+  auto otherChild = GameObject::Create("OtherChild", &other->GetTransform());
+  Transform& leaf = grandchild->GetTransform();
+  const auto covers = [](const Transform& top) {
+    std::uint64_t newest = 0;
+    std::vector<const Transform*> open{&top};
+    while (!open.empty()) {
+      const Transform* at = open.back();
+      open.pop_back();
+      newest = std::max(newest, at->Stamp());
+      for (int i = 0; i < at->GetChildCount(); ++i) open.push_back(&at->GetChild(i));
+    }
+    return top.SubtreeStamp() >= newest;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool parentSubtreeMoves;
+  };
+  const Case cases[] = {
+      {"a deep child moved", [&] { leaf.SetLocalPosition({4, 5, 6}); }, true},
+      {"a deep child turned", [&] { leaf.SetLocalRotation(15); }, true},
+      {"the same value again", [&] { leaf.SetLocalRotation(15); }, false},
+      {"a change in another tree", [&] { otherChild->GetTransform().SetLocalScale({3, 3, 1}); }, false},
+      {"a subtree placed under it", [&] { other->GetTransform().SetParent(&leaf, false); }, true},
+      {"a child of the placed subtree moved", [&] { otherChild->GetTransform().SetLocalPosition({1, 1, 1}); }, true},
+      {"the placed subtree taken out", [&] { other->GetTransform().SetParent(nullptr); }, false},
+      {"a new child", [&] { GameObject::Create("Fresh", &Child()); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = Parent().SubtreeStamp();
+    c.change();
+    EXPECT_TRUE(covers(Parent()));
+    EXPECT_TRUE(covers(other->GetTransform()));
+    EXPECT_EQ(Parent().SubtreeStamp() > before, c.parentSubtreeMoves);
+  }
   DestroyImmediate(*other);
 }
 
