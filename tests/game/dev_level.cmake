@@ -4,11 +4,15 @@
 file(REMOVE_RECURSE ${WORK})
 # -DSTAGE: the campaign stage played; -DEXPECT: lines the run must log (regular expressions, "&&"
 # between them).
+# -DSEED: the random seed (5 unless given).
+if(NOT DEFINED SEED)
+  set(SEED 5)
+endif()
 set(stage_args)
 if(DEFINED STAGE)
   set(stage_args --dev-stage ${STAGE})
 endif()
-execute_process(COMMAND ${GAME} --headless --dev-level ${MODE} ${stage_args} --seed 5 --data-dir ${WORK}/data
+execute_process(COMMAND ${GAME} --headless --dev-level ${MODE} ${stage_args} --seed ${SEED} --data-dir ${WORK}/data
                 RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 280)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the ${MODE} level failed or hung (${code}):\n${out}\n${err}")

@@ -761,6 +761,24 @@ TEST_F(AnimalsTest, APushFromTheLeftHopsItThenItRunsRightAndASecondPushMeanwhile
   EXPECT_GT(animal->GetTransform().GetPosition().x, 30.0f);
 }
 
+// Only tracked vehicles flatten the ground as they drive: a walking animal reports its moves with
+// smoothing off, so the smoother leaves the ground alone under it.
+TEST_F(AnimalsTest, AWalkingAnimalReportsItsMovesWithoutSmoothingTheGround) {
+  int moves = 0, smoothing = 0;
+  const auto token = ground_->events.SubscribeOnObjectMoved(
+      [&](const engine::Vector3&, float, const TerrainSmoothSettings& settings) {
+        ++moves;
+        smoothing += settings.enableSmoothing ? 1 : 0;
+      });
+  auto animal = MakeAnimal(30.0f, {});
+  animal->OnPushRequested(20.0f, {29.0f, 0.0f}, 1.0f);  // it runs off to the right
+  Frames(300);
+  ground_->events.UnsubscribeOnObjectMoved(token);
+  EXPECT_GT(animal->GetTransform().GetPosition().x, 30.0f);
+  EXPECT_GT(moves, 0);
+  EXPECT_EQ(smoothing, 0);
+}
+
 // The skeleton follows the flow: idle at rest, the walk or run loop facing the way it goes, the
 // death once, and the animal goes when the death animation ends (its own length, not the
 // fallback delay; the fallback without a skeleton).
