@@ -59,6 +59,7 @@ class PlayerActionState : public foundation::SequencerState {
   void OnActingLethalDamage();
   void OnOpponentLethalDamage();
   void OnActionFinished();
+  bool EveryActingTankAnswered() const;
   void OnActingEntityChanged();
   void Unhook();
   void SetOpponentPointers(bool enabled);

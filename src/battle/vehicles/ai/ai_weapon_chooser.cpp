@@ -15,7 +15,14 @@ void AiWeaponChooser::PrepareWeapons() {
   bag_ = std::make_unique<foundation::WeightedList<WeightedWeapon>>();
   AddWeapons(inventory_.CurrentBoxWeapons(), ai_config_.BoxSlotsWeights());
   AddWeapons(inventory_.CurrentCommonWeapons(), ai_config_.WeaponSlotsWeights());
-  if (bag_->IsEmpty()) throw AiWeaponChooserException("No available weapons");
+  if (bag_->IsEmpty()) {
+    // The act ends without a shot, so no refresh will count this turn. A loadout of cooling
+    // weapons alone (the computer's draw can give one) would then never fire: the turn sat out
+    // counts toward every cooling weapon instead.
+    for (const auto& weapon : inventory_.CurrentCommonWeapons())
+      if (weapon && weapon->CooldownController()) weapon->TryReduceCooldown();
+    throw AiWeaponChooserException("No available weapons");
+  }
 }
 
 void AiWeaponChooser::AddWeapons(const InventoryWeaponList& weapons, const std::vector<float>& weights) {

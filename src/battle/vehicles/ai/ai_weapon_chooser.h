@@ -32,7 +32,8 @@ class AiWeaponChooser final : public IWeaponHolder {
   // Both borrowed; the inventory is the own vehicle's.
   AiWeaponChooser(const AiConfig& aiConfig, BaseWeaponsInventory& inventory);
 
-  // Fills a new bag; throws AiWeaponChooserException "No available weapons" when it stays empty.
+  // Fills a new bag; throws AiWeaponChooserException "No available weapons" when it stays empty,
+  // after counting the turn it sits out toward every cooling common weapon.
   void PrepareWeapons();
   bool HasNextRandomWeapons() const noexcept { return AvailableWeaponsCount() > 0; }
   int AvailableWeaponsCount() const noexcept { return bag_ ? bag_->Count() : 0; }

@@ -124,6 +124,35 @@ TEST_F(PlayerActionStatesTest, TheActionEndsWhenEveryCountedTankFinishedWithoutA
   EXPECT_FALSE(action->HasAnyVehicleRequestShot());
 }
 
+// One tank of the side asks to fire, the other ends its action without a shot: either because it
+// finished first, or because its weapon is still cooling when the side's request reaches it.
+TEST_F(PlayerActionStatesTest, ASideWhereSomeAskToFireAndTheRestFinishedIsNotLeftWaiting) {
+  for (const bool followerCooling : {false, true}) {
+    SCOPED_TRACE(followerCooling ? "the follower is cooling" : "the follower finished first");
+    StartTeams(LineUp(2, 1));
+    auto action = Action();
+    sequencer_->Run();
+    VehicleController& acting = Acting();
+    VehicleController& follower = &Tank(TeamType::Left, 0) == &acting ? Tank(TeamType::Left, 1) : Tank(TeamType::Left, 0);
+    if (followerCooling) {
+      vehicles::InventoryWeapon& weapon = *follower.WeaponsInventory()->SelectedInventoryWeapon();
+      weapon.EnableCooldown();
+      weapon.CooldownController()->CurrentCooldown = 2;
+      acting.RequestShot();
+      EXPECT_TRUE(acting.HasShootRequest);
+      EXPECT_FALSE(follower.HasShootRequest);
+    } else {
+      follower.FinishAction();
+      ASSERT_EQ(Current(), "player_action");
+      AskToFire(acting);
+    }
+    EXPECT_EQ(Current(), "next");
+    EXPECT_TRUE(action->HasAnyVehicleRequestShot());
+    sequencer_->Stop();
+    teams_.Deinitialize();
+  }
+}
+
 TEST_F(PlayerActionStatesTest, TheOpponentsLastHealthEndsTheActionAndAnEarlierKillLetsItGoOn) {
   StartTeams(LineUp(1, 2));
   Action();

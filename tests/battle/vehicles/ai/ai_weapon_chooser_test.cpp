@@ -114,5 +114,25 @@ TEST_F(AiWeaponChooserTest, TheBoxWeightOverrideGivesEveryBoxWeaponThatWeight) {
   EXPECT_EQ(weights.at("a"), 1.0f);
 }
 
+// A loadout of cooling weapons alone: each turn it sits out counts, so the one ready soonest
+// comes into the bag on the turn it would have after as many refreshes.
+TEST_F(AiWeaponChooserTest, ATurnSatOutForWantOfAReadyWeaponCountsTowardTheCooldowns) {
+  CooldownInventory cooling;
+  settings_.Add("cold", 3, 3);
+  cooling.Initialize(testkit::MakeWeapons({"cooling", "cold"}, &settings_));
+  AiWeaponChooser chooser(config_, cooling);
+  for (int turn = 1; turn <= 2; ++turn) {
+    try {
+      chooser.PrepareWeapons();
+      FAIL() << "turn " << turn << " has a weapon ready";
+    } catch (const AiWeaponChooserException& error) {
+      EXPECT_STREQ(error.what(), "No available weapons");
+    }
+  }
+  chooser.PrepareWeapons();
+  EXPECT_EQ(Weights(chooser), (std::map<std::string, float>{{"cooling", 1.0f}}));
+  EXPECT_EQ(cooling.CurrentCommonWeapons()[1]->CurrentCooldown(), 1);
+}
+
 }  // namespace
 }  // namespace quillmoor::vehicles
