@@ -274,6 +274,34 @@ NearestAnswer& NearestSlot(std::uint64_t revision, std::uint32_t x, std::uint32_
 // the smoothing may move samples past each other until the next refresh, so it is looked at, not
 // assumed. A NaN counts as a fall.
 bool TerrainSpline::XRisesOver(int start, int end) const {
+  // The nearest-pair windows are runs of whole zones, and a zone's pairs belong to it alone (zones
+  // share their boundary sample): the window rises where each of its zones does, and every zone is
+  // looked at once per revision, however many bodies probe the ground between two changes.
+  thread_local std::uint64_t zonesRevision = 0;
+  thread_local std::vector<signed char> zoneRises;  // per zone: 1 rises, 0 falls, -1 not looked at
+  const auto first =
+      std::find_if(zones_.begin(), zones_.end(), [start](const SplineZone& zone) { return zone.StartIndex == start; });
+  if (revision_ != 0 && first != zones_.end()) {
+    auto last = first;
+    while (last->EndIndex < end && last + 1 != zones_.end() && (last + 1)->StartIndex == last->EndIndex) ++last;
+    if (last->EndIndex == end) {
+      if (zonesRevision != revision_) {
+        zonesRevision = revision_;
+        zoneRises.assign(zones_.size(), -1);
+      }
+      for (auto zone = first; zone <= last; ++zone) {
+        signed char& known = zoneRises[static_cast<std::size_t>(zone - zones_.begin())];
+        if (known < 0) {
+          bool rises = true;
+          for (int i = zone->StartIndex + 1; i <= zone->EndIndex && rises; ++i)
+            rises = points_[static_cast<std::size_t>(i)].Position.x >= points_[static_cast<std::size_t>(i) - 1].Position.x;
+          known = rises ? 1 : 0;
+        }
+        if (known == 0) return false;
+      }
+      return true;
+    }
+  }
   struct Checked {
     std::uint64_t revision = 0;  // 0: empty
     int start = 0, end = 0;

@@ -325,6 +325,11 @@ void SkeletonAnimation::MarkPoseChanged() noexcept {
   pose_stamp_.value = NextPoseStamp();
 }
 
+void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
+  if (!pose_dirty_) bones_dirty_from_ = bones_dirty_from_ < 0 ? index : std::min(bones_dirty_from_, index);
+  pose_stamp_.value = NextPoseStamp();
+}
+
 void SkeletonAnimation::ReplaceEntry() {
   ++generation_;
   on_entry_complete_.clear();
@@ -510,8 +515,16 @@ void SkeletonAnimation::Sample(const TrackEntry& entry, std::vector<float>& rota
 }
 
 void SkeletonAnimation::EnsurePose() const {
-  if (!pose_dirty_) return;
+  if (!pose_dirty_) {
+    if (bones_dirty_from_ < 0) return;
+    // An aimed bone alone moved: the keyed values, the slots and the bones before it are as posed.
+    const auto from = static_cast<std::size_t>(bones_dirty_from_);
+    bones_dirty_from_ = -1;
+    PoseBones(from);
+    return;
+  }
   pose_dirty_ = false;
+  bones_dirty_from_ = -1;
   if (!data_) {
     worlds_.clear();
     slot_poses_.clear();
@@ -546,27 +559,7 @@ void SkeletonAnimation::EnsurePose() const {
     for (std::size_t i = 0; i < slotCount; ++i) slot_colors_[i] = Lerp(slot_colors_from_[i], slot_colors_[i], t);
   }
 
-  for (std::size_t i = 0; i < boneCount; ++i) {
-    const SkeletonBoneData& bone = bones[i];
-    float degrees = bone_rotations_[i] + rotate_[i];
-    if (!std::isnan(aims_[i]))
-      degrees = rotate_[i] + (bone.parentIndex < 0
-                                  ? aims_[i]
-                                  : LocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
-    const float rotation = degrees * kRadians;
-    const float cs = std::cos(rotation), sn = std::sin(rotation);
-    const float sx = bone.scale.x * scale_[i].x, sy = bone.scale.y * scale_[i].y;
-    const Vector2 position = bone.position + translate_[i];
-    BoneWorld local{cs * sx, -sn * sy, sn * sx, cs * sy, position.x, position.y};
-    if (bone.parentIndex < 0) {
-      worlds_[i] = local;
-      continue;
-    }
-    const BoneWorld& p = worlds_[static_cast<std::size_t>(bone.parentIndex)];
-    const Vector2 origin = p.Apply(position);
-    worlds_[i] = {p.a * local.a + p.b * local.c, p.a * local.b + p.b * local.d, p.c * local.a + p.d * local.c,
-                  p.c * local.b + p.d * local.d, origin.x, origin.y};
-  }
+  PoseBones(0);
 
   const SkeletonSkinData* skin = data_->FindSkin(skin_);
   for (std::size_t i = 0; i < slotCount; ++i) {
@@ -597,6 +590,32 @@ void SkeletonAnimation::EnsurePose() const {
       else
         pose.missing = &key->name;
     }
+  }
+}
+
+void SkeletonAnimation::PoseBones(std::size_t from) const {
+  const auto& bones = data_->GetBones();
+  const std::size_t boneCount = bones.size();
+  for (std::size_t i = from; i < boneCount; ++i) {
+    const SkeletonBoneData& bone = bones[i];
+    float degrees = bone_rotations_[i] + rotate_[i];
+    if (!std::isnan(aims_[i]))
+      degrees = rotate_[i] + (bone.parentIndex < 0
+                                  ? aims_[i]
+                                  : LocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
+    const float rotation = degrees * kRadians;
+    const float cs = std::cos(rotation), sn = std::sin(rotation);
+    const float sx = bone.scale.x * scale_[i].x, sy = bone.scale.y * scale_[i].y;
+    const Vector2 position = bone.position + translate_[i];
+    BoneWorld local{cs * sx, -sn * sy, sn * sx, cs * sy, position.x, position.y};
+    if (bone.parentIndex < 0) {
+      worlds_[i] = local;
+      continue;
+    }
+    const BoneWorld& p = worlds_[static_cast<std::size_t>(bone.parentIndex)];
+    const Vector2 origin = p.Apply(position);
+    worlds_[i] = {p.a * local.a + p.b * local.c, p.a * local.b + p.b * local.d, p.c * local.a + p.d * local.c,
+                  p.c * local.b + p.d * local.d, origin.x, origin.y};
   }
 }
 
@@ -644,7 +663,7 @@ void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
     return;
   rotation = wrapped;
   aim = skeletonDegrees;
-  MarkPoseChanged();
+  MarkBoneChanged(index);
 }
 
 void SkeletonAnimation::SetBoneWorldDirection(std::string_view name, Vector2 direction) {

@@ -360,6 +360,11 @@ class SkeletonAnimation : public Component {
   void EnsurePose() const;
   // The pose is made again on demand, under a new stamp.
   void MarkPoseChanged() noexcept;
+  // Only the bone at `index` changed its own rotation: the bones from it on are posed again (a
+  // parent comes before its children), the rest of the pose stands.
+  void MarkBoneChanged(int index) noexcept;
+  // Bone worlds from `from` on, from the kept keyed values, base rotations and aims.
+  void PoseBones(std::size_t from) const;
   static std::uint64_t NextPoseStamp() noexcept;
   // A copied skeleton takes a stamp of its own, so no two skeletons ever share one.
   struct Stamp {
@@ -412,6 +417,8 @@ class SkeletonAnimation : public Component {
 
   // The pose, made on demand; buffers are kept between frames.
   mutable bool pose_dirty_ = true;
+  // While the pose is otherwise clean: the first bone to pose again, or -1.
+  mutable int bones_dirty_from_ = -1;
   Stamp pose_stamp_;
   // The last SetBoneWorldDirection that aimed a bone: its bone, direction (bits), the object's
   // chain stamp and the pose stamp it left.

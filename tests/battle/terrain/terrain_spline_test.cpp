@@ -289,6 +289,53 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
   }
 }
 
+// One ground changed step by step, each change a new revision: what a probe under the last one
+// learnt about where X rises must not carry over to a zone that now falls, nor the other way round.
+TEST_F(TerrainSplineTest, TheNearestPairFollowsTheGroundThroughItsChanges) {
+  auto curve = FlatCurve(25.0f);
+  TerrainSpline spline(curve, 0.25f);
+  const TerrainSpline& view = spline;
+  const std::vector<SplinePoint> built = view.SplinePoints();
+  ASSERT_EQ(view.Zones()[1].StartIndex, 12);
+  struct Step {
+    const char* name;
+    int sample;        // -1: every sample back where it was built
+    Vector2 position;  // where it goes
+  };
+  const Step steps[] = {
+      {"as built", -1, {}},
+      {"a sample inside the second zone pulled back", 20, {3.6f, 1.0f}},
+      {"back again", -1, {}},
+      {"the zones' shared sample pulled back", 12, {1.0f, 1.0f}},
+      {"back once more", -1, {}},
+  };
+  std::vector<Vector2> probes = {{3.6f, 1.0f}, {1.0f, 1.0f}, {3.6f, 0.9f}, {1.1f, 1.0f}};
+  for (float x = -0.5f; x <= 9.0f; x += 0.29f)
+    for (float y : {0.0f, 0.5f, 1.0f, 3.0f}) probes.push_back({x, y});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    auto& points = spline.SplinePoints();
+    if (step.sample < 0)
+      points = built;
+    else
+      points[static_cast<std::size_t>(step.sample)].Position = step.position;
+    // Each probe twice: the second is answered from what the first kept.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Vector2 probe : probes) {
+        SCOPED_TRACE(::testing::Message() << probe.x << ", " << probe.y << " pass " << pass);
+        float expectedLerp = -1.0f;
+        const auto expected = NearestPairByWalk(view, probe, expectedLerp);
+        const engine::Vector3 found = view.GetNearestSplineWorldPosition({probe.x, probe.y, 0.0f});
+        const Vector2 a = view.SplinePoints()[static_cast<std::size_t>(expected.first)].Position;
+        const Vector2 b = view.SplinePoints()[static_cast<std::size_t>(expected.second)].Position;
+        const Vector2 walked = a + (b - a) * std::clamp(expectedLerp, 0.0f, 1.0f);
+        EXPECT_EQ(found.x, walked.x);
+        EXPECT_EQ(found.y, walked.y);
+      }
+    }
+  }
+}
+
 TEST_F(TerrainSplineTest, RefreshRecomputesAfterPointsMoveAndRejectsBadIndices) {
   auto curve = FlatCurve(10.0f);
   TerrainSpline spline(curve, 0.25f);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,65 @@ TEST_F(SkeletonPoseTest, AimBoneTurnsTheBonesItCarries) {
   EXPECT_FALSE(skeleton_->GetBoneRight("tail").has_value());
   skeleton_->ResetPose();
   EXPECT_FLOAT_EQ(*skeleton_->GetBoneRotation("gun"), 0.0f);
+}
+
+TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
+  // A second tank posed from scratch after every aim: each of its reads follows a change that
+  // poses every bone again (showing a slot that is already shown).
+  auto other = GameObject::Create("Reference");
+  auto reference = other->AddComponent<SkeletonAnimation>();
+  reference->SetSkeletonData(SkeletonData::Load("tank_vask"));
+  const std::string slot = skeleton_->GetSkeletonData()->GetSlots().front().name;
+  const auto bits = [](const std::vector<BoneWorld>& worlds) {
+    std::vector<std::uint32_t> out;
+    for (const BoneWorld& world : worlds)
+      for (float value : {world.a, world.b, world.c, world.d, world.x, world.y})
+        out.push_back(std::bit_cast<std::uint32_t>(value));
+    return out;
+  };
+  struct Aim {
+    const char* bone;
+    Vector2 direction;
+  };
+  struct Case {
+    const char* name;
+    const char* animation;  // empty: no track
+    float played;
+    float scaleX;
+    std::vector<Aim> aims;  // read after all of them
+  };
+  const Case cases[] = {
+      {"resting, the gun", "", 0.0f, 1.0f, {{"gun", {0.6f, 0.8f}}}},
+      {"resting mirrored, the gun twice", "idle", 0.3f, -1.0f, {{"gun", {0.6f, 0.8f}}, {"gun", {-0.2f, 0.9f}}}},
+      {"keyed shot, the turret then the gun", "shoot", 0.2f, 1.0f, {{"turret", {1.0f, 0.3f}}, {"gun", {0.5f, 0.5f}}}},
+      {"keyed drive still mixing in from the shot, the gun then the turret", "move", 0.05f, -1.0f,
+       {{"gun", {0.1f, 1.0f}}, {"turret", {0.9f, -0.2f}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto* tank : {skeleton_.get(), reference.get()}) {
+      tank->ResetPose();
+      tank->GetGameObject().GetTransform().SetLocalScale({c.scaleX, 1.0f, 1.0f});
+      tank->GetGameObject().GetTransform().SetRotation(12.0f);
+      if (*c.animation != 0) {
+        tank->SetAnimation(0, c.animation, true);
+        tank->Advance(c.played);
+      } else {
+        tank->ClearTrack(0);
+      }
+      tank->GetBoneWorlds();
+    }
+    for (int round = 0; round < 3; ++round) {
+      for (const Aim& aim : c.aims) {
+        const Vector2 turned = Vector2{aim.direction.x, aim.direction.y + 0.1f * static_cast<float>(round)};
+        skeleton_->SetBoneWorldDirection(aim.bone, turned);
+        reference->SetBoneWorldDirection(aim.bone, turned);
+      }
+      reference->SetSlotVisible(slot, true);
+      EXPECT_EQ(bits(skeleton_->GetBoneWorlds()), bits(reference->GetBoneWorlds())) << "round " << round;
+      EXPECT_EQ(*skeleton_->GetBoneWorldPosition("muzzle"), *reference->GetBoneWorldPosition("muzzle"));
+    }
+  }
 }
 
 TEST_F(SkeletonPoseTest, EntryCompletionIsCalledOnceForThatEntryOnly) {

@@ -19,6 +19,14 @@ bool BitwiseEqual(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Field by field: the settings hold a flag, and their padding is not part of them.
+bool SameSettings(const foundation::SmoothTranslationConfig& a, const foundation::SmoothTranslationConfig& b) {
+  return BitwiseEqual(a.maxSpeed, b.maxSpeed) && a.useAcceleration == b.useAcceleration &&
+         BitwiseEqual(a.minAngleDeltaForAcceleration, b.minAngleDeltaForAcceleration) &&
+         BitwiseEqual(a.maxAngleDeltaForAcceleration, b.maxAngleDeltaForAcceleration) &&
+         BitwiseEqual(a.accelerationMultiplier, b.accelerationMultiplier);
+}
+
 }  // namespace
 
 void SplinePathRotation::Initialize(IMotionResolver& motionResolver, const foundation::SmoothTranslationConfig& config,
@@ -125,11 +133,23 @@ SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(const eng
   return inputs;
 }
 
+bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
+  if (!still_step_) return false;
+  const StillStep& still = *still_step_;
+  return BitwiseEqual(still.angularSpeed, angular_speed_) && BitwiseEqual(still.deltaTime, deltaTime) &&
+         SameSettings(still.config, rotationConfig);
+}
+
 void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
   if (splineMotion.Get() == nullptr) return;
   engine::Transform& target = Target();
   const AimInputs inputs = Inputs(target);
   const bool known = inputs.ground != 0 && kept_aim_ && BitwiseEqual(kept_aim_->first, inputs);
+  // The kept aim's last step turned and moved nothing and left the angular speed as it was: with
+  // the same speed, time step and settings this one would do exactly the same.
+  if (known && IsStillStep(deltaTime)) return;
+  still_step_.reset();
+  const float speedBefore = angular_speed_;
   // A kept aim was read at this very spline position on this very ground: its surface angle is the
   // one asked again.
   float surface = 0.0f;
@@ -145,7 +165,10 @@ void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
   TurnToward(aim.targetAngle, deltaTime);
   target.SetPosition(aim.position);
   // Nothing moved: the next step reads what this one read.
-  if (inputs.ground != 0 && target.ChainStamp() == inputs.chainStamp) kept_aim_.emplace(inputs, aim);
+  if (inputs.ground != 0 && target.ChainStamp() == inputs.chainStamp) {
+    kept_aim_.emplace(inputs, aim);
+    if (BitwiseEqual(speedBefore, angular_speed_)) still_step_ = StillStep{angular_speed_, deltaTime, rotationConfig};
+  }
 }
 
 }  // namespace quillmoor::terrain

@@ -95,6 +95,15 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   };
   AimInputs Inputs(const engine::Transform& target) const;
   std::optional<std::pair<AimInputs, Aim>> kept_aim_;
+  // What else a step reads besides the kept aim's inputs, as left by a step that changed nothing
+  // (no transform, no angular speed): the same step again, on the same kept aim, is skipped.
+  struct StillStep {
+    float angularSpeed = 0.0f;
+    float deltaTime = 0.0f;
+    foundation::SmoothTranslationConfig config;
+  };
+  bool IsStillStep(float deltaTime) const;
+  std::optional<StillStep> still_step_;
 };
 
 // Registers the ground-motion components with the engine's component registry (once at start-up).

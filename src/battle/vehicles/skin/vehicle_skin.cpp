@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "battle/terrain/lighting/terrain_fx_controller.h"
 #include "battle/vehicles/effects/level_effects.h"
@@ -245,8 +246,9 @@ void VehicleSkinBase::SyncAnchors() {
     if (anchor == nullptr || bone.empty()) return;
     auto position = skeleton_->GetBoneWorldPosition(bone);
     if (!position) return;
-    auto direction = skeleton_->GetBoneWorldDirection(bone);
-    if (turn && direction) {
+    // Only a turned anchor reads the bone's direction.
+    const auto direction = turn ? skeleton_->GetBoneWorldDirection(bone) : std::nullopt;
+    if (direction) {
       const float degrees = std::atan2(direction->y, direction->x) * 180.0f / std::numbers::pi_v<float>;
       anchor->SetPositionAndRotation(*position, degrees);
     } else {

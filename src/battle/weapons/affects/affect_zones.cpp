@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/weapons/affects/affectable_kinds.h"
 #include "engine/core/format.h"
 #include "engine/core/type_enum.h"
 #include "framework/logging/custom_debug.h"
@@ -80,7 +81,7 @@ void DamageAffectZone::StopHolding(IDamageAffectable& affectable) {
 
 void DamageAffectZone::PreprocessAffecting(IAffectable& affectable) {
   if (!WasHandedTo(handed_to_, affectable)) return;
-  auto* damageable = dynamic_cast<IDamageAffectable*>(&affectable);
+  auto* damageable = AffectableAs<IDamageAffectable>(affectable);
   if (damageable != nullptr && IsHolding(*damageable) && !Contains(affectable)) StopHolding(*damageable);
 }
 
@@ -106,7 +107,7 @@ bool DamageAffectZone::HoldAndDamage(IDamageAffectable& affectable) {
 
 void DamageAffectZone::Terminate(const std::vector<IAffectable*>& affectables) {
   for (IAffectable* affectable : affectables) {
-    auto* damageable = dynamic_cast<IDamageAffectable*>(affectable);
+    auto* damageable = affectable != nullptr ? AffectableAs<IDamageAffectable>(*affectable) : nullptr;
     if (damageable != nullptr && IsHolding(*damageable)) StopHolding(*damageable);
   }
   AffectZone::Terminate(affectables);
@@ -119,11 +120,11 @@ bool FireAffectZone::IsNeedBeRemovedByIntersecting(const IAffect& intersectedAff
 }
 
 bool FireAffectZone::ProcessAffectingInternal(IAffectable& affectable) {
-  auto* fireAffectable = dynamic_cast<IFireAffectable*>(&affectable);
+  auto* fireAffectable = AffectableAs<IFireAffectable>(affectable);
   if (fireAffectable == nullptr) return false;
   bool thawed = false;
   if (affectable.IsAffectedInCurrentActByType(settings::AffectType::FrostExplosion)) {
-    if (auto* frostAffectable = dynamic_cast<IFrostAffectable*>(&affectable)) {
+    if (auto* frostAffectable = AffectableAs<IFrostAffectable>(affectable)) {
       frostAffectable->StopCurrentFrostAffect();
       frostAffectable->SetIsAffectingByType(settings::AffectType::FrostExplosion, false);
       thawed = true;
@@ -134,13 +135,13 @@ bool FireAffectZone::ProcessAffectingInternal(IAffectable& affectable) {
 }
 
 bool RadiationAffectZone::ProcessAffectingInternal(IAffectable& affectable) {
-  auto* exposed = dynamic_cast<IRadiationAffectable*>(&affectable);
+  auto* exposed = AffectableAs<IRadiationAffectable>(affectable);
   if (exposed == nullptr || !affectable.CanBeAffected()) return false;
   return HoldAndDamage(*exposed);
 }
 
 bool ElectricityAffectZone::ProcessAffectingInternal(IAffectable& affectable) {
-  auto* exposed = dynamic_cast<IElectricityAffectable*>(&affectable);
+  auto* exposed = AffectableAs<IElectricityAffectable>(affectable);
   if (exposed == nullptr || !affectable.CanBeAffected()) return false;
   return HoldAndDamage(*exposed);
 }
@@ -161,12 +162,12 @@ void ColdAffectZone::Release(IColdAffectable& affectable) {
 
 void ColdAffectZone::PreprocessAffecting(IAffectable& affectable) {
   if (!WasHandedTo(handed_to_, affectable)) return;
-  auto* cold = dynamic_cast<IColdAffectable*>(&affectable);
+  auto* cold = AffectableAs<IColdAffectable>(affectable);
   if (cold != nullptr && cold->CurrentColdAffect() == this && !Contains(affectable)) Release(*cold);
 }
 
 bool ColdAffectZone::ProcessAffecting(IAffectable& affectable) {
-  auto* cold = dynamic_cast<IColdAffectable*>(&affectable);
+  auto* cold = AffectableAs<IColdAffectable>(affectable);
   if (cold == nullptr || cold->CurrentColdAffect() == this) return false;
   cold->StopCurrentColdAffect();
   NoteHandedTo(handed_to_, affectable);
@@ -178,7 +179,7 @@ bool ColdAffectZone::ProcessAffecting(IAffectable& affectable) {
 
 void ColdAffectZone::Terminate(const std::vector<IAffectable*>& affectables) {
   for (IAffectable* affectable : affectables) {
-    auto* cold = dynamic_cast<IColdAffectable*>(affectable);
+    auto* cold = affectable != nullptr ? AffectableAs<IColdAffectable>(*affectable) : nullptr;
     if (cold != nullptr && cold->CurrentColdAffect() == this) Release(*cold);
   }
   AffectZone::Terminate(affectables);

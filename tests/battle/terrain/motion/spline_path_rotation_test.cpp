@@ -269,6 +269,17 @@ TEST(SplinePathComplexRotationTest, ARestingTiltFollowsEveryChangeOfWhatItReads)
     EXPECT_LT(AngleGap(body.Transform().GetLocalRotation(), aim.targetAngle), 1e-2f);
   }
 
+  // Turned and lifted by hand while resting: it comes back to where its unchanged inputs put it.
+  {
+    const auto settled = body.tilt->ComputeAim();
+    engine::Transform& target = body.Transform();
+    target.SetLocalRotation(target.GetLocalRotation() + 10.0f);
+    target.SetPosition(target.GetPosition() + engine::Vector3{0.0f, 2.0f, 0.0f});
+    body.Step(600);
+    EXPECT_NEAR(body.Transform().GetPosition().y, settled.position.y, 1e-4f);
+    EXPECT_LT(AngleGap(body.Transform().GetLocalRotation(), settled.targetAngle), 1e-2f);
+  }
+
   // Levelled ground: the tilt turns back to flat and then rests there, reading the new surface angle.
   auto& points = ground.spline->SplinePoints();
   std::vector<int> all;
