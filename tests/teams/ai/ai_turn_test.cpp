@@ -16,6 +16,8 @@
 #include "battle/vehicles/ai/ai_exceptions.h"
 #include "battle/vehicles/ai/tank_ai_behaviour.h"
 #include "battle/vehicles/controller/tank_flow.h"
+#include "battle/vehicles/data/inventory_weapon.h"
+#include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/vehicles/special/fort.h"
 #include "battle/vehicles/special/kamikadze.h"
@@ -249,6 +251,25 @@ TEST(AiTankTurnTest, AFailingActIsLoggedAndEndsTheVehiclesAction) {
   TankDuel& duel = scene.Duel();
   ASSERT_TRUE(StepUntil([&] { return duel.ActingIndex() == 1; }));
   EXPECT_TRUE(log.Contains("Move Config for distance fraction")) << "the cause is logged";
+  EXPECT_EQ(duel.CompletedShots(), 0);
+}
+
+// The weapon the plan chose turns out unable to fire when the act asks for the shot: the action
+// ends (the turn goes on) instead of waiting for a shot that will never come.
+TEST(AiTankTurnTest, AShotItsWeaponCannotFireEndsTheActionInsteadOfWaiting) {
+  engine::Random::Seed(8);
+  ::quillmoor::testing::LogCapture log;
+  DuelScene scene(LeftAi());
+  TankDuel& duel = scene.Duel();
+  TankController& tank = *duel.Tank(0);
+  ASSERT_TRUE(StepUntil([&] { return LeftBehaviour(duel).LastTurn().planned; }));
+  InventoryWeapon& weapon = *tank.WeaponsInventory()->SelectedInventoryWeapon();
+  weapon.EnableCooldown();
+  weapon.CooldownController()->CurrentCooldown = 2;
+  ASSERT_TRUE(StepUntil([&] { return duel.ActingIndex() == 1; }));
+  EXPECT_TRUE(log.Contains("its weapon cannot fire")) << "the cause is logged";
+  EXPECT_FALSE(log.Contains("the guard ends it")) << "the act ended it, not the duel's stall guard";
+  EXPECT_FALSE(LeftBehaviour(duel).LastTurn().shotRequested);
   EXPECT_EQ(duel.CompletedShots(), 0);
 }
 

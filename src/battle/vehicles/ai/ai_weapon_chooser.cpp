@@ -48,7 +48,9 @@ std::shared_ptr<weapons::Weapon> AiWeaponChooser::GetNextRandomWeapon() {
 }
 
 std::shared_ptr<weapons::Weapon> AiWeaponChooser::SelectInventoryWeapon(const InventoryWeapon& weapon) {
-  inventory_.SelectWeapon(weapon);
+  // The drawn weapon itself: a box copy of a common weapon matches the common one first, which
+  // may still be cooling, and a cooling weapon cannot fire.
+  inventory_.SelectWeaponOptimized(weapon);
   return inventory_.SelectedWeaponTemplate();
 }
 

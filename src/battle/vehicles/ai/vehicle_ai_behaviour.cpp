@@ -194,6 +194,11 @@ engine::Task<> TankAiBehaviour::Act(std::vector<VehicleController*> opponentTank
   if (IsActAvailable()) {
     Own().RequestShot();
     record_.shotRequested = Own().HasShootRequest;
+    // A refused request (the selected weapon is cooling) would leave the turn waiting for ever.
+    if (!Own().HasShootRequest) {
+      engine::LogWarning("AI act of " + Own().VehicleId() + ": its weapon cannot fire; the action ends");
+      Own().FinishAction();
+    }
   }
   co_await VehicleAiBehaviour::Act(std::move(opponentTanks), token);
 }

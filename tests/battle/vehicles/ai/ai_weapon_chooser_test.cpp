@@ -134,5 +134,19 @@ TEST_F(AiWeaponChooserTest, ATurnSatOutForWantOfAReadyWeaponCountsTowardTheCoold
   EXPECT_EQ(cooling.CurrentCommonWeapons()[1]->CurrentCooldown(), 1);
 }
 
+// A box copy of a cooling common weapon is ready: drawn, it is the one selected, so it can fire.
+TEST_F(AiWeaponChooserTest, ADrawnBoxCopyOfACoolingWeaponIsTheOneSelected) {
+  CooldownInventory inventory;
+  inventory.Initialize(testkit::MakeWeapons({"cooling"}, &settings_));
+  inventory.AddBoxWeapons({testkit::MakeBoxWeapon("cooling", &settings_)});
+  AiWeaponChooser chooser(config_, inventory);
+  chooser.PrepareWeapons();
+  ASSERT_EQ(chooser.AvailableWeaponsCount(), 1);
+  chooser.GetNextRandomWeapon();
+  ASSERT_TRUE(inventory.SelectedInventoryWeapon());
+  EXPECT_TRUE(inventory.SelectedInventoryWeapon()->IsBox());
+  EXPECT_TRUE(inventory.SelectedInventoryWeapon()->IsAvailableToUse());
+}
+
 }  // namespace
 }  // namespace quillmoor::vehicles
