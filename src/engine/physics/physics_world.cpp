@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,8 @@ namespace {
 constexpr float kUnlimitedDistance = 1.0e6f;
 constexpr float kPositionTolerance = 1.0e-6f;
 constexpr float kAngleTolerance = 1.0e-4f;  // degrees
+// A few float roundings, relative to the magnitude rounded.
+constexpr float kRounding = 8.0f * std::numeric_limits<float>::epsilon();
 
 // Collider pair by instance ids, lower first.
 using PairKey = std::pair<int, int>;
@@ -217,16 +220,18 @@ struct Internals {
     return WorldPose(collider.GetTransform());
   }
 
+  // The axes come from the transform's linear part and the origin from the two positions, not from
+  // differences of world points: those carry the rounding of the position's magnitude, so a shape
+  // that did not change on its body looked changed on every move far from the world's origin. A
+  // collider on its own body maps its origin to exactly zero.
   static Mapping MappingOf(const Collider2D& collider) {
     const Transform& transform = collider.GetTransform();
     const Pose body = BodyPose(collider);
     const float c = std::cos(-body.degrees * kDegToRad), s = std::sin(-body.degrees * kDegToRad);
-    auto toBody = [&](Vector2 p) {
-      const Vector3 world = transform.TransformPoint(Vector3(p.x, p.y, 0.0f));
-      const Vector2 d = world.XY() - body.position;
-      return Vector2{c * d.x - s * d.y, s * d.x + c * d.y};
-    };
-    const Vector2 o = toBody({0, 0}), ex = toBody({1, 0}) - o, ey = toBody({0, 1}) - o;
+    auto rotate = [&](Vector2 d) { return Vector2{c * d.x - s * d.y, s * d.x + c * d.y}; };
+    const Vector2 o = rotate(transform.GetPosition().XY() - body.position);
+    const Vector2 ex = rotate(transform.TransformVector(Vector3(1.0f, 0.0f, 0.0f)).XY());
+    const Vector2 ey = rotate(transform.TransformVector(Vector3(0.0f, 1.0f, 0.0f)).XY());
     return Mapping{{ex.x, ex.y, ey.x, ey.y, o.x, o.y}};
   }
 
@@ -665,10 +670,16 @@ struct Internals {
   }
   static void Forget(Rigidbody2D& body) { body.body_ = nullptr; }
 
+  // A change beyond rounding: the axes are compared at their own scale, and the origin at the
+  // body's distance from the world's origin, which its positions were rounded at.
   static bool SignatureChanged(const Collider2D& collider) {
     const Mapping mapping = MappingOf(collider);
-    for (int i = 0; i < 6; ++i)
-      if (std::fabs(mapping.m[i] - collider.signature_[i]) > kPositionTolerance) return true;
+    const Vector2 at = BodyPose(collider).position;
+    const float place = std::max(std::fabs(at.x), std::fabs(at.y));
+    for (int i = 0; i < 6; ++i) {
+      const float scale = i < 4 ? std::max(std::fabs(mapping.m[i]), std::fabs(collider.signature_[i])) : place;
+      if (std::fabs(mapping.m[i] - collider.signature_[i]) > std::max(kPositionTolerance, kRounding * scale)) return true;
+    }
     return false;
   }
 
