@@ -224,12 +224,14 @@ struct Internals {
   // differences of world points: those carry the rounding of the position's magnitude, so a shape
   // that did not change on its body looked changed on every move far from the world's origin. A
   // collider on its own body maps its origin to exactly zero.
-  static Mapping MappingOf(const Collider2D& collider) {
+  static Mapping MappingOf(const Collider2D& collider) { return MappingOf(collider, BodyPose(collider)); }
+  // With the body's pose already at hand (a collider on its own body has its transform's pose).
+  static Mapping MappingOf(const Collider2D& collider, const Pose& body) {
     const Transform& transform = collider.GetTransform();
-    const Pose body = BodyPose(collider);
     const float c = std::cos(-body.degrees * kDegToRad), s = std::sin(-body.degrees * kDegToRad);
     auto rotate = [&](Vector2 d) { return Vector2{c * d.x - s * d.y, s * d.x + c * d.y}; };
-    const Vector2 o = rotate(transform.GetPosition().XY() - body.position);
+    const Vector2 at = collider.rigidbody_ != nullptr ? transform.GetPosition().XY() : body.position;
+    const Vector2 o = rotate(at - body.position);
     const Vector2 ex = rotate(transform.TransformVector(Vector3(1.0f, 0.0f, 0.0f)).XY());
     const Vector2 ey = rotate(transform.TransformVector(Vector3(0.0f, 1.0f, 0.0f)).XY());
     return Mapping{{ex.x, ex.y, ey.x, ey.y, o.x, o.y}};
@@ -672,9 +674,9 @@ struct Internals {
 
   // A change beyond rounding: the axes are compared at their own scale, and the origin at the
   // body's distance from the world's origin, which its positions were rounded at.
-  static bool SignatureChanged(const Collider2D& collider) {
-    const Mapping mapping = MappingOf(collider);
-    const Vector2 at = BodyPose(collider).position;
+  static bool SignatureChanged(const Collider2D& collider, const Pose& body) {
+    const Mapping mapping = MappingOf(collider, body);
+    const Vector2 at = body.position;
     const float place = std::max(std::fabs(at.x), std::fabs(at.y));
     for (int i = 0; i < 6; ++i) {
       const float scale = i < 4 ? std::max(std::fabs(mapping.m[i]), std::fabs(collider.signature_[i])) : place;
@@ -692,14 +694,15 @@ struct Internals {
     rigidbody.synced_rotation_ = pose.degrees;
   }
 
+  // The body's pose is worked out once: a moving collider is synced at nearly every query.
   static void SyncCollider(Collider2D& collider) {
+    const Pose pose = BodyPose(collider);
     if (collider.own_body_ != nullptr) {
-      const Pose pose = WorldPose(collider.GetTransform());
       const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
       if (!SamePose(current, pose.position, pose.degrees))
         ToB2(collider.own_body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
     }
-    if (SignatureChanged(collider)) {
+    if (SignatureChanged(collider, pose)) {
       DestroyFixtures(collider);
       CreateFixtures(collider);
       if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
