@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,8 @@ namespace {
 constexpr float kUnlimitedDistance = 1.0e6f;
 constexpr float kPositionTolerance = 1.0e-6f;
 constexpr float kAngleTolerance = 1.0e-4f;  // degrees
+// A few float roundings, relative to the magnitude rounded.
+constexpr float kRounding = 8.0f * std::numeric_limits<float>::epsilon();
 
 // Collider pair by instance ids, lower first.
 using PairKey = std::pair<int, int>;
@@ -73,9 +76,14 @@ struct WorldState {
   std::vector<Collider2D*> colliders;  // in joining order
   std::vector<Rigidbody2D*> bodies;
   std::vector<Rigidbody2D*> write_back;  // Step's list, kept to reuse its buffer
-  // Per collider / body (same order): the transform chain stamp at its last sync, 0 = never.
-  std::vector<std::uint64_t> collider_stamps;
-  std::vector<std::uint64_t> body_stamps;
+  // Per collider / body (same order): its transform, which a component keeps for life, and the
+  // transform chain stamp at its last sync, 0 = never. Read together by every sync.
+  struct Synced {
+    const Transform* transform = nullptr;
+    std::uint64_t stamp = 0;
+  };
+  std::vector<Synced> collider_stamps;
+  std::vector<Synced> body_stamps;
   // Transform::LastStamp() at the last full sync; 0 forces the next one to look at everything.
   std::uint64_t synced_stamp = 0;
   std::uint32_t matrix[PhysicsWorld::kLayerCount];
@@ -212,16 +220,20 @@ struct Internals {
     return WorldPose(collider.GetTransform());
   }
 
-  static Mapping MappingOf(const Collider2D& collider) {
+  // The axes come from the transform's linear part and the origin from the two positions, not from
+  // differences of world points: those carry the rounding of the position's magnitude, so a shape
+  // that did not change on its body looked changed on every move far from the world's origin. A
+  // collider on its own body maps its origin to exactly zero.
+  static Mapping MappingOf(const Collider2D& collider) { return MappingOf(collider, BodyPose(collider)); }
+  // With the body's pose already at hand (a collider on its own body has its transform's pose).
+  static Mapping MappingOf(const Collider2D& collider, const Pose& body) {
     const Transform& transform = collider.GetTransform();
-    const Pose body = BodyPose(collider);
     const float c = std::cos(-body.degrees * kDegToRad), s = std::sin(-body.degrees * kDegToRad);
-    auto toBody = [&](Vector2 p) {
-      const Vector3 world = transform.TransformPoint(Vector3(p.x, p.y, 0.0f));
-      const Vector2 d = world.XY() - body.position;
-      return Vector2{c * d.x - s * d.y, s * d.x + c * d.y};
-    };
-    const Vector2 o = toBody({0, 0}), ex = toBody({1, 0}) - o, ey = toBody({0, 1}) - o;
+    auto rotate = [&](Vector2 d) { return Vector2{c * d.x - s * d.y, s * d.x + c * d.y}; };
+    const Vector2 at = collider.rigidbody_ != nullptr ? transform.GetPosition().XY() : body.position;
+    const Vector2 o = rotate(at - body.position);
+    const Vector2 ex = rotate(transform.TransformVector(Vector3(1.0f, 0.0f, 0.0f)).XY());
+    const Vector2 ey = rotate(transform.TransformVector(Vector3(0.0f, 1.0f, 0.0f)).XY());
     return Mapping{{ex.x, ex.y, ey.x, ey.y, o.x, o.y}};
   }
 
@@ -660,10 +672,16 @@ struct Internals {
   }
   static void Forget(Rigidbody2D& body) { body.body_ = nullptr; }
 
-  static bool SignatureChanged(const Collider2D& collider) {
-    const Mapping mapping = MappingOf(collider);
-    for (int i = 0; i < 6; ++i)
-      if (std::fabs(mapping.m[i] - collider.signature_[i]) > kPositionTolerance) return true;
+  // A change beyond rounding: the axes are compared at their own scale, and the origin at the
+  // body's distance from the world's origin, which its positions were rounded at.
+  static bool SignatureChanged(const Collider2D& collider, const Pose& body) {
+    const Mapping mapping = MappingOf(collider, body);
+    const Vector2 at = body.position;
+    const float place = std::max(std::fabs(at.x), std::fabs(at.y));
+    for (int i = 0; i < 6; ++i) {
+      const float scale = i < 4 ? std::max(std::fabs(mapping.m[i]), std::fabs(collider.signature_[i])) : place;
+      if (std::fabs(mapping.m[i] - collider.signature_[i]) > std::max(kPositionTolerance, kRounding * scale)) return true;
+    }
     return false;
   }
 
@@ -676,14 +694,15 @@ struct Internals {
     rigidbody.synced_rotation_ = pose.degrees;
   }
 
+  // The body's pose is worked out once: a moving collider is synced at nearly every query.
   static void SyncCollider(Collider2D& collider) {
+    const Pose pose = BodyPose(collider);
     if (collider.own_body_ != nullptr) {
-      const Pose pose = WorldPose(collider.GetTransform());
       const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
       if (!SamePose(current, pose.position, pose.degrees))
         ToB2(collider.own_body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
     }
-    if (SignatureChanged(collider)) {
+    if (SignatureChanged(collider, pose)) {
       DestroyFixtures(collider);
       CreateFixtures(collider);
       if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
@@ -740,7 +759,7 @@ void Access::AddCollider(Collider2D& collider) {
   if (collider.body_ != nullptr) return;
   Internals::SetInWorld(collider, true);
   state.colliders.push_back(&collider);
-  state.collider_stamps.push_back(0);
+  state.collider_stamps.push_back({&collider.GetTransform(), 0});
   state.synced_stamp = 0;
   Internals::Attach(collider, nullptr);
 }
@@ -773,7 +792,7 @@ void Access::AddBody(Rigidbody2D& body) {
   if (body.body_ != nullptr) return;
   Internals::InitBody(body);
   state.bodies.push_back(&body);
-  state.body_stamps.push_back(0);
+  state.body_stamps.push_back({&body.GetTransform(), 0});
   state.synced_stamp = 0;
   // Colliders already in the world that belong to this body now move over to it.
   for (Collider2D* collider : state.colliders) {
@@ -987,23 +1006,42 @@ class HitCollector {
   bool Wants(const Collider2D* collider) const { return collider != nullptr && filter_.Accepts(*collider); }
   void Add(const RaycastHit2D& hit) {
     if (filter_.useNormalAngle && !filter_.AcceptsNormal(hit.normal)) return;
-    auto [entry, inserted] = index_.try_emplace(hit.collider, out_.size());
-    if (inserted) {
+    const std::size_t at = Find(hit.collider);
+    if (at == out_.size()) {
       out_.push_back(hit);
-    } else if (hit.distance < out_[entry->second].distance) {
-      out_[entry->second] = hit;
+    } else if (hit.distance < out_[at].distance) {
+      out_[at] = hit;
     }
   }
   int Finish() {
-    std::stable_sort(out_.begin(), out_.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    const auto nearer = [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; };
+    if (out_.size() <= kFewHits) {
+      // The same order as the stable sort below, without its buffer.
+      for (std::size_t i = 1; i < out_.size(); ++i)
+        for (std::size_t j = i; j > 0 && nearer(out_[j], out_[j - 1]); --j) std::swap(out_[j], out_[j - 1]);
+    } else {
+      std::stable_sort(out_.begin(), out_.end(), nearer);
+    }
     return static_cast<int>(out_.size());
   }
 
  private:
+  // A cast meets a few colliders: a look through them costs less than a map until there are many.
+  static constexpr std::size_t kFewHits = 16;
+  std::size_t Find(const Collider2D* collider) {
+    if (index_.empty()) {
+      for (std::size_t i = 0; i < out_.size(); ++i)
+        if (out_[i].collider == collider) return i;
+      if (out_.size() < kFewHits) return out_.size();
+      for (std::size_t i = 0; i < out_.size(); ++i) index_.emplace(out_[i].collider, i);
+    }
+    auto [entry, inserted] = index_.try_emplace(collider, out_.size());
+    return entry->second;
+  }
+
   const ContactFilter2D& filter_;
   std::vector<RaycastHit2D>& out_;
-  std::unordered_map<const Collider2D*, std::size_t> index_;
+  std::unordered_map<const Collider2D*, std::size_t> index_;  // once there are many
 };
 
 b2AABB PointBox(Vector2 p, float margin) {
@@ -1114,16 +1152,17 @@ int OverlapShape(const b2Shape& shape, const b2Transform& transform, const Conta
   results.clear();
   b2AABB box;
   shape.ComputeAABB(&box, transform, 0);
-  std::set<const Collider2D*> seen;
   QueryFixtures(box, [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
-    if (collider == nullptr || collider == skip || seen.count(collider) != 0 || !filter.Accepts(*collider)) return;
+    // The results are the colliders seen: an overlap query finds a few.
+    if (collider == nullptr || collider == skip || std::find(results.begin(), results.end(), collider) != results.end() ||
+        !filter.Accepts(*collider))
+      return;
     if (skip != nullptr && skip->GetAttachedRigidbody() != nullptr &&
         collider->GetAttachedRigidbody() == skip->GetAttachedRigidbody())
       return;
     for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
       if (b2TestOverlap(&shape, 0, fixture->GetShape(), child, transform, fixture->GetBody()->GetTransform())) {
-        seen.insert(collider);
         results.push_back(collider);
         return;
       }
@@ -1301,17 +1340,19 @@ void PhysicsWorld::SyncTransforms() {
   if (state.synced_stamp != 0 && state.synced_stamp == now) return;
   ChainStamps chains;
   for (std::size_t i = 0; i < state.bodies.size(); ++i) {
-    const std::uint64_t stamp = chains.Of(state.bodies[i]->GetTransform());
-    if (stamp == state.body_stamps[i]) continue;
+    auto& synced = state.body_stamps[i];
+    const std::uint64_t stamp = chains.Of(*synced.transform);
+    if (stamp == synced.stamp) continue;
     Internals::SyncBody(*state.bodies[i]);
-    state.body_stamps[i] = stamp;
+    synced.stamp = stamp;
     chains.Forget();
   }
   for (std::size_t i = 0; i < state.colliders.size(); ++i) {
-    const std::uint64_t stamp = chains.Of(state.colliders[i]->GetTransform());
-    if (stamp == state.collider_stamps[i]) continue;
+    auto& synced = state.collider_stamps[i];
+    const std::uint64_t stamp = chains.Of(*synced.transform);
+    if (stamp == synced.stamp) continue;
     Internals::SyncCollider(*state.colliders[i]);
-    state.collider_stamps[i] = stamp;
+    synced.stamp = stamp;
     chains.Forget();
   }
   state.synced_stamp = now;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "physics_fixture.h"
 
@@ -65,6 +66,33 @@ TEST_F(CastTest, EveryCastReportsAllHitsNearestFirstWithTheStartOverlapAtZero) {
     EXPECT_NEAR(hits[1].normal.y, 1.0f, 1e-4f);
     EXPECT_NEAR(hits[1].fraction, hits[1].distance / 20.0f, 1e-5f);
     EXPECT_NEAR(hits[1].centroid.y, -hits[1].distance, 1e-5f);
+  }
+}
+
+// A row of colliders of two pieces each (a "U" whose arms the casts cross): every collider is
+// reported once, at its nearer arm, nearest first, for a few colliders and for many.
+TEST_F(PhysicsTest, CastsThroughARowOfCollidersReportEachOnceNearestFirst) {
+  const std::vector<Vector2> u = {{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}, {3, 0}};
+  for (const int count : {3, 40}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> names;
+    for (int k = 0; k < count; ++k) {
+      names.push_back("U" + std::to_string(k));
+      // Made right to left, so the world's order is not the order along the casts.
+      const int at = count - 1 - k;
+      Make<PolygonCollider2D>("U" + std::to_string(at), {4.0f * static_cast<float>(at), 0.0f})->SetPoints(u);
+    }
+    const float length = 4.0f * static_cast<float>(count) + 2.0f;
+    std::vector<RaycastHit2D> rays, circles;
+    ASSERT_EQ(PhysicsWorld::RaycastAll({-1, 2}, {1, 0}, length, {}, rays), count);
+    ASSERT_EQ(PhysicsWorld::CircleCastAll({-1, 2}, 0.25f, {1, 0}, length, {}, circles), count);
+    EXPECT_EQ(Names(rays), names);
+    EXPECT_EQ(Names(circles), names);
+    for (int k = 0; k < count; ++k) {
+      EXPECT_NEAR(rays[static_cast<std::size_t>(k)].distance, 1.0f + 4.0f * static_cast<float>(k), kSkin) << k;
+      EXPECT_NEAR(circles[static_cast<std::size_t>(k)].distance, 0.75f + 4.0f * static_cast<float>(k), kSkin) << k;
+    }
+    SceneManager::Reset();
   }
 }
 

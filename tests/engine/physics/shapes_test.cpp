@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/detail/physics_internal.h"
 #include "physics_fixture.h"
@@ -439,6 +440,92 @@ TEST_F(PhysicsTest, GroundSamplesMovedInPlaceRebuildAsTheWholeChunkDoes) {
       DestroyImmediate(whole->GetGameObject());
     }
   }
+}
+
+// A collider that only moves keeps its fixtures wherever it is, far from the world's origin too,
+// where its points' rounding once read as a change of the shape on its body; a real change of that
+// shape (a scale, a place under its body) still makes them again. Fixtures are marked by a density
+// that a new one would not have. Each collider is found where it now is, and not where it was.
+TEST_F(PhysicsTest, CollidersThatOnlyMoveKeepTheirFixturesAndRealShapeChangesRebuildThem) {
+  const auto mark = [](const Collider2D& collider) {
+    for (b2Fixture* fixture : physics_detail::Access::FixturesOf(collider)) fixture->SetDensity(3.0f);
+  };
+  const auto kept = [](const Collider2D& collider) {
+    bool all = collider.GetShapeCount() > 0;
+    for (const b2Fixture* fixture : physics_detail::Access::FixturesOf(collider)) all = all && fixture->GetDensity() == 3.0f;
+    return all;
+  };
+  const auto at = [](Vector2 point) {
+    std::vector<Collider2D*> found;
+    PhysicsWorld::OverlapPoint(point, {}, found);
+    return Names(found);
+  };
+  auto shell = Circle("Shell", {1000.3f, 250.7f}, 0.2f);
+  auto turret = GameObject::Create("Turret");
+  turret->GetTransform().SetPositionAndRotation({-800.0f, 300.0f, 0.0f}, 30.0f);
+  auto barrel = GameObject::Create("Barrel", &turret->GetTransform());
+  barrel->GetTransform().SetLocalPosition({1.5f, 0.0f, 0.0f});
+  auto box = barrel->AddComponent<BoxCollider2D>();
+  box->SetSize({1.0f, 0.5f});
+  auto carrier = GameObject::Create("Carrier");
+  carrier->GetTransform().SetPosition({600.0f, -400.0f, 0.0f});
+  carrier->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  auto rider = GameObject::Create("Rider", &carrier->GetTransform());
+  rider->GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+  auto wheel = rider->AddComponent<CircleCollider2D>();
+  wheel->SetRadius(0.5f);
+  const auto barrelCentre = [&] { return barrel->GetTransform().GetPosition().XY(); };
+  const auto wheelCentre = [&] { return rider->GetTransform().GetPosition().XY(); };
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    bool shellKept, boxKept, wheelKept;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, true, true, true},
+      {"every one moves",
+       [&] {
+         shell->GetTransform().SetPosition(shell->GetTransform().GetPosition() + Vector3(0.37f, -0.11f, 0.0f));
+         turret->GetTransform().SetPosition(turret->GetTransform().GetPosition() + Vector3(-0.53f, 0.29f, 0.0f));
+         carrier->GetTransform().SetPosition(carrier->GetTransform().GetPosition() + Vector3(0.71f, 0.13f, 0.0f));
+       },
+       true, true, true},
+      {"the shell turns", [&] { shell->GetTransform().SetRotation(23.0f); }, true, true, true},
+      {"the turret tilts", [&] { turret->GetTransform().SetRotation(30.7f); }, true, true, true},
+      {"the carrier turns", [&] { carrier->GetTransform().SetRotation(12.0f); }, true, true, true},
+      {"the turret grows", [&] { turret->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f}); }, true, false, true},
+      {"the shell grows", [&] { shell->GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f}); }, false, true, true},
+      {"the rider slides on its carrier", [&] { rider->GetTransform().SetLocalPosition({0.5f, 2.0f, 0.0f}); }, true,
+       true, false},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", round " << round);
+      for (const Collider2D* collider : {static_cast<Collider2D*>(shell.get()), static_cast<Collider2D*>(box.get()),
+                                         static_cast<Collider2D*>(wheel.get())})
+        mark(*collider);
+      const Vector2 shellWas = shell->GetTransform().GetPosition().XY();
+      c.change();
+      EXPECT_THAT(at(shell->GetTransform().GetPosition().XY()), ElementsAre("Shell"));
+      EXPECT_THAT(at(barrelCentre()), ElementsAre("Barrel"));
+      EXPECT_THAT(at(wheelCentre()), ElementsAre("Rider"));
+      if (shell->GetTransform().GetPosition().XY() != shellWas) EXPECT_THAT(at(shellWas), IsEmpty());
+      EXPECT_EQ(kept(*shell), c.shellKept);
+      EXPECT_EQ(kept(*box), c.boxKept);
+      EXPECT_EQ(kept(*wheel), c.wheelKept);
+    }
+    // Back to the first shapes for the next round.
+    turret->GetTransform().SetLocalScale(Vector3::One());
+    shell->GetTransform().SetLocalScale(Vector3::One());
+    rider->GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+    PhysicsWorld::SyncTransforms();
+  }
+  // The grown shapes are their new size: the box's far end and the shell's rim.
+  turret->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
+  shell->GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+  const Vector2 along = turret->GetTransform().GetRight().XY();
+  EXPECT_THAT(at(barrelCentre() + along * 0.7f), ElementsAre("Barrel"));
+  EXPECT_THAT(at(shell->GetTransform().GetPosition().XY() + Vector2{0.0f, 0.38f}), ElementsAre("Shell"));
 }
 
 TEST_F(PhysicsTest, EdgeChainHasNoInside) {
