@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -96,6 +97,14 @@ void Shader::DisableGlobalKeyword(std::string_view keyword) {
 
 bool Shader::IsGlobalKeywordEnabled(std::string_view keyword) { return GlobalKeywords().contains(keyword); }
 
+std::uint64_t PropertyTable::NextRevision() noexcept {
+  // Tables are changed on the main thread, but a service starting on a worker may make one: each
+  // thread counts in a range of its own, so no two changes anywhere get the same number.
+  static std::atomic<std::uint64_t> threads{0};
+  static thread_local std::uint64_t last = threads.fetch_add(1, std::memory_order_relaxed) << 40;
+  return ++last;
+}
+
 const std::vector<float>* PropertyTable::FindFloatArray(int id) const {
   const ShaderValue* value = Find(id);
   return value == nullptr ? nullptr : std::get_if<std::vector<float>>(value);
@@ -119,6 +128,7 @@ Material::Material(std::string shaderName, std::string name) : Object(std::move(
 
 std::shared_ptr<Material> Material::CopyOf(const Material& other) {
   auto copy = std::make_shared<Material>(other.shader_, other.GetName() + " (Instance)");
+  copy->Touch();
   copy->values_ = other.values_;
   copy->keywords_ = other.keywords_;
   copy->render_queue_ = other.render_queue_;
@@ -134,6 +144,7 @@ void Material::AddShaderProperties() {
   // Every built-in shader has the same two properties.
   static const int color = Shader::PropertyToId("_Color");
   static const int main_tex = Shader::PropertyToId("_MainTex");
+  Touch();
   values_.try_emplace(color, Color::White());
   values_.try_emplace(main_tex, std::shared_ptr<Texture>());
 }
@@ -161,6 +172,7 @@ std::string Material::FindRegisteredName(const Material& material) {
 }
 
 void MaterialPropertyBlock::MergeFrom(const PropertyTable& top) {
+  Touch();
   for (const auto& [id, value] : top.GetValues()) values_[id] = value;
 }
 

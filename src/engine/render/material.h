@@ -19,6 +19,7 @@
 // end's terrain lighting reads them (see renderer.h). Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,15 +63,33 @@ using ShaderValue = std::variant<float, Color, Vector4, std::shared_ptr<Texture>
 // Named values by property id; the common part of materials and property blocks.
 class PropertyTable {
  public:
+  // A number for the values' current state, new at every change (never given twice in a run); a
+  // copy carries it with the values. Equal revisions: equal values, so a writer that put values in
+  // can tell that nothing since replaced them.
+  std::uint64_t Revision() const noexcept { return revision_; }
+
   bool HasProperty(int id) const { return values_.contains(id); }
   bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToId(name)); }
 
-  void SetFloat(int id, float value) { values_[id] = value; }
-  void SetColor(int id, Color value) { values_[id] = value; }
-  void SetVector(int id, Vector4 value) { values_[id] = value; }
-  void SetTexture(int id, std::shared_ptr<Texture> value) { values_[id] = std::move(value); }
+  void SetFloat(int id, float value) {
+    Touch();
+    values_[id] = value;
+  }
+  void SetColor(int id, Color value) {
+    Touch();
+    values_[id] = value;
+  }
+  void SetVector(int id, Vector4 value) {
+    Touch();
+    values_[id] = value;
+  }
+  void SetTexture(int id, std::shared_ptr<Texture> value) {
+    Touch();
+    values_[id] = std::move(value);
+  }
   // Replaces the whole array (its size is the given one).
   void SetFloatArray(int id, const float* values, std::size_t count) {
+    Touch();
     // In place when the property already holds an array: no new storage each frame.
     if (auto* array = std::get_if<std::vector<float>>(&values_[id])) {
       array->assign(values, values + count);
@@ -108,12 +127,23 @@ class PropertyTable {
   const ShaderValue* Find(int id) const;
   const std::map<int, ShaderValue>& GetValues() const noexcept { return values_; }
   bool IsEmpty() const noexcept { return values_.empty(); }
-  void Clear() noexcept { values_.clear(); }
+  void Clear() noexcept {
+    Touch();
+    values_.clear();
+  }
 
-  bool operator==(const PropertyTable&) const = default;
+  // The values alone.
+  bool operator==(const PropertyTable& other) const { return values_ == other.values_; }
 
  protected:
+  // Every change of values_ comes through here first.
+  void Touch() noexcept { revision_ = NextRevision(); }
+  static std::uint64_t NextRevision() noexcept;
+
   std::map<int, ShaderValue> values_;
+
+ private:
+  std::uint64_t revision_ = NextRevision();
 };
 
 class Material final : public Object, public PropertyTable {
@@ -156,7 +186,10 @@ class Material final : public Object, public PropertyTable {
 class MaterialPropertyBlock final : public PropertyTable {
  public:
   // Copies every value of `other` over this block's.
-  void CopyFrom(const PropertyTable& other) { values_ = other.GetValues(); }
+  void CopyFrom(const PropertyTable& other) {
+    Touch();
+    values_ = other.GetValues();
+  }
   // Values of `top` replace this block's; others stay.
   void MergeFrom(const PropertyTable& top);
 };

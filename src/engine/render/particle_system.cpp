@@ -232,10 +232,26 @@ void ParticleSystem::Pause(bool withChildren) {
     if (system->IsAliveSelf()) system->paused_ = true;
 }
 
-bool ParticleSystem::IsAlive(bool withChildren) const {
-  for (const ParticleSystem* system : Family(withChildren))
-    if (system->IsAliveSelf()) return true;
+namespace {
+
+// Whether a system on the object or below it (inactive ones too) is alive: the answer over
+// Family(true), without gathering it (the wrappers ask every frame).
+bool AnyAliveFrom(const GameObject& object, bool (*alive)(const ParticleSystem&)) {
+  for (const auto& component : object.GetAllComponents())
+    if (const auto* system = component_cast::Cast<ParticleSystem>(component.get()); system != nullptr && alive(*system))
+      return true;
+  for (int i = 0, n = object.GetChildCount(); i < n; ++i)
+    if (AnyAliveFrom(object.GetChild(i), alive)) return true;
   return false;
+}
+
+}  // namespace
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  if (!withChildren) return IsAliveSelf();
+  const GameObject& object = GetGameObject();  // throws off an object, as gathering the family does
+  if (IsAliveSelf()) return true;
+  return AnyAliveFrom(object, [](const ParticleSystem& system) { return system.IsAliveSelf(); });
 }
 
 float ParticleSystem::Random01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
@@ -308,17 +324,13 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   particles_.push_back(particle);
 }
 
-void ParticleSystem::Simulate(double seconds) {
-  if (paused_ || seconds <= 0) return;
-  const double step = seconds * std::max(0.0f, main_.simulationSpeed);
-
-  // Existing particles first; the ones emitted below start at age 0.
+void ParticleSystem::MoveParticles(float dt) {
+  // Existing particles first; the ones emitted after start at age 0.
   Vector3 gravity(0, -kGravity * main_.gravityModifier, 0);
   if (main_.simulationSpace == ParticleSimulationSpace::Local && TryGetGameObject() != nullptr)
     gravity = GetTransform().InverseTransformDirection(gravity);
   else if (main_.simulationSpace == ParticleSimulationSpace::Custom && custom_space_)
     gravity = custom_space_->InverseTransformDirection(gravity);
-  const auto dt = static_cast<float>(step);
   struct Pull {
     Vector3 centre;
     float gravity, range, absorb;
@@ -346,6 +358,18 @@ void ParticleSystem::Simulate(double seconds) {
     p.rotation += p.angularVelocity * dt;
     return false;
   });
+}
+
+void ParticleSystem::Simulate(double seconds) {
+  if (paused_ || seconds <= 0) return;
+  // An idle system (most of a pool's, most of the time) has nothing to move and nothing to emit.
+  if (particles_.empty() && !emitting_) {
+    FinishIfDone();
+    return;
+  }
+  const double step = seconds * std::max(0.0f, main_.simulationSpeed);
+  const auto dt = static_cast<float>(step);
+  if (!particles_.empty()) MoveParticles(dt);
 
   if (emitting_) {
     double left = step;

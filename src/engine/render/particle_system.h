@@ -229,6 +229,8 @@ class ParticleSystem : public Component {
   void StopSelf(StopBehavior behavior);
   bool IsAliveSelf() const noexcept { return playing_ || emitting_ || !particles_.empty(); }
   void EmitOne(const EmitParams* params);
+  // Ages, drops and moves the live particles by one step of `dt` seconds.
+  void MoveParticles(float dt);
   float Random01();
   void FinishIfDone();
 

@@ -35,6 +35,10 @@ struct SceneState {
   std::uint64_t step_versions[3] = {0, 0, 0};
   std::uint64_t ticking_version = 1;
   std::vector<std::weak_ptr<Component>> pending_start;
+  // What a destroy during a frame step let go of, kept until the outermost step running ends: a
+  // step may destroy its own object (or another that is stepping further up), which must outlive
+  // the call. Cheaper than each step holding its component and object.
+  std::vector<std::shared_ptr<Object>> kept_through_step;
   // While a strict load runs: what the life-cycle calls of its components threw.
   std::vector<std::string>* load_failures = nullptr;
 
@@ -98,6 +102,9 @@ struct SceneAccess {
   static void CompactTicking(SceneState& state);
   static void FlushStarts();
   static void RunComponents(void (Component::*step)(), std::uint8_t stepBit, const char* stepName);
+  // Keeps a destroyed object alive until the outermost step running ends (at once when none runs).
+  static void KeepThroughStep(std::shared_ptr<Object> object);
+  static void ReleaseKept(SceneState& state);
   static void RunDestroys();
   static void QueueDestroy(Object& object, double delaySeconds);
 

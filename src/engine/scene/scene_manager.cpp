@@ -176,6 +176,7 @@ void SceneAccess::DestroyObjectNow(GameObject& root) {
   for (GameObject* object : tree) object->scene_ = nullptr;
   for (auto& component : components) component->MarkDestroyed();
   for (GameObject* object : tree) object->MarkDestroyed();
+  KeepThroughStep(std::move(hold));
 }
 
 void SceneAccess::DestroyComponentNow(Component& component) {
@@ -189,6 +190,21 @@ void SceneAccess::DestroyComponentNow(Component& component) {
     component.game_object_ = nullptr;
   }
   component.MarkDestroyed();
+  KeepThroughStep(std::move(hold));
+}
+
+void SceneAccess::KeepThroughStep(std::shared_ptr<Object> object) {
+  auto& state = State();
+  if (state.iterating > 0) state.kept_through_step.push_back(std::move(object));
+}
+
+void SceneAccess::ReleaseKept(SceneState& state) {
+  // A destructor may destroy more; those are let go of in the same loop.
+  while (!state.kept_through_step.empty()) {
+    auto kept = std::move(state.kept_through_step);
+    state.kept_through_step.clear();
+    kept.clear();
+  }
 }
 
 // --- state and frame hooks ----------------------------------------------------------------
@@ -252,10 +268,10 @@ void SceneAccess::RunComponents(void (Component::*step)(), std::uint8_t stepBit,
     if (component == nullptr || (component->frame_steps_ & stepBit) == 0 || !component->started_ ||
         !component->live_enabled_)
       return;
-    // The step may destroy its own object.
-    auto hold = component->shared_from_this();
-    auto holdObject = component->game_object_ != nullptr ? component->game_object_->GetPtr() : nullptr;
+    // The step may destroy its own object: what a destroy lets go of during the step is kept
+    // until the outermost step ends (KeepThroughStep), as a hold on both would.
     Call(*component, step, stepName);
+    if (state.iterating == 1 && !state.kept_through_step.empty()) ReleaseKept(state);
   };
   // Components enabled during the pass wait for the next one: both walks stop at the slots
   // there were when it began.

@@ -121,6 +121,56 @@ std::shared_ptr<Component> Transform::Clone() const {
   throw std::logic_error("a Transform is copied with its GameObject");
 }
 
+namespace {
+
+// The kept world placement of one transform below a parent (see LocalToWorld), with its inverse
+// made on first use. Slots are picked by address; a slot answers only for its owner.
+template <class A>
+struct WorldSlot {
+  const Transform* owner = nullptr;
+  std::uint64_t stamp = 0;
+  std::uint64_t links = 0;
+  std::uint64_t seen = 0;  // the counter when last checked or made
+  bool inverted = false;
+  A world;
+  A inverse;
+};
+
+template <class A>
+WorldSlot<A>& SlotOf(const Transform* transform) noexcept {
+  static thread_local WorldSlot<A> slots[512];
+  const auto key = reinterpret_cast<std::uintptr_t>(transform);
+  return slots[((key >> 4) ^ (key >> 13)) & 511u];
+}
+
+// The slot of a transform below a parent when it was checked or made since the last change
+// anywhere: then its placement is current without walking the chain. Null otherwise.
+template <class A>
+WorldSlot<A>* CurrentSlot(const Transform* transform) noexcept {
+  WorldSlot<A>& slot = SlotOf<A>(transform);
+  return slot.owner == transform && slot.seen == g_last_stamp ? &slot : nullptr;
+}
+
+// The current slot of a transform below a parent (never a root: roots have none), made by `make`
+// (LocalToWorld) when it is not.
+template <class A, class T>
+WorldSlot<A>& FreshSlot(const T* transform, A (T::*make)() const noexcept) noexcept {
+  if (WorldSlot<A>* slot = CurrentSlot<A>(transform)) return *slot;
+  (transform->*make)();
+  return SlotOf<A>(transform);
+}
+
+template <class A>
+const A& InverseOf(WorldSlot<A>& slot) noexcept {
+  if (!slot.inverted) {
+    slot.inverse = slot.world.Inverse();
+    slot.inverted = true;
+  }
+  return slot.inverse;
+}
+
+}  // namespace
+
 Transform::Affine Transform::LocalToWorld() const noexcept {
   // A root's world is its local placement; below one, the whole chain is composed again on every
   // call, and the same transforms (a tank's anchors, a preview's dots' parent) are asked many times
@@ -129,18 +179,11 @@ Transform::Affine Transform::LocalToWorld() const noexcept {
   // parent takes a newer stamp. Kept results are the composition below, bit for bit.
   // A result checked while the counter read the same is still good without walking the chain
   // again: no transform anywhere took a stamp since (the links' removal from a parent takes one
-  // too, and a transform made at a freed one's address takes one when made).
+  // too, and a transform made at a freed one's address takes one when made). Callers in this file
+  // read a current slot directly (CurrentSlot) and come here only when it is not; every way out
+  // below leaves this transform's slot current.
   if (parent_ == nullptr) return Affine::Local(local_position_, local_rotation_, local_scale_);
-  struct Entry {
-    const Transform* owner = nullptr;
-    std::uint64_t stamp = 0;
-    std::uint64_t links = 0;
-    std::uint64_t seen = 0;  // the counter when last checked or made
-    Affine world;
-  };
-  static thread_local Entry entries[512];
-  const auto key = reinterpret_cast<std::uintptr_t>(this);
-  Entry& entry = entries[((key >> 4) ^ (key >> 13)) & 511u];
+  WorldSlot<Affine>& entry = SlotOf<Affine>(this);
   if (entry.owner == this && entry.seen == g_last_stamp) return entry.world;
   std::uint64_t newest = stamp_;
   std::uint64_t links = reinterpret_cast<std::uintptr_t>(this);
@@ -155,11 +198,14 @@ Transform::Affine Transform::LocalToWorld() const noexcept {
   Affine world = Affine::Local(local_position_, local_rotation_, local_scale_);
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_)
     world = Affine::Local(parent->local_position_, parent->local_rotation_, parent->local_scale_).Then(world);
-  entry = {this, newest, links, g_last_stamp, world};
+  entry.owner = this;
+  entry.stamp = newest;
+  entry.links = links;
+  entry.seen = g_last_stamp;
+  entry.inverted = false;
+  entry.world = world;
   return world;
 }
-
-// --- hierarchy ----------------------------------------------------------------------------
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   GameObject& object = GetGameObject();
@@ -312,11 +358,19 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, float degrees) noe
 
 Vector3 Transform::GetPosition() const noexcept {
   if (parent_ == nullptr) return local_position_;
+  if (const auto* slot = parent_->parent_ != nullptr ? CurrentSlot<Affine>(parent_) : nullptr)
+    return slot->world.Point(local_position_);
   return parent_->LocalToWorld().Point(local_position_);
 }
 
 void Transform::SetPosition(Vector3 position) noexcept {
-  SetLocalPosition(parent_ == nullptr ? position : parent_->LocalToWorld().Inverse().Point(position));
+  if (parent_ == nullptr) {
+    SetLocalPosition(position);
+  } else if (parent_->parent_ == nullptr) {
+    SetLocalPosition(parent_->LocalToWorld().Inverse().Point(position));
+  } else {
+    SetLocalPosition(InverseOf(FreshSlot(parent_, &Transform::LocalToWorld)).Point(position));
+  }
 }
 
 float Transform::GetRotation() const noexcept {
@@ -345,11 +399,21 @@ Vector3 Transform::GetLossyScale() const noexcept {
           static_cast<float>(world.sz)};
 }
 
-Vector3 Transform::TransformPoint(Vector3 point) const noexcept { return LocalToWorld().Point(point); }
-Vector3 Transform::InverseTransformPoint(Vector3 point) const noexcept { return LocalToWorld().Inverse().Point(point); }
-Vector3 Transform::TransformVector(Vector3 vector) const noexcept { return LocalToWorld().Vector(vector); }
+Vector3 Transform::TransformPoint(Vector3 point) const noexcept {
+  if (const auto* slot = parent_ != nullptr ? CurrentSlot<Affine>(this) : nullptr) return slot->world.Point(point);
+  return LocalToWorld().Point(point);
+}
+Vector3 Transform::InverseTransformPoint(Vector3 point) const noexcept {
+  if (parent_ == nullptr) return LocalToWorld().Inverse().Point(point);
+  return InverseOf(FreshSlot(this, &Transform::LocalToWorld)).Point(point);
+}
+Vector3 Transform::TransformVector(Vector3 vector) const noexcept {
+  if (const auto* slot = parent_ != nullptr ? CurrentSlot<Affine>(this) : nullptr) return slot->world.Vector(vector);
+  return LocalToWorld().Vector(vector);
+}
 Vector3 Transform::InverseTransformVector(Vector3 vector) const noexcept {
-  return LocalToWorld().Inverse().Vector(vector);
+  if (parent_ == nullptr) return LocalToWorld().Inverse().Vector(vector);
+  return InverseOf(FreshSlot(this, &Transform::LocalToWorld)).Vector(vector);
 }
 
 Vector3 Transform::TransformDirection(Vector3 direction) const noexcept {

@@ -5,26 +5,37 @@
 #include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/first_component.h"
 
 namespace quillmoor::engine {
+
+namespace {
+
+// Every renderer on the object and below it, inactive ones included, in the order
+// GetComponentsInChildren gives them; read, not held: setting a pass and an order calls no one.
+void ApplyPass(const GameObject& object, int offset, int order) {
+  for (const auto& component : object.GetAllComponents()) {
+    Renderer* renderer = component_cast::Cast<Renderer>(component.get());
+    if (renderer == nullptr || component_cast::Cast<Canvas>(renderer) != nullptr) continue;
+    SetRendererDrawPassOffset(*renderer, offset);
+    renderer->SetSortingOrder(order);
+  }
+  for (int i = 0, n = object.GetChildCount(); i < n; ++i) ApplyPass(object.GetChild(i), offset, order);
+}
+
+}  // namespace
 
 void CanvasRendererPass::Refresh() {
   GameObject* object = TryGetGameObject();
   if (object == nullptr) return;
-  auto canvas = object->GetComponentInParent<Canvas>(true);
-  if (!canvas) return;
+  Canvas* canvas = nullptr;
+  for (const GameObject* at = object; at != nullptr && canvas == nullptr; at = at->GetParent())
+    canvas = ui_detail::FirstComponentOf<Canvas>(*at);
+  if (canvas == nullptr) return;
   const bool screenSpace = canvas->GetRootCanvas().GetRenderMode() == CanvasRenderMode::ScreenSpace;
   const int offset = screenSpace ? kScreenSpacePassLayerOffset : 0;
   const int order = canvas->GetEffectiveSortingOrder();
-  // Runs every late update: the list keeps its storage (main thread only, nothing here nests).
-  static std::vector<std::shared_ptr<Renderer>> renderers;
-  object->GetComponentsInChildren<Renderer>(true, renderers);
-  for (const auto& renderer : renderers) {
-    if (component_cast::Cast<Canvas>(renderer.get()) != nullptr) continue;
-    SetRendererDrawPassOffset(*renderer, offset);
-    renderer->SetSortingOrder(order);
-  }
-  renderers.clear();
+  ApplyPass(*object, offset, order);
 }
 
 }  // namespace quillmoor::engine

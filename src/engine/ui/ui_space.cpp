@@ -1,5 +1,7 @@
 #include "engine/ui/ui_space.h"
 
+#include <bit>
+
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
@@ -70,10 +72,50 @@ bool UiSpace::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vect
 
 bool UiSpace::WorldToLocalPointInRectangle(const RectTransform& rect, Vector3 world, const Camera* levelCamera,
                                            const Camera* uiCamera, Vector2& local) {
-  // One canvas lookup for both halves (the HP overlays ask this for every tank every frame).
+  return WorldToLocalPointInRectangle(SpaceOf(rect), world, levelCamera, uiCamera, local);
+}
+
+UiSpace::RectangleSpace UiSpace::SpaceOf(const RectTransform& rect) {
   Canvas* root = RootCanvasAbove(rect);
-  const Vector2 screen = WorldToScreenPoint(levelCamera, world, ScreenSizeFrom(root));
-  return ScreenToLocalWith(rect, root, screen, uiCamera, local);
+  return {&rect, root, ScreenSizeFrom(root)};
+}
+
+bool UiSpace::WorldToLocalPointInRectangle(const RectangleSpace& space, Vector3 world, const Camera* levelCamera,
+                                           const Camera* uiCamera, Vector2& local) {
+  // One canvas lookup for both halves (the HP overlays ask this for every tank every frame).
+  const Vector2 screen = WorldToScreenPoint(levelCamera, world, space.screenSize);
+  return ScreenToLocalWith(*space.rect, space.root, screen, uiCamera, local);
+}
+
+UiSpace::MappingKey UiSpace::KeyOf(const RectangleSpace& space, const Camera* levelCamera, const Camera*) {
+  // What WorldToScreenPoint reads of the camera, and what ScreenToLocalWith reads on the screen-space
+  // path: the root canvas's scale and world placement (its chain stamp moves with any change of it
+  // or above it) and the rectangle's. The UI camera is not read on that path.
+  MappingKey key;
+  if (space.rect == nullptr || space.root == nullptr || space.root->GetRenderMode() != CanvasRenderMode::ScreenSpace)
+    return key;
+  key.valid = true;
+  key.levelCamera = levelCamera;
+  key.root = space.root;
+  key.rootStamp = space.root->GetTransform().ChainStamp();
+  key.rectStamp = space.rect->GetTransform().ChainStamp();
+  key.bits[0] = std::bit_cast<std::uint32_t>(space.root->GetScaleFactor());
+  key.bits[1] = std::bit_cast<std::uint32_t>(space.screenSize.x);
+  key.bits[2] = std::bit_cast<std::uint32_t>(space.screenSize.y);
+  if (levelCamera != nullptr) {
+    const PixelRect rect = levelCamera->GetPixelRect(static_cast<int>(space.screenSize.x),
+                                                     static_cast<int>(space.screenSize.y));
+    const Vector3 centre = levelCamera->GetTransform().GetPosition();
+    key.bits[3] = std::bit_cast<std::uint32_t>(centre.x);
+    key.bits[4] = std::bit_cast<std::uint32_t>(centre.y);
+    key.bits[5] = std::bit_cast<std::uint32_t>(levelCamera->GetTransform().GetRotation());
+    key.bits[6] = std::bit_cast<std::uint32_t>(levelCamera->GetOrthographicSize());
+    key.bits[7] = static_cast<std::uint32_t>(rect.x);
+    key.bits[8] = static_cast<std::uint32_t>(rect.y);
+    key.bits[9] = static_cast<std::uint32_t>(rect.width);
+    key.bits[10] = static_cast<std::uint32_t>(rect.height);
+  }
+  return key;
 }
 
 }  // namespace quillmoor::engine

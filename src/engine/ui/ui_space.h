@@ -6,12 +6,16 @@
 // module's (the canvas's reference resolution headless, when no size is known). A missing level
 // camera passes the world's x and y through as the screen point. Main thread only.
 
+#include <array>
+#include <cstdint>
+
 #include "engine/scene/vector.h"
 #include "engine/ui/rect_transform.h"
 
 namespace quillmoor::engine {
 
 class Camera;
+class Canvas;
 
 struct UiSpace {
   // The screen size the conversions use for this rectangle (pixels).
@@ -23,6 +27,38 @@ struct UiSpace {
   // Both steps at once.
   static bool WorldToLocalPointInRectangle(const RectTransform& rect, Vector3 world, const Camera* levelCamera,
                                            const Camera* uiCamera, Vector2& local);
+
+  // What both steps look up about a rectangle (its root canvas and the screen size), for many
+  // points into the same rectangle: valid while the canvases above it and the screen stay.
+  struct RectangleSpace {
+    const RectTransform* rect = nullptr;
+    Canvas* root = nullptr;
+    Vector2 screenSize;
+  };
+  static RectangleSpace SpaceOf(const RectTransform& rect);
+  // The same as the overload above, bit for bit.
+  static bool WorldToLocalPointInRectangle(const RectangleSpace& space, Vector3 world, const Camera* levelCamera,
+                                           const Camera* uiCamera, Vector2& local);
+
+  // Everything the mapping of world points into a rectangle reads besides the point, as bits:
+  // under equal keys the same point maps to the same bits. Only for a rectangle under a screen-space
+  // canvas (the HUD's); `valid` is false otherwise, and such keys never match.
+  struct MappingKey {
+    bool valid = false;
+    const Camera* levelCamera = nullptr;
+    const Canvas* root = nullptr;
+    std::uint64_t rootStamp = 0, rectStamp = 0;
+    // The canvas scale and the screen size; the camera's place, turn, size and pixel rect.
+    std::array<std::uint32_t, 11> bits{};
+    bool operator==(const MappingKey& other) const noexcept { return valid && other.valid && Same(other); }
+
+   private:
+    bool Same(const MappingKey& other) const noexcept {
+      return levelCamera == other.levelCamera && root == other.root && rootStamp == other.rootStamp &&
+             rectStamp == other.rectStamp && bits == other.bits;
+    }
+  };
+  static MappingKey KeyOf(const RectangleSpace& space, const Camera* levelCamera, const Camera* uiCamera);
 };
 
 }  // namespace quillmoor::engine

@@ -5,25 +5,34 @@
 #include "engine/core/log.h"
 
 namespace quillmoor::foundation {
-namespace {
 
 template <class I>
-void RemoveLast(auto& list, I* target) {
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (it->target == target) {
-      list.erase(std::next(it).base());
+void UpdaterService::Add(List<I>& list, const std::weak_ptr<const void>& life, I* target) {
+  list.entries.push_back(std::make_unique<Entry<I>>(Entry<I>{life, target}));
+}
+
+template <class I>
+void UpdaterService::Bury(List<I>& list, std::size_t index) {
+  // A pass may still reach the entry through its snapshot.
+  if (depth_ > 0) list.graveyard.push_back(std::move(list.entries[index]));
+  list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+template <class I>
+void UpdaterService::RemoveLast(List<I>& list, I* target) {
+  for (std::size_t i = list.entries.size(); i-- > 0;) {
+    if (list.entries[i]->target == target) {
+      Bury(list, i);
       return;
     }
   }
 }
 
-}  // namespace
-
 void UpdaterService::RegisterListener(const Listener& listener) {
-  if (listener.update) update_.push_back({listener.life, listener.update});
-  if (listener.fixed) fixed_.push_back({listener.life, listener.fixed});
-  if (listener.late) late_.push_back({listener.life, listener.late});
-  if (listener.second) second_.push_back({listener.life, listener.second});
+  if (listener.update) Add(update_, listener.life, listener.update);
+  if (listener.fixed) Add(fixed_, listener.life, listener.fixed);
+  if (listener.late) Add(late_, listener.life, listener.late);
+  if (listener.second) Add(second_, listener.life, listener.second);
 }
 
 void UpdaterService::UnregisterListener(const Listener& listener) {
@@ -34,22 +43,24 @@ void UpdaterService::UnregisterListener(const Listener& listener) {
 }
 
 template <class I, class Call>
-void UpdaterService::Dispatch(std::vector<Entry<I>>& list, std::vector<Entry<I>>& scratch, Call&& call) {
+void UpdaterService::Dispatch(List<I>& list, Call&& call) {
   // A pass calls the entries present when it began. The shared scratch buffer keeps the
   // steady state allocation-free; a re-entrant pass gets a buffer of its own.
-  std::vector<Entry<I>> local;
-  std::vector<Entry<I>>& snapshot = depth_ == 0 ? scratch : local;
-  snapshot.assign(list.begin(), list.end());
+  std::vector<Entry<I>*> local;
+  std::vector<Entry<I>*>& snapshot = depth_ == 0 ? list.scratch : local;
+  snapshot.clear();
+  for (const auto& entry : list.entries) snapshot.push_back(entry.get());
   bool saw_dead = false;
   ++depth_;
-  for (auto& entry : snapshot) {
-    auto alive = entry.life.lock();
+  for (Entry<I>* entry : snapshot) {
+    // Held through the call: the listener's own call may let go of its last owner.
+    auto alive = entry->life.lock();
     if (!alive) {
       saw_dead = true;
       continue;
     }
     try {
-      call(entry.target);
+      call(entry->target);
     } catch (...) {
       // One failing listener must not starve the listeners after it, nor stop the pass.
       engine::LogCurrentException("Updater listener");
@@ -57,11 +68,19 @@ void UpdaterService::Dispatch(std::vector<Entry<I>>& list, std::vector<Entry<I>>
   }
   --depth_;
   snapshot.clear();
-  if (saw_dead) std::erase_if(list, [](const Entry<I>& e) { return e.life.expired(); });
+  if (saw_dead)
+    for (std::size_t i = list.entries.size(); i-- > 0;)
+      if (list.entries[i]->life.expired()) Bury(list, i);
+  if (depth_ == 0) {
+    update_.graveyard.clear();
+    fixed_.graveyard.clear();
+    late_.graveyard.clear();
+    second_.graveyard.clear();
+  }
 }
 
 void UpdaterService::CustomUpdate(float deltaTime) {
-  Dispatch(update_, update_scratch_, [deltaTime](IUpdatable* l) { l->CustomUpdate(deltaTime); });
+  Dispatch(update_, [deltaTime](IUpdatable* l) { l->CustomUpdate(deltaTime); });
   OneSecondTick(deltaTime);
 }
 
@@ -70,7 +89,7 @@ void UpdaterService::OneSecondTick(float deltaTime) {
   // accumulated time; this frame's delta starts nothing new.
   if (seconds_counter_ > OneSecond) {
     const float elapsed = seconds_counter_;
-    Dispatch(second_, second_scratch_, [elapsed](IOneSecondUpdatable* l) { l->OneSecondUpdate(elapsed); });
+    Dispatch(second_, [elapsed](IOneSecondUpdatable* l) { l->OneSecondUpdate(elapsed); });
     seconds_counter_ = 0;
   } else {
     seconds_counter_ += deltaTime;
@@ -78,11 +97,11 @@ void UpdaterService::OneSecondTick(float deltaTime) {
 }
 
 void UpdaterService::CustomFixedUpdate(float fixedDeltaTime) {
-  Dispatch(fixed_, fixed_scratch_, [fixedDeltaTime](IFixedUpdatable* l) { l->CustomFixedUpdate(fixedDeltaTime); });
+  Dispatch(fixed_, [fixedDeltaTime](IFixedUpdatable* l) { l->CustomFixedUpdate(fixedDeltaTime); });
 }
 
 void UpdaterService::CustomLateUpdate(float deltaTime) {
-  Dispatch(late_, late_scratch_, [deltaTime](ILateUpdatable* l) { l->CustomLateUpdate(deltaTime); });
+  Dispatch(late_, [deltaTime](ILateUpdatable* l) { l->CustomLateUpdate(deltaTime); });
 }
 
 }  // namespace quillmoor::foundation

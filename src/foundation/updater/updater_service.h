@@ -72,8 +72,8 @@ class UpdaterService : public engine::Object,
   void CustomLateUpdate(float deltaTime) override;
 
   // Listener counts per kind (live or not yet dropped).
-  std::size_t UpdateListenerCount() const noexcept { return update_.size(); }
-  std::size_t OneSecondListenerCount() const noexcept { return second_.size(); }
+  std::size_t UpdateListenerCount() const noexcept { return update_.entries.size(); }
+  std::size_t OneSecondListenerCount() const noexcept { return second_.entries.size(); }
 
  protected:
   void RegisterListener(const Listener& listener) override;
@@ -85,14 +85,29 @@ class UpdaterService : public engine::Object,
     std::weak_ptr<const void> life;
     I* target;
   };
+  // Entries stay where they are made: a pass walks raw pointers to them (copying each one's weak
+  // reference for a snapshot cost two atomic operations an entry). One taken out of its list while
+  // a pass runs waits in the list's graveyard until the outermost pass ends.
+  template <class I>
+  struct List {
+    std::vector<std::unique_ptr<Entry<I>>> entries;
+    std::vector<Entry<I>*> scratch;
+    std::vector<std::unique_ptr<Entry<I>>> graveyard;
+  };
+  template <class I>
+  void Add(List<I>& list, const std::weak_ptr<const void>& life, I* target);
+  template <class I>
+  void RemoveLast(List<I>& list, I* target);
+  template <class I>
+  void Bury(List<I>& list, std::size_t index);
   template <class I, class Call>
-  void Dispatch(std::vector<Entry<I>>& list, std::vector<Entry<I>>& scratch, Call&& call);
+  void Dispatch(List<I>& list, Call&& call);
   void OneSecondTick(float deltaTime);
 
-  std::vector<Entry<IUpdatable>> update_, update_scratch_;
-  std::vector<Entry<IFixedUpdatable>> fixed_, fixed_scratch_;
-  std::vector<Entry<ILateUpdatable>> late_, late_scratch_;
-  std::vector<Entry<IOneSecondUpdatable>> second_, second_scratch_;
+  List<IUpdatable> update_;
+  List<IFixedUpdatable> fixed_;
+  List<ILateUpdatable> late_;
+  List<IOneSecondUpdatable> second_;
   float seconds_counter_ = 0;
   int depth_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "ui/hud_views/health_bars.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -272,18 +275,42 @@ void HpInfoOverlay::RefreshHp() {
     if (auto label = handle.Lock()) label->SetText(std::to_string(hp));
 }
 
-void HpInfoOverlay::UpdatePosition() {
-  auto vehicle = vehicle_.Lock();
-  auto parent = parent_rect_transform_.Lock();
-  auto rect = rect_transform_.Lock();
-  if (!vehicle || !parent || !rect) return;
+namespace {
+
+bool SameBits(engine::Vector2 a, engine::Vector2 b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+bool SameBits(engine::Vector3 a, engine::Vector3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+}  // namespace
+
+void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
+                                   const engine::UiSpace::MappingKey* key) {
+  // Read, not held: placing calls out to no one, so nothing here can end them.
+  vehicles::VehicleController* vehicle = vehicle_.Get();
+  engine::RectTransform* parent = parent_rect_transform_.Get();
+  engine::RectTransform* rect = rect_transform_.Get();
+  if (vehicle == nullptr || parent == nullptr || rect == nullptr) return;
+  const bool shared = space != nullptr && space->rect == parent;
+  const bool keyed = shared && key != nullptr && key->valid && key->levelCamera == cameras_.LevelMainCamera;
+  const engine::Vector3 world = vehicle->GetTransform().GetPosition();
+  // Most frames most tanks and the view stay: the same point would map to the same place.
+  if (keyed && placed_ && placed_->key == *key && SameBits(placed_->vehicle, world) &&
+      SameBits(placed_->offset, tank_position_offset_) && SameBits(placed_->anchored, rect->GetAnchoredPosition()))
+    return;
+  placed_.reset();
+  const engine::UiSpace::RectangleSpace own = shared ? *space : engine::UiSpace::SpaceOf(*parent);
   engine::Vector2 local;
-  if (!engine::UiSpace::WorldToLocalPointInRectangle(*parent, vehicle->GetTransform().GetPosition(),
-                                                      cameras_.LevelMainCamera, cameras_.UiCamera, local))
+  if (!engine::UiSpace::WorldToLocalPointInRectangle(own, world, cameras_.LevelMainCamera, cameras_.UiCamera, local))
     return;
   // The setter places the overlay's subtree again: only worth it when the tank or the view moved.
   const engine::Vector2 anchored = local + tank_position_offset_;
   if (rect->GetAnchoredPosition() != anchored) rect->SetAnchoredPosition(anchored);
+  if (keyed) placed_ = Placed{*key, world, tank_position_offset_, rect->GetAnchoredPosition()};
 }
 
 void HpInfoOverlay::Deinitialize() {
@@ -402,13 +429,23 @@ void HpInfoOverlayLayer::DestroyOverlay(const std::shared_ptr<HpInfoOverlay>& ov
 }
 
 void HpInfoOverlayLayer::CustomUpdate(float) {
+  // The overlays share this layer's rectangle: its canvas, the screen and what the mapping reads
+  // are looked up once.
+  std::optional<engine::UiSpace::RectangleSpace> space;
+  engine::UiSpace::MappingKey key;
   for (std::size_t i = overlays_.size(); i-- > 0;) {
-    auto overlay = overlays_[i];
+    const std::shared_ptr<HpInfoOverlay>& overlay = overlays_[i];
     if (overlay->IsMarkedForDestroy()) {
-      DestroyOverlay(overlay);
+      auto destroyed = overlay;
+      DestroyOverlay(destroyed);
       overlays_.erase(overlays_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
-      overlay->UpdatePosition();
+      if (!space)
+        if (auto* parent = GetGameObject().GetComponent<engine::RectTransform>().get()) {
+          space = engine::UiSpace::SpaceOf(*parent);
+          key = engine::UiSpace::KeyOf(*space, cameras_.LevelMainCamera, cameras_.UiCamera);
+        }
+      overlay->UpdatePosition(space ? &*space : nullptr, &key);
     }
   }
 }

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_space.h"
 #include "foundation/updater/updatable.h"
 #include "ui/hud_views/hud_view_support.h"
 #include "ui/hud_views/rank_loader.h"
@@ -130,7 +132,11 @@ class HpInfoOverlay : public engine::Component {
   void Initialize(const HudCameras& cameras, engine::Color color, vehicles::VehicleController& vehicle,
                   const std::shared_ptr<engine::RectTransform>& parent);
   void RefreshHp();
-  void UpdatePosition();
+  // Over the vehicle; `space` and `key`: the parent rectangle's and the mapping's, when the caller
+  // has them for many overlays. With a key equal to the last one, the vehicle where it was and the
+  // overlay where it was put, the overlay stays without mapping the point again.
+  void UpdatePosition(const engine::UiSpace::RectangleSpace* space = nullptr,
+                      const engine::UiSpace::MappingKey* key = nullptr);
   void Deinitialize();
   bool IsMarkedForDestroy() const noexcept { return marked_for_destroy_; }
   vehicles::VehicleController* Vehicle() const;
@@ -149,6 +155,13 @@ class HpInfoOverlay : public engine::Component {
   engine::Handle<engine::RectTransform> rect_transform_, parent_rect_transform_;
   HudCameras cameras_;
   float original_bar_size_ = 0.0f;
+  // The inputs and the place of the last placing under a valid key.
+  struct Placed {
+    engine::UiSpace::MappingKey key;
+    engine::Vector3 vehicle;
+    engine::Vector2 offset, anchored;
+  };
+  std::optional<Placed> placed_;
   int damaged_token_ = 0, killed_token_ = 0;
   bool marked_for_destroy_ = false;
 };

@@ -196,6 +196,17 @@ TEST_F(ParticleTest, ChildrenFollowTheRootUnlessAskedNotTo) {
   EXPECT_TRUE(child->IsPlaying());
   root->Pause();
   EXPECT_TRUE(child->IsPaused());
+
+  // An inactive system deeper down counts too: particles emitted into it keep the family alive.
+  root->Stop(true, StopBehavior::StopEmittingAndClear);
+  auto deep = MakeSystem("Deep", &child->GetTransform());
+  deep->GetGameObject().SetActive(false);
+  EXPECT_FALSE(root->IsAlive());
+  deep->Emit(1);
+  EXPECT_FALSE(root->IsAlive(false));
+  EXPECT_FALSE(child->IsAlive(false));
+  EXPECT_TRUE(root->IsAlive());
+  EXPECT_TRUE(child->IsAlive());
 }
 
 TEST_F(ParticleTest, SameSeedAndStepsGiveTheSameParticles) {

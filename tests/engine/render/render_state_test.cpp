@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "render_fixture.h"
 #include "support/log_capture.h"
@@ -77,6 +81,53 @@ TEST_F(RenderStateTest, PropertyBlocksTintOneRendererAndLeaveTheSharedMaterial) 
   camera->BuildDrawList(list);
   for (const auto& item : list.items)
     EXPECT_EQ(item.tint, item.renderer == a.get() ? Color::Blue() : Color(0.5f, 0.5f, 0.5f, 1));
+}
+
+// A block's revision is new after every change, whichever way it came (setters, copies in, merges,
+// clearing, a renderer's block made again), and a copy carries it with the values: a writer that
+// kept the revision of its last write can tell whether anything replaced what it wrote.
+TEST_F(RenderStateTest, EveryChangeOfABlockGivesItANewRevisionThatACopyCarries) {
+  MaterialPropertyBlock block, other;
+  other.SetFloat("_Other", 2.0f);
+  std::vector<std::uint64_t> seen{block.Revision(), other.Revision()};
+  const float values[3] = {1, 2, 3};
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"SetFloat", [&] { block.SetFloat("_A", 1.0f); }},
+      {"the same float again", [&] { block.SetFloat("_A", 1.0f); }},
+      {"SetColor", [&] { block.SetColor("_Color", Color::Red()); }},
+      {"SetVector", [&] { block.SetVector("_V", {1, 2, 3, 4}); }},
+      {"SetTexture", [&] { block.SetTexture("_MainTex", nullptr); }},
+      {"SetFloatArray", [&] { block.SetFloatArray("_Lights", values, 3); }},
+      {"the array in place", [&] { block.SetFloatArray("_Lights", values, 2); }},
+      {"MergeFrom", [&] { block.MergeFrom(other); }},
+      {"CopyFrom", [&] { block.CopyFrom(other); }},
+      {"Clear", [&] { block.Clear(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), block.Revision()), seen.end()) << name;
+    seen.push_back(block.Revision());
+  }
+  // A copy holds the same values and says so; equality reads the values alone.
+  MaterialPropertyBlock copy = other;
+  EXPECT_EQ(copy.Revision(), other.Revision());
+  MaterialPropertyBlock same;
+  same.SetFloat("_Other", 2.0f);
+  EXPECT_NE(same.Revision(), other.Revision());
+  EXPECT_TRUE(same == other);
+
+  // A renderer's block set back, emptied and made again.
+  auto sprite = MakeSprite("S");
+  sprite->EditPropertyBlock().SetFloat("_A", 1.0f);
+  const std::uint64_t written = sprite->EditPropertyBlock().Revision();
+  sprite->SetPropertyBlock(MaterialPropertyBlock{});
+  EXPECT_NE(sprite->EditPropertyBlock().Revision(), written);
+  MaterialPropertyBlock read;
+  sprite->GetPropertyBlock(read);
+  read.SetFloat("_A", 1.0f);
+  sprite->SetPropertyBlock(read);
+  EXPECT_EQ(sprite->EditPropertyBlock().Revision(), read.Revision());
+  EXPECT_NE(read.Revision(), written);
 }
 
 TEST_F(RenderStateTest, BlockTextureReplacesTheRenderersOwn) {

@@ -151,6 +151,45 @@ TEST_F(SceneLifeCycleTest, ImmediateDestroyOfOwnObjectInsideUpdateIsSafe) {
   EXPECT_FALSE(handle);
 }
 
+// What a step destroys at once stays in memory until the outermost step running ends, then goes:
+// the step that destroyed its own object still reads it, and so does an outer step whose object a
+// nested pass destroyed.
+TEST_F(SceneLifeCycleTest, ObjectsDestroyedAtOnceInAStepLiveUntilTheOutermostStepEnds) {
+  auto outer = GameObject::Create("Outer")->AddComponent<Recorder>();
+  auto inner = GameObject::Create("Inner")->AddComponent<Recorder>();
+  Frame();
+  TakeJournal();
+  std::weak_ptr<GameObject> outerObject = outer->GetGameObjectPtr(), innerObject = inner->GetGameObjectPtr();
+  std::weak_ptr<Component> outerComponent = outer, innerComponent = inner;
+  std::vector<std::string> seen;
+  inner->on_late_update = [&](Recorder& self) {
+    DestroyImmediate(self.GetGameObject());
+    DestroyImmediate(*outerObject.lock());
+    // Both still here for the rest of this step.
+    seen.push_back(self.GetGameObject().GetName() + " " + std::to_string(self.GetGameObject().GetComponentCount()));
+  };
+  outer->on_update = [&](Recorder& self) {
+    FrameLoop::RunPhase(FramePhase::LateUpdate);  // a nested pass: Inner's step destroys this object
+    seen.push_back(self.GetGameObject().GetName() + (IsAlive(&self.GetGameObject()) ? " alive" : " destroyed"));
+    seen.push_back(std::string(innerObject.expired() ? "inner gone" : "inner kept"));
+  };
+  outer.reset();
+  inner.reset();
+  FrameLoop::RunPhase(FramePhase::Update);
+  EXPECT_THAT(seen, ElementsAre("Inner 2", "Outer destroyed", "inner kept"));
+  EXPECT_TRUE(outerObject.expired());
+  EXPECT_TRUE(innerObject.expired());
+  EXPECT_TRUE(outerComponent.expired());
+  EXPECT_TRUE(innerComponent.expired());
+
+  // Outside any step a destroy lets go at once.
+  auto loose = GameObject::Create("Loose");
+  std::weak_ptr<GameObject> looseObject = loose;
+  loose.reset();
+  DestroyImmediate(*looseObject.lock());
+  EXPECT_TRUE(looseObject.expired());
+}
+
 TEST_F(SceneLifeCycleTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstUpdate) {
   auto spawner = GameObject::Create("Spawner");
   auto recorder = spawner->AddComponent<Recorder>();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <cstdint>
 #include <numbers>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -193,9 +194,12 @@ TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
   leaf.SetLocalPosition({0.25f, 2, 1});
   leaf.SetLocalRotation(12);
   leaf.SetLocalScale({1, 3, 1});
+  // Placed by world position under the leaf: its local values come from the kept inverse.
+  auto probe = GameObject::Create("Probe", &leaf);
+  const Vector3 target{4, -7, 2}, seen{3, -2, 1};
 
   // The same values on new objects: their first answers are composed afresh.
-  auto Fresh = [](const std::vector<const Transform*>& chain) {
+  auto Fresh = [&](const std::vector<const Transform*>& chain) {
     std::shared_ptr<GameObject> top;
     Transform* at = nullptr;
     std::vector<std::shared_ptr<GameObject>> made;
@@ -209,8 +213,12 @@ TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
     }
     const Vector3 point = at->TransformPoint({0.5f, -1, 2});
     const Vector3 position = at->GetPosition();
+    const Vector3 inverse = at->InverseTransformPoint(seen);
+    auto copyProbe = GameObject::Create("Probe", at);
+    copyProbe->GetTransform().SetPosition(target);
+    const Vector3 placed = copyProbe->GetTransform().GetLocalPosition();
     if (!made.empty()) DestroyImmediate(*made.front());
-    return std::pair{point, position};
+    return std::tuple{point, position, inverse, placed};
   };
   auto Chain = [&] {
     std::vector<const Transform*> chain;
@@ -220,13 +228,21 @@ TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
   auto ExpectSameAsFresh = [&](const char* step) {
     SCOPED_TRACE(step);
     for (int twice = 0; twice < 2; ++twice) {  // the second answer is the kept one
-      const auto [point, position] = Fresh(Chain());
+      const auto [point, position, inverse, placed] = Fresh(Chain());
       const Vector3 kept = leaf.TransformPoint({0.5f, -1, 2});
       EXPECT_EQ(kept.x, point.x);
       EXPECT_EQ(kept.y, point.y);
       EXPECT_EQ(kept.z, point.z);
       EXPECT_EQ(leaf.GetPosition().x, position.x);
       EXPECT_EQ(leaf.GetPosition().y, position.y);
+      const Vector3 keptInverse = leaf.InverseTransformPoint(seen);
+      EXPECT_EQ(keptInverse.x, inverse.x);
+      EXPECT_EQ(keptInverse.y, inverse.y);
+      EXPECT_EQ(keptInverse.z, inverse.z);
+      probe->GetTransform().SetPosition(target);
+      EXPECT_EQ(probe->GetTransform().GetLocalPosition().x, placed.x);
+      EXPECT_EQ(probe->GetTransform().GetLocalPosition().y, placed.y);
+      EXPECT_EQ(probe->GetTransform().GetLocalPosition().z, placed.z);
     }
   };
   ExpectSameAsFresh("first");

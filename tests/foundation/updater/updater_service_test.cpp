@@ -101,6 +101,43 @@ TEST(UpdaterServiceTest, ChangesDuringAPassApplyFromTheNextPass) {
   EXPECT_EQ(log, (std::vector<std::string>{"a.update", "c.update"}));
 }
 
+// A listener unregistered and let go of during a pass (by an earlier listener, or in a pass run
+// from inside it) is skipped by the passes under way and forgotten after them.
+TEST(UpdaterServiceTest, AListenerLetGoOfDuringAPassIsSkipped) {
+  std::vector<std::string> log;
+  UpdaterService updater;
+  auto a = std::make_shared<Recorder>(&log, "a");
+  auto b = std::make_shared<Recorder>(&log, "b");
+  auto c = std::make_shared<Recorder>(&log, "c");
+  auto d = std::make_shared<Recorder>(&log, "d");
+  a->on_update = [&] {
+    updater.Unregister(b);
+    b.reset();
+  };
+  updater.Register(a);
+  updater.Register(b);
+  updater.Register(c);
+  updater.Register(d);
+  updater.CustomUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "c.update", "d.update"}));
+  EXPECT_EQ(updater.UpdateListenerCount(), 3u);
+
+  log.clear();
+  bool nested = false;
+  a->on_update = [&] {
+    if (nested) return;
+    nested = true;
+    c->on_update = [&] {
+      updater.Unregister(d);
+      d.reset();
+    };
+    updater.CustomUpdate(0.1f);  // the inner pass: a, c (which lets d go), then not d
+  };
+  updater.CustomUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.update", "c.update", "c.update"}));
+  EXPECT_EQ(updater.UpdateListenerCount(), 2u);
+}
+
 TEST(UpdaterServiceTest, ReleasedListenerIsSkipped) {
   std::vector<std::string> log;
   UpdaterService updater;

@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "battle/contracts/weapons/damage.h"
 #include "engine/core/frame_loop.h"
+#include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/scene/serialization.h"
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "support/log_capture.h"
+#include "engine/ui/ui_space.h"
 #include "hud_views_fixture.h"
 #include "ui/hud_views/health_bars.h"
 
@@ -224,6 +232,67 @@ TEST_F(HpOverlayTest, OverlaysFollowTheirTanksShowTheHpAndAKilledOnesGoesAtTheNe
   layer->CustomUpdate(0.0f);
   EXPECT_EQ(layer->Overlays().size(), 2u);
   EXPECT_EQ(OverlaysOf(*layer, TeamType::Right), 0);
+  layer->OnHidden();
+}
+
+// An overlay keeps its place while nothing its mapping reads changed, and otherwise lands where
+// mapping the tank's position afresh puts it: through camera moves and zooms, a tank's drive, a
+// new canvas scale, and another writer moving the overlay.
+TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPutsThem) {
+  Start(LineUp(2, {1}));
+  auto cameraObject = engine::GameObject::Create("Level camera");
+  auto camera = cameraObject->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(12.0f);
+  cameraObject->GetTransform().SetPosition({4, 2, -10});
+  auto object = engine::InstantiateTemplate("ui/hud_views/hp_info_overlay_layer", &screen_->GetTransform());
+  auto layer = object->GetComponent<HpInfoOverlayLayer>();
+  for (auto& level : layer->PresentationSettings())
+    for (auto& team : level.teamSettings) team.minTeamSizeToShow = 1;
+  layer->Initialize(flow_, manager_, settings::LevelType::Common, {camera.get(), nullptr}, updater_);
+  layer->OnShow();
+  StartPlayerAction(TeamType::Left);
+  ASSERT_EQ(layer->Overlays().size(), 3u);
+  layer->CustomUpdate(0.0f);
+  auto parent = object->GetComponent<engine::RectTransform>();
+  auto fresh = [&](const HpInfoOverlay& overlay) {
+    engine::Vector2 local;
+    EXPECT_TRUE(engine::UiSpace::WorldToLocalPointInRectangle(*parent, overlay.Vehicle()->GetTransform().GetPosition(),
+                                                              camera.get(), nullptr, local));
+    return local;
+  };
+  // The template's offset above the tank, as the first placing shows it.
+  const auto& first = *layer->Overlays()[0];
+  const engine::Vector2 offset = first.GetComponent<engine::RectTransform>()->GetAnchoredPosition() - fresh(first);
+  auto stamps = [&] {
+    std::vector<std::uint64_t> out;
+    for (const auto& overlay : layer->Overlays()) out.push_back(overlay->GetTransform().Stamp());
+    return out;
+  };
+  auto canvas = screen_->GetComponent<engine::Canvas>();
+  const std::vector<std::pair<const char*, std::function<void()>>> steps{
+      {"nothing", [] {}},
+      {"the camera moved", [&] { cameraObject->GetTransform().SetPosition({9, -1, -10}); }},
+      {"the camera zoomed", [&] { camera->SetOrthographicSize(20.0f); }},
+      {"a tank drove", [&] { Tank(TeamType::Left, 0).GetTransform().SetPosition({30, 5, 0}); }},
+      {"the canvas scaled", [&] { canvas->SetScaleFactor(2.0f); }},
+      {"the screen re-laid", [&] { canvas->UpdateCanvas(); }},
+      {"another writer moved an overlay",
+       [&] { layer->Overlays()[1]->GetComponent<engine::RectTransform>()->SetAnchoredPosition({1, 1}); }},
+      {"nothing again", [] {}},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    const auto before = stamps();
+    layer->CustomUpdate(0.0f);
+    for (const auto& overlay : layer->Overlays()) {
+      const engine::Vector2 expected = fresh(*overlay) + offset;
+      const engine::Vector2 placed = overlay->GetComponent<engine::RectTransform>()->GetAnchoredPosition();
+      EXPECT_EQ(placed.x, expected.x);
+      EXPECT_EQ(placed.y, expected.y);
+    }
+    if (std::string_view(name).starts_with("nothing")) EXPECT_EQ(stamps(), before) << "a quiet frame places nothing";
+  }
   layer->OnHidden();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "battle/terrain/color_scheme.h"
 
@@ -35,6 +36,15 @@ struct DistortionIds {
 const DistortionIds& DistortionPropertyIds() {
   static const DistortionIds ids;
   return ids;
+}
+
+template <std::size_t N>
+bool SameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(float) * N) == 0;
+}
+bool SameBits(engine::Vector3 a, engine::Vector3 b) {
+  const float left[3] = {a.x, a.y, a.z}, right[3] = {b.x, b.y, b.z};
+  return std::memcmp(left, right, sizeof left) == 0;
 }
 
 // The exposure a channel settles at for a summed light of `sum`.
@@ -91,7 +101,15 @@ void LightsController::SetGlobalLight(engine::Color color, engine::Vector3 vecto
 void LightsController::DropRemoved() { DropFrom(lights_, to_remove_, &Entry::light); }
 
 void LightsController::UpdatePropertyBlocks(std::vector<engine::MaterialPropertyBlock*>& blocks, float deltaTime) {
+  Advance(deltaTime);
+  for (engine::MaterialPropertyBlock* block : blocks) Write(*block);
+}
+
+bool LightsController::Advance(float deltaTime) {
   DropRemoved();
+  const int lastCount = count_;
+  const std::array<float, LightsDataSize> lastData = data_;
+  const engine::Vector3 lastExposure = exposure_;
   const int count = std::min(static_cast<int>(lights_.size()), MaxLightsCount);
   float sum[3] = {0.0f, 0.0f, 0.0f};
   for (int i = 0; i < count; ++i) {
@@ -116,19 +134,22 @@ void LightsController::UpdatePropertyBlocks(std::vector<engine::MaterialProperty
   exposure_.x += (target[0] - exposure_.x) * ExposureStep;
   exposure_.y += (target[1] - exposure_.y) * ExposureStep;
   exposure_.z += (target[2] - exposure_.z) * ExposureStep;
-
-  const bool write_global = global_changed_ || dynamicallyUpdateGlobalLight;
-  const LightIds& ids = Ids();
-  for (engine::MaterialPropertyBlock* block : blocks) {
-    block->SetFloat(ids.count, static_cast<float>(count));
-    block->SetFloatArray(ids.lights, data_.data(), data_.size());
-    block->SetVector(ids.exposure, ToVector4(exposure_));
-    if (write_global) {
-      block->SetColor(ids.globalColor, global_color_);
-      block->SetVector(ids.globalVector, ToVector4(global_vector_));
-    }
-  }
+  count_ = count;
+  write_global_ = global_changed_ || dynamicallyUpdateGlobalLight;
   global_changed_ = false;
+  // Bit for bit: the blocks hold bits, and a written -0 is not a written +0.
+  return write_global_ || count != lastCount || !SameBits(data_, lastData) || !SameBits(exposure_, lastExposure);
+}
+
+void LightsController::Write(engine::MaterialPropertyBlock& block) const {
+  const LightIds& ids = Ids();
+  block.SetFloat(ids.count, static_cast<float>(count_));
+  block.SetFloatArray(ids.lights, data_.data(), data_.size());
+  block.SetVector(ids.exposure, ToVector4(exposure_));
+  if (write_global_) {
+    block.SetColor(ids.globalColor, global_color_);
+    block.SetVector(ids.globalVector, ToVector4(global_vector_));
+  }
 }
 
 void LightsController::WriteDefaults(engine::MaterialPropertyBlock& block) const {
@@ -163,7 +184,14 @@ void DistortionsController::AddDistortion(const std::shared_ptr<TerrainDistortio
 void DistortionsController::DropRemoved() { DropFrom(distortions_, to_remove_, &Entry::distortion); }
 
 void DistortionsController::UpdateMaterials(std::vector<engine::MaterialPropertyBlock*>& blocks, float deltaTime) {
+  Advance(deltaTime);
+  for (engine::MaterialPropertyBlock* block : blocks) Write(*block);
+}
+
+bool DistortionsController::Advance(float deltaTime) {
   DropRemoved();
+  const int lastCount = count_;
+  const std::array<float, DistortionsDataSize> lastData = data_;
   const int count = std::min(static_cast<int>(distortions_.size()), MaxDistortionsCount);
   for (int i = 0; i < count; ++i) {
     TerrainDistortion* distortion = distortions_[static_cast<std::size_t>(i)].distortion.Get();
@@ -176,11 +204,14 @@ void DistortionsController::UpdateMaterials(std::vector<engine::MaterialProperty
     out[2] = distortion->range;
     out[3] = distortion->Distortion();
   }
+  count_ = count;
+  return count != lastCount || !SameBits(data_, lastData);
+}
+
+void DistortionsController::Write(engine::MaterialPropertyBlock& block) const {
   const DistortionIds& ids = DistortionPropertyIds();
-  for (engine::MaterialPropertyBlock* block : blocks) {
-    block->SetFloat(ids.count, static_cast<float>(count));
-    block->SetFloatArray(ids.distortions, data_.data(), data_.size());
-  }
+  block.SetFloat(ids.count, static_cast<float>(count_));
+  block.SetFloatArray(ids.distortions, data_.data(), data_.size());
 }
 
 void DistortionsController::WriteDefaults(engine::MaterialPropertyBlock& block) const {

@@ -49,8 +49,13 @@ class LightsController {
   void SetGlobalLight(engine::Color color, engine::Vector3 vector);
 
   // One frame: drop removed lights, advance and write the first ten, move the exposure and
-  // write everything into every block.
+  // write everything into every block (Advance, then Write into each).
   void UpdatePropertyBlocks(std::vector<engine::MaterialPropertyBlock*>& blocks, float deltaTime);
+  // The frame's step without the writes. Answers whether what Write puts into a block differs
+  // from what it put after the last Advance (count, data, exposure, or the global light due).
+  bool Advance(float deltaTime);
+  // This frame's values into a block (the global light only in a frame that has it due).
+  void Write(engine::MaterialPropertyBlock& block) const;
   // The values a renderer gets when it is registered.
   void WriteDefaults(engine::MaterialPropertyBlock& block) const;
 
@@ -73,7 +78,9 @@ class LightsController {
   engine::Vector3 exposure_;
   engine::Color global_color_;
   engine::Vector3 global_vector_;
+  int count_ = 0;
   bool global_changed_ = false;
+  bool write_global_ = false;  // this frame's Write includes the global light
 };
 
 class DistortionsController {
@@ -93,6 +100,9 @@ class DistortionsController {
   void Deinitialize();
   void AddDistortion(const std::shared_ptr<TerrainDistortion>& distortion);
   void UpdateMaterials(std::vector<engine::MaterialPropertyBlock*>& blocks, float deltaTime);
+  // As for the lights: the step, answering whether the written values change, and the writes.
+  bool Advance(float deltaTime);
+  void Write(engine::MaterialPropertyBlock& block) const;
   void WriteDefaults(engine::MaterialPropertyBlock& block) const;
 
   int ActiveDistortionsCount() const noexcept { return static_cast<int>(distortions_.size()); }
@@ -108,6 +118,7 @@ class DistortionsController {
   std::vector<Entry> distortions_;
   std::vector<const TerrainDistortion*> to_remove_;
   std::array<float, DistortionsDataSize> data_{};
+  int count_ = 0;
 };
 
 }  // namespace quillmoor::terrain

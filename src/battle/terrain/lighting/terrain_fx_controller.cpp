@@ -150,20 +150,23 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
   }
 
   DropGoneRenderers();
-  // Written in place: copying every renderer's block out and back each frame cost more than the
-  // lighting itself. Held while written: a light's update may end objects.
-  std::vector<engine::MaterialPropertyBlock*>& blocks = block_pointers_;
-  blocks.clear();
-  held_renderers_.clear();
-  for (const Registered& entry : renderers_) {
-    if (auto renderer = entry.renderer.Lock()) {
-      blocks.push_back(&renderer->EditPropertyBlock());
-      held_renderers_.push_back(std::move(renderer));
-    }
+  // The faders only move themselves (and ask to be dropped), so the frame's values are all known
+  // before the writes. A block is written again only when those values or the block changed since
+  // its last write (a block's revision is new at every change): most frames change neither, and
+  // writing every renderer's block each frame cost more than the lighting itself. Written in place.
+  const bool lightsMoved = lights_.Advance(deltaTime);
+  const bool distortionsMoved = distortions_.Advance(deltaTime);
+  if (lightsMoved || distortionsMoved) ++values_version_;
+  for (Registered& entry : renderers_) {
+    engine::Renderer* renderer = entry.renderer.Get();
+    if (renderer == nullptr) continue;
+    engine::MaterialPropertyBlock& block = renderer->EditPropertyBlock();
+    if (entry.values == values_version_ && entry.revision == block.Revision()) continue;
+    lights_.Write(block);
+    distortions_.Write(block);
+    entry.values = values_version_;
+    entry.revision = block.Revision();
   }
-  lights_.UpdatePropertyBlocks(blocks, deltaTime);
-  distortions_.UpdateMaterials(blocks, deltaTime);
-  held_renderers_.clear();
 }
 
 }  // namespace quillmoor::terrain

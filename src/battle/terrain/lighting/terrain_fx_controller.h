@@ -17,6 +17,7 @@
 // drives CustomUpdate; callers may drive it themselves. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,9 @@ class TerrainFxController : public engine::Component {
   struct Registered {
     engine::Handle<engine::Renderer> renderer;
     const engine::Renderer* key = nullptr;
+    // The frame values (values_version_) and the block's revision after the last write; 0: none yet.
+    std::uint64_t values = 0;
+    std::uint64_t revision = 0;
   };
   void WriteDefaults(engine::MaterialPropertyBlock& block) const;
   void DropGoneRenderers();
@@ -124,8 +128,8 @@ class TerrainFxController : public engine::Component {
   LightsController lights_;
   DistortionsController distortions_;
   std::vector<Registered> renderers_;
-  std::vector<engine::MaterialPropertyBlock*> block_pointers_;  // reused each frame
-  std::vector<std::shared_ptr<engine::Renderer>> held_renderers_;  // reused each frame
+  // Moves on when the values the blocks get change (never 0).
+  std::uint64_t values_version_ = 1;
   foundation::Bounds terrain_bounds_;
   float averaged_frame_time_ = 0.0f;
   bool initialized_ = false;

@@ -316,5 +316,111 @@ TEST_F(TerrainFxControllerTest, CutReachesTheLightTexture) {
   EXPECT_EQ(after, 127);
 }
 
+// The controller writes a block only when the frame's values or the block changed since its last
+// write. Its blocks must still read, frame after frame, what writing every block every frame gives:
+// a reference pair of controllers does that on blocks of their own, through a script of light and
+// distortion changes, another writer emptying or overwriting a block, and a new global light.
+TEST_F(TerrainFxControllerTest, SkippedWritesLeaveTheBlocksAsWritingEveryFrameWould) {
+  LightsController referenceLights;
+  DistortionsController referenceDistortions;
+  referenceLights.Initialize(scheme_);
+  referenceDistortions.Initialize();
+  auto sprite = MakeSprite();
+  fx_->AddRenderer(sprite);
+  const std::vector<engine::Renderer*> renderers{body_.get(), strip_.get(), sprite.get()};
+  std::vector<engine::MaterialPropertyBlock> reference(renderers.size());
+  for (auto& block : reference) {
+    referenceLights.WriteDefaults(block);
+    referenceDistortions.WriteDefaults(block);
+  }
+  auto makeDistortion = [](engine::Vector2 position) {
+    auto distortion = std::make_shared<TerrainDistortion>();
+    distortion->SetPosition(position);
+    distortion->fadeInTime = 0.2f;
+    distortion->autoFadeOut = true;
+    distortion->stableTime = 0.1f;
+    distortion->fadeOutTime = 0.2f;
+    return distortion;
+  };
+  // Each light and distortion twice: one for the controller, one for the reference.
+  auto light = MakeLight({3, 1}, 6.0f), referenceLight = MakeLight({3, 1}, 6.0f);
+  auto distortion = makeDistortion({-2, 0}), referenceDistortion = makeDistortion({-2, 0});
+  const char* const keys[] = {"_LightsCount", "_Lights",           "_Exposure",    "_GlobalLightColor",
+                              "_GlobalLightVector", "_DistortionsCount", "_Distortions"};
+  constexpr float kStep = 1.0f / 30.0f;
+  for (int frame = 0; frame < 120; ++frame) {
+    switch (frame) {
+      case 3:
+        light->StartFading();
+        referenceLight->StartFading();
+        fx_->AddLight(light);
+        referenceLights.AddLight(referenceLight);
+        break;
+      case 50:
+        light->SetPosition({5, 1});
+        referenceLight->SetPosition({5, 1});
+        break;
+      case 60:
+        distortion->StartFading();
+        referenceDistortion->StartFading();
+        fx_->AddDistortion(distortion);
+        referenceDistortions.AddDistortion(referenceDistortion);
+        break;
+      case 80: {
+        // Another writer: the strip's block emptied, the sprite's overwritten with stale lights.
+        strip_->SetPropertyBlock(engine::MaterialPropertyBlock{});
+        reference[1] = engine::MaterialPropertyBlock{};
+        engine::MaterialPropertyBlock stale;
+        stale.SetFloat("_LightsCount", 7.0f);
+        sprite->SetPropertyBlock(stale);
+        reference[2] = stale;
+        break;
+      }
+      case 90:
+        fx_->GetLightsController().SetGlobalLight(engine::Color::Red(), {1, 0, 0});
+        referenceLights.SetGlobalLight(engine::Color::Red(), {1, 0, 0});
+        break;
+      case 100:
+        light->Remove();
+        referenceLight->Remove();
+        break;
+      default: break;
+    }
+    fx_->CustomUpdate(kStep);
+    std::vector<engine::MaterialPropertyBlock*> blocks;
+    for (auto& block : reference) blocks.push_back(&block);
+    referenceLights.UpdatePropertyBlocks(blocks, kStep);
+    referenceDistortions.UpdateMaterials(blocks, kStep);
+    for (std::size_t r = 0; r < renderers.size(); ++r) {
+      const auto actual = BlockOf(*renderers[r]);
+      for (const char* key : keys) {
+        const int id = engine::Shader::PropertyToId(key);
+        const engine::ShaderValue* got = actual.Find(id);
+        const engine::ShaderValue* want = reference[r].Find(id);
+        ASSERT_EQ(got != nullptr, want != nullptr) << "frame " << frame << ", renderer " << r << ", " << key;
+        if (want != nullptr) ASSERT_TRUE(*got == *want) << "frame " << frame << ", renderer " << r << ", " << key;
+      }
+    }
+  }
+}
+
+// Frames that change nothing leave every block untouched; a light that moves reaches every block.
+TEST_F(TerrainFxControllerTest, QuietFramesWriteNoBlock) {
+  auto light = MakeLight({4, 2}, 3.0f);
+  light->fadeInTime = 0.0f;
+  light->StartFading();
+  fx_->AddLight(light);
+  for (int i = 0; i < 400; ++i) fx_->CustomUpdate(1.0f / 60.0f);  // the exposure settles
+  const std::uint64_t body = body_->EditPropertyBlock().Revision(), strip = strip_->EditPropertyBlock().Revision();
+  fx_->CustomUpdate(1.0f / 60.0f);
+  EXPECT_EQ(body_->EditPropertyBlock().Revision(), body);
+  EXPECT_EQ(strip_->EditPropertyBlock().Revision(), strip);
+  light->SetPosition({5, 2});
+  fx_->CustomUpdate(1.0f / 60.0f);
+  EXPECT_NE(body_->EditPropertyBlock().Revision(), body);
+  EXPECT_NE(strip_->EditPropertyBlock().Revision(), strip);
+  EXPECT_EQ(BlockOf(*strip_).FindFloatArray("_Lights")->at(0), 5.0f);
+}
+
 }  // namespace
 }  // namespace quillmoor::terrain
