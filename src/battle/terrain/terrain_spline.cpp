@@ -39,6 +39,40 @@ Vector2 NearestPointOnSegment(Vector2 from, Vector2 to, Vector2 point) {
 
 std::uint64_t g_last_revision = 0;
 
+std::uint32_t Bits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The revision at which this thread's last refresh found every X rising. Revisions are unique
+// across grounds, so one value serves them all: only the ground refreshed last is known in order.
+thread_local std::uint64_t t_ordered_revision = 0;
+
+// Whether a zone's X never fall, so a look-up by X may halve it. Any mutable access since the
+// refresh may have moved samples: each zone is then looked at once per revision.
+bool ZoneXRises(const TerrainSpline& spline, int zone) {
+  const std::uint64_t revision = spline.Revision();
+  if (revision != 0 && revision == t_ordered_revision) return true;
+  thread_local std::uint64_t checkedRevision = 0;
+  thread_local std::array<signed char, TerrainSpline::SplineZonesCount + 1> rises{};
+  if (checkedRevision != revision) {
+    checkedRevision = revision;
+    rises.fill(-1);
+  }
+  if (zone < 0 || static_cast<std::size_t>(zone) >= rises.size()) return false;
+  signed char& known = rises[static_cast<std::size_t>(zone)];
+  if (known < 0) {
+    const auto& points = spline.SplinePoints();
+    const SplineZone& z = spline.Zones()[static_cast<std::size_t>(zone)];
+    bool rising = true;
+    for (int i = z.StartIndex + 1; i <= z.EndIndex && rising; ++i)
+      rising = points[static_cast<std::size_t>(i)].Position.x >= points[static_cast<std::size_t>(i) - 1].Position.x;
+    known = rising ? 1 : 0;
+  }
+  return known == 1;
+}
+
 }  // namespace
 
 void TerrainSpline::Touch() noexcept { revision_ = ++g_last_revision; }
@@ -93,10 +127,15 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   Touch();
   const int count = SplinePointsCount();
   int smallest = count;
+  int largest = -1;
   for (int index : indices) {
     if (index < 0 || index >= count) throw std::out_of_range("Terrain spline index out of range");
     smallest = std::min(smallest, index);
+    largest = std::max(largest, index);
   }
+  // Past the last measured segment the lengths are the old ones, so once a running sum comes out
+  // as it was, so does every later one.
+  int settledFrom = largest + 2;
   // The segments on either side of a listed sample; the others have not moved.
   const auto measure = [&](int k) {
     if (k < 1 || k >= count) return;
@@ -112,6 +151,7 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     falls_.assign(points_.size(), 0);
     falls_count_ = 0;
     for (int k = 1; k < count; ++k) measure(k);
+    settledFrom = count;  // no sums yet to compare with
   } else {
     for (int index : indices) {
       measure(index);
@@ -119,15 +159,19 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     }
   }
   points_[0].Distance = 0.0f;
-  for (int k = std::max(smallest, 1); k < count; ++k)
-    points_[static_cast<std::size_t>(k)].Distance =
-        points_[static_cast<std::size_t>(k) - 1].Distance + segment_lengths_[static_cast<std::size_t>(k)];
+  for (int k = std::max(smallest, 1); k < count; ++k) {
+    auto& point = points_[static_cast<std::size_t>(k)];
+    const float distance = points_[static_cast<std::size_t>(k) - 1].Distance + segment_lengths_[static_cast<std::size_t>(k)];
+    if (k >= settledFrom && Bits(distance) == Bits(point.Distance)) break;
+    point.Distance = distance;
+  }
   total_distance_ = points_.back().Distance;
   for (int k : indices) {
     auto& point = points_[static_cast<std::size_t>(k)];
     point.Normal = k == count - 1 ? Vector2{0.0f, 1.0f}
                                   : GetNormal(point.Position, points_[static_cast<std::size_t>(k) + 1].Position);
   }
+  if (falls_count_ == 0) t_ordered_revision = revision_;
 }
 
 void TerrainSpline::SampleIndicesInX(float left, float right, std::vector<int>& indices) const {
@@ -209,7 +253,19 @@ Vector2 TerrainSpline::GetNormalFromDistance(float distance) const {
 }
 
 std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
-  const SplineZone& zone = zones_[static_cast<std::size_t>(GetZoneIndexFromX(x))];
+  const int z = GetZoneIndexFromX(x);
+  const SplineZone& zone = zones_[static_cast<std::size_t>(z)];
+  // While X never fall over the zone, "x <= X" turns true once and stays so: the first sample
+  // past x is found by halving, the same one the walk below finds. A NaN x matches no sample.
+  if (zone.StartIndex < zone.EndIndex && !std::isnan(x) && ZoneXRises(*this, z)) {
+    const auto first = points_.begin() + zone.StartIndex + 1;
+    const auto last = points_.begin() + zone.EndIndex + 1;
+    const auto past =
+        std::lower_bound(first, last, x, [](const SplinePoint& point, float value) { return point.Position.x < value; });
+    if (past == last) return LastPairOf(zone);
+    const int b = static_cast<int>(past - points_.begin());
+    return {b - 1, b};
+  }
   for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
     if (x <= points_[static_cast<std::size_t>(a) + 1].Position.x) return {a, a + 1};
   }
@@ -254,12 +310,6 @@ struct NearestAnswer {
   float lerp = 0.0f;
 };
 constexpr std::size_t kNearestAnswers = 32;
-
-std::uint32_t Bits(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 NearestAnswer& NearestSlot(std::uint64_t revision, std::uint32_t x, std::uint32_t y) {
   thread_local std::array<NearestAnswer, kNearestAnswers> answers{};
