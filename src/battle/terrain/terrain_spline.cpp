@@ -49,28 +49,49 @@ std::uint32_t Bits(float value) {
 // across grounds, so one value serves them all: only the ground refreshed last is known in order.
 thread_local std::uint64_t t_ordered_revision = 0;
 
-// Whether a zone's X never fall, so a look-up by X may halve it. Any mutable access since the
-// refresh may have moved samples: each zone is then looked at once per revision.
-bool ZoneXRises(const TerrainSpline& spline, int zone) {
+// How far from its start each zone's X are known not to fall, per thread and ground revision.
+// After a mutable access since the refresh they are looked at only as far as look-ups reach, each
+// sample once per revision, so the first look-up costs what the walk would and later ones halve.
+struct ZoneOrder {
+  std::uint64_t revision = 0;
+  std::array<int, TerrainSpline::SplineZonesCount + 1> known{};  // the last sample checked; -1: none
+  std::array<bool, TerrainSpline::SplineZonesCount + 1> falls{};
+};
+
+// The last sample of [start + 1, end] that the halving may search for x: every X over
+// [start + 1, it] is a number and none falls, and x is not right of it unless it is `end`.
+// -1 when a fall or a NaN comes first.
+int OrderedReach(const TerrainSpline& spline, int zone, float x) {
+  const SplineZone& z = spline.Zones()[static_cast<std::size_t>(zone)];
   const std::uint64_t revision = spline.Revision();
-  if (revision != 0 && revision == t_ordered_revision) return true;
-  thread_local std::uint64_t checkedRevision = 0;
-  thread_local std::array<signed char, TerrainSpline::SplineZonesCount + 1> rises{};
-  if (checkedRevision != revision) {
-    checkedRevision = revision;
-    rises.fill(-1);
+  if (revision != 0 && revision == t_ordered_revision) return z.EndIndex;
+  thread_local ZoneOrder order;
+  if (order.revision != revision) {
+    order.revision = revision;
+    order.known.fill(-1);
+    order.falls.fill(false);
   }
-  if (zone < 0 || static_cast<std::size_t>(zone) >= rises.size()) return false;
-  signed char& known = rises[static_cast<std::size_t>(zone)];
-  if (known < 0) {
-    const auto& points = spline.SplinePoints();
-    const SplineZone& z = spline.Zones()[static_cast<std::size_t>(zone)];
-    bool rising = true;
-    for (int i = z.StartIndex + 1; i <= z.EndIndex && rising; ++i)
-      rising = points[static_cast<std::size_t>(i)].Position.x >= points[static_cast<std::size_t>(i) - 1].Position.x;
-    known = rising ? 1 : 0;
+  if (zone < 0 || static_cast<std::size_t>(zone) >= order.known.size()) return -1;
+  const auto at = static_cast<std::size_t>(zone);
+  if (order.falls[at]) return -1;
+  const auto& points = spline.SplinePoints();
+  const auto X = [&](int i) { return points[static_cast<std::size_t>(i)].Position.x; };
+  int& reach = order.known[at];
+  if (reach < 0) {
+    if (std::isnan(X(z.StartIndex + 1))) {
+      order.falls[at] = true;
+      return -1;
+    }
+    reach = z.StartIndex + 1;
   }
-  return known == 1;
+  while (reach < z.EndIndex && X(reach) < x) {
+    if (!(X(reach + 1) >= X(reach))) {
+      order.falls[at] = true;
+      return -1;
+    }
+    ++reach;
+  }
+  return reach;
 }
 
 }  // namespace
@@ -133,8 +154,8 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     smallest = std::min(smallest, index);
     largest = std::max(largest, index);
   }
-  // Past the last measured segment the lengths are the old ones, so once a running sum comes out
-  // as it was, so does every later one.
+  // Past the last measured segment the lengths are the old ones, so when the first sum there comes
+  // out as it was, so does every later one (nothing moved, or too little to show).
   int settledFrom = largest + 2;
   // The segments on either side of a listed sample; the others have not moved.
   const auto measure = [&](int k) {
@@ -159,11 +180,18 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     }
   }
   points_[0].Distance = 0.0f;
-  for (int k = std::max(smallest, 1); k < count; ++k) {
-    auto& point = points_[static_cast<std::size_t>(k)];
-    const float distance = points_[static_cast<std::size_t>(k) - 1].Distance + segment_lengths_[static_cast<std::size_t>(k)];
-    if (k >= settledFrom && Bits(distance) == Bits(point.Distance)) break;
-    point.Distance = distance;
+  const auto sumUpTo = [&](int from, int to) {
+    for (int k = from; k < to; ++k)
+      points_[static_cast<std::size_t>(k)].Distance =
+          points_[static_cast<std::size_t>(k) - 1].Distance + segment_lengths_[static_cast<std::size_t>(k)];
+  };
+  const int first = std::max(smallest, 1);
+  if (settledFrom < count) {
+    sumUpTo(first, settledFrom);
+    const auto k = static_cast<std::size_t>(settledFrom);
+    if (Bits(points_[k - 1].Distance + segment_lengths_[k]) != Bits(points_[k].Distance)) sumUpTo(settledFrom, count);
+  } else {
+    sumUpTo(first, count);
   }
   total_distance_ = points_.back().Distance;
   for (int k : indices) {
@@ -257,14 +285,16 @@ std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
   const SplineZone& zone = zones_[static_cast<std::size_t>(z)];
   // While X never fall over the zone, "x <= X" turns true once and stays so: the first sample
   // past x is found by halving, the same one the walk below finds. A NaN x matches no sample.
-  if (zone.StartIndex < zone.EndIndex && !std::isnan(x) && ZoneXRises(*this, z)) {
-    const auto first = points_.begin() + zone.StartIndex + 1;
-    const auto last = points_.begin() + zone.EndIndex + 1;
-    const auto past =
-        std::lower_bound(first, last, x, [](const SplinePoint& point, float value) { return point.Position.x < value; });
-    if (past == last) return LastPairOf(zone);
-    const int b = static_cast<int>(past - points_.begin());
-    return {b - 1, b};
+  if (zone.StartIndex < zone.EndIndex && !std::isnan(x)) {
+    if (const int reach = OrderedReach(*this, z, x); reach >= 0) {
+      const auto first = points_.begin() + zone.StartIndex + 1;
+      const auto last = points_.begin() + reach + 1;
+      const auto past = std::lower_bound(first, last, x,
+                                         [](const SplinePoint& point, float value) { return point.Position.x < value; });
+      if (past == last) return LastPairOf(zone);
+      const int b = static_cast<int>(past - points_.begin());
+      return {b - 1, b};
+    }
   }
   for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
     if (x <= points_[static_cast<std::size_t>(a) + 1].Position.x) return {a, a + 1};
