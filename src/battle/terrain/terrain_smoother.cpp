@@ -104,6 +104,7 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
   const int last = std::min(end + m, count - 2);
   for (int pass = 0; pass < cutSpikeIterations; ++pass) {
     bool inSpike = false;
+    bool cut = false;
     int spikeStart = 0;
     for (int c = first; c <= last; ++c) {
       const auto i = static_cast<std::size_t>(c);
@@ -113,10 +114,15 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
         inSpike = true;
         spikeStart = c + 1;
       } else if (inSpike && steeperThanDown(d1) && !steeperThanDown(d2)) {
-        if (c - spikeStart < m) ProcessSpikeCut(spikeStart, c, position, record);
+        if (c - spikeStart < m) {
+          ProcessSpikeCut(spikeStart, c, position, record);
+          cut = true;
+        }
         inSpike = false;
       }
     }
+    // A pass that cut nothing left the samples as they were, so every later pass would repeat it.
+    if (!cut) break;
   }
 }
 

@@ -39,6 +39,61 @@ Vector2 NearestPointOnSegment(Vector2 from, Vector2 to, Vector2 point) {
 
 std::uint64_t g_last_revision = 0;
 
+std::uint32_t Bits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The revision at which this thread's last refresh found every X rising. Revisions are unique
+// across grounds, so one value serves them all: only the ground refreshed last is known in order.
+thread_local std::uint64_t t_ordered_revision = 0;
+
+// How far from its start each zone's X are known not to fall, per thread and ground revision.
+// After a mutable access since the refresh they are looked at only as far as look-ups reach, each
+// sample once per revision, so the first look-up costs what the walk would and later ones halve.
+struct ZoneOrder {
+  std::uint64_t revision = 0;
+  std::array<int, TerrainSpline::SplineZonesCount + 1> known{};  // the last sample checked; -1: none
+  std::array<bool, TerrainSpline::SplineZonesCount + 1> falls{};
+};
+
+// The last sample of [start + 1, end] that the halving may search for x: every X over
+// [start + 1, it] is a number and none falls, and x is not right of it unless it is `end`.
+// -1 when a fall or a NaN comes first.
+int OrderedReach(const TerrainSpline& spline, int zone, float x) {
+  const SplineZone& z = spline.Zones()[static_cast<std::size_t>(zone)];
+  const std::uint64_t revision = spline.Revision();
+  if (revision != 0 && revision == t_ordered_revision) return z.EndIndex;
+  thread_local ZoneOrder order;
+  if (order.revision != revision) {
+    order.revision = revision;
+    order.known.fill(-1);
+    order.falls.fill(false);
+  }
+  if (zone < 0 || static_cast<std::size_t>(zone) >= order.known.size()) return -1;
+  const auto at = static_cast<std::size_t>(zone);
+  if (order.falls[at]) return -1;
+  const auto& points = spline.SplinePoints();
+  const auto X = [&](int i) { return points[static_cast<std::size_t>(i)].Position.x; };
+  int& reach = order.known[at];
+  if (reach < 0) {
+    if (std::isnan(X(z.StartIndex + 1))) {
+      order.falls[at] = true;
+      return -1;
+    }
+    reach = z.StartIndex + 1;
+  }
+  while (reach < z.EndIndex && X(reach) < x) {
+    if (!(X(reach + 1) >= X(reach))) {
+      order.falls[at] = true;
+      return -1;
+    }
+    ++reach;
+  }
+  return reach;
+}
+
 }  // namespace
 
 void TerrainSpline::Touch() noexcept { revision_ = ++g_last_revision; }
@@ -93,10 +148,15 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   Touch();
   const int count = SplinePointsCount();
   int smallest = count;
+  int largest = -1;
   for (int index : indices) {
     if (index < 0 || index >= count) throw std::out_of_range("Terrain spline index out of range");
     smallest = std::min(smallest, index);
+    largest = std::max(largest, index);
   }
+  // Past the last measured segment the lengths are the old ones, so when the first sum there comes
+  // out as it was, so does every later one (nothing moved, or too little to show).
+  int settledFrom = largest + 2;
   // The segments on either side of a listed sample; the others have not moved.
   const auto measure = [&](int k) {
     if (k < 1 || k >= count) return;
@@ -112,6 +172,7 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     falls_.assign(points_.size(), 0);
     falls_count_ = 0;
     for (int k = 1; k < count; ++k) measure(k);
+    settledFrom = count;  // no sums yet to compare with
   } else {
     for (int index : indices) {
       measure(index);
@@ -119,15 +180,26 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     }
   }
   points_[0].Distance = 0.0f;
-  for (int k = std::max(smallest, 1); k < count; ++k)
-    points_[static_cast<std::size_t>(k)].Distance =
-        points_[static_cast<std::size_t>(k) - 1].Distance + segment_lengths_[static_cast<std::size_t>(k)];
+  const auto sumUpTo = [&](int from, int to) {
+    for (int k = from; k < to; ++k)
+      points_[static_cast<std::size_t>(k)].Distance =
+          points_[static_cast<std::size_t>(k) - 1].Distance + segment_lengths_[static_cast<std::size_t>(k)];
+  };
+  const int first = std::max(smallest, 1);
+  if (settledFrom < count) {
+    sumUpTo(first, settledFrom);
+    const auto k = static_cast<std::size_t>(settledFrom);
+    if (Bits(points_[k - 1].Distance + segment_lengths_[k]) != Bits(points_[k].Distance)) sumUpTo(settledFrom, count);
+  } else {
+    sumUpTo(first, count);
+  }
   total_distance_ = points_.back().Distance;
   for (int k : indices) {
     auto& point = points_[static_cast<std::size_t>(k)];
     point.Normal = k == count - 1 ? Vector2{0.0f, 1.0f}
                                   : GetNormal(point.Position, points_[static_cast<std::size_t>(k) + 1].Position);
   }
+  if (falls_count_ == 0) t_ordered_revision = revision_;
 }
 
 void TerrainSpline::SampleIndicesInX(float left, float right, std::vector<int>& indices) const {
@@ -209,7 +281,21 @@ Vector2 TerrainSpline::GetNormalFromDistance(float distance) const {
 }
 
 std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
-  const SplineZone& zone = zones_[static_cast<std::size_t>(GetZoneIndexFromX(x))];
+  const int z = GetZoneIndexFromX(x);
+  const SplineZone& zone = zones_[static_cast<std::size_t>(z)];
+  // While X never fall over the zone, "x <= X" turns true once and stays so: the first sample
+  // past x is found by halving, the same one the walk below finds. A NaN x matches no sample.
+  if (zone.StartIndex < zone.EndIndex && !std::isnan(x)) {
+    if (const int reach = OrderedReach(*this, z, x); reach >= 0) {
+      const auto first = points_.begin() + zone.StartIndex + 1;
+      const auto last = points_.begin() + reach + 1;
+      const auto past = std::lower_bound(first, last, x,
+                                         [](const SplinePoint& point, float value) { return point.Position.x < value; });
+      if (past == last) return LastPairOf(zone);
+      const int b = static_cast<int>(past - points_.begin());
+      return {b - 1, b};
+    }
+  }
   for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
     if (x <= points_[static_cast<std::size_t>(a) + 1].Position.x) return {a, a + 1};
   }
@@ -254,12 +340,6 @@ struct NearestAnswer {
   float lerp = 0.0f;
 };
 constexpr std::size_t kNearestAnswers = 32;
-
-std::uint32_t Bits(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 NearestAnswer& NearestSlot(std::uint64_t revision, std::uint32_t x, std::uint32_t y) {
   thread_local std::array<NearestAnswer, kNearestAnswers> answers{};

@@ -336,6 +336,73 @@ TEST_F(TerrainSplineTest, TheNearestPairFollowsTheGroundThroughItsChanges) {
   }
 }
 
+// The pair under an X as the zones' walk finds it: the first zone whose end is not left of it,
+// then the first sample of that zone not left of it.
+std::pair<int, int> PairUnderXByWalk(const TerrainSpline& spline, float x) {
+  const auto& zones = spline.Zones();
+  const auto& points = spline.SplinePoints();
+  std::size_t z = 0;
+  while (z + 1 < zones.size() && !(zones[z].EndSplinePoint->Position.x >= x)) ++z;
+  const SplineZone& zone = zones[z];
+  for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a)
+    if (x <= points[static_cast<std::size_t>(a) + 1].Position.x) return {a, a + 1};
+  return {std::max(zone.EndIndex - 1, 0), zone.EndIndex};
+}
+
+// Look-ups by X find the walk's pair whether the ground was refreshed since it last moved or not,
+// on grounds whose X rise, repeat or fall back, with probes on samples, between them, off the
+// ends and not a number.
+TEST_F(TerrainSplineTest, ThePairUnderAnXIsTheWalksOnEveryKindOfGround) {
+  struct Case {
+    const char* name;
+    void (*shape)(std::vector<SplinePoint>&);
+  };
+  const Case cases[] = {
+      {"flat", [](std::vector<SplinePoint>&) {}},
+      {"rolling hills",
+       [](std::vector<SplinePoint>& points) {
+         for (auto& point : points) point.Position.y = 3.0f * std::sin(point.Position.x * 0.7f);
+       }},
+      {"a wall of equal X",
+       [](std::vector<SplinePoint>& points) {
+         for (std::size_t i = 40; i < 48; ++i) points[i].Position = {10.0f, static_cast<float>(i - 40)};
+       }},
+      {"an overhang", [](std::vector<SplinePoint>& points) { points[41].Position.x = points[43].Position.x + 0.1f; }},
+      {"a sample far to the side", [](std::vector<SplinePoint>& points) { points[30].Position.x = 80.0f; }},
+      {"a sample not a number",
+       [](std::vector<SplinePoint>& points) { points[44].Position.x = std::numeric_limits<float>::quiet_NaN(); }},
+      {"a zone's end pulled back", [](std::vector<SplinePoint>& points) { points[12].Position.x = 1.0f; }},
+  };
+  std::vector<float> probes;
+  for (float x = -2.0f; x <= 27.0f; x += 0.37f) probes.push_back(x);
+  for (float x : {0.0f, 0.25f, 2.75f, 3.0f, 10.0f, 10.125f, 24.75f, 25.0f, -0.0f}) probes.push_back(x);
+  probes.push_back(std::nextafter(3.0f, 0.0f));
+  probes.push_back(std::numeric_limits<float>::infinity());
+  probes.push_back(-std::numeric_limits<float>::infinity());
+  probes.push_back(std::numeric_limits<float>::quiet_NaN());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto curve = FlatCurve(25.0f);
+    TerrainSpline spline(curve, 0.25f);
+    std::vector<int> all(static_cast<std::size_t>(spline.SplinePointsCount()));
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    const auto expectWalks = [&](const char* state) {
+      for (const float x : probes) {
+        const auto expected = PairUnderXByWalk(spline, x);
+        EXPECT_EQ(spline.GetPointIndicesFromPositionX(x), expected) << state << " x " << x;
+      }
+    };
+    expectWalks("as sampled");
+    c.shape(spline.SplinePoints());
+    expectWalks("moved, not yet refreshed");
+    spline.Refresh(all);
+    expectWalks("refreshed");
+    // Taken for writing again and a sample moved without a refresh.
+    spline.SplinePoints()[20].Position.x = spline.SplinePoints()[18].Position.x;
+    expectWalks("moved again");
+  }
+}
+
 TEST_F(TerrainSplineTest, RefreshRecomputesAfterPointsMoveAndRejectsBadIndices) {
   auto curve = FlatCurve(10.0f);
   TerrainSpline spline(curve, 0.25f);
@@ -376,6 +443,8 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
       std::vector<int> found{-1};
       spline.SampleIndicesInX(left, right, found);
       EXPECT_EQ(found, walked) << what << " " << left << ".." << right;
+      for (const float x : {left, right})
+        EXPECT_EQ(spline.GetPointIndicesFromPositionX(x), PairUnderXByWalk(spline, x)) << what << " x " << x;
     }
   };
   expectMatches("fresh");
@@ -389,6 +458,19 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
     spline.Refresh(listed);
     expectMatches("crater");
   }
+  // A record of samples that did not move, then of one moved by the least step: the sums past
+  // them come out as before or shifted.
+  spline.Refresh({60, 61, 62});
+  expectMatches("nothing moved");
+  points[61].Position.y = std::nextafter(points[61].Position.y, 10.0f);
+  spline.Refresh({60, 61, 62});
+  expectMatches("moved by one step");
+  points[0].Position.y += 0.5f;
+  spline.Refresh({0});
+  expectMatches("the first sample");
+  points[static_cast<std::size_t>(count) - 1].Position.y -= 0.5f;
+  spline.Refresh({count - 1});
+  expectMatches("the last sample");
   points[41].Position.x = points[39].Position.x - 0.01f;  // back past its neighbour
   spline.Refresh({41});
   expectMatches("fallen back");

@@ -1,6 +1,7 @@
 #include "battle/weapons/affects/affects_visualizer.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "battle/terrain/motion_resolver.h"
@@ -195,14 +196,31 @@ void AffectUnitsController::RefreshZones(const AffectList& activeAffects,
   }
 }
 
+void AffectUnitsController::Reseat(engine::Transform& transform, Seat& seat, float z,
+                                   const terrain::IMotionResolver& motionResolver) {
+  if (seat.chainStamp != 0 && seat.settled && transform.ChainStamp() <= seat.chainStamp) {
+    // Nothing moved the chain since a drop that changed nothing: the X read back is the one read
+    // then, and the same ground point would set the same local position again.
+    const engine::Vector2 ground = motionResolver.GetPositionOnSplineFromPositionX(seat.x);
+    const engine::Vector3 target{ground.x, ground.y, z};
+    if (std::memcmp(&target, &seat.placed, sizeof target) == 0) return;
+  }
+  const float x = transform.GetPosition().x;
+  const engine::Vector2 ground = motionResolver.GetPositionOnSplineFromPositionX(x);
+  const engine::Vector3 target{ground.x, ground.y, z};
+  const engine::Vector3 before = transform.GetLocalPosition();
+  transform.SetPosition(target);
+  const engine::Vector3 after = transform.GetLocalPosition();
+  seat = {transform.ChainStamp(), x, target, std::memcmp(&before, &after, sizeof before) == 0};
+}
+
 void AffectUnitsController::RefreshPositions(const terrain::IMotionResolver& motionResolver) {
-  for (const Unit& unit : spawned_units_) {
-    if (unit.emitter) PlaceOnGround(*unit.emitter, unit.emitter->GetTransform().GetPosition().x, motionResolver);
-    if (unit.decal && engine::IsAlive(unit.decal.get())) {
-      const float x = unit.decal->GetTransform().GetPosition().x;
-      const engine::Vector2 ground = motionResolver.GetPositionOnSplineFromPositionX(x);
-      unit.decal->GetTransform().SetPosition({ground.x, ground.y, Depth(decalAnchorType)});
-    }
+  // Every unit is dropped onto the ground under its own X; over a smoothing's few samples most of
+  // them stay where they are.
+  for (Unit& unit : spawned_units_) {
+    if (unit.emitter) Reseat(unit.emitter->GetTransform(), unit.emitterSeat, Depth(vfxEmitterAnchorType), motionResolver);
+    if (unit.decal && engine::IsAlive(unit.decal.get()))
+      Reseat(unit.decal->GetTransform(), unit.decalSeat, Depth(decalAnchorType), motionResolver);
   }
 }
 

@@ -60,9 +60,19 @@ class AffectUnitsController : public engine::Component {
 
   static void Describe(engine::ComponentType<AffectUnitsController>& type);
 
+  // What the last drop onto the ground read and set, so a later one over unchanged ground and an
+  // unmoved chain can be passed by.
+  struct Seat {
+    std::uint64_t chainStamp = 0;  // the transform chain's after it; 0: never dropped
+    float x = 0.0f;                // the X it read
+    engine::Vector3 placed;        // the world position it set
+    bool settled = false;          // setting it left the local position as it was
+  };
   struct Unit {
     std::shared_ptr<foundation::BatchedParticleSystemEmitter> emitter;
     std::shared_ptr<terrain::Decal> decal;
+    Seat emitterSeat;
+    Seat decalSeat;
   };
 
   // Makes the batcher from its template under this object, and with decals their pool (pre-filled
@@ -105,6 +115,8 @@ class AffectUnitsController : public engine::Component {
   float Depth(level::AnchorType anchor) const;
   void PlaceOnGround(foundation::BatchedParticleSystemEmitter& emitter, float positionX,
                      const terrain::IMotionResolver& motionResolver) const;
+  // Drops a transform onto the ground under its X at depth z, as RefreshZones placed it.
+  static void Reseat(engine::Transform& transform, Seat& seat, float z, const terrain::IMotionResolver& motionResolver);
 
   bool initialized_ = false;
   const level::AnchorsContainer* anchors_ = nullptr;

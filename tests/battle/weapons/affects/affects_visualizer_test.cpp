@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -130,6 +131,48 @@ TEST_F(AffectsVisualizerTest, UnitsStandOnTheZoneAndDropOntoACrater) {
   EXPECT_FLOAT_EQ(dropped[1].y, -3.0f);
   EXPECT_FLOAT_EQ(dropped[0].y, 0.0f);
   EXPECT_FLOAT_EQ(dropped[2].y, 0.0f);
+}
+
+// Every refresh leaves each unit bit for bit where a plain drop (read its X, set the ground point
+// under it) puts it: after drops that changed nothing, under a ground that changed below one unit,
+// under a parent that moved and turned, and for a unit moved by hand.
+TEST_F(AffectsVisualizerTest, EveryRefreshDropsEachUnitAsAPlainDropWould) {
+  SpawnFire(Ranges({{9.0f, 16.0f}}));
+  ASSERT_EQ(fire_->SpawnedUnits().size(), 3u);
+  auto scratch = engine::GameObject::Create("Scratch", &fire_->GetTransform());
+  engine::Transform& visuals = *fire_->GetTransform().GetParent();
+  const auto refreshAndCompare = [&](const char* what) {
+    SCOPED_TRACE(what);
+    std::vector<engine::Vector3> expected;
+    for (const auto& unit : fire_->SpawnedUnits()) {
+      scratch->GetTransform().SetLocalPosition(unit.emitter->GetTransform().GetLocalPosition());
+      const float x = scratch->GetTransform().GetPosition().x;
+      scratch->GetTransform().SetPosition({x, ground_.height(x), 0.0f});
+      expected.push_back(scratch->GetTransform().GetLocalPosition());
+    }
+    auto record = terrain::TerrainRefreshDataPool::Take(10, terrain::TerrainRefreshData::SourceType::TerrainSmoother);
+    terrain_events_.CompleteTerrainRefresh(*record);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const engine::Vector3 local = fire_->SpawnedUnits()[i].emitter->GetTransform().GetLocalPosition();
+      EXPECT_EQ(std::memcmp(&local, &expected[i], sizeof local), 0) << i << ": " << local.x << ", " << local.y;
+    }
+  };
+  for (const char* what : {"first drop", "second drop", "third drop"}) refreshAndCompare(what);
+  ground_.height = [](float x) { return x > 12.0f && x < 13.0f ? 0.75f : 0.0f; };
+  refreshAndCompare("the ground rose under the middle unit");
+  refreshAndCompare("and stayed");
+  visuals.SetLocalPosition({0.37f, 1.3f, 0.0f});
+  visuals.SetLocalRotation(7.0f);
+  ground_.height = [](float x) { return 0.1f * x; };
+  refreshAndCompare("the parent moved and turned over a slope");
+  refreshAndCompare("settling");
+  refreshAndCompare("settled");
+  visuals.SetLocalRotation(0.0f);
+  refreshAndCompare("the parent turned back");
+  auto& moved = fire_->SpawnedUnits()[2].emitter->GetTransform();
+  moved.SetPosition(moved.GetPosition() + engine::Vector3{0.5f, 3.0f, 0.0f});
+  refreshAndCompare("a unit moved by hand");
+  EXPECT_NEAR(moved.GetPosition().y, 0.1f * moved.GetPosition().x, 1e-4f);
 }
 
 TEST_F(AffectsVisualizerTest, RebuildsOnEveryChangeAndDrawsOnlyItsOwnType) {
