@@ -135,13 +135,13 @@ void PlayerActionState::CheckCameras() {
 void PlayerActionState::OnShotReady() {
   has_any_vehicle_request_shot_ = true;
   ++acting_tank_shots_requested_;
-  if (acting_tank_shots_requested_ >= current_acting_tanks_count_ || EveryActingTankAnswered()) Close();
+  if (EveryActingTankAnswered()) Close();
 }
 
 bool PlayerActionState::EveryActingTankAnswered() const {
-  // Some asked to fire and the rest ended without a shot (a teammate that could not fire with the
-  // side): nobody is left to wait for.
-  return acting_tank_shots_requested_ > 0 && acting_tank_actions_finished_ > 0 &&
+  // Someone asked to fire and every other survivor asked too or ended without a shot (a teammate
+  // that could not fire with the side): nobody is left to wait for.
+  return acting_tank_shots_requested_ > 0 &&
          acting_tank_shots_requested_ + acting_tank_actions_finished_ >= current_acting_tanks_count_;
 }
 
@@ -153,9 +153,7 @@ void PlayerActionState::OnActingLethalDamage() {
   }
   team_manager_->ShowNewDeath();
   // The survivors may all have asked already: nobody else is left to wait for.
-  if ((acting_tank_shots_requested_ > 0 && acting_tank_shots_requested_ >= current_acting_tanks_count_) ||
-      EveryActingTankAnswered())
-    Close();
+  if (EveryActingTankAnswered()) Close();
 }
 
 void PlayerActionState::OnOpponentLethalDamage() {
