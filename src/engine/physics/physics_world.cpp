@@ -347,6 +347,12 @@ struct Internals {
     MakeFixtures(collider, shapes, MappingOf(collider), reusable);
   }
 
+  // A polygon fixture with the collider's fields: one that may be kept or reshaped for it.
+  static bool FitsAsPolygon(const b2Fixture* fixture, const Collider2D& collider) {
+    return fixture != nullptr && fixture->GetType() == b2Shape::e_polygon && fixture->IsSensor() == collider.is_trigger_ &&
+           fixture->GetFriction() == collider.friction_ && fixture->GetRestitution() == collider.bounciness_;
+  }
+
   // The fixtures of `shapes`, appended to the collider's list (see CreateFixtures).
   static void MakeFixtures(Collider2D& collider, const ShapeList& shapes, const Mapping& mapping, Reusable* reusable) {
     std::copy(std::begin(mapping.m), std::end(mapping.m), collider.signature_);
@@ -362,10 +368,7 @@ struct Internals {
     };
     const std::size_t count = reusable != nullptr ? reusable->fixtures.size() : 0;
     const bool sameMapping = count > 0 && std::equal(std::begin(mapping.m), std::end(mapping.m), reusable->mapping);
-    const auto fits = [&](const b2Fixture* old) {
-      return old != nullptr && old->GetType() == b2Shape::e_polygon && old->IsSensor() == def.isSensor &&
-             old->GetFriction() == def.friction && old->GetRestitution() == def.restitution;
-    };
+    const auto fits = [&](const b2Fixture* old) { return FitsAsPolygon(old, collider); };
     std::size_t cursor = 0;  // pieces come back in order: look from the last match on
     auto keep = [&](std::size_t at, std::span<const Vector2> source) {
       Record(collider, reusable->fixtures[at], source);
@@ -588,9 +591,7 @@ struct Internals {
     const Mapping mapping = MappingOf(collider);
     if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
     for (const b2Fixture* fixture : ToB2(collider.fixtures_))
-      if (fixture->GetType() != b2Shape::e_polygon || fixture->IsSensor() != collider.is_trigger_ ||
-          fixture->GetFriction() != collider.friction_ || fixture->GetRestitution() != collider.bounciness_)
-        return false;
+      if (!FitsAsPolygon(fixture, collider)) return false;
     if (first > last) return true;
     Scratch<ShapeList> shapesScratch;
     ShapeList& shapes = shapesScratch.Get();

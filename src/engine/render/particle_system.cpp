@@ -181,12 +181,6 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
   return family;
 }
 
-std::vector<const ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
-  std::vector<const ParticleSystem*> family;
-  for (ParticleSystem* system : const_cast<ParticleSystem*>(this)->Family(withChildren)) family.push_back(system);
-  return family;
-}
-
 void ParticleSystem::Play(bool withChildren) {
   for (ParticleSystem* system : Family(withChildren)) system->PlaySelf();
 }

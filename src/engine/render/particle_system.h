@@ -224,7 +224,6 @@ class ParticleSystem : public Component {
   void StopAll() { Stop(); }
   void ClearAll() { Clear(); }
   std::vector<ParticleSystem*> Family(bool withChildren);
-  std::vector<const ParticleSystem*> Family(bool withChildren) const;
   void PlaySelf();
   void StopSelf(StopBehavior behavior);
   bool IsAliveSelf() const noexcept { return playing_ || emitting_ || !particles_.empty(); }

@@ -28,9 +28,7 @@ void ApplyPass(const GameObject& object, int offset, int order) {
 void CanvasRendererPass::Refresh() {
   GameObject* object = TryGetGameObject();
   if (object == nullptr) return;
-  Canvas* canvas = nullptr;
-  for (const GameObject* at = object; at != nullptr && canvas == nullptr; at = at->GetParent())
-    canvas = ui_detail::FirstComponentOf<Canvas>(*at);
+  Canvas* canvas = ui_detail::FirstComponentInParentOf<Canvas>(*object);
   if (canvas == nullptr) return;
   const bool screenSpace = canvas->GetRootCanvas().GetRenderMode() == CanvasRenderMode::ScreenSpace;
   const int offset = screenSpace ? kScreenSpacePassLayerOffset : 0;

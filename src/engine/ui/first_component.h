@@ -15,4 +15,12 @@ T* FirstComponentOf(const GameObject& object) {
   return nullptr;
 }
 
+// The object's own first T or the nearest one above it, as GetComponentInParent<T>(true) finds it.
+template <class T>
+T* FirstComponentInParentOf(const GameObject& object) {
+  for (const GameObject* at = &object; at != nullptr; at = at->GetParent())
+    if (T* match = FirstComponentOf<T>(*at)) return match;
+  return nullptr;
+}
+
 }  // namespace quillmoor::engine::ui_detail

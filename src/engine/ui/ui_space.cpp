@@ -14,9 +14,7 @@ namespace {
 
 // The rect's own canvas or the nearest one above it, as GetComponentInParent<Canvas>(true) finds it.
 Canvas* CanvasAbove(const RectTransform& rect) {
-  for (const GameObject* object = &rect.GetGameObject(); object != nullptr; object = object->GetParent())
-    if (Canvas* canvas = ui_detail::FirstComponentOf<Canvas>(*object)) return canvas;
-  return nullptr;
+  return ui_detail::FirstComponentInParentOf<Canvas>(rect.GetGameObject());
 }
 
 // A canvas's screen size is its root's.
