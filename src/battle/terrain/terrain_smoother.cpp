@@ -115,8 +115,7 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
         spikeStart = c + 1;
       } else if (inSpike && steeperThanDown(d1) && !steeperThanDown(d2)) {
         if (c - spikeStart < m) {
-          ProcessSpikeCut(spikeStart, c, position, record);
-          cut = true;
+          cut |= ProcessSpikeCut(spikeStart, c, position, record);
         }
         inSpike = false;
       }
@@ -126,18 +125,18 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
   }
 }
 
-void TerrainSmoother::ProcessSpikeCut(int start, int end, const engine::Vector3& position, TerrainRefreshData& record) {
+bool TerrainSmoother::ProcessSpikeCut(int start, int end, const engine::Vector3& position, TerrainRefreshData& record) {
   auto& points = spline_->SplinePoints();
   const float base = std::max(points[static_cast<std::size_t>(start) - 1].Position.y,
                               points[static_cast<std::size_t>(end) + 1].Position.y);
-  if (position.y < base) return;
+  if (position.y < base) return false;
   for (int i = start; i <= end; ++i) {
     auto& point = points[static_cast<std::size_t>(i)];
     const engine::Vector2 old = point.Position;
     point.Position.y = std::min(point.Position.y, base + spikeAddHeight);
     record.AddControlPoint(i, old, point.Position);
   }
-  if (!smoothAfterCut) return;
+  if (!smoothAfterCut) return true;
   for (int pass = 1; pass < cutSmoothIterations; ++pass) {
     scratch_.clear();
     for (int i = start; i < end; ++i) scratch_.push_back(SmoothPointPosition(i, spikeSmoothSteps));
@@ -145,6 +144,7 @@ void TerrainSmoother::ProcessSpikeCut(int start, int end, const engine::Vector3&
       points[static_cast<std::size_t>(i)].Position.y = scratch_[static_cast<std::size_t>(i - start)];
   }
   for (int i = start; i < end; ++i) record.UpdateControlPoint(i, points[static_cast<std::size_t>(i)].Position);
+  return true;
 }
 
 void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& position, float multiplier,

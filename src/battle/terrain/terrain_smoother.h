@@ -70,7 +70,8 @@ class TerrainSmoother {
 
  private:
   void CutHighSpikes(int start, int end, const engine::Vector3& position, TerrainRefreshData& record);
-  void ProcessSpikeCut(int start, int end, const engine::Vector3& position, TerrainRefreshData& record);
+  // False when the body stands below the spike's base, and nothing was cut.
+  bool ProcessSpikeCut(int start, int end, const engine::Vector3& position, TerrainRefreshData& record);
   void SmoothTerrain(int start, int end, const engine::Vector3& position, float multiplier,
                      const TerrainSmoothSettings& settings, TerrainRefreshDataHandle record);
   float SmoothPointPosition(int index, int halfWindow) const;
