@@ -272,12 +272,9 @@ void Team::UpdateAim(vehicles::VehicleController& target) {
 
 void Team::RequestShot(vehicles::VehicleController& target) {
   RequireActing(target);
-  ForEachLivingTeammate(vehicle_entities_, target, [](vehicles::VehicleController& mate) {
-    mate.RequestShot();
-    // A teammate whose weapon is still cooling cannot fire with the side: it ends its action, so
-    // the turn is not left waiting for a request that will never come.
-    if (!mate.HasShootRequest) mate.FinishAction();
-  });
+  // A teammate whose weapon is still cooling cannot fire with the side: it ends its action.
+  ForEachLivingTeammate(vehicle_entities_, target,
+                        [](vehicles::VehicleController& mate) { mate.RequestShotOrFinishAction(); });
   OnShotRequested.Raise();
 }
 

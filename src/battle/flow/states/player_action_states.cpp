@@ -1,5 +1,7 @@
 #include "battle/flow/states/player_action_states.h"
 
+#include <algorithm>
+
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
@@ -75,9 +77,20 @@ void PlayerActionState::BeginEntry() {
     vehicle->SetIsControlsEnabled(true);
     auto& events = vehicle->Events();
     Hooks hooks{entity, vehicle};
-    hooks.lethal = events.SubscribeOnLethalDamage([this] { OnActingLethalDamage(); });
-    hooks.shotReady = events.SubscribeOnShotReady([this](vehicles::VehicleController&) { OnShotReady(); });
-    hooks.actionFinished = events.SubscribeOnActionFinished([this] { OnActionFinished(); });
+    hooks.acting = true;
+    const std::size_t index = hooks_.size();
+    hooks.lethal = events.SubscribeOnLethalDamage([this, index] {
+      hooks_[index].gone = true;
+      OnActingLethalDamage();
+    });
+    hooks.shotReady = events.SubscribeOnShotReady([this, index](vehicles::VehicleController&) {
+      hooks_[index].answered = true;
+      OnShotReady();
+    });
+    hooks.actionFinished = events.SubscribeOnActionFinished([this, index] {
+      hooks_[index].answered = true;
+      OnActionFinished();
+    });
     hooks_.push_back(std::move(hooks));
     ++initial_acting_tanks_count_;
     ++current_acting_tanks_count_;
@@ -140,9 +153,11 @@ void PlayerActionState::OnShotReady() {
 
 bool PlayerActionState::EveryActingTankAnswered() const {
   // Someone asked to fire and every other survivor asked too or ended without a shot (a teammate
-  // that could not fire with the side): nobody is left to wait for.
-  return acting_tank_shots_requested_ > 0 &&
-         acting_tank_shots_requested_ + acting_tank_actions_finished_ >= current_acting_tanks_count_;
+  // that could not fire with the side): nobody is left to wait for. Per vehicle, so one that
+  // answered and then died is not counted for a survivor still acting.
+  if (acting_tank_shots_requested_ == 0) return false;
+  return std::none_of(hooks_.begin(), hooks_.end(),
+                      [](const Hooks& hooks) { return hooks.acting && !hooks.gone && !hooks.answered; });
 }
 
 void PlayerActionState::OnActingLethalDamage() {

@@ -53,6 +53,9 @@ class PlayerActionState : public foundation::SequencerState {
     std::weak_ptr<vehicles::VehicleEntity> entity;
     vehicles::VehicleController* vehicle;
     int lethal = 0, shotReady = 0, actionFinished = 0;
+    bool acting = false;    // one of the acting side's vehicles, counted for the turn
+    bool gone = false;      // died during the action
+    bool answered = false;  // asked to fire or ended its action without a shot
   };
   void CheckCameras();
   void OnShotReady();

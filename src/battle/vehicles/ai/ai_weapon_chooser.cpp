@@ -19,8 +19,7 @@ void AiWeaponChooser::PrepareWeapons() {
     // The act ends without a shot, so no refresh will count this turn. A loadout of cooling
     // weapons alone (the computer's draw can give one) would then never fire: the turn sat out
     // counts toward every cooling weapon instead.
-    for (const auto& weapon : inventory_.CurrentCommonWeapons())
-      if (weapon && weapon->CooldownController()) weapon->TryReduceCooldown();
+    inventory_.CountTurnTowardCooldowns();
     throw AiWeaponChooserException("No available weapons");
   }
 }

@@ -192,13 +192,9 @@ engine::Task<> TankAiBehaviour::Act(std::vector<VehicleController*> opponentTank
   if (IsActAvailable()) co_await Aim(token);
   token.ThrowIfCancellationRequested();
   if (IsActAvailable()) {
-    Own().RequestShot();
-    record_.shotRequested = Own().HasShootRequest;
-    // A refused request (the selected weapon is cooling) would leave the turn waiting for ever.
-    if (!Own().HasShootRequest) {
-      engine::LogWarning("AI act of " + Own().VehicleId() + ": its weapon cannot fire; the action ends");
-      Own().FinishAction();
-    }
+    record_.shotRequested = Own().RequestShotOrFinishAction();
+    // No shot of its own: another's must not tune this tank's aim.
+    if (!record_.shotRequested) co_return;
   }
   co_await VehicleAiBehaviour::Act(std::move(opponentTanks), token);
 }

@@ -455,6 +455,14 @@ void VehicleController::RequestShot() {
   if (vehicle_events_) vehicle_events_->SendShotReady(*this);
 }
 
+bool VehicleController::RequestShotOrFinishAction() {
+  RequestShot();
+  if (HasShootRequest) return true;
+  engine::LogWarning("Vehicle " + VehicleId() + ": its weapon cannot fire; the action ends");
+  FinishAction();
+  return false;
+}
+
 void VehicleController::DoShot() {
   if (CurrentHealthPoints() <= 0 || is_dead_) return;
   if (!CanFireSelectedWeapon()) {

@@ -172,6 +172,9 @@ class VehicleController : public engine::Component,
   bool CanFireSelectedWeapon() const;
   // Refused (nothing requested) while the selected weapon cannot fire.
   void RequestShot();
+  // Asks to fire; a refusal (the selected weapon is cooling) ends the vehicle's action instead,
+  // logged, so nobody waits for a shot that will not come. True when the request stands.
+  bool RequestShotOrFinishAction();
   // Fires "to_shoot" and clears the request while the vehicle has health, is not dead and its
   // selected weapon can fire.
   virtual void DoShot();

@@ -231,11 +231,16 @@ void CooldownInventory::SelectInitialWeapon() {
   }
 }
 
+void BaseWeaponsInventory::CountTurnTowardCooldowns() {
+  for (const auto& weapon : CurrentCommonWeapons())
+    if (weapon && weapon->CooldownController()) weapon->TryReduceCooldown();
+}
+
 void CooldownInventory::Refresh() {
   const auto selected = SelectedInventoryWeapon();
   if (IsSelectedBoxWeapon() && Holds(CurrentBoxWeapons(), selected)) RemoveBoxWeapons({selected});
 
-  for (const auto& weapon : CurrentCommonWeapons()) weapon->TryReduceCooldown();
+  CountTurnTowardCooldowns();
   if (selected && !selected->IsBox()) {
     if (selected->IsAvailableToUse()) {
       selected->ResetCooldown();

@@ -59,6 +59,8 @@ class BaseWeaponsInventory : public engine::Component {
 
   // The end-of-turn update of the concrete kind, after the vehicle's shot.
   virtual void Refresh() = 0;
+  // Every cooling common weapon one turn closer to use, as a refresh counts a turn.
+  void CountTurnTowardCooldowns();
   // Raised by each kind's Refresh.
   virtual int SubscribeOnRefreshed(std::function<void(BaseWeaponsInventory&)> callback) {
     return on_refreshed_.Subscribe(std::move(callback));

@@ -419,8 +419,8 @@ engine::Task<> FortAiBehaviour::Act(std::vector<VehicleController*> opponentTank
   if (IsActAvailable()) co_await Aim(token);
   token.ThrowIfCancellationRequested();
   if (IsActAvailable()) {
-    Own().RequestShot();
-    record_.shotRequested = Own().HasShootRequest;
+    record_.shotRequested = Own().RequestShotOrFinishAction();
+    if (!record_.shotRequested) co_return;
   }
   co_await VehicleAiBehaviour::Act(std::move(opponentTanks), token);
 }

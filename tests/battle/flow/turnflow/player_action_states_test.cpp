@@ -153,6 +153,20 @@ TEST_F(PlayerActionStatesTest, ASideWhereSomeAskToFireAndTheRestFinishedIsNotLef
   }
 }
 
+// One that ended its action and then died is not counted for a survivor still acting.
+TEST_F(PlayerActionStatesTest, AFinishedTankThatDiesDoesNotAnswerForATeammateStillActing) {
+  StartTeams(LineUp(3, 1));
+  Action();
+  sequencer_->Run();
+  Tank(TeamType::Left, 0).FinishAction();
+  Tank(TeamType::Left, 0).ApplyFatalDamage();
+  ASSERT_TRUE(Tank(TeamType::Left, 0).IsDead());
+  AskToFire(Tank(TeamType::Left, 1));
+  EXPECT_EQ(Current(), "player_action") << "the third tank has not answered";
+  AskToFire(Tank(TeamType::Left, 2));
+  EXPECT_EQ(Current(), "next");
+}
+
 TEST_F(PlayerActionStatesTest, TheOpponentsLastHealthEndsTheActionAndAnEarlierKillLetsItGoOn) {
   StartTeams(LineUp(1, 2));
   Action();
