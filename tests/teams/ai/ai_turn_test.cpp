@@ -266,7 +266,13 @@ TEST(AiTankTurnTest, AShotItsWeaponCannotFireEndsTheActionInsteadOfWaiting) {
   InventoryWeapon& weapon = *tank.WeaponsInventory()->SelectedInventoryWeapon();
   weapon.EnableCooldown();
   weapon.CooldownController()->CurrentCooldown = 2;
+  // The duel would also hand the turn on once the act is over; the vehicle's own "action finished"
+  // shows the act ended the action itself.
+  int finished = 0;
+  const int token = tank.Events().SubscribeOnActionFinished([&] { ++finished; });
   ASSERT_TRUE(StepUntil([&] { return duel.ActingIndex() == 1; }));
+  tank.Events().UnsubscribeOnActionFinished(token);
+  EXPECT_EQ(finished, 1) << "the refused shot ended the vehicle's action";
   EXPECT_TRUE(log.Contains("its weapon cannot fire")) << "the cause is logged";
   EXPECT_FALSE(log.Contains("the guard ends it")) << "the act ended it, not the duel's stall guard";
   EXPECT_FALSE(LeftBehaviour(duel).LastTurn().shotRequested);
