@@ -75,10 +75,14 @@ void SplinePathSimpleRotation::CalculateRotation(float deltaTime) {
 }
 
 SplinePathComplexRotation::Aim SplinePathComplexRotation::ComputeAim() const {
-  Aim aim;
   const SplinePathMotion* motion = splineMotion.Get();
-  if (resolver_ == nullptr || motion == nullptr) return aim;
-  aim.surfaceAngle = resolver_->ResolveRotation(motion->SplinePosition());
+  if (resolver_ == nullptr || motion == nullptr) return {};
+  return AimAt(resolver_->ResolveRotation(motion->SplinePosition()));
+}
+
+SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(float surfaceAngle) const {
+  Aim aim;
+  aim.surfaceAngle = surfaceAngle;
 
   const engine::Transform& target = Target();
   const engine::Vector2 p = resolver_->GetPositionOnSplineFromPositionX(target.GetPosition().x);
@@ -159,7 +163,8 @@ void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
     return;
   }
   if (IsAtAngle(surface)) return;
-  const Aim aim = known ? kept_aim_->second : ComputeAim();
+  // The surface angle was just read the way ComputeAim reads it.
+  const Aim aim = known ? kept_aim_->second : AimAt(surface);
   kept_aim_.reset();
   if (!std::isfinite(aim.targetAngle) || !std::isfinite(aim.position.y)) return;
   TurnToward(aim.targetAngle, deltaTime);

@@ -83,6 +83,8 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   void CalculateRotation(float deltaTime) override;
 
  private:
+  // ComputeAim from a surface angle already read (needs the resolver and the motion).
+  Aim AimAt(float surfaceAngle) const;
   // The last aim and what it was computed from, kept only after a step that moved nothing: a body
   // resting on unchanged ground then asks again the same three ground searches every frame.
   struct AimInputs {

@@ -69,7 +69,14 @@ void FreezeOverlayController::SetIsFrozen(bool frozen) {
 void FreezeOverlayController::CustomUpdate(float) {
   if (!overlay_ || overlay_->TryGetGameObject() == nullptr) return;
   const engine::Transform& own = GetTransform();
-  overlay_->GetTransform().SetPositionAndRotation(own.GetPosition(), own.GetRotation());
+  engine::Transform& placed = overlay_->GetTransform();
+  const std::uint64_t ownChain = own.ChainStamp();
+  if (placed_overlay_ == &placed && placed_own_chain_ == ownChain && placed_overlay_chain_ == placed.ChainStamp())
+    return;
+  placed.SetPositionAndRotation(own.GetPosition(), own.GetRotation());
+  placed_overlay_ = &placed;
+  placed_own_chain_ = ownChain;
+  placed_overlay_chain_ = placed.ChainStamp();
 }
 
 }  // namespace quillmoor::vehicles

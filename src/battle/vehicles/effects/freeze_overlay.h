@@ -6,6 +6,7 @@
 // clears the listed systems with their children. Template types "FreezeOverlay" (fields "vfx",
 // "clearOnStopSystems") and "FreezeOverlayController" ("freezeOverlayTemplate"). Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,11 @@ class FreezeOverlayController : public engine::Component, public foundation::IUp
   std::shared_ptr<FreezeOverlay> overlay_;
   engine::Transform* root_ = nullptr;
   bool registered_ = false;
+  // The chains as the last placement left them: while neither moved, placing again would write the
+  // same pose (resting vehicles are most of a battle's frames).
+  const engine::Transform* placed_overlay_ = nullptr;
+  std::uint64_t placed_own_chain_ = 0;
+  std::uint64_t placed_overlay_chain_ = 0;
 };
 
 }  // namespace quillmoor::vehicles

@@ -50,6 +50,7 @@ void VehicleTapticPlayer::Deinitialize() {
     updater_.reset();
   }
   start_dates_.clear();
+  running_intervals_ = 0;
   autoplaying_.clear();
 }
 
@@ -64,7 +65,11 @@ void VehicleTapticPlayer::PlayTaptic(std::string_view type) {
   const VehicleTapticEntry& entry = Require(type);
   if (IsIntervalRunning(type)) return;
   if (taptic_service_ != nullptr) taptic_service_->Play(type);
-  if (entry.useMinPlaybackInterval) start_dates_[entry.type] = engine::Time::GetUnscaledTime();
+  if (entry.useMinPlaybackInterval) {
+    // Not running (checked above), so this starts one.
+    start_dates_[entry.type] = {engine::Time::GetUnscaledTime(), static_cast<double>(entry.minPlaybackInterval)};
+    ++running_intervals_;
+  }
 }
 
 void VehicleTapticPlayer::StartTaptic(std::string_view type) { autoplaying_.insert(Require(type).type); }
@@ -72,16 +77,24 @@ void VehicleTapticPlayer::StartTaptic(std::string_view type) { autoplaying_.inse
 void VehicleTapticPlayer::StopTaptic(std::string_view type) { autoplaying_.erase(Require(type).type); }
 
 void VehicleTapticPlayer::CustomUpdate(float) {
-  // A copy: a throwing play or a stop from the service must not disturb the walk.
-  const std::vector<std::string> autoplaying(autoplaying_.begin(), autoplaying_.end());
-  for (const std::string& type : autoplaying) PlayTaptic(type);
+  if (!autoplaying_.empty()) {
+    // A copy: a throwing play or a stop from the service must not disturb the walk. Taken out of
+    // the member while in use, so a play that comes back here gets a list of its own.
+    std::vector<std::string> autoplaying = std::move(autoplay_copy_);
+    autoplaying.assign(autoplaying_.begin(), autoplaying_.end());
+    for (const std::string& type : autoplaying) PlayTaptic(type);
+    autoplay_copy_ = std::move(autoplaying);
+  }
+  if (running_intervals_ == 0) return;
   const double now = engine::Time::GetUnscaledTime();
   // An interval that ran out keeps its entry, marked not running: the next play of the type
   // writes its time again without a new entry.
-  for (auto& [type, start] : start_dates_) {
-    if (std::isnan(start)) continue;
-    const VehicleTapticEntry& entry = dictionary_.at(type);
-    if (now - start >= static_cast<double>(entry.minPlaybackInterval)) start = std::nan("");
+  for (auto& [type, interval] : start_dates_) {
+    if (std::isnan(interval.start)) continue;
+    if (now - interval.start >= interval.length) {
+      interval.start = std::nan("");
+      --running_intervals_;
+    }
   }
 }
 

@@ -65,7 +65,7 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   bool IsAutoplaying(std::string_view type) const { return autoplaying_.contains(std::string(type)); }
   bool IsIntervalRunning(std::string_view type) const {
     const auto found = start_dates_.find(type);
-    return found != start_dates_.end() && !std::isnan(found->second);
+    return found != start_dates_.end() && !std::isnan(found->second.start);
   }
 
  protected:
@@ -75,7 +75,15 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   const VehicleTapticEntry& Require(std::string_view type) const;
 
   std::map<std::string, VehicleTapticEntry, std::less<>> dictionary_;
-  std::map<std::string, double, std::less<>> start_dates_;
+  // An interval's start (NaN once run out) beside its entry's length, so the frame's walk over the
+  // intervals looks nothing up.
+  struct Interval {
+    double start = 0.0;
+    double length = 0.0;
+  };
+  std::map<std::string, Interval, std::less<>> start_dates_;
+  int running_intervals_ = 0;  // entries of start_dates_ not NaN
+  std::vector<std::string> autoplay_copy_;  // the frame's copy of autoplaying_, kept for its capacity
   std::set<std::string, std::less<>> autoplaying_;
   bool haptics_enabled_ = true;
   device::ITapticService* taptic_service_ = nullptr;

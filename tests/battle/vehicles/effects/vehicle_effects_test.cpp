@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "battle/vehicles/effects/health_dependent_effects.h"
 #include "battle/vehicles/effects/register_effects_components.h"
 #include "battle/vehicles/effects/tank_skin_effects.h"
+#include "engine/core/math_smooth.h"
 #include "engine/core/time.h"
 #include "engine/render/register_render_components.h"
 #include "engine/scene/scene.h"
@@ -276,6 +278,63 @@ TEST_F(EffectsTest, FreezeOverlayFollowsTheVehicleAndReplaysWhileFrozen) {
   controller->Deinitialize();
   EXPECT_FALSE(controller->Overlay());
   EXPECT_EQ(services_->updater->UpdateListenerCount(), 0u);
+}
+
+
+// Resting frames leave the overlay's transform untouched; whatever moves the vehicle (itself or a
+// parent) or the overlay (itself or its root) has it placed on the vehicle again the next frame.
+TEST_F(EffectsTest, FreezeOverlayIsPlacedAgainOnlyAfterSomethingMoved) {
+  auto overlayTemplate = GameObject::CreateDetached("Ice");
+  templates_.push_back(overlayTemplate);
+  auto overlay = overlayTemplate->AddComponent<FreezeOverlay>();
+  auto root = GameObject::Create("OverlayRoot");
+  auto carrier = GameObject::Create("Carrier");
+  vehicle_->GetTransform().SetParent(&carrier->GetTransform());
+  auto controller = vehicle_->AddComponent<FreezeOverlayController>();
+  controller->SetFreezeOverlayTemplate(overlay);
+  controller->SetFreezeOverlayRoot(&root->GetTransform());
+  controller->Initialize();
+  ASSERT_TRUE(controller->Overlay());
+  engine::Transform& placed = controller->Overlay()->GetTransform();
+  const auto expectOnVehicle = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const engine::Transform& own = vehicle_->GetTransform();
+    EXPECT_NEAR(placed.GetPosition().x, own.GetPosition().x, 1e-4f);
+    EXPECT_NEAR(placed.GetPosition().y, own.GetPosition().y, 1e-4f);
+    EXPECT_NEAR(engine::DeltaAngle(placed.GetRotation(), own.GetRotation()), 0.0f, 1e-3f);
+  };
+
+  vehicle_->GetTransform().SetPositionAndRotation({3.0f, 2.0f, 0.0f}, 15.0f);
+  services_->updater->CustomUpdate(0.016f);
+  expectOnVehicle("placed");
+  const std::uint64_t rested = placed.Stamp();
+  for (int frame = 0; frame < 5; ++frame) services_->updater->CustomUpdate(0.016f);
+  EXPECT_EQ(placed.Stamp(), rested);
+
+  const struct {
+    const char* name;
+    void (*move)(GameObject& vehicle, GameObject& carrier, GameObject& root, engine::Transform& placed);
+  } moves[] = {
+      {"the vehicle", [](GameObject& v, GameObject&, GameObject&, engine::Transform&) {
+         v.GetTransform().SetPositionAndRotation({-4.0f, 1.0f, 0.0f}, -20.0f);
+       }},
+      {"the vehicle's parent", [](GameObject&, GameObject& c, GameObject&, engine::Transform&) {
+         c.GetTransform().SetPositionAndRotation({2.0f, 5.0f, 0.0f}, 30.0f);
+       }},
+      {"the overlay's root", [](GameObject&, GameObject&, GameObject& r, engine::Transform&) {
+         r.GetTransform().SetPositionAndRotation({7.0f, -3.0f, 0.0f}, 45.0f);
+       }},
+      {"the overlay itself", [](GameObject&, GameObject&, GameObject&, engine::Transform& p) {
+         p.SetPositionAndRotation({0.0f, 0.0f, 0.0f}, 90.0f);
+       }},
+  };
+  for (const auto& m : moves) {
+    m.move(*vehicle_, *carrier, *root, placed);
+    services_->updater->CustomUpdate(0.016f);
+    expectOnVehicle(m.name);
+  }
+  controller->Deinitialize();
+  vehicle_->GetTransform().SetParent(nullptr);
 }
 
 }  // namespace

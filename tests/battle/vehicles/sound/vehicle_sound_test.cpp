@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/vehicles/sound/vehicle_taptic.h"
@@ -202,6 +203,31 @@ TEST_F(VehicleTapticTest, MinimumIntervalLetsTheNextPlayOnlyInTheFrameAfterItRan
   // Without an interval every request plays.
   for (int i = 0; i < 3; ++i) player_->PlayTaptic("tank_explosion");
   EXPECT_EQ(Count("tank_explosion"), 3);
+}
+
+TEST_F(VehicleTapticTest, EachIntervalRunsOutAfterItsOwnEntrysLength) {
+  player_->taptics = {{"tank_aim", true, 0.3f}, {"tank_move", true, 0.6f}, {"tank_explosion", false, 0.0f}};
+  player_->Initialize(true, &service_, updater_);
+  player_->PlayTaptic("tank_aim");
+  player_->PlayTaptic("tank_move");
+  player_->PlayTaptic("tank_explosion");
+  EXPECT_FALSE(player_->IsIntervalRunning("tank_explosion"));
+  // Frames of 0.125 s: 0.3 s have passed at the frame ending at 0.375 s, 0.6 s at 0.625 s.
+  std::vector<std::pair<bool, bool>> running;
+  for (int frame = 0; frame < 6; ++frame) {
+    Frame(0.125);
+    running.emplace_back(player_->IsIntervalRunning("tank_aim"), player_->IsIntervalRunning("tank_move"));
+  }
+  EXPECT_EQ(running, (std::vector<std::pair<bool, bool>>{
+                         {true, true}, {true, true}, {false, true}, {false, true}, {false, false}, {false, false}}));
+  // A new play starts the interval again, at its own length.
+  player_->PlayTaptic("tank_move");
+  EXPECT_EQ(Count("tank_move"), 2);
+  EXPECT_TRUE(player_->IsIntervalRunning("tank_move"));
+  for (int frame = 0; frame < 4; ++frame) Frame(0.125);
+  EXPECT_TRUE(player_->IsIntervalRunning("tank_move"));
+  Frame(0.125);
+  EXPECT_FALSE(player_->IsIntervalRunning("tank_move"));
 }
 
 TEST_F(VehicleTapticTest, AutoplayRepeatsAtTheIntervalUntilStopped) {
