@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "render_fixture.h"
 
 namespace quillmoor::engine::testing {
@@ -228,6 +231,65 @@ TEST_F(ParticleTest, SameSeedAndStepsGiveTheSameParticles) {
     EXPECT_EQ(a->GetParticles()[i].startSize, b->GetParticles()[i].startSize);
   }
   EXPECT_NE(a->GetParticles()[0].velocity, a->GetParticles()[1].velocity);  // the values do vary
+}
+
+// A fixed seed draws what the standard float distribution draws from the same generator, in the
+// emitter's order (speed, size, lifetime, rotation, then a raw word for the particle's seed): the
+// game's effects finish at times these draws decide.
+TEST_F(ParticleTest, FixedSeedDrawsTheStandardDistributionsValues) {
+  auto system = MakeSystem("Draws");
+  system->GetMain().startSpeed = MinMax(1.0f, 3.0f);
+  system->GetMain().startSize = MinMax(0.1f, 0.4f);
+  system->GetMain().startLifetime = MinMax(50.0f, 90.0f);
+  system->GetMain().startRotation = MinMax(-180.0f, 180.0f);
+  system->Emit(40);
+  ASSERT_EQ(system->GetParticleCount(), 40);
+  std::mt19937 reference(7u);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    const Particle& particle = system->GetParticles()[i];
+    const float speed = MinMax(1.0f, 3.0f).Evaluate(unit(reference));
+    EXPECT_EQ(particle.velocity, Vector3(0, speed, 0));
+    EXPECT_EQ(particle.startSize, MinMax(0.1f, 0.4f).Evaluate(unit(reference)));
+    EXPECT_EQ(particle.startLifetime, MinMax(50.0f, 90.0f).Evaluate(unit(reference)));
+    EXPECT_EQ(particle.rotation, MinMax(-180.0f, 180.0f).Evaluate(unit(reference)));
+    EXPECT_EQ(particle.randomSeed, static_cast<std::uint32_t>(reference()));
+  }
+}
+
+// Particles that die leave the others in their order, each moved by its own velocity; a run of
+// deaths, one at the front and one at the back all close up.
+TEST_F(ParticleTest, DeathsLeaveTheSurvivorsInOrderAndMoving) {
+  struct Case {
+    const char* name;
+    std::vector<float> lifetimes;
+  };
+  for (const Case& c : {Case{"every other", {1, 0.1f, 1, 0.1f, 1}}, Case{"front and back", {0.1f, 1, 1, 1, 0.1f}},
+                        Case{"a run", {1, 0.1f, 0.1f, 0.1f, 1}}, Case{"none", {1, 1, 1}}, Case{"all", {0.1f, 0.1f}}}) {
+    SCOPED_TRACE(c.name);
+    auto system = MakeSystem(c.name);
+    system->Stop();
+    for (std::size_t i = 0; i < c.lifetimes.size(); ++i) {
+      EmitParams params;
+      params.position = Vector3(static_cast<float>(i), 0, 0);
+      params.velocity = Vector3(0, static_cast<float>(i + 1), 0);
+      params.startLifetime = c.lifetimes[i];
+      system->Emit(params, 1);
+    }
+    Frames(10);  // 0.2 s: the short lives are over
+    std::vector<float> xs;
+    for (const Particle& particle : system->GetParticles()) {
+      xs.push_back(particle.position.x);
+      EXPECT_NEAR(particle.position.y, 0.2f * (particle.position.x + 1), 1e-5f);
+      EXPECT_NEAR(particle.age, 0.2f, 1e-5f);
+    }
+    std::vector<float> expected;
+    for (std::size_t i = 0; i < c.lifetimes.size(); ++i)
+      if (c.lifetimes[i] > 0.5f) expected.push_back(static_cast<float>(i));
+    EXPECT_EQ(xs, expected);
+    DestroyImmediate(system->GetGameObject());
+  }
 }
 
 TEST_F(ParticleTest, GravityModifierPullsDownInWorldSpace) {
