@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -111,6 +113,17 @@ Vector2 Rotate(Vector2 v, float degrees) {
   const float a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+
+// Four floats of a particle at once. A lane added -0.0 keeps its value, its sign and its bits.
+using Lanes = float __attribute__((vector_size(16)));
+static_assert(offsetof(Particle, velocity) == offsetof(Particle, position) + 3 * sizeof(float) &&
+              offsetof(Particle, rotation) == offsetof(Particle, velocity) + 3 * sizeof(float));
+Lanes LoadLanes(const unsigned char* at) {
+  Lanes lanes;
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
+}
+void StoreLanes(unsigned char* at, Lanes lanes) { std::memcpy(at, &lanes, sizeof lanes); }
 
 }  // namespace
 
@@ -359,12 +372,19 @@ void ParticleSystem::MoveParticles(float dt) {
   if (pulls.empty()) {
     // One pass without branches moves everything (what expires is dropped after, moved or not),
     // and the rare step in which some expire closes the gaps.
+    // Velocity and position three lanes at a time, the fourth (the next field) added -0.0: the
+    // same operations as one by one, in the same order.
     bool any = false;
+    const Lanes fallLanes = {fall.x, fall.y, fall.z, -0.0f};
     for (Particle& p : particles_) {
       p.age += dt;
       any |= expired(p);
-      p.velocity += fall;
-      p.position += p.velocity * dt;
+      auto* const at = reinterpret_cast<unsigned char*>(&p);
+      const Lanes velocity = LoadLanes(at + offsetof(Particle, velocity)) + fallLanes;
+      StoreLanes(at + offsetof(Particle, velocity), velocity);
+      Lanes move = velocity * dt;
+      move[3] = -0.0f;
+      StoreLanes(at + offsetof(Particle, position), LoadLanes(at + offsetof(Particle, position)) + move);
       p.rotation += p.angularVelocity * dt;
     }
     if (any) std::erase_if(particles_, expired);

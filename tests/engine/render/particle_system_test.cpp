@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -256,6 +258,50 @@ TEST_F(ParticleTest, FixedSeedDrawsTheStandardDistributionsValues) {
     EXPECT_EQ(particle.rotation, MinMax(-180.0f, 180.0f).Evaluate(unit(reference)));
     EXPECT_EQ(particle.randomSeed, static_cast<std::uint32_t>(reference()));
   }
+}
+
+// A step adds the fall to the velocity and the velocity's step to the position, component by
+// component, as the plain float arithmetic does; the fields beside them (rotation, a negative zero
+// included) are left as they were.
+TEST_F(ParticleTest, AStepMovesEachParticleAsThePlainArithmeticDoes) {
+  auto system = MakeSystem("Step");
+  system->Stop();
+  system->GetMain().gravityModifier = 0.7f;
+  system->GetMain().simulationSpace = ParticleSimulationSpace::World;
+  EmitParams params;
+  params.position = Vector3(3.1f, 4.2f, -1.3f);
+  params.velocity = Vector3(1.5f, -2.25f, 0.75f);
+  params.rotation = -0.0f;
+  params.angularVelocity = -0.0f;  // -0 + -0 stays -0: a rotation turned into +0 would show
+  system->Emit(params, 1);
+  params.position = Vector3(-1000.5f, 0.125f, 7.0f);
+  params.velocity = Vector3(-0.0f, 33.3f, -4.0f);
+  params.rotation = 12.5f;
+  params.angularVelocity = -90.0f;
+  system->Emit(params, 1);
+  std::vector<Particle> expected(system->GetParticles().begin(), system->GetParticles().end());
+  const float dt = static_cast<float>(kStep);
+  const Vector3 fall = Vector3(0, -9.81f * 0.7f, 0) * dt;
+  for (int step = 0; step < 20; ++step) {
+    for (Particle& p : expected) {
+      p.age += dt;
+      p.velocity += fall;
+      p.position += p.velocity * dt;
+      p.rotation += p.angularVelocity * dt;
+    }
+  }
+  Frames(20);
+  ASSERT_EQ(system->GetParticleCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Particle& got = system->GetParticles()[i];
+    const Particle& want = expected[static_cast<std::size_t>(i)];
+    EXPECT_EQ(std::memcmp(&got.position, &want.position, sizeof(Vector3)), 0) << got.position.x << " " << got.position.y;
+    EXPECT_EQ(std::memcmp(&got.velocity, &want.velocity, sizeof(Vector3)), 0) << got.velocity.y;
+    EXPECT_EQ(std::memcmp(&got.rotation, &want.rotation, sizeof(float)), 0) << got.rotation;
+    EXPECT_EQ(got.age, want.age);
+  }
+  EXPECT_TRUE(std::signbit(system->GetParticles()[0].rotation));
 }
 
 // Particles that die leave the others in their order, each moved by its own velocity; a run of
