@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -111,6 +113,17 @@ Vector2 Rotate(Vector2 v, float degrees) {
   const float a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+
+// Four floats of a particle at once. A lane added -0.0 keeps its value, its sign and its bits.
+using Lanes = float __attribute__((vector_size(16)));
+static_assert(offsetof(Particle, velocity) == offsetof(Particle, position) + 3 * sizeof(float) &&
+              offsetof(Particle, rotation) == offsetof(Particle, velocity) + 3 * sizeof(float));
+Lanes LoadLanes(const unsigned char* at) {
+  Lanes lanes;
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
+}
+void StoreLanes(unsigned char* at, Lanes lanes) { std::memcpy(at, &lanes, sizeof lanes); }
 
 }  // namespace
 
@@ -248,7 +261,12 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
   return AnyAliveFrom(object, [](const ParticleSystem& system) { return system.IsAliveSelf(); });
 }
 
-float ParticleSystem::Random01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
+float ParticleSystem::Random01() {
+  // The draw of std::uniform_real_distribution<float>(0, 1) on a 32-bit engine, bit for bit: one
+  // word to the nearest float, scaled by 2^-32 (exact), kept below 1.
+  const float value = static_cast<float>(rng_()) * 0x1p-32f;
+  return value < 1.0f ? value : 0x1.fffffep-1f;
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) EmitOne(nullptr);
@@ -287,7 +305,9 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     // World and custom spaces keep particles where they started as the emitter moves on.
     const Transform& transform = GetTransform();
     position = FromWorld(transform.TransformPoint(position));
-    origin = FromWorld(transform.GetPosition());
+    // The centre is read only for a position given with the shape's offset.
+    if (params != nullptr && params->position && params->applyShapeToPosition)
+      origin = FromWorld(transform.GetPosition());
     const Vector3 world_velocity = transform.TransformDirection(velocity);
     Transform* custom = main_.simulationSpace == ParticleSimulationSpace::Custom ? custom_space_.Get() : nullptr;
     velocity = custom != nullptr ? custom->InverseTransformDirection(world_velocity) : world_velocity;
@@ -333,25 +353,56 @@ void ParticleSystem::MoveParticles(float dt) {
   for (const auto& influence : force_influences_)
     if (ParticleSystemForceField* field = influence.Get(); field != nullptr && field->TryGetGameObject() != nullptr)
       pulls.push_back({field->GetTransform().GetPosition(), field->gravity, field->endRange, field->absorbRadius});
-  std::erase_if(particles_, [&](Particle& p) {
-    p.age += dt;
-    if (p.age >= p.startLifetime - 1e-5f) return true;
-    p.velocity += gravity * dt;
-    if (!pulls.empty()) {
-      const Vector3 at = ToWorld(p.position);
-      for (const Pull& pull : pulls) {
-        const Vector3 towards = pull.centre - at;
-        const float distance = std::sqrt(towards.x * towards.x + towards.y * towards.y);
-        if (distance <= pull.absorb) return true;
-        if (distance > pull.range || distance < 1e-6f) continue;
-        const Vector3 pullWorld = Vector3(towards.x, towards.y, 0) * (pull.gravity * dt / distance);
-        p.velocity += FromWorld(at + pullWorld) - FromWorld(at);
-      }
+  // False when a field absorbs the particle.
+  auto pull = [&](Particle& p) {
+    const Vector3 at = ToWorld(p.position);
+    for (const Pull& field : pulls) {
+      const Vector3 towards = field.centre - at;
+      const float distance = std::sqrt(towards.x * towards.x + towards.y * towards.y);
+      if (distance <= field.absorb) return false;
+      if (distance > field.range || distance < 1e-6f) continue;
+      const Vector3 pullWorld = Vector3(towards.x, towards.y, 0) * (field.gravity * dt / distance);
+      p.velocity += FromWorld(at + pullWorld) - FromWorld(at);
     }
-    p.position += p.velocity * dt;
-    p.rotation += p.angularVelocity * dt;
-    return false;
-  });
+    return true;
+  };
+  // Survivors keep their order (drawing order); the step is the same for every particle.
+  const Vector3 fall = gravity * dt;
+  auto expired = [](const Particle& p) { return p.age >= p.startLifetime - 1e-5f; };
+  if (pulls.empty()) {
+    // One pass without branches moves everything (what expires is dropped after, moved or not),
+    // and the rare step in which some expire closes the gaps.
+    // Velocity and position three lanes at a time, the fourth (the next field) added -0.0: the
+    // same operations as one by one, in the same order.
+    bool any = false;
+    const Lanes fallLanes = {fall.x, fall.y, fall.z, -0.0f};
+    for (Particle& p : particles_) {
+      p.age += dt;
+      any |= expired(p);
+      auto* const at = reinterpret_cast<unsigned char*>(&p);
+      const Lanes velocity = LoadLanes(at + offsetof(Particle, velocity)) + fallLanes;
+      StoreLanes(at + offsetof(Particle, velocity), velocity);
+      Lanes move = velocity * dt;
+      move[3] = -0.0f;
+      StoreLanes(at + offsetof(Particle, position), LoadLanes(at + offsetof(Particle, position)) + move);
+      p.rotation += p.angularVelocity * dt;
+    }
+    if (any) std::erase_if(particles_, expired);
+    return;
+  }
+  Particle* const first = particles_.data();
+  Particle* kept = first;
+  for (Particle *p = first, *end = first + particles_.size(); p != end; ++p) {
+    p->age += dt;
+    if (expired(*p)) continue;
+    p->velocity += fall;
+    if (!pull(*p)) continue;
+    p->position += p->velocity * dt;
+    p->rotation += p->angularVelocity * dt;
+    if (kept != p) *kept = *p;
+    ++kept;
+  }
+  particles_.resize(static_cast<std::size_t>(kept - first));
 }
 
 void ParticleSystem::Simulate(double seconds) {

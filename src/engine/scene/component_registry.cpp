@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/json_number.h"
 #include "engine/core/log.h"
@@ -160,8 +163,32 @@ const OperationInfo* ComponentTypeInfo::FindOperation(std::string_view operation
 
 namespace {
 
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
+// Look-ups by name and by type run for every component a template copies or a scene file reads,
+// so both are indexed; `types` keeps the registration order.
 struct Registry {
   std::vector<std::unique_ptr<ComponentTypeInfo>> types;
+  std::unordered_map<std::string, const ComponentTypeInfo*, NameHash, std::equal_to<>> by_name;
+  std::unordered_map<std::type_index, const ComponentTypeInfo*> by_type;
+  // The last dynamic type asked for: a copy asks for the same few types in a row. Same type_info
+  // object, same type; any change of the entries clears it.
+  const std::type_info* last_type = nullptr;
+  const ComponentTypeInfo* last_info = nullptr;
+
+  void Index() {
+    by_name.clear();
+    by_type.clear();
+    for (const auto& entry : types) {
+      by_name.emplace(entry->name, entry.get());
+      by_type.emplace(entry->type, entry.get());
+    }
+    last_type = nullptr;
+    last_info = nullptr;
+  }
 };
 
 Registry& TheRegistry() {
@@ -174,38 +201,54 @@ Registry& TheRegistry() {
 ComponentTypeInfo& ComponentRegistry::Add(std::string name, std::type_index type,
                                           std::function<std::shared_ptr<Component>()> create,
                                           std::function<bool(const Component&)> isInstance) {
-  auto& types = TheRegistry().types;
-  for (auto& entry : types) {
-    if (entry->name == name && entry->type != type)
-      throw std::logic_error("component type name already registered for another type: " + name);
-    if (entry->type == type && entry->name != name)
-      throw std::logic_error("component type already registered as '" + entry->name + "', not '" + name + "'");
-  }
+  Registry& registry = TheRegistry();
+  const auto named = registry.by_name.find(name);
+  if (named != registry.by_name.end() && named->second->type != type)
+    throw std::logic_error("component type name already registered for another type: " + name);
+  const auto typed = registry.by_type.find(type);
+  if (typed != registry.by_type.end() && typed->second->name != name)
+    throw std::logic_error("component type already registered as '" + typed->second->name + "', not '" + name + "'");
   auto info = std::make_unique<ComponentTypeInfo>(
       ComponentTypeInfo{std::move(name), type, std::move(create), std::move(isInstance), {}, {}});
-  for (auto& entry : types)
-    if (entry->type == type) {
-      entry = std::move(info);
-      return *entry;
-    }
+  registry.last_type = nullptr;  // asked for before it was known, or replaced
+  auto& types = registry.types;
+  if (typed != registry.by_type.end()) {
+    // Registered again: the entry is replaced where it stands, under the same name and type.
+    for (auto& entry : types)
+      if (entry.get() == typed->second) {
+        entry = std::move(info);
+        typed->second = entry.get();
+        named->second = entry.get();
+        return *entry;
+      }
+  }
   types.push_back(std::move(info));
-  return *types.back();
+  ComponentTypeInfo& added = *types.back();
+  registry.by_name.emplace(added.name, &added);
+  registry.by_type.emplace(added.type, &added);
+  return added;
 }
 
 const ComponentTypeInfo* ComponentRegistry::Find(std::string_view name) {
-  for (const auto& entry : TheRegistry().types)
-    if (entry->name == name) return entry.get();
-  return nullptr;
+  const auto& by_name = TheRegistry().by_name;
+  const auto found = by_name.find(name);
+  return found != by_name.end() ? found->second : nullptr;
 }
 
 const ComponentTypeInfo* ComponentRegistry::Find(std::type_index type) {
-  for (const auto& entry : TheRegistry().types)
-    if (entry->type == type) return entry.get();
-  return nullptr;
+  const auto& by_type = TheRegistry().by_type;
+  const auto found = by_type.find(type);
+  return found != by_type.end() ? found->second : nullptr;
 }
 
 const ComponentTypeInfo* ComponentRegistry::FindFor(const Component& component) {
-  return Find(std::type_index(typeid(component)));
+  Registry& registry = TheRegistry();
+  const std::type_info& type = typeid(component);
+  if (registry.last_type == &type) return registry.last_info;
+  const ComponentTypeInfo* info = Find(std::type_index(type));
+  registry.last_type = &type;
+  registry.last_info = info;
+  return info;
 }
 
 std::shared_ptr<Component> ComponentRegistry::Create(std::string_view name) {
@@ -220,7 +263,9 @@ std::vector<std::string> ComponentRegistry::GetTypeNames() {
 }
 
 void ComponentRegistry::Unregister(std::string_view name) {
-  std::erase_if(TheRegistry().types, [name](const auto& entry) { return entry->name == name; });
+  Registry& registry = TheRegistry();
+  std::erase_if(registry.types, [name](const auto& entry) { return entry->name == name; });
+  registry.Index();
 }
 
 }  // namespace quillmoor::engine

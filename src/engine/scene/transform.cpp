@@ -16,8 +16,12 @@ namespace {
 constexpr double kDegrees = std::numbers::pi / 180.0;
 
 float NormalizeDegrees(double degrees) {
-  double value = std::fmod(degrees, 360.0);
-  if (value < 0) value += 360.0;
+  // fmod is exact and leaves a value in [0, 360) as it is: only one outside needs the call.
+  double value = degrees;
+  if (!(value >= 0.0 && value < 360.0)) {
+    value = std::fmod(degrees, 360.0);
+    if (value < 0) value += 360.0;
+  }
   auto result = static_cast<float>(value);
   return result >= 360.0f ? 0.0f : result;
 }

@@ -1,6 +1,8 @@
 #include "engine/ui/canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -102,10 +104,24 @@ void ApplyChanged(const Transform& root, const Transform& parent, std::uint64_t 
 // A root canvas's factor in ScaleWithScreenSize mode.
 float ScaleWithScreen(Vector2 reference, float matchWidthOrHeight, Vector2 screen) {
   if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  // The HUD maps points through its canvas every frame with the same screen and settings: the last
+  // answer is kept by its inputs' bits (the logarithms were most of a mapping).
+  struct Last {
+    std::array<std::uint32_t, 5> bits{};
+    float scale = 0;
+    bool set = false;
+  };
+  static thread_local Last last;
+  const std::array<std::uint32_t, 5> bits{
+      std::bit_cast<std::uint32_t>(reference.x), std::bit_cast<std::uint32_t>(reference.y),
+      std::bit_cast<std::uint32_t>(matchWidthOrHeight), std::bit_cast<std::uint32_t>(screen.x),
+      std::bit_cast<std::uint32_t>(screen.y)};
+  if (last.set && last.bits == bits) return last.scale;
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float log_width = std::log2(screen.x / reference.x);
   const float log_height = std::log2(screen.y / reference.y);
-  return std::exp2(log_width + (log_height - log_width) * match);
+  last = {bits, std::exp2(log_width + (log_height - log_width) * match), true};
+  return last.scale;
 }
 
 }  // namespace

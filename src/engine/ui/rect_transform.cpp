@@ -83,6 +83,16 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
   anchored_position_ = value;
   Apply();
 }
+void RectTransform::SetAnchoredPosition(Vector2 value, const RectTransform& parent, const Rect& parentContent) {
+  if (&parent != GetParentRect()) {
+    SetAnchoredPosition(value);
+    return;
+  }
+  anchored_position_ = value;
+  if (TryGetGameObject() == nullptr) return;
+  PlaceAt(GetTransform(), PivotPositionWithin(*this, parentContent));
+  ui_detail::RecordApplied(*this);
+}
 void RectTransform::SetSizeDelta(Vector2 value) {
   size_delta_ = value;
   Apply();

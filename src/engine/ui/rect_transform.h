@@ -56,6 +56,11 @@ class RectTransform : public Component {
   void SetPivot(Vector2 value);
   Vector2 GetAnchoredPosition() const noexcept { return anchored_position_; }
   void SetAnchoredPosition(Vector2 value);
+  // The same for an element whose parent is `parent` with the content rectangle `parentContent`
+  // (its GetContentRect(), bit for bit) the caller holds: siblings placed in one pass read it once.
+  // Only the element moves; its subtree keeps the layout it has (a position never changes a
+  // rectangle). Another parent than the element's own is not trusted: then it is the plain setter.
+  void SetAnchoredPosition(Vector2 value, const RectTransform& parent, const Rect& parentContent);
   Vector2 GetSizeDelta() const noexcept { return size_delta_; }
   void SetSizeDelta(Vector2 value);
   // Sets sizeDelta so that the size on `axis` becomes `size` under the current anchors.

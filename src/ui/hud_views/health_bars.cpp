@@ -289,7 +289,7 @@ bool SameBits(engine::Vector3 a, engine::Vector3 b) {
 }  // namespace
 
 void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
-                                   const engine::UiSpace::MappingKey* key) {
+                                   const engine::UiSpace::MappingKey* key, std::optional<engine::Rect>* parentContent) {
   // Read, not held: placing calls out to no one, so nothing here can end them.
   vehicles::VehicleController* vehicle = vehicle_.Get();
   engine::RectTransform* parent = parent_rect_transform_.Get();
@@ -309,7 +309,14 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
     return;
   // The setter places the overlay's subtree again: only worth it when the tank or the view moved.
   const engine::Vector2 anchored = local + tank_position_offset_;
-  if (rect->GetAnchoredPosition() != anchored) rect->SetAnchoredPosition(anchored);
+  if (rect->GetAnchoredPosition() != anchored) {
+    if (shared && parentContent != nullptr) {
+      if (!*parentContent) *parentContent = parent->GetContentRect();
+      rect->SetAnchoredPosition(anchored, *parent, **parentContent);
+    } else {
+      rect->SetAnchoredPosition(anchored);
+    }
+  }
   if (keyed) placed_ = Placed{*key, world, tank_position_offset_, rect->GetAnchoredPosition()};
 }
 
@@ -433,6 +440,7 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
   // are looked up once.
   std::optional<engine::UiSpace::RectangleSpace> space;
   engine::UiSpace::MappingKey key;
+  std::optional<engine::Rect> content;  // the layer's content rectangle, once one overlay moves
   for (std::size_t i = overlays_.size(); i-- > 0;) {
     const std::shared_ptr<HpInfoOverlay>& overlay = overlays_[i];
     if (overlay->IsMarkedForDestroy()) {
@@ -445,7 +453,7 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
           space = engine::UiSpace::SpaceOf(*parent);
           key = engine::UiSpace::KeyOf(*space, cameras_.LevelMainCamera, cameras_.UiCamera);
         }
-      overlay->UpdatePosition(space ? &*space : nullptr, &key);
+      overlay->UpdatePosition(space ? &*space : nullptr, &key, &content);
     }
   }
 }

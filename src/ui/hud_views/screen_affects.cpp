@@ -92,15 +92,6 @@ ScreenAnchorAffect* ScreenAffectsController::FirstEntryOf(settings::AffectType t
   return nullptr;
 }
 
-void ScreenAffectsController::SpawnOrStop(settings::AffectType type, bool spawn) {
-  ScreenAnchorAffect* entry = FirstEntryOf(type);
-  if (entry == nullptr) return;
-  if (spawn)
-    entry->Spawn();
-  else
-    entry->Stop();
-}
-
 void ScreenAffectsController::Refresh() {
   if (team_manager_ == nullptr || !team_manager_->IsInitialized()) return;
   vehicles::VehicleEntity* acting = team_manager_->ActingVehicleEntity();
@@ -111,20 +102,35 @@ void ScreenAffectsController::Refresh() {
       if (ScreenAnchorAffect* entry = handle.Get()) entry->Stop();
     return;
   }
-  for (const auto& handle : affects_) {
-    const ScreenAnchorAffect* entry = handle.Get();
+  // The acting side's live affectables once for all entries: their answers stay the same while
+  // entries spawn and stop, which touch no vehicle. The list is kept to spare an allocation.
+  acting_affects_.clear();
+  for (const auto& entity : team_manager_->ActingVehicleEntities()) {
+    vehicles::VehicleController* vehicle = entity ? entity->Controller() : nullptr;
+    if (vehicle == nullptr || !vehicle->IsAlive()) continue;
+    if (const auto* affects = vehicle->AffectableComponent()) acting_affects_.push_back(affects);
+  }
+  auto affectedBy = [&](settings::AffectType type) {
+    for (const auto* affects : acting_affects_)
+      if (affects->IsAffectingByType(type)) return true;
+    return false;
+  };
+  for (std::size_t i = 0, n = affects_.size(); i < n; ++i) {
+    ScreenAnchorAffect* entry = affects_[i].Get();
     if (entry == nullptr) continue;
     const settings::AffectType type = entry->Type();
-    bool affected = false;
-    for (const auto& entity : team_manager_->ActingVehicleEntities()) {
-      vehicles::VehicleController* vehicle = entity ? entity->Controller() : nullptr;
-      if (vehicle == nullptr || !vehicle->IsAlive()) continue;
-      if (auto* affects = vehicle->AffectableComponent(); affects != nullptr && affects->IsAffectingByType(type)) {
-        affected = true;
+    if (type == settings::AffectType::None) throw InGameScreenException("Given affect type is None");
+    // Spawning and stopping go to the first entry of the type.
+    ScreenAnchorAffect* target = entry;
+    for (std::size_t j = 0; j < i; ++j)
+      if (ScreenAnchorAffect* earlier = affects_[j].Get(); earlier != nullptr && earlier->Type() == type) {
+        target = earlier;
         break;
       }
-    }
-    SpawnOrStop(type, affected);
+    if (affectedBy(type))
+      target->Spawn();
+    else
+      target->Stop();
   }
 }
 

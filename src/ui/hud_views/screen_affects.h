@@ -24,6 +24,9 @@ class IExternalAffectEvents;
 namespace quillmoor::teams {
 class TeamManager;
 }
+namespace quillmoor::vehicles {
+class AffectController;
+}
 namespace quillmoor::foundation {
 class IParticleSystemsManager;
 class ParticleSystemWrapper;
@@ -83,9 +86,9 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
  private:
   // The first live entry of `type`; throws for None as EntryOf does.
   ScreenAnchorAffect* FirstEntryOf(settings::AffectType type) const;
-  void SpawnOrStop(settings::AffectType type, bool spawn);
 
   std::vector<engine::Handle<ScreenAnchorAffect>> affects_;
+  std::vector<const vehicles::AffectController*> acting_affects_;  // Refresh's, kept for its capacity
   weapons::IExternalAffectEvents* affect_events_ = nullptr;
   const teams::TeamManager* team_manager_ = nullptr;
   int processed_token_ = 0;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "render_fixture.h"
 
 namespace quillmoor::engine::testing {
@@ -228,6 +233,109 @@ TEST_F(ParticleTest, SameSeedAndStepsGiveTheSameParticles) {
     EXPECT_EQ(a->GetParticles()[i].startSize, b->GetParticles()[i].startSize);
   }
   EXPECT_NE(a->GetParticles()[0].velocity, a->GetParticles()[1].velocity);  // the values do vary
+}
+
+// A fixed seed draws what the standard float distribution draws from the same generator, in the
+// emitter's order (speed, size, lifetime, rotation, then a raw word for the particle's seed): the
+// game's effects finish at times these draws decide.
+TEST_F(ParticleTest, FixedSeedDrawsTheStandardDistributionsValues) {
+  auto system = MakeSystem("Draws");
+  system->GetMain().startSpeed = MinMax(1.0f, 3.0f);
+  system->GetMain().startSize = MinMax(0.1f, 0.4f);
+  system->GetMain().startLifetime = MinMax(50.0f, 90.0f);
+  system->GetMain().startRotation = MinMax(-180.0f, 180.0f);
+  system->Emit(40);
+  ASSERT_EQ(system->GetParticleCount(), 40);
+  std::mt19937 reference(7u);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    const Particle& particle = system->GetParticles()[i];
+    const float speed = MinMax(1.0f, 3.0f).Evaluate(unit(reference));
+    EXPECT_EQ(particle.velocity, Vector3(0, speed, 0));
+    EXPECT_EQ(particle.startSize, MinMax(0.1f, 0.4f).Evaluate(unit(reference)));
+    EXPECT_EQ(particle.startLifetime, MinMax(50.0f, 90.0f).Evaluate(unit(reference)));
+    EXPECT_EQ(particle.rotation, MinMax(-180.0f, 180.0f).Evaluate(unit(reference)));
+    EXPECT_EQ(particle.randomSeed, static_cast<std::uint32_t>(reference()));
+  }
+}
+
+// A step adds the fall to the velocity and the velocity's step to the position, component by
+// component, as the plain float arithmetic does; the fields beside them (rotation, a negative zero
+// included) are left as they were.
+TEST_F(ParticleTest, AStepMovesEachParticleAsThePlainArithmeticDoes) {
+  auto system = MakeSystem("Step");
+  system->Stop();
+  system->GetMain().gravityModifier = 0.7f;
+  system->GetMain().simulationSpace = ParticleSimulationSpace::World;
+  EmitParams params;
+  params.position = Vector3(3.1f, 4.2f, -1.3f);
+  params.velocity = Vector3(1.5f, -2.25f, 0.75f);
+  params.rotation = -0.0f;
+  params.angularVelocity = -0.0f;  // -0 + -0 stays -0: a rotation turned into +0 would show
+  system->Emit(params, 1);
+  params.position = Vector3(-1000.5f, 0.125f, 7.0f);
+  params.velocity = Vector3(-0.0f, 33.3f, -4.0f);
+  params.rotation = 12.5f;
+  params.angularVelocity = -90.0f;
+  system->Emit(params, 1);
+  std::vector<Particle> expected(system->GetParticles().begin(), system->GetParticles().end());
+  const float dt = static_cast<float>(kStep);
+  const Vector3 fall = Vector3(0, -9.81f * 0.7f, 0) * dt;
+  for (int step = 0; step < 20; ++step) {
+    for (Particle& p : expected) {
+      p.age += dt;
+      p.velocity += fall;
+      p.position += p.velocity * dt;
+      p.rotation += p.angularVelocity * dt;
+    }
+  }
+  Frames(20);
+  ASSERT_EQ(system->GetParticleCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Particle& got = system->GetParticles()[i];
+    const Particle& want = expected[static_cast<std::size_t>(i)];
+    EXPECT_EQ(std::memcmp(&got.position, &want.position, sizeof(Vector3)), 0) << got.position.x << " " << got.position.y;
+    EXPECT_EQ(std::memcmp(&got.velocity, &want.velocity, sizeof(Vector3)), 0) << got.velocity.y;
+    EXPECT_EQ(std::memcmp(&got.rotation, &want.rotation, sizeof(float)), 0) << got.rotation;
+    EXPECT_EQ(got.age, want.age);
+  }
+  EXPECT_TRUE(std::signbit(system->GetParticles()[0].rotation));
+}
+
+// Particles that die leave the others in their order, each moved by its own velocity; a run of
+// deaths, one at the front and one at the back all close up.
+TEST_F(ParticleTest, DeathsLeaveTheSurvivorsInOrderAndMoving) {
+  struct Case {
+    const char* name;
+    std::vector<float> lifetimes;
+  };
+  for (const Case& c : {Case{"every other", {1, 0.1f, 1, 0.1f, 1}}, Case{"front and back", {0.1f, 1, 1, 1, 0.1f}},
+                        Case{"a run", {1, 0.1f, 0.1f, 0.1f, 1}}, Case{"none", {1, 1, 1}}, Case{"all", {0.1f, 0.1f}}}) {
+    SCOPED_TRACE(c.name);
+    auto system = MakeSystem(c.name);
+    system->Stop();
+    for (std::size_t i = 0; i < c.lifetimes.size(); ++i) {
+      EmitParams params;
+      params.position = Vector3(static_cast<float>(i), 0, 0);
+      params.velocity = Vector3(0, static_cast<float>(i + 1), 0);
+      params.startLifetime = c.lifetimes[i];
+      system->Emit(params, 1);
+    }
+    Frames(10);  // 0.2 s: the short lives are over
+    std::vector<float> xs;
+    for (const Particle& particle : system->GetParticles()) {
+      xs.push_back(particle.position.x);
+      EXPECT_NEAR(particle.position.y, 0.2f * (particle.position.x + 1), 1e-5f);
+      EXPECT_NEAR(particle.age, 0.2f, 1e-5f);
+    }
+    std::vector<float> expected;
+    for (std::size_t i = 0; i < c.lifetimes.size(); ++i)
+      if (c.lifetimes[i] > 0.5f) expected.push_back(static_cast<float>(i));
+    EXPECT_EQ(xs, expected);
+    DestroyImmediate(system->GetGameObject());
+  }
 }
 
 TEST_F(ParticleTest, GravityModifierPullsDownInWorldSpace) {

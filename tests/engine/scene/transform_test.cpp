@@ -75,6 +75,26 @@ TEST_F(SceneTransformTest, RotationsAreNormalized) {
   EXPECT_NEAR(Child().GetRotation(), 30, 1e-4);
 }
 
+// Local and world rotations land in [0, 360) exactly as the remainder of a division by 360 puts
+// them, at the edges too: a value inside stays bit for bit, one that rounds up to 360 reads 0.
+TEST_F(SceneTransformTest, RotationsAtTheEdgesOfTheCircle) {
+  struct Case {
+    float parent, child, local, world;
+  };
+  const float belowFull = std::nextafter(360.0f, 0.0f);
+  for (const Case c : {Case{0, 0, 0, 0}, Case{0, -0.0f, -0.0f, 0}, Case{0, belowFull, belowFull, belowFull},
+                       Case{0, 360, 0, 0}, Case{0, -360, 0, 0}, Case{0, -1e-6f, 0, 0}, Case{0, 1e-7f, 1e-7f, 1e-7f},
+                       Case{300, 100, 100, 40}, Case{belowFull, belowFull, belowFull, 360.0f - 0x1p-14f},
+                       Case{180, 179.5f, 179.5f, 359.5f}, Case{90, 270, 270, 0}, Case{0, 1e9f, 280, 280},
+                       Case{0, -1e9f, 80, 80}}) {
+    SCOPED_TRACE(::testing::Message() << c.parent << " + " << c.child);
+    Parent().SetLocalRotation(c.parent);
+    Child().SetLocalRotation(c.child);
+    EXPECT_EQ(Child().GetLocalRotation(), c.local);
+    EXPECT_EQ(Child().GetRotation(), c.world);
+  }
+}
+
 TEST_F(SceneTransformTest, LossyScaleUnderARotatedNonUniformParent) {
   Parent().SetLocalScale({2, 1, 4});
   Child().SetLocalRotation(-90);

@@ -99,6 +99,39 @@ TEST_F(LayoutTest, OnePassLayoutMatchesEachElementsOwnPlacementThroughNestedCanv
   }
 }
 
+// Placing with the parent's content rectangle in hand puts the element and its subtree where the
+// plain setter does, bit for bit, through a canvas that insets them; a rectangle offered for
+// another parent than the element's own is not trusted.
+TEST_F(LayoutTest, AnchoredPositionWithTheParentsContentMatchesThePlainSetter) {
+  Canvas::SetSimulatedSafeArea(Rect{40, 100, 1000, 1720});
+  auto root = MakeCanvas("Canvas", 0);
+  root->GetComponent<Canvas>()->SetApplySafeArea(true);
+  auto parent = MakeRect(*root, "Parent", {0.1f, 0}, {0.9f, 1}, {0.5f, 0.5f}, {7, -3}, {-30, -50});
+  auto stranger = MakeRect(*root, "Stranger", {0, 0}, {0.3f, 0.2f}, {0, 0}, {0, 0}, {5, 5});
+  const auto element = [&](const std::string& name) {
+    auto rect = MakeRect(parent->GetGameObject(), name, {0.2f, 0.1f}, {0.6f, 0.9f}, {0.3f, 0.7f}, {}, {11, 13});
+    auto leaf = MakeRect(rect->GetGameObject(), name + "Leaf", {1, 1}, {1, 1}, {0, 0}, {-4, 6}, {8, 8});
+    return std::pair{rect, leaf};
+  };
+  const auto [plain, plainLeaf] = element("Plain");
+  const auto [held, heldLeaf] = element("Held");
+  Canvas::ForceUpdateCanvases();
+  const auto expectSame = [&] {
+    EXPECT_EQ(held->GetTransform().GetLocalPosition(), plain->GetTransform().GetLocalPosition());
+    EXPECT_EQ(heldLeaf->GetTransform().GetLocalPosition(), plainLeaf->GetTransform().GetLocalPosition());
+    EXPECT_EQ(held->GetAnchoredPosition(), plain->GetAnchoredPosition());
+  };
+  for (const Vector2 value : {Vector2{3.25f, -7.5f}, Vector2{-120.1f, 44.4f}, Vector2{0.1f, 1e-3f}}) {
+    plain->SetAnchoredPosition(value);
+    held->SetAnchoredPosition(value, *parent, parent->GetContentRect());
+    expectSame();
+  }
+  plain->SetAnchoredPosition({5, 5});
+  held->SetAnchoredPosition({5, 5}, *stranger, stranger->GetContentRect());
+  expectSame();
+  ExpectVec(held->GetTransform().GetLocalPosition().XY(), held->GetLocalPivotPosition());
+}
+
 // A canvas update places again only what changed since the last one; whatever changed, every
 // element ends where its own parent chain puts it.
 TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {

@@ -104,6 +104,31 @@ TEST_F(ScreenAffectsTest, AnEffectTheManagerTookBackIsMadeAgainNotTouched) {
   EXPECT_EQ(particles_->spawned, 2);
 }
 
+// Each effect asks every living tank of the acting side, whichever tank the hub reported: two
+// zones held by the second tank both show, one held by the other side does not.
+TEST_F(ScreenAffectsTest, EveryEffectAsksEveryLivingTankOfTheActingSide) {
+  const auto& side = manager_.ActingVehicleEntities();
+  ASSERT_EQ(side.size(), 2u);
+  vehicles::VehicleController& first = *side[0]->Controller();
+  vehicles::VehicleController& second = *side[1]->Controller();
+  Affects(first);
+  InZone(second, settings::AffectType::FireZone, true);
+  InZone(second, settings::AffectType::ColdZone, true);
+  manager_.SwitchActingTeam();
+  InZone(Acting(), settings::AffectType::RadiationZone, true);
+  manager_.SwitchActingTeam();
+  Processed(first);
+  EXPECT_TRUE(controller_->EntryOf(settings::AffectType::FireZone)->IsPlaying());
+  EXPECT_TRUE(controller_->EntryOf(settings::AffectType::ColdZone)->IsPlaying());
+  EXPECT_FALSE(controller_->EntryOf(settings::AffectType::RadiationZone)->IsPlaying());
+  InZone(second, settings::AffectType::FireZone, false);
+  InZone(first, settings::AffectType::RadiationZone, true);
+  Processed(second);
+  EXPECT_FALSE(controller_->EntryOf(settings::AffectType::FireZone)->IsPlaying());
+  EXPECT_TRUE(controller_->EntryOf(settings::AffectType::ColdZone)->IsPlaying());
+  EXPECT_TRUE(controller_->EntryOf(settings::AffectType::RadiationZone)->IsPlaying());
+}
+
 TEST_F(ScreenAffectsTest, AComputerTurnStopsEveryEffectAndADeadTankKeepsNoneOn) {
   vehicles::VehicleController& player = Acting();
   InZone(player, settings::AffectType::RadiationZone, true);
