@@ -1218,7 +1218,7 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
       if (++looked > kFewFixtures) return false;
       const b2Body* body = fixture->GetBody();
       if (!body->IsEnabled()) continue;  // out of the tree
-      if (fixture->GetShape()->GetChildCount() != 1) return false;
+      if (fixture->GetType() == b2Shape::e_chain) return false;  // the one shape of several children
       // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
       const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
       if (!b2TestOverlap(broadPhase.GetFatAABB(proxy.proxyId), box)) continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/physics/detail/physics_internal.h"
 #include "physics_fixture.h"
@@ -567,6 +568,10 @@ TEST_F(PhysicsTest, CollidersThatOnlyMoveKeepTheirFixturesAndRealShapeChangesReb
       {"the shell grows", [&] { shell->GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f}); }, false, true, true},
       {"the rider slides on its carrier", [&] { rider->GetTransform().SetLocalPosition({0.5f, 2.0f, 0.0f}); }, true,
        true, false},
+      {"the turret stretches", [&] { turret->GetTransform().SetLocalScale({1.5f, 1.0f, 1.0f}); }, true, false, true},
+      {"the turret deepens", [&] { turret->GetTransform().SetLocalScale({1.5f, 1.0f, 3.0f}); }, true, true, true},
+      {"the turret moves after", [&] { turret->GetTransform().SetPosition({-801.0f, 300.5f, 0.0f}); }, true, true,
+       true},
   };
   for (int round = 0; round < 3; ++round) {
     for (const Change& c : changes) {
@@ -596,6 +601,20 @@ TEST_F(PhysicsTest, CollidersThatOnlyMoveKeepTheirFixturesAndRealShapeChangesReb
   const Vector2 along = turret->GetTransform().GetRight().XY();
   EXPECT_THAT(at(barrelCentre() + along * 0.7f), ElementsAre("Barrel"));
   EXPECT_THAT(at(shell->GetTransform().GetPosition().XY() + Vector2{0.0f, 0.38f}), ElementsAre("Shell"));
+
+  // At the end of a long chain, a collider keeps its fixtures when the root moves and not when it grows.
+  auto root = GameObject::Create("Link0");
+  std::shared_ptr<GameObject> link = root;
+  for (int i = 1; i < 6; ++i) link = GameObject::Create("Link" + std::to_string(i), &link->GetTransform());
+  auto deep = link->AddComponent<BoxCollider2D>();
+  PhysicsWorld::SyncTransforms();
+  mark(*deep);
+  root->GetTransform().SetPosition({5.0f, 5.0f, 0.0f});
+  EXPECT_THAT(at({5.3f, 5.3f}), ElementsAre("Link5"));
+  EXPECT_TRUE(kept(*deep));
+  root->GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+  EXPECT_THAT(at({5.9f, 5.9f}), ElementsAre("Link5"));
+  EXPECT_FALSE(kept(*deep));
 }
 
 TEST_F(PhysicsTest, EdgeChainHasNoInside) {
