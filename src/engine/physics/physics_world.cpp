@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "engine/physics/detail/convex_shape.h"
 #include "engine/physics/detail/physics_internal.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/layer_changes.h"
 #include "engine/scene/transform.h"
 
 namespace quillmoor::engine {
@@ -84,6 +86,11 @@ struct WorldState {
   };
   std::vector<Synced> collider_stamps;
   std::vector<Synced> body_stamps;
+  // The colliders by layer, for layer-limited queries: sorted again after a collider joins or
+  // leaves, or any object's layer changes (LayerChanges() moves on).
+  std::vector<Collider2D*> on_layer[PhysicsWorld::kLayerCount];
+  bool layers_sorted = false;
+  std::uint64_t sorted_at = 0;
   // Transform::LastStamp() at the last full sync; 0 forces the next one to look at everything.
   std::uint64_t synced_stamp = 0;
   std::uint32_t matrix[PhysicsWorld::kLayerCount];
@@ -801,6 +808,7 @@ void Access::AddCollider(Collider2D& collider) {
   Internals::SetInWorld(collider, true);
   state.colliders.push_back(&collider);
   state.collider_stamps.push_back({&collider.GetTransform(), 0});
+  state.layers_sorted = false;
   state.synced_stamp = 0;
   Internals::Attach(collider, nullptr);
 }
@@ -810,6 +818,7 @@ void Access::RemoveCollider(Collider2D& collider) {
   auto found = std::find(state.colliders.begin(), state.colliders.end(), &collider);
   if (found == state.colliders.end()) return;
   state.collider_stamps.erase(state.collider_stamps.begin() + (found - state.colliders.begin()));
+  state.layers_sorted = false;
   state.colliders.erase(found);
   Internals::Detach(collider);
   Internals::SetInWorld(collider, false);
@@ -1203,31 +1212,39 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
   if (!filter.useLayerMask) return false;
   auto& state = State();
   const b2BroadPhase& broadPhase = state.world->GetContactManager().m_broadPhase;
+  if (!state.layers_sorted || state.sorted_at != LayerChanges()) {
+    for (auto& list : state.on_layer) list.clear();
+    for (Collider2D* collider : state.colliders) {
+      const int layer = collider->GetLayer();
+      if (layer >= 0 && layer < PhysicsWorld::kLayerCount) state.on_layer[layer].push_back(collider);
+    }
+    state.layers_sorted = true;
+    state.sorted_at = LayerChanges();
+  }
   Collider2D* found = nullptr;
   int looked = 0;
-  for (Collider2D* collider : state.colliders) {
-    const GameObject* object = collider->TryGetGameObject();
-    const int layer = object != nullptr ? object->GetLayer() : 0;
-    if (layer < 0 || layer >= PhysicsWorld::kLayerCount || (filter.layerMask >> layer & 1u) == 0) continue;
-    if (collider == skip) continue;
-    if (skip != nullptr && skip->GetAttachedRigidbody() != nullptr &&
-        collider->GetAttachedRigidbody() == skip->GetAttachedRigidbody())
-      continue;
-    bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
-    for (const b2Fixture* fixture : Access::FixturesOf(*collider)) {
-      if (++looked > kFewFixtures) return false;
-      const b2Body* body = fixture->GetBody();
-      if (!body->IsEnabled()) continue;  // out of the tree
-      if (fixture->GetType() == b2Shape::e_chain) return false;  // the one shape of several children
-      // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
-      const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
-      if (!b2TestOverlap(broadPhase.GetFatAABB(proxy.proxyId), box)) continue;
-      if (!accepted && !filter.Accepts(*collider)) break;
-      accepted = true;
-      if (!b2TestOverlap(&shape, 0, fixture->GetShape(), 0, transform, body->GetTransform())) continue;
-      if (found != nullptr) return false;
-      found = collider;
-      break;
+  for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1) {
+    for (Collider2D* collider : state.on_layer[std::countr_zero(layers)]) {
+      if (collider == skip) continue;
+      if (skip != nullptr && skip->GetAttachedRigidbody() != nullptr &&
+          collider->GetAttachedRigidbody() == skip->GetAttachedRigidbody())
+        continue;
+      bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
+      for (const b2Fixture* fixture : Access::FixturesOf(*collider)) {
+        if (++looked > kFewFixtures) return false;
+        const b2Body* body = fixture->GetBody();
+        if (!body->IsEnabled()) continue;  // out of the tree
+        if (fixture->GetType() == b2Shape::e_chain) return false;  // the one shape of several children
+        // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
+        const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
+        if (!b2TestOverlap(broadPhase.GetFatAABB(proxy.proxyId), box)) continue;
+        if (!accepted && !filter.Accepts(*collider)) break;
+        accepted = true;
+        if (!b2TestOverlap(&shape, 0, fixture->GetShape(), 0, transform, body->GetTransform())) continue;
+        if (found != nullptr) return false;
+        found = collider;
+        break;
+      }
     }
   }
   if (found != nullptr) results.push_back(found);
@@ -1344,6 +1361,7 @@ void PhysicsWorld::Reset() {
   state.colliders.clear();
   state.bodies.clear();
   state.collider_stamps.clear();
+  state.layers_sorted = false;
   state.body_stamps.clear();
   state.synced_stamp = 0;
   state.ResetWorld();

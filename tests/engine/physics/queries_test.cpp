@@ -265,12 +265,23 @@ TEST_F(PhysicsTest, LayerLimitedOverlapsFindTheUnlimitedResultsOnTheirLayersInTh
     GameObject::Find("Ball")->SetLayer(10);
     everyQuery();
   }
+  {
+    SCOPED_TRACE("one collider joined and one left");
+    gone->SetEnabled(true);
+    GameObject::Find("Aside")->GetComponent<Collider2D>()->SetEnabled(false);
+    everyQuery();
+  }
   // Spot checks that the table above asks what it means to.
   hull->GetTransform().SetPosition({-4, 2, 0});
   std::vector<Collider2D*> found;
   EXPECT_THAT((PhysicsWorld::OverlapBox({1.3f, 2.2f}, {0.8f, 0.5f}, 0, ContactFilter2D::Layers(1u << 10), found),
                Names(found)),
               UnorderedElementsAre("Crate", "Ball"));
+  EXPECT_THAT((PhysicsWorld::OverlapBox({1.3f, 2.2f}, {0.8f, 0.5f}, 0, ContactFilter2D::Layers(1u << 9), found),
+               Names(found)),
+              ElementsAre("Gone"));
+  EXPECT_THAT((PhysicsWorld::OverlapCircle({4, 2}, 0.3f, ContactFilter2D::Layers(1u << 10), found), Names(found)),
+              IsEmpty());
   EXPECT_THAT((PhysicsWorld::OverlapBox({-2.2f, 1.8f}, {0.8f, 0.5f}, 0, ContactFilter2D::Layers(1u << 9), found),
                Names(found)),
               UnorderedElementsAre("Sensor", "Deep"));
