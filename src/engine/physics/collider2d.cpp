@@ -90,12 +90,16 @@ void BoxCollider2D::Describe(ComponentType<BoxCollider2D>& type) {
 void PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
   const bool inPlace = height_field_ && IsInWorld() && points.size() == points_.size();
   std::size_t first = points.size(), last = 0;
-  if (inPlace)
-    for (std::size_t i = 0; i < points.size(); ++i)
-      if (points[i] != points_[i]) {
-        first = std::min(first, i);
-        last = i;
-      }
+  if (inPlace) {
+    // The first and the last point that moved, read from either end: a smoothing pass moves a few.
+    std::size_t at = 0;
+    while (at < points.size() && points[at] == points_[at]) ++at;
+    if (at < points.size()) {
+      first = at;
+      last = points.size() - 1;
+      while (points[last] == points_[last]) --last;
+    }
+  }
   points_.assign(points.begin(), points.end());
   if (inPlace)
     Access::RebuildColliderPoints(*this, first, last);
@@ -137,8 +141,11 @@ void PolygonCollider2D::BuildShapes(physics_detail::ShapeList& shapes) const {
 bool PolygonCollider2D::BuildShapesAround(physics_detail::ShapeList& shapes, std::size_t first, std::size_t last,
                                           float& fromX, float& toX) const {
   if (!height_field_ || built_offset_ != offset_) return false;
-  return DecomposeHeightFieldAround(Outline(points_, offset_), first, last, shapes.polygon_points, shapes.polygon_ends,
-                                    fromX, toX, b2_maxPolygonVertices);
+  // The shapes were made from a height field at this offset, and only [first, last] moved since.
+  return DecomposeMovedHeightFieldAround(points_, offset_, first, last, shapes.polygon_points, shapes.polygon_ends,
+                                         fromX, toX, b2_maxPolygonVertices) ||
+         DecomposeHeightFieldAround(Outline(points_, offset_), first, last, shapes.polygon_points,
+                                    shapes.polygon_ends, fromX, toX, b2_maxPolygonVertices);
 }
 void PolygonCollider2D::Describe(ComponentType<PolygonCollider2D>& type) {
   DescribeCommon(type);

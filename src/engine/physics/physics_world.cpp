@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "engine/physics/detail/convex_shape.h"
 #include "engine/physics/detail/physics_internal.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/layer_changes.h"
 #include "engine/scene/transform.h"
 
 namespace quillmoor::engine {
@@ -84,6 +86,11 @@ struct WorldState {
   };
   std::vector<Synced> collider_stamps;
   std::vector<Synced> body_stamps;
+  // The colliders by layer, for layer-limited queries: sorted again after a collider joins or
+  // leaves, or any object's layer changes (LayerChanges() moves on).
+  std::vector<Collider2D*> on_layer[PhysicsWorld::kLayerCount];
+  bool layers_sorted = false;
+  std::uint64_t sorted_at = 0;
   // Transform::LastStamp() at the last full sync; 0 forces the next one to look at everything.
   std::uint64_t synced_stamp = 0;
   std::uint32_t matrix[PhysicsWorld::kLayerCount];
@@ -116,10 +123,16 @@ struct WorldState {
   }
 };
 
-WorldState& State() {
+WorldState* g_state = nullptr;
+
+[[gnu::noinline]] WorldState& MakeState() {
   static WorldState state;
+  g_state = &state;
   return state;
 }
+
+// Read on every query, sync and rebuild: a pointer test, the set-up out of line.
+inline WorldState& State() { return g_state != nullptr ? *g_state : MakeState(); }
 
 int LayerOf(const Collider2D& collider) {
   const int layer = collider.GetLayer();
@@ -520,6 +533,22 @@ struct Internals {
     }
   }
 
+  // b2PolygonShape::ComputeAABB's sums in its order, without the call through the shape's table.
+  static b2AABB PolygonBox(const b2PolygonShape& shape, const b2Transform& transform) {
+    b2Vec2 lower = b2Mul(transform, shape.m_vertices[0]);
+    b2Vec2 upper = lower;
+    for (int i = 1; i < shape.m_count; ++i) {
+      const b2Vec2 v = b2Mul(transform, shape.m_vertices[i]);
+      lower = b2Min(lower, v);
+      upper = b2Max(upper, v);
+    }
+    const b2Vec2 r(shape.m_radius, shape.m_radius);
+    b2AABB box;
+    box.lowerBound = lower - r;
+    box.upperBound = upper + r;
+    return box;
+  }
+
   // Gives a static polygon fixture a new shape that lies inside its broad-phase leaf (a crater's
   // columns shrink inside theirs), so there is no new leaf and no pair search for it; bodies
   // resting on it wake as they would if it were destroyed. A shape that outgrows the leaf, or a
@@ -531,8 +560,7 @@ struct Internals {
     if (body->GetType() != b2_staticBody || !body->IsEnabled()) return Reshaped::Ahead;
     // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
     auto& proxy = *reinterpret_cast<b2FixtureProxy*>(const_cast<b2AABB*>(&fixture.GetAABB(0)));
-    b2AABB box;
-    shape.ComputeAABB(&box, body->GetTransform(), 0);
+    const b2AABB box = PolygonBox(shape, body->GetTransform());
     const b2AABB& leaf = State().world->GetContactManager().m_broadPhase.GetFatAABB(proxy.proxyId);
     if (!leaf.Contains(box)) return leaf.upperBound.x <= box.lowerBound.x ? Reshaped::Behind : Reshaped::Ahead;
     proxy.aabb = box;
@@ -572,6 +600,17 @@ struct Internals {
       if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
   }
 
+  // Elements [from, to) of `list` replaced by `with`.
+  template <class T>
+  static void Splice(std::vector<T>& list, std::size_t from, std::size_t to, const std::vector<T>& with) {
+    const std::size_t common = std::min(to - from, with.size());
+    std::copy(with.begin(), with.begin() + common, list.begin() + from);
+    if (common < with.size())
+      list.insert(list.begin() + (from + common), with.begin() + common, with.end());
+    else
+      list.erase(list.begin() + (from + common), list.begin() + to);
+  }
+
   // A collider's fixtures with the points their polygons were made from.
   struct FixtureList {
     std::vector<Fixture*> fixtures;
@@ -590,8 +629,9 @@ struct Internals {
     if (collider.body_ == nullptr) return false;
     const Mapping mapping = MappingOf(collider);
     if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
-    for (const b2Fixture* fixture : ToB2(collider.fixtures_))
-      if (!FitsAsPolygon(fixture, collider)) return false;
+    // A polygon collider makes polygons only, all with the fields of their collider (the setters
+    // change every fixture, a direct field change needs a rebuild): one stands for all.
+    if (!collider.fixtures_.empty() && !FitsAsPolygon(ToB2(collider.fixtures_.front()), collider)) return false;
     if (first > last) return true;
     Scratch<ShapeList> shapesScratch;
     ShapeList& shapes = shapesScratch.Get();
@@ -615,22 +655,29 @@ struct Internals {
     previous.points.assign(collider.source_points_.begin() + pointsFrom, collider.source_points_.begin() + pointsTo);
     previous.ends.clear();
     for (std::size_t k = from; k < to; ++k) previous.ends.push_back(collider.source_ends_[k] - pointsFrom);
-    Scratch<FixtureList> tailScratch;
-    FixtureList& tail = tailScratch.Get();
-    tail.fixtures.assign(collider.fixtures_.begin() + to, collider.fixtures_.end());
-    tail.points.assign(collider.source_points_.begin() + pointsTo, collider.source_points_.end());
-    tail.ends.clear();
-    for (std::size_t k = to; k < count; ++k) tail.ends.push_back(collider.source_ends_[k] - pointsTo);
-    collider.fixtures_.resize(from);
-    collider.source_points_.resize(pointsFrom);
-    collider.source_ends_.resize(from);
-
+    // The new shapes are made on lists of their own and take the old ones' place after: the fixtures
+    // to the right stay where they are, not copied out and back.
+    Scratch<FixtureList> madeScratch;
+    FixtureList& made = madeScratch.Get();
+    made.fixtures.clear();
+    made.points.clear();
+    made.ends.clear();
+    collider.fixtures_.swap(made.fixtures);
+    collider.source_points_.swap(made.points);
+    collider.source_ends_.swap(made.ends);
     MakeFixtures(collider, shapes, mapping, &previous);
-
-    const std::size_t shift = collider.source_points_.size();
-    collider.fixtures_.insert(collider.fixtures_.end(), tail.fixtures.begin(), tail.fixtures.end());
-    collider.source_points_.insert(collider.source_points_.end(), tail.points.begin(), tail.points.end());
-    for (const std::size_t end : tail.ends) collider.source_ends_.push_back(end + shift);
+    collider.fixtures_.swap(made.fixtures);
+    collider.source_points_.swap(made.points);
+    collider.source_ends_.swap(made.ends);
+    Splice(collider.fixtures_, from, to, made.fixtures);
+    Splice(collider.source_points_, pointsFrom, pointsTo, made.points);
+    for (std::size_t& end : made.ends) end += pointsFrom;
+    Splice(collider.source_ends_, from, to, made.ends);
+    // The ends to the right move by the change in the number of points (modulo arithmetic either way).
+    const std::size_t shift = made.points.size() - (pointsTo - pointsFrom);
+    if (shift != 0)
+      for (std::size_t k = from + made.ends.size(); k < collider.source_ends_.size(); ++k)
+        collider.source_ends_[k] += shift;
     for (b2Fixture* fixture : previous.fixtures)
       if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
     return true;
@@ -761,6 +808,7 @@ void Access::AddCollider(Collider2D& collider) {
   Internals::SetInWorld(collider, true);
   state.colliders.push_back(&collider);
   state.collider_stamps.push_back({&collider.GetTransform(), 0});
+  state.layers_sorted = false;
   state.synced_stamp = 0;
   Internals::Attach(collider, nullptr);
 }
@@ -770,6 +818,7 @@ void Access::RemoveCollider(Collider2D& collider) {
   auto found = std::find(state.colliders.begin(), state.colliders.end(), &collider);
   if (found == state.colliders.end()) return;
   state.collider_stamps.erase(state.collider_stamps.begin() + (found - state.colliders.begin()));
+  state.layers_sorted = false;
   state.colliders.erase(found);
   Internals::Detach(collider);
   Internals::SetInWorld(collider, false);
@@ -975,15 +1024,18 @@ class FoundLists {
 template <class Visit>
 void QueryFixtures(const b2AABB& box, Visit&& visit) {
   FoundLists lists;
-  struct Callback final : b2QueryCallback {
-    explicit Callback(std::vector<b2Fixture*>& list) : found(list) {}
+  // The broad phase's tree walked straight, as b2World::QueryAABB walks it, without a virtual call
+  // per fixture.
+  const b2BroadPhase& broadPhase = State().world->GetContactManager().m_broadPhase;
+  struct Callback {
+    const b2BroadPhase& broadPhase;
     std::vector<b2Fixture*>& found;
-    bool ReportFixture(b2Fixture* fixture) override {
-      found.push_back(fixture);
+    bool QueryCallback(std::int32_t proxyId) {
+      found.push_back(static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture);
       return true;
     }
-  } callback(lists.Get());
-  State().world->QueryAABB(&callback, box);
+  } callback{broadPhase, lists.Get()};
+  broadPhase.Query(&callback, box);
   for (b2Fixture* fixture : callback.found) visit(fixture);
 }
 
@@ -1148,11 +1200,63 @@ int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direc
   return count;
 }
 
+// Fixtures an overlap query limited to some layers looks at one by one before it asks the tree.
+constexpr int kFewFixtures = 24;
+
+// The answer of an overlap query limited to some layers, from the colliders on those layers when they
+// have few fixtures: each fixture whose leaf in the tree touches the box is tested, as the tree's
+// query would. The world's order only matters between two results, so false (results left empty) when
+// two or more colliders overlap, or when there are many fixtures to look at: the tree answers then.
+bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b2AABB& box,
+                     const ContactFilter2D& filter, std::vector<Collider2D*>& results, const Collider2D* skip) {
+  if (!filter.useLayerMask) return false;
+  auto& state = State();
+  const b2BroadPhase& broadPhase = state.world->GetContactManager().m_broadPhase;
+  if (!state.layers_sorted || state.sorted_at != LayerChanges()) {
+    for (auto& list : state.on_layer) list.clear();
+    for (Collider2D* collider : state.colliders) {
+      const int layer = collider->GetLayer();
+      if (layer >= 0 && layer < PhysicsWorld::kLayerCount) state.on_layer[layer].push_back(collider);
+    }
+    state.layers_sorted = true;
+    state.sorted_at = LayerChanges();
+  }
+  Collider2D* found = nullptr;
+  int looked = 0;
+  for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1) {
+    for (Collider2D* collider : state.on_layer[std::countr_zero(layers)]) {
+      if (collider == skip) continue;
+      if (skip != nullptr && skip->GetAttachedRigidbody() != nullptr &&
+          collider->GetAttachedRigidbody() == skip->GetAttachedRigidbody())
+        continue;
+      bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
+      for (const b2Fixture* fixture : Access::FixturesOf(*collider)) {
+        if (++looked > kFewFixtures) return false;
+        const b2Body* body = fixture->GetBody();
+        if (!body->IsEnabled()) continue;  // out of the tree
+        if (fixture->GetType() == b2Shape::e_chain) return false;  // the one shape of several children
+        // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
+        const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
+        if (!b2TestOverlap(broadPhase.GetFatAABB(proxy.proxyId), box)) continue;
+        if (!accepted && !filter.Accepts(*collider)) break;
+        accepted = true;
+        if (!b2TestOverlap(&shape, 0, fixture->GetShape(), 0, transform, body->GetTransform())) continue;
+        if (found != nullptr) return false;
+        found = collider;
+        break;
+      }
+    }
+  }
+  if (found != nullptr) results.push_back(found);
+  return true;
+}
+
 int OverlapShape(const b2Shape& shape, const b2Transform& transform, const ContactFilter2D& filter,
                  std::vector<Collider2D*>& results, const Collider2D* skip = nullptr) {
   results.clear();
   b2AABB box;
   shape.ComputeAABB(&box, transform, 0);
+  if (OverlapOnLayers(shape, transform, box, filter, results, skip)) return static_cast<int>(results.size());
   QueryFixtures(box, [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
     // The results are the colliders seen: an overlap query finds a few.
@@ -1257,6 +1361,7 @@ void PhysicsWorld::Reset() {
   state.colliders.clear();
   state.bodies.clear();
   state.collider_stamps.clear();
+  state.layers_sorted = false;
   state.body_stamps.clear();
   state.synced_stamp = 0;
   state.ResetWorld();

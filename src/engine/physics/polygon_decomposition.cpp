@@ -148,14 +148,16 @@ std::vector<std::vector<Vector2>> DecomposePolygon(std::span<const Vector2> inpu
 
 namespace {
 
-// An outline read as a height field: its top samples from left to right.
+// An outline read as a height field: its top samples from left to right, each with `offset` added
+// (a collider's outline is its points plus its offset: added where a sample is read, not copied).
 struct HeightField {
   std::span<const Vector2> points;
   std::size_t tops = 0;
   bool rising = true;
   float bottom = 0.0f;
+  Vector2 offset;
 
-  Vector2 Top(std::size_t i) const { return rising ? points[i] : points[tops - 1 - i]; }
+  Vector2 Top(std::size_t i) const { return (rising ? points[i] : points[tops - 1 - i]) + offset; }
   std::size_t Columns() const { return tops - 1; }
 };
 
@@ -171,7 +173,32 @@ bool ReadHeightField(std::span<const Vector2> points, int maxVertices, HeightFie
     if (!(points[i].y > bottom)) return false;
     if (i > 0 && (rising ? !(points[i].x > points[i - 1].x) : !(points[i].x < points[i - 1].x))) return false;
   }
-  field = {points, tops, rising, bottom};
+  field = {points, tops, rising, bottom, {}};
+  return true;
+}
+
+// The same test of `points` plus `offset` for an outline that passed it before top samples [first,
+// last] moved: only the conditions those samples enter can fail now.
+bool ReadMovedHeightField(std::span<const Vector2> points, Vector2 offset, std::size_t first, std::size_t last,
+                          int maxVertices, HeightField& field) {
+  const std::size_t n = points.size();
+  if (n < 4 || maxVertices < 4) return false;
+  const std::size_t tops = n - 2;
+  // The first two samples set the direction, and the corners are read whole: those go the long way.
+  if (first < 2 || last >= tops) return false;
+  const auto at = [&](std::size_t i) { return points[i] + offset; };
+  const Vector2 bottomRight = at(n - 2), bottomLeft = at(n - 1);
+  const float bottom = bottomLeft.y;
+  if (bottomRight.y != bottom || bottomRight.x != at(tops - 1).x || bottomLeft.x != at(0).x) return false;
+  const bool rising = at(1).x > at(0).x;
+  Vector2 previous = at(first - 1);
+  for (std::size_t i = first; i <= last + 1 && i < tops; ++i) {
+    const Vector2 point = at(i);
+    if (i <= last && !(point.y > bottom)) return false;
+    if (rising ? !(point.x > previous.x) : !(point.x < previous.x)) return false;
+    previous = point;
+  }
+  field = {points, tops, rising, bottom, offset};
   return true;
 }
 
@@ -209,11 +236,10 @@ bool DecomposeHeightField(std::span<const Vector2> points, std::vector<Vector2>&
   return true;
 }
 
-bool DecomposeHeightFieldAround(std::span<const Vector2> points, std::size_t first, std::size_t last,
-                                std::vector<Vector2>& piecePoints, std::vector<std::size_t>& pieceEnds, float& fromX,
-                                float& toX, int maxVertices) {
-  HeightField field;
-  if (first > last || !ReadHeightField(points, maxVertices, field) || last >= field.tops) return false;
+namespace {
+
+void SplitAround(const HeightField& field, std::size_t first, std::size_t last, std::vector<Vector2>& polygonPoints,
+                 std::vector<std::size_t>& polygonEnds, float& fromX, float& toX, int maxVertices) {
   // The samples from left to right.
   const std::size_t low = field.rising ? first : field.tops - 1 - last;
   const std::size_t high = field.rising ? last : field.tops - 1 - first;
@@ -224,9 +250,28 @@ bool DecomposeHeightFieldAround(std::span<const Vector2> points, std::size_t fir
   const std::size_t highBlock = std::min(high / block, (columns - 1) / block);
   const std::size_t fromColumn = lowBlock * block;
   const std::size_t toColumn = std::min((highBlock + 1) * block, columns);
-  SplitColumns(field, fromColumn, toColumn, maxVertices, piecePoints, pieceEnds);
+  SplitColumns(field, fromColumn, toColumn, maxVertices, polygonPoints, polygonEnds);
   fromX = field.Top(fromColumn).x;
   toX = field.Top(toColumn).x;
+}
+
+}  // namespace
+
+bool DecomposeHeightFieldAround(std::span<const Vector2> points, std::size_t first, std::size_t last,
+                                std::vector<Vector2>& piecePoints, std::vector<std::size_t>& pieceEnds, float& fromX,
+                                float& toX, int maxVertices) {
+  HeightField field;
+  if (first > last || !ReadHeightField(points, maxVertices, field) || last >= field.tops) return false;
+  SplitAround(field, first, last, piecePoints, pieceEnds, fromX, toX, maxVertices);
+  return true;
+}
+
+bool DecomposeMovedHeightFieldAround(std::span<const Vector2> points, Vector2 offset, std::size_t first,
+                                     std::size_t last, std::vector<Vector2>& polygonPoints,
+                                     std::vector<std::size_t>& polygonEnds, float& fromX, float& toX, int maxVertices) {
+  HeightField field;
+  if (first > last || !ReadMovedHeightField(points, offset, first, last, maxVertices, field)) return false;
+  SplitAround(field, first, last, polygonPoints, polygonEnds, fromX, toX, maxVertices);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/layer_changes.h"
 #include "engine/scene/scene_internal.h"
 
 namespace quillmoor::engine {
@@ -53,9 +54,16 @@ void GameObject::SetActive(bool active) {
     SceneAccess::DeactivateTree(*this);
 }
 
+namespace {
+std::uint64_t g_layer_changes = 0;
+}  // namespace
+
+std::uint64_t LayerChanges() noexcept { return g_layer_changes; }
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("a layer is 0 to 31");
   layer_ = layer;
+  ++g_layer_changes;
 }
 
 GameObject* GameObject::GetParent() const noexcept {

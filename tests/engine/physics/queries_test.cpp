@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -174,6 +175,120 @@ TEST_F(PhysicsTest, OverlapQueriesFindTouchingShapesOnce) {
   EXPECT_EQ(ball->Overlap({}, found), 0);
   ball->GetTransform().SetPosition({3, 1.3f, 0});
   EXPECT_THAT((ball->Overlap({}, found), Names(found)), ElementsAre("Ground"));
+}
+
+// A query limited to some layers finds what the unlimited one finds on those layers, in its order:
+// a few colliders on the asked layers, many polygons on one (a ridge), triggers, depths, a body of two
+// colliders asking about itself, and a collider whose layer changes while it is in the world.
+TEST_F(PhysicsTest, LayerLimitedOverlapsFindTheUnlimitedResultsOnTheirLayersInTheirOrder) {
+  const auto onLayer = [](const std::shared_ptr<Collider2D>& collider, int layer) {
+    collider->GetGameObject().SetLayer(layer);
+    return collider;
+  };
+  std::vector<Vector2> ridge;
+  for (int i = 0; i <= 60; ++i) ridge.push_back({-6.0f + i * 0.2f, 1.0f + 0.4f * std::sin(i * 0.9f)});
+  ridge.push_back({6.0f, -1.0f});
+  ridge.push_back({-6.0f, -1.0f});
+  auto ground = Make<PolygonCollider2D>("Ridge", {0, 0});
+  ground->SetPoints(ridge);
+  ASSERT_GT(ground->GetShapeCount(), 24);
+  onLayer(ground, 3);
+  onLayer(Box("Ground", {0, -2}, {14, 2}), 0);
+  onLayer(Box("Crate", {1, 2}, {1, 1}), 9);
+  onLayer(Circle("Ball", {1.6f, 2.4f}, 0.4f), 9);
+  auto sensor = onLayer(Box("Sensor", {-2, 2}, {1.5f, 1.5f}), 9);
+  sensor->SetIsTrigger(true);
+  auto deep = onLayer(Box("Deep", {-2.5f, 1.5f}, {1, 1}), 9);
+  deep->GetTransform().SetPosition({-2.5f, 1.5f, 5.0f});
+  onLayer(Circle("Aside", {4, 2}, 0.5f), 10);
+  auto tank = GameObject::Create("Tank");
+  tank->GetTransform().SetPosition({-4, 2, 0});
+  tank->SetLayer(9);
+  tank->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  auto hull = tank->AddComponent<BoxCollider2D>();
+  hull->SetSize({1.5f, 0.6f});
+  auto turret = GameObject::Create("Turret");
+  turret->GetTransform().SetParent(&tank->GetTransform(), false);
+  turret->GetTransform().SetLocalPosition({0, 0.5f, 0});
+  turret->SetLayer(9);
+  turret->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+  auto gone = onLayer(Box("Gone", {1, 2}, {1, 1}), 9);
+  gone->SetEnabled(false);
+
+  const std::uint32_t masks[] = {1u << 9, 1u << 3, 1u << 10, (1u << 9) | (1u << 10), (1u << 3) | (1u << 9), 0u};
+  std::vector<Collider2D*> limited, unlimited;
+  const auto expectSame = [&](const std::function<int(const ContactFilter2D&, std::vector<Collider2D*>&)>& query,
+                              const ContactFilter2D& base) {
+    for (const std::uint32_t mask : masks) {
+      SCOPED_TRACE(::testing::Message() << "mask " << mask << ", triggers " << base.useTriggers << ", depth "
+                                        << base.useDepth);
+      ContactFilter2D filter = base;
+      filter.SetLayerMask(mask);
+      query(base, unlimited);
+      std::vector<std::string> expected;
+      for (Collider2D* collider : unlimited)
+        if ((mask >> collider->GetLayer() & 1u) != 0) expected.push_back(collider->GetGameObject().GetName());
+      EXPECT_EQ(query(filter, limited), static_cast<int>(expected.size()));
+      EXPECT_EQ(Names(limited), expected);
+    }
+  };
+  const auto everyQuery = [&] {
+    for (const bool triggers : {true, false}) {
+      for (const bool depth : {false, true}) {
+        ContactFilter2D base;
+        base.useTriggers = triggers;
+        if (depth) base.SetDepth(-1.0f, 1.0f);
+        for (float x = -5.0f; x <= 5.0f; x += 0.45f) {
+          for (const float y : {1.4f, 2.0f, 2.6f}) {
+            SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+            expectSame([&](const ContactFilter2D& f, std::vector<Collider2D*>& out) {
+              return PhysicsWorld::OverlapBox({x, y}, {0.8f, 0.5f}, 20.0f, f, out);
+            }, base);
+            expectSame([&](const ContactFilter2D& f, std::vector<Collider2D*>& out) {
+              return PhysicsWorld::OverlapCircle({x, y}, 0.7f, f, out);
+            }, base);
+          }
+        }
+        // The hull asks about itself: its own body's turret is not an answer.
+        for (const float x : {-4.0f, -3.2f, -2.6f}) {
+          hull->GetTransform().SetPosition({x, 2, 0});
+          expectSame([&](const ContactFilter2D& f, std::vector<Collider2D*>& out) { return hull->Overlap(f, out); },
+                     base);
+        }
+      }
+    }
+  };
+  everyQuery();
+  {
+    SCOPED_TRACE("the crate and the ball moved to layer 10");
+    GameObject::Find("Crate")->SetLayer(10);
+    GameObject::Find("Ball")->SetLayer(10);
+    everyQuery();
+  }
+  {
+    SCOPED_TRACE("one collider joined and one left");
+    gone->SetEnabled(true);
+    GameObject::Find("Aside")->GetComponent<Collider2D>()->SetEnabled(false);
+    everyQuery();
+  }
+  // Spot checks that the table above asks what it means to.
+  hull->GetTransform().SetPosition({-4, 2, 0});
+  std::vector<Collider2D*> found;
+  EXPECT_THAT((PhysicsWorld::OverlapBox({1.3f, 2.2f}, {0.8f, 0.5f}, 0, ContactFilter2D::Layers(1u << 10), found),
+               Names(found)),
+              UnorderedElementsAre("Crate", "Ball"));
+  EXPECT_THAT((PhysicsWorld::OverlapBox({1.3f, 2.2f}, {0.8f, 0.5f}, 0, ContactFilter2D::Layers(1u << 9), found),
+               Names(found)),
+              ElementsAre("Gone"));
+  EXPECT_THAT((PhysicsWorld::OverlapCircle({4, 2}, 0.3f, ContactFilter2D::Layers(1u << 10), found), Names(found)),
+              IsEmpty());
+  EXPECT_THAT((PhysicsWorld::OverlapBox({-2.2f, 1.8f}, {0.8f, 0.5f}, 0, ContactFilter2D::Layers(1u << 9), found),
+               Names(found)),
+              UnorderedElementsAre("Sensor", "Deep"));
+  EXPECT_THAT((PhysicsWorld::OverlapBox({-2.2f, 1.8f}, {0.8f, 0.5f}, 0, ContactFilter2D::Layers(1u << 9, false),
+                                        found),
+               Names(found)),
+              ElementsAre("Deep"));
 }
 
 TEST_F(PhysicsTest, ClosestPointAndBoundsFollowTheTransform) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/physics/detail/physics_internal.h"
 #include "physics_fixture.h"
@@ -199,6 +200,66 @@ TEST(PolygonDecompositionTest, ThePiecesAroundSomeSamplesAreTheWholeSplitsPieces
   EXPECT_FALSE(DecomposeHeightFieldAround(kU, 1, 2, points, ends, fromX, toX));
 }
 
+// Moved samples of an outline that was a height field: the polygons around them and the answer are
+// those of the whole test on the outline with its offset added, whenever the moved samples can tell;
+// moves that break the height field (a sample at or below the bottom, X running back or standing
+// still) are refused.
+TEST(PolygonDecompositionTest, MovedSamplesOfAHeightFieldAnswerAsTheWholeTestOfTheOffsetOutline) {
+  struct Move {
+    const char* name;
+    std::size_t low, high;  // left to right
+    float dx, dy;
+  };
+  const Move moves[] = {{"smooth", 30, 47, 0.0f, 0.02f},       {"crater", 38, 44, 0.0f, -1.5f},
+                        {"one sample", 45, 45, 0.0f, 0.7f},    {"to the bottom", 20, 20, 0.0f, -5.0f},
+                        {"below the bottom", 20, 22, 0.0f, -9.0f}, {"onto its right neighbour", 60, 60, 0.25f, 0.0f},
+                        {"past its left neighbour", 60, 60, -0.3f, 0.0f}, {"a run sideways", 50, 55, 0.1f, 0.0f},
+                        {"second sample", 1, 3, 0.0f, 0.4f},  {"third sample", 2, 3, 0.0f, 0.4f},
+                        {"last sample", 77, 80, 0.0f, -0.6f}, {"last but one", 77, 79, 0.0f, -0.6f},
+                        {"last past the corner", 80, 80, 0.1f, 0.0f}};
+  const Vector2 offsets[] = {{0.0f, 0.0f}, {0.37f, -2.5f}, {-1000.0f, 0.001f}};
+  for (const bool reversed : {false, true}) {
+    for (const Vector2 offset : offsets) {
+      for (const Move& move : moves) {
+        SCOPED_TRACE(::testing::Message() << move.name << ", reversed " << reversed << ", offset " << offset.x);
+        std::vector<Vector2> outline;
+        for (int i = 0; i <= 80; ++i) outline.push_back({i * 0.25f, 5.0f + std::sin(i * 0.3f)});
+        if (reversed) std::reverse(outline.begin(), outline.end());
+        outline.push_back({outline.back().x, 0});
+        outline.push_back({outline.front().x, 0});
+        const std::size_t first = reversed ? 80 - move.high : move.low, last = reversed ? 80 - move.low : move.high;
+        for (std::size_t i = first; i <= last; ++i) {
+          outline[i].x += move.dx;
+          outline[i].y += move.dy;
+        }
+        std::vector<Vector2> withOffset;
+        for (const Vector2& p : outline) withOffset.push_back(p + offset);
+        std::vector<Vector2> expectedPoints, points;
+        std::vector<std::size_t> expectedEnds, ends;
+        float expectedFrom = -1.0f, expectedTo = -1.0f, fromX = -1.0f, toX = -1.0f;
+        const bool expected = DecomposeHeightFieldAround(withOffset, first, last, expectedPoints, expectedEnds,
+                                                         expectedFrom, expectedTo);
+        const bool moved = DecomposeMovedHeightFieldAround(outline, offset, first, last, points, ends, fromX, toX);
+        // The outline's first two samples set its direction: moving them is the whole test's to judge.
+        if (first >= 2) {
+          EXPECT_EQ(moved, expected);
+        } else {
+          EXPECT_FALSE(moved);
+        }
+        if (moved) {
+          EXPECT_EQ(points, expectedPoints);
+          EXPECT_EQ(ends, expectedEnds);
+          EXPECT_EQ(fromX, expectedFrom);
+          EXPECT_EQ(toX, expectedTo);
+        } else {
+          EXPECT_THAT(points, IsEmpty());
+          EXPECT_THAT(ends, IsEmpty());
+        }
+      }
+    }
+  }
+}
+
 TEST(PolygonDecompositionTest, OutlinesThatAreNoHeightFieldAreLeftToTheGeneralSplit) {
   const std::vector<std::vector<Vector2>> cases = {
       kU,
@@ -367,6 +428,11 @@ TEST_F(PhysicsTest, GroundSamplesMovedInPlaceRebuildAsTheWholeChunkDoes) {
                                    polygon->m_normals[v].y});
       const b2AABB& box = fixture->GetAABB(0);
       shape.insert(shape.end(), {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y});
+      // A reshaped fixture's box is the one Box2D would give its shape.
+      b2AABB fresh;
+      polygon->ComputeAABB(&fresh, fixture->GetBody()->GetTransform(), 0);
+      EXPECT_EQ(std::vector<float>({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y}),
+                std::vector<float>({fresh.lowerBound.x, fresh.lowerBound.y, fresh.upperBound.x, fresh.upperBound.y}));
       out.shapes.push_back(std::move(shape));
       int from = -1;
       if (before != nullptr)
@@ -389,11 +455,14 @@ TEST_F(PhysicsTest, GroundSamplesMovedInPlaceRebuildAsTheWholeChunkDoes) {
                         {"crater", 38, 44, -0.0f, -1.5f},  {"first sample", 0, 3, 0.0f, 0.4f},
                         {"last sample", 77, 80, 0.0f, -0.6f}, {"block boundary", 45, 45, 0.0f, 0.7f},
                         {"below the bottom", 20, 20, 0.0f, -9.0f}, {"back above", 20, 20, 0.0f, 9.0f},
-                        {"sideways", 60, 60, 0.05f, 0.0f},      {"nothing", 0, -1, 0.0f, 0.0f},
+                        {"sideways", 60, 60, 0.05f, 0.0f},      {"past its neighbour", 60, 60, -0.35f, 0.0f},
+                        {"back in order", 60, 60, 0.35f, 0.0f},  {"nothing", 0, -1, 0.0f, 0.0f},
                         {"bottom corner", 81, 81, 0.0f, 0.5f},  {"smooth again", 50, 67, 0.0f, 0.02f}};
   for (const bool reversed : {false, true}) {
-    for (const float xScale : {1.0f, -1.0f}) {
-      SCOPED_TRACE(::testing::Message() << "reversed " << reversed << ", x scale " << xScale);
+    for (const auto& [xScale, offset] : {std::pair{1.0f, Vector2{}}, std::pair{-1.0f, Vector2{}},
+                                         std::pair{1.0f, Vector2{0.37f, -2.5f}}}) {
+      SCOPED_TRACE(::testing::Message() << "reversed " << reversed << ", x scale " << xScale << ", offset "
+                                        << offset.x);
       std::vector<Vector2> outline;
       for (int i = 0; i <= 80; ++i) outline.push_back({i * 0.25f, 5.0f + std::sin(i * 0.3f) + 0.3f * std::sin(i * 1.7f)});
       if (reversed) std::reverse(outline.begin(), outline.end());
@@ -403,6 +472,7 @@ TEST_F(PhysicsTest, GroundSamplesMovedInPlaceRebuildAsTheWholeChunkDoes) {
       auto whole = Make<PolygonCollider2D>("Whole", {0, 0});
       for (auto* collider : {inPlace.get(), whole.get()}) {
         collider->GetTransform().SetLocalScale(Vector3(xScale, 1.0f, 1.0f));
+        collider->SetOffset(offset);
         collider->SetPoints(outline);
       }
       Built inPlaceBuilt = read(*inPlace, nullptr), wholeBuilt = read(*whole, nullptr);
@@ -427,13 +497,14 @@ TEST_F(PhysicsTest, GroundSamplesMovedInPlaceRebuildAsTheWholeChunkDoes) {
         // The world answers both alike.
         for (float x = 0.1f; x < 20.0f; x += 0.37f) {
           std::vector<RaycastHit2D> hits;
-          const int count = PhysicsWorld::RaycastAll({x * xScale, 12.0f}, {0, -1}, 20.0f, {}, hits);
+          const float at = (x + offset.x) * xScale;
+          const int count = PhysicsWorld::RaycastAll({at, 12.0f}, {0, -1}, 20.0f, {}, hits);
           ASSERT_GE(count, 2) << x;
           EXPECT_EQ(count % 2, 0) << x;
           EXPECT_EQ(hits[0].distance, hits[1].distance) << x;
           EXPECT_EQ(hits[0].point, hits[1].point) << x;
           std::vector<Collider2D*> found;
-          EXPECT_EQ(PhysicsWorld::OverlapPoint({x * xScale, 12.0f - hits[0].distance - 0.01f}, {}, found), 2) << x;
+          EXPECT_EQ(PhysicsWorld::OverlapPoint({at, 12.0f - hits[0].distance - 0.01f}, {}, found), 2) << x;
         }
       }
       DestroyImmediate(inPlace->GetGameObject());
@@ -497,6 +568,10 @@ TEST_F(PhysicsTest, CollidersThatOnlyMoveKeepTheirFixturesAndRealShapeChangesReb
       {"the shell grows", [&] { shell->GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f}); }, false, true, true},
       {"the rider slides on its carrier", [&] { rider->GetTransform().SetLocalPosition({0.5f, 2.0f, 0.0f}); }, true,
        true, false},
+      {"the turret stretches", [&] { turret->GetTransform().SetLocalScale({1.5f, 1.0f, 1.0f}); }, true, false, true},
+      {"the turret deepens", [&] { turret->GetTransform().SetLocalScale({1.5f, 1.0f, 3.0f}); }, true, true, true},
+      {"the turret moves after", [&] { turret->GetTransform().SetPosition({-801.0f, 300.5f, 0.0f}); }, true, true,
+       true},
   };
   for (int round = 0; round < 3; ++round) {
     for (const Change& c : changes) {
@@ -526,6 +601,20 @@ TEST_F(PhysicsTest, CollidersThatOnlyMoveKeepTheirFixturesAndRealShapeChangesReb
   const Vector2 along = turret->GetTransform().GetRight().XY();
   EXPECT_THAT(at(barrelCentre() + along * 0.7f), ElementsAre("Barrel"));
   EXPECT_THAT(at(shell->GetTransform().GetPosition().XY() + Vector2{0.0f, 0.38f}), ElementsAre("Shell"));
+
+  // At the end of a long chain, a collider keeps its fixtures when the root moves and not when it grows.
+  auto root = GameObject::Create("Link0");
+  std::shared_ptr<GameObject> link = root;
+  for (int i = 1; i < 6; ++i) link = GameObject::Create("Link" + std::to_string(i), &link->GetTransform());
+  auto deep = link->AddComponent<BoxCollider2D>();
+  PhysicsWorld::SyncTransforms();
+  mark(*deep);
+  root->GetTransform().SetPosition({5.0f, 5.0f, 0.0f});
+  EXPECT_THAT(at({5.3f, 5.3f}), ElementsAre("Link5"));
+  EXPECT_TRUE(kept(*deep));
+  root->GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+  EXPECT_THAT(at({5.9f, 5.9f}), ElementsAre("Link5"));
+  EXPECT_FALSE(kept(*deep));
 }
 
 TEST_F(PhysicsTest, EdgeChainHasNoInside) {
