@@ -299,7 +299,7 @@ std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
   // While X never fall over the zone, "x <= X" turns true once and stays so: the first sample
   // past x is found by halving, the same one the walk below finds. A NaN x matches no sample.
   if (zone.StartIndex < zone.EndIndex && !std::isnan(x)) {
-    if (const int reach = OrderedReach(z, x); reach >= 0) {
+    if (const int reach = RoseAtRefresh(z) ? zone.EndIndex : OrderedReach(z, x); reach >= 0) {
       const auto first = points_.begin() + zone.StartIndex + 1;
       const auto last = points_.begin() + reach + 1;
       const auto past = std::lower_bound(first, last, x,
