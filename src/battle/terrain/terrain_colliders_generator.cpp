@@ -10,7 +10,7 @@
 namespace quillmoor::terrain {
 
 TerrainCollidersGenerator::TerrainCollidersGenerator(const std::shared_ptr<engine::GameObject>& colliderTemplate,
-                                                     TerrainSpline& terrainSpline, float meshHeight,
+                                                     const TerrainSpline& terrainSpline, float meshHeight,
                                                      float colliderDesiredWidth, engine::Transform* collidersParent)
     : spline_(terrainSpline) {
   if (!colliderTemplate || !colliderTemplate->GetComponent<engine::PolygonCollider2D>())
@@ -72,7 +72,8 @@ void TerrainCollidersGenerator::AddAffected(int chunk) {
 
 void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affectedPointsIndices) {
   const int count = spline_.SplinePointsCount();
-  std::vector<int> candidates;
+  std::vector<int>& candidates = candidates_;
+  candidates.clear();
   for (int index : affectedPointsIndices) {
     if (index < 0 || index >= count) throw std::out_of_range("Terrain collider refresh index outside the ground");
     const int chunk = index / points_in_collider_;

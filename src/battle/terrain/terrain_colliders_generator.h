@@ -24,8 +24,9 @@ class TerrainCollidersGenerator {
   // Creates ceil(SplinePointsCount / m) colliders from the template's PolygonCollider2D under the
   // parent, m = ceil(colliderDesiredWidth / SegmentWidth). Throws TerrainException for a template
   // without a PolygonCollider2D or a width not above 0.
-  TerrainCollidersGenerator(const std::shared_ptr<engine::GameObject>& colliderTemplate, TerrainSpline& terrainSpline,
-                            float meshHeight, float colliderDesiredWidth, engine::Transform* collidersParent);
+  TerrainCollidersGenerator(const std::shared_ptr<engine::GameObject>& colliderTemplate,
+                            const TerrainSpline& terrainSpline, float meshHeight, float colliderDesiredWidth,
+                            engine::Transform* collidersParent);
   TerrainCollidersGenerator(const TerrainCollidersGenerator&) = delete;
   TerrainCollidersGenerator& operator=(const TerrainCollidersGenerator&) = delete;
 
@@ -49,9 +50,12 @@ class TerrainCollidersGenerator {
   bool RewriteChunk(int chunk);
   void AddAffected(int chunk);
 
-  TerrainSpline& spline_;
+  // Read only: the writing access would count as a ground change and drop what the last refresh
+  // found about the samples.
+  const TerrainSpline& spline_;
   std::vector<std::shared_ptr<engine::PolygonCollider2D>> colliders_;
   std::vector<int> affected_;
+  std::vector<int> candidates_;  // kept for its capacity: a refresh runs every smoothing pass
   std::unordered_map<const engine::PolygonCollider2D*, SplineColliderData> data_;
   float min_height_ = 0.0f;
   int points_in_collider_ = 1;

@@ -55,30 +55,6 @@ void TerrainMesh::RecalculateBounds() {
   }
 }
 
-bool TerrainMesh::GrowBounds(const std::vector<int>& samples) {
-  if (Vertices.empty() || Previous.size() != samples.size() * 2) return false;
-  const auto finite = [](const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-  // A vertex that held a bound and moved off it may leave the bound to another vertex.
-  const auto left = [](float before, float after, float low, float high) {
-    return before != after && (before == low || before == high);
-  };
-  const Vector3 low = Bounds.min, high = Bounds.max;
-  for (std::size_t k = 0; k < samples.size(); ++k) {
-    const auto at = static_cast<std::size_t>(samples[k]) * 2;
-    for (std::size_t side = 0; side < 2; ++side) {
-      const Vector3& before = Previous[2 * k + side];
-      const Vector3& after = Vertices[at + side];
-      if (!finite(before) || !finite(after)) return false;
-      if (left(before.x, after.x, low.x, high.x) || left(before.y, after.y, low.y, high.y) ||
-          left(before.z, after.z, low.z, high.z))
-        return false;
-      Bounds.min = {std::min(Bounds.min.x, after.x), std::min(Bounds.min.y, after.y), std::min(Bounds.min.z, after.z)};
-      Bounds.max = {std::max(Bounds.max.x, after.x), std::max(Bounds.max.y, after.y), std::max(Bounds.max.z, after.z)};
-    }
-  }
-  return true;
-}
-
 void TerrainMesh::Clear() {
   Vertices.clear();
   Uvs.clear();
@@ -353,19 +329,28 @@ void SplineMeshGenerator::GenerateMesh() {
 
   FillQuadIndices(mesh_.Indices, count);
   mesh_.RecalculateBounds();
+  bounds_stale_ = false;
   generated_ = true;
 }
 
 void SplineMeshGenerator::RefreshPoints(const std::vector<int>& indices) {
   const int count = static_cast<int>(mesh_.Vertices.size() / 2);
   for (int i : indices) CheckedSample(i, count);
-  mesh_.UpdateSampleBounds(indices, [&] {
-    for (int i : indices) SetSampleVertices(i);
-  });
+  for (int i : indices) SetSampleVertices(i);
+  if (!indices.empty()) bounds_stale_ = true;
+}
+
+const TerrainMesh& SplineMeshGenerator::GeneratedMesh() const {
+  if (bounds_stale_) {
+    mesh_.RecalculateBounds();
+    bounds_stale_ = false;
+  }
+  return mesh_;
 }
 
 void SplineMeshGenerator::Dispose() {
   mesh_.Clear();
+  bounds_stale_ = false;
   generated_ = false;
 }
 

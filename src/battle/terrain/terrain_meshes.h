@@ -35,31 +35,7 @@ struct TerrainMesh {
   // The same for the vertices of samples `firstSample`..`lastSample` only (two per sample), when the
   // renderer holds arrays of this mesh's size; the whole arrays otherwise.
   void ApplySampleVerticesTo(engine::MeshRenderer& renderer, int firstSample, int lastSample) const;
-  // Bounds after the listed samples' vertices change: exactly what RecalculateBounds gives, without
-  // a walk over every vertex unless an old vertex of theirs lay on the bounds. `moveSamples` writes
-  // the new vertices.
-  template <class Move>
-  void UpdateSampleBounds(const std::vector<int>& samples, Move&& moveSamples);
-
-  // The listed samples' vertices before UpdateSampleBounds moved them (kept for its capacity).
-  std::vector<engine::Vector3> Previous;
-
- private:
-  // Takes the moved vertices into the bounds; false when the bounds may also have to shrink.
-  bool GrowBounds(const std::vector<int>& samples);
 };
-
-template <class Move>
-void TerrainMesh::UpdateSampleBounds(const std::vector<int>& samples, Move&& moveSamples) {
-  Previous.clear();
-  for (int sample : samples) {
-    const auto at = static_cast<std::size_t>(sample) * 2;
-    Previous.push_back(Vertices[at]);
-    Previous.push_back(Vertices[at + 1]);
-  }
-  moveSamples();
-  if (!GrowBounds(samples)) RecalculateBounds();
-}
 
 class TerrainMeshGenerator {
  public:
@@ -130,15 +106,20 @@ class SplineMeshGenerator {
 
   // Throws TerrainException "Mesh has already generated." on a second call.
   void GenerateMesh();
-  // Recomputes both vertices of each listed sample (no weld, no new uvs) and the bounds.
-  // Throws std::out_of_range for an index outside the mesh.
+  // Recomputes both vertices of each listed sample (no weld, no new uvs); the bounds follow when
+  // the mesh is next read through GeneratedMesh. Throws std::out_of_range for an index outside the mesh.
   void RefreshPoints(const std::vector<int>& indices);
   void Dispose();
 
   // The miter factor of a sample: 1 at the ends, |1 / sin(angle / 2)| inside, at most MaxAngleCorrection.
   float AngleCorrection(int sample) const;
 
-  const TerrainMesh& GeneratedMesh() const noexcept { return mesh_; }
+  // The mesh with its bounds brought up to date.
+  const TerrainMesh& GeneratedMesh() const;
+  // The mesh as it is: vertices, uvs and indices are current, the bounds may lag behind refreshes.
+  // Nothing in a battle reads the strip's bounds, and keeping them current on every smoothing pass
+  // cost about as much as the new vertices.
+  const TerrainMesh& Arrays() const noexcept { return mesh_; }
   bool IsGenerated() const noexcept { return generated_; }
   float Thickness() const noexcept { return thickness_; }
   float SplineTextureAspectRatio() const noexcept { return aspect_; }
@@ -154,7 +135,9 @@ class SplineMeshGenerator {
   float uv_line_position_;
   float uvw_ = 0.0f;
   bool generated_ = false;
-  TerrainMesh mesh_;
+  // Reading the mesh brings its bounds up to date.
+  mutable TerrainMesh mesh_;
+  mutable bool bounds_stale_ = false;
 };
 
 class BottomMeshGenerator {

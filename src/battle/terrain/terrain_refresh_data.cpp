@@ -9,13 +9,12 @@
 
 namespace quillmoor::terrain {
 
-TerrainRefreshData::TerrainRefreshData() {
-  entries_.reserve(AffectedPointsCapacity);
-  lookup_.reserve(AffectedPointsCapacity);
-}
+TerrainRefreshData::TerrainRefreshData() { entries_.reserve(AffectedPointsCapacity); }
 
 void TerrainRefreshData::Reset(int totalPointsCount, SourceType source) {
   Clear();
+  if (slots_.size() != static_cast<std::size_t>(std::max(totalPointsCount, 0)))
+    slots_.assign(static_cast<std::size_t>(std::max(totalPointsCount, 0)), 0);
   total_points_count_ = totalPointsCount;
   first_ = extended_first_ = totalPointsCount - 1;
   last_ = extended_last_ = 0;
@@ -26,8 +25,10 @@ void TerrainRefreshData::Reset(int totalPointsCount, SourceType source) {
 }
 
 void TerrainRefreshData::Clear() {
+  for (const auto& entry : entries_)
+    if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size())
+      slots_[static_cast<std::size_t>(entry.Index)] = 0;
   entries_.clear();
-  lookup_.clear();
   uncommitted_box_points_.clear();
   extended_indices_.clear();
   built_ = false;
@@ -49,12 +50,31 @@ void TerrainRefreshData::AddBoxPoint(engine::Vector2 position) {
   uncommitted_box_points_.emplace_back(position.x, position.y, 0.0f);
 }
 
+ControlPointData* TerrainRefreshData::Find(int index) {
+  return const_cast<ControlPointData*>(static_cast<const TerrainRefreshData&>(*this).Find(index));
+}
+
+const ControlPointData* TerrainRefreshData::Find(int index) const {
+  if (index >= 0 && static_cast<std::size_t>(index) < slots_.size()) {
+    const std::uint32_t slot = slots_[static_cast<std::size_t>(index)];
+    return slot == 0 ? nullptr : &entries_[slot - 1];
+  }
+  for (const auto& entry : entries_)
+    if (entry.Index == index) return &entry;
+  return nullptr;
+}
+
+void TerrainRefreshData::Append(const ControlPointData& entry) {
+  entries_.push_back(entry);
+  if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size())
+    slots_[static_cast<std::size_t>(entry.Index)] = static_cast<std::uint32_t>(entries_.size());
+}
+
 void TerrainRefreshData::AddControlPoint(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) {
-  if (auto it = lookup_.find(index); it != lookup_.end()) {
-    entries_[it->second].NewPosition = newPosition;
+  if (ControlPointData* entry = Find(index)) {
+    entry->NewPosition = newPosition;
   } else {
-    lookup_.emplace(index, entries_.size());
-    entries_.push_back({index, oldPosition, newPosition});
+    Append({index, oldPosition, newPosition});
   }
   UpdateRange(index);
   AddBoxPoint(oldPosition);
@@ -62,19 +82,18 @@ void TerrainRefreshData::AddControlPoint(int index, engine::Vector2 oldPosition,
 }
 
 void TerrainRefreshData::UpdateControlPoint(int index, engine::Vector2 newPosition) {
-  auto it = lookup_.find(index);
-  if (it == lookup_.end()) throw TerrainException(engine::Format("Index {0} out of range!", index));
-  entries_[it->second].NewPosition = newPosition;
+  ControlPointData* entry = Find(index);
+  if (entry == nullptr) throw TerrainException(engine::Format("Index {0} out of range!", index));
+  entry->NewPosition = newPosition;
   AddBoxPoint(newPosition);
 }
 
 void TerrainRefreshData::Merge(const TerrainRefreshData& other) {
   for (const auto& entry : other.entries_) {
-    if (auto it = lookup_.find(entry.Index); it != lookup_.end()) {
-      entries_[it->second] = entry;
+    if (ControlPointData* own = Find(entry.Index)) {
+      *own = entry;
     } else {
-      lookup_.emplace(entry.Index, entries_.size());
-      entries_.push_back(entry);
+      Append(entry);
     }
     UpdateRange(entry.Index);
   }
@@ -114,8 +133,8 @@ const ControlPointData& TerrainRefreshData::GetControlPointData(int orderIndex) 
   const bool startsWithExtended = !extended_indices_.empty() && extended_first_ != first_;
   const auto position = static_cast<std::size_t>(orderIndex + (startsWithExtended ? 1 : 0));
   const int index = extended_indices_[position];
-  auto it = lookup_.find(index);
-  if (it == lookup_.end()) {
+  const ControlPointData* found = Find(index);
+  if (found == nullptr) {
     std::string joined;
     for (const auto& entry : entries_) {
       if (!joined.empty()) joined += ",";
@@ -124,7 +143,7 @@ const ControlPointData& TerrainRefreshData::GetControlPointData(int orderIndex) 
     throw TerrainException(
         engine::Format("Index {0} is out of range. Min: {1}, Max: {2}. Affected: {3}", index, first_, last_, joined));
   }
-  return entries_[it->second];
+  return *found;
 }
 
 // ---- pool ----
@@ -134,7 +153,6 @@ namespace {
 struct PoolState {
   std::vector<std::unique_ptr<TerrainRefreshData>> records;
   std::vector<TerrainRefreshData*> free;
-  std::unordered_map<const TerrainRefreshData*, int> in_use;
   std::uint64_t next_lease = 1;
 };
 
@@ -152,27 +170,20 @@ TerrainRefreshDataHandle TerrainRefreshDataPool::Take(int totalSpritePointsCount
   state.free.pop_back();
   record->Reset(totalSpritePointsCount, sourceType);
   record->lease_ = state.next_lease++;
-  state.in_use[record] = 1;
+  record->references_ = 1;
   return TerrainRefreshDataHandle(record, record->lease_);
 }
 
 TerrainRefreshDataHandle TerrainRefreshDataPool::IncreaseReferenceCount(TerrainRefreshData& record) {
-  auto& state = GetState();
-  auto it = state.in_use.find(&record);
-  if (it == state.in_use.end()) throw std::runtime_error("Refresh data is not used");
-  ++it->second;
+  if (record.references_ == 0) throw std::runtime_error("Refresh data is not used");
+  ++record.references_;
   return TerrainRefreshDataHandle(&record, record.lease_);
 }
 
 void TerrainRefreshDataPool::DecreaseReferenceCount(TerrainRefreshData& record) {
+  if (record.references_ == 0) throw std::runtime_error("Refresh data is not in use, can't return it");
+  if (--record.references_ > 0) return;
   auto& state = GetState();
-  auto it = state.in_use.find(&record);
-  if (it == state.in_use.end()) throw std::runtime_error("Refresh data is not in use, can't return it");
-  if (it->second > 1) {
-    --it->second;
-    return;
-  }
-  state.in_use.erase(it);
   record.Clear();
   record.lease_ = state.next_lease++;
   state.free.push_back(&record);
@@ -180,22 +191,18 @@ void TerrainRefreshDataPool::DecreaseReferenceCount(TerrainRefreshData& record) 
 
 void TerrainRefreshDataPool::Reset() {
   auto& state = GetState();
-  for (auto& [record, count] : state.in_use) {
-    auto* mutableRecord = const_cast<TerrainRefreshData*>(record);
-    mutableRecord->Clear();
-    mutableRecord->lease_ = state.next_lease++;
-    state.free.push_back(mutableRecord);
+  for (const auto& record : state.records) {
+    if (record->references_ == 0) continue;
+    record->Clear();
+    record->lease_ = state.next_lease++;
+    record->references_ = 0;
+    state.free.push_back(record.get());
   }
-  state.in_use.clear();
 }
 
 int TerrainRefreshDataPool::FreeCount() { return static_cast<int>(GetState().free.size()); }
 
-int TerrainRefreshDataPool::ReferenceCount(const TerrainRefreshData& record) {
-  auto& state = GetState();
-  auto it = state.in_use.find(&record);
-  return it == state.in_use.end() ? 0 : it->second;
-}
+int TerrainRefreshDataPool::ReferenceCount(const TerrainRefreshData& record) { return record.references_; }
 
 std::unique_ptr<TerrainRefreshData> TerrainRefreshDataPool::MakeRecord() {
   return std::unique_ptr<TerrainRefreshData>(new TerrainRefreshData());

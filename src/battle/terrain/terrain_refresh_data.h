@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -52,7 +51,7 @@ class TerrainRefreshData {
   int AffectedPointsCount() const noexcept { return static_cast<int>(entries_.size()); }
   // Entries in first-insertion order.
   const std::vector<ControlPointData>& ControlPoints() const noexcept { return entries_; }
-  bool Contains(int index) const { return lookup_.contains(index); }
+  bool Contains(int index) const { return Find(index) != nullptr; }
   // Empty until built; not sorted in general.
   const std::vector<int>& ExtendedAffectedPointIndices() const noexcept { return extended_indices_; }
   bool IsBuilt() const noexcept { return built_; }
@@ -78,9 +77,16 @@ class TerrainRefreshData {
   void Clear();
   void UpdateRange(int index);
   void AddBoxPoint(engine::Vector2 position);
+  // The entry of a sample, or null.
+  ControlPointData* Find(int index);
+  const ControlPointData* Find(int index) const;
+  void Append(const ControlPointData& entry);
 
   std::vector<ControlPointData> entries_;
-  std::unordered_map<int, std::size_t> lookup_;
+  // Per sample of the ground: its entry's place + 1, 0 for none. A smoothing pass adds a score of
+  // samples each frame, and a hash look-up per sample cost more than the rest of the record. An
+  // index outside the ground (no slot) is looked for among the entries.
+  std::vector<std::uint32_t> slots_;
   std::vector<engine::Vector3> uncommitted_box_points_;
   std::vector<int> extended_indices_;
   foundation::Bounds delta_box_;
@@ -93,6 +99,7 @@ class TerrainRefreshData {
   int extended_first_ = 0;
   int extended_last_ = 0;
   std::uint64_t lease_ = 0;  // changes on every take and reset; stale handles compare against it
+  int references_ = 0;       // 0: free (or not the pool's)
 };
 
 // One reference to a pooled record; move-only. Releasing (explicitly or at scope end) gives the

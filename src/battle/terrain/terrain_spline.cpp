@@ -45,53 +45,27 @@ std::uint32_t Bits(float value) {
   return bits;
 }
 
-// The revision at which this thread's last refresh found every X rising. Revisions are unique
-// across grounds, so one value serves them all: only the ground refreshed last is known in order.
-thread_local std::uint64_t t_ordered_revision = 0;
-
-// How far from its start each zone's X are known not to fall, per thread and ground revision.
-// After a mutable access since the refresh they are looked at only as far as look-ups reach, each
-// sample once per revision, so the first look-up costs what the walk would and later ones halve.
-struct ZoneOrder {
-  std::uint64_t revision = 0;
-  std::array<int, TerrainSpline::SplineZonesCount + 1> known{};  // the last sample checked; -1: none
-  std::array<bool, TerrainSpline::SplineZonesCount + 1> falls{};
+// What one thread has looked at, per zone, of whether X rise, for one ground revision: used when
+// samples were taken for writing since the last refresh, so its measurements may be stale. Each
+// sample is looked at once per revision however many look-ups and bodies probe the ground.
+struct ZoneRecord {
+  signed char rises = -1;  // the whole zone: 1 rises, 0 falls somewhere, -1 not looked at
+  bool falls = false;      // the walk of OrderedReach met a fall
+  int reach = -1;          // the last sample that walk checked; -1: none
 };
 
-// The last sample of [start + 1, end] that the halving may search for x: every X over
-// [start + 1, it] is a number and none falls, and x is not right of it unless it is `end`.
-// -1 when a fall or a NaN comes first.
-int OrderedReach(const TerrainSpline& spline, int zone, float x) {
-  const SplineZone& z = spline.Zones()[static_cast<std::size_t>(zone)];
-  const std::uint64_t revision = spline.Revision();
-  if (revision != 0 && revision == t_ordered_revision) return z.EndIndex;
-  thread_local ZoneOrder order;
-  if (order.revision != revision) {
-    order.revision = revision;
-    order.known.fill(-1);
-    order.falls.fill(false);
+struct ZoneRecords {
+  std::uint64_t revision = 0;
+  std::array<ZoneRecord, TerrainSpline::SplineZonesCount + 1> zones{};
+};
+
+ZoneRecord& RecordOf(std::uint64_t revision, int zone) {
+  thread_local ZoneRecords records;
+  if (records.revision != revision) {
+    records.revision = revision;
+    records.zones.fill(ZoneRecord{});
   }
-  if (zone < 0 || static_cast<std::size_t>(zone) >= order.known.size()) return -1;
-  const auto at = static_cast<std::size_t>(zone);
-  if (order.falls[at]) return -1;
-  const auto& points = spline.SplinePoints();
-  const auto X = [&](int i) { return points[static_cast<std::size_t>(i)].Position.x; };
-  int& reach = order.known[at];
-  if (reach < 0) {
-    if (std::isnan(X(z.StartIndex + 1))) {
-      order.falls[at] = true;
-      return -1;
-    }
-    reach = z.StartIndex + 1;
-  }
-  while (reach < z.EndIndex && X(reach) < x) {
-    if (!(X(reach + 1) >= X(reach))) {
-      order.falls[at] = true;
-      return -1;
-    }
-    ++reach;
-  }
-  return reach;
+  return records.zones[static_cast<std::size_t>(zone)];
 }
 
 }  // namespace
@@ -157,6 +131,8 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   // Past the last measured segment the lengths are the old ones, so when the first sum there comes
   // out as it was, so does every later one (nothing moved, or too little to show).
   int settledFrom = largest + 2;
+  // A segment k belongs to the zone holding k − 1 and k (zones start every zone_size_ samples).
+  const int lastZone = static_cast<int>(zones_.size()) - 1;
   // The segments on either side of a listed sample; the others have not moved.
   const auto measure = [&](int k) {
     if (k < 1 || k >= count) return;
@@ -164,13 +140,16 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     const auto& previous = points_[static_cast<std::size_t>(k) - 1];
     segment_lengths_[static_cast<std::size_t>(k)] = (point.Position - previous.Position).Magnitude();
     const char falls = point.Position.x > previous.Position.x ? 0 : 1;
-    falls_count_ += falls - falls_[static_cast<std::size_t>(k)];
+    const int change = falls - falls_[static_cast<std::size_t>(k)];
+    falls_count_ += change;
+    zone_falls_[static_cast<std::size_t>(std::min((k - 1) / zone_size_, lastZone))] += change;
     falls_[static_cast<std::size_t>(k)] = falls;
   };
   if (segment_lengths_.size() != points_.size()) {
     segment_lengths_.assign(points_.size(), 0.0f);
     falls_.assign(points_.size(), 0);
     falls_count_ = 0;
+    zone_falls_.assign(zones_.size(), 0);
     for (int k = 1; k < count; ++k) measure(k);
     settledFrom = count;  // no sums yet to compare with
   } else {
@@ -180,10 +159,19 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     }
   }
   points_[0].Distance = 0.0f;
+  // Every change past the first moved sample runs this to the ground's end: the running sum stays
+  // in a register (the lengths and the samples could alias for the compiler) and the loop is
+  // unrolled; each sum is the same addition as before.
   const auto sumUpTo = [&](int from, int to) {
-    for (int k = from; k < to; ++k)
-      points_[static_cast<std::size_t>(k)].Distance =
-          points_[static_cast<std::size_t>(k) - 1].Distance + segment_lengths_[static_cast<std::size_t>(k)];
+    if (from >= to) return;
+    SplinePoint* point = points_.data() + from;
+    const float* length = segment_lengths_.data() + from;
+    float distance = point[-1].Distance;
+#pragma GCC unroll 4
+    for (int k = from; k < to; ++k) {
+      distance += *length++;
+      (point++)->Distance = distance;
+    }
   };
   const int first = std::max(smallest, 1);
   if (settledFrom < count) {
@@ -199,7 +187,7 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     point.Normal = k == count - 1 ? Vector2{0.0f, 1.0f}
                                   : GetNormal(point.Position, points_[static_cast<std::size_t>(k) + 1].Position);
   }
-  if (falls_count_ == 0) t_ordered_revision = revision_;
+  measured_revision_ = revision_;
 }
 
 void TerrainSpline::SampleIndicesInX(float left, float right, std::vector<int>& indices) const {
@@ -280,13 +268,38 @@ Vector2 TerrainSpline::GetNormalFromDistance(float distance) const {
   return points_[static_cast<std::size_t>(GetPointIndicesFromDistance(distance).first)].Normal;
 }
 
+int TerrainSpline::OrderedReach(int zone, float x) const {
+  const SplineZone& z = zones_[static_cast<std::size_t>(zone)];
+  if (RoseAtRefresh(zone)) return z.EndIndex;
+  ZoneRecord& record = RecordOf(revision_, zone);
+  if (record.rises == 1) return z.EndIndex;
+  if (record.falls) return -1;
+  const auto X = [&](int i) { return points_[static_cast<std::size_t>(i)].Position.x; };
+  int& reach = record.reach;
+  if (reach < 0) {
+    if (std::isnan(X(z.StartIndex + 1))) {
+      record.falls = true;
+      return -1;
+    }
+    reach = z.StartIndex + 1;
+  }
+  while (reach < z.EndIndex && X(reach) < x) {
+    if (!(X(reach + 1) >= X(reach))) {
+      record.falls = true;
+      return -1;
+    }
+    ++reach;
+  }
+  return reach;
+}
+
 std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
   const int z = GetZoneIndexFromX(x);
   const SplineZone& zone = zones_[static_cast<std::size_t>(z)];
   // While X never fall over the zone, "x <= X" turns true once and stays so: the first sample
   // past x is found by halving, the same one the walk below finds. A NaN x matches no sample.
   if (zone.StartIndex < zone.EndIndex && !std::isnan(x)) {
-    if (const int reach = OrderedReach(*this, z, x); reach >= 0) {
+    if (const int reach = RoseAtRefresh(z) ? zone.EndIndex : OrderedReach(z, x); reach >= 0) {
       const auto first = points_.begin() + zone.StartIndex + 1;
       const auto last = points_.begin() + reach + 1;
       const auto past = std::lower_bound(first, last, x,
@@ -350,58 +363,29 @@ NearestAnswer& NearestSlot(std::uint64_t revision, std::uint32_t x, std::uint32_
 
 }  // namespace
 
-// Whether the samples' X never fall over [start, end], per thread by ground revision: a crater or
-// the smoothing may move samples past each other until the next refresh, so it is looked at, not
-// assumed. A NaN counts as a fall.
-bool TerrainSpline::XRisesOver(int start, int end) const {
-  // The nearest-pair windows are runs of whole zones, and a zone's pairs belong to it alone (zones
-  // share their boundary sample): the window rises where each of its zones does, and every zone is
-  // looked at once per revision, however many bodies probe the ground between two changes.
-  thread_local std::uint64_t zonesRevision = 0;
-  thread_local std::vector<signed char> zoneRises;  // per zone: 1 rises, 0 falls, -1 not looked at
-  const auto first =
-      std::find_if(zones_.begin(), zones_.end(), [start](const SplineZone& zone) { return zone.StartIndex == start; });
-  if (revision_ != 0 && first != zones_.end()) {
-    auto last = first;
-    while (last->EndIndex < end && last + 1 != zones_.end() && (last + 1)->StartIndex == last->EndIndex) ++last;
-    if (last->EndIndex == end) {
-      if (zonesRevision != revision_) {
-        zonesRevision = revision_;
-        zoneRises.assign(zones_.size(), -1);
-      }
-      for (auto zone = first; zone <= last; ++zone) {
-        signed char& known = zoneRises[static_cast<std::size_t>(zone - zones_.begin())];
-        if (known < 0) {
-          bool rises = true;
-          for (int i = zone->StartIndex + 1; i <= zone->EndIndex && rises; ++i)
-            rises = points_[static_cast<std::size_t>(i)].Position.x >= points_[static_cast<std::size_t>(i) - 1].Position.x;
-          known = rises ? 1 : 0;
-        }
-        if (known == 0) return false;
-      }
-      return true;
+// A crater or the smoothing may move samples past each other until the next refresh, so after a
+// writing access the order is looked at, not assumed. A NaN counts as a fall.
+bool TerrainSpline::ZonesRise(int firstZone, int lastZone) const {
+  for (int zone = firstZone; zone <= lastZone; ++zone) {
+    if (RoseAtRefresh(zone)) continue;
+    ZoneRecord& record = RecordOf(revision_, zone);
+    if (record.rises < 0) {
+      const SplineZone& z = zones_[static_cast<std::size_t>(zone)];
+      bool rises = true;
+      for (int i = z.StartIndex + 1; i <= z.EndIndex && rises; ++i)
+        rises = points_[static_cast<std::size_t>(i)].Position.x >= points_[static_cast<std::size_t>(i) - 1].Position.x;
+      record.rises = rises ? 1 : 0;
     }
+    if (record.rises == 0) return false;
   }
-  struct Checked {
-    std::uint64_t revision = 0;  // 0: empty
-    int start = 0, end = 0;
-    bool rises = false;
-  };
-  thread_local std::array<Checked, 4> checked{};
-  thread_local std::size_t next = 0;
-  for (const Checked& entry : checked)
-    if (entry.revision == revision_ && entry.start == start && entry.end == end) return entry.rises;
-  bool rises = true;
-  for (int i = start + 1; i <= end && rises; ++i)
-    rises = points_[static_cast<std::size_t>(i)].Position.x >= points_[static_cast<std::size_t>(i) - 1].Position.x;
-  checked[next] = {revision_, start, end, rises};
-  next = (next + 1) % checked.size();
-  return rises;
+  return true;
 }
 
-int TerrainSpline::NearestSampleIn(int start, int end, Vector2 position) const {
+int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position) const {
+  const int start = zones_[static_cast<std::size_t>(firstZone)].StartIndex;
+  const int end = zones_[static_cast<std::size_t>(lastZone)].EndIndex;
   const auto distance = [&](int i) { return (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude(); };
-  if (revision_ == 0 || !std::isfinite(position.x) || !std::isfinite(position.y) || !XRisesOver(start, end)) {
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !ZonesRise(firstZone, lastZone)) {
     // The first sample of the least distance.
     int best = start;
     float bestDistance = std::numeric_limits<float>::infinity();
@@ -457,7 +441,7 @@ std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpV
     const int z = GetNearestZoneIndexFromPosition(position);
     const int windowStart = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
     const int windowEnd = zones_[static_cast<std::size_t>(z)].EndIndex;
-    const int best = NearestSampleIn(windowStart, windowEnd, position);
+    const int best = NearestSampleIn(std::max(z - 1, 0), z, position);
     const auto at = [this](int i) { return points_[static_cast<std::size_t>(i)].Position; };
     if (count == 2) {
       lerpValue = GetLerpValue(NearestPointOnSegment(at(0), at(1), position), at(0), at(1));

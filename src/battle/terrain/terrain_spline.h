@@ -97,9 +97,18 @@ class TerrainSpline {
  private:
   std::pair<int, int> PointIndicesFromX(float x) const;
   std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
-  // The first sample of the least distance to `position` over [start, end].
-  int NearestSampleIn(int start, int end, engine::Vector2 position) const;
-  bool XRisesOver(int start, int end) const;
+  // The first sample of the least distance to `position` over zones firstZone..lastZone.
+  int NearestSampleIn(int firstZone, int lastZone, engine::Vector2 position) const;
+  // Whether X never fall over each zone of firstZone..lastZone.
+  bool ZonesRise(int firstZone, int lastZone) const;
+  // The last sample of [StartIndex + 1, EndIndex] of the zone that the halving may search for x:
+  // every X over [StartIndex + 1, it] is a number and none falls, and x is not right of it unless
+  // it is EndIndex. -1 when a fall or a NaN comes first.
+  int OrderedReach(int zone, float x) const;
+  // Whether the last refresh found X rising over the zone and no sample has moved since.
+  bool RoseAtRefresh(int zone) const noexcept {
+    return measured_revision_ == revision_ && zone_falls_[static_cast<std::size_t>(zone)] == 0;
+  }
   std::pair<int, int> LastPairOf(const SplineZone& zone) const;
   void FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record);
   void Touch() noexcept;
@@ -109,6 +118,10 @@ class TerrainSpline {
   std::vector<float> segment_lengths_;
   std::vector<char> falls_;
   int falls_count_ = 0;
+  // Per zone: the falls among its segments (k in (StartIndex, EndIndex]); current while the revision
+  // is still the one the last refresh measured at.
+  std::vector<int> zone_falls_;
+  std::uint64_t measured_revision_ = 0;
   std::vector<SplineZone> zones_;
   float total_distance_ = 0.0f;
   float segment_width_ = 0.25f;

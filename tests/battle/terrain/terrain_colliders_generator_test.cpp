@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -123,6 +124,19 @@ TEST_F(TerrainCollidersTest, OnlyChunksWhoseSamplesMovedAreRebuilt) {
   Restart();
   generator_->RefreshColliders(Range(0, 400));  // nothing moved
   EXPECT_TRUE(generator_->AffectedColliderIndices().empty());
+}
+
+// The colliders only read the samples: a rebuild taking them for writing would count as a ground
+// change and throw away what the spline's refresh found about them.
+TEST_F(TerrainCollidersTest, RebuildingLeavesTheGroundsRevisionAlone) {
+  for (int i = 100; i <= 110; ++i) spline_.SplinePoints()[i].Position.y = -2.0f;
+  spline_.Refresh(Range(99, 111));
+  const std::uint64_t refreshed = spline_.Revision();
+  generator_->RefreshColliders(Range(99, 111));
+  EXPECT_EQ(generator_->AffectedColliderIndices(), std::vector<int>{1});
+  EXPECT_EQ(spline_.Revision(), refreshed);
+  generator_->InitializeAllColliders();
+  EXPECT_EQ(spline_.Revision(), refreshed);
 }
 
 TEST_F(TerrainCollidersTest, BadInputIsRefused) {

@@ -87,6 +87,51 @@ TEST_F(TerrainRefreshDataTest, AddKeepsFirstOldPositionMergeReplacesWhole) {
   EXPECT_EQ(record->ExtendedLastAffectedPointIndex(), 31);
 }
 
+// Samples are found again whether they lie on the ground the record was taken for or not, and a
+// record given back and taken again (for another ground size too) knows none of its old samples.
+TEST_F(TerrainRefreshDataTest, SamplesOnAndOffTheGroundAreFoundAgainAndForgottenOnReturn) {
+  {
+    auto record = TerrainRefreshDataPool::Take(20, Source::TerrainSmoother);
+    for (int index : {3, -2, 25, 19, 0}) record->AddControlPoint(index, {float(index), 0}, {float(index), -1});
+    for (int index : {3, -2, 25, 19, 0}) record->AddControlPoint(index, {float(index), -1}, {float(index), -2});
+    ASSERT_EQ(record->AffectedPointsCount(), 5);
+    for (int order = 0; order < 5; ++order) {
+      const ControlPointData& entry = record->GetControlPointData(order);
+      EXPECT_EQ(entry.OldPosition, engine::Vector2(float(entry.Index), 0)) << entry.Index;
+      EXPECT_EQ(entry.NewPosition, engine::Vector2(float(entry.Index), -2)) << entry.Index;
+    }
+    for (int index : {3, -2, 25, 19, 0}) EXPECT_TRUE(record->Contains(index)) << index;
+    for (int index : {4, -1, 20, 24}) EXPECT_FALSE(record->Contains(index)) << index;
+    record->UpdateControlPoint(25, {25, -5});
+    EXPECT_EQ(record->GetControlPointData(2).NewPosition, engine::Vector2(25, -5));
+    EXPECT_EQ(MessageOf([&] { record->UpdateControlPoint(26, {}); }), "Index 26 out of range!");
+
+    auto fixes = TerrainRefreshDataPool::Take(20, Source::TerrainSmoother);
+    fixes->AddControlPoint(-2, {-2, 7}, {-2, 8});
+    fixes->AddControlPoint(7, {7, 1}, {7, 2});
+    record->Merge(*fixes);
+    ASSERT_EQ(record->AffectedPointsCount(), 6);
+    EXPECT_EQ(record->GetControlPointData(1).OldPosition, engine::Vector2(-2, 7));
+    EXPECT_EQ(record->GetControlPointData(5).Index, 7);
+    EXPECT_TRUE(record->Contains(7));
+  }
+  for (int size : {20, 20, 10, 40}) {
+    SCOPED_TRACE(size);
+    std::vector<TerrainRefreshDataHandle> taken;
+    for (int i = 0; i < TerrainRefreshDataPool::PoolCapacity; ++i) {
+      taken.push_back(TerrainRefreshDataPool::Take(size, Source::Other));
+      for (int index : {3, -2, 25, 19, 0, 7}) EXPECT_FALSE(taken.back()->Contains(index)) << index;
+      taken.back()->AddControlPoint(3, {3, 9}, {3, 8});
+      EXPECT_EQ(taken.back()->AffectedPointsCount(), 1);
+      EXPECT_EQ(taken.back()->GetControlPointData(0).OldPosition, engine::Vector2(3, 9));
+      taken.back()->AddControlPoint(19, {19, 9}, {19, 8});
+    }
+    // Half go back one by one, the rest with the battle's reset.
+    taken.resize(taken.size() / 2);
+    TerrainRefreshDataPool::Reset();
+  }
+}
+
 TEST_F(TerrainRefreshDataTest, DeltaBoundsGrowOverEveryAddedPosition) {
   auto record = TerrainRefreshDataPool::Take(50, Source::Indent);
   record->AddControlPoint(3, {3, 2}, {3, -1});

@@ -482,6 +482,69 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
   expectMatches("in order again");
 }
 
+// What a refresh learns about where X fall is kept per zone and updated by each partial refresh:
+// mending one of two falls in a zone must leave it falling, a fall listed twice must count once,
+// and the zones' shared samples belong to both. Both kinds of look-up stay the walks' throughout.
+TEST_F(TerrainSplineTest, LookUpsAfterPartialRefreshesOfFallsAreTheWalks) {
+  auto curve = FlatCurve(25.0f);
+  TerrainSpline spline(curve, 0.25f);
+  const TerrainSpline& view = spline;
+  const std::vector<SplinePoint> built = view.SplinePoints();
+  ASSERT_EQ(view.Zones()[3].StartIndex, 36);
+  ASSERT_EQ(view.Zones()[3].EndIndex, 48);
+  ASSERT_EQ(view.SplinePointsCount(), 100);
+  struct Move {
+    int sample;
+    float x;  // NaN: back where it was built
+  };
+  struct Step {
+    const char* name;
+    std::vector<Move> moves;
+    std::vector<int> listed;  // empty: every sample
+  };
+  const float back = std::numeric_limits<float>::quiet_NaN();
+  const Step steps[] = {
+      {"an overhang", {{41, 10.85f}}, {41}},
+      {"a second fall in the same zone", {{45, 9.5f}}, {44, 45, 46}},
+      {"the second mended", {{45, back}}, {45}},
+      {"the overhang listed again", {}, {41, 41, 42}},
+      {"the overhang mended", {{41, back}}, {40, 41}},
+      {"a fall over every sample", {{41, 10.85f}, {12, 1.0f}}, {}},
+      {"the zones' shared sample mended", {{12, back}}, {12}},
+      {"a fall at the last zone's end", {{99, 24.0f}}, {99}},
+      {"all mended", {{41, back}, {99, back}}, {41, 99}},
+  };
+  std::vector<float> xs;
+  for (float x = -1.0f; x <= 26.0f; x += 0.37f) xs.push_back(x);
+  for (float x = 9.0f; x <= 12.0f; x += 0.05f) xs.push_back(x);
+  for (float x = 0.5f; x <= 3.5f; x += 0.1f) xs.push_back(x);
+  for (float x = 23.5f; x <= 25.5f; x += 0.1f) xs.push_back(x);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    auto& points = spline.SplinePoints();
+    for (const Move& move : step.moves)
+      points[static_cast<std::size_t>(move.sample)].Position.x =
+          std::isnan(move.x) ? built[static_cast<std::size_t>(move.sample)].Position.x : move.x;
+    std::vector<int> listed = step.listed;
+    if (listed.empty())
+      for (int i = 0; i < view.SplinePointsCount(); ++i) listed.push_back(i);
+    spline.Refresh(listed);
+    for (const float x : xs) {
+      EXPECT_EQ(view.GetPointIndicesFromPositionX(x), PairUnderXByWalk(view, x)) << "x " << x;
+      for (const float y : {-0.5f, 0.0f, 0.3f, 2.0f}) {
+        SCOPED_TRACE(::testing::Message() << x << ", " << y);
+        float expectedLerp = -1.0f;
+        const auto expected = NearestPairByWalk(view, {x, y}, expectedLerp);
+        float lerp = -2.0f;
+        const auto [a, b] = spline.GetNearestPointsFromPosition({x, y}, lerp);
+        EXPECT_EQ(a - view.SplinePoints().data(), expected.first);
+        EXPECT_EQ(b - view.SplinePoints().data(), expected.second);
+        EXPECT_EQ(lerp, expectedLerp);
+      }
+    }
+  }
+}
+
 // A ground shorter than 8 zones of samples, down to a single sample, keeps at most 9 zones and
 // every look-up in range.
 TEST_F(TerrainSplineTest, ShortAndTinyGroundsStayInRange) {

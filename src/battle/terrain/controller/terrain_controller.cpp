@@ -118,11 +118,6 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
   if (meshController && meshController->Generator() != nullptr) meshController->Refresh(indices);
   // The surface strip follows the ground into the crater, or it would run on over the hole.
   if (splineMeshController && splineMeshController->Generator() != nullptr) splineMeshController->Refresh(indices);
-  // The collider rebuild takes the samples for writing, which forgets the order of X the refresh
-  // found; refreshing one unmoved sample again finds it for the look-ups of the listeners below
-  // and recomputes only values it already holds.
-  if (SplineController* samples = GetSplineController(); samples != nullptr && !indices.empty())
-    samples->Refresh({indices.front()});
   if (motion_resolver_.IsInitialized()) motion_resolver_.Refresh();
   if (terrain_events_ != nullptr) terrain_events_->CompleteTerrainRefresh(record);
 }

@@ -158,7 +158,7 @@ void SplineMeshController::GenerateMeshAlongSpline(const TerrainSpline& terrainS
 void SplineMeshController::Refresh(const std::vector<int>& affectedPointsIndices) {
   if (!generator_) throw TerrainException("Mesh is not generated.");
   generator_->RefreshPoints(affectedPointsIndices);
-  if (auto renderer = Renderer()) ApplyRefreshed(generator_->GeneratedMesh(), *renderer, affectedPointsIndices);
+  if (auto renderer = Renderer()) ApplyRefreshed(generator_->Arrays(), *renderer, affectedPointsIndices);
 }
 
 void SplineMeshController::DestroyMesh() {
