@@ -304,10 +304,11 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   if (main_.simulationSpace != ParticleSimulationSpace::Local) {
     // World and custom spaces keep particles where they started as the emitter moves on.
     const Transform& transform = GetTransform();
-    position = FromWorld(transform.TransformPoint(position));
-    // The centre is read only for a position given with the shape's offset.
-    if (params != nullptr && params->position && params->applyShapeToPosition)
-      origin = FromWorld(transform.GetPosition());
+    // A position given on its own replaces the shape's (the batched emitters' case), so it is
+    // not carried over; the centre is read only for a position given with the shape's offset.
+    const bool given = params != nullptr && params->position;
+    if (!given || params->applyShapeToPosition) position = FromWorld(transform.TransformPoint(position));
+    if (given && params->applyShapeToPosition) origin = FromWorld(transform.GetPosition());
     const Vector3 world_velocity = transform.TransformDirection(velocity);
     Transform* custom = main_.simulationSpace == ParticleSimulationSpace::Custom ? custom_space_.Get() : nullptr;
     velocity = custom != nullptr ? custom->InverseTransformDirection(world_velocity) : world_velocity;
@@ -369,30 +370,41 @@ void ParticleSystem::MoveParticles(float dt) {
   // Survivors keep their order (drawing order); the step is the same for every particle.
   const Vector3 fall = gravity * dt;
   auto expired = [](const Particle& p) { return p.age >= p.startLifetime - 1e-5f; };
+  Particle* const first = particles_.data();
+  Particle* const end = first + particles_.size();
   if (pulls.empty()) {
-    // One pass without branches moves everything (what expires is dropped after, moved or not),
-    // and the rare step in which some expire closes the gaps.
-    // Velocity and position three lanes at a time, the fourth (the next field) added -0.0: the
-    // same operations as one by one, in the same order.
-    bool any = false;
+    // Velocity and position three lanes at a time: the same operations as one by one, in the
+    // same order. The position's fourth lane (the velocity's x) is written back by the velocity
+    // store after it; the velocity's fourth (the rotation) is added -0.0.
     const Lanes fallLanes = {fall.x, fall.y, fall.z, -0.0f};
-    for (Particle& p : particles_) {
+    auto step = [&](Particle& p) {
       p.age += dt;
-      any |= expired(p);
       auto* const at = reinterpret_cast<unsigned char*>(&p);
       const Lanes velocity = LoadLanes(at + offsetof(Particle, velocity)) + fallLanes;
+      StoreLanes(at + offsetof(Particle, position), LoadLanes(at + offsetof(Particle, position)) + velocity * dt);
       StoreLanes(at + offsetof(Particle, velocity), velocity);
-      Lanes move = velocity * dt;
-      move[3] = -0.0f;
-      StoreLanes(at + offsetof(Particle, position), LoadLanes(at + offsetof(Particle, position)) + move);
       p.rotation += p.angularVelocity * dt;
+    };
+    // In place until the first particle expires, then each
+    // survivor after it is moved up into the gap as it is stepped, with no second pass.
+    Particle* p = first;
+    for (; p != end; ++p) {
+      step(*p);
+      if (expired(*p)) break;
     }
-    if (any) std::erase_if(particles_, expired);
+    if (p == end) return;
+    Particle* kept = p;
+    for (++p; p != end; ++p) {
+      step(*p);
+      if (expired(*p)) continue;
+      *kept = *p;
+      ++kept;
+    }
+    particles_.resize(static_cast<std::size_t>(kept - first));
     return;
   }
-  Particle* const first = particles_.data();
   Particle* kept = first;
-  for (Particle *p = first, *end = first + particles_.size(); p != end; ++p) {
+  for (Particle* p = first; p != end; ++p) {
     p->age += dt;
     if (expired(*p)) continue;
     p->velocity += fall;

@@ -338,6 +338,105 @@ TEST_F(ParticleTest, DeathsLeaveTheSurvivorsInOrderAndMoving) {
   }
 }
 
+// The survivors behind a death are stepped and moved up in one go: each must still come out
+// bit for bit as the plain arithmetic gives, every field of it, wherever the gap was.
+TEST_F(ParticleTest, SurvivorsMovedUpPastDeathsKeepThePlainArithmetic) {
+  struct Case {
+    const char* name;
+    std::vector<float> lifetimes;
+  };
+  for (const Case& c : {Case{"front", {0.05f, 1, 1, 1}}, Case{"middle", {1, 1, 0.05f, 1}},
+                        Case{"two gaps", {0.05f, 1, 0.05f, 0.05f, 1, 1}}}) {
+    SCOPED_TRACE(c.name);
+    auto system = MakeSystem(c.name);
+    system->Stop();
+    system->GetMain().gravityModifier = 0.3f;
+    system->GetMain().simulationSpace = ParticleSimulationSpace::World;
+    for (std::size_t i = 0; i < c.lifetimes.size(); ++i) {
+      const auto f = static_cast<float>(i);
+      EmitParams params;
+      params.position = Vector3(f * 1.7f - 3.0f, 0.1f * f, 0.25f);
+      params.velocity = Vector3(-1.25f - f, 2.5f * f, f == 1 ? -0.0f : 0.5f);
+      params.rotation = 10.0f * f;
+      params.angularVelocity = -33.3f + f;
+      params.startSize = 0.5f + f;
+      params.startColor = Color(0.1f * f, 0.2f, 0.3f, 0.9f);
+      params.startLifetime = c.lifetimes[i];
+      params.randomSeed = 100u + static_cast<std::uint32_t>(i);
+      system->Emit(params, 1);
+    }
+    std::vector<Particle> expected;
+    for (const Particle& p : system->GetParticles())
+      if (p.startLifetime > 0.5f) expected.push_back(p);
+    const float dt = static_cast<float>(kStep);
+    const Vector3 fall = Vector3(0, -9.81f * 0.3f, 0) * dt;
+    for (int step = 0; step < 8; ++step) {
+      for (Particle& p : expected) {
+        p.age += dt;
+        p.velocity += fall;
+        p.position += p.velocity * dt;
+        p.rotation += p.angularVelocity * dt;
+      }
+    }
+    Frames(8);
+    ASSERT_EQ(system->GetParticleCount(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(std::memcmp(&system->GetParticles()[i], &expected[i], sizeof(Particle)), 0)
+          << system->GetParticles()[i].position.x << " " << system->GetParticles()[i].velocity.x;
+    }
+    DestroyImmediate(system->GetGameObject());
+  }
+}
+
+// In world space a given position replaces the shape's start, one given with the shape gets
+// the shape's offset from the emitter's centre; the velocity follows the emitter's turn either
+// way, and the draws (so every other value) are the same.
+TEST_F(ParticleTest, AGivenPositionInWorldSpaceTakesTheShapeOnlyWhenAsked) {
+  const Vector3 given(-4.5f, 8.25f, 0);
+  auto make = [](const char* name) {
+    auto system = MakeSystem(name);
+    system->Stop();
+    system->GetMain().simulationSpace = ParticleSimulationSpace::World;
+    system->GetMain().startSpeed = MinMax(2.0f, 6.0f);
+    system->GetShape().enabled = true;
+    system->GetShape().radius = 1.5f;
+    system->GetShape().angle = 30.0f;
+    system->GetTransform().SetPosition({5, 2, 0});
+    system->GetTransform().SetRotation(90);
+    return system;
+  };
+  auto shaped = make("Shaped");
+  shaped->Emit(1);
+  ASSERT_EQ(shaped->GetParticleCount(), 1);
+  const Particle reference = shaped->GetParticles()[0];
+  const Vector3 shapeOffset = reference.position - Vector3(5, 2, 0);
+  ASSERT_GT(std::fabs(shapeOffset.y), 1e-3f);  // the turned cone's line lies along y
+  EXPECT_LT(reference.velocity.x, 0.0f);       // +y turned by 90 degrees points along -x
+
+  struct Case {
+    const char* name;
+    bool withShape;
+    Vector3 position;
+  };
+  for (const Case& c : {Case{"given alone", false, given}, Case{"given with the shape", true, given + shapeOffset}}) {
+    SCOPED_TRACE(c.name);
+    auto system = make(c.name);
+    EmitParams params;
+    params.position = given;
+    params.applyShapeToPosition = c.withShape;
+    system->Emit(params, 1);
+    ASSERT_EQ(system->GetParticleCount(), 1);
+    const Particle& got = system->GetParticles()[0];
+    EXPECT_NEAR(got.position.x, c.position.x, 1e-5f);
+    EXPECT_NEAR(got.position.y, c.position.y, 1e-5f);
+    EXPECT_EQ(got.velocity, reference.velocity);
+    EXPECT_EQ(got.startSize, reference.startSize);
+    EXPECT_EQ(got.randomSeed, reference.randomSeed);
+    DestroyImmediate(system->GetGameObject());
+  }
+}
+
 TEST_F(ParticleTest, GravityModifierPullsDownInWorldSpace) {
   auto system = MakeSystem("Fall");
   system->GetMain().gravityModifier = 2.0f;
