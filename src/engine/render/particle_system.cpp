@@ -117,7 +117,9 @@ Vector2 Rotate(Vector2 v, float degrees) {
 // Four floats of a particle at once. A lane added -0.0 keeps its value, its sign and its bits.
 using Lanes = float __attribute__((vector_size(16)));
 static_assert(offsetof(Particle, velocity) == offsetof(Particle, position) + 3 * sizeof(float) &&
-              offsetof(Particle, rotation) == offsetof(Particle, velocity) + 3 * sizeof(float));
+              offsetof(Particle, rotation) == offsetof(Particle, velocity) + 3 * sizeof(float) &&
+              offsetof(Particle, startSize) == offsetof(Particle, angularVelocity) + sizeof(float) &&
+              sizeof(Particle) == offsetof(Particle, startSize) + 2 * sizeof(Lanes));
 Lanes LoadLanes(const unsigned char* at) {
   Lanes lanes;
   std::memcpy(&lanes, at, sizeof lanes);
@@ -385,8 +387,8 @@ void ParticleSystem::MoveParticles(float dt) {
       StoreLanes(at + offsetof(Particle, velocity), velocity);
       p.rotation += p.angularVelocity * dt;
     };
-    // In place until the first particle expires, then each
-    // survivor after it is moved up into the gap as it is stepped, with no second pass.
+    // In place until the first particle expires; each survivor after it is read where it was
+    // and written stepped into the gap (its order kept), with no second pass.
     Particle* p = first;
     for (; p != end; ++p) {
       step(*p);
@@ -395,9 +397,23 @@ void ParticleSystem::MoveParticles(float dt) {
     if (p == end) return;
     Particle* kept = p;
     for (++p; p != end; ++p) {
-      step(*p);
-      if (expired(*p)) continue;
-      *kept = *p;
+      const float age = p->age + dt;
+      if (age >= p->startLifetime - 1e-5f) continue;
+      const auto* const from = reinterpret_cast<const unsigned char*>(p);
+      auto* const to = reinterpret_cast<unsigned char*>(kept);
+      const Lanes velocity = LoadLanes(from + offsetof(Particle, velocity)) + fallLanes;
+      const Lanes position = LoadLanes(from + offsetof(Particle, position)) + velocity * dt;
+      const float rotation = p->rotation + p->angularVelocity * dt;
+      const Lanes sizeAndColour = LoadLanes(from + offsetof(Particle, startSize));
+      const Lanes rest = LoadLanes(from + offsetof(Particle, startSize) + sizeof(Lanes));
+      const float angularVelocity = p->angularVelocity;
+      StoreLanes(to + offsetof(Particle, position), position);
+      StoreLanes(to + offsetof(Particle, velocity), velocity);
+      kept->rotation = rotation;
+      kept->angularVelocity = angularVelocity;
+      StoreLanes(to + offsetof(Particle, startSize), sizeAndColour);
+      StoreLanes(to + offsetof(Particle, startSize) + sizeof(Lanes), rest);
+      kept->age = age;
       ++kept;
     }
     particles_.resize(static_cast<std::size_t>(kept - first));
