@@ -268,9 +268,9 @@ Vector2 TerrainSpline::GetNormalFromDistance(float distance) const {
   return points_[static_cast<std::size_t>(GetPointIndicesFromDistance(distance).first)].Normal;
 }
 
+// Asked only for a zone the last refresh did not find rising: its caller answers those without a look.
 int TerrainSpline::OrderedReach(int zone, float x) const {
   const SplineZone& z = zones_[static_cast<std::size_t>(zone)];
-  if (RoseAtRefresh(zone)) return z.EndIndex;
   ZoneRecord& record = RecordOf(revision_, zone);
   if (record.rises == 1) return z.EndIndex;
   if (record.falls) return -1;

@@ -375,45 +375,42 @@ void ParticleSystem::MoveParticles(float dt) {
   Particle* const first = particles_.data();
   Particle* const end = first + particles_.size();
   if (pulls.empty()) {
-    // Velocity and position three lanes at a time: the same operations as one by one, in the
-    // same order. The position's fourth lane (the velocity's x) is written back by the velocity
-    // store after it; the velocity's fourth (the rotation) is added -0.0.
+    // `from` one step on, written to `to`: the particle itself, or the gap a death before it left
+    // (its other fields come along). Velocity and position three lanes at a time, the same
+    // operations as one by one in the same order: the position's fourth lane (the velocity's x) is
+    // written again by the velocity store after it, and the velocity's fourth (the rotation) is
+    // added -0.0 before the rotation's own store.
     const Lanes fallLanes = {fall.x, fall.y, fall.z, -0.0f};
-    auto step = [&](Particle& p) {
-      p.age += dt;
-      auto* const at = reinterpret_cast<unsigned char*>(&p);
-      const Lanes velocity = LoadLanes(at + offsetof(Particle, velocity)) + fallLanes;
-      StoreLanes(at + offsetof(Particle, position), LoadLanes(at + offsetof(Particle, position)) + velocity * dt);
-      StoreLanes(at + offsetof(Particle, velocity), velocity);
-      p.rotation += p.angularVelocity * dt;
+    auto stepInto = [&](const Particle& from, Particle& to) {
+      const auto* const source = reinterpret_cast<const unsigned char*>(&from);
+      auto* const target = reinterpret_cast<unsigned char*>(&to);
+      const Lanes velocity = LoadLanes(source + offsetof(Particle, velocity)) + fallLanes;
+      const Lanes position = LoadLanes(source + offsetof(Particle, position)) + velocity * dt;
+      const float rotation = from.rotation + from.angularVelocity * dt;
+      const float age = from.age + dt;
+      if (&from != &to) {
+        to.angularVelocity = from.angularVelocity;
+        StoreLanes(target + offsetof(Particle, startSize), LoadLanes(source + offsetof(Particle, startSize)));
+        StoreLanes(target + offsetof(Particle, startSize) + sizeof(Lanes),
+                   LoadLanes(source + offsetof(Particle, startSize) + sizeof(Lanes)));
+      }
+      StoreLanes(target + offsetof(Particle, position), position);
+      StoreLanes(target + offsetof(Particle, velocity), velocity);
+      to.rotation = rotation;
+      to.age = age;
     };
-    // In place until the first particle expires; each survivor after it is read where it was
-    // and written stepped into the gap (its order kept), with no second pass.
+    // In place until the first particle expires; each survivor after it is read where it was and
+    // written stepped into the gap (its order kept), with no second pass.
     Particle* p = first;
     for (; p != end; ++p) {
-      step(*p);
+      stepInto(*p, *p);
       if (expired(*p)) break;
     }
     if (p == end) return;
     Particle* kept = p;
     for (++p; p != end; ++p) {
-      const float age = p->age + dt;
-      if (age >= p->startLifetime - 1e-5f) continue;
-      const auto* const from = reinterpret_cast<const unsigned char*>(p);
-      auto* const to = reinterpret_cast<unsigned char*>(kept);
-      const Lanes velocity = LoadLanes(from + offsetof(Particle, velocity)) + fallLanes;
-      const Lanes position = LoadLanes(from + offsetof(Particle, position)) + velocity * dt;
-      const float rotation = p->rotation + p->angularVelocity * dt;
-      const Lanes sizeAndColour = LoadLanes(from + offsetof(Particle, startSize));
-      const Lanes rest = LoadLanes(from + offsetof(Particle, startSize) + sizeof(Lanes));
-      const float angularVelocity = p->angularVelocity;
-      StoreLanes(to + offsetof(Particle, position), position);
-      StoreLanes(to + offsetof(Particle, velocity), velocity);
-      kept->rotation = rotation;
-      kept->angularVelocity = angularVelocity;
-      StoreLanes(to + offsetof(Particle, startSize), sizeAndColour);
-      StoreLanes(to + offsetof(Particle, startSize) + sizeof(Lanes), rest);
-      kept->age = age;
+      if (p->age + dt >= p->startLifetime - 1e-5f) continue;
+      stepInto(*p, *kept);
       ++kept;
     }
     particles_.resize(static_cast<std::size_t>(kept - first));

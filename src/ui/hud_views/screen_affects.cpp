@@ -115,18 +115,12 @@ void ScreenAffectsController::Refresh() {
       if (affects->IsAffectingByType(type)) return true;
     return false;
   };
-  for (std::size_t i = 0, n = affects_.size(); i < n; ++i) {
-    ScreenAnchorAffect* entry = affects_[i].Get();
+  for (const auto& handle : affects_) {
+    const ScreenAnchorAffect* entry = handle.Get();
     if (entry == nullptr) continue;
     const settings::AffectType type = entry->Type();
-    if (type == settings::AffectType::None) throw InGameScreenException("Given affect type is None");
     // Spawning and stopping go to the first entry of the type.
-    ScreenAnchorAffect* target = entry;
-    for (std::size_t j = 0; j < i; ++j)
-      if (ScreenAnchorAffect* earlier = affects_[j].Get(); earlier != nullptr && earlier->Type() == type) {
-        target = earlier;
-        break;
-      }
+    ScreenAnchorAffect* target = FirstEntryOf(type);
     if (affectedBy(type))
       target->Spawn();
     else
