@@ -179,7 +179,11 @@ void Team::SubscribeOnEntity(VehicleEntity& entity) {
   hooks.controller = std::dynamic_pointer_cast<vehicles::VehicleController>(controller->shared_from_this());
   auto& events = controller->ReadOnlyVehicleEvents();
   hooks.shotReady = events.SubscribeOnShotReady([this](vehicles::VehicleController& c) { RequestShot(c); });
-  hooks.aimMoved = events.SubscribeOnAimMoved([this](vehicles::VehicleController& c) { UpdateAim(c); });
+  // A drive only turns the aim with the rolling vehicle: its followers copy the aim each frame they
+  // follow, and the move's end copies it to every teammate (SyncTeammates).
+  hooks.aimMoved = events.SubscribeOnAimMoved([this](vehicles::VehicleController& c) {
+    if (!c.IsAimFollowingDrive()) UpdateAim(c);
+  });
   hooks.moveFinished = events.SubscribeOnMoveFinished([this] { SyncTeammates(); });
   hooks.actionFinished = events.SubscribeOnActionFinished([this, controller] { FinishAction(*controller); });
   if (auto* inventory = controller->WeaponsInventory()) {

@@ -188,6 +188,36 @@ TEST_F(TeamManagerTest, TeammatesCopyTheAimAndAreAskedToFireWithTheActingTank) {
   EXPECT_THROW(manager_.LeftTeam().UpdateAim(Tank(TeamType::Left, 0)), TeamManagerException);
 }
 
+// The drive re-reports the acting aim as the rolling vehicle turns it; that is no new aim, so the
+// teammates (here not following, so nothing else re-aims them) keep theirs until the move ends, while
+// a drag during the drive reaches them at once.
+TEST_F(TeamManagerTest, ADriveTurningTheActingAimReachesTeammatesWhenTheMoveEnds) {
+  Start(LineUp(3, 1));
+  VehicleController& acting = Tank(TeamType::Left, 1);
+  for (const int i : {0, 2}) manager_.LeftTeam().VehicleEntities()[static_cast<std::size_t>(i)]->Follower().IsEnabled = false;
+  const auto near = [](engine::Vector2 a, engine::Vector2 b) { return (a - b).Magnitude() < 1e-4f; };
+  acting.SetAim({-0.5f, 0.5f});
+  const engine::Vector2 copied = Tank(TeamType::Left, 0).AimVector();
+  ASSERT_TRUE(near(copied, acting.AimVector()));
+
+  ASSERT_TRUE(acting.TryToStartMove(-1.0f));
+  engine::Transform& handler = acting.CurrentAimHandler()->GetTransform();
+  handler.SetLocalRotation(handler.GetLocalRotation() + 25.0f);
+  Frames(3);
+  ASSERT_FALSE(near(acting.AimVector(), copied)) << "the drive reported the turned aim";
+  for (const int i : {0, 2}) EXPECT_TRUE(near(Tank(TeamType::Left, i).AimVector(), copied)) << i;
+
+  acting.MoveAim({0.0f, 60.0f});
+  for (const int i : {0, 2}) EXPECT_TRUE(near(Tank(TeamType::Left, i).AimVector(), acting.AimVector())) << "drag " << i;
+
+  handler.SetLocalRotation(handler.GetLocalRotation() - 40.0f);
+  Frames(3);
+  const engine::Vector2 turned = acting.AimVector();
+  EXPECT_FALSE(near(Tank(TeamType::Left, 0).AimVector(), turned));
+  acting.FinishMove();
+  for (const int i : {0, 2}) EXPECT_TRUE(near(Tank(TeamType::Left, i).AimVector(), acting.AimVector())) << "end " << i;
+}
+
 // A side whose acting vehicle ends its action without a shot (a kamikaze unit after its drive, an act
 // that failed) ends every living teammate's action too: the turn counts each of them.
 TEST_F(TeamManagerTest, TheActingVehicleEndingItsActionEndsItsLivingTeammatesToo) {

@@ -630,9 +630,19 @@ int SkeletonAnimation::RequireBone(std::string_view name) const {
   return index;
 }
 
+int SkeletonAnimation::GetBoneIndex(std::string_view name) const { return data_ ? data_->FindBoneIndex(name) : -1; }
+
+// An index outside the data's bones answers as an unknown name.
+bool SkeletonAnimation::IsBone(int index) const noexcept {
+  return data_ && index >= 0 && static_cast<std::size_t>(index) < data_->GetBones().size();
+}
+
 std::optional<Vector3> SkeletonAnimation::GetBoneWorldPosition(std::string_view name) const {
-  const int index = data_ ? data_->FindBoneIndex(name) : -1;
-  if (index < 0 || TryGetGameObject() == nullptr) return std::nullopt;
+  return GetBoneWorldPosition(GetBoneIndex(name));
+}
+
+std::optional<Vector3> SkeletonAnimation::GetBoneWorldPosition(int index) const {
+  if (!IsBone(index) || TryGetGameObject() == nullptr) return std::nullopt;
   const BoneWorld& world = GetBoneWorlds()[static_cast<std::size_t>(index)];
   return GetTransform().TransformPoint(Vector3(world.x, world.y, 0.0f));
 }
@@ -667,7 +677,11 @@ void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
 }
 
 void SkeletonAnimation::SetBoneWorldDirection(std::string_view name, Vector2 direction) {
-  const int index = RequireBone(name);
+  SetBoneWorldDirection(RequireBone(name), direction);
+}
+
+void SkeletonAnimation::SetBoneWorldDirection(int index, Vector2 direction) {
+  if (!IsBone(index)) throw SkeletalAnimationError("Bone not found: #" + std::to_string(index));
   if (direction.SqrMagnitude() <= 0.0f) return;
   const bool placed = TryGetGameObject() != nullptr;
   const std::uint64_t chain = placed ? GetTransform().ChainStamp() : 0;
@@ -700,8 +714,11 @@ void SkeletonAnimation::SetBoneRight(std::string_view name, Vector2 direction) {
 }
 
 std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(std::string_view name) const {
-  const int index = data_ ? data_->FindBoneIndex(name) : -1;
-  if (index < 0 || TryGetGameObject() == nullptr) return std::nullopt;
+  return GetBoneWorldDirection(GetBoneIndex(name));
+}
+
+std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(int index) const {
+  if (!IsBone(index) || TryGetGameObject() == nullptr) return std::nullopt;
   const BoneWorld& bone = GetBoneWorlds()[static_cast<std::size_t>(index)];
   const Vector2 axis = Vector2(bone.a, bone.c);
   const Vector3 drawn = GetTransform().TransformVector(Vector3(axis.x, axis.y, 0.0f));

@@ -293,11 +293,16 @@ class SkeletonAnimation : public Component {
   // --- bones ---
   // A bone of the data, or null.
   const SkeletonBoneData* FindBone(std::string_view name) const;
+  // The bone's place in the data (-1: unknown or no data). Valid while the data stays
+  // (GetSkeletonData): callers that ask every frame look a name up once and pass the index to the
+  // overloads below, which answer as the named ones do for that bone.
+  int GetBoneIndex(std::string_view name) const;
   // Per bone of the data, in the skeleton's space, as posed now.
   const std::vector<BoneWorld>& GetBoneWorlds() const;
   // Where the bone is in the world (through the bone chain and the object's transform);
   // none for an unknown bone or a component without object.
   std::optional<Vector3> GetBoneWorldPosition(std::string_view name) const;
+  std::optional<Vector3> GetBoneWorldPosition(int bone) const;
   // The bone's base rotation in degrees relative to its parent (rest rotation until set;
   // keyed rotations add to it). Setting an unknown bone throws SkeletalAnimationError.
   std::optional<float> GetBoneRotation(std::string_view name) const;
@@ -313,9 +318,11 @@ class SkeletonAnimation : public Component {
   // (SetBoneRotation, ResetPose) end the aim; a zero vector leaves it as it is. Unknown
   // bones throw SkeletalAnimationError. SetBoneRight aims the same way, by the rotation alone.
   void SetBoneWorldDirection(std::string_view name, Vector2 direction);
+  void SetBoneWorldDirection(int bone, Vector2 direction);
   // The bone's x axis as drawn: through the object's whole transform, mirroring included
   // (unit length).
   std::optional<Vector2> GetBoneWorldDirection(std::string_view name) const;
+  std::optional<Vector2> GetBoneWorldDirection(int bone) const;
   // Back to the rest rotations.
   void ResetPose();
   // Taken anew (from a process-wide counter, never repeated) whenever anything the pose is made
@@ -353,6 +360,7 @@ class SkeletonAnimation : public Component {
   void ReplaceEntry();
   void ResetSlots();
   int RequireBone(std::string_view name) const;
+  bool IsBone(int index) const noexcept;
   // Keeps the bone's x axis at `skeletonDegrees` in the skeleton's space.
   void AimBone(int index, float skeletonDegrees);
   int RequireSlot(std::string_view name) const;

@@ -155,6 +155,39 @@ TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
   }
 }
 
+// A bone looked up once and then reached by its index is the same bone as by its name: the same
+// aim leaves the same pose, bit for bit, and the same reads come back; an index outside the bones
+// answers as an unknown name.
+TEST_F(SkeletonPoseTest, ABoneReachedByIndexAnswersAsByName) {
+  auto other = GameObject::Create("Reference");
+  auto reference = other->AddComponent<SkeletonAnimation>();
+  reference->SetSkeletonData(SkeletonData::Load("tank_vask"));
+  for (auto* tank : {skeleton_.get(), reference.get()}) {
+    tank->GetGameObject().GetTransform().SetPosition({2.0f, 1.5f, 0.0f});
+    tank->GetGameObject().GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    tank->GetGameObject().GetTransform().SetRotation(-17.0f);
+    tank->SetAnimation(0, "move", true);
+    tank->Advance(0.2f);
+  }
+  const auto& bones = skeleton_->GetSkeletonData()->GetBones();
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    const std::string& name = bones[i].name;
+    SCOPED_TRACE(name);
+    const int index = skeleton_->GetBoneIndex(name);
+    ASSERT_EQ(index, static_cast<int>(i));
+    skeleton_->SetBoneWorldDirection(index, {0.3f, 0.9f});
+    reference->SetBoneWorldDirection(name, {0.3f, 0.9f});
+    EXPECT_EQ(skeleton_->GetBoneWorldPosition(index), reference->GetBoneWorldPosition(name));
+    EXPECT_EQ(skeleton_->GetBoneWorldDirection(index), reference->GetBoneWorldDirection(name));
+  }
+  for (const int outside : {-1, static_cast<int>(bones.size())}) {
+    EXPECT_FALSE(skeleton_->GetBoneWorldPosition(outside).has_value()) << outside;
+    EXPECT_FALSE(skeleton_->GetBoneWorldDirection(outside).has_value()) << outside;
+    EXPECT_THROW(skeleton_->SetBoneWorldDirection(outside, {1.0f, 0.0f}), SkeletalAnimationError) << outside;
+  }
+  EXPECT_EQ(skeleton_->GetBoneIndex("tail"), -1);
+}
+
 TEST_F(SkeletonPoseTest, EntryCompletionIsCalledOnceForThatEntryOnly) {
   std::vector<std::string> log;
   skeleton_->AddOnComplete([&](const TrackEntry& entry) {

@@ -120,7 +120,14 @@ void VehicleController::Prepare(std::int32_t teamId, std::int32_t orderInTeam, v
   if (!common || !common->MotionResolver) throw VehicleException("Vehicle common data has no motion resolver");
   MotionPart().Initialize(data_->Config()->Speed(), data_->StartPosition, *common->MotionResolver, anchorType,
                           initialization_data_.Anchors, initialization_data_.TerrainEvents, [this] {
-                            if (auto* handler = CurrentAimHandler()) handler->CorrectAim();
+                            auto* handler = CurrentAimHandler();
+                            if (handler == nullptr) return;
+                            aim_follows_drive_ = true;
+                            struct Reset {
+                              bool& flag;
+                              ~Reset() { flag = false; }
+                            } reset{aim_follows_drive_};
+                            handler->CorrectAim();
                           });
 
   if (auto* pointer = pointerController.Get())

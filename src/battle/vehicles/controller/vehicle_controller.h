@@ -149,6 +149,9 @@ class VehicleController : public engine::Component,
   // The aim handler's report: stores, faces, plays "tank_aim" and raises OnAimMoved.
   void UpdateAim(engine::Vector2 worldAimVector) override;
   engine::Vector2 AimVector() const override { return aim_vector_; }
+  // True while the drive re-reports the aim: the aim handler turned with the rolling vehicle, the
+  // aim itself was not changed by anyone.
+  bool IsAimFollowingDrive() const noexcept { return aim_follows_drive_; }
   // Stores and faces; no haptic, no event.
   void SetAimVector(engine::Vector2 worldAimVector);
   engine::Vector3 AimStartPoint() const override;
@@ -306,6 +309,7 @@ class VehicleController : public engine::Component,
   bool is_dead_ = false;
   bool is_movement_blocked_ = false;
   bool is_initialized_ = false;
+  bool aim_follows_drive_ = false;
 };
 
 // A tank: the controller with the tank flow.

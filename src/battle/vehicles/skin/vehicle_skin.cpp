@@ -222,8 +222,23 @@ bool VehicleSkinBase::AimGun(engine::Vector2 aimVector) {
   const float length = aimVector.Magnitude();
   if (!skeleton_ || aimBone.empty() || length <= 0.0f) return false;
   // The gun as drawn points along the aim, whichever way the skin is mirrored.
-  skeleton_->SetBoneWorldDirection(aimBone, aimVector / length);
+  const int bone = IndexOf(aim_bone_, aimBone);
+  if (bone < 0) {
+    skeleton_->SetBoneWorldDirection(aimBone, aimVector / length);  // throws, naming the bone
+  } else {
+    skeleton_->SetBoneWorldDirection(bone, aimVector / length);
+  }
   return true;
+}
+
+int VehicleSkinBase::IndexOf(BoneIndex& bone, const std::string& name) const {
+  const auto& data = skeleton_->GetSkeletonData();
+  if (bone.data != data || bone.name != name) {
+    bone.data = data;
+    bone.name = name;
+    bone.index = skeleton_->GetBoneIndex(name);
+  }
+  return bone.index;
 }
 
 void VehicleSkinBase::SyncAnchors() {
@@ -242,8 +257,9 @@ void VehicleSkinBase::SyncAnchors() {
       (death == nullptr || last.deathChain == death->ChainStamp()) && last.muzzleBone == muzzleBone &&
       last.deathBone == deathExplosionBone)
     return;
-  auto place = [this](engine::Transform* anchor, const std::string& bone, bool turn) {
-    if (anchor == nullptr || bone.empty()) return;
+  auto place = [this](engine::Transform* anchor, const std::string& name, BoneIndex& index, bool turn) {
+    if (anchor == nullptr || name.empty()) return;
+    const int bone = IndexOf(index, name);
     auto position = skeleton_->GetBoneWorldPosition(bone);
     if (!position) return;
     // Only a turned anchor reads the bone's direction.
@@ -257,8 +273,8 @@ void VehicleSkinBase::SyncAnchors() {
       anchor->SetPosition(placed);
     }
   };
-  place(spawn, muzzleBone, true);
-  place(death, deathExplosionBone, false);
+  place(spawn, muzzleBone, muzzle_bone_, true);
+  place(death, deathExplosionBone, death_bone_, false);
   last.valid = body != nullptr;
   if (!last.valid) return;
   // Taken after placing: the placement's own stamps are part of what it left.

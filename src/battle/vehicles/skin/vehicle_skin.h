@@ -254,6 +254,14 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
     }
   };
   void ForgetCompletionCallbacks();
+  // A bone named by a template value, looked up once per skeleton data and name: the skin aims and
+  // follows its bones every time the vehicle re-aims.
+  struct BoneIndex {
+    std::shared_ptr<const engine::SkeletonData> data;
+    std::string name;
+    int index = -1;
+  };
+  int IndexOf(BoneIndex& bone, const std::string& name) const;
 
   std::shared_ptr<engine::Renderer> renderer_;
   std::shared_ptr<engine::SkeletonAnimation> skeleton_;
@@ -271,6 +279,7 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
   std::shared_ptr<engine::Renderer> registered_renderer_;
   std::vector<int> completion_ids_;
   AnchorsSync anchors_sync_;
+  mutable BoneIndex aim_bone_, muzzle_bone_, death_bone_;
 };
 
 using VehicleSkin = VehicleSkinBase;
