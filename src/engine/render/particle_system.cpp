@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -25,6 +24,8 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr double kOwedTolerance = 1e-6;
 // Burst times and durations are floats; the clock sums doubles.
 constexpr double kTimeTolerance = 1e-5;
+// Steps of motion a system may owe its particles before it makes them (a bound on the kept steps).
+constexpr std::size_t kMostOwedSteps = 1024;
 
 // --- module file forms: every key optional, unknown keys are errors ---
 
@@ -114,18 +115,6 @@ Vector2 Rotate(Vector2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-// Four floats of a particle at once. A lane added -0.0 keeps its value, its sign and its bits.
-using Lanes = float __attribute__((vector_size(16)));
-static_assert(offsetof(Particle, velocity) == offsetof(Particle, position) + 3 * sizeof(float) &&
-              offsetof(Particle, rotation) == offsetof(Particle, velocity) + 3 * sizeof(float) &&
-              offsetof(Particle, startSize) == offsetof(Particle, angularVelocity) + sizeof(float) &&
-              sizeof(Particle) == offsetof(Particle, startSize) + 2 * sizeof(Lanes));
-Lanes LoadLanes(const unsigned char* at) {
-  Lanes lanes;
-  std::memcpy(&lanes, at, sizeof lanes);
-  return lanes;
-}
-void StoreLanes(unsigned char* at, Lanes lanes) { std::memcpy(at, &lanes, sizeof lanes); }
 
 }  // namespace
 
@@ -180,7 +169,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
   // An inactive effect shows nothing; playing again starts afresh.
-  particles_.clear();
+  ClearParticles();
   playing_ = emitting_ = paused_ = false;
   finish_pending_ = false;
 }
@@ -229,11 +218,17 @@ void ParticleSystem::StopSelf(StopBehavior behavior) {
   playing_ = false;
   emitting_ = false;
   paused_ = false;
-  if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
+  if (behavior == StopBehavior::StopEmittingAndClear) ClearParticles();
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* system : Family(withChildren)) system->particles_.clear();
+  for (ParticleSystem* system : Family(withChildren)) system->ClearParticles();
+}
+
+void ParticleSystem::ClearParticles() noexcept {
+  particles_.clear();
+  owed_steps_.clear();
+  owed_from_.clear();
 }
 
 void ParticleSystem::Pause(bool withChildren) {
@@ -339,6 +334,7 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     if (params->randomSeed) particle.randomSeed = *params->randomSeed;
   }
   particles_.push_back(particle);
+  owed_from_.push_back(static_cast<std::uint32_t>(owed_steps_.size()));
 }
 
 void ParticleSystem::MoveParticles(float dt) {
@@ -372,50 +368,42 @@ void ParticleSystem::MoveParticles(float dt) {
   // Survivors keep their order (drawing order); the step is the same for every particle.
   const Vector3 fall = gravity * dt;
   auto expired = [](const Particle& p) { return p.age >= p.startLifetime - 1e-5f; };
-  Particle* const first = particles_.data();
-  Particle* const end = first + particles_.size();
   if (pulls.empty()) {
-    // `from` one step on, written to `to`: the particle itself, or the gap a death before it left
-    // (its other fields come along). Velocity and position three lanes at a time, the same
-    // operations as one by one in the same order: the position's fourth lane (the velocity's x) is
-    // written again by the velocity store after it, and the velocity's fourth (the rotation) is
-    // added -0.0 before the rotation's own store.
-    const Lanes fallLanes = {fall.x, fall.y, fall.z, -0.0f};
-    auto stepInto = [&](const Particle& from, Particle& to) {
-      const auto* const source = reinterpret_cast<const unsigned char*>(&from);
-      auto* const target = reinterpret_cast<unsigned char*>(&to);
-      const Lanes velocity = LoadLanes(source + offsetof(Particle, velocity)) + fallLanes;
-      const Lanes position = LoadLanes(source + offsetof(Particle, position)) + velocity * dt;
-      const float rotation = from.rotation + from.angularVelocity * dt;
-      const float age = from.age + dt;
-      if (&from != &to) {
-        to.angularVelocity = from.angularVelocity;
-        StoreLanes(target + offsetof(Particle, startSize), LoadLanes(source + offsetof(Particle, startSize)));
-        StoreLanes(target + offsetof(Particle, startSize) + sizeof(Lanes),
-                   LoadLanes(source + offsetof(Particle, startSize) + sizeof(Lanes)));
-      }
-      StoreLanes(target + offsetof(Particle, position), position);
-      StoreLanes(target + offsetof(Particle, velocity), velocity);
-      to.rotation = rotation;
-      to.age = age;
-    };
-    // In place until the first particle expires; each survivor after it is read where it was and
-    // written stepped into the gap (its order kept), with no second pass.
+    // Ages only; the move is owed. In place until the first particle expires; each survivor after
+    // it is written into the gap (its order kept), with its owed steps.
+    if (owed_steps_.capacity() == 0) owed_steps_.reserve(kMostOwedSteps);  // once: frames then allocate nothing
+    owed_steps_.push_back({fall, dt});
+    Particle* const first = particles_.data();
+    Particle* const end = first + particles_.size();
+    std::uint32_t* const from = owed_from_.data();
     Particle* p = first;
     for (; p != end; ++p) {
-      stepInto(*p, *p);
+      p->age += dt;
       if (expired(*p)) break;
     }
-    if (p == end) return;
-    Particle* kept = p;
-    for (++p; p != end; ++p) {
-      if (p->age + dt >= p->startLifetime - 1e-5f) continue;
-      stepInto(*p, *kept);
-      ++kept;
+    if (p != end) {
+      Particle* kept = p;
+      for (++p; p != end; ++p) {
+        const float age = p->age + dt;
+        if (age >= p->startLifetime - 1e-5f) continue;
+        *kept = *p;
+        kept->age = age;
+        from[kept - first] = from[p - first];
+        ++kept;
+      }
+      particles_.resize(static_cast<std::size_t>(kept - first));
+      owed_from_.resize(particles_.size());
     }
-    particles_.resize(static_cast<std::size_t>(kept - first));
+    if (particles_.empty())
+      owed_steps_.clear();
+    else if (owed_steps_.size() >= kMostOwedSteps)
+      SettleMotion();
     return;
   }
+  // A field reads positions and may absorb: the particles move now.
+  SettleMotion();
+  Particle* const first = particles_.data();
+  Particle* const end = first + particles_.size();
   Particle* kept = first;
   for (Particle* p = first; p != end; ++p) {
     p->age += dt;
@@ -428,6 +416,24 @@ void ParticleSystem::MoveParticles(float dt) {
     ++kept;
   }
   particles_.resize(static_cast<std::size_t>(kept - first));
+  owed_from_.assign(particles_.size(), 0);
+}
+
+void ParticleSystem::SettleMotion() const {
+  if (owed_steps_.empty()) return;
+  // Each particle's owed steps in order, as MoveParticles would have made them one per step.
+  const std::size_t owed = owed_steps_.size();
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    for (std::size_t k = owed_from_[i]; k < owed; ++k) {
+      const OwedStep& step = owed_steps_[k];
+      p.velocity += step.fall;
+      p.position += p.velocity * step.dt;
+      p.rotation += p.angularVelocity * step.dt;
+    }
+  }
+  owed_steps_.clear();
+  std::fill(owed_from_.begin(), owed_from_.end(), 0u);
 }
 
 void ParticleSystem::Simulate(double seconds) {

@@ -190,7 +190,10 @@ class ParticleSystem : public Component {
   // Seconds into the current cycle.
   double GetTime() const noexcept { return time_; }
   int GetParticleCount() const noexcept { return static_cast<int>(particles_.size()); }
-  std::span<const Particle> GetParticles() const noexcept { return particles_; }
+  std::span<const Particle> GetParticles() const {
+    SettleMotion();
+    return particles_;
+  }
 
   // Emits now, whether or not the system plays (within maxParticles).
   void Emit(int count);
@@ -228,8 +231,13 @@ class ParticleSystem : public Component {
   void StopSelf(StopBehavior behavior);
   bool IsAliveSelf() const noexcept { return playing_ || emitting_ || !particles_.empty(); }
   void EmitOne(const EmitParams* params);
-  // Ages, drops and moves the live particles by one step of `dt` seconds.
+  // Ages, drops and moves the live particles by one step of `dt` seconds. Without force fields
+  // the move itself is owed (the step's fall and length are kept) until positions are read:
+  // nothing but drawing reads them, and a particle that dies first never needs it. The owed
+  // steps are made later with the same operations in the same order, so the bits are the same.
   void MoveParticles(float dt);
+  void SettleMotion() const;
+  void ClearParticles() noexcept;
   float Random01();
   void FinishIfDone();
 
@@ -243,7 +251,13 @@ class ParticleSystem : public Component {
   std::vector<Handle<ParticleSystemForceField>> force_influences_;
   std::vector<Handle<Component>> trigger_colliders_;
 
-  std::vector<Particle> particles_;
+  struct OwedStep {
+    Vector3 fall;
+    float dt;
+  };
+  mutable std::vector<Particle> particles_;
+  mutable std::vector<OwedStep> owed_steps_;
+  mutable std::vector<std::uint32_t> owed_from_;  // per particle: the first owed step it takes
   std::vector<std::pair<int, std::function<void(ParticleSystem&)>>> stopped_listeners_;
   int next_listener_id_ = 1;
   std::mt19937 rng_;

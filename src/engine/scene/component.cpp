@@ -27,6 +27,7 @@ Transform& Component::GetTransform() const { return GetGameObject().GetTransform
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  scene_detail::NoteStructureChange();
   if (game_object_ == nullptr || destroying_) return;
   if (enabled) {
     if (awoken_ && !live_enabled_ && SceneAccess::IsLive(*game_object_)) SceneAccess::EnableComponent(*this);

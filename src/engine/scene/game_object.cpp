@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/layer_changes.h"
+#include "engine/scene/structure_changes.h"
 #include "engine/scene/scene_internal.h"
 
 namespace quillmoor::engine {
@@ -14,6 +15,7 @@ GameObject::GameObject(PassKey, std::string name) : Object(std::move(name)) {
   SceneAccess::SetOwner(*transform, this);
   transform_ = transform.get();
   components_.push_back(std::move(transform));
+  scene_detail::NoteStructureChange();  // what was kept for an object freed at this address is stale
 }
 
 GameObject::~GameObject() {
@@ -45,6 +47,7 @@ void GameObject::SetActive(bool active) {
   if (active_self_ == active) return;
   const bool wasLive = SceneAccess::IsLive(*this);
   active_self_ = active;
+  scene_detail::NoteStructureChange();
   GameObject* parent = GetParent();
   SceneAccess::UpdateActiveFlags(*this, parent == nullptr || parent->active_in_hierarchy_);
   const bool isLive = SceneAccess::IsLive(*this);
@@ -56,9 +59,12 @@ void GameObject::SetActive(bool active) {
 
 namespace {
 std::uint64_t g_layer_changes = 0;
+std::uint64_t g_structure_changes = 0;
 }  // namespace
 
 std::uint64_t LayerChanges() noexcept { return g_layer_changes; }
+std::uint64_t StructureChanges() noexcept { return g_structure_changes; }
+void scene_detail::NoteStructureChange() noexcept { ++g_structure_changes; }
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("a layer is 0 to 31");
@@ -85,6 +91,7 @@ void GameObject::AttachComponent(const std::shared_ptr<Component>& component) {
     throw std::logic_error("cannot add a component to a destroyed object: " + GetName());
   SceneAccess::SetOwner(*component, this);
   components_.push_back(component);
+  scene_detail::NoteStructureChange();
   if (!SceneAccess::IsLive(*this)) return;
   SceneAccess::AwakeComponent(*component);
   if (SceneAccess::IsLive(*this) && component->IsEnabled() && !component->IsActiveAndEnabled() &&

@@ -11,6 +11,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/structure_changes.h"
 
 namespace quillmoor::engine {
 
@@ -126,8 +127,14 @@ struct SceneAccess {
   static void SetOwner(Component& component, GameObject* object) { component.game_object_ = object; }
   static bool IsDestroying(const GameObject& object) { return object.destroying_; }
   static bool IsDestroying(const Component& component) { return component.destroying_; }
-  static void SetEnabledFlag(Component& component, bool enabled) { component.enabled_ = enabled; }
-  static void SetActiveFlag(GameObject& object, bool active) { object.active_self_ = active; }
+  static void SetEnabledFlag(Component& component, bool enabled) {
+    component.enabled_ = enabled;
+    scene_detail::NoteStructureChange();
+  }
+  static void SetActiveFlag(GameObject& object, bool active) {
+    object.active_self_ = active;
+    scene_detail::NoteStructureChange();
+  }
 };
 
 // Reads a scene file into detached root objects (serialization.cpp). Throws SceneFileError.

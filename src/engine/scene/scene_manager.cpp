@@ -133,7 +133,9 @@ void SceneAccess::RemoveFromContainer(GameObject& object) {
     std::erase_if(object.scene_->roots_, [&](const auto& root) { return root.get() == &object; });
   }
   // The subtree's world placement changed: kept placements must not be taken as current.
+  transform.DropKept();
   Transform::NextStamp();
+  scene_detail::NoteStructureChange();
 }
 
 void SceneAccess::Place(const std::shared_ptr<GameObject>& object, Transform* parent, Scene* scene) {
@@ -148,6 +150,7 @@ void SceneAccess::Place(const std::shared_ptr<GameObject>& object, Transform* pa
     UpdateActiveFlags(*object, true);
   }
   object->transform_->MarkChanged();
+  scene_detail::NoteStructureChange();
 }
 
 void SceneAccess::DestroyObjectNow(GameObject& root) {
@@ -188,6 +191,7 @@ void SceneAccess::DestroyComponentNow(Component& component) {
   if (GameObject* object = component.game_object_) {
     std::erase_if(object->components_, [&](const auto& entry) { return entry.get() == &component; });
     component.game_object_ = nullptr;
+    scene_detail::NoteStructureChange();
   }
   component.MarkDestroyed();
   KeepThroughStep(std::move(hold));

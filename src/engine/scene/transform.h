@@ -91,8 +91,19 @@ class Transform final : public Component {
 
  private:
   friend struct SceneAccess;
-  struct Affine;
-  Affine LocalToWorld() const noexcept;
+  // x' = [a b; c d] (x, y) + (tx, ty); z' = sz z + tz.
+  struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, sz = 1, tz = 0;
+    static Affine Local(Vector3 position, float degrees, Vector3 scale);
+    Affine Then(const Affine& inner) const;
+    Vector3 Point(Vector3 p) const;
+    Vector3 Vector(Vector3 v) const;
+    Affine Inverse() const;
+  };
+  const Affine& LocalToWorld() const noexcept;
+  const Affine& WorldInverse() const noexcept;
+  // Forgets what this transform and its watched descendants keep of their world placement.
+  void DropKept() noexcept;
 
   Transform* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;  // owns the child objects
@@ -102,6 +113,18 @@ class Transform final : public Component {
   bool has_changed_ = true;
   std::uint64_t stamp_ = NextStamp();
   std::uint64_t subtree_stamp_ = stamp_;
+  // World values kept until a link of the chain changes (DropKept), each made on first read the
+  // way it would be made without keeping, so the bits are the same. `watched_`: something below
+  // keeps a value made through this transform, so a change here must reach it.
+  mutable Affine world_;
+  mutable Affine inverse_;
+  mutable std::uint64_t chain_stamp_ = 0;
+  mutable float rotation_ = 0;
+  mutable bool world_kept_ = false;
+  mutable bool inverse_kept_ = false;
+  mutable bool chain_kept_ = false;
+  mutable bool rotation_kept_ = false;
+  mutable bool watched_ = false;
 
   static std::uint64_t NextStamp() noexcept;
   // Every change, placing under a parent included, comes through here, so the chain's subtree
@@ -110,6 +133,7 @@ class Transform final : public Component {
     has_changed_ = true;
     stamp_ = NextStamp();
     for (Transform* link = this; link != nullptr; link = link->parent_) link->subtree_stamp_ = stamp_;
+    DropKept();
   }
 };
 

@@ -35,8 +35,9 @@ void Button::OnPointerClick(PointerEventData&) { Click(); }
 
 void Button::RefreshTint() {
   if (!color_tint_) return;
-  auto graphic = target_graphic_.Lock();
-  if (!graphic) return;
+  // Read, not held: setting a colour calls no one (buttons tint every frame).
+  Graphic* graphic = target_graphic_.Get();
+  if (graphic == nullptr) return;
   graphic->SetColor(!IsInteractable() ? disabled_color_ : pressed_ ? pressed_color_ : normal_color_);
 }
 

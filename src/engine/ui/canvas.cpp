@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/structure_changes.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_mesh.h"
 #include "engine/ui/canvas_renderer_pass.h"
@@ -142,11 +143,16 @@ Vector2 Canvas::GetScreenSize() const {
 }
 
 Canvas* Canvas::GetParentCanvas() const {
+  const std::uint64_t now = StructureChanges();
+  if (parent_seen_ == now) return parent_canvas_;
+  Canvas* found = nullptr;
   GameObject* object = TryGetGameObject();
-  for (GameObject* parent = object != nullptr ? object->GetParent() : nullptr; parent != nullptr;
+  for (GameObject* parent = object != nullptr ? object->GetParent() : nullptr; parent != nullptr && found == nullptr;
        parent = parent->GetParent())
-    if (Canvas* canvas = FirstCanvasOf(*parent); canvas != nullptr && canvas->IsEnabled()) return canvas;
-  return nullptr;
+    if (Canvas* canvas = FirstCanvasOf(*parent); canvas != nullptr && canvas->IsEnabled()) found = canvas;
+  parent_canvas_ = found;
+  parent_seen_ = now;
+  return found;
 }
 
 bool Canvas::IsRootCanvas() const { return GetParentCanvas() == nullptr; }
@@ -342,8 +348,62 @@ void Canvas::Describe(ComponentType<Canvas>& type) {
       .Field("applySafeArea", &Canvas::apply_safe_area_);
 }
 
+namespace {
+
+// The canvas groups on an object and its ancestors, nearest first, as Evaluate walks them, kept
+// by object while StructureChanges() reads the same (buttons ask every frame). Values are read
+// live; only where the groups are is kept. Chains with more groups than a slot holds are walked.
+struct GroupChain {
+  static constexpr int kMost = 6;
+  const GameObject* object = nullptr;
+  std::uint64_t seen = ~std::uint64_t{0};
+  int count = -1;  // -1: too many to keep
+  const CanvasGroup* groups[kMost] = {};
+  int levels[kMost] = {};  // how far above the object each one sits
+};
+
+GroupChain* ChainOf(const GameObject& object) {
+  static thread_local GroupChain slots[256];
+  const auto key = reinterpret_cast<std::uintptr_t>(&object);
+  GroupChain& slot = slots[((key >> 4) ^ (key >> 12)) & 255u];
+  const std::uint64_t now = StructureChanges();
+  if (slot.object == &object && slot.seen == now) return slot.count >= 0 ? &slot : nullptr;
+  slot.object = &object;
+  slot.seen = now;
+  slot.count = 0;
+  int level = 0;
+  for (const GameObject* current = &object; current != nullptr; current = current->GetParent(), ++level)
+    for (const auto& component : current->GetAllComponents())
+      if (const auto* group = component_cast::Cast<CanvasGroup>(component.get())) {
+        if (slot.count == GroupChain::kMost) {
+          slot.count = -1;
+          return nullptr;
+        }
+        slot.groups[slot.count] = group;
+        slot.levels[slot.count] = level;
+        ++slot.count;
+      }
+  return &slot;
+}
+
+}  // namespace
+
 CanvasGroupState CanvasGroup::Evaluate(const GameObject& object) {
   CanvasGroupState state;
+  if (const GroupChain* chain = ChainOf(object)) {
+    // The walk below over the kept groups: a level that ignores its parents ends it.
+    int stopAt = -1;
+    for (int i = 0; i < chain->count; ++i) {
+      if (stopAt >= 0 && chain->levels[i] > stopAt) break;
+      const CanvasGroup* group = chain->groups[i];
+      if (!group->IsEnabled()) continue;
+      state.alpha *= group->alpha_;
+      state.interactable = state.interactable && group->interactable_;
+      state.blocks_raycasts = state.blocks_raycasts && group->blocks_raycasts_;
+      if (group->ignore_parent_groups_ && stopAt < 0) stopAt = chain->levels[i];
+    }
+    return state;
+  }
   for (const GameObject* current = &object; current != nullptr; current = current->GetParent()) {
     bool stop = false;
     for (const auto& component : current->GetAllComponents()) {

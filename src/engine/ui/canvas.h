@@ -25,6 +25,7 @@
 // "referenceResolution", "matchWidthOrHeight", "applySafeArea", and the renderer fields.
 // "CanvasGroup", fields: "alpha", "interactable", "blocksRaycasts", "ignoreParentGroups".
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -93,6 +94,10 @@ class Canvas : public Renderer {
  private:
   Canvas* GetParentCanvas() const;
 
+  // The parent canvas as found while StructureChanges() read `parent_seen_`: the HUD asks for
+  // roots, scale factors and screen sizes many times a frame.
+  mutable Canvas* parent_canvas_ = nullptr;
+  mutable std::uint64_t parent_seen_ = ~std::uint64_t{0};
   CanvasRenderMode render_mode_ = CanvasRenderMode::ScreenSpace;
   bool override_sorting_ = false;
   CanvasScaleMode scale_mode_ = CanvasScaleMode::ScaleWithScreenSize;

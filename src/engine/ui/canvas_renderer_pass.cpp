@@ -4,6 +4,7 @@
 #include "engine/render/renderer_pass.h"
 #include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/structure_changes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/first_component.h"
 
@@ -13,14 +14,13 @@ namespace {
 
 // Every renderer on the object and below it, inactive ones included, in the order
 // GetComponentsInChildren gives them; read, not held: setting a pass and an order calls no one.
-void ApplyPass(const GameObject& object, int offset, int order) {
+void CollectRenderers(const GameObject& object, std::vector<Renderer*>& out) {
   for (const auto& component : object.GetAllComponents()) {
     Renderer* renderer = component_cast::Cast<Renderer>(component.get());
     if (renderer == nullptr || component_cast::Cast<Canvas>(renderer) != nullptr) continue;
-    SetRendererDrawPassOffset(*renderer, offset);
-    renderer->SetSortingOrder(order);
+    out.push_back(renderer);
   }
-  for (int i = 0, n = object.GetChildCount(); i < n; ++i) ApplyPass(object.GetChild(i), offset, order);
+  for (int i = 0, n = object.GetChildCount(); i < n; ++i) CollectRenderers(object.GetChild(i), out);
 }
 
 }  // namespace
@@ -28,12 +28,20 @@ void ApplyPass(const GameObject& object, int offset, int order) {
 void CanvasRendererPass::Refresh() {
   GameObject* object = TryGetGameObject();
   if (object == nullptr) return;
-  Canvas* canvas = ui_detail::FirstComponentInParentOf<Canvas>(*object);
-  if (canvas == nullptr) return;
-  const bool screenSpace = canvas->GetRootCanvas().GetRenderMode() == CanvasRenderMode::ScreenSpace;
+  if (const std::uint64_t now = StructureChanges(); seen_ != now) {
+    seen_ = now;
+    renderers_.clear();
+    canvas_ = ui_detail::FirstComponentInParentOf<Canvas>(*object);
+    if (canvas_ != nullptr) CollectRenderers(*object, renderers_);
+  }
+  if (canvas_ == nullptr) return;
+  const bool screenSpace = canvas_->GetRootCanvas().GetRenderMode() == CanvasRenderMode::ScreenSpace;
   const int offset = screenSpace ? kScreenSpacePassLayerOffset : 0;
-  const int order = canvas->GetEffectiveSortingOrder();
-  ApplyPass(*object, offset, order);
+  const int order = canvas_->GetEffectiveSortingOrder();
+  for (Renderer* renderer : renderers_) {
+    SetRendererDrawPassOffset(*renderer, offset);
+    renderer->SetSortingOrder(order);
+  }
 }
 
 }  // namespace quillmoor::engine

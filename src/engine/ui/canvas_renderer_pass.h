@@ -6,10 +6,16 @@
 // later or nearer). Outside a canvas it changes nothing. Scene file type "CanvasRendererPass", no
 // fields. Main thread only.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 
 namespace quillmoor::engine {
+
+class Canvas;
+class Renderer;
 
 // Added to the sorting-layer value of screen-space UI: far above any layer count.
 inline constexpr int kScreenSpacePassLayerOffset = 1 << 24;
@@ -24,6 +30,13 @@ class CanvasRendererPass : public Component {
  protected:
   void OnEnable() override { Refresh(); }
   void LateUpdate() override { Refresh(); }
+
+ private:
+  // The canvas and the renderers the pass reaches, as found while StructureChanges() read
+  // `seen_`; the pass and order are worked out and written on every refresh.
+  Canvas* canvas_ = nullptr;
+  std::vector<Renderer*> renderers_;
+  std::uint64_t seen_ = ~std::uint64_t{0};
 };
 
 }  // namespace quillmoor::engine

@@ -195,20 +195,34 @@ void ApplicationManager::Update() {
   // Until the start ends, a service that stays silent is named (the queue keeps waiting).
   if (!is_application_initialized_ && !start_failed_ && configurator_) configurator_->InitQueue().CheckSilentService();
   if (!ShouldForwardUpdates()) return;
-  if (auto* listener = dynamic_cast<foundation::IUpdatable*>(foundation::CachedServices::Updater().get()))
-    listener->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
+  const auto hold = ReadUpdaterFaces();  // the service lives through its step, as the cast's copy kept it
+  if (update_face_ != nullptr) update_face_->CustomUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
 }
 
 void ApplicationManager::FixedUpdate() {
   if (!ShouldForwardUpdates()) return;
-  if (auto* listener = dynamic_cast<foundation::IFixedUpdatable*>(foundation::CachedServices::Updater().get()))
-    listener->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
+  const auto hold = ReadUpdaterFaces();  // the service lives through its step, as the cast's copy kept it
+  if (fixed_face_ != nullptr) fixed_face_->CustomFixedUpdate(static_cast<float>(engine::Time::GetFixedDeltaTime()));
 }
 
 void ApplicationManager::LateUpdate() {
   if (!ShouldForwardUpdates()) return;
-  if (auto* listener = dynamic_cast<foundation::ILateUpdatable*>(foundation::CachedServices::Updater().get()))
-    listener->CustomLateUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
+  const auto hold = ReadUpdaterFaces();  // the service lives through its step, as the cast's copy kept it
+  if (late_face_ != nullptr) late_face_->CustomLateUpdate(static_cast<float>(engine::Time::GetDeltaTime()));
+}
+
+std::shared_ptr<foundation::IUpdaterService> ApplicationManager::ReadUpdaterFaces() {
+  std::shared_ptr<foundation::IUpdaterService> updater = foundation::CachedServices::Updater();
+  // The same owner (a weak reference keeps its control block, so no other service can share it)
+  // and the same object: the faces found last time are still this service's.
+  if (updater.get() == faces_service_ && !faces_of_.owner_before(updater) && !updater.owner_before(faces_of_))
+    return updater;
+  faces_of_ = updater;
+  faces_service_ = updater.get();
+  update_face_ = dynamic_cast<foundation::IUpdatable*>(updater.get());
+  fixed_face_ = dynamic_cast<foundation::IFixedUpdatable*>(updater.get());
+  late_face_ = dynamic_cast<foundation::ILateUpdatable*>(updater.get());
+  return updater;
 }
 
 void ApplicationManager::OnEnable() {

@@ -26,6 +26,10 @@ class ComponentType;
 }
 namespace quillmoor::foundation {
 class FlowSequencer;
+class IUpdaterService;
+class IUpdatable;
+class IFixedUpdatable;
+class ILateUpdatable;
 }
 namespace quillmoor::framework {
 class InitializationQueue;
@@ -101,6 +105,9 @@ class ApplicationManager : public engine::Component {
   void HandleLowMemory();
   void ReportStartFailure(const std::string& message);
   bool ShouldForwardUpdates() const;
+  // The updater service's step faces, cast again only when the service is another one (the casts
+  // cross its bases, three times a frame).
+  std::shared_ptr<foundation::IUpdaterService> ReadUpdaterFaces();
 
   ApplicationConfig application_config_;
   engine::Handle<LoaderScreenManager> loader_screen_manager_;
@@ -119,6 +126,11 @@ class ApplicationManager : public engine::Component {
   std::vector<int> app_handlers_;
   int reachability_handler_ = 0;
   int background_handler_ = 0;
+  std::weak_ptr<foundation::IUpdaterService> faces_of_;
+  const foundation::IUpdaterService* faces_service_ = nullptr;
+  foundation::IUpdatable* update_face_ = nullptr;
+  foundation::IFixedUpdatable* fixed_face_ = nullptr;
+  foundation::ILateUpdatable* late_face_ = nullptr;
 };
 
 }  // namespace quillmoor::flow

@@ -129,8 +129,13 @@ void AimInfoOverlay::Refresh() {
 
 engine::Vector2 AimInfoOverlay::WorldToParentLocal(engine::Vector3 world) const {
   if (!parent_rect_) return {world.x, world.y};
-  auto canvas = parent_rect_->GetComponentInParent<engine::Canvas>();
-  if (!canvas) return parent_rect_->WorldToLocal(world);
+  const auto canvas = parent_rect_->GetComponentInParent<engine::Canvas>();
+  return WorldToParentLocal(world, canvas.get());
+}
+
+engine::Vector2 AimInfoOverlay::WorldToParentLocal(engine::Vector3 world, engine::Canvas* canvas) const {
+  if (!parent_rect_) return {world.x, world.y};
+  if (canvas == nullptr) return parent_rect_->WorldToLocal(world);
   const engine::Vector2 screenSize = canvas->GetRootCanvas().GetScreenSize();
   const engine::Vector2 screen =
       settings_.LevelMainCamera
@@ -141,9 +146,11 @@ engine::Vector2 AimInfoOverlay::WorldToParentLocal(engine::Vector3 world) const 
 
 void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   const engine::Vector3 position = source.Transform().GetPosition();
-  const engine::Vector2 p = WorldToParentLocal(position);
-  const float minX = WorldToParentLocal(settings_.TankMotionBounds.min).x + overlay_extents_x_;
-  const float maxX = WorldToParentLocal(settings_.TankMotionBounds.max).x - overlay_extents_x_;
+  // The canvas once for the three points: finding it walks the parents.
+  const auto canvas = parent_rect_ ? parent_rect_->GetComponentInParent<engine::Canvas>() : nullptr;
+  const engine::Vector2 p = WorldToParentLocal(position, canvas.get());
+  const float minX = WorldToParentLocal(settings_.TankMotionBounds.min, canvas.get()).x + overlay_extents_x_;
+  const float maxX = WorldToParentLocal(settings_.TankMotionBounds.max, canvas.get()).x - overlay_extents_x_;
   const float wanted = p.x + tank_position_offset_.x + AimInfoShift(source.AimVector()) * max_angle_offset_x_;
   // A motion box narrower than the overlay keeps it at the box's left edge.
   const float x = maxX >= minX ? std::clamp(wanted, minX, maxX) : minX;

@@ -76,6 +76,8 @@ class AimInfoOverlay : public engine::Component,
  private:
   void SetActive(bool active, bool instantly);
   void Refresh();
+  // The same through a canvas already looked up above the parent rectangle (null: none).
+  engine::Vector2 WorldToParentLocal(engine::Vector3 world, engine::Canvas* canvas) const;
   std::shared_ptr<foundation::IUpdaterService> Updater() const;
 
   engine::Handle<engine::CanvasGroup> container_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -386,6 +387,54 @@ TEST_F(ParticleTest, SurvivorsMovedUpPastDeathsKeepThePlainArithmetic) {
           << system->GetParticles()[i].position.x << " " << system->GetParticles()[i].velocity.x;
     }
     DestroyImmediate(system->GetGameObject());
+  }
+}
+
+// Without a force field the motion is made only when positions are read; with one (here out of
+// reach, so it pulls nothing) every step moves the particles at once. Twins fed the same steps
+// must hold the same particles bit for bit whenever they are read, however seldom: every frame,
+// now and then, or once after more steps than a system keeps owed. The emitter turns and moves,
+// so each step's fall points another way in its local space.
+TEST_F(ParticleTest, OwedMotionComesOutAsEveryStepWouldHaveMadeIt) {
+  for (const int every : {1, 13, 0}) {
+    SCOPED_TRACE(every);
+    auto far = GameObject::Create("Far")->AddComponent<ParticleSystemForceField>();
+    far->GetTransform().SetPosition({1e6f, 0, 0});
+    far->endRange = 1.0f;
+    std::shared_ptr<ParticleSystem> twins[2];
+    for (int i = 0; i < 2; ++i) {
+      twins[i] = MakeSystem(i == 0 ? "Eager" : "Owed");
+      auto& main = twins[i]->GetMain();
+      main.gravityModifier = 0.4f;
+      main.startLifetime = MinMax(0.1f, 30.0f);
+      main.startSpeed = MinMax(1.0f, 6.0f);
+      main.startRotation = MinMax(-40.0f, 40.0f);
+      twins[i]->GetEmission().rateOverTime = 20.0f;
+      twins[i]->GetShape().enabled = true;
+      twins[i]->GetShape().radius = 0.5f;
+    }
+    twins[0]->AddForceInfluence(far);
+    const int frames = 1100;
+    for (int frame = 1; frame <= frames; ++frame) {
+      for (auto& twin : twins) {
+        Transform& at = twin->GetTransform();
+        at.SetLocalRotation(0.7f * static_cast<float>(frame));
+        at.SetLocalPosition({0.01f * static_cast<float>(frame), 2.0f, 0});
+      }
+      Frames(1);
+      ASSERT_EQ(twins[0]->GetParticleCount(), twins[1]->GetParticleCount()) << frame;
+      if ((every != 0 && frame % every == 0) || frame == frames) {
+        const auto eager = twins[0]->GetParticles(), owed = twins[1]->GetParticles();
+        for (std::size_t i = 0; i < eager.size(); ++i)
+          ASSERT_EQ(std::memcmp(&eager[i], &owed[i], sizeof(Particle)), 0)
+              << "frame " << frame << " particle " << i << ": " << eager[i].position.x << " " << owed[i].position.x;
+      }
+    }
+    float oldest = 0;  // some particle lived through more steps than are kept owed
+    for (const Particle& particle : twins[1]->GetParticles()) oldest = std::max(oldest, particle.age);
+    EXPECT_GT(oldest, 1024 * kStep);
+    for (auto& twin : twins) DestroyImmediate(twin->GetGameObject());
+    DestroyImmediate(far->GetGameObject());
   }
 }
 

@@ -285,6 +285,56 @@ TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
   DestroyImmediate(*other);
 }
 
+// The chain stamp and the world rotation are kept too: read at every depth after each change, they
+// equal the values walked from the links (the newest stamp; the rotations summed from the leaf up).
+TEST_F(SceneTransformTest, KeptChainStampAndRotationFollowEveryLink) {
+  auto other = GameObject::Create("Other");
+  auto grandchild = GameObject::Create("Grandchild", &Child());
+  Transform& leaf = grandchild->GetTransform();
+  Transform& side = other->GetTransform();
+  const auto walked = [](const Transform& at) {
+    std::uint64_t newest = 0;
+    double degrees = 0;
+    for (const Transform* link = &at; link != nullptr; link = link->GetParent()) {
+      newest = std::max(newest, link->Stamp());
+      degrees += link->GetLocalRotation();
+    }
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0) degrees += 360.0;
+    return std::pair{newest, degrees};
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"first reads", [] {}},
+      {"the root turned", [&] { Parent().SetLocalRotation(30); }},
+      {"the middle turned", [&] { Child().SetLocalRotation(-50); }},
+      {"the leaf moved", [&] { leaf.SetLocalPosition({1, 2, 3}); }},
+      {"the root moved, only the leaf was read", [&] { Parent().SetLocalPosition({4, 4, 0}); }},
+      {"the middle under another root", [&] { Child().SetParent(&side, false); }},
+      {"the other root turned", [&] { side.SetLocalRotation(100); }},
+      {"the old root turned", [&] { Parent().SetLocalRotation(250); }},
+      {"the other root under the old one", [&] { side.SetParent(&Parent(), false); }},
+      {"the top turned again", [&] { Parent().SetLocalRotation(359); }},
+      {"the middle a root", [&] { Child().SetParent(nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    for (int twice = 0; twice < 2; ++twice)
+      for (const Transform* at : {&leaf, &Child(), &Parent(), &side}) {
+        const auto [stamp, degrees] = walked(*at);
+        EXPECT_EQ(at->ChainStamp(), stamp) << at->GetGameObject().GetName();
+        EXPECT_NEAR(at->GetRotation(), degrees, 1e-3) << at->GetGameObject().GetName();
+      }
+    // Reading only the leaf first, then the rest, must not hide a later change from the others.
+    (void)leaf.GetPosition();
+  }
+  DestroyImmediate(*other);
+}
+
 // A subtree's stamp covers every stamp inside it, whatever changed (a deep child, a subtree placed
 // under a new parent, a new child), and a change elsewhere leaves it as it was: walks after changes
 // pass by subtrees on it.
