@@ -152,6 +152,11 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     zone_falls_.assign(zones_.size(), 0);
     for (int k = 1; k < count; ++k) measure(k);
     settledFrom = count;  // no sums yet to compare with
+  } else if (largest - smallest < 2 * static_cast<int>(indices.size())) {
+    // A list that nearly fills its range (a smoothing pass, a crater): each segment of the range
+    // once, not twice from both its ends. A segment between unlisted samples has not moved and
+    // measures as it did.
+    for (int k = smallest; k <= largest + 1; ++k) measure(k);
   } else {
     for (int index : indices) {
       measure(index);

@@ -458,6 +458,15 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
     spline.Refresh(listed);
     expectMatches("crater");
   }
+  // Every other sample moved and listed, and one pulled back past its neighbour: the lengths and
+  // the falls between the listed ones come out as a full walk's.
+  for (const int i : {100, 102, 104}) points[static_cast<std::size_t>(i)].Position.y += 0.2f;
+  points[106].Position.x = points[104].Position.x - 0.01f;
+  spline.Refresh({100, 102, 104, 106});
+  expectMatches("every other sample");
+  points[106].Position.x = (points[105].Position.x + points[107].Position.x) * 0.5f;
+  spline.Refresh({104, 106});
+  expectMatches("every other sample, in order again");
   // A record of samples that did not move, then of one moved by the least step: the sums past
   // them come out as before or shifted.
   spline.Refresh({60, 61, 62});
