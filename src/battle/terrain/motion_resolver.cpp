@@ -32,6 +32,10 @@ const TerrainSpline& MotionResolver::Spline() const {
   return *spline_;
 }
 
+UntouchedX MotionResolver::UntouchedByChange(const TerrainRefreshData& change) const {
+  return spline_ != nullptr ? spline_->UntouchedByChange(change) : UntouchedX{};
+}
+
 float MotionResolver::TotalSplineDistance() const { return Spline().TotalSplineDistance(); }
 
 foundation::Bounds MotionResolver::Bounds() const {

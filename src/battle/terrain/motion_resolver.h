@@ -35,6 +35,9 @@ class IMotionResolver {
   // Changes whenever any answer above may change (the ground, the borders); 0: unknown, so callers
   // keep no answers.
   virtual std::uint64_t AnswersRevision() const { return 0; }
+  // Called from OnTerrainRefreshed with its record: the X whose GetPositionOnSplineFromPositionX
+  // the change left as it was (see TerrainSpline::UntouchedByChange); by default none.
+  virtual UntouchedX UntouchedByChange(const TerrainRefreshData& /*change*/) const { return {}; }
 };
 
 class MotionResolver final : public IMotionResolver {
@@ -51,6 +54,7 @@ class MotionResolver final : public IMotionResolver {
   // Every operation throws TerrainException "Motion resolver is not initialized." before Initialize.
   float TotalSplineDistance() const override;
   foundation::Bounds Bounds() const override;
+  UntouchedX UntouchedByChange(const TerrainRefreshData& change) const override;
   float ClampPosition(float splinePosition) const override;
   engine::Vector3 ResolvePosition(float splinePosition) const override;
   engine::Vector3 ResolvePosition(float splinePosition, float worldPositionZ) const override;

@@ -152,6 +152,11 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     zone_falls_.assign(zones_.size(), 0);
     for (int k = 1; k < count; ++k) measure(k);
     settledFrom = count;  // no sums yet to compare with
+  } else if (largest - smallest < 2 * static_cast<int>(indices.size())) {
+    // A list that nearly fills its range (a smoothing pass, a crater): each segment of the range
+    // once, not twice from both its ends. A segment between unlisted samples has not moved and
+    // measures as it did.
+    for (int k = smallest; k <= largest + 1; ++k) measure(k);
   } else {
     for (int index : indices) {
       measure(index);
@@ -486,6 +491,23 @@ Vector3 TerrainSpline::GetNearestSplineWorldPosition(Vector3 position) const {
   const Vector2 p = Lerp(points_[static_cast<std::size_t>(a)].Position, points_[static_cast<std::size_t>(b)].Position,
                          Clamp01(lerpValue));
   return {p.x, p.y, 0.0f};
+}
+
+UntouchedX TerrainSpline::UntouchedByChange(const TerrainRefreshData& change) const {
+  UntouchedX untouched;
+  const int count = SplinePointsCount();
+  // The rise is known from the last refresh only while no sample moved since.
+  if (change.AffectedPointsCount() == 0 || measured_revision_ != revision_ || falls_count_ != 0 ||
+      segment_lengths_.size() != points_.size())
+    return untouched;
+  for (const ControlPointData& entry : change.ControlPoints())
+    if (Bits(entry.OldPosition.x) != Bits(entry.NewPosition.x)) return untouched;
+  // Rising X: the pair around x is (b − 1, b) for the first b ≥ 1 with x ≤ X(b), or the last pair.
+  const int first = change.FirstAffectedPointIndex();
+  const int last = change.LastAffectedPointIndex();
+  if (first >= 2 && first - 1 < count) untouched.left = points_[static_cast<std::size_t>(first) - 1].Position.x;
+  if (last >= 0 && last + 2 <= count - 1) untouched.right = points_[static_cast<std::size_t>(last) + 1].Position.x;
+  return untouched;
 }
 
 TerrainRefreshDataHandle TerrainSpline::FixSplinePeaks(const TerrainRefreshData& refreshData,

@@ -5,6 +5,7 @@
 // remainder) so each scans one zone. Look-ups clamp to the ground's ends and never fail.
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,14 @@ struct SplineZone {
   int StartIndex = 0;
   SplinePoint* EndSplinePoint = nullptr;
   int EndIndex = 0;
+};
+
+// Where a ground change left the look-ups by X as they were: one at an X at or below `left`, or
+// above `right`, reads none of the samples the change moved. NaN (the default) holds no X.
+struct UntouchedX {
+  float left = std::numeric_limits<float>::quiet_NaN();
+  float right = std::numeric_limits<float>::quiet_NaN();
+  bool Holds(float x) const noexcept { return x <= left || x > right; }
 };
 
 class TerrainSpline {
@@ -83,6 +92,11 @@ class TerrainSpline {
   PointPair GetNearestPointsFromPosition(engine::Vector2 position, float& lerpValue);
   float GetNearestSplinePointDistance(engine::Vector3 position) const;
   engine::Vector3 GetNearestSplineWorldPosition(engine::Vector3 position) const;
+
+  // For a change just refreshed: while it kept every X and the X rise over the whole ground, the
+  // pair around an X (see GetPointIndicesFromPositionX) holds a moved sample only between the X of
+  // the samples either side of the moved range. Otherwise nothing is known (the default).
+  UntouchedX UntouchedByChange(const TerrainRefreshData& change) const;
 
   // Levels one-sample peaks and pits at the edges of the record's changed range. Returns a new
   // record of the changed samples (to be merged and released by the caller), or an empty handle

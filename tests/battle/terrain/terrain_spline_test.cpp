@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -458,6 +460,15 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
     spline.Refresh(listed);
     expectMatches("crater");
   }
+  // Every other sample moved and listed, and one pulled back past its neighbour: the lengths and
+  // the falls between the listed ones come out as a full walk's.
+  for (const int i : {100, 102, 104}) points[static_cast<std::size_t>(i)].Position.y += 0.2f;
+  points[106].Position.x = points[104].Position.x - 0.01f;
+  spline.Refresh({100, 102, 104, 106});
+  expectMatches("every other sample");
+  points[106].Position.x = (points[105].Position.x + points[107].Position.x) * 0.5f;
+  spline.Refresh({104, 106});
+  expectMatches("every other sample, in order again");
   // A record of samples that did not move, then of one moved by the least step: the sums past
   // them come out as before or shifted.
   spline.Refresh({60, 61, 62});
@@ -657,6 +668,108 @@ TEST_F(TerrainSplineTest, PeakFixAtTheGroundEdgesSkipsMissingNeighbours) {
   auto fixes = spline.FixSplinePeaks(*record, TerrainRefreshData::SourceType::Indent);
   ASSERT_TRUE(fixes);
   EXPECT_EQ(fixes->AffectedPointsCount(), 0);
+}
+
+// Moves the samples first … last up by `dy` (and right by `dx`) through a record, and refreshes.
+void MoveThroughRecord(TerrainSpline& spline, TerrainRefreshData& record, int first, int last, float dy, float dx = 0.0f) {
+  auto& points = spline.SplinePoints();
+  for (int i = first; i <= last; ++i) {
+    auto& point = points[static_cast<std::size_t>(i)];
+    const Vector2 old = point.Position;
+    point.Position += Vector2{dx, dy};
+    record.AddControlPoint(i, old, point.Position);
+  }
+  record.Build();
+  spline.Refresh(record.ExtendedAffectedPointIndices());
+}
+
+std::uint32_t BitsOf(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+TEST_F(TerrainSplineTest, AChangeThatKeptEveryXLeavesEveryHeldLookUpAsItWas) {
+  struct Case {
+    int first, last;           // negative: counted back from one past the last sample
+    bool leftHeld, rightHeld;  // whether some X left (right) of the change is held
+  };
+  // The middle, one sample, both ends and next to them.
+  const Case cases[] = {{60, 75, true, true},  {80, 80, true, true},    {0, 4, false, true},
+                        {1, 3, false, true},   {2, 6, true, true},      {-10, -1, true, false},
+                        {-7, -3, true, true},  {-6, -2, true, false},   {0, -1, false, false}};
+  for (Case c : cases) {
+    TerrainSpline spline(MakeCurve({{0.0f, 0.0f}, {10.0f, 3.0f}, {25.0f, -1.0f}, {40.0f, 2.0f}}), 0.25f);
+    const int count = spline.SplinePointsCount();
+    if (c.first < 0) c.first += count;
+    if (c.last < 0) c.last += count;
+    SCOPED_TRACE(::testing::Message() << c.first << ".." << c.last << " of " << count);
+    // Every sample's X and the X between them, and beyond both ends.
+    std::vector<float> xs;
+    for (const auto& point : spline.SplinePoints()) {
+      xs.push_back(point.Position.x);
+      xs.push_back(point.Position.x + 0.125f);
+    }
+    xs.push_back(-3.0f);
+    xs.push_back(45.0f);
+    std::vector<Vector2> before;
+    for (const float x : xs) before.push_back(spline.GetPositionOnSplineFromPositionX(x));
+
+    auto record = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::TerrainSmoother);
+    MoveThroughRecord(spline, *record, c.first, c.last, 0.5f);
+    const UntouchedX untouched = spline.UntouchedByChange(*record);
+    bool left = false, right = false, changedSeen = false;
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+      const Vector2 after = spline.GetPositionOnSplineFromPositionX(xs[k]);
+      const bool same = BitsOf(after.x) == BitsOf(before[k].x) && BitsOf(after.y) == BitsOf(before[k].y);
+      changedSeen |= !same;
+      if (!untouched.Holds(xs[k])) continue;
+      EXPECT_TRUE(same) << "x " << xs[k] << ": " << before[k].y << " -> " << after.y;
+      left |= xs[k] < spline.SplinePoints()[static_cast<std::size_t>(c.first)].Position.x;
+      right |= xs[k] > spline.SplinePoints()[static_cast<std::size_t>(c.last)].Position.x;
+    }
+    EXPECT_TRUE(changedSeen);
+    EXPECT_EQ(left, c.leftHeld);
+    EXPECT_EQ(right, c.rightHeld);
+  }
+}
+
+TEST_F(TerrainSplineTest, NoXIsHeldWhenTheChangeMovedAnXTheGroundFallsOrMovedSinceTheRefresh) {
+  const auto noneHeld = [](const UntouchedX& untouched) {
+    for (float x = -2.0f; x <= 42.0f; x += 0.0625f)
+      if (untouched.Holds(x)) return false;
+    return true;
+  };
+  {
+    SCOPED_TRACE("a change that moved X, as a crater does");
+    TerrainSpline spline(FlatCurve(40.0f), 0.25f);
+    auto record = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::Indent);
+    MoveThroughRecord(spline, *record, 60, 70, -0.5f, 0.01f);
+    EXPECT_TRUE(noneHeld(spline.UntouchedByChange(*record)));
+  }
+  {
+    SCOPED_TRACE("a ground whose X fall somewhere");
+    TerrainSpline spline(FlatCurve(40.0f), 0.25f);
+    auto overhang = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::Indent);
+    MoveThroughRecord(spline, *overhang, 120, 120, 0.0f, -0.6f);
+    auto record = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::TerrainSmoother);
+    MoveThroughRecord(spline, *record, 60, 70, 0.5f);
+    EXPECT_TRUE(noneHeld(spline.UntouchedByChange(*record)));
+  }
+  {
+    SCOPED_TRACE("samples taken for writing after the refresh");
+    TerrainSpline spline(FlatCurve(40.0f), 0.25f);
+    auto record = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::TerrainSmoother);
+    MoveThroughRecord(spline, *record, 60, 70, 0.5f);
+    spline.SplinePoints()[10].Position.y = 1.0f;
+    EXPECT_TRUE(noneHeld(spline.UntouchedByChange(*record)));
+  }
+  {
+    SCOPED_TRACE("an empty change");
+    TerrainSpline spline(FlatCurve(40.0f), 0.25f);
+    auto record = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::TerrainSmoother);
+    EXPECT_TRUE(noneHeld(spline.UntouchedByChange(*record)));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "battle/terrain/controller/terrain_controller.h"
 
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -9,14 +10,72 @@
 #include "battle/terrain/decals/static_decals_controller.h"
 #include "battle/terrain/lighting/terrain_fx_controller.h"
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 
 namespace quillmoor::terrain {
 
+namespace {
+
+// Ahead of every engine and scene hook of the late update and the frame's end, so late components
+// and the drawing after the frame see the body and the surface strip where the ground lies.
+constexpr int kDeferredFlushOrder = std::numeric_limits<int>::min();
+constexpr std::array<engine::FramePhase, 2> kDeferredFlushPhases{engine::FramePhase::LateUpdate,
+                                                                  engine::FramePhase::EndOfFrame};
+
+}  // namespace
+
 TerrainController::TerrainController() = default;
-TerrainController::~TerrainController() = default;
+TerrainController::~TerrainController() { RemoveFlushHooks(); }
+
+void TerrainController::AddFlushHooks() {
+  if (!flush_hooks_.empty()) return;
+  for (const engine::FramePhase phase : kDeferredFlushPhases)
+    flush_hooks_.push_back(engine::FrameLoop::AddHook(phase, kDeferredFlushOrder, [this] { FlushDeferredRefresh(); }));
+}
+
+void TerrainController::RemoveFlushHooks() {
+  for (const int hook : flush_hooks_) engine::FrameLoop::RemoveHook(hook);
+  flush_hooks_.clear();
+}
+
+void TerrainController::DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount) {
+  if (deferred_marks_.size() != static_cast<std::size_t>(pointsCount))
+    deferred_marks_.assign(static_cast<std::size_t>(pointsCount), 0);
+  for (const int index : indices) {
+    // An index outside the ground is handed on as it came: the body's refresh reports it.
+    if (index >= 0 && index < pointsCount) {
+      char& mark = deferred_marks_[static_cast<std::size_t>(index)];
+      if (mark != 0) continue;
+      mark = 1;
+    }
+    deferred_indices_.push_back(index);
+  }
+}
+
+void TerrainController::FlushDeferredRefresh() {
+  if (deferred_indices_.empty()) return;
+  // Taken out first: a body refresh that throws must not be repeated by every later hook.
+  flushing_indices_.swap(deferred_indices_);
+  deferred_indices_.clear();
+  for (const int index : flushing_indices_)
+    if (index >= 0 && static_cast<std::size_t>(index) < deferred_marks_.size())
+      deferred_marks_[static_cast<std::size_t>(index)] = 0;
+  RefreshDrawn(flushing_indices_);
+}
+
+void TerrainController::RefreshDrawn(const std::vector<int>& indices) {
+  if (meshController && meshController->Generator() != nullptr) meshController->RefreshMesh(indices);
+  // The surface strip follows the ground into the crater, or it would run on over the hole.
+  if (splineMeshController && splineMeshController->Generator() != nullptr) splineMeshController->Refresh(indices);
+}
+
+void TerrainController::DropDeferredRefresh() noexcept {
+  deferred_indices_.clear();
+  std::fill(deferred_marks_.begin(), deferred_marks_.end(), 0);
+}
 
 SplineController* TerrainController::GetSplineController() {
   return splineController ? &splineController->Controller() : nullptr;
@@ -90,12 +149,16 @@ void TerrainController::Initialize(const ColorScheme& colorScheme, level::IReadO
   if (decalController) decalController->Initialize(levelFlowEvents, terrainEvents, &colorScheme, fxController.get());
   DecalledExplosion::ResetZOffset();
   if (staticDecalsController) staticDecalsController->Initialize(colorScheme, anchors_);
+  DropDeferredRefresh();
+  AddFlushHooks();
   initialized_ = true;
   if (OnInitialized) OnInitialized(*this);
 }
 
 void TerrainController::Deinitialize() {
   if (!initialized_) return;
+  RemoveFlushHooks();
+  DropDeferredRefresh();
   initialized_ = false;
   indent_controller_.Deinitialize();
   if (splineMeshController && splineMeshController->Generator() != nullptr) splineMeshController->DestroyMesh();
@@ -115,9 +178,13 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
   record.Build();
   const std::vector<int>& indices = record.ExtendedAffectedPointIndices();
   if (SplineController* samples = GetSplineController()) samples->Refresh(indices);
-  if (meshController && meshController->Generator() != nullptr) meshController->Refresh(indices);
-  // The surface strip follows the ground into the crater, or it would run on over the hole.
-  if (splineMeshController && splineMeshController->Generator() != nullptr) splineMeshController->Refresh(indices);
+  if (meshController && meshController->Generator() != nullptr) meshController->RefreshColliders(indices);
+  if (record.Source() == TerrainRefreshData::SourceType::TerrainSmoother && !flush_hooks_.empty()) {
+    DeferDrawnRefresh(indices, record.TotalPointsCount());
+  } else {
+    FlushDeferredRefresh();
+    RefreshDrawn(indices);
+  }
   if (motion_resolver_.IsInitialized()) motion_resolver_.Refresh();
   if (terrain_events_ != nullptr) terrain_events_->CompleteTerrainRefresh(record);
 }
@@ -127,6 +194,7 @@ void TerrainController::CutLightMap(const LightMapCuttingData& data) {
 }
 
 void TerrainController::RefreshMeshBounds() {
+  FlushDeferredRefresh();
   if (meshController) meshController->RefreshMeshBounds();
 }
 

@@ -3,7 +3,10 @@
 // (bounds, samples, surface strip, body with colliders and bottom, crater handling, motion
 // resolver, smoother, lighting, decals) and afterwards applies every ground change through Refresh:
 // sample distances and normals, body mesh and colliders, surface strip, motion borders, then
-// OnTerrainRefreshed.
+// OnTerrainRefreshed. The smoothing's changes reach the drawn body and surface strip once for all
+// passes so far, merged: ahead of the frame's late update and end (FlushDeferredRefresh), or
+// before any other change. The driving tanks smooth the same few
+// samples one after the other every frame, and only drawing reads those vertices.
 //
 // Scene file type "TerrainController". Numbers: "terrainHeight" (50), "terrainBottomDigOffset"
 // (20), "upperLevelBound" (200), "motionSideOffset" (2), "visibleBottomOffset" (20),
@@ -16,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/level/anchors.h"
 #include "battle/level/level_flow_events.h"
@@ -71,6 +75,9 @@ class TerrainController : public engine::Component, public IExplosionTerrain {
   // Applies a ground change and announces it; a record without a changed point is only given
   // back. The record always goes back to the pool, also when a part or a listener throws.
   void Refresh(TerrainRefreshDataHandle refreshData) override;
+  // Brings the drawn body and surface strip up to the smoothing deferred so far.
+  void FlushDeferredRefresh();
+  bool HasDeferredRefresh() const noexcept { return !deferred_indices_.empty(); }
   void CutLightMap(const LightMapCuttingData& data) override;
   // Builds the bounds holder from the curve and the numbers unless there is one; false when
   // there was one already.
@@ -123,6 +130,18 @@ class TerrainController : public engine::Component, public IExplosionTerrain {
   IndentController indent_controller_;
   bool initialized_ = false;
   bool smoother_initialized_ = false;
+
+  void AddFlushHooks();
+  void RemoveFlushHooks();
+  void DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount);
+  void RefreshDrawn(const std::vector<int>& indices);
+  void DropDeferredRefresh() noexcept;
+  // The samples the smoothing moved since the drawing last followed, in first-seen order, and a mark
+  // per sample of the ground for the ones listed.
+  std::vector<int> deferred_indices_;
+  std::vector<int> flushing_indices_;
+  std::vector<char> deferred_marks_;
+  std::vector<int> flush_hooks_;
 };
 
 }  // namespace quillmoor::terrain

@@ -102,9 +102,18 @@ void MeshController::GenerateMeshUnderSpline(TerrainSpline& terrainSpline, float
 }
 
 void MeshController::Refresh(const std::vector<int>& affectedPointsIndices) {
+  RefreshMesh(affectedPointsIndices);
+  if (colliders_) colliders_->RefreshColliders(affectedPointsIndices);
+}
+
+void MeshController::RefreshMesh(const std::vector<int>& affectedPointsIndices) {
   if (!generator_) throw TerrainException("Mesh is not generated.");
   generator_->RefreshPoints(affectedPointsIndices);
   if (auto renderer = Renderer()) ApplyRefreshed(generator_->GeneratedMesh(), *renderer, affectedPointsIndices);
+}
+
+void MeshController::RefreshColliders(const std::vector<int>& affectedPointsIndices) {
+  if (!generator_) throw TerrainException("Mesh is not generated.");
   if (colliders_) colliders_->RefreshColliders(affectedPointsIndices);
 }
 

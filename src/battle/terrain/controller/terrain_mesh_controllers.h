@@ -61,6 +61,9 @@ class MeshController : public engine::Component {
                                float levelBottomBorder);
   // The top vertices of the listed samples and the colliders holding them follow the ground.
   void Refresh(const std::vector<int>& affectedPointsIndices);
+  // Only the top vertices (drawing) or only the colliders (physics) of the listed samples.
+  void RefreshMesh(const std::vector<int>& affectedPointsIndices);
+  void RefreshColliders(const std::vector<int>& affectedPointsIndices);
   void RefreshMeshBounds();
   // Clears the renderer, drops the body, its colliders and the bottom. Throws TerrainException
   // "Mesh has already destroyed." when there is no body.

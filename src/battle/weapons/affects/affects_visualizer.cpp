@@ -197,8 +197,10 @@ void AffectUnitsController::RefreshZones(const AffectList& activeAffects,
 }
 
 void AffectUnitsController::Reseat(engine::Transform& transform, Seat& seat, float z,
-                                   const terrain::IMotionResolver& motionResolver) {
+                                   const terrain::IMotionResolver& motionResolver, const terrain::UntouchedX& untouched) {
   if (seat.chainStamp != 0 && seat.settled && transform.ChainStamp() <= seat.chainStamp) {
+    // The change moved neither sample the X reads, so the ground point is still the one placed.
+    if (untouched.Holds(seat.x) && std::memcmp(&seat.placed.z, &z, sizeof z) == 0) return;
     // Nothing moved the chain since a drop that changed nothing: the X read back is the one read
     // then, and the same ground point would set the same local position again.
     const engine::Vector2 ground = motionResolver.GetPositionOnSplineFromPositionX(seat.x);
@@ -214,13 +216,15 @@ void AffectUnitsController::Reseat(engine::Transform& transform, Seat& seat, flo
   seat = {transform.ChainStamp(), x, target, std::memcmp(&before, &after, sizeof before) == 0};
 }
 
-void AffectUnitsController::RefreshPositions(const terrain::IMotionResolver& motionResolver) {
+void AffectUnitsController::RefreshPositions(const terrain::IMotionResolver& motionResolver,
+                                             const terrain::UntouchedX& untouched) {
   // Every unit is dropped onto the ground under its own X; over a smoothing's few samples most of
   // them stay where they are.
   for (Unit& unit : spawned_units_) {
-    if (unit.emitter) Reseat(unit.emitter->GetTransform(), unit.emitterSeat, Depth(vfxEmitterAnchorType), motionResolver);
+    if (unit.emitter)
+      Reseat(unit.emitter->GetTransform(), unit.emitterSeat, Depth(vfxEmitterAnchorType), motionResolver, untouched);
     if (unit.decal && engine::IsAlive(unit.decal.get()))
-      Reseat(unit.decal->GetTransform(), unit.decalSeat, Depth(decalAnchorType), motionResolver);
+      Reseat(unit.decal->GetTransform(), unit.decalSeat, Depth(decalAnchorType), motionResolver, untouched);
   }
 }
 
@@ -234,7 +238,8 @@ void AffectsVisualizer::Initialize(terrain::IReadOnlyTerrainEvents& terrainEvent
   Deinitialize();
   terrain_events_ = &terrainEvents;
   motion_resolver_ = &motionResolver;
-  refreshed_token_ = terrainEvents.SubscribeOnTerrainRefreshed([this](terrain::TerrainRefreshData&) { RefreshPositions(); });
+  refreshed_token_ = terrainEvents.SubscribeOnTerrainRefreshed(
+      [this](terrain::TerrainRefreshData& change) { RefreshPositions(change); });
   for (const auto& controller : affectUnitControllers) {
     if (controller) controller->Initialize(anchors_, fxController);
   }
@@ -260,6 +265,14 @@ void AffectsVisualizer::RefreshPositions() {
   if (motion_resolver_ == nullptr) return;
   for (const auto& controller : affectUnitControllers) {
     if (controller) controller->RefreshPositions(*motion_resolver_);
+  }
+}
+
+void AffectsVisualizer::RefreshPositions(const terrain::TerrainRefreshData& change) {
+  if (motion_resolver_ == nullptr) return;
+  const terrain::UntouchedX untouched = motion_resolver_->UntouchedByChange(change);
+  for (const auto& controller : affectUnitControllers) {
+    if (controller) controller->RefreshPositions(*motion_resolver_, untouched);
   }
 }
 

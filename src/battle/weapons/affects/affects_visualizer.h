@@ -24,6 +24,7 @@
 #include "engine/scene/component_registry.h"
 
 #include "battle/terrain/decals/decal.h"
+#include "battle/terrain/motion_resolver.h"
 
 namespace quillmoor::foundation {
 class BatchedParticleSystemEmitter;
@@ -82,7 +83,8 @@ class AffectUnitsController : public engine::Component {
   bool IsInitialized() const noexcept { return initialized_; }
 
   void RefreshZones(const AffectList& activeAffects, const terrain::IMotionResolver& motionResolver);
-  void RefreshPositions(const terrain::IMotionResolver& motionResolver);
+  // Units whose last drop still holds and whose X the change left untouched are passed by.
+  void RefreshPositions(const terrain::IMotionResolver& motionResolver, const terrain::UntouchedX& untouched = {});
 
   const std::vector<Unit>& SpawnedUnits() const noexcept { return spawned_units_; }
   // Decals of earlier rows still fading out.
@@ -116,7 +118,8 @@ class AffectUnitsController : public engine::Component {
   void PlaceOnGround(foundation::BatchedParticleSystemEmitter& emitter, float positionX,
                      const terrain::IMotionResolver& motionResolver) const;
   // Drops a transform onto the ground under its X at depth z, as RefreshZones placed it.
-  static void Reseat(engine::Transform& transform, Seat& seat, float z, const terrain::IMotionResolver& motionResolver);
+  static void Reseat(engine::Transform& transform, Seat& seat, float z, const terrain::IMotionResolver& motionResolver,
+                     const terrain::UntouchedX& untouched);
 
   bool initialized_ = false;
   const level::AnchorsContainer* anchors_ = nullptr;
@@ -141,6 +144,8 @@ class AffectsVisualizer : public engine::Component, public IAffectsVisualizer {
   void Deinitialize() override;
   void Refresh(const AffectList& activeAffects) override;
   void RefreshPositions();
+  // After a ground change: the units over ground it left untouched stay as they are.
+  void RefreshPositions(const terrain::TerrainRefreshData& change);
 
   std::vector<std::shared_ptr<AffectUnitsController>> affectUnitControllers;
 

@@ -12,6 +12,7 @@
 #include "battle/terrain/explosion.h"
 #include "battle/terrain/terrain_exceptions.h"
 #include "controller_test_support.h"
+#include "engine/core/frame_loop.h"
 
 namespace quillmoor::terrain {
 namespace {
@@ -133,6 +134,98 @@ TEST_F(TerrainControllerTest, CraterThroughTheHubRefreshesSamplesMeshCollidersAn
   EXPECT_EQ(colliders->AffectedColliderIndices(), std::vector<int>{2});
   // The ground right of the crater got longer, so the right motion border lies farther along it.
   EXPECT_GT(terrain_->controller->GetMotionResolver().MaxSplineBorder(), maxBorderBefore + 1.0f);
+}
+
+// Ground with a bump around x = 40 (samples 156 … 164) for the smoothing to level; chunk 1 holds it.
+class TerrainControllerSmoothingTest : public TerrainControllerTest {
+ protected:
+  void SetUp() override {
+    TerrainControllerTest::SetUp();
+    auto& points = terrain_->Samples().SplinePoints();
+    for (int i = 156; i <= 164; ++i) points[static_cast<std::size_t>(i)].Position.y = 0.4f - 0.05f * std::abs(i - 160);
+    auto record = TerrainRefreshDataPool::Take(401, TerrainRefreshData::SourceType::Other);
+    for (int i = 156; i <= 164; ++i) {
+      const engine::Vector2 p = points[static_cast<std::size_t>(i)].Position;
+      record->AddControlPoint(i, {p.x, 0.0f}, p);
+    }
+    terrain_->controller->Refresh(std::move(record));
+    refreshes_ = 0;
+  }
+
+  void Drive(float x) { terrain_->events.ProcessObjectMovement({x, 0.4f, 0.0f}, 0.1f, TerrainSmoothSettings{}); }
+
+  // Every collider outline stands on the samples as they are now.
+  void ExpectCollidersOnTheSamples(const char* when) {
+    const auto& points = terrain_->Samples().SplinePoints();
+    const auto* colliders = terrain_->controller->meshController->CollidersGenerator();
+    for (const auto& collider : colliders->PolygonColliders()) {
+      const SplineColliderData& data = colliders->GetColliderData(*collider);
+      for (int i = data.firstSplinePointIndex; i <= data.lastSplinePointIndex; ++i)
+        ASSERT_EQ(data.colliderPoints[static_cast<std::size_t>(i - data.firstSplinePointIndex)],
+                  points[static_cast<std::size_t>(i)].Position)
+            << when << ", " << i;
+    }
+  }
+  // The drawn body's top vertices and the colliders stand on the samples as they are now.
+  void ExpectBodyOnTheSamples(const char* when) {
+    ExpectCollidersOnTheSamples(when);
+    const auto& points = terrain_->Samples().SplinePoints();
+    const auto& body = terrain_->controller->meshController->Renderer()->GetVertices();
+    for (std::size_t i = 0; i < points.size(); ++i) ASSERT_EQ(body[2 * i].y, points[i].Position.y) << when << ", " << i;
+  }
+};
+
+TEST_F(TerrainControllerSmoothingTest, PassesOfAFrameReachTheDrawnBodyOnceBeforeTheLatePhases) {
+  const struct {
+    engine::FramePhase phase;
+    const char* name;
+  } phases[] = {{engine::FramePhase::LateUpdate, "late update"}, {engine::FramePhase::EndOfFrame, "end of frame"}};
+  for (const auto& c : phases) {
+    refreshes_ = 0;
+    const auto bumpBefore = Positions()[160];
+    Drive(39.5f);
+    Drive(40.0f);
+    Drive(40.5f);
+    // The samples, their distances, the colliders and the listeners follow every pass at once.
+    ASSERT_EQ(refreshes_, 3) << c.name;
+    EXPECT_LT(Positions()[160].y, bumpBefore.y) << c.name;
+    const auto& points = terrain_->Samples().SplinePoints();
+    for (std::size_t i = 150; i <= 170; ++i)
+      EXPECT_NEAR(points[i].Distance - points[i - 1].Distance, (points[i].Position - points[i - 1].Position).Magnitude(),
+                  1e-5f)
+          << c.name << ", " << i;
+    ExpectCollidersOnTheSamples(c.name);
+    EXPECT_TRUE(terrain_->controller->HasDeferredRefresh()) << c.name;
+
+    engine::FrameLoop::RunPhase(c.phase);
+    EXPECT_FALSE(terrain_->controller->HasDeferredRefresh()) << c.name;
+    ExpectBodyOnTheSamples(c.name);
+  }
+}
+
+TEST_F(TerrainControllerSmoothingTest, ACraterOrAReadOfTheBoundsFirstBringsTheBodyUpToDate) {
+  Drive(40.0f);
+  Explode({70.0f, 0.0f}, 3.0f);
+  EXPECT_FALSE(terrain_->controller->HasDeferredRefresh());
+  ExpectBodyOnTheSamples("after the crater");
+
+  Drive(40.2f);
+  terrain_->controller->RefreshMeshBounds();
+  EXPECT_FALSE(terrain_->controller->HasDeferredRefresh());
+  ExpectBodyOnTheSamples("after the bounds");
+}
+
+TEST_F(TerrainControllerSmoothingTest, DeinitialiseDropsTheDeferredPassesAndTheNextBattleStartsClean) {
+  Drive(40.0f);
+  terrain_->controller->Deinitialize();
+  EXPECT_FALSE(terrain_->controller->HasDeferredRefresh());
+  // The hooks went with the battle: a phase run touches no torn-down body.
+  engine::FrameLoop::RunPhase(engine::FramePhase::LateUpdate);
+  terrain_->Initialize();
+  Drive(40.0f);
+  EXPECT_TRUE(terrain_->controller->HasDeferredRefresh());
+  engine::FrameLoop::RunPhase(engine::FramePhase::LateUpdate);
+  ExpectBodyOnTheSamples("second battle");
 }
 
 TEST_F(TerrainControllerTest, CraterBelowTheDestructibleBottomLeavesAFlatFloor) {

@@ -45,6 +45,9 @@ class FakeGround final : public terrain::IMotionResolver {
     return {p.x, height(p.x), p.z};
   }
   std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2, float) const override { return {}; }
+  // What the test says the last change left as it was (by default nothing).
+  terrain::UntouchedX untouched;
+  terrain::UntouchedX UntouchedByChange(const terrain::TerrainRefreshData&) const override { return untouched; }
 };
 
 class AffectsVisualizerTest : public AffectTest {
@@ -173,6 +176,30 @@ TEST_F(AffectsVisualizerTest, EveryRefreshDropsEachUnitAsAPlainDropWould) {
   moved.SetPosition(moved.GetPosition() + engine::Vector3{0.5f, 3.0f, 0.0f});
   refreshAndCompare("a unit moved by hand");
   EXPECT_NEAR(moved.GetPosition().y, 0.1f * moved.GetPosition().x, 1e-4f);
+}
+
+// The ground under X ≤ 11 is declared untouched by the change (only the unit at 10.5 stands
+// there): a unit whose last drop holds is passed by, one moved since is dropped all the same.
+TEST_F(AffectsVisualizerTest, UnitsOverUntouchedGroundArePassedByOnlyWhileTheirDropHolds) {
+  SpawnFire(Ranges({{9.0f, 16.0f}}));
+  ASSERT_EQ(UnitPositions().size(), 3u);
+  const auto refresh = [&] {
+    auto record = terrain::TerrainRefreshDataPool::Take(10, terrain::TerrainRefreshData::SourceType::TerrainSmoother);
+    terrain_events_.CompleteTerrainRefresh(*record);
+  };
+  refresh();  // the first drop settles every unit
+  ground_.untouched.left = 11.0f;
+  ground_.height = [](float) { return 1.0f; };
+  refresh();
+  EXPECT_EQ(UnitPositions()[0].y, 0.0f) << "passed by";
+  EXPECT_EQ(UnitPositions()[1].y, 1.0f);
+  EXPECT_EQ(UnitPositions()[2].y, 1.0f);
+
+  auto& moved = fire_->SpawnedUnits()[0].emitter->GetTransform();
+  moved.SetPosition(moved.GetPosition() + engine::Vector3{0.25f, 2.0f, 0.0f});
+  refresh();
+  EXPECT_FLOAT_EQ(UnitPositions()[0].x, 10.75f);
+  EXPECT_EQ(UnitPositions()[0].y, 1.0f) << "moved since its drop";
 }
 
 TEST_F(AffectsVisualizerTest, RebuildsOnEveryChangeAndDrawsOnlyItsOwnType) {
