@@ -100,6 +100,15 @@ struct WorldState {
   int hook = -1;
   bool stepping = false;
 
+  // The boxes that shape changes touched, the last kChangeLog of them (see PhysicsWorld::ChangeCount).
+  static constexpr std::size_t kChangeLog = 256;
+  b2AABB change_boxes[kChangeLog];
+  std::uint64_t change_count = 0;
+  std::uint64_t change_layers = 0;  // LayerChanges() when last looked at
+  int change_depth = 0;             // open ChangeScopes
+  bool change_open = false;
+  b2AABB change_box;  // what the open scopes touched so far
+
   std::map<PairKey, int> touching;  // fixture contacts per collider pair
   std::set<PairKey> reported;       // pairs told as entered
   std::vector<PairKey> pending_order;
@@ -133,6 +142,68 @@ WorldState* g_state = nullptr;
 
 // Read on every query, sync and rebuild: a pointer test, the set-up out of line.
 inline WorldState& State() { return g_state != nullptr ? *g_state : MakeState(); }
+
+// --- the change log ---
+
+void AppendChange(const b2AABB& box) {
+  auto& state = State();
+  state.change_boxes[state.change_count % WorldState::kChangeLog] = box;
+  ++state.change_count;
+}
+
+void LogChange(const b2AABB& box) {
+  auto& state = State();
+  if (state.change_depth == 0) {
+    AppendChange(box);
+  } else if (state.change_open) {
+    state.change_box.Combine(box);
+  } else {
+    state.change_box = box;
+    state.change_open = true;
+  }
+}
+
+void LogEverything() {
+  b2AABB all;
+  all.lowerBound.Set(-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max());
+  all.upperBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+  LogChange(all);
+}
+
+// The changes made while one is open go down as one box: a rebuild's pieces or a body's fixtures lie
+// together.
+class ChangeScope {
+ public:
+  ChangeScope() { ++State().change_depth; }
+  ~ChangeScope() {
+    auto& state = State();
+    if (--state.change_depth > 0 || !state.change_open) return;
+    state.change_open = false;
+    AppendChange(state.change_box);
+  }
+  ChangeScope(const ChangeScope&) = delete;
+  ChangeScope& operator=(const ChangeScope&) = delete;
+};
+
+// The fixture's boxes in the broad phase: after a step they cover the whole move of the step.
+void LogFixture(const b2Fixture* fixture) {
+  if (!fixture->GetBody()->IsEnabled()) return;  // out of the broad phase
+  for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) LogChange(fixture->GetAABB(child));
+}
+
+void LogBody(const b2Body* body) {
+  ChangeScope scope;
+  for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    LogFixture(fixture);
+}
+
+// A layer change may bring any collider into or out of a query limited to layers.
+void NoteLayerChanges() {
+  auto& state = State();
+  if (state.change_layers == LayerChanges()) return;
+  state.change_layers = LayerChanges();
+  LogEverything();
+}
 
 int LayerOf(const Collider2D& collider) {
   const int layer = collider.GetLayer();
@@ -377,7 +448,9 @@ struct Internals {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
     auto add = [&](const b2Shape& shape, std::span<const Vector2> source) {
       def.shape = &shape;
-      Record(collider, ToB2(collider.body_)->CreateFixture(&def), source);
+      b2Fixture* made = ToB2(collider.body_)->CreateFixture(&def);
+      LogFixture(made);
+      Record(collider, made, source);
     };
     const std::size_t count = reusable != nullptr ? reusable->fixtures.size() : 0;
     const bool sameMapping = count > 0 && std::equal(std::begin(mapping.m), std::end(mapping.m), reusable->mapping);
@@ -528,6 +601,7 @@ struct Internals {
       if (taken == nullptr) {
         def.shape = &shape;
         taken = ToB2(collider.body_)->CreateFixture(&def);
+        LogFixture(taken);
       }
       collider.fixtures_[slot] = FromB2(taken);
     }
@@ -563,6 +637,7 @@ struct Internals {
     const b2AABB box = PolygonBox(shape, body->GetTransform());
     const b2AABB& leaf = State().world->GetContactManager().m_broadPhase.GetFatAABB(proxy.proxyId);
     if (!leaf.Contains(box)) return leaf.upperBound.x <= box.lowerBound.x ? Reshaped::Behind : Reshaped::Ahead;
+    LogChange(leaf);  // holds the old shape and the new one
     proxy.aabb = box;
     *static_cast<b2PolygonShape*>(fixture.GetShape()) = shape;
     if (fixture.IsSensor()) return Reshaped::Done;
@@ -597,7 +672,10 @@ struct Internals {
     ClearFixtureList(collider);
     CreateFixtures(collider, &previous);
     for (b2Fixture* fixture : previous.fixtures)
-      if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
+      if (fixture != nullptr) {
+        LogFixture(fixture);
+        ToB2(collider.body_)->DestroyFixture(fixture);
+      }
   }
 
   // Elements [from, to) of `list` replaced by `with`.
@@ -679,12 +757,18 @@ struct Internals {
       for (std::size_t k = from + made.ends.size(); k < collider.source_ends_.size(); ++k)
         collider.source_ends_[k] += shift;
     for (b2Fixture* fixture : previous.fixtures)
-      if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
+      if (fixture != nullptr) {
+        LogFixture(fixture);
+        ToB2(collider.body_)->DestroyFixture(fixture);
+      }
     return true;
   }
 
   static void DestroyFixtures(Collider2D& collider) {
-    for (b2Fixture* fixture : ToB2(collider.fixtures_)) ToB2(collider.body_)->DestroyFixture(fixture);
+    for (b2Fixture* fixture : ToB2(collider.fixtures_)) {
+      LogFixture(fixture);
+      ToB2(collider.body_)->DestroyFixture(fixture);
+    }
     ClearFixtureList(collider);
   }
 
@@ -736,7 +820,10 @@ struct Internals {
   static void SyncBody(Rigidbody2D& rigidbody) {
     const Pose pose = WorldPose(rigidbody.GetTransform());
     if (SamePose(pose, rigidbody.synced_position_, rigidbody.synced_rotation_)) return;
+    ChangeScope scope;
+    LogBody(ToB2(rigidbody.body_));
     ToB2(rigidbody.body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
+    LogBody(ToB2(rigidbody.body_));
     if (ToB2(rigidbody.body_)->GetType() != b2_staticBody) ToB2(rigidbody.body_)->SetAwake(true);
     rigidbody.synced_position_ = pose.position;
     rigidbody.synced_rotation_ = pose.degrees;
@@ -744,11 +831,16 @@ struct Internals {
 
   // The body's pose is worked out once: a moving collider is synced at nearly every query.
   static void SyncCollider(Collider2D& collider) {
+    // Its transform moved: its depth may have too, which a query's filter may read.
+    ChangeScope scope;
+    for (const b2Fixture* fixture : ToB2(collider.fixtures_)) LogFixture(fixture);
     const Pose pose = BodyPose(collider);
     if (collider.own_body_ != nullptr) {
       const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
-      if (!SamePose(current, pose.position, pose.degrees))
+      if (!SamePose(current, pose.position, pose.degrees)) {
         ToB2(collider.own_body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
+        LogBody(ToB2(collider.own_body_));
+      }
     }
     if (SignatureChanged(collider, pose)) {
       DestroyFixtures(collider);
@@ -802,6 +894,7 @@ struct Internals {
 };
 
 void Access::AddCollider(Collider2D& collider) {
+  ChangeScope changes;
   PhysicsWorld::Install();
   auto& state = State();
   if (collider.body_ != nullptr) return;
@@ -814,6 +907,7 @@ void Access::AddCollider(Collider2D& collider) {
 }
 
 void Access::RemoveCollider(Collider2D& collider) {
+  ChangeScope changes;
   auto& state = State();
   auto found = std::find(state.colliders.begin(), state.colliders.end(), &collider);
   if (found == state.colliders.end()) return;
@@ -825,18 +919,21 @@ void Access::RemoveCollider(Collider2D& collider) {
 }
 
 void Access::RebuildCollider(Collider2D& collider) {
+  ChangeScope changes;
   if (collider.body_ == nullptr) return;
   Internals::RebuildFixtures(collider);
   if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
 }
 
 void Access::RebuildColliderPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last) {
+  ChangeScope changes;
   if (collider.body_ == nullptr) return;
   if (!Internals::RebuildPolygonPoints(collider, first, last)) Internals::RebuildFixtures(collider);
   if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
 }
 
 void Access::AddBody(Rigidbody2D& body) {
+  ChangeScope changes;
   PhysicsWorld::Install();
   auto& state = State();
   if (body.body_ != nullptr) return;
@@ -854,6 +951,7 @@ void Access::AddBody(Rigidbody2D& body) {
 }
 
 void Access::RemoveBody(Rigidbody2D& body) {
+  ChangeScope changes;
   auto& state = State();
   auto found = std::find(state.bodies.begin(), state.bodies.end(), &body);
   if (found == state.bodies.end()) return;
@@ -1365,6 +1463,7 @@ void PhysicsWorld::Reset() {
   state.body_stamps.clear();
   state.synced_stamp = 0;
   state.ResetWorld();
+  LogEverything();
 }
 
 Vector2 PhysicsWorld::GetGravity() { return FromB2(State().world->GetGravity()); }
@@ -1471,6 +1570,8 @@ void PhysicsWorld::Step(float seconds) {
     state.stepping = true;
     state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
     state.stepping = false;
+    for (const Rigidbody2D* body : state.bodies)
+      if (const b2Body* moved = Access::BodyOf(*body); moved->GetType() != b2_staticBody) LogBody(moved);
     // A copy, as a write-back may add or remove bodies; its buffer is kept for the next step.
     std::vector<Rigidbody2D*> bodies = std::move(state.write_back);
     bodies.assign(state.bodies.begin(), state.bodies.end());
@@ -1601,6 +1702,26 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& fil
 }
 
 Vector2 PhysicsWorld::ClosestPoint(Vector2 point, const Collider2D& collider) { return collider.ClosestPoint(point); }
+
+std::uint64_t PhysicsWorld::ChangeCount() {
+  Access::AutoSync();
+  NoteLayerChanges();
+  return State().change_count;
+}
+
+bool PhysicsWorld::ChangedAround(std::uint64_t count, Vector2 center, Vector2 size) {
+  Access::AutoSync();
+  NoteLayerChanges();
+  const auto& state = State();
+  if (count > state.change_count || state.change_count - count > WorldState::kChangeLog) return true;
+  const float hx = std::fabs(size.x) * 0.5f + b2_linearSlop, hy = std::fabs(size.y) * 0.5f + b2_linearSlop;
+  b2AABB box;
+  box.lowerBound.Set(center.x - hx, center.y - hy);
+  box.upperBound.Set(center.x + hx, center.y + hy);
+  for (std::uint64_t k = count; k < state.change_count; ++k)
+    if (b2TestOverlap(box, state.change_boxes[k % WorldState::kChangeLog])) return true;
+  return false;
+}
 
 // --- Collider2D queries (here for the helpers above) ---
 
