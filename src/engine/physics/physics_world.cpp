@@ -100,14 +100,19 @@ struct WorldState {
   int hook = -1;
   bool stepping = false;
 
-  // The boxes that shape changes touched, the last kChangeLog of them (see PhysicsWorld::ChangeCount).
-  static constexpr std::size_t kChangeLog = 256;
-  b2AABB change_boxes[kChangeLog];
+  // Shape changes by the columns of the world they touched: per column (X cut in kChangeColumnWidth
+  // strips, folded onto kChangeColumns slots), the change count after the last change there. Two strips
+  // on one slot, or a change that touched everything, only make a caller look again.
+  static constexpr std::size_t kChangeColumns = 1024;
+  static constexpr float kChangeColumnWidth = 2.0f;
+  std::uint64_t column_changes[kChangeColumns] = {};
+  std::uint64_t everything_changed = 0;
   std::uint64_t change_count = 0;
   std::uint64_t change_layers = 0;  // LayerChanges() when last looked at
   int change_depth = 0;             // open ChangeScopes
   bool change_open = false;
   b2AABB change_box;  // what the open scopes touched so far
+  std::vector<std::uint8_t> awake_before;  // Step's list, kept to reuse its buffer
 
   std::map<PairKey, int> touching;  // fixture contacts per collider pair
   std::set<PairKey> reported;       // pairs told as entered
@@ -145,10 +150,28 @@ inline WorldState& State() { return g_state != nullptr ? *g_state : MakeState();
 
 // --- the change log ---
 
+// The columns [first, last] that X from `lo` to `hi` covers; false when they are too many (or not numbers).
+bool ChangeColumns(float lo, float hi, std::int64_t& first, std::int64_t& last) {
+  constexpr float kReach = WorldState::kChangeColumnWidth * static_cast<float>(WorldState::kChangeColumns);
+  if (!(lo <= hi) || !(hi - lo < kReach) || !(std::fabs(lo) < 1.0e7f) || !(std::fabs(hi) < 1.0e7f)) return false;
+  first = static_cast<std::int64_t>(std::floor(lo / WorldState::kChangeColumnWidth));
+  last = static_cast<std::int64_t>(std::floor(hi / WorldState::kChangeColumnWidth));
+  return true;
+}
+
+std::size_t ColumnSlot(std::int64_t column) {
+  return static_cast<std::size_t>(static_cast<std::uint64_t>(column) % WorldState::kChangeColumns);
+}
+
 void AppendChange(const b2AABB& box) {
   auto& state = State();
-  state.change_boxes[state.change_count % WorldState::kChangeLog] = box;
-  ++state.change_count;
+  const std::uint64_t count = ++state.change_count;
+  std::int64_t first = 0, last = 0;
+  if (!ChangeColumns(box.lowerBound.x, box.upperBound.x, first, last)) {
+    state.everything_changed = count;
+    return;
+  }
+  for (std::int64_t column = first; column <= last; ++column) state.column_changes[ColumnSlot(column)] = count;
 }
 
 void LogChange(const b2AABB& box) {
@@ -831,13 +854,12 @@ struct Internals {
 
   // The body's pose is worked out once: a moving collider is synced at nearly every query.
   static void SyncCollider(Collider2D& collider) {
-    // Its transform moved: its depth may have too, which a query's filter may read.
     ChangeScope scope;
-    for (const b2Fixture* fixture : ToB2(collider.fixtures_)) LogFixture(fixture);
     const Pose pose = BodyPose(collider);
     if (collider.own_body_ != nullptr) {
       const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
       if (!SamePose(current, pose.position, pose.degrees)) {
+        LogBody(ToB2(collider.own_body_));
         ToB2(collider.own_body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
         LogBody(ToB2(collider.own_body_));
       }
@@ -1567,11 +1589,16 @@ void PhysicsWorld::Step(float seconds) {
   auto& state = State();
   SyncTransforms();
   if (seconds > 0.0f) {
+    // A body moves in the step if it is awake at its start or its end (woken by a contact on the way).
+    state.awake_before.clear();
+    for (const Rigidbody2D* body : state.bodies) state.awake_before.push_back(Access::BodyOf(*body)->IsAwake() ? 1 : 0);
     state.stepping = true;
     state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
     state.stepping = false;
-    for (const Rigidbody2D* body : state.bodies)
-      if (const b2Body* moved = Access::BodyOf(*body); moved->GetType() != b2_staticBody) LogBody(moved);
+    for (std::size_t i = 0; i < state.bodies.size(); ++i) {
+      const b2Body* body = Access::BodyOf(*state.bodies[i]);
+      if (body->GetType() != b2_staticBody && (state.awake_before[i] != 0 || body->IsAwake())) LogBody(body);
+    }
     // A copy, as a write-back may add or remove bodies; its buffer is kept for the next step.
     std::vector<Rigidbody2D*> bodies = std::move(state.write_back);
     bodies.assign(state.bodies.begin(), state.bodies.end());
@@ -1713,13 +1740,12 @@ bool PhysicsWorld::ChangedAround(std::uint64_t count, Vector2 center, Vector2 si
   Access::AutoSync();
   NoteLayerChanges();
   const auto& state = State();
-  if (count > state.change_count || state.change_count - count > WorldState::kChangeLog) return true;
-  const float hx = std::fabs(size.x) * 0.5f + b2_linearSlop, hy = std::fabs(size.y) * 0.5f + b2_linearSlop;
-  b2AABB box;
-  box.lowerBound.Set(center.x - hx, center.y - hy);
-  box.upperBound.Set(center.x + hx, center.y + hy);
-  for (std::uint64_t k = count; k < state.change_count; ++k)
-    if (b2TestOverlap(box, state.change_boxes[k % WorldState::kChangeLog])) return true;
+  if (count > state.change_count || state.everything_changed > count) return true;
+  const float reach = std::fabs(size.x) * 0.5f + b2_linearSlop;
+  std::int64_t first = 0, last = 0;
+  if (!ChangeColumns(center.x - reach, center.x + reach, first, last)) return true;
+  for (std::int64_t column = first; column <= last; ++column)
+    if (state.column_changes[ColumnSlot(column)] > count) return true;
   return false;
 }
 

@@ -36,9 +36,11 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
   if (!initialized_) return;
   engine::Vector2 center, size;
   const bool boxed = TestedBox(center, size);
-  // Kept results are reused only when they cannot be in another order: a fresh test lists several
-  // colliders in the order the broad phase's tree gives, which changes elsewhere do change.
-  const bool same = boxed && found_valid_ && found_.size() <= 1 && center == found_center_ && size == found_size_ &&
+  // Kept results are reused only when they cannot be in another order (a fresh test lists several
+  // colliders in the order the broad phase's tree gives, which changes elsewhere do change) and when
+  // the filter reads no depth (the world does not count a change of z alone).
+  const bool same = boxed && found_valid_ && found_.size() <= 1 && !contactFilter.useDepth &&
+                    center == found_center_ && size == found_size_ &&
                     contactFilter == found_filter_ && !engine::PhysicsWorld::ChangedAround(found_at_, center, size);
   if (!same) {
     CheckCollisions(contactFilter, found_);

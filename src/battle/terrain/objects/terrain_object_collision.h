@@ -78,7 +78,8 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   virtual int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) = 0;
   // The axis-aligned box that holds every shape CheckCollisions can find, for a test that depends on
   // nothing but the world's shapes and `contactFilter`: a step skips the test while no shape change
-  // touched that box (see PhysicsWorld::ChangedAround). False: the test runs every step.
+  // touched that box (see PhysicsWorld::ChangedAround) and the filter reads no depth. False: the test
+  // runs every step.
   virtual bool TestedBox(engine::Vector2& center, engine::Vector2& size) const;
   // The object's position plus an offset (box and circle queries are centred there).
   engine::Vector2 CenterWithOffset(engine::Vector2 offset) const;
