@@ -108,6 +108,7 @@ struct WorldState {
   std::uint64_t column_changes[kChangeColumns] = {};
   std::uint64_t everything_changed = 0;
   std::uint64_t change_count = 0;
+  bool change_log_on = false;  // from the first ChangeCount on: until someone reads it, nothing is logged
   std::uint64_t change_layers = 0;  // LayerChanges() when last looked at
   int change_depth = 0;             // open ChangeScopes
   bool change_open = false;
@@ -176,6 +177,7 @@ void AppendChange(const b2AABB& box) {
 
 void LogChange(const b2AABB& box) {
   auto& state = State();
+  if (!state.change_log_on) return;
   if (state.change_depth == 0) {
     AppendChange(box);
   } else if (state.change_open) {
@@ -210,11 +212,12 @@ class ChangeScope {
 
 // The fixture's boxes in the broad phase: after a step they cover the whole move of the step.
 void LogFixture(const b2Fixture* fixture) {
-  if (!fixture->GetBody()->IsEnabled()) return;  // out of the broad phase
+  if (!State().change_log_on || !fixture->GetBody()->IsEnabled()) return;  // off, or out of the broad phase
   for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) LogChange(fixture->GetAABB(child));
 }
 
 void LogBody(const b2Body* body) {
+  if (!State().change_log_on) return;
   ChangeScope scope;
   for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     LogFixture(fixture);
@@ -1591,11 +1594,12 @@ void PhysicsWorld::Step(float seconds) {
   if (seconds > 0.0f) {
     // A body moves in the step if it is awake at its start or its end (woken by a contact on the way).
     state.awake_before.clear();
-    for (const Rigidbody2D* body : state.bodies) state.awake_before.push_back(Access::BodyOf(*body)->IsAwake() ? 1 : 0);
+    if (state.change_log_on)
+      for (const Rigidbody2D* body : state.bodies) state.awake_before.push_back(Access::BodyOf(*body)->IsAwake() ? 1 : 0);
     state.stepping = true;
     state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
     state.stepping = false;
-    for (std::size_t i = 0; i < state.bodies.size(); ++i) {
+    for (std::size_t i = 0; i < state.awake_before.size(); ++i) {
       const b2Body* body = Access::BodyOf(*state.bodies[i]);
       if (body->GetType() != b2_staticBody && (state.awake_before[i] != 0 || body->IsAwake())) LogBody(body);
     }
@@ -1732,6 +1736,7 @@ Vector2 PhysicsWorld::ClosestPoint(Vector2 point, const Collider2D& collider) { 
 
 std::uint64_t PhysicsWorld::ChangeCount() {
   Access::AutoSync();
+  State().change_log_on = true;
   NoteLayerChanges();
   return State().change_count;
 }
