@@ -32,6 +32,8 @@ struct ContactFilter2D {
   float minNormalAngle = 0.0f;
   float maxNormalAngle = 0.0f;
 
+  bool operator==(const ContactFilter2D&) const = default;
+
   // Triggers included, nothing else limited.
   static ContactFilter2D NoFilter() { return {}; }
   // Only colliders on the layers of `mask` (bit n = layer n).

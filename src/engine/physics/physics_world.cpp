@@ -100,6 +100,21 @@ struct WorldState {
   int hook = -1;
   bool stepping = false;
 
+  // Shape changes by the columns of the world they touched: per column (X cut in kChangeColumnWidth
+  // strips, folded onto kChangeColumns slots), the change count after the last change there. Two strips
+  // on one slot, or a change that touched everything, only make a caller look again.
+  static constexpr std::size_t kChangeColumns = 1024;
+  static constexpr float kChangeColumnWidth = 2.0f;
+  std::uint64_t column_changes[kChangeColumns] = {};
+  std::uint64_t everything_changed = 0;
+  std::uint64_t change_count = 0;
+  bool change_log_on = false;  // from the first ChangeCount on: until someone reads it, nothing is logged
+  std::uint64_t change_layers = 0;  // LayerChanges() when last looked at
+  int change_depth = 0;             // open ChangeScopes
+  bool change_open = false;
+  b2AABB change_box;  // what the open scopes touched so far
+  std::vector<std::uint8_t> awake_before;  // Step's list, kept to reuse its buffer
+
   std::map<PairKey, int> touching;  // fixture contacts per collider pair
   std::set<PairKey> reported;       // pairs told as entered
   std::vector<PairKey> pending_order;
@@ -133,6 +148,88 @@ WorldState* g_state = nullptr;
 
 // Read on every query, sync and rebuild: a pointer test, the set-up out of line.
 inline WorldState& State() { return g_state != nullptr ? *g_state : MakeState(); }
+
+// --- the change log ---
+
+// The columns [first, last] that X from `lo` to `hi` covers; false when they are too many (or not numbers).
+bool ChangeColumns(float lo, float hi, std::int64_t& first, std::int64_t& last) {
+  constexpr float kReach = WorldState::kChangeColumnWidth * static_cast<float>(WorldState::kChangeColumns);
+  if (!(lo <= hi) || !(hi - lo < kReach) || !(std::fabs(lo) < 1.0e7f) || !(std::fabs(hi) < 1.0e7f)) return false;
+  first = static_cast<std::int64_t>(std::floor(lo / WorldState::kChangeColumnWidth));
+  last = static_cast<std::int64_t>(std::floor(hi / WorldState::kChangeColumnWidth));
+  return true;
+}
+
+std::size_t ColumnSlot(std::int64_t column) {
+  return static_cast<std::size_t>(static_cast<std::uint64_t>(column) % WorldState::kChangeColumns);
+}
+
+void AppendChange(const b2AABB& box) {
+  auto& state = State();
+  const std::uint64_t count = ++state.change_count;
+  std::int64_t first = 0, last = 0;
+  if (!ChangeColumns(box.lowerBound.x, box.upperBound.x, first, last)) {
+    state.everything_changed = count;
+    return;
+  }
+  for (std::int64_t column = first; column <= last; ++column) state.column_changes[ColumnSlot(column)] = count;
+}
+
+void LogChange(const b2AABB& box) {
+  auto& state = State();
+  if (!state.change_log_on) return;
+  if (state.change_depth == 0) {
+    AppendChange(box);
+  } else if (state.change_open) {
+    state.change_box.Combine(box);
+  } else {
+    state.change_box = box;
+    state.change_open = true;
+  }
+}
+
+void LogEverything() {
+  b2AABB all;
+  all.lowerBound.Set(-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max());
+  all.upperBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+  LogChange(all);
+}
+
+// The changes made while one is open go down as one box: a rebuild's pieces or a body's fixtures lie
+// together.
+class ChangeScope {
+ public:
+  ChangeScope() { ++State().change_depth; }
+  ~ChangeScope() {
+    auto& state = State();
+    if (--state.change_depth > 0 || !state.change_open) return;
+    state.change_open = false;
+    AppendChange(state.change_box);
+  }
+  ChangeScope(const ChangeScope&) = delete;
+  ChangeScope& operator=(const ChangeScope&) = delete;
+};
+
+// The fixture's boxes in the broad phase: after a step they cover the whole move of the step.
+void LogFixture(const b2Fixture* fixture) {
+  if (!State().change_log_on || !fixture->GetBody()->IsEnabled()) return;  // off, or out of the broad phase
+  for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) LogChange(fixture->GetAABB(child));
+}
+
+void LogBody(const b2Body* body) {
+  if (!State().change_log_on) return;
+  ChangeScope scope;
+  for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    LogFixture(fixture);
+}
+
+// A layer change may bring any collider into or out of a query limited to layers.
+void NoteLayerChanges() {
+  auto& state = State();
+  if (state.change_layers == LayerChanges()) return;
+  state.change_layers = LayerChanges();
+  LogEverything();
+}
 
 int LayerOf(const Collider2D& collider) {
   const int layer = collider.GetLayer();
@@ -377,7 +474,9 @@ struct Internals {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
     auto add = [&](const b2Shape& shape, std::span<const Vector2> source) {
       def.shape = &shape;
-      Record(collider, ToB2(collider.body_)->CreateFixture(&def), source);
+      b2Fixture* made = ToB2(collider.body_)->CreateFixture(&def);
+      LogFixture(made);
+      Record(collider, made, source);
     };
     const std::size_t count = reusable != nullptr ? reusable->fixtures.size() : 0;
     const bool sameMapping = count > 0 && std::equal(std::begin(mapping.m), std::end(mapping.m), reusable->mapping);
@@ -528,6 +627,7 @@ struct Internals {
       if (taken == nullptr) {
         def.shape = &shape;
         taken = ToB2(collider.body_)->CreateFixture(&def);
+        LogFixture(taken);
       }
       collider.fixtures_[slot] = FromB2(taken);
     }
@@ -563,6 +663,7 @@ struct Internals {
     const b2AABB box = PolygonBox(shape, body->GetTransform());
     const b2AABB& leaf = State().world->GetContactManager().m_broadPhase.GetFatAABB(proxy.proxyId);
     if (!leaf.Contains(box)) return leaf.upperBound.x <= box.lowerBound.x ? Reshaped::Behind : Reshaped::Ahead;
+    LogChange(leaf);  // holds the old shape and the new one
     proxy.aabb = box;
     *static_cast<b2PolygonShape*>(fixture.GetShape()) = shape;
     if (fixture.IsSensor()) return Reshaped::Done;
@@ -597,7 +698,10 @@ struct Internals {
     ClearFixtureList(collider);
     CreateFixtures(collider, &previous);
     for (b2Fixture* fixture : previous.fixtures)
-      if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
+      if (fixture != nullptr) {
+        LogFixture(fixture);
+        ToB2(collider.body_)->DestroyFixture(fixture);
+      }
   }
 
   // Elements [from, to) of `list` replaced by `with`.
@@ -679,12 +783,18 @@ struct Internals {
       for (std::size_t k = from + made.ends.size(); k < collider.source_ends_.size(); ++k)
         collider.source_ends_[k] += shift;
     for (b2Fixture* fixture : previous.fixtures)
-      if (fixture != nullptr) ToB2(collider.body_)->DestroyFixture(fixture);
+      if (fixture != nullptr) {
+        LogFixture(fixture);
+        ToB2(collider.body_)->DestroyFixture(fixture);
+      }
     return true;
   }
 
   static void DestroyFixtures(Collider2D& collider) {
-    for (b2Fixture* fixture : ToB2(collider.fixtures_)) ToB2(collider.body_)->DestroyFixture(fixture);
+    for (b2Fixture* fixture : ToB2(collider.fixtures_)) {
+      LogFixture(fixture);
+      ToB2(collider.body_)->DestroyFixture(fixture);
+    }
     ClearFixtureList(collider);
   }
 
@@ -736,7 +846,10 @@ struct Internals {
   static void SyncBody(Rigidbody2D& rigidbody) {
     const Pose pose = WorldPose(rigidbody.GetTransform());
     if (SamePose(pose, rigidbody.synced_position_, rigidbody.synced_rotation_)) return;
+    ChangeScope scope;
+    LogBody(ToB2(rigidbody.body_));
     ToB2(rigidbody.body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
+    LogBody(ToB2(rigidbody.body_));
     if (ToB2(rigidbody.body_)->GetType() != b2_staticBody) ToB2(rigidbody.body_)->SetAwake(true);
     rigidbody.synced_position_ = pose.position;
     rigidbody.synced_rotation_ = pose.degrees;
@@ -744,11 +857,15 @@ struct Internals {
 
   // The body's pose is worked out once: a moving collider is synced at nearly every query.
   static void SyncCollider(Collider2D& collider) {
+    ChangeScope scope;
     const Pose pose = BodyPose(collider);
     if (collider.own_body_ != nullptr) {
       const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
-      if (!SamePose(current, pose.position, pose.degrees))
+      if (!SamePose(current, pose.position, pose.degrees)) {
+        LogBody(ToB2(collider.own_body_));
         ToB2(collider.own_body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
+        LogBody(ToB2(collider.own_body_));
+      }
     }
     if (SignatureChanged(collider, pose)) {
       DestroyFixtures(collider);
@@ -802,6 +919,7 @@ struct Internals {
 };
 
 void Access::AddCollider(Collider2D& collider) {
+  ChangeScope changes;
   PhysicsWorld::Install();
   auto& state = State();
   if (collider.body_ != nullptr) return;
@@ -814,6 +932,7 @@ void Access::AddCollider(Collider2D& collider) {
 }
 
 void Access::RemoveCollider(Collider2D& collider) {
+  ChangeScope changes;
   auto& state = State();
   auto found = std::find(state.colliders.begin(), state.colliders.end(), &collider);
   if (found == state.colliders.end()) return;
@@ -825,18 +944,21 @@ void Access::RemoveCollider(Collider2D& collider) {
 }
 
 void Access::RebuildCollider(Collider2D& collider) {
+  ChangeScope changes;
   if (collider.body_ == nullptr) return;
   Internals::RebuildFixtures(collider);
   if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
 }
 
 void Access::RebuildColliderPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last) {
+  ChangeScope changes;
   if (collider.body_ == nullptr) return;
   if (!Internals::RebuildPolygonPoints(collider, first, last)) Internals::RebuildFixtures(collider);
   if (collider.rigidbody_ != nullptr) collider.rigidbody_->ApplyMass();
 }
 
 void Access::AddBody(Rigidbody2D& body) {
+  ChangeScope changes;
   PhysicsWorld::Install();
   auto& state = State();
   if (body.body_ != nullptr) return;
@@ -854,6 +976,7 @@ void Access::AddBody(Rigidbody2D& body) {
 }
 
 void Access::RemoveBody(Rigidbody2D& body) {
+  ChangeScope changes;
   auto& state = State();
   auto found = std::find(state.bodies.begin(), state.bodies.end(), &body);
   if (found == state.bodies.end()) return;
@@ -1365,6 +1488,7 @@ void PhysicsWorld::Reset() {
   state.body_stamps.clear();
   state.synced_stamp = 0;
   state.ResetWorld();
+  LogEverything();
 }
 
 Vector2 PhysicsWorld::GetGravity() { return FromB2(State().world->GetGravity()); }
@@ -1468,9 +1592,17 @@ void PhysicsWorld::Step(float seconds) {
   auto& state = State();
   SyncTransforms();
   if (seconds > 0.0f) {
+    // A body moves in the step if it is awake at its start or its end (woken by a contact on the way).
+    state.awake_before.clear();
+    if (state.change_log_on)
+      for (const Rigidbody2D* body : state.bodies) state.awake_before.push_back(Access::BodyOf(*body)->IsAwake() ? 1 : 0);
     state.stepping = true;
     state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
     state.stepping = false;
+    for (std::size_t i = 0; i < state.awake_before.size(); ++i) {
+      const b2Body* body = Access::BodyOf(*state.bodies[i]);
+      if (body->GetType() != b2_staticBody && (state.awake_before[i] != 0 || body->IsAwake())) LogBody(body);
+    }
     // A copy, as a write-back may add or remove bodies; its buffer is kept for the next step.
     std::vector<Rigidbody2D*> bodies = std::move(state.write_back);
     bodies.assign(state.bodies.begin(), state.bodies.end());
@@ -1601,6 +1733,26 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& fil
 }
 
 Vector2 PhysicsWorld::ClosestPoint(Vector2 point, const Collider2D& collider) { return collider.ClosestPoint(point); }
+
+std::uint64_t PhysicsWorld::ChangeCount() {
+  Access::AutoSync();
+  State().change_log_on = true;
+  NoteLayerChanges();
+  return State().change_count;
+}
+
+bool PhysicsWorld::ChangedAround(std::uint64_t count, Vector2 center, Vector2 size) {
+  Access::AutoSync();
+  NoteLayerChanges();
+  const auto& state = State();
+  if (count > state.change_count || state.everything_changed > count) return true;
+  const float reach = std::fabs(size.x) * 0.5f + b2_linearSlop;
+  std::int64_t first = 0, last = 0;
+  if (!ChangeColumns(center.x - reach, center.x + reach, first, last)) return true;
+  for (std::int64_t column = first; column <= last; ++column)
+    if (state.column_changes[ColumnSlot(column)] > count) return true;
+  return false;
+}
 
 // --- Collider2D queries (here for the helpers above) ---
 

@@ -85,6 +85,17 @@ class PhysicsWorld {
 
   // Same as collider.ClosestPoint(point).
   static Vector2 ClosestPoint(Vector2 point, const Collider2D& collider);
+
+  // --- changes, for a query repeated every step ---
+  // Every shape made, reshaped or destroyed, every move of a body or collider in the plane (by a sync
+  // or a step) and every layer change counts as a change with the box it touched. Read with a query's
+  // results (after the query), the count lets the caller ask later whether any change touched the
+  // query's box since: if none did, the same query still finds the same colliders, unless its filter
+  // reads depths (a change of z alone is no change here). Syncs first, as queries do.
+  static std::uint64_t ChangeCount();
+  // Whether a change since `count` touched the axis-aligned box (center, size) or may have (the world
+  // keeps changes by strips of X only).
+  static bool ChangedAround(std::uint64_t count, Vector2 center, Vector2 size);
 };
 
 }  // namespace quillmoor::engine

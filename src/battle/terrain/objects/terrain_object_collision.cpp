@@ -1,6 +1,7 @@
 #include "battle/terrain/objects/terrain_object_collision.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/transform.h"
@@ -12,6 +13,8 @@ namespace quillmoor::terrain {
 void TerrainObjectCollision::Initialize() {
   if (initialized_) Deinitialize();
   results_.clear();
+  found_.clear();
+  found_valid_ = false;
   ignored_.clear();
   last_ignored_.clear();
   if (!updater_) updater_ = framework::Services::GetService<foundation::IUpdaterService>();
@@ -23,13 +26,33 @@ void TerrainObjectCollision::Deinitialize() {
   if (updater_) updater_->Unregister(std::static_pointer_cast<TerrainObjectCollision>(shared_from_this()));
   initialized_ = false;
   results_.clear();
+  found_.clear();
+  found_valid_ = false;
   ignored_.clear();
   last_ignored_.clear();
 }
 
 void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
   if (!initialized_) return;
-  CheckCollisions(contactFilter, results_);
+  engine::Vector2 center, size;
+  const bool boxed = TestedBox(center, size);
+  // Kept results are reused only when they cannot be in another order (a fresh test lists several
+  // colliders in the order the broad phase's tree gives, which changes elsewhere do change) and when
+  // the filter reads no depth (the world does not count a change of z alone).
+  const bool same = boxed && found_valid_ && found_.size() <= 1 && !contactFilter.useDepth &&
+                    center == found_center_ && size == found_size_ &&
+                    contactFilter == found_filter_ && !engine::PhysicsWorld::ChangedAround(found_at_, center, size);
+  if (!same) {
+    CheckCollisions(contactFilter, found_);
+    found_valid_ = boxed;
+    if (boxed) {
+      found_at_ = engine::PhysicsWorld::ChangeCount();
+      found_center_ = center;
+      found_size_ = size;
+      found_filter_ = contactFilter;
+    }
+  }
+  results_.assign(found_.begin(), found_.end());
   FilterResults();
 
   if (last_ignored_.size() < ignored_.size()) {
@@ -77,6 +100,8 @@ engine::Vector2 TerrainObjectCollision::CenterWithOffset(engine::Vector2 offset)
   return {position.x + offset.x, position.y + offset.y};
 }
 
+bool TerrainObjectCollision::TestedBox(engine::Vector2& /*center*/, engine::Vector2& /*size*/) const { return false; }
+
 int TerrainObjectCollision::WithoutOwn(const engine::Collider2D* own, std::vector<engine::Collider2D*>& results) {
   if (own != nullptr) std::erase(results, own);
   return static_cast<int>(results.size());
@@ -97,6 +122,13 @@ int TerrainObjectBoxCollision::CheckCollisions(const engine::ContactFilter2D& fi
   engine::PhysicsWorld::OverlapBox(CenterWithOffset(boxCollider->GetOffset()), boxCollider->GetSize(), 0.0f, filter,
                                    results);
   return WithoutOwn(boxCollider.get(), results);
+}
+
+bool TerrainObjectBoxCollision::TestedBox(engine::Vector2& center, engine::Vector2& size) const {
+  if (!boxCollider) return false;
+  center = CenterWithOffset(boxCollider->GetOffset());
+  size = boxCollider->GetSize();
+  return true;
 }
 
 void TerrainObjectBoxCollision::Describe(engine::ComponentType<TerrainObjectBoxCollision>& type) {
@@ -141,6 +173,14 @@ int CircleTerrainObjectCollision::CheckCollisions(const engine::ContactFilter2D&
   engine::PhysicsWorld::OverlapCircle(CenterWithOffset(circleCollider->GetOffset()), circleCollider->GetRadius(),
                                       filter, results);
   return WithoutOwn(circleCollider.get(), results);
+}
+
+bool CircleTerrainObjectCollision::TestedBox(engine::Vector2& center, engine::Vector2& size) const {
+  if (!circleCollider) return false;
+  center = CenterWithOffset(circleCollider->GetOffset());
+  const float diameter = 2.0f * std::fabs(circleCollider->GetRadius());
+  size = {diameter, diameter};
+  return true;
 }
 
 void CircleTerrainObjectCollision::Describe(engine::ComponentType<CircleTerrainObjectCollision>& type) {

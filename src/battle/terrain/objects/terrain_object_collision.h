@@ -11,6 +11,7 @@
 // Initialize and Deinitialize through the updater service. File field "contactFilter" plus the
 // shape's collider field. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -75,6 +76,11 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
  protected:
   // Fills `results` (cleared first) with every collider overlapping the object; returns the count.
   virtual int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) = 0;
+  // The axis-aligned box that holds every shape CheckCollisions can find, for a test that depends on
+  // nothing but the world's shapes and `contactFilter`: a step skips the test while no shape change
+  // touched that box (see PhysicsWorld::ChangedAround) and the filter reads no depth. False: the test
+  // runs every step.
+  virtual bool TestedBox(engine::Vector2& center, engine::Vector2& size) const;
   // The object's position plus an offset (box and circle queries are centred there).
   engine::Vector2 CenterWithOffset(engine::Vector2 offset) const;
   // Drops `own` from `results`: a shape never reports itself.
@@ -92,6 +98,12 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   std::shared_ptr<foundation::IUpdaterService> updater_;
   bool initialized_ = false;
   std::vector<engine::Collider2D*> results_;
+  // The last test's results and what it looked at: kept while no change touched its box.
+  std::vector<engine::Collider2D*> found_;
+  bool found_valid_ = false;
+  std::uint64_t found_at_ = 0;
+  engine::Vector2 found_center_, found_size_;
+  engine::ContactFilter2D found_filter_;
   // Keyed by address, holding the collider alive until its contact breaks.
   std::unordered_map<const engine::Collider2D*, std::shared_ptr<engine::Collider2D>> ignored_;
   std::unordered_set<const engine::Collider2D*> last_ignored_;
@@ -113,6 +125,7 @@ class TerrainObjectBoxCollision final : public TerrainObjectCollision {
 
  protected:
   int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) override;
+  bool TestedBox(engine::Vector2& center, engine::Vector2& size) const override;
 };
 
 // The polygon collider itself, so the test follows the object's rotation.
@@ -146,6 +159,7 @@ class CircleTerrainObjectCollision final : public TerrainObjectCollision {
 
  protected:
   int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) override;
+  bool TestedBox(engine::Vector2& center, engine::Vector2& size) const override;
 };
 
 // Finds the vehicle that drove into an object. Templated on the vehicle's controller type so the

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/physics/physics.h"
 #include "foundation/effects/collision_reporters.h"
 #include "objects_test_support.h"
 
@@ -267,6 +269,125 @@ TEST_F(TerrainObjectsTest, BoxAndCircleQueriesAreCentredAtTheObjectPlusTheOffset
   collision->contactFilter = engine::ContactFilter2D::Layers(1u << 5);
   FixedSteps();
   EXPECT_TRUE(last.empty());
+}
+
+// A step may reuse the last test's results while no shape change touched the tested box: after each
+// change below the results are those of a fresh test, for the box and for the circle.
+TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSince) {
+  for (const bool circular : {false, true}) {
+    SCOPED_TRACE(circular ? "circle" : "box");
+    engine::PhysicsWorld::Reset();
+    auto object = engine::GameObject::Create("Prop");
+    object->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    std::shared_ptr<TerrainObjectCollision> collision;
+    std::function<std::vector<engine::Collider2D*>()> fresh;
+    if (circular) {
+      auto circle = object->AddComponent<engine::CircleCollider2D>();
+      circle->SetRadius(1.0f);
+      auto made = object->AddComponent<CircleTerrainObjectCollision>();
+      made->circleCollider = circle;
+      collision = made;
+      fresh = [made, circle] {
+        std::vector<engine::Collider2D*> found;
+        const engine::Vector3 at = made->GetTransform().GetPosition();
+        engine::PhysicsWorld::OverlapCircle({at.x, at.y}, 1.0f, made->contactFilter, found);
+        std::erase(found, circle.get());
+        return found;
+      };
+    } else {
+      auto box = object->AddComponent<engine::BoxCollider2D>();
+      box->SetSize({2.0f, 2.0f});
+      auto made = object->AddComponent<TerrainObjectBoxCollision>();
+      made->boxCollider = box;
+      collision = made;
+      fresh = [made, box] {
+        std::vector<engine::Collider2D*> found;
+        const engine::Vector3 at = made->GetTransform().GetPosition();
+        engine::PhysicsWorld::OverlapBox({at.x, at.y}, {2.0f, 2.0f}, 0.0f, made->contactFilter, found);
+        std::erase(found, box.get());
+        return found;
+      };
+    }
+    collision->SetUpdaterService(updater_);
+    collision->contactFilter = engine::ContactFilter2D::Layers(1u << 0);
+    auto other = engine::GameObject::Create("Other");
+    auto otherBox = other->AddComponent<engine::BoxCollider2D>();
+    otherBox->SetSize({0.5f, 0.5f});
+    auto far = engine::GameObject::Create("Far");
+    far->AddComponent<engine::BoxCollider2D>();
+    far->GetTransform().SetPosition({-30.0f, 0.0f, 0.0f});
+    // A chunk of ground under the prop, on a layer the filter leaves out until it takes it in.
+    auto ground = engine::GameObject::Create("Ground");
+    ground->SetLayer(4);
+    auto groundCollider = ground->AddComponent<engine::PolygonCollider2D>();
+    std::vector<engine::Vector2> outline;
+    for (int i = 0; i <= 40; ++i) outline.push_back({i * 0.5f, -2.0f});
+    outline.push_back({20.0f, -5.0f});
+    outline.push_back({0.0f, -5.0f});
+    groundCollider->SetPoints(outline);
+    auto faller = engine::GameObject::Create("Faller");
+    faller->GetTransform().SetPosition({10.5f, 4.0f, 0.0f});
+    faller->AddComponent<engine::Rigidbody2D>();
+    faller->AddComponent<engine::CircleCollider2D>()->SetRadius(0.25f);
+
+    std::vector<engine::Collider2D*> last;
+    collision->SubscribeOnCollisionEnter([&](const std::vector<engine::Collider2D*>& colliders) { last = colliders; });
+    collision->Initialize();
+    const auto bump = [&](int from, int to, float dy) {
+      for (int i = from; i <= to; ++i) outline[static_cast<std::size_t>(i)].y += dy;
+      groundCollider->SetPoints(outline);
+    };
+    const struct {
+      const char* name;
+      std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"moved in", [&] { other->GetTransform().SetPosition({10.2f, 0.3f, 0.0f}); }},
+        {"moved within", [&] { other->GetTransform().SetPosition({9.8f, -0.2f, 0.0f}); }},
+        {"something far moved", [&] { far->GetTransform().SetPosition({-31.0f, 2.0f, 0.0f}); }},
+        {"layer left the filter", [&] { other->SetLayer(2); }},
+        {"layer back", [&] { other->SetLayer(0); }},
+        {"a trigger the filter leaves out", [&] {
+           collision->contactFilter.useTriggers = false;
+           otherBox->SetIsTrigger(true);
+         }},
+        {"no trigger again", [&] { otherBox->SetIsTrigger(false); }},
+        {"the filter limited to a depth", [&] {
+           collision->contactFilter.useDepth = true;
+           collision->contactFilter.minDepth = -1.0f;
+           collision->contactFilter.maxDepth = 1.0f;
+         }},
+        {"moved out of that depth", [&] { other->GetTransform().SetPosition({9.8f, -0.2f, 3.0f}); }},
+        {"back in depth", [&] { other->GetTransform().SetPosition({9.8f, -0.2f, 0.0f}); }},
+        {"grown into from outside", [&] {
+           other->GetTransform().SetPosition({12.5f, 0.0f, 0.0f});
+         }},
+        {"grown", [&] { otherBox->SetSize({4.0f, 0.5f}); }},
+        {"disabled", [&] { other->SetActive(false); }},
+        {"enabled", [&] { other->SetActive(true); }},
+        {"the object moved away", [&] { object->GetTransform().SetPosition({5.0f, 0.0f, 0.0f}); }},
+        {"the object moved back", [&] { object->GetTransform().SetPosition({10.0f, 0.0f, 0.0f}); }},
+        {"destroyed", [&] { engine::DestroyImmediate(*other); }},
+        {"the ground taken in, far below", [&] { collision->contactFilter.layerMask |= 1u << 4; }},
+        {"the ground raised far away", [&] { bump(0, 4, 0.5f); }},
+        {"the ground raised under the object", [&] { bump(18, 22, 1.5f); }},
+        {"the ground dug again", [&] { bump(18, 22, -1.2f); }},
+        {"a body falls in", [&] {
+           for (int i = 0; i < 50; ++i) engine::PhysicsWorld::Step(1.0f / 60.0f);
+         }},
+        {"and comes to rest", [&] {
+           for (int i = 0; i < 120; ++i) engine::PhysicsWorld::Step(1.0f / 60.0f);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+      SCOPED_TRACE(name);
+      change();
+      last.clear();
+      FixedSteps();
+      EXPECT_EQ(last, fresh());
+    }
+    collision->Deinitialize();
+  }
 }
 
 }  // namespace
