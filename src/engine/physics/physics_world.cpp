@@ -23,7 +23,7 @@
 #include "engine/physics/detail/convex_shape.h"
 #include "engine/physics/detail/physics_internal.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/layer_changes.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/transform.h"
 
 namespace quillmoor::engine {

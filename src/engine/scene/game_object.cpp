@@ -4,8 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/layer_changes.h"
-#include "engine/scene/structure_changes.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_internal.h"
 
 namespace quillmoor::engine {

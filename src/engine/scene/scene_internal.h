@@ -11,7 +11,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/scene/structure_changes.h"
+#include "engine/scene/scene_changes.h"
 
 namespace quillmoor::engine {
 

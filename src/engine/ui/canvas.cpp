@@ -11,7 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/structure_changes.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_mesh.h"
 #include "engine/ui/canvas_renderer_pass.h"

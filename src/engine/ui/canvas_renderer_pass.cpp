@@ -4,7 +4,7 @@
 #include "engine/render/renderer_pass.h"
 #include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/structure_changes.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/first_component.h"
 

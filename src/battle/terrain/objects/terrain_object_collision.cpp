@@ -1,7 +1,6 @@
 #include "battle/terrain/objects/terrain_object_collision.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/transform.h"
@@ -127,7 +126,7 @@ int TerrainObjectBoxCollision::CheckCollisions(const engine::ContactFilter2D& fi
 bool TerrainObjectBoxCollision::TestedBox(engine::Vector2& center, engine::Vector2& size) const {
   if (!boxCollider) return false;
   center = CenterWithOffset(boxCollider->GetOffset());
-  size = boxCollider->GetSize();
+  size = BoundsSize();
   return true;
 }
 
@@ -178,8 +177,7 @@ int CircleTerrainObjectCollision::CheckCollisions(const engine::ContactFilter2D&
 bool CircleTerrainObjectCollision::TestedBox(engine::Vector2& center, engine::Vector2& size) const {
   if (!circleCollider) return false;
   center = CenterWithOffset(circleCollider->GetOffset());
-  const float diameter = 2.0f * std::fabs(circleCollider->GetRadius());
-  size = {diameter, diameter};
+  size = BoundsSize();  // a negative radius gives a negative size: the change check reads its magnitude
   return true;
 }
 
