@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -26,6 +27,13 @@ constexpr double kOwedTolerance = 1e-6;
 constexpr double kTimeTolerance = 1e-5;
 // Steps of motion a system may owe its particles before it makes them (a bound on the kept steps).
 constexpr std::size_t kMostOwedSteps = 1024;
+// Steps of one particle's life the age table holds at most (18 minutes at 60 steps a second);
+// a longer life makes the system age its particles one by one.
+constexpr std::size_t kMostAgeSteps = std::size_t{1} << 16;
+constexpr std::uint32_t kNeverDies = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kAgesOneByOne = kNeverDies - 1;
+// Dead particles a list keeps before they are dropped (also: more than the living).
+constexpr int kFewDead = 32;
 
 // --- module file forms: every key optional, unknown keys are errors ---
 
@@ -202,7 +210,7 @@ void ParticleSystem::PlaySelf() {
   delay_left_ = std::max(0.0f, main_.startDelay);
   rate_owed_ = 0.0;
   burst_cycles_fired_.assign(emission_.bursts.size(), 0);
-  if (particles_.empty()) {
+  if (live_ == 0) {
     const std::uint32_t seed = main_.useAutoRandomSeed
                                    ? static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<int>::max()))
                                    : main_.randomSeed;
@@ -226,9 +234,14 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::ClearParticles() noexcept {
+  if (live_ > 0) std::fill(deaths_due_.begin(), deaths_due_.end(), 0);
   particles_.clear();
+  lives_.clear();
   owed_steps_.clear();
-  owed_from_.clear();
+  owed_base_ = steps_;
+  live_ = 0;
+  dead_ = 0;
+  ages_one_by_one_ = false;
 }
 
 void ParticleSystem::Pause(bool withChildren) {
@@ -274,7 +287,7 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
 }
 
 void ParticleSystem::EmitOne(const EmitParams* params) {
-  if (static_cast<int>(particles_.size()) >= main_.maxParticles) return;
+  if (live_ >= main_.maxParticles) return;
   Particle particle;
   // Shape: start offset and direction in the system's own frame.
   Vector2 offset, direction{0, 1};
@@ -333,8 +346,84 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     if (params->angularVelocity) particle.angularVelocity = *params->angularVelocity;
     if (params->randomSeed) particle.randomSeed = *params->randomSeed;
   }
+  std::uint32_t dies = kNeverDies;
+  if (!ages_one_by_one_) {
+    if (live_ == 0) {
+      // The next steps are expected as long as the last one (the fixed step before any).
+      const float dt = last_dt_ >= 0 ? last_dt_
+                                     : static_cast<float>(Time::GetFixedDeltaTime() *
+                                                          std::max(0.0f, main_.simulationSpeed));
+      if (ages_.empty() || std::memcmp(&dt, &ages_dt_, sizeof dt) != 0) {
+        ages_dt_ = dt;
+        ages_.assign(1, 0.0f);
+      }
+    }
+    const std::uint32_t steps = StepsToLive(particle.startLifetime);
+    if (steps == kAgesOneByOne)
+      AgeOneByOne();
+    else if (steps != kNeverDies)
+      dies = steps_ + steps;
+  }
   particles_.push_back(particle);
-  owed_from_.push_back(static_cast<std::uint32_t>(owed_steps_.size()));
+  lives_.push_back({steps_, dies});
+  ++live_;
+  if (dies != kNeverDies) CountDeath(dies);
+}
+
+std::uint32_t ParticleSystem::StepsToLive(float lifetime) {
+  const float threshold = lifetime - 1e-5f;  // as the one-by-one step compares
+  if (std::isnan(threshold)) return kAgesOneByOne;
+  while (ages_.size() < 2 || !(ages_.back() >= threshold)) {
+    if (ages_.size() > kMostAgeSteps) return kAgesOneByOne;
+    const float next = ages_.back() + ages_dt_;
+    if (ages_.size() >= 2 && next == ages_.back()) return kNeverDies;  // the sums stand still: so does the age
+    ages_.push_back(next);
+  }
+  // The first step (from one on) whose age reaches the threshold: the sums stay close to n × dt,
+  // so the search starts there and walks a step or two.
+  std::size_t steps = 1;
+  if (ages_dt_ > 0)
+    if (const float guess = threshold / ages_dt_; guess > 1.0f)
+      steps = std::min(static_cast<std::size_t>(guess), ages_.size() - 1);
+  while (steps > 1 && ages_[steps - 1] >= threshold) --steps;
+  while (ages_[steps] < threshold) ++steps;
+  return static_cast<std::uint32_t>(steps);
+}
+
+void ParticleSystem::CountDeath(std::uint32_t step) {
+  const std::size_t ahead = step - steps_;
+  if (ahead >= deaths_due_.size()) {
+    std::size_t size = 64;
+    while (size <= ahead) size *= 2;
+    deaths_due_.assign(size, 0);
+    // Recounted from the list; the particle being counted is its last entry.
+    for (std::size_t i = 0; i + 1 < lives_.size(); ++i)
+      if (const std::uint32_t dies = lives_[i].dies; dies != kNeverDies && dies > steps_) ++deaths_due_[dies & (size - 1)];
+  }
+  ++deaths_due_[step & (deaths_due_.size() - 1)];
+}
+
+void ParticleSystem::AgeOneByOne() {
+  SettleMotion();  // the kept ages written, the dead dropped
+  std::fill(deaths_due_.begin(), deaths_due_.end(), 0);
+  for (Life& life : lives_) life.dies = kNeverDies;
+  ages_one_by_one_ = true;
+}
+
+void ParticleSystem::DropDead() const {
+  if (dead_ == 0) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0, n = particles_.size(); i < n; ++i) {
+    if (lives_[i].dies <= steps_) continue;
+    if (kept != i) {
+      particles_[kept] = particles_[i];
+      lives_[kept] = lives_[i];
+    }
+    ++kept;
+  }
+  particles_.resize(kept);
+  lives_.resize(kept);
+  dead_ = 0;
 }
 
 void ParticleSystem::MoveParticles(float dt) {
@@ -367,15 +456,37 @@ void ParticleSystem::MoveParticles(float dt) {
   };
   // Survivors keep their order (drawing order); the step is the same for every particle.
   const Vector3 fall = gravity * dt;
+  if (!ages_one_by_one_ && (!pulls.empty() || std::memcmp(&dt, &ages_dt_, sizeof dt) != 0)) AgeOneByOne();
+  ++steps_;
+  if (!ages_one_by_one_) {
+    // Kept ages: only the deaths due this step are counted; the move is owed.
+    if (owed_steps_.capacity() == 0) owed_steps_.reserve(kMostOwedSteps);  // once: frames then allocate nothing
+    owed_steps_.push_back({fall, dt});
+    if (!deaths_due_.empty()) {
+      int& due = deaths_due_[steps_ & (deaths_due_.size() - 1)];
+      if (due > 0) {
+        live_ -= due;
+        dead_ += due;
+        due = 0;
+        if (live_ == 0) {
+          ClearParticles();
+          return;
+        }
+        if (dead_ >= kFewDead && dead_ > live_) DropDead();
+      }
+    }
+    if (owed_steps_.size() >= kMostOwedSteps) SettleMotion();
+    return;
+  }
   auto expired = [](const Particle& p) { return p.age >= p.startLifetime - 1e-5f; };
   if (pulls.empty()) {
     // Ages only; the move is owed. In place until the first particle expires; each survivor after
     // it is written into the gap (its order kept), with its owed steps.
-    if (owed_steps_.capacity() == 0) owed_steps_.reserve(kMostOwedSteps);  // once: frames then allocate nothing
+    if (owed_steps_.capacity() == 0) owed_steps_.reserve(kMostOwedSteps);
     owed_steps_.push_back({fall, dt});
     Particle* const first = particles_.data();
     Particle* const end = first + particles_.size();
-    std::uint32_t* const from = owed_from_.data();
+    Life* const lives = lives_.data();
     Particle* p = first;
     for (; p != end; ++p) {
       p->age += dt;
@@ -388,14 +499,15 @@ void ParticleSystem::MoveParticles(float dt) {
         if (age >= p->startLifetime - 1e-5f) continue;
         *kept = *p;
         kept->age = age;
-        from[kept - first] = from[p - first];
+        lives[kept - first] = lives[p - first];
         ++kept;
       }
       particles_.resize(static_cast<std::size_t>(kept - first));
-      owed_from_.resize(particles_.size());
+      lives_.resize(particles_.size());
+      live_ = static_cast<int>(particles_.size());
     }
     if (particles_.empty())
-      owed_steps_.clear();
+      ClearParticles();
     else if (owed_steps_.size() >= kMostOwedSteps)
       SettleMotion();
     return;
@@ -416,16 +528,29 @@ void ParticleSystem::MoveParticles(float dt) {
     ++kept;
   }
   particles_.resize(static_cast<std::size_t>(kept - first));
-  owed_from_.assign(particles_.size(), 0);
+  lives_.resize(particles_.size());
+  live_ = static_cast<int>(particles_.size());
+  owed_base_ = steps_;
+  if (particles_.empty()) ClearParticles();
 }
 
 void ParticleSystem::SettleMotion() const {
-  if (owed_steps_.empty()) return;
+  if (!ages_one_by_one_ && !particles_.empty()) {
+    DropDead();
+    const std::size_t last = ages_.size() - 1;
+    for (std::size_t i = 0; i < particles_.size(); ++i)
+      particles_[i].age = ages_[std::min<std::size_t>(steps_ - lives_[i].born, last)];
+  }
+  if (owed_steps_.empty()) {
+    owed_base_ = steps_;
+    return;
+  }
   // Each particle's owed steps in order, as MoveParticles would have made them one per step.
   const std::size_t owed = owed_steps_.size();
   for (std::size_t i = 0; i < particles_.size(); ++i) {
     Particle& p = particles_[i];
-    for (std::size_t k = owed_from_[i]; k < owed; ++k) {
+    const std::uint32_t born = lives_[i].born;
+    for (std::size_t k = born > owed_base_ ? born - owed_base_ : 0; k < owed; ++k) {
       const OwedStep& step = owed_steps_[k];
       p.velocity += step.fall;
       p.position += p.velocity * step.dt;
@@ -433,19 +558,20 @@ void ParticleSystem::SettleMotion() const {
     }
   }
   owed_steps_.clear();
-  std::fill(owed_from_.begin(), owed_from_.end(), 0u);
+  owed_base_ = steps_;
 }
 
 void ParticleSystem::Simulate(double seconds) {
   if (paused_ || seconds <= 0) return;
   // An idle system (most of a pool's, most of the time) has nothing to move and nothing to emit.
-  if (particles_.empty() && !emitting_) {
+  if (live_ == 0 && !emitting_) {
     FinishIfDone();
     return;
   }
   const double step = seconds * std::max(0.0f, main_.simulationSpeed);
   const auto dt = static_cast<float>(step);
-  if (!particles_.empty()) MoveParticles(dt);
+  last_dt_ = dt;
+  if (live_ > 0) MoveParticles(dt);
 
   if (emitting_) {
     double left = step;
@@ -496,7 +622,7 @@ void ParticleSystem::Simulate(double seconds) {
 }
 
 void ParticleSystem::FinishIfDone() {
-  if (!finish_pending_ || emitting_ || !particles_.empty()) return;
+  if (!finish_pending_ || emitting_ || live_ > 0) return;
   finish_pending_ = false;
   playing_ = false;
   auto listeners = stopped_listeners_;

@@ -186,10 +186,10 @@ class ParticleSystem : public Component {
   bool IsPlaying() const noexcept { return playing_; }
   bool IsEmitting() const noexcept { return emitting_; }
   bool IsPaused() const noexcept { return paused_; }
-  bool IsStopped() const noexcept { return !playing_ && !paused_ && particles_.empty(); }
+  bool IsStopped() const noexcept { return !playing_ && !paused_ && live_ == 0; }
   // Seconds into the current cycle.
   double GetTime() const noexcept { return time_; }
-  int GetParticleCount() const noexcept { return static_cast<int>(particles_.size()); }
+  int GetParticleCount() const noexcept { return live_; }
   std::span<const Particle> GetParticles() const {
     SettleMotion();
     return particles_;
@@ -229,14 +229,28 @@ class ParticleSystem : public Component {
   std::vector<ParticleSystem*> Family(bool withChildren);
   void PlaySelf();
   void StopSelf(StopBehavior behavior);
-  bool IsAliveSelf() const noexcept { return playing_ || emitting_ || !particles_.empty(); }
+  bool IsAliveSelf() const noexcept { return playing_ || emitting_ || live_ > 0; }
   void EmitOne(const EmitParams* params);
   // Ages, drops and moves the live particles by one step of `dt` seconds. Without force fields
   // the move itself is owed (the step's fall and length are kept) until positions are read:
   // nothing but drawing reads them, and a particle that dies first never needs it. The owed
   // steps are made later with the same operations in the same order, so the bits are the same.
+  //
+  // Ages are owed the same way. While every step of a particle's life has the same length, its
+  // age after n steps is the nth float sum of that length from zero, the same for every particle:
+  // one table of those sums gives each particle's age when read and, at emission, the step it
+  // dies at. A step then only counts the deaths due; the dead leave the list when it is read or
+  // once they outnumber the living. A step of another length or a force field ages the
+  // particles one by one again (as the table would have) until the system is empty.
   void MoveParticles(float dt);
   void SettleMotion() const;
+  // Drops the dead from the list, keeping the order of the living.
+  void DropDead() const;
+  // Steps from emission to death at the table's step length, kNeverDies for a life the sums never
+  // reach, or kAgesOneByOne for one longer than the table keeps.
+  std::uint32_t StepsToLive(float lifetime);
+  void AgeOneByOne();
+  void CountDeath(std::uint32_t step);
   void ClearParticles() noexcept;
   float Random01();
   void FinishIfDone();
@@ -255,9 +269,22 @@ class ParticleSystem : public Component {
     Vector3 fall;
     float dt;
   };
-  mutable std::vector<Particle> particles_;
+  mutable std::vector<Particle> particles_;  // the living, and the dead not yet dropped
   mutable std::vector<OwedStep> owed_steps_;
-  mutable std::vector<std::uint32_t> owed_from_;  // per particle: the first owed step it takes
+  struct Life {
+    std::uint32_t born;  // the steps made before its emission
+    std::uint32_t dies;  // the step it dies at (kept ages)
+  };
+  mutable std::vector<Life> lives_;  // per particle
+  std::uint32_t steps_ = 0;                  // steps made while the system had particles
+  mutable std::uint32_t owed_base_ = 0;      // the step before owed_steps_[0]
+  int live_ = 0;
+  mutable int dead_ = 0;  // dead particles still in the list
+  bool ages_one_by_one_ = false;
+  float ages_dt_ = 0.0f;        // the step length of ages_
+  std::vector<float> ages_;     // ages_[n]: the age after n steps of ages_dt_
+  std::vector<int> deaths_due_;  // deaths by step, a ring of a power of two slots
+  float last_dt_ = -1.0f;        // the length of the last step simulated (-1: none yet)
   std::vector<std::pair<int, std::function<void(ParticleSystem&)>>> stopped_listeners_;
   int next_listener_id_ = 1;
   std::mt19937 rng_;

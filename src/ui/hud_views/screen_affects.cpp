@@ -1,5 +1,7 @@
 #include "ui/hud_views/screen_affects.h"
 
+#include <algorithm>
+
 #include "battle/vehicles/affects/affect_controller.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
@@ -110,21 +112,31 @@ void ScreenAffectsController::Refresh() {
     if (vehicle == nullptr || !vehicle->IsAlive()) continue;
     if (const auto* affects = vehicle->AffectableComponent()) acting_affects_.push_back(affects);
   }
-  auto affectedBy = [&](settings::AffectType type) {
-    for (const auto* affects : acting_affects_)
-      if (affects->IsAffectingByType(type)) return true;
-    return false;
-  };
+  // Each entry's type, the first entry of it and whether the side is affected by it, in one pass:
+  // the answer for a type stays the same through the pass, and a type has few entries.
+  first_of_types_.clear();
   for (const auto& handle : affects_) {
-    const ScreenAnchorAffect* entry = handle.Get();
+    ScreenAnchorAffect* entry = handle.Get();
     if (entry == nullptr) continue;
     const settings::AffectType type = entry->Type();
-    // Spawning and stopping go to the first entry of the type.
-    ScreenAnchorAffect* target = FirstEntryOf(type);
-    if (affectedBy(type))
-      target->Spawn();
+    if (type == settings::AffectType::None) throw InGameScreenException("Given affect type is None");
+    auto known = std::find_if(first_of_types_.begin(), first_of_types_.end(),
+                              [type](const FirstOfType& first) { return first.type == type; });
+    if (known == first_of_types_.end()) {
+      bool affected = false;
+      for (const auto* affects : acting_affects_)
+        if (affects->IsAffectingByType(type)) {
+          affected = true;
+          break;
+        }
+      first_of_types_.push_back({type, entry, affected});
+      known = first_of_types_.end() - 1;
+    }
+    // Spawning and stopping go to the first entry of the type, once for each entry of it.
+    if (known->affected)
+      known->entry->Spawn();
     else
-      target->Stop();
+      known->entry->Stop();
   }
 }
 

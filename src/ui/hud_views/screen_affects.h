@@ -89,6 +89,12 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
 
   std::vector<engine::Handle<ScreenAnchorAffect>> affects_;
   std::vector<const vehicles::AffectController*> acting_affects_;  // Refresh's, kept for its capacity
+  struct FirstOfType {
+    settings::AffectType type;
+    ScreenAnchorAffect* entry;
+    bool affected;
+  };
+  std::vector<FirstOfType> first_of_types_;  // Refresh's, likewise
   weapons::IExternalAffectEvents* affect_events_ = nullptr;
   const teams::TeamManager* team_manager_ = nullptr;
   int processed_token_ = 0;

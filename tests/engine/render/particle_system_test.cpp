@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -434,6 +435,98 @@ TEST_F(ParticleTest, OwedMotionComesOutAsEveryStepWouldHaveMadeIt) {
     for (const Particle& particle : twins[1]->GetParticles()) oldest = std::max(oldest, particle.age);
     EXPECT_GT(oldest, 1024 * kStep);
     for (auto& twin : twins) DestroyImmediate(twin->GetGameObject());
+    DestroyImmediate(far->GetGameObject());
+  }
+}
+
+// Ages are kept by step and deaths counted ahead, unless a step of another length, a life longer
+// than the kept table or a force field makes a system age its particles one by one. Either way a
+// system must hold what ageing one by one gives: the same particles at every step, bit for bit.
+// The eager twin has a field out of reach, so it ages one by one throughout; of the two kept
+// twins one is read every few steps, the other only at the end (its dead pile up until dropped).
+TEST_F(ParticleTest, KeptAgesMatchAgeingOneByOne) {
+  struct Case {
+    const char* name;
+    MinMax lifetime;
+    int maxParticles;
+    int steps;
+    // Before step `step`: may change the system or the step's length.
+    std::function<void(ParticleSystem&, int step, double& seconds)> before;
+  };
+  auto none = [](ParticleSystem&, int, double&) {};
+  const Case cases[] = {
+      {"even steps", MinMax(0.05f, 1.5f), 1000, 150, none},
+      {"one shorter step", MinMax(0.05f, 1.5f), 1000, 150,
+       [](ParticleSystem&, int step, double& seconds) { seconds = step == 30 ? kStep * 0.5 : kStep; }},
+      {"shorter steps from then on", MinMax(0.05f, 1.5f), 1000, 150,
+       [](ParticleSystem&, int step, double& seconds) { seconds = step >= 30 ? kStep * 0.75 : kStep; }},
+      {"speed doubled", MinMax(0.05f, 1.5f), 1000, 150,
+       [](ParticleSystem& system, int step, double&) {
+         if (step == 40) system.GetMain().simulationSpeed = 2.0f;
+       }},
+      {"speed held at zero a while", MinMax(0.05f, 1.5f), 1000, 150,
+       [](ParticleSystem& system, int step, double&) {
+         system.GetMain().simulationSpeed = step >= 20 && step < 30 ? 0.0f : 1.0f;
+       }},
+      {"emitted while the speed is zero", MinMax(0.05f, 1.5f), 1000, 150,
+       [](ParticleSystem& system, int step, double&) {
+         system.GetMain().simulationSpeed = step >= 20 && step < 30 ? 0.0f : 1.0f;
+         if (step == 21) system.Clear(false);
+         if (step == 22) system.Emit(3);
+       }},
+      {"cleared while living", MinMax(0.05f, 1.5f), 1000, 150,
+       [](ParticleSystem& system, int step, double&) {
+         if (step == 25 || step == 26) system.Clear(false);
+       }},
+      {"lives beyond the kept table", MinMax(0.05f, 3000.0f), 1000, 150, none},
+      {"full", MinMax(0.05f, 1.5f), 6, 150, none},
+      // 67,500 steps and more: dies only after the table's last step.
+      {"a life beyond the kept table ends", MinMax(1350.0f, 1360.0f), 3, 68200, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto far = GameObject::Create("Far")->AddComponent<ParticleSystemForceField>();
+    far->GetTransform().SetPosition({1e6f, 0, 0});
+    far->endRange = 1.0f;
+    std::shared_ptr<ParticleSystem> systems[3];  // eager, kept and read often, kept and read at the end
+    for (int i = 0; i < 3; ++i) {
+      systems[i] = MakeSystem("Twin");
+      auto& main = systems[i]->GetMain();
+      main.gravityModifier = 0.4f;
+      main.startLifetime = c.lifetime;
+      main.startSpeed = MinMax(1.0f, 4.0f);
+      main.maxParticles = c.maxParticles;
+      systems[i]->GetEmission().rateOverTime = 60.0f;
+    }
+    systems[0]->AddForceInfluence(far);
+    auto same = [&](int step, int twin) {
+      const auto eager = systems[0]->GetParticles(), kept = systems[twin]->GetParticles();
+      ASSERT_EQ(eager.size(), kept.size()) << "step " << step;
+      for (std::size_t i = 0; i < eager.size(); ++i)
+        ASSERT_EQ(std::memcmp(&eager[i], &kept[i], sizeof(Particle)), 0)
+            << "step " << step << " twin " << twin << " particle " << i << ": age " << eager[i].age << " "
+            << kept[i].age;
+    };
+    const int steps = c.steps;
+    for (int step = 0; step < steps; ++step) {
+      for (auto& system : systems) {
+        double seconds = kStep;
+        c.before(*system, step, seconds);
+        system->Simulate(seconds);
+      }
+      ASSERT_EQ(systems[0]->GetParticleCount(), systems[1]->GetParticleCount()) << "step " << step;
+      ASSERT_EQ(systems[0]->GetParticleCount(), systems[2]->GetParticleCount()) << "step " << step;
+      if (step % 7 == 0) same(step, 1);
+    }
+    EXPECT_GT(systems[0]->GetParticleCount(), 0);
+    same(steps, 1);
+    same(steps, 2);
+    if (c.steps > 65536) {  // the first lives are over
+      float oldest = 0;
+      for (const Particle& particle : systems[2]->GetParticles()) oldest = std::max(oldest, particle.age);
+      EXPECT_LT(oldest, c.lifetime.min);
+    }
+    for (auto& system : systems) DestroyImmediate(system->GetGameObject());
     DestroyImmediate(far->GetGameObject());
   }
 }

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "battle/vehicles/affects/affect_controller.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 #include "foundation/creation/object_creator.h"
 #include "foundation/particles/particle_systems_manager.h"
@@ -63,9 +70,50 @@ class ScreenAffectsTest : public HudViewsTest {
   void Processed(vehicles::VehicleController& tank) { affect_events_.AffectableProcessed(Affects(tank), {}); }
   vehicles::VehicleController& Acting() { return *manager_.ActingVehicleEntity()->Controller(); }
 
+  // A controller of the shipped template whose anchors take the types given by name (the
+  // fixture's own controller stops listening).
+  std::shared_ptr<ScreenAffectsController> WithTypes(const std::map<std::string, settings::AffectType>& types) {
+    controller_->OnHidden();
+    std::ifstream file(engine::GetContentRoot() / "templates/ui/hud_views/screen_affects.json");
+    nlohmann::json json = nlohmann::json::parse(file);
+    for (auto& group : json["children"])
+      if (group["name"] == "Anchors")
+        for (auto& anchor : group["children"])
+          if (auto found = types.find(anchor["name"].get<std::string>()); found != types.end())
+            for (auto& component : anchor["components"])
+              if (component["type"] == "ScreenAnchorAffect") component["fields"]["type"] = static_cast<int>(found->second);
+    auto object = engine::Instantiate(*engine::DeserializeObject(json, "screen_affects, types replaced"),
+                                      &screen_->GetTransform());
+    auto controller = object->GetComponent<ScreenAffectsController>();
+    controller->Initialize(affect_events_, manager_, particles_);
+    controller->OnShow();
+    return controller;
+  }
+
   std::shared_ptr<ScreenAffectsController> controller_;
   std::shared_ptr<CopyingParticles> particles_;
 };
+
+// Two entries of one type: the first takes the effect for both, the second never plays; an entry
+// of no type is refused when a report reaches it.
+TEST_F(ScreenAffectsTest, TheFirstEntryOfATypeTakesItsEffectAndAnEntryOfNoTypeIsRefused) {
+  auto controller = WithTypes({{"Cold", settings::AffectType::FireZone}});
+  auto first = controller->EntryOf(settings::AffectType::FireZone);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(controller->EntryOf(settings::AffectType::ColdZone));
+  InZone(Acting(), settings::AffectType::FireZone, true);
+  Processed(Acting());
+  EXPECT_TRUE(first->IsPlaying());
+  EXPECT_EQ(particles_->spawned, 1);
+  InZone(Acting(), settings::AffectType::FireZone, false);
+  Processed(Acting());
+  EXPECT_FALSE(first->IsPlaying());
+  controller->OnHidden();
+
+  auto refusing = WithTypes({{"Frost", settings::AffectType::None}});
+  EXPECT_THROW(Processed(Acting()), InGameScreenException);
+  refusing->OnHidden();
+}
 
 TEST_F(ScreenAffectsTest, LeavingTheZoneStopsItsEffectAndEnteringAgainReplaysTheSameOne) {
   ASSERT_EQ(manager_.ActingTeamType(), TeamType::Left);
