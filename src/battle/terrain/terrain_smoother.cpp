@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace quillmoor::terrain {
 namespace {
@@ -102,23 +103,31 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
   const auto steeperThanDown = [&](engine::Vector2 d) { return Cross(down, d) < 0.0f; };
   const int first = std::max(start - m, 1);
   const int last = std::min(end + m, count - 2);
+  const auto segment = [&points](int c) {
+    const auto i = static_cast<std::size_t>(c);
+    return points[i + 1].Position - points[i].Position;
+  };
   for (int pass = 0; pass < cutSpikeIterations; ++pass) {
     bool inSpike = false;
     bool cut = false;
     int spikeStart = 0;
+    // Each segment is the second one at a sample and the first at the next: it is worked out once,
+    // unless a cut just moved its samples.
+    engine::Vector2 d1 = segment(first - 1);
     for (int c = first; c <= last; ++c) {
-      const auto i = static_cast<std::size_t>(c);
-      const engine::Vector2 d1 = points[i].Position - points[i - 1].Position;
-      const engine::Vector2 d2 = points[i + 1].Position - points[i].Position;
+      const engine::Vector2 d2 = segment(c);
+      bool cutHere = false;
       if (!steeperThanUp(d1) && steeperThanUp(d2)) {
         inSpike = true;
         spikeStart = c + 1;
       } else if (inSpike && steeperThanDown(d1) && !steeperThanDown(d2)) {
         if (c - spikeStart < m) {
-          cut |= ProcessSpikeCut(spikeStart, c, position, record);
+          cutHere = ProcessSpikeCut(spikeStart, c, position, record);
+          cut |= cutHere;
         }
         inSpike = false;
       }
+      d1 = cutHere ? segment(c) : d2;
     }
     // A pass that cut nothing left the samples as they were, so every later pass would repeat it.
     if (!cut) break;
@@ -168,7 +177,8 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
 }
 
 float TerrainSmoother::SmoothPointPosition(int index, int halfWindow) const {
-  const auto& points = spline_->SplinePoints();
+  // Read through the const face: reading the samples is no change of the ground.
+  const auto& points = std::as_const(*spline_).SplinePoints();
   const int count = spline_->SplinePointsCount();
   const int from = std::max(0, index - halfWindow);
   const int to = std::min(count, index + halfWindow + 1) - 1;
