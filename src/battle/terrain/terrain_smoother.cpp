@@ -22,6 +22,17 @@ std::pair<int, int> Widen(const TerrainSpline& spline, std::pair<int, int> aroun
   return {std::max(a - n, 0), std::min(b + n, spline.SplinePointsCount() - 1)};
 }
 
+// The mean height of the samples within `halfWindow` of `index`, summed left to right.
+float WindowAverage(const std::vector<SplinePoint>& points, int index, int halfWindow) {
+  const int count = static_cast<int>(points.size());
+  const int from = std::max(0, index - halfWindow);
+  const int to = std::min(count, index + halfWindow + 1) - 1;
+  if (to < from) return points[static_cast<std::size_t>(index)].Position.y;
+  float sum = 0.0f;
+  for (int i = from; i <= to; ++i) sum += points[static_cast<std::size_t>(i)].Position.y;
+  return sum / static_cast<float>(to - from + 1);
+}
+
 template <class T>
 void ReadIfPresent(const nlohmann::json& json, const char* key, T& field) {
   if (auto it = json.find(key); it != json.end()) it->get_to(field);
@@ -163,7 +174,7 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
   for (int i = start; i <= end; ++i) {
     auto& point = points[static_cast<std::size_t>(i)];
     const engine::Vector2 old = point.Position;
-    const engine::Vector2 average{old.x, SmoothPointPosition(i, settings.smoothSteps)};
+    const engine::Vector2 average{old.x, WindowAverage(points, i, settings.smoothSteps)};
     const float weight = settings.smoothWeights.Evaluate(GetXDistanceFactor(old, position, settings.smoothRange));
     const engine::Vector2 target = old + (average - old) * weight;
     point.Position = old + (target - old) * k;
@@ -178,14 +189,7 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
 
 float TerrainSmoother::SmoothPointPosition(int index, int halfWindow) const {
   // Read through the const face: reading the samples is no change of the ground.
-  const auto& points = std::as_const(*spline_).SplinePoints();
-  const int count = spline_->SplinePointsCount();
-  const int from = std::max(0, index - halfWindow);
-  const int to = std::min(count, index + halfWindow + 1) - 1;
-  if (to < from) return points[static_cast<std::size_t>(index)].Position.y;
-  float sum = 0.0f;
-  for (int i = from; i <= to; ++i) sum += points[static_cast<std::size_t>(i)].Position.y;
-  return sum / static_cast<float>(to - from + 1);
+  return WindowAverage(std::as_const(*spline_).SplinePoints(), index, halfWindow);
 }
 
 float TerrainSmoother::GetXDistanceFactor(engine::Vector2 point, const engine::Vector3& smootherPosition, float range) {
