@@ -29,7 +29,7 @@ void TerrainRefreshData::Clear() {
     if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size())
       slots_[static_cast<std::size_t>(entry.Index)] = 0;
   entries_.clear();
-  uncommitted_box_points_.clear();
+  has_pending_box_ = false;
   extended_indices_.clear();
   built_ = false;
 }
@@ -46,8 +46,30 @@ void TerrainRefreshData::UpdateRange(int index) {
   }
 }
 
+namespace {
+
+// The box widened by one point, in the order a walk over the points would take them (a NaN
+// already in the box stays, a NaN coordinate of the point is passed by). Every point lies at z 0,
+// and so does every box, so Z never moves.
+void Widen(foundation::Bounds& box, engine::Vector2 p) {
+  box.min.x = std::min(box.min.x, p.x);
+  box.min.y = std::min(box.min.y, p.y);
+  box.max.x = std::max(box.max.x, p.x);
+  box.max.y = std::max(box.max.y, p.y);
+}
+
+}  // namespace
+
 void TerrainRefreshData::AddBoxPoint(engine::Vector2 position) {
-  uncommitted_box_points_.emplace_back(position.x, position.y, 0.0f);
+  const engine::Vector2 p = position;
+  if (delta_box_started_) {
+    Widen(delta_box_, p);
+  } else if (!has_pending_box_) {
+    pending_box_.min = pending_box_.max = {p.x, p.y, 0.0f};
+    has_pending_box_ = true;
+  } else {
+    Widen(pending_box_, p);
+  }
 }
 
 ControlPointData* TerrainRefreshData::Find(int index) {
@@ -111,16 +133,9 @@ void TerrainRefreshData::Build() {
 foundation::Bounds TerrainRefreshData::GetDeltaBounds() {
   if (!delta_box_started_) {
     delta_box_started_ = true;
-    delta_box_ = {};
-    if (!uncommitted_box_points_.empty()) delta_box_.min = delta_box_.max = uncommitted_box_points_.front();
+    delta_box_ = has_pending_box_ ? pending_box_ : foundation::Bounds{};
+    has_pending_box_ = false;
   }
-  for (const auto& p : uncommitted_box_points_) {
-    delta_box_.min = {std::min(delta_box_.min.x, p.x), std::min(delta_box_.min.y, p.y),
-                      std::min(delta_box_.min.z, p.z)};
-    delta_box_.max = {std::max(delta_box_.max.x, p.x), std::max(delta_box_.max.y, p.y),
-                      std::max(delta_box_.max.z, p.z)};
-  }
-  uncommitted_box_points_.clear();
   return delta_box_;
 }
 

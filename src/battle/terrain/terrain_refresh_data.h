@@ -87,9 +87,12 @@ class TerrainRefreshData {
   // samples each frame, and a hash look-up per sample cost more than the rest of the record. An
   // index outside the ground (no slot) is looked for among the entries.
   std::vector<std::uint32_t> slots_;
-  std::vector<engine::Vector3> uncommitted_box_points_;
   std::vector<int> extended_indices_;
+  // The box grows as points come, the same minima and maxima a walk over every added point would
+  // find: until the box is first read, the points so far make up `pending_box_`.
   foundation::Bounds delta_box_;
+  foundation::Bounds pending_box_;
+  bool has_pending_box_ = false;
   bool delta_box_started_ = false;
   bool built_ = false;
   int total_points_count_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace quillmoor::terrain {
 namespace {
@@ -19,6 +20,17 @@ std::pair<int, int> Widen(const TerrainSpline& spline, std::pair<int, int> aroun
   const auto [a, b] = around;
   const int n = static_cast<int>(std::ceil(std::max(width, 0.0f) / spline.SegmentWidth()));
   return {std::max(a - n, 0), std::min(b + n, spline.SplinePointsCount() - 1)};
+}
+
+// The mean height of the samples within `halfWindow` of `index`, summed left to right.
+float WindowAverage(const std::vector<SplinePoint>& points, int index, int halfWindow) {
+  const int count = static_cast<int>(points.size());
+  const int from = std::max(0, index - halfWindow);
+  const int to = std::min(count, index + halfWindow + 1) - 1;
+  if (to < from) return points[static_cast<std::size_t>(index)].Position.y;
+  float sum = 0.0f;
+  for (int i = from; i <= to; ++i) sum += points[static_cast<std::size_t>(i)].Position.y;
+  return sum / static_cast<float>(to - from + 1);
 }
 
 template <class T>
@@ -102,23 +114,31 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
   const auto steeperThanDown = [&](engine::Vector2 d) { return Cross(down, d) < 0.0f; };
   const int first = std::max(start - m, 1);
   const int last = std::min(end + m, count - 2);
+  const auto segment = [&points](int c) {
+    const auto i = static_cast<std::size_t>(c);
+    return points[i + 1].Position - points[i].Position;
+  };
   for (int pass = 0; pass < cutSpikeIterations; ++pass) {
     bool inSpike = false;
     bool cut = false;
     int spikeStart = 0;
+    // Each segment is the second one at a sample and the first at the next: it is worked out once,
+    // unless a cut just moved its samples.
+    engine::Vector2 d1 = segment(first - 1);
     for (int c = first; c <= last; ++c) {
-      const auto i = static_cast<std::size_t>(c);
-      const engine::Vector2 d1 = points[i].Position - points[i - 1].Position;
-      const engine::Vector2 d2 = points[i + 1].Position - points[i].Position;
+      const engine::Vector2 d2 = segment(c);
+      bool cutHere = false;
       if (!steeperThanUp(d1) && steeperThanUp(d2)) {
         inSpike = true;
         spikeStart = c + 1;
       } else if (inSpike && steeperThanDown(d1) && !steeperThanDown(d2)) {
         if (c - spikeStart < m) {
-          cut |= ProcessSpikeCut(spikeStart, c, position, record);
+          cutHere = ProcessSpikeCut(spikeStart, c, position, record);
+          cut |= cutHere;
         }
         inSpike = false;
       }
+      d1 = cutHere ? segment(c) : d2;
     }
     // A pass that cut nothing left the samples as they were, so every later pass would repeat it.
     if (!cut) break;
@@ -154,7 +174,7 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
   for (int i = start; i <= end; ++i) {
     auto& point = points[static_cast<std::size_t>(i)];
     const engine::Vector2 old = point.Position;
-    const engine::Vector2 average{old.x, SmoothPointPosition(i, settings.smoothSteps)};
+    const engine::Vector2 average{old.x, WindowAverage(points, i, settings.smoothSteps)};
     const float weight = settings.smoothWeights.Evaluate(GetXDistanceFactor(old, position, settings.smoothRange));
     const engine::Vector2 target = old + (average - old) * weight;
     point.Position = old + (target - old) * k;
@@ -168,14 +188,8 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
 }
 
 float TerrainSmoother::SmoothPointPosition(int index, int halfWindow) const {
-  const auto& points = spline_->SplinePoints();
-  const int count = spline_->SplinePointsCount();
-  const int from = std::max(0, index - halfWindow);
-  const int to = std::min(count, index + halfWindow + 1) - 1;
-  if (to < from) return points[static_cast<std::size_t>(index)].Position.y;
-  float sum = 0.0f;
-  for (int i = from; i <= to; ++i) sum += points[static_cast<std::size_t>(i)].Position.y;
-  return sum / static_cast<float>(to - from + 1);
+  // Read through the const face: reading the samples is no change of the ground.
+  return WindowAverage(std::as_const(*spline_).SplinePoints(), index, halfWindow);
 }
 
 float TerrainSmoother::GetXDistanceFactor(engine::Vector2 point, const engine::Vector3& smootherPosition, float range) {

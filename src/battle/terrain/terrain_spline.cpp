@@ -68,6 +68,57 @@ ZoneRecord& RecordOf(std::uint64_t revision, int zone) {
   return records.zones[static_cast<std::size_t>(zone)];
 }
 
+// The first i in [low, high] with past(i), or high + 1 for none, for a `past` that turns true once
+// and stays so: galloping out from `guess` to a bracket, then halving it. The same index a halving
+// of the whole range finds, in a few steps when the guess is close.
+template <class Past>
+int FirstPast(int low, int high, int guess, Past past) {
+  guess = std::clamp(guess, low, high);
+  int below = low - 1;   // past is false here, or the range starts after it
+  int above = high + 1;  // past is true here, or the range ends before it
+  if (past(guess)) {
+    above = guess;
+    for (int step = 1; above - step >= low; step *= 2) {
+      const int probe = above - step;
+      if (!past(probe)) {
+        below = probe;
+        break;
+      }
+      above = probe;
+    }
+  } else {
+    below = guess;
+    for (int step = 1; below + step <= high; step *= 2) {
+      const int probe = below + step;
+      if (past(probe)) {
+        above = probe;
+        break;
+      }
+      below = probe;
+    }
+  }
+  while (above - below > 1) {
+    const int middle = below + (above - below) / 2;
+    if (past(middle))
+      above = middle;
+    else
+      below = middle;
+  }
+  return above;
+}
+
+// The first b in [1, n − 1] with x ≤ X(b), or n for none, over samples whose X rise strictly and
+// are numbers, for an x that is one: looked for from where x falls on an even grid of the segment
+// width (the samples are laid on one, and only craters that push them sideways move them off it).
+int FirstNotLeftOf(const std::vector<SplinePoint>& points, float x, float segmentWidth) {
+  const int n = static_cast<int>(points.size());
+  const float f = (x - points.front().Position.x) / segmentWidth;
+  int guess = 1;
+  if (f > 1.0f) guess = f < static_cast<float>(n - 1) ? static_cast<int>(f) : n - 1;
+  return FirstPast(1, n - 1, guess,
+                   [&points, x](int i) { return x <= points[static_cast<std::size_t>(i)].Position.x; });
+}
+
 }  // namespace
 
 void TerrainSpline::Touch() noexcept { revision_ = ++g_last_revision; }
@@ -242,24 +293,59 @@ std::pair<int, int> TerrainSpline::LastPairOf(const SplineZone& zone) const {
   return {std::max(zone.EndIndex - 1, 0), zone.EndIndex};
 }
 
+namespace {
+
+// The last pairs found by distance per thread, by ground revision and exact distance: bodies at
+// rest ask for the pair under the same distance every frame (their position, then their tilt),
+// and the distances only move with the revision.
+struct DistanceAnswer {
+  std::uint64_t revision = 0;  // 0: empty (a ground's revision never is)
+  std::uint32_t distance = 0;
+  int first = 0, second = 0;
+};
+constexpr std::size_t kDistanceAnswers = 64;
+
+DistanceAnswer& DistanceSlot(std::uint64_t revision, std::uint32_t distance) {
+  thread_local std::array<DistanceAnswer, kDistanceAnswers> answers{};
+  std::uint64_t h = static_cast<std::uint64_t>(distance) * 0x9E3779B97F4A7C15ull ^ revision;
+  h ^= h >> 29;
+  return answers[static_cast<std::size_t>(h % kDistanceAnswers)];
+}
+
+}  // namespace
+
 std::pair<int, int> TerrainSpline::GetPointIndicesFromDistance(float distance) const {
-  const SplineZone& zone = zones_[static_cast<std::size_t>(GetZoneIndexFromDistance(distance))];
-  // Distances are running sums of lengths, so they never fall: the first sample past `distance`
-  // is found by halving, the same one the walk below finds. A NaN sample spreads to the zone's
-  // end (every later sum takes it), and there the order is lost: walk instead.
-  if (zone.StartIndex < zone.EndIndex && !std::isnan(points_[static_cast<std::size_t>(zone.EndIndex)].Distance)) {
-    const auto first = points_.begin() + zone.StartIndex + 1;
-    const auto last = points_.begin() + zone.EndIndex + 1;
-    const auto past = std::upper_bound(first, last, distance,
-                                       [](float d, const SplinePoint& point) { return d < point.Distance; });
-    if (past == last) return LastPairOf(zone);
-    const int b = static_cast<int>(past - points_.begin());
-    return {b - 1, b};
-  }
-  for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
-    if (distance < points_[static_cast<std::size_t>(a) + 1].Distance) return {a, a + 1};
-  }
-  return LastPairOf(zone);
+  const std::uint32_t bits = Bits(distance);
+  DistanceAnswer& slot = DistanceSlot(revision_, bits);
+  if (revision_ != 0 && slot.revision == revision_ && slot.distance == bits) return {slot.first, slot.second};
+  const std::pair<int, int> found = [&]() -> std::pair<int, int> {
+    const SplineZone& zone = zones_[static_cast<std::size_t>(GetZoneIndexFromDistance(distance))];
+    // Distances are running sums of lengths, so they never fall: the first sample past `distance`
+    // is found by halving, the same one the walk below finds. A NaN sample spreads to the zone's
+    // end (every later sum takes it), and there the order is lost: walk instead.
+    // The search starts where the distance falls on the zone as if its samples were evenly spaced.
+    if (zone.StartIndex < zone.EndIndex && !std::isnan(points_[static_cast<std::size_t>(zone.EndIndex)].Distance)) {
+      const float from = points_[static_cast<std::size_t>(zone.StartIndex)].Distance;
+      const float to = points_[static_cast<std::size_t>(zone.EndIndex)].Distance;
+      const int width = zone.EndIndex - zone.StartIndex;
+      int guess = zone.StartIndex + 1;
+      if (to > from) {
+        const float f = (distance - from) / (to - from) * static_cast<float>(width);
+        if (f > 0.0f) guess = f < static_cast<float>(width) ? zone.StartIndex + 1 + static_cast<int>(f) : zone.EndIndex;
+      }
+      const int b = FirstPast(zone.StartIndex + 1, zone.EndIndex, guess, [this, distance](int i) {
+        return distance < points_[static_cast<std::size_t>(i)].Distance;
+      });
+      if (b > zone.EndIndex) return LastPairOf(zone);
+      return {b - 1, b};
+    }
+    for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
+      if (distance < points_[static_cast<std::size_t>(a) + 1].Distance) return {a, a + 1};
+    }
+    return LastPairOf(zone);
+  }();
+  slot = {revision_, bits, found.first, found.second};
+  return found;
 }
 
 Vector2 TerrainSpline::GetPositionFromDistance(float distance) const {
@@ -299,6 +385,15 @@ int TerrainSpline::OrderedReach(int zone, float x) const {
 }
 
 std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
+  // While the last refresh found X rising strictly over the whole ground and nothing moved since,
+  // the zone's pair below is (b − 1, b) for the first b ≥ 1 of the whole ground with x ≤ X(b) (the
+  // zone before ends left of x), or the last pair when there is none.
+  const int count = SplinePointsCount();
+  if (falls_count_ == 0 && measured_revision_ == revision_ && count >= 2 && !std::isnan(x) &&
+      segment_lengths_.size() == points_.size()) {
+    const int b = FirstNotLeftOf(points_, x, segment_width_);
+    return b < count ? std::pair<int, int>{b - 1, b} : std::pair<int, int>{count - 2, count - 1};
+  }
   const int z = GetZoneIndexFromX(x);
   const SplineZone& zone = zones_[static_cast<std::size_t>(z)];
   // While X never fall over the zone, "x <= X" turns true once and stays so: the first sample
@@ -406,9 +501,22 @@ int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position
   // X in order: the same sample, found outward from the position's X. A sample's squared X gap never
   // exceeds its squared distance, and the gap only grows away from the start, so each side stops at
   // the first gap beyond the best distance; equal distances still go to the lower index.
-  const auto first = std::lower_bound(points_.begin() + start, points_.begin() + end + 1, position.x,
-                                      [](const SplinePoint& point, float x) { return point.Position.x < x; });
-  const int split = static_cast<int>(first - points_.begin());
+  // The first sample of the window not left of the position's X; while X rise strictly over the
+  // whole ground it is found from the even grid, as by X look-ups.
+  const auto X = [this](int i) { return points_[static_cast<std::size_t>(i)].Position.x; };
+  int split = 0;
+  if (falls_count_ == 0 && measured_revision_ == revision_ && segment_lengths_.size() == points_.size()) {
+    if (!(X(start) < position.x))
+      split = start;
+    else if (X(end) < position.x)
+      split = end + 1;
+    else
+      split = FirstNotLeftOf(points_, position.x, segment_width_);
+  } else {
+    split = static_cast<int>(std::lower_bound(points_.begin() + start, points_.begin() + end + 1, position.x,
+                                              [](const SplinePoint& point, float x) { return point.Position.x < x; }) -
+                             points_.begin());
+  }
   const auto gap = [&](int i) {
     const float dx = points_[static_cast<std::size_t>(i)].Position.x - position.x;
     return dx * dx;

@@ -78,6 +78,7 @@ class TerrainSpline {
   int GetZoneIndexFromX(float x) const;
   int GetNearestZoneIndexFromPosition(engine::Vector2 position) const;
 
+  // The answers are kept per thread by revision and exact distance, as the nearest-pair search's are.
   std::pair<int, int> GetPointIndicesFromDistance(float distance) const;
   engine::Vector2 GetPositionFromDistance(float distance) const;
   engine::Vector2 GetNormalFromDistance(float distance) const;

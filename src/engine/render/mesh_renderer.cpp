@@ -22,7 +22,19 @@ bool MeshRenderer::UpdateVertexRange(std::size_t first, std::span<const Vector3>
   return true;
 }
 
+void MeshRenderer::RunBeforeRead() const {
+  reading_ = true;
+  try {
+    before_read_();
+  } catch (...) {
+    reading_ = false;
+    throw;
+  }
+  reading_ = false;
+}
+
 void MeshRenderer::CollectDraws(DrawList& list) const {
+  BringUpToDate();
   if (vertices_.empty() || indices_.size() < 3) return;
   const Transform& transform = GetTransform();
   DrawItem item = MakeItem(texture_);

@@ -12,6 +12,7 @@
 // renderer fields.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,9 +22,15 @@ namespace quillmoor::engine {
 
 class MeshRenderer : public Renderer {
  public:
-  const std::vector<Vector3>& GetVertices() const noexcept { return vertices_; }
+  const std::vector<Vector3>& GetVertices() const {
+    BringUpToDate();
+    return vertices_;
+  }
   void SetVertices(std::vector<Vector3> vertices) { vertices_ = std::move(vertices); }
-  const std::vector<Vector2>& GetUvs() const noexcept { return uvs_; }
+  const std::vector<Vector2>& GetUvs() const {
+    BringUpToDate();
+    return uvs_;
+  }
   void SetUvs(std::vector<Vector2> uvs) { uvs_ = std::move(uvs); }
   const std::vector<Color>& GetColors() const noexcept { return colors_; }
   void SetColors(std::vector<Color> colors) { colors_ = std::move(colors); }
@@ -33,6 +40,10 @@ class MeshRenderer : public Renderer {
   // false, changing nothing, when they would not fit in the arrays as they are.
   bool UpdateVertexRange(std::size_t first, std::span<const Vector3> vertices, std::span<const Vector2> uvs);
   void Clear();
+  // For a mesh whose owner writes its changes only when somebody looks: `update` runs before the
+  // vertices or uvs are read (the getters above) or drawn (CollectDraws), and may rewrite them
+  // here; a read from inside it sees the arrays as they are. An empty function removes it.
+  void SetBeforeRead(std::function<void()> update) { before_read_ = std::move(update); }
 
   const std::shared_ptr<Texture>& GetTexture() const noexcept { return texture_; }
   void SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
@@ -46,6 +57,13 @@ class MeshRenderer : public Renderer {
   static void Describe(ComponentType<MeshRenderer>& type);
 
  private:
+  void BringUpToDate() const {
+    if (before_read_ && !reading_) RunBeforeRead();
+  }
+  void RunBeforeRead() const;
+
+  std::function<void()> before_read_;
+  mutable bool reading_ = false;
   std::vector<Vector3> vertices_;
   std::vector<Vector2> uvs_;
   std::vector<Color> colors_;

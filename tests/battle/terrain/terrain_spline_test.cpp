@@ -351,6 +351,19 @@ std::pair<int, int> PairUnderXByWalk(const TerrainSpline& spline, float x) {
   return {std::max(zone.EndIndex - 1, 0), zone.EndIndex};
 }
 
+// The pair around a distance as the zones' walk finds it: the first zone whose end is not short of
+// it, then the first sample of that zone beyond it.
+std::pair<int, int> PairAroundDistanceByWalk(const TerrainSpline& spline, float distance) {
+  const auto& zones = spline.Zones();
+  const auto& points = spline.SplinePoints();
+  std::size_t z = 0;
+  while (z + 1 < zones.size() && !(zones[z].EndSplinePoint->Distance >= distance)) ++z;
+  const SplineZone& zone = zones[z];
+  for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a)
+    if (distance < points[static_cast<std::size_t>(a) + 1].Distance) return {a, a + 1};
+  return {std::max(zone.EndIndex - 1, 0), zone.EndIndex};
+}
+
 // Look-ups by X find the walk's pair whether the ground was refreshed since it last moved or not,
 // on grounds whose X rise, repeat or fall back, with probes on samples, between them, off the
 // ends and not a number.
@@ -420,10 +433,14 @@ TEST_F(TerrainSplineTest, RefreshRecomputesAfterPointsMoveAndRejectsBadIndices) 
 
 // Distances after many partial refreshes are exactly those of a walk over every segment, and the
 // samples under an X range are those a walk over every sample finds, while X rises and after a
-// sample has moved back past its neighbour or off the number line.
+// sample has moved back past its neighbour or off the number line. The same distances asked again
+// after every change find the walk's pairs on the changed ground, also on a second ground asked
+// in between.
 TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
   auto curve = MakeCurve({{0.0f, 0.0f}, {20.0f, 3.0f}, {40.0f, -2.0f}});
   TerrainSpline spline(curve, 0.25f);
+  auto otherCurve = MakeCurve({{0.0f, 0.0f}, {20.0f, -4.0f}, {40.0f, 1.0f}});
+  const TerrainSpline other(otherCurve, 0.25f);
   auto& points = spline.SplinePoints();
   const int count = spline.SplinePointsCount();
   const auto expectMatches = [&](const char* what) {
@@ -447,6 +464,13 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
       EXPECT_EQ(found, walked) << what << " " << left << ".." << right;
       for (const float x : {left, right})
         EXPECT_EQ(spline.GetPointIndicesFromPositionX(x), PairUnderXByWalk(spline, x)) << what << " x " << x;
+    }
+    // Fixed distances, and those of samples inside a zone and at a zone's end (samples 20, 40).
+    std::vector<float> distances{-1.0f, 0.0f, 5.3f, 10.0f, 20.7f, 38.0f, 45.0f, std::nanf("")};
+    for (const std::size_t k : {7u, 20u, 21u, 40u, 101u}) distances.push_back(points[k].Distance);
+    for (const float d : distances) {
+      EXPECT_EQ(spline.GetPointIndicesFromDistance(d), PairAroundDistanceByWalk(spline, d)) << what << " d " << d;
+      EXPECT_EQ(other.GetPointIndicesFromDistance(d), PairAroundDistanceByWalk(other, d)) << what << " d " << d;
     }
   };
   expectMatches("fresh");

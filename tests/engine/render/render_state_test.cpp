@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -266,6 +267,64 @@ TEST_F(RenderStateTest, MeshDropsTrianglesWithBadIndices) {
   EXPECT_FLOAT_EQ(list.vertices[1].u, 0.0f);  // missing uvs read zero
 }
 
+
+// A mesh written lazily by its owner: every way of reading or drawing it runs the update first,
+// the update's own reads see the arrays as they are, and a removed update runs no more.
+TEST_F(RenderStateTest, MeshRunsItsBeforeReadUpdateAheadOfEveryReadAndDraw) {
+  auto mesh = GameObject::Create("Mesh")->AddComponent<MeshRenderer>();
+  mesh->SetVertices({{0, 0}, {1, 0}, {1, 1}});
+  mesh->SetUvs({{0, 0}, {0, 0}, {0, 0}});
+  mesh->SetIndices({0, 1, 2});
+  auto camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  const struct {
+    const char* name;
+    std::function<float()> read;  // the first vertex's y, or the first uv's v, as the read saw it
+  } reads[] = {
+      {"vertices", [&] { return mesh->GetVertices()[0].y; }},
+      {"uvs", [&] { return mesh->GetUvs()[0].y; }},
+      {"own draws",
+       [&] {
+         DrawList list;
+         mesh->CollectDraws(list);
+         return list.vertices.at(0).y;
+       }},
+      {"a camera's list",
+       [&] {
+         DrawList list;
+         camera->BuildDrawList(list);
+         return list.vertices.at(0).y;
+       }},
+  };
+  for (const auto& c : reads) {
+    int runs = 0;
+    float seenInside = -1.0f;
+    mesh->SetVertices({{0, 0}, {1, 0}, {1, 1}});
+    mesh->SetUvs({{0, 0}, {0, 0}, {0, 0}});
+    mesh->SetBeforeRead([&] {
+      ++runs;
+      seenInside = mesh->GetVertices()[0].y;
+      const Vector3 moved[] = {{0, 5, 0}};
+      const Vector2 movedUv[] = {{0, 5}};
+      mesh->UpdateVertexRange(0, moved, movedUv);
+    });
+    EXPECT_FLOAT_EQ(c.read(), 5.0f) << c.name;
+    EXPECT_EQ(runs, 1) << c.name;
+    EXPECT_FLOAT_EQ(seenInside, 0.0f) << c.name << ": the update read the arrays as they were";
+    mesh->SetBeforeRead({});
+    mesh->SetVertices({{0, 2}, {1, 0}, {1, 1}});
+    mesh->SetUvs({{0, 2}, {0, 0}, {0, 0}});
+    EXPECT_FLOAT_EQ(c.read(), 2.0f) << c.name;
+    EXPECT_EQ(runs, 1) << c.name;
+  }
+  // An update that throws leaves the mesh able to run it again.
+  int throws = 0;
+  mesh->SetBeforeRead([&] {
+    if (++throws == 1) throw std::runtime_error("not yet");
+  });
+  EXPECT_THROW(mesh->GetVertices(), std::runtime_error);
+  EXPECT_NO_THROW(mesh->GetVertices());
+  EXPECT_EQ(throws, 2);
+}
 TEST_F(RenderStateTest, CameraConvertsBetweenScreenAndWorld) {
   auto camera = GameObject::Create("Camera")->AddComponent<Camera>();
   camera->GetTransform().SetPosition({10, 5, -10});

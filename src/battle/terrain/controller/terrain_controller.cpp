@@ -1,6 +1,5 @@
 #include "battle/terrain/controller/terrain_controller.h"
 
-#include <array>
 #include <limits>
 #include <utility>
 
@@ -10,35 +9,31 @@
 #include "battle/terrain/decals/static_decals_controller.h"
 #include "battle/terrain/lighting/terrain_fx_controller.h"
 #include "battle/terrain/terrain_exceptions.h"
-#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 
 namespace quillmoor::terrain {
 
-namespace {
-
-// Ahead of every engine and scene hook of the late update and the frame's end, so late components
-// and the drawing after the frame see the body and the surface strip where the ground lies.
-constexpr int kDeferredFlushOrder = std::numeric_limits<int>::min();
-constexpr std::array<engine::FramePhase, 2> kDeferredFlushPhases{engine::FramePhase::LateUpdate,
-                                                                  engine::FramePhase::EndOfFrame};
-
-}  // namespace
-
 TerrainController::TerrainController() = default;
-TerrainController::~TerrainController() { RemoveFlushHooks(); }
+TerrainController::~TerrainController() { RemoveReadHooks(); }
 
-void TerrainController::AddFlushHooks() {
-  if (!flush_hooks_.empty()) return;
-  for (const engine::FramePhase phase : kDeferredFlushPhases)
-    flush_hooks_.push_back(engine::FrameLoop::AddHook(phase, kDeferredFlushOrder, [this] { FlushDeferredRefresh(); }));
+void TerrainController::AddReadHooks() {
+  RemoveReadHooks();
+  const auto hook = [this](const std::shared_ptr<engine::MeshRenderer>& renderer) {
+    if (!renderer) return;
+    renderer->SetBeforeRead([this] { FlushDeferredRefresh(); });
+    hooked_renderers_.push_back(renderer);
+  };
+  if (meshController) hook(meshController->Renderer());
+  if (splineMeshController) hook(splineMeshController->Renderer());
+  read_hooks_on_ = true;
 }
 
-void TerrainController::RemoveFlushHooks() {
-  for (const int hook : flush_hooks_) engine::FrameLoop::RemoveHook(hook);
-  flush_hooks_.clear();
+void TerrainController::RemoveReadHooks() noexcept {
+  for (const auto& renderer : hooked_renderers_) renderer->SetBeforeRead({});
+  hooked_renderers_.clear();
+  read_hooks_on_ = false;
 }
 
 void TerrainController::DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount) {
@@ -150,14 +145,14 @@ void TerrainController::Initialize(const ColorScheme& colorScheme, level::IReadO
   DecalledExplosion::ResetZOffset();
   if (staticDecalsController) staticDecalsController->Initialize(colorScheme, anchors_);
   DropDeferredRefresh();
-  AddFlushHooks();
+  AddReadHooks();
   initialized_ = true;
   if (OnInitialized) OnInitialized(*this);
 }
 
 void TerrainController::Deinitialize() {
   if (!initialized_) return;
-  RemoveFlushHooks();
+  RemoveReadHooks();
   DropDeferredRefresh();
   initialized_ = false;
   indent_controller_.Deinitialize();
@@ -179,7 +174,7 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
   const std::vector<int>& indices = record.ExtendedAffectedPointIndices();
   if (SplineController* samples = GetSplineController()) samples->Refresh(indices);
   if (meshController && meshController->Generator() != nullptr) meshController->RefreshColliders(indices);
-  if (record.Source() == TerrainRefreshData::SourceType::TerrainSmoother && !flush_hooks_.empty()) {
+  if (record.Source() == TerrainRefreshData::SourceType::TerrainSmoother && read_hooks_on_) {
     DeferDrawnRefresh(indices, record.TotalPointsCount());
   } else {
     FlushDeferredRefresh();

@@ -4,9 +4,11 @@
 // resolver, smoother, lighting, decals) and afterwards applies every ground change through Refresh:
 // sample distances and normals, body mesh and colliders, surface strip, motion borders, then
 // OnTerrainRefreshed. The smoothing's changes reach the drawn body and surface strip once for all
-// passes so far, merged: ahead of the frame's late update and end (FlushDeferredRefresh), or
-// before any other change. The driving tanks smooth the same few
-// samples one after the other every frame, and only drawing reads those vertices.
+// passes so far, merged, when somebody looks at them: before either renderer's vertices or uvs are
+// read or drawn (a window's frame, a screenshot, a draw list), before the mesh bounds are worked out
+// and before any other change (FlushDeferredRefresh). The driving tanks smooth the same few samples
+// one after the other every frame, and only drawing reads those vertices, so a headless battle
+// never writes them.
 //
 // Scene file type "TerrainController". Numbers: "terrainHeight" (50), "terrainBottomDigOffset"
 // (20), "upperLevelBound" (200), "motionSideOffset" (2), "visibleBottomOffset" (20),
@@ -75,7 +77,8 @@ class TerrainController : public engine::Component, public IExplosionTerrain {
   // Applies a ground change and announces it; a record without a changed point is only given
   // back. The record always goes back to the pool, also when a part or a listener throws.
   void Refresh(TerrainRefreshDataHandle refreshData) override;
-  // Brings the drawn body and surface strip up to the smoothing deferred so far.
+  // Brings the drawn body and surface strip up to the smoothing deferred so far (the generators'
+  // meshes and the renderers' arrays).
   void FlushDeferredRefresh();
   bool HasDeferredRefresh() const noexcept { return !deferred_indices_.empty(); }
   void CutLightMap(const LightMapCuttingData& data) override;
@@ -131,8 +134,9 @@ class TerrainController : public engine::Component, public IExplosionTerrain {
   bool initialized_ = false;
   bool smoother_initialized_ = false;
 
-  void AddFlushHooks();
-  void RemoveFlushHooks();
+  // The renderers ask for the deferred passes before they are read; the hooks go with the battle.
+  void AddReadHooks();
+  void RemoveReadHooks() noexcept;
   void DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount);
   void RefreshDrawn(const std::vector<int>& indices);
   void DropDeferredRefresh() noexcept;
@@ -141,7 +145,8 @@ class TerrainController : public engine::Component, public IExplosionTerrain {
   std::vector<int> deferred_indices_;
   std::vector<int> flushing_indices_;
   std::vector<char> deferred_marks_;
-  std::vector<int> flush_hooks_;
+  std::vector<std::shared_ptr<engine::MeshRenderer>> hooked_renderers_;
+  bool read_hooks_on_ = false;
 };
 
 }  // namespace quillmoor::terrain

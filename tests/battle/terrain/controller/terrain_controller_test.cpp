@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "battle/terrain/terrain_exceptions.h"
 #include "controller_test_support.h"
 #include "engine/core/frame_loop.h"
+#include "engine/render/camera.h"
 
 namespace quillmoor::terrain {
 namespace {
@@ -141,12 +143,17 @@ class TerrainControllerSmoothingTest : public TerrainControllerTest {
  protected:
   void SetUp() override {
     TerrainControllerTest::SetUp();
+    RaiseBump();
+  }
+
+  // The bump as it was built, whatever the smoothing made of it.
+  void RaiseBump() {
     auto& points = terrain_->Samples().SplinePoints();
-    for (int i = 156; i <= 164; ++i) points[static_cast<std::size_t>(i)].Position.y = 0.4f - 0.05f * std::abs(i - 160);
     auto record = TerrainRefreshDataPool::Take(401, TerrainRefreshData::SourceType::Other);
     for (int i = 156; i <= 164; ++i) {
-      const engine::Vector2 p = points[static_cast<std::size_t>(i)].Position;
-      record->AddControlPoint(i, {p.x, 0.0f}, p);
+      const engine::Vector2 old = points[static_cast<std::size_t>(i)].Position;
+      points[static_cast<std::size_t>(i)].Position.y = 0.4f - 0.05f * std::abs(i - 160);
+      record->AddControlPoint(i, old, points[static_cast<std::size_t>(i)].Position);
     }
     terrain_->controller->Refresh(std::move(record));
     refreshes_ = 0;
@@ -166,26 +173,46 @@ class TerrainControllerSmoothingTest : public TerrainControllerTest {
             << when << ", " << i;
     }
   }
-  // The drawn body's top vertices and the colliders stand on the samples as they are now.
+  // The drawn body's top vertices, the surface strip's surface vertices and the colliders stand on
+  // the samples as they are now (reading the renderers brings them up to date first).
   void ExpectBodyOnTheSamples(const char* when) {
     ExpectCollidersOnTheSamples(when);
     const auto& points = terrain_->Samples().SplinePoints();
     const auto& body = terrain_->controller->meshController->Renderer()->GetVertices();
-    for (std::size_t i = 0; i < points.size(); ++i) ASSERT_EQ(body[2 * i].y, points[i].Position.y) << when << ", " << i;
+    const auto& strip = terrain_->controller->splineMeshController->Renderer()->GetVertices();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      ASSERT_EQ(body[2 * i].y, points[i].Position.y) << when << ", " << i;
+      ASSERT_EQ(strip[2 * i].y, points[i].Position.y) << when << ", " << i;
+    }
   }
 };
 
-TEST_F(TerrainControllerSmoothingTest, PassesOfAFrameReachTheDrawnBodyOnceBeforeTheLatePhases) {
+TEST_F(TerrainControllerSmoothingTest, PassesReachTheDrawnGroundOnceWhenItIsReadOrDrawn) {
+  const auto body = [this] { return terrain_->controller->meshController->Renderer(); };
+  const auto strip = [this] { return terrain_->controller->splineMeshController->Renderer(); };
   const struct {
-    engine::FramePhase phase;
     const char* name;
-  } phases[] = {{engine::FramePhase::LateUpdate, "late update"}, {engine::FramePhase::EndOfFrame, "end of frame"}};
-  for (const auto& c : phases) {
-    refreshes_ = 0;
+    std::function<void()> read;
+  } reads[] = {
+      {"the body's vertices", [&] { (void)body()->GetVertices(); }},
+      {"the strip's uvs", [&] { (void)strip()->GetUvs(); }},
+      {"the strip drawn",
+       [&] {
+         engine::DrawList list;
+         strip()->CollectDraws(list);
+       }},
+      {"a camera's draw list",
+       [&] {
+         auto camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+         engine::DrawList list;
+         camera->BuildDrawList(list);
+         engine::DestroyImmediate(camera->GetGameObject());
+       }},
+  };
+  for (const auto& c : reads) {
+    RaiseBump();
     const auto bumpBefore = Positions()[160];
-    Drive(39.5f);
-    Drive(40.0f);
-    Drive(40.5f);
+    for (const float x : {39.5f, 40.0f, 40.5f}) Drive(x);
     // The samples, their distances, the colliders and the listeners follow every pass at once.
     ASSERT_EQ(refreshes_, 3) << c.name;
     EXPECT_LT(Positions()[160].y, bumpBefore.y) << c.name;
@@ -195,9 +222,12 @@ TEST_F(TerrainControllerSmoothingTest, PassesOfAFrameReachTheDrawnBodyOnceBefore
                   1e-5f)
           << c.name << ", " << i;
     ExpectCollidersOnTheSamples(c.name);
+    // A frame nobody draws writes no vertices.
+    engine::FrameLoop::RunPhase(engine::FramePhase::LateUpdate);
+    engine::FrameLoop::RunPhase(engine::FramePhase::EndOfFrame);
     EXPECT_TRUE(terrain_->controller->HasDeferredRefresh()) << c.name;
 
-    engine::FrameLoop::RunPhase(c.phase);
+    c.read();
     EXPECT_FALSE(terrain_->controller->HasDeferredRefresh()) << c.name;
     ExpectBodyOnTheSamples(c.name);
   }
@@ -219,13 +249,16 @@ TEST_F(TerrainControllerSmoothingTest, DeinitialiseDropsTheDeferredPassesAndTheN
   Drive(40.0f);
   terrain_->controller->Deinitialize();
   EXPECT_FALSE(terrain_->controller->HasDeferredRefresh());
-  // The hooks went with the battle: a phase run touches no torn-down body.
-  engine::FrameLoop::RunPhase(engine::FramePhase::LateUpdate);
+  // The hooks went with the battle: reading or drawing the cleared renderers touches no torn-down body.
+  EXPECT_TRUE(terrain_->controller->meshController->Renderer()->GetVertices().empty());
+  engine::DrawList list;
+  terrain_->controller->splineMeshController->Renderer()->CollectDraws(list);
+  EXPECT_TRUE(list.items.empty());
   terrain_->Initialize();
   Drive(40.0f);
   EXPECT_TRUE(terrain_->controller->HasDeferredRefresh());
-  engine::FrameLoop::RunPhase(engine::FramePhase::LateUpdate);
   ExpectBodyOnTheSamples("second battle");
+  EXPECT_FALSE(terrain_->controller->HasDeferredRefresh());
 }
 
 TEST_F(TerrainControllerTest, CraterBelowTheDestructibleBottomLeavesAFlatFloor) {
