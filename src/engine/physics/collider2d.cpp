@@ -22,7 +22,9 @@ Collider2D::Collider2D(const Collider2D& other)
       bounciness_(other.bounciness_) {}
 
 Collider2D::~Collider2D() {
-  // Normally OnDisable has taken it out already.
+  // Normally OnDisable has taken it out already. A polygon's points are gone by now: a change of
+  // them still pending goes unmade.
+  Access::DropPending(*this);
   if (in_world_) Access::RemoveCollider(*this);
 }
 
@@ -40,10 +42,12 @@ void Collider2D::SetOffset(Vector2 offset) {
   Rebuild();
 }
 void Collider2D::SetFriction(float friction) {
+  Access::Flush(*this);
   friction_ = friction;
   for (b2Fixture* fixture : ToB2(fixtures_)) fixture->SetFriction(friction);
 }
 void Collider2D::SetBounciness(float bounciness) {
+  Access::Flush(*this);
   bounciness_ = bounciness;
   for (b2Fixture* fixture : ToB2(fixtures_)) fixture->SetRestitution(bounciness);
 }
@@ -100,6 +104,12 @@ void PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
       while (points[last] == points_[last]) --last;
     }
   }
+  if (inPlace && first <= last && Access::DeferColliderPoints(*this, points, first, last)) {
+    points_.assign(points.begin(), points.end());
+    return;
+  }
+  // A change left for later is made first: the one below starts from the fixtures it gives.
+  if (inPlace) Access::Flush(*this);
   points_.assign(points.begin(), points.end());
   if (inPlace)
     Access::RebuildColliderPoints(*this, first, last);

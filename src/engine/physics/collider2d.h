@@ -12,6 +12,8 @@
 // loop is not found by overlap queries. Polygon pieces do have one.
 // Main thread only.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -51,7 +53,7 @@ class Collider2D : public Component {
   // The rigidbody the collider sits on, or null.
   Rigidbody2D* GetAttachedRigidbody() const noexcept { return rigidbody_; }
   // Convex pieces (fixtures) the collider is made of in the world; 0 when not in the world.
-  int GetShapeCount() const noexcept { return static_cast<int>(fixtures_.size()); }
+  int GetShapeCount() const;
 
   // World axis-aligned bounds of the shapes (no skin); empty bounds at the transform's
   // position when the collider has no shape in the world.
@@ -105,6 +107,15 @@ class Collider2D : public Component {
   std::vector<Vector2> source_points_;
   std::vector<std::size_t> source_ends_;
   float signature_[6] = {};  // collider space → body space, to spot moves and scale changes
+  // A path change whose fixtures are not made yet (a polygon on its own static body): points
+  // [pending_first_, pending_last_] moved since they were made, and what making them will touch lies
+  // inside pending_box_ (body space: lower x, y, upper x, y). The world makes them before anything
+  // could tell (see PhysicsWorld).
+  bool pending_ = false;
+  std::size_t pending_first_ = 0;
+  std::size_t pending_last_ = 0;
+  float pending_box_[4] = {};
+  std::uint64_t join_order_ = 0;  // when it joined the world: pending changes are made in this order
 };
 
 class CircleCollider2D final : public Collider2D {
@@ -149,6 +160,9 @@ class PolygonCollider2D final : public Collider2D {
   const std::vector<Vector2>& GetPoints() const noexcept { return points_; }
   // A height field (see DecomposeHeightField) whose top samples alone moved makes again only the
   // pieces over them, with the same fixtures kept, reshaped, made and destroyed as a whole rebuild.
+  // On the collider's own static body (the ground's chunks) that is left until something could tell:
+  // several changes between two steps (the ground smoothed under each of a side's driving tanks) are
+  // made into fixtures once, with the fixtures the last change alone would have given them.
   void SetPoints(std::span<const Vector2> points);
   // The same for the collider's one path (index 0; other indices are refused with a warning).
   void SetPath(int index, std::span<const Vector2> points);

@@ -115,6 +115,12 @@ struct WorldState {
   b2AABB change_box;  // what the open scopes touched so far
   std::vector<std::uint8_t> awake_before;  // Step's list, kept to reuse its buffer
 
+  // Colliders with a path change whose fixtures are not made yet, in joining order (see
+  // Collider2D::pending_); joins counts the colliders that joined, for that order.
+  std::vector<Collider2D*> pending_paths;
+  std::uint64_t joins = 0;
+  std::vector<b2AABB> reaches;  // Step's list, kept to reuse its buffer
+
   std::map<PairKey, int> touching;  // fixture contacts per collider pair
   std::set<PairKey> reported;       // pairs told as entered
   std::vector<PairKey> pending_order;
@@ -441,6 +447,176 @@ struct Internals {
     collider.fixtures_.clear();
     collider.source_points_.clear();
     collider.source_ends_.clear();
+    // Whatever comes next is made from the points as they are now.
+    DropPending(collider);
+  }
+
+  // --- path changes made later ---
+
+  static void DropPending(Collider2D& collider) {
+    if (!collider.pending_) return;
+    collider.pending_ = false;
+    auto& pending = State().pending_paths;
+    pending.erase(std::find(pending.begin(), pending.end(), &collider));
+  }
+
+  // A rebuild's margin around the samples it reads: the polygon skin, the broad phase's fattening of
+  // the leaves it logs as changed, and a slop.
+  static constexpr float kPendingMargin = b2_aabbExtension + b2_polygonRadius + b2_linearSlop;
+
+  // Samples [first, last] of a polygon on its own static body move from its points to `points`: when
+  // the rebuild can wait, the change is noted with what the rebuild will touch (the pieces of the
+  // samples' blocks and the next, see DecomposeHeightFieldAround; old and new) and true comes back.
+  // It waits only where the in-place rebuild is sure to be taken later as it would be now: the
+  // fixtures were made from a height field at this offset and mapping, and the moved samples keep it
+  // one (same X, above the bottom, no corner among them).
+  static bool Defer(PolygonCollider2D& collider, std::span<const Vector2> points, std::size_t first,
+                    std::size_t last) {
+    auto& state = State();
+    if (state.stepping || collider.rigidbody_ != nullptr || collider.own_body_ == nullptr || collider.body_ == nullptr)
+      return false;
+    if (!collider.height_field_ || collider.built_offset_ != collider.offset_ || collider.fixtures_.empty() ||
+        !FitsAsPolygon(ToB2(collider.fixtures_.front()), collider))
+      return false;
+    const std::vector<Vector2>& old = collider.points_;
+    const std::size_t n = points.size();
+    if (n < 4 || old.size() != n) return false;
+    const std::size_t tops = n - 2;
+    if (last >= tops || first > last) return false;
+    const Vector2 offset = collider.offset_;
+    const float bottom = (points[n - 1] + offset).y;
+    for (std::size_t i = first; i <= last; ++i)
+      if (points[i].x != old[i].x || !((points[i] + offset).y > bottom)) return false;
+    const Mapping mapping = MappingOf(collider);
+    if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
+    // The rebuild's pieces lie in the blocks of columns around the samples, one block either side.
+    constexpr std::size_t block = b2_maxPolygonVertices - 3;
+    const std::size_t lo = first > block + 1 ? first - block - 1 : 0;
+    const std::size_t hi = std::min(tops - 1, last + block + 1);
+    float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max(), maxY = bottom;
+    for (std::size_t i = lo; i <= hi; ++i) {
+      const Vector2 now = points[i] + offset, before = old[i] + offset;
+      minX = std::min({minX, now.x, before.x});
+      maxX = std::max({maxX, now.x, before.x});
+      maxY = std::max({maxY, now.y, before.y});
+    }
+    b2AABB box;
+    box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    box.upperBound = -box.lowerBound;
+    const Vector2 corners[] = {{minX, bottom}, {maxX, bottom}, {maxX, maxY}, {minX, maxY}};
+    for (const Vector2 corner : corners) {
+      const b2Vec2 mapped = ToB2(mapping.Apply(corner));
+      box.lowerBound = b2Min(box.lowerBound, mapped);
+      box.upperBound = b2Max(box.upperBound, mapped);
+    }
+    const b2Vec2 margin(kPendingMargin, kPendingMargin);
+    box.lowerBound -= margin;
+    box.upperBound += margin;
+    if (collider.pending_) {
+      collider.pending_first_ = std::min(collider.pending_first_, first);
+      collider.pending_last_ = std::max(collider.pending_last_, last);
+      box.lowerBound = b2Min(box.lowerBound, b2Vec2(collider.pending_box_[0], collider.pending_box_[1]));
+      box.upperBound = b2Max(box.upperBound, b2Vec2(collider.pending_box_[2], collider.pending_box_[3]));
+    } else {
+      collider.pending_ = true;
+      collider.pending_first_ = first;
+      collider.pending_last_ = last;
+      auto at = state.pending_paths.end();
+      while (at != state.pending_paths.begin() && (*(at - 1))->join_order_ > collider.join_order_) --at;
+      state.pending_paths.insert(at, &collider);
+    }
+    collider.pending_box_[0] = box.lowerBound.x;
+    collider.pending_box_[1] = box.lowerBound.y;
+    collider.pending_box_[2] = box.upperBound.x;
+    collider.pending_box_[3] = box.upperBound.y;
+    return true;
+  }
+
+  // The box the pending change will touch, in the world (its body may have moved since).
+  static b2AABB PendingBox(const Collider2D& collider) {
+    const b2Transform& transform = ToB2(collider.body_)->GetTransform();
+    const float* box = collider.pending_box_;
+    b2AABB out;
+    out.lowerBound = out.upperBound = b2Mul(transform, b2Vec2(box[0], box[1]));
+    for (const b2Vec2 corner : {b2Vec2(box[2], box[1]), b2Vec2(box[2], box[3]), b2Vec2(box[0], box[3])}) {
+      const b2Vec2 at = b2Mul(transform, corner);
+      out.lowerBound = b2Min(out.lowerBound, at);
+      out.upperBound = b2Max(out.upperBound, at);
+    }
+    return out;
+  }
+
+  // The pending change made: the same rebuild the change would have had at once, with the mapping
+  // the fixtures were made with (checked when it was deferred; a move since is the sync's to follow).
+  static void MakePending(Collider2D& collider) {
+    DropPending(collider);
+    ChangeScope changes;
+    Mapping mapping;
+    std::copy(std::begin(collider.signature_), std::end(collider.signature_), mapping.m);
+    auto& polygon = static_cast<PolygonCollider2D&>(collider);  // only polygons wait
+    if (!RebuildPolygonPoints(polygon, collider.pending_first_, collider.pending_last_, &mapping))
+      RebuildFixtures(collider);
+  }
+
+  // The pending changes `touches` picks made, in joining order.
+  template <class Touches>
+  static void MakePendingWhere(Touches&& touches) {
+    auto& pending = State().pending_paths;
+    for (std::size_t i = 0; i < pending.size();) {
+      Collider2D* collider = pending[i];
+      if (touches(*collider)) {
+        MakePending(*collider);  // takes it out of the list
+      } else {
+        ++i;
+      }
+    }
+  }
+
+  static void MakePendingAround(const b2AABB& box) {
+    if (State().pending_paths.empty()) return;
+    MakePendingWhere([&](const Collider2D& collider) { return b2TestOverlap(PendingBox(collider), box); });
+  }
+
+  static void MakeAllPending() {
+    auto& pending = State().pending_paths;
+    while (!pending.empty()) MakePending(*pending.front());
+  }
+
+  // Before a step: the pending changes a dynamic body could meet in it. Only dynamic bodies touch a
+  // static one; in one step a body's centre moves at most b2_maxTranslation per solve (the step's
+  // and its impact sub-steps', kStepSolves counted) and its fixtures keep their distance from it,
+  // whatever it turns. A body asleep may be woken by a body it touches, so it counts as well.
+  static constexpr float kStepSolves = 4.0f;
+  static void MakePendingInReach() {
+    auto& state = State();
+    if (state.pending_paths.empty()) return;
+    state.reaches.clear();
+    const b2BroadPhase& broadPhase = state.world->GetContactManager().m_broadPhase;
+    for (const Rigidbody2D* rigidbody : state.bodies) {
+      const b2Body* body = ToB2(rigidbody->body_);
+      if (body->GetType() != b2_dynamicBody || !body->IsEnabled() || body->GetFixtureList() == nullptr) continue;
+      const b2Vec2 center = body->GetWorldCenter();
+      float radius = 0.0f;
+      for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+          const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(child));
+          const b2AABB& fat = broadPhase.GetFatAABB(proxy.proxyId);
+          const b2Vec2 far = b2Max(fat.upperBound - center, center - fat.lowerBound);
+          radius = std::max(radius, far.Length());
+        }
+      const float reach = radius + kStepSolves * b2_maxTranslation;
+      b2AABB box;
+      box.lowerBound = center - b2Vec2(reach, reach);
+      box.upperBound = center + b2Vec2(reach, reach);
+      state.reaches.push_back(box);
+    }
+    if (state.reaches.empty()) return;
+    MakePendingWhere([&](const Collider2D& collider) {
+      const b2AABB box = PendingBox(collider);
+      for (const b2AABB& reach : State().reaches)
+        if (b2TestOverlap(box, reach)) return true;
+      return false;
+    });
   }
 
   // `reusable`: the collider's fixtures before a rebuild; a polygon found there unchanged is kept
@@ -729,9 +905,10 @@ struct Internals {
   // stretch of samples), so this keeps, reshapes, makes and destroys the same fixtures in the same
   // order. False, with nothing done, when that cannot be told: the collider moved, its fields or
   // offset changed since the last build, or the outline is not (or no longer) a height field.
-  static bool RebuildPolygonPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last) {
+  static bool RebuildPolygonPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last,
+                                   const Mapping* madeWith = nullptr) {
     if (collider.body_ == nullptr) return false;
-    const Mapping mapping = MappingOf(collider);
+    const Mapping mapping = madeWith != nullptr ? *madeWith : MappingOf(collider);
     if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
     // A polygon collider makes polygons only, all with the fields of their collider (the setters
     // change every fixture, a direct field change needs a rebuild): one stands for all.
@@ -915,6 +1092,8 @@ struct Internals {
   }
 
   static Rigidbody2D* RigidbodyOf(const Collider2D& collider) { return collider.rigidbody_; }
+  static bool IsPending(const Collider2D& collider) { return collider.pending_; }
+  static void Joined(Collider2D& collider, std::uint64_t order) { collider.join_order_ = order; }
   static void SetInWorld(Collider2D& collider, bool inWorld) { collider.in_world_ = inWorld; }
 };
 
@@ -924,6 +1103,7 @@ void Access::AddCollider(Collider2D& collider) {
   auto& state = State();
   if (collider.body_ != nullptr) return;
   Internals::SetInWorld(collider, true);
+  Internals::Joined(collider, ++state.joins);
   state.colliders.push_back(&collider);
   state.collider_stamps.push_back({&collider.GetTransform(), 0});
   state.layers_sorted = false;
@@ -936,6 +1116,8 @@ void Access::RemoveCollider(Collider2D& collider) {
   auto& state = State();
   auto found = std::find(state.colliders.begin(), state.colliders.end(), &collider);
   if (found == state.colliders.end()) return;
+  // Its last shapes go as they would have had they been made at once.
+  Flush(collider);
   state.collider_stamps.erase(state.collider_stamps.begin() + (found - state.colliders.begin()));
   state.layers_sorted = false;
   state.colliders.erase(found);
@@ -998,6 +1180,27 @@ void Access::RefreshBody(Rigidbody2D& body) {
   if (body.body_ == nullptr) return;
   RemoveBody(body);
   AddBody(body);
+}
+
+bool Access::DeferColliderPoints(PolygonCollider2D& collider, std::span<const Vector2> points, std::size_t first,
+                                 std::size_t last) {
+  return Internals::Defer(collider, points, first, last);
+}
+
+void Access::Flush(const Collider2D& collider) {
+  if (Internals::IsPending(collider)) Internals::MakePending(const_cast<Collider2D&>(collider));
+}
+
+void Access::DropPending(Collider2D& collider) { Internals::DropPending(collider); }
+
+void Access::FlushAround(const Rigidbody2D& body) {
+  if (State().pending_paths.empty() || body.body_ == nullptr) return;
+  const b2BroadPhase& broadPhase = State().world->GetContactManager().m_broadPhase;
+  for (const b2Fixture* fixture = ToB2(body.body_)->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    for (int child = 0; child < fixture->GetShape()->GetChildCount() && ToB2(body.body_)->IsEnabled(); ++child) {
+      const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(child));
+      Internals::MakePendingAround(broadPhase.GetFatAABB(proxy.proxyId));
+    }
 }
 
 void Access::AutoSync() {
@@ -1270,6 +1473,7 @@ int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direc
   cast.ComputeAABB(&end, endTransform, 0);
   b2AABB swept;
   swept.Combine(start, end);
+  Internals::MakePendingAround(swept);
   b2DistanceProxy castProxy;
   castProxy.Set(&cast, 0);
   QueryFixtures(swept, [&](b2Fixture* fixture) {
@@ -1353,7 +1557,8 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
           collider->GetAttachedRigidbody() == skip->GetAttachedRigidbody())
         continue;
       bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
-      for (const b2Fixture* fixture : Access::FixturesOf(*collider)) {
+      // Pending changes lie outside the box (the query made those inside).
+      for (const b2Fixture* fixture : Access::BuiltFixturesOf(*collider)) {
         if (++looked > kFewFixtures) return false;
         const b2Body* body = fixture->GetBody();
         if (!body->IsEnabled()) continue;  // out of the tree
@@ -1379,6 +1584,7 @@ int OverlapShape(const b2Shape& shape, const b2Transform& transform, const Conta
   results.clear();
   b2AABB box;
   shape.ComputeAABB(&box, transform, 0);
+  Internals::MakePendingAround(box);
   if (OverlapOnLayers(shape, transform, box, filter, results, skip)) return static_cast<int>(results.size());
   QueryFixtures(box, [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
@@ -1483,6 +1689,7 @@ void PhysicsWorld::Reset() {
   for (Rigidbody2D* body : state.bodies) Internals::Forget(*body);
   state.colliders.clear();
   state.bodies.clear();
+  state.pending_paths.clear();
   state.collider_stamps.clear();
   state.layers_sorted = false;
   state.body_stamps.clear();
@@ -1515,7 +1722,8 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     matrix[layerA] |= 1u << layerB;
     matrix[layerB] |= 1u << layerA;
   }
-  // Existing contacts between the two layers are re-filtered.
+  // Existing contacts between the two layers are re-filtered, on the fixtures as they are to be.
+  Internals::MakeAllPending();
   for (Collider2D* collider : State().colliders) {
     const int layer = LayerOf(*collider);
     if (layer != layerA && layer != layerB) continue;
@@ -1591,6 +1799,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float seconds) {
   auto& state = State();
   SyncTransforms();
+  Internals::MakePendingInReach();
   if (seconds > 0.0f) {
     // A body moves in the step if it is awake at its start or its end (woken by a contact on the way).
     state.awake_before.clear();
@@ -1626,6 +1835,11 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
   HitCollector hits(filter, results);
   const Vector2 dir = Normalized(direction);
   const float length = distance < 0.0f ? kUnlimitedDistance : std::min(distance, kUnlimitedDistance);
+  {
+    b2AABB reach = PointBox(origin, b2_linearSlop);
+    if (dir != Vector2{} && length > 0.0f) reach.Combine(PointBox(origin + dir * length, b2_linearSlop));
+    Internals::MakePendingAround(reach);
+  }
   // Solids that hold the origin: Box2D's ray cast skips them.
   QueryFixtures(PointBox(origin, b2_linearSlop), [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
@@ -1719,6 +1933,7 @@ int PhysicsWorld::OverlapArea(Vector2 a, Vector2 b, const ContactFilter2D& filte
 int PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
   Access::AutoSync();
   results.clear();
+  Internals::MakePendingAround(PointBox(point, b2_linearSlop));
   QueryFixtures(PointBox(point, b2_linearSlop), [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
     if (collider == nullptr || !filter.Accepts(*collider) || !fixture->TestPoint(ToB2(point))) return;
@@ -1744,6 +1959,14 @@ std::uint64_t PhysicsWorld::ChangeCount() {
 bool PhysicsWorld::ChangedAround(std::uint64_t count, Vector2 center, Vector2 size) {
   Access::AutoSync();
   NoteLayerChanges();
+  if (!State().pending_paths.empty()) {
+    // A change still pending in the box is made (and counted) first.
+    b2AABB box;
+    const b2Vec2 half(std::fabs(size.x) * 0.5f + b2_linearSlop, std::fabs(size.y) * 0.5f + b2_linearSlop);
+    box.lowerBound = ToB2(center) - half;
+    box.upperBound = ToB2(center) + half;
+    Internals::MakePendingAround(box);
+  }
   const auto& state = State();
   if (count > state.change_count || state.everything_changed > count) return true;
   const float reach = std::fabs(size.x) * 0.5f + b2_linearSlop;
@@ -1756,8 +1979,14 @@ bool PhysicsWorld::ChangedAround(std::uint64_t count, Vector2 center, Vector2 si
 
 // --- Collider2D queries (here for the helpers above) ---
 
+int Collider2D::GetShapeCount() const {
+  Access::Flush(*this);
+  return static_cast<int>(fixtures_.size());
+}
+
 Bounds2D Collider2D::GetBounds() const {
   Access::AutoSync();
+  Access::Flush(*this);
   if (fixtures_.empty()) {
     const Vector2 at = TryGetGameObject() != nullptr ? GetTransform().GetPosition().XY() : Vector2{};
     return {at, {}};
@@ -1790,6 +2019,7 @@ Bounds2D Collider2D::GetBounds() const {
 
 Vector2 Collider2D::ClosestPoint(Vector2 point) const {
   Access::AutoSync();
+  Access::Flush(*this);
   Vector2 best = point;
   float bestDistance = -1.0f;
   for (const b2Fixture* fixture : ToB2(fixtures_)) {
@@ -1806,6 +2036,7 @@ Vector2 Collider2D::ClosestPoint(Vector2 point) const {
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
   Access::AutoSync();
+  Access::Flush(*this);
   for (const b2Fixture* fixture : ToB2(fixtures_))
     if (fixture->TestPoint(ToB2(point))) return true;
   return false;
@@ -1813,6 +2044,7 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 
 int Collider2D::Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
   Access::AutoSync();
+  Access::Flush(*this);
   results.clear();
   std::vector<Collider2D*> found;
   for (const b2Fixture* fixture : ToB2(fixtures_)) {

@@ -15,6 +15,12 @@
 // shape reports it at distance 0 (edges have no inside and are hit only where crossed).
 // Layers: a collider's layer is its object's layer; the collision matrix decides which layer
 // pairs touch in the step (queries use their filter's mask instead). Main thread only.
+//
+// A ground chunk's path change (PolygonCollider2D::SetPoints on its own static body) is made into
+// fixtures when something could tell: before a step, if a dynamic body could reach it in that step;
+// before a query, cast or ChangedAround whose box meets it; before any read of that collider's
+// shapes; when it leaves the world. Until then queries elsewhere see the world as it is, and the
+// change log counts the change when it is made. Pending changes are made in joining order.
 
 #include <cstdint>
 #include <optional>

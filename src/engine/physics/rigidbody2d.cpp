@@ -127,7 +127,12 @@ float Rigidbody2D::GetRotation() const {
   if (body_ != nullptr) return ToB2(body_)->GetAngle() * kRadToDeg;
   return TryGetGameObject() != nullptr ? GetTransform().GetRotation() : 0.0f;
 }
-bool Rigidbody2D::IsAwake() const { return body_ != nullptr && ToB2(body_)->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+  if (body_ == nullptr) return false;
+  // A body at rest wakes when a piece it rests on is made again: such changes still pending are made.
+  if (!ToB2(body_)->IsAwake()) Access::FlushAround(*this);
+  return ToB2(body_)->IsAwake();
+}
 void Rigidbody2D::WakeUp() {
   if (body_ != nullptr) ToB2(body_)->SetAwake(true);
 }

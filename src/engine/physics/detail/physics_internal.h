@@ -88,6 +88,17 @@ struct Access {
   static void RebuildCollider(Collider2D& collider);
   // After points [first, last] of the outline moved (first > last: none did).
   static void RebuildColliderPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last);
+  // Before the collider's points become `points`, of which [first, last] moved: true when the world
+  // took the change to make later (the caller then only stores the points), false when the fixtures
+  // must follow now.
+  static bool DeferColliderPoints(PolygonCollider2D& collider, std::span<const Vector2> points, std::size_t first,
+                                  std::size_t last);
+  // The collider's fixtures made now if a change of its path is pending.
+  static void Flush(const Collider2D& collider);
+  // A pending change dropped unmade (the collider is going, its points may be gone already).
+  static void DropPending(Collider2D& collider);
+  // The pending changes that could wake the body (it may rest on a piece they change) made now.
+  static void FlushAround(const Rigidbody2D& body);
   static void AddBody(Rigidbody2D& body);
   static void RemoveBody(Rigidbody2D& body);
   static void RefreshBody(Rigidbody2D& body);
@@ -95,7 +106,12 @@ struct Access {
   static void AutoSync();
 
   static b2Body* BodyOf(const Collider2D& collider) { return ToB2(collider.body_); }
-  static auto FixturesOf(const Collider2D& collider) { return ToB2(collider.fixtures_); }
+  static auto FixturesOf(const Collider2D& collider) {
+    Flush(collider);
+    return ToB2(collider.fixtures_);
+  }
+  // As they are, pending changes or not: for a caller that knows none lies where it looks.
+  static auto BuiltFixturesOf(const Collider2D& collider) { return ToB2(collider.fixtures_); }
   static b2Body* BodyOf(const Rigidbody2D& body) { return ToB2(body.body_); }
 };
 

@@ -1,0 +1,336 @@
+// A ground chunk's path changes (the ground smoothed under driving tanks) are made into fixtures only
+// when something could tell: these tests read the world every way there is right after a change and
+// expect the new ground, and expect several changes made at once to give the fixtures the last one
+// alone gives.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/detail/physics_internal.h"
+#include "physics_fixture.h"
+
+namespace quillmoor::engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Per fixture, its polygon (count, centroid, vertices and normals) in body space.
+std::vector<std::vector<float>> Pieces(const Collider2D& collider) {
+  std::vector<std::vector<float>> out;
+  for (const b2Fixture* fixture : physics_detail::Access::FixturesOf(collider)) {
+    const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    std::vector<float> piece{static_cast<float>(polygon->m_count), polygon->m_centroid.x, polygon->m_centroid.y};
+    for (int v = 0; v < polygon->m_count; ++v)
+      piece.insert(piece.end(), {polygon->m_vertices[v].x, polygon->m_vertices[v].y, polygon->m_normals[v].x,
+                                 polygon->m_normals[v].y});
+    out.push_back(std::move(piece));
+  }
+  return out;
+}
+
+class GroundPathsTest : public PhysicsTest {
+ protected:
+  // 81 samples 0.25 apart from x = 0 to 20 at `height`, down to a bottom at y = 0.
+  static std::vector<Vector2> Flat(float height) {
+    std::vector<Vector2> outline;
+    for (int i = 0; i <= 80; ++i) outline.push_back({i * 0.25f, height});
+    outline.push_back({20, 0});
+    outline.push_back({0, 0});
+    return outline;
+  }
+  static std::shared_ptr<PolygonCollider2D> Ground(const std::string& name, Vector2 at,
+                                                   const std::vector<Vector2>& outline) {
+    auto ground = Make<PolygonCollider2D>(name, at);
+    ground->SetPoints(outline);
+    return ground;
+  }
+  // Samples [first, last] raised by `dy`, more in the middle (a smoothing pass or a bump).
+  static void Raise(std::vector<Vector2>& outline, int first, int last, float dy) {
+    const float middle = 0.5f * static_cast<float>(first + last);
+    const float half = 0.5f * static_cast<float>(last - first) + 1.0f;
+    for (int i = first; i <= last; ++i) {
+      const float t = (static_cast<float>(i) - middle) / half;
+      outline[static_cast<std::size_t>(i)].y += dy * (1.0f - t * t);
+    }
+  }
+};
+
+// Passes in a row with nothing reading between them, against the same passes each read at once:
+// the pieces come out the same, bit for bit, whatever the passes overlap, wherever they lie.
+TEST_F(GroundPathsTest, PassesMadeTogetherGiveThePiecesOfPassesMadeOneByOne) {
+  struct Pass {
+    int first, last;
+    float dy;
+  };
+  const struct {
+    const char* name;
+    std::vector<Pass> passes;
+  } cases[] = {
+      {"one pass", {{30, 45, 0.3f}}},
+      {"a drive on", {{30, 45, 0.02f}, {31, 46, -0.013f}, {32, 47, 0.011f}, {33, 48, -0.02f}}},
+      {"both ends of the chunk", {{2, 9, 0.4f}, {70, 78, -0.5f}}},
+      {"out and back", {{36, 44, -1.0f}, {36, 44, 1.0f}}},
+      {"one sample, a block boundary", {{45, 45, 0.7f}, {40, 40, -0.2f}}},
+      {"five tanks", {{10, 18, 0.01f}, {20, 28, 0.01f}, {30, 38, 0.01f}, {40, 48, 0.01f}, {50, 58, 0.01f}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Vector2> outline = Flat(5.0f);
+    for (int i = 0; i <= 80; ++i) outline[static_cast<std::size_t>(i)].y += 0.4f * std::sin(i * 0.3f);
+    auto oneByOne = Ground("OneByOne", {0, 0}, outline);
+    auto together = Ground("Together", {100, 0}, outline);
+    for (const Pass& pass : c.passes) {
+      Raise(outline, pass.first, pass.last, pass.dy);
+      oneByOne->SetPoints(outline);
+      (void)Pieces(*oneByOne);
+      together->SetPoints(outline);
+    }
+    EXPECT_EQ(Pieces(*together), Pieces(*oneByOne));
+    auto fresh = Ground("Fresh", {200, 0}, outline);
+    EXPECT_EQ(Pieces(*together), Pieces(*fresh));
+    for (const auto& collider : {oneByOne, together, fresh}) DestroyImmediate(collider->GetGameObject());
+  }
+}
+
+// Every way of reading the world, asked first thing after a bump is raised on the ground: each must
+// find the bump (and, asked before it, must not), as it would had the fixtures been made at once.
+TEST_F(GroundPathsTest, EveryReadOfTheWorldFindsAChangeMadeJustBefore) {
+  std::vector<Collider2D*> found;
+  std::vector<RaycastHit2D> hits;
+  // The bump's top is at (10, 6); the ground around it at 5.
+  const struct {
+    const char* name;
+    std::function<bool(PolygonCollider2D&, std::uint64_t)> findsBump;
+  } reads[] = {
+      {"raycast",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         const auto hit = PhysicsWorld::Raycast({10, 9}, {0, -1}, 10.0f);
+         return hit && std::fabs(hit->point.y - 6.0f) < 0.01f;
+       }},
+      {"raycast all",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         return PhysicsWorld::RaycastAll({10, 9}, {0, -1}, 10.0f, {}, hits) == 1 &&
+                std::fabs(hits[0].point.y - 6.0f) < 0.01f;
+       }},
+      {"sideways ray",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         return PhysicsWorld::Raycast({-5, 5.3f}, {1, 0}, 30.0f).has_value();
+       }},
+      {"circle cast",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         const auto hit = PhysicsWorld::CircleCast({10, 9}, 0.2f, {0, -1}, 10.0f);
+         return hit && std::fabs(hit->centroid.y - 6.2f) < 0.05f;
+       }},
+      {"box cast",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         const auto hit = PhysicsWorld::BoxCast({10, 9}, {0.2f, 0.2f}, 0.0f, {0, -1}, 10.0f);
+         return hit && hit->centroid.y > 6.0f && hit->centroid.y < 6.2f;
+       }},
+      {"overlap circle",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         return PhysicsWorld::OverlapCircle({10, 5.6f}, 0.2f, {}, found) == 1;
+       }},
+      {"overlap box",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         return PhysicsWorld::OverlapBox({10, 5.6f}, {0.3f, 0.3f}, 0.0f, {}, found) == 1;
+       }},
+      {"overlap area",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         return PhysicsWorld::OverlapArea({9.9f, 5.5f}, {10.1f, 5.7f}, {}, found) == 1;
+       }},
+      {"overlap point",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         return PhysicsWorld::OverlapPoint({10, 5.6f}) != nullptr;
+       }},
+      {"layer-limited overlap",
+       [&](PolygonCollider2D&, std::uint64_t) {
+         return PhysicsWorld::OverlapCircle({10, 5.6f}, 0.2f, ContactFilter2D::Layers(1u), found) == 1;
+       }},
+      {"the collider's point test",
+       [&](PolygonCollider2D& ground, std::uint64_t) {
+         return ground.OverlapPoint({10, 5.6f});
+       }},
+      {"the collider's closest point",
+       [&](PolygonCollider2D& ground, std::uint64_t) {
+         return std::fabs(ground.ClosestPoint({10, 7}).y - 6.0f) < 0.01f;
+       }},
+      {"the collider's bounds", [&](PolygonCollider2D& ground,
+                                    std::uint64_t) { return std::fabs(ground.GetBounds().GetMax().y - 6.0f) < 0.01f; }},
+      {"the collider's overlaps",
+       [&](PolygonCollider2D& ground, std::uint64_t) {
+         return ground.Overlap({}, found) == 1;  // the post
+       }},
+      {"a change count",
+       [&](PolygonCollider2D&, std::uint64_t count) {
+         return PhysicsWorld::ChangedAround(count, {10, 5.5f}, {1, 1});
+       }},
+  };
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.name);
+    auto ground = Ground("Ground", {0, 0}, Flat(5.0f));
+    // Above the ground beside the bump's top, in the bump once raised (at 5.76 there).
+    auto post = Box("Post", {10.6f, 5.95f}, {0.1f, 0.7f});
+    const std::uint64_t count = PhysicsWorld::ChangeCount();
+    EXPECT_FALSE(read.findsBump(*ground, count));
+    std::vector<Vector2> outline = Flat(5.0f);
+    Raise(outline, 36, 44, 1.0f);  // 1.0 at sample 40 (x = 10)
+    ground->SetPoints(outline);
+    EXPECT_TRUE(read.findsBump(*ground, count));
+    DestroyImmediate(post->GetGameObject());
+    DestroyImmediate(ground->GetGameObject());
+  }
+}
+
+// A query elsewhere, and a change count asked elsewhere, leave a change where it is: nothing there
+// could tell. (This is what makes a drive cheap; the reads above make it.)
+TEST_F(GroundPathsTest, ReadsFarFromAChangeLeaveItToBeMadeLater) {
+  std::vector<Vector2> outline = Flat(5.0f);
+  auto ground = Ground("Ground", {0, 0}, outline);
+  const auto built = [&] {
+    std::vector<const b2Fixture*> fixtures;
+    for (const b2Fixture* fixture : physics_detail::Access::BuiltFixturesOf(*ground)) fixtures.push_back(fixture);
+    return fixtures;
+  };
+  const auto before = built();
+  const std::uint64_t count = PhysicsWorld::ChangeCount();
+  Raise(outline, 60, 70, 0.5f);
+  ground->SetPoints(outline);
+  std::vector<Collider2D*> found;
+  EXPECT_EQ(PhysicsWorld::OverlapCircle({3, 5.2f}, 0.5f, {}, found), 1);
+  EXPECT_TRUE(PhysicsWorld::Raycast({2, 9}, {0, -1}, 10.0f).has_value());
+  EXPECT_FALSE(PhysicsWorld::ChangedAround(count, {3, 5}, {2, 2}));
+  EXPECT_EQ(built(), before);
+  // A body far away steps without it too.
+  auto ball = Make<Rigidbody2D>("Ball", {1.5f, 9});
+  ball->GetGameObject().AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+  Frames(3);
+  EXPECT_EQ(built(), before);
+  EXPECT_TRUE(PhysicsWorld::ChangedAround(count, {16.25f, 5}, {2, 2}));
+  EXPECT_NE(built(), before);
+}
+
+// Bodies meet the changed ground in the step: one at rest on it wakes at once when a dip is cut
+// under it (as a rebuild at once would wake it) and settles in the dip; one falling fast onto a
+// bump raised while it is still well above lands on the bump, not inside it.
+TEST_F(GroundPathsTest, BodiesMeetTheChangedGroundInTheStep) {
+  std::vector<Vector2> outline = Flat(5.0f);
+  auto ground = Ground("Ground", {0, 0}, outline);
+  auto ball = Make<Rigidbody2D>("Ball", {10, 5.5f});
+  ball->GetGameObject().AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+  for (int i = 0; i < 600 && ball->IsAwake(); ++i) Frame();
+  ASSERT_FALSE(ball->IsAwake());
+  Raise(outline, 32, 48, -1.5f);
+  ground->SetPoints(outline);
+  EXPECT_TRUE(ball->IsAwake());
+  Frames(120);
+  EXPECT_NEAR(ball->GetTransform().GetPosition().y, 4.0f, 0.05f);
+
+  auto stone = Make<Rigidbody2D>("Stone", {4, 30});
+  stone->GetGameObject().AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+  stone->SetVelocity({0, -100});
+  Frames(9);  // 2 units a step at most: still above y = 11
+  ASSERT_GT(stone->GetTransform().GetPosition().y, 11.0f);
+  for (int i = 8; i <= 24; ++i) outline[static_cast<std::size_t>(i)].y = 9.0f;  // a mesa from x = 2 to 6
+  ground->SetPoints(outline);
+  Frames(120);
+  EXPECT_NEAR(stone->GetTransform().GetPosition().y, 9.0f + 0.25f, 0.05f);
+}
+
+// A change still pending goes with its collider: disabled (and enabled again, with the last shape),
+// destroyed, moved, or the world reset.
+TEST_F(GroundPathsTest, ChangesPendingGoWithTheirColliderWhateverHappensToIt) {
+  const auto surfaceAt = [](float x) {
+    const auto hit = PhysicsWorld::Raycast({x, 20}, {0, -1}, 30.0f);
+    return hit ? hit->point.y : -1.0f;
+  };
+  std::vector<Vector2> outline = Flat(5.0f);
+  Raise(outline, 36, 44, 1.0f);
+  const std::vector<Vector2> bumped = outline;
+  const struct {
+    const char* name;
+    std::function<void(PolygonCollider2D&)> then;
+    float bumpAt, expected;
+  } cases[] = {
+      {"disabled", [](PolygonCollider2D& ground) { ground.SetEnabled(false); }, 10.0f, -1.0f},
+      {"disabled and enabled",
+       [](PolygonCollider2D& ground) {
+         ground.SetEnabled(false);
+         ground.SetEnabled(true);
+       },
+       10.0f, 6.0f},
+      {"its object inactive and back",
+       [](PolygonCollider2D& ground) {
+         ground.GetGameObject().SetActive(false);
+         ground.GetGameObject().SetActive(true);
+       },
+       10.0f, 6.0f},
+      {"moved",
+       [](PolygonCollider2D& ground) {
+         ground.GetTransform().SetPosition({3, 1, 0});
+       },
+       13.0f, 7.0f},
+      {"turned over",
+       [](PolygonCollider2D& ground) {
+         ground.GetTransform().SetLocalScale({-1, 1, 1});
+       },
+       -10.0f, 6.0f},
+      {"destroyed", [](PolygonCollider2D& ground) { DestroyImmediate(ground.GetGameObject()); }, 10.0f, -1.0f},
+      {"the world reset", [](PolygonCollider2D&) { PhysicsWorld::Reset(); }, 10.0f, -1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ground = Ground("Ground", {0, 0}, Flat(5.0f));
+    ground->SetPoints(bumped);
+    c.then(*ground);
+    EXPECT_NEAR(surfaceAt(c.bumpAt), c.expected, 0.01f);
+    Frames(2);
+    EXPECT_NEAR(surfaceAt(c.bumpAt), c.expected, 0.01f);
+    if (!ground->IsDestroyed()) DestroyImmediate(ground->GetGameObject());
+    PhysicsWorld::Install();
+  }
+}
+
+// Chunks side by side, each changed in a frame: the same in every run.
+TEST_F(GroundPathsTest, ChunksChangedTogetherStepAlikeInEveryRun) {
+  const auto run = [&] {
+    SceneManager::Reset();
+    PhysicsWorld::Reset();
+    Time::Reset();
+    FrameLoop::ResetAccumulator();
+    std::vector<std::vector<Vector2>> outlines;
+    std::vector<std::shared_ptr<PolygonCollider2D>> chunks;
+    for (int k = 0; k < 3; ++k) {
+      outlines.push_back(Flat(5.0f));
+      chunks.push_back(Ground("Chunk" + std::to_string(k), {20.0f * static_cast<float>(k), 0}, outlines.back()));
+    }
+    std::vector<std::shared_ptr<Rigidbody2D>> stones;
+    for (int i = 0; i < 8; ++i) {
+      stones.push_back(Make<Rigidbody2D>("Stone" + std::to_string(i), {3.0f + 7.0f * static_cast<float>(i), 7}));
+      stones.back()->GetGameObject().AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+      for (int k = 2; k >= 0; --k) {
+        Raise(outlines[static_cast<std::size_t>(k)], 10 + frame % 40, 30 + frame % 40, frame % 2 == 0 ? 0.05f : -0.03f);
+        chunks[static_cast<std::size_t>(k)]->SetPoints(outlines[static_cast<std::size_t>(k)]);
+      }
+      Frame();
+    }
+    std::vector<float> placements;
+    for (const auto& stone : stones) {
+      placements.push_back(stone->GetTransform().GetPosition().x);
+      placements.push_back(stone->GetTransform().GetPosition().y);
+    }
+    return placements;
+  };
+  const auto first = run();
+  EXPECT_EQ(run(), first);
+}
+
+}  // namespace
+}  // namespace quillmoor::engine::testing
