@@ -67,6 +67,21 @@ void SplinePathMotion::AutoAdjustPosition() {
   SyncWorldPosition();
 }
 
+void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
+  if (resolver_ == nullptr) return;
+  const float x = Target().GetPosition().x;
+  if (!resolver_->UntouchedByChange(change).Holds(x)) {
+    AutoAdjustPosition();
+    return;
+  }
+  // The trip through the ground parameter and back rounds differently each time the ground's length
+  // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
+  const float splinePosition = resolver_->GetSplinePositionFromPositionX(x);
+  spline_position_ = splinePosition;
+  // New borders may still hold the body back.
+  if (resolver_->ClampPosition(splinePosition) != splinePosition) SyncWorldPosition();
+}
+
 void SplinePathMotion::SetNearestSplinePosition() {
   if (resolver_ == nullptr) return;
   spline_position_ = resolver_->GetNearestSplinePosition(Target().GetPosition());
