@@ -6,6 +6,27 @@
 
 namespace quillmoor::terrain {
 
+namespace {
+
+// Every resting body asks the same of one refresh: the first asks the ground, the rest read its
+// answer. A new change always comes with a new revision, so a record reused later asks again.
+UntouchedX UntouchedFor(const IMotionResolver& resolver, const TerrainRefreshData& change) {
+  struct Memo {
+    const IMotionResolver* resolver = nullptr;
+    const TerrainRefreshData* change = nullptr;
+    std::uint64_t revision = 0;
+    UntouchedX untouched;
+  };
+  thread_local Memo memo;
+  const std::uint64_t revision = resolver.AnswersRevision();
+  if (revision == 0) return resolver.UntouchedByChange(change);
+  if (memo.resolver != &resolver || memo.change != &change || memo.revision != revision)
+    memo = {&resolver, &change, revision, resolver.UntouchedByChange(change)};
+  return memo.untouched;
+}
+
+}  // namespace
+
 void SplinePathMotion::Initialize(float speed, float splineTf, float worldPositionZ, IMotionResolver& motionResolver,
                                   ITerrainEvents* terrainEvents) {
   speed_ = speed;
@@ -70,7 +91,7 @@ void SplinePathMotion::AutoAdjustPosition() {
 void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   if (resolver_ == nullptr) return;
   const float x = Target().GetPosition().x;
-  if (!resolver_->UntouchedByChange(change).Holds(x)) {
+  if (!UntouchedFor(*resolver_, change).Holds(x)) {
     AutoAdjustPosition();
     return;
   }

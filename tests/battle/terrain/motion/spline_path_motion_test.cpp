@@ -277,6 +277,11 @@ TEST_F(SplinePathMotionTest, AReSeatAfterAChangeUnderTheBodyOrAnUnknownOneFollow
   const float x = body_->GetTransform().GetPosition().x;
   const int under = ground_.spline->GetPointIndicesFromPositionX(x).first;
   const float height = ground_.HeightAt(x);
+  {
+    // A change beside it first, its record back in the pool: the next record's answer is its own.
+    const auto beside = ground_.RaiseThroughRecord(under - 40, under - 30, 0.2f);
+    motion_->AutoAdjustPosition(*beside);
+  }
   const auto crater = ground_.RaiseThroughRecord(under - 4, under + 4, -1.5f);
   motion_->AutoAdjustPosition(*crater);
   EXPECT_NEAR(body_->GetTransform().GetPosition().y, height - 1.5f, 1e-4f);
