@@ -6,6 +6,27 @@
 
 namespace quillmoor::terrain {
 
+namespace {
+
+// Every resting body asks the same of one refresh: the first asks the ground, the rest read its
+// answer. A new change always comes with a new revision, so a record reused later asks again.
+UntouchedX UntouchedFor(const IMotionResolver& resolver, const TerrainRefreshData& change) {
+  struct Memo {
+    const IMotionResolver* resolver = nullptr;
+    const TerrainRefreshData* change = nullptr;
+    std::uint64_t revision = 0;
+    UntouchedX untouched;
+  };
+  thread_local Memo memo;
+  const std::uint64_t revision = resolver.AnswersRevision();
+  if (revision == 0) return resolver.UntouchedByChange(change);
+  if (memo.resolver != &resolver || memo.change != &change || memo.revision != revision)
+    memo = {&resolver, &change, revision, resolver.UntouchedByChange(change)};
+  return memo.untouched;
+}
+
+}  // namespace
+
 void SplinePathMotion::Initialize(float speed, float splineTf, float worldPositionZ, IMotionResolver& motionResolver,
                                   ITerrainEvents* terrainEvents) {
   speed_ = speed;
@@ -65,6 +86,21 @@ void SplinePathMotion::AutoAdjustPosition() {
   // World position: the body is placed in world space, so it is read back the same way.
   spline_position_ = resolver_->GetSplinePosition(resolver_->GetSplineTF(Target().GetPosition()));
   SyncWorldPosition();
+}
+
+void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
+  if (resolver_ == nullptr) return;
+  const float x = Target().GetPosition().x;
+  if (!UntouchedFor(*resolver_, change).Holds(x)) {
+    AutoAdjustPosition();
+    return;
+  }
+  // The trip through the ground parameter and back rounds differently each time the ground's length
+  // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
+  const float splinePosition = resolver_->GetSplinePositionFromPositionX(x);
+  spline_position_ = splinePosition;
+  // New borders may still hold the body back.
+  if (resolver_->ClampPosition(splinePosition) != splinePosition) SyncWorldPosition();
 }
 
 void SplinePathMotion::SetNearestSplinePosition() {

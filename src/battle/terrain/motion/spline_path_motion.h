@@ -40,6 +40,9 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   void SetSpeed(float speed) noexcept { speed_ = speed; }
   // Re-seats the body at the ground under its X (after a ground change).
   void AutoAdjustPosition();
+  // The same after the change just refreshed: where it left the ground under the body as it was,
+  // the body stays where it is (bit for bit) and only its distance along the ground follows.
+  void AutoAdjustPosition(const TerrainRefreshData& change);
   // Re-seats the body at the ground point nearest to it.
   void SetNearestSplinePosition();
   engine::Vector3 GetMaxPosition(float maxSplinePosition) const;

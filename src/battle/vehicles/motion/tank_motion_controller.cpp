@@ -34,7 +34,7 @@ void TankMotionController::Initialize(float speed, float startPosition, terrain:
   if (terrainEvents != nullptr) {
     terrain_events_ = terrainEvents;
     refreshed_token_ =
-        terrainEvents->SubscribeOnTerrainRefreshed([this](terrain::TerrainRefreshData&) { OnTerrainRefreshed(); });
+        terrainEvents->SubscribeOnTerrainRefreshed([this](terrain::TerrainRefreshData& change) { OnTerrainRefreshed(change); });
   }
   correct_aim_ = std::move(correctAim);
 }
@@ -161,9 +161,9 @@ engine::Vector3 TankMotionController::WorldPosition() const {
   return motion != nullptr ? motion->Target().GetPosition() : GetTransform().GetPosition();
 }
 
-void TankMotionController::OnTerrainRefreshed() {
+void TankMotionController::OnTerrainRefreshed(const terrain::TerrainRefreshData& change) {
   auto* motion = Live();
-  if (motion != nullptr && is_adjustment_allowed_) motion->AutoAdjustPosition();
+  if (motion != nullptr && is_adjustment_allowed_) motion->AutoAdjustPosition(change);
 }
 
 }  // namespace quillmoor::vehicles

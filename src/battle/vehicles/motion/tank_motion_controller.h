@@ -65,7 +65,7 @@ class TankMotionController final : public VehicleMotionController {
   terrain::SplinePathMotion* Live() const { return motion_.Get(); }
   terrain::SplinePathMotion& Motion() const;
   void PointAtForcedTarget();
-  void OnTerrainRefreshed();
+  void OnTerrainRefreshed(const terrain::TerrainRefreshData& change);
 
   engine::Handle<terrain::SplinePathMotion> motion_;
   engine::Handle<terrain::SplinePathComplexRotation> rotation_;

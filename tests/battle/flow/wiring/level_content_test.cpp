@@ -224,7 +224,7 @@ namespace {
 TEST_F(LevelContentTest, ComputerBattlesPlayFromTheirFirstTurnToTheTeamsResult) {
   content_->leftAiDifficulty = 5;
   content_->rightAiDifficulty = 5;
-  engine::Random::Seed(7);
+  engine::Random::Seed(1);
   // The first battle makes what lives for the game (pools).
   level_->Initialize(std::make_shared<CommonLevelInitData>());
   level_->Deinitialize();

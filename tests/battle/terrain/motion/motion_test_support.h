@@ -57,6 +57,24 @@ struct Ground {
     resolver.Refresh();
   }
 
+  // Raises samples first … last by `dy` through a record, refreshes and announces it (as a crater
+  // would), and hands the record back.
+  TerrainRefreshDataHandle RaiseThroughRecord(int first, int last, float dy) {
+    auto record = TerrainRefreshDataPool::Take(spline->SplinePointsCount(), TerrainRefreshData::SourceType::Indent);
+    auto& points = spline->SplinePoints();
+    for (int i = first; i <= last; ++i) {
+      auto& point = points[static_cast<std::size_t>(i)];
+      const engine::Vector2 old = point.Position;
+      point.Position.y += dy;
+      record->AddControlPoint(i, old, point.Position);
+    }
+    record->Build();
+    spline->Refresh(record->ExtendedAffectedPointIndices());
+    resolver.Refresh();
+    events.CompleteTerrainRefresh(*record);
+    return record;
+  }
+
   float HeightAt(float x) const { return resolver.GetPositionOnSplineFromPositionX(x).y; }
 };
 

@@ -243,6 +243,76 @@ TEST_F(SplinePathMotionTest, FollowsTheGroundAfterACraterAndSnapsToTheNearestPoi
   EXPECT_EQ(motion_->GetMaxPosition(motion_->SplinePosition()), body_->GetTransform().GetPosition());
 }
 
+// The body's own place is never read again while the ground under it stays: a change beside it
+// moves at most its distance along the ground. Many changes in a row show any creep.
+TEST_F(SplinePathMotionTest, AReSeatAfterAChangeBesideTheBodyLeavesItWhereItIs) {
+  struct Case {
+    const char* what;
+    int offset;  // the changed samples' first index, from the one under the body
+    bool distanceMoves;
+  };
+  const Case cases[] = {
+      {"left of the body", -40, true},
+      {"right of the body", 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(6.0f, 0.5f);
+    const engine::Vector3 before = body_->GetTransform().GetPosition();
+    const int under = ground_.spline->GetPointIndicesFromPositionX(before.x).first;
+    const float distanceBefore = ground_.resolver.GetSplinePositionFromPositionX(before.x);
+    for (int i = 0; i < 50; ++i) {
+      const auto record = ground_.RaiseThroughRecord(under + c.offset, under + c.offset + 12, i % 2 ? -0.37f : 0.41f);
+      motion_->AutoAdjustPosition(*record);
+      ASSERT_EQ(body_->GetTransform().GetPosition(), before) << "change " << i;
+      // The distance is the ground's own for that X, not a rounded trip through the ground parameter.
+      ASSERT_EQ(motion_->SplinePosition(), ground_.resolver.GetSplinePositionFromPositionX(before.x)) << "change " << i;
+    }
+    EXPECT_EQ(motion_->SplinePosition() != distanceBefore, c.distanceMoves);
+  }
+}
+
+TEST_F(SplinePathMotionTest, AReSeatAfterAChangeUnderTheBodyOrAnUnknownOneFollowsTheGround) {
+  Start(6.0f, 0.5f);
+  const float x = body_->GetTransform().GetPosition().x;
+  const int under = ground_.spline->GetPointIndicesFromPositionX(x).first;
+  const float height = ground_.HeightAt(x);
+  {
+    // A change beside it first, its record back in the pool: the next record's answer is its own.
+    const auto beside = ground_.RaiseThroughRecord(under - 40, under - 30, 0.2f);
+    motion_->AutoAdjustPosition(*beside);
+  }
+  const auto crater = ground_.RaiseThroughRecord(under - 4, under + 4, -1.5f);
+  motion_->AutoAdjustPosition(*crater);
+  EXPECT_NEAR(body_->GetTransform().GetPosition().y, height - 1.5f, 1e-4f);
+  ExpectOnGround();
+
+  // A record that names no samples says nothing about the ground under the body.
+  auto& points = ground_.spline->SplinePoints();
+  for (int i = under - 4; i <= under + 4; ++i) points[static_cast<std::size_t>(i)].Position.y += 1.0f;
+  std::vector<int> changed;
+  for (int i = under - 4; i <= under + 4; ++i) changed.push_back(i);
+  ground_.spline->Refresh(changed);
+  ground_.resolver.Refresh();
+  const auto empty = TerrainRefreshDataPool::Take(ground_.spline->SplinePointsCount(),
+                                                  TerrainRefreshData::SourceType::Other);
+  motion_->AutoAdjustPosition(*empty);
+  EXPECT_NEAR(body_->GetTransform().GetPosition().y, height - 0.5f, 1e-4f);
+  ExpectOnGround();
+}
+
+TEST_F(SplinePathMotionTest, AReSeatBesideTheBodyStillKeepsItInsideTheBorders) {
+  Start(6.0f, 0.5f);
+  const float x = body_->GetTransform().GetPosition().x;
+  const int under = ground_.spline->GetPointIndicesFromPositionX(x).first;
+  // Pushed past the right border by hand, then a change far to its left.
+  body_->GetTransform().SetPosition({79.0f, ground_.HeightAt(79.0f), -2.0f});
+  const auto record = ground_.RaiseThroughRecord(under - 20, under - 10, 0.5f);
+  motion_->AutoAdjustPosition(*record);
+  EXPECT_FLOAT_EQ(motion_->SplinePosition(), ground_.resolver.MaxSplineBorder());
+  ExpectOnGround();
+}
+
 TEST_F(SplinePathMotionTest, DrivenThroughTheUpdaterAcrossTheWholeGround) {
   auto updater = std::make_shared<foundation::UpdaterService>();
   updater->Register(motion_);
