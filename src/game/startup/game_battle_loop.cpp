@@ -34,6 +34,9 @@ constexpr int kComputerLeftDifficulty = 5;
 // Rounds (each side's turn counts one) after which a computer battle is called a draw, as the
 // battle emulator does: a developer run must end.
 constexpr int kComputerBattleRoundLimit = 60;
+// Frames (five minutes of game time) after which a computer battle whose turns stopped ending is
+// failed: a flow stuck in one state would otherwise keep the run going for ever.
+constexpr int kComputerTurnFrameLimit = 18000;
 
 int CountTree(const engine::Transform& transform) {
   int count = 1;
@@ -151,6 +154,23 @@ void GameBattleLoop::HandleModePopup() {
   });
 }
 
+void GameBattleLoop::WatchTurns() {
+  if (watching_) return;
+  watching_ = true;
+  engine::MainThreadDispatcher::Post([this] {
+    watching_ = false;
+    if (!battle_running_ || done_failed_) return;
+    if (++frames_without_turn_ > kComputerTurnFrameLimit) {
+      done_failed_ = true;
+      const std::string message = "computer battle " + std::to_string(finished_ + 1) + " stalled: no turn ended in " +
+                                  std::to_string(kComputerTurnFrameLimit) + " frames";
+      if (on_failed_) on_failed_(message);
+      return;
+    }
+    WatchTurns();
+  });
+}
+
 void GameBattleLoop::HandleResultShown() {
   engine::MainThreadDispatcher::Post([] {
     if (auto* state = flow::ResultScreenStateBase::Current(); state != nullptr && state->IsActive())
@@ -194,6 +214,9 @@ void GameBattleLoop::HandleMainScreen() {
     if (level_finished_token_ == 0 && manager) {
       level_created_token_ = manager->AddOnLevelCreated([this, manager](level::ILevel& level) {
         rounds_ = 0;
+        battle_running_ = true;
+        frames_without_turn_ = 0;
+        WatchTurns();
         last_level_ = manager->CurrentLevel();
         last_content_ = FindContent(level);
         level_events_ = level.GetLevelFlowEvents();
@@ -201,6 +224,7 @@ void GameBattleLoop::HandleMainScreen() {
         level::IBaseLevelEvents* finish = level.BaseLevelFlowEvents();
         level::ILevel* running = &level;
         post_turn_token_ = level_events_->SubscribeOnPostTurnStarted([this, finish, running](vehicles::VehicleEntity&) {
+          frames_without_turn_ = 0;
           // A round that decided the battle goes on to "final", which sends the teams' result: no
           // draw beside it (the battle would be finished twice).
           if (teams::TeamManager* teams = running->GetTeamManager(); teams != nullptr && teams->HasTotallyDeadTeam()) {
@@ -217,6 +241,7 @@ void GameBattleLoop::HandleMainScreen() {
       level_finished_token_ = manager->AddOnLevelFinished([this](level::ILevel&, settings::LevelResultType result) {
         if (level_events_ != nullptr) level_events_->UnsubscribeOnPostTurnStarted(post_turn_token_);
         level_events_ = nullptr;
+        battle_running_ = false;
         ++finished_;
         std::printf("computer battle %d: %s\n", finished_, engine::EnumToString(result).c_str());
         std::fflush(stdout);

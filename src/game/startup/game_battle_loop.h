@@ -32,7 +32,8 @@ namespace quillmoor::game {
 
 class GameBattleLoop {
  public:
-  // `onFailed` hears a loop that cannot go on (the main screen gone).
+  // `onFailed` hears a loop that cannot go on (the main screen gone, a computer battle whose turns
+  // stopped ending).
   GameBattleLoop(int computerBattles, std::function<void(const std::string&)> onFailed);
   ~GameBattleLoop();
   GameBattleLoop(const GameBattleLoop&) = delete;
@@ -64,6 +65,8 @@ class GameBattleLoop {
   void HandleMainScreen();
   void HandleModePopup();
   void HandleResultShown();
+  // Once a frame while a computer battle runs: counts the frames since a turn last ended.
+  void WatchTurns();
   // The listeners on the last level's hubs now that it is gone; printed, and the level let go.
   void CheckLastLevel();
 
@@ -92,6 +95,11 @@ class GameBattleLoop {
   level::ILevelFlowEvents* level_events_ = nullptr;
   int post_turn_token_ = 0;
   int rounds_ = 0;
+  // Frames since the running battle's last turn ended; a battle that stalls past the limit fails.
+  int frames_without_turn_ = 0;
+  bool battle_running_ = false;
+  bool watching_ = false;
+  bool done_failed_ = false;
   // The developer overrides the computer battles set, as they were before, for the destructor.
   std::optional<bool> saved_player_controlled_left_;
   std::optional<int> saved_left_difficulty_;

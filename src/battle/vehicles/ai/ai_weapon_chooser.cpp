@@ -38,9 +38,16 @@ std::shared_ptr<weapons::Weapon> AiWeaponChooser::GetNextRandomWeapon() {
   if (!bag_ || bag_->IsEmpty())
     throw AiWeaponChooserException(
         "No weapons to choose. Try call 'PrepareWeapons'. Then try call GetNextRandomWeapon again.");
-  const int index = bag_->RandomIndex();
-  InventoryWeaponPtr weapon = (*bag_)[index].Value();
-  bag_->RemoveAt(index);
+  InventoryWeaponPtr weapon;
+  while (!weapon) {
+    // The plan runs over frames: a box collected meanwhile may have replaced box weapons the bag
+    // still holds. Those are passed over; a bag left with none is filled anew from what is held.
+    if (bag_->IsEmpty()) PrepareWeapons();
+    const int index = bag_->RandomIndex();
+    InventoryWeaponPtr drawn = (*bag_)[index].Value();
+    bag_->RemoveAt(index);
+    if (inventory_.Holds(drawn)) weapon = std::move(drawn);
+  }
   engine::LogInfo("AiPlanner: " + weapon->ConfigId());
   current_weapon_ = SelectInventoryWeapon(*weapon);
   return current_weapon_;

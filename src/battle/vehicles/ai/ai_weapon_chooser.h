@@ -38,6 +38,8 @@ class AiWeaponChooser final : public IWeaponHolder {
   bool HasNextRandomWeapons() const noexcept { return AvailableWeaponsCount() > 0; }
   int AvailableWeaponsCount() const noexcept { return bag_ ? bag_->Count() : 0; }
   // Draws by weight, removes it and selects it; throws AiWeaponChooserException on an empty bag.
+  // A drawn weapon the inventory no longer holds is passed over (the bag is filled anew if that
+  // empties it).
   std::shared_ptr<weapons::Weapon> GetNextRandomWeapon();
   std::shared_ptr<weapons::Weapon> SelectInventoryWeapon(const InventoryWeapon& weapon);
 

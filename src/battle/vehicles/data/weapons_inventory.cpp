@@ -19,7 +19,7 @@ const InventoryWeaponList& EmptyList() {
   return empty;
 }
 
-bool Holds(const InventoryWeaponList& list, const InventoryWeaponPtr& weapon) {
+bool ListHolds(const InventoryWeaponList& list, const InventoryWeaponPtr& weapon) {
   return weapon && std::find(list.begin(), list.end(), weapon) != list.end();
 }
 
@@ -144,6 +144,11 @@ void BaseWeaponsInventory::TryReselectBoxWeapon() {
   if (IsSelectedBoxWeapon() && !current_box_weapons_.empty()) SelectBoxWeapon(*current_box_weapons_.front());
 }
 
+bool BaseWeaponsInventory::Holds(const InventoryWeaponPtr& weapon) const {
+  return ListHolds(current_common_weapons_, weapon) ||
+         ListHolds(current_box_weapons_, weapon);
+}
+
 bool BaseWeaponsInventory::IsSelectedBoxWeapon() const {
   return selected_inventory_weapon_ && selected_inventory_weapon_->IsBox();
 }
@@ -166,7 +171,7 @@ void BaseWeaponsInventory::ChangeBoxWeapons(const InventoryWeaponList& weapons) 
 }
 
 void BaseWeaponsInventory::RemoveBoxWeapons(const InventoryWeaponList& weapons) {
-  std::erase_if(current_box_weapons_, [&weapons](const InventoryWeaponPtr& held) { return Holds(weapons, held); });
+  std::erase_if(current_box_weapons_, [&weapons](const InventoryWeaponPtr& held) { return ListHolds(weapons, held); });
   CacheIndices(current_box_weapons_);
   on_box_weapons_removed_.Raise(weapons);
 }
@@ -209,7 +214,7 @@ void StaticInventory::ConfigureWeapons() { CopyAllWeaponsToCommon(); }
 
 void StaticInventory::Refresh() {
   const auto selected = SelectedInventoryWeapon();
-  if (!IsSelectedBoxWeapon() || !Holds(CurrentBoxWeapons(), selected)) return;
+  if (!IsSelectedBoxWeapon() || !ListHolds(CurrentBoxWeapons(), selected)) return;
   EraseBoxWeapon(selected);
   RaiseRefreshed();
   SelectNextWeaponRandom();
@@ -238,7 +243,7 @@ void BaseWeaponsInventory::CountTurnTowardCooldowns() {
 
 void CooldownInventory::Refresh() {
   const auto selected = SelectedInventoryWeapon();
-  if (IsSelectedBoxWeapon() && Holds(CurrentBoxWeapons(), selected)) RemoveBoxWeapons({selected});
+  if (IsSelectedBoxWeapon() && ListHolds(CurrentBoxWeapons(), selected)) RemoveBoxWeapons({selected});
 
   CountTurnTowardCooldowns();
   if (selected && !selected->IsBox()) {

@@ -51,6 +51,9 @@ class BaseWeaponsInventory : public engine::Component {
   // With a box weapon selected, selects the first box weapon (a replaced one gives way to the new).
   void TryReselectBoxWeapon();
 
+  // Whether this very object is in the common or the box list.
+  bool Holds(const InventoryWeaponPtr& weapon) const;
+
   void AddBoxWeapons(const InventoryWeaponList& weapons);
   // Only one for one: another count is logged and changes nothing.
   void ChangeBoxWeapons(const InventoryWeaponList& weapons);

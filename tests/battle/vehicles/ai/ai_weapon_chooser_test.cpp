@@ -148,5 +148,26 @@ TEST_F(AiWeaponChooserTest, ADrawnBoxCopyOfACoolingWeaponIsTheOneSelected) {
   EXPECT_TRUE(inventory.SelectedInventoryWeapon()->IsAvailableToUse());
 }
 
+// A box collected while the plan runs over frames replaces the box weapons the bag was filled
+// from: a replaced one is passed over, never selected (which would leave nothing selected), and a
+// bag holding only replaced ones is filled anew from what the tank now holds.
+TEST_F(AiWeaponChooserTest, BoxWeaponsReplacedWhileThePlanRunsAreNeverDrawn) {
+  StaticInventory inventory;
+  inventory.Initialize(testkit::MakeWeapons({"a"}, &settings_));
+  inventory.AddBoxWeapons({testkit::MakeBoxWeapon("b", &settings_), testkit::MakeBoxWeapon("c", &settings_)});
+  config_.weaponSlotsWeights = {0.001f};  // under the bag's threshold: only box weapons are drawn
+  AiWeaponChooser chooser(config_, inventory);
+  chooser.PrepareWeapons();
+  ASSERT_EQ(chooser.AvailableWeaponsCount(), 2);
+  chooser.GetNextRandomWeapon();
+  inventory.ChangeBoxWeapons({testkit::MakeBoxWeapon("d", &settings_), testkit::MakeBoxWeapon("e", &settings_)});
+  ASSERT_TRUE(chooser.HasNextRandomWeapons());
+  chooser.GetNextRandomWeapon();
+  ASSERT_TRUE(inventory.SelectedInventoryWeapon());
+  const std::string id = inventory.SelectedInventoryWeapon()->ConfigId();
+  EXPECT_TRUE(id == "d" || id == "e") << id;
+  EXPECT_TRUE(inventory.Holds(inventory.SelectedInventoryWeapon()));
+}
+
 }  // namespace
 }  // namespace quillmoor::vehicles
