@@ -6,6 +6,7 @@
 #include "battle/vehicles/ai/tank_ai_behaviour.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/data/vehicle_config.h"
+#include "battle/vehicles/data/weapons_inventory.h"
 #include "battle/vehicles/entities/vehicle_creation_data.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/vehicles/special/fort.h"
@@ -42,7 +43,18 @@ void AiManager::AiVehicle::Act(engine::CancellationToken token) {
     const std::exception_ptr error = task.Exception();
     if (!error || task.IsCanceled()) return;
     engine::LogExceptionPtr(error, "AI act of " + (vehicle.Get() ? vehicle.Get()->VehicleId() : std::string("?")));
-    if (VehicleController* own = vehicle.Get()) own->FinishAction();
+    if (VehicleController* own = vehicle.Get()) {
+      // A select that failed mid-act left nothing selected: without a weapon the vehicle's next
+      // turn could not start at all.
+      if (auto* inventory = own->WeaponsInventory()) {
+        try {
+          inventory->EnsureSelection();
+        } catch (...) {
+          engine::LogCurrentException("AI act of " + own->VehicleId() + ": selecting a weapon again");
+        }
+      }
+      own->FinishAction();
+    }
   });
 }
 

@@ -144,6 +144,10 @@ void BaseWeaponsInventory::TryReselectBoxWeapon() {
   if (IsSelectedBoxWeapon() && !current_box_weapons_.empty()) SelectBoxWeapon(*current_box_weapons_.front());
 }
 
+void BaseWeaponsInventory::EnsureSelection() {
+  if (!selected_inventory_weapon_) SelectInitialWeapon();
+}
+
 bool BaseWeaponsInventory::Holds(const InventoryWeaponPtr& weapon) const {
   return ListHolds(current_common_weapons_, weapon) ||
          ListHolds(current_box_weapons_, weapon);

@@ -50,6 +50,9 @@ class BaseWeaponsInventory : public engine::Component {
   void SelectNextWeaponLast();
   // With a box weapon selected, selects the first box weapon (a replaced one gives way to the new).
   void TryReselectBoxWeapon();
+  // With nothing selected (a failed select leaves none), selects as Initialize does: a vehicle
+  // needs a selected weapon to start its turn.
+  void EnsureSelection();
 
   // Whether this very object is in the common or the box list.
   bool Holds(const InventoryWeaponPtr& weapon) const;

@@ -216,6 +216,12 @@ TEST_F(WeaponsInventoryTest, MatchingNeedsCachedIndexAndSamePosition) {
   EXPECT_EQ(INT_MIN, inventory.SelectedWeaponRarity());
   EXPECT_EQ(std::nullopt, inventory.SelectedWeaponDamageMultiplier());
 
+  // Nothing selected after the failed select: the selection is made again as at the start.
+  inventory.EnsureSelection();
+  EXPECT_EQ(inventory.CurrentCommonWeapons()[0], inventory.SelectedInventoryWeapon());
+  inventory.EnsureSelection();  // with a selection it stays
+  EXPECT_EQ(inventory.CurrentCommonWeapons()[0], inventory.SelectedInventoryWeapon());
+
   const auto stranger = Weapons({"laser"})[0];
   stranger->CacheIndex(0);
   ExpectThrowMessage<VehicleInventoryException>([&] { inventory.SelectWeapon(*stranger); },
