@@ -74,6 +74,13 @@ void SplinePathSimpleRotation::CalculateRotation(float deltaTime) {
   TurnToward(surface, deltaTime);
 }
 
+void SplinePathComplexRotation::Initialize(IMotionResolver& motionResolver,
+                                           const foundation::SmoothTranslationConfig& config, float worldPositionZ) {
+  SplinePathRotation::Initialize(motionResolver, config, worldPositionZ);
+  kept_aim_.reset();
+  still_step_.reset();
+}
+
 SplinePathComplexRotation::Aim SplinePathComplexRotation::ComputeAim() const {
   const SplinePathMotion* motion = splineMotion.Get();
   if (resolver_ == nullptr || motion == nullptr) return {};

@@ -79,6 +79,10 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   };
   Aim ComputeAim() const;
 
+  // A new resolver or settings: nothing read before is kept.
+  void Initialize(IMotionResolver& motionResolver, const foundation::SmoothTranslationConfig& config,
+                  float worldPositionZ) override;
+
  protected:
   void CalculateRotation(float deltaTime) override;
 

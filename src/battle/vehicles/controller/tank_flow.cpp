@@ -272,6 +272,11 @@ void TankFlow::Build() {
 
 void TankFlow::ExecuteTransition(std::string_view alias) {
   if (!is_ready_) throw VehicleFlowException("Tank Flow not ready");
+  // The flow makes no any-state transitions, only the move state brakes and it has no way to move:
+  // a side's teammates are told to stop (resting) or to move (driving) on every frame, and the
+  // search would find nothing.
+  const bool moving = sequencer_.GetCurrentState() == move_state_;
+  if (alias == VehicleFlowAliases::ToBrake ? !moving : alias == VehicleFlowAliases::ToMove && moving) return;
   sequencer_.ExecuteTransition(alias);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -294,6 +295,70 @@ TEST(SplinePathComplexRotationTest, ARestingTiltFollowsEveryChangeOfWhatItReads)
   const std::uint64_t flat = body.Transform().Stamp();
   body.Step(30);
   EXPECT_EQ(body.Transform().Stamp(), flat);
+}
+
+// What a step keeps (its aim and, after a step that moved nothing, the step itself) never stands in
+// for a reading that changed: a tilt keeping them moves bit for bit as its twin that reads
+// everything afresh each frame (Initialize drops what it kept), while it settles, while the ground
+// changes under a body that does not move along it, while it drives, and after a nudge by hand.
+TEST(SplinePathComplexRotationTest, KeptReadingsMoveBitForBitAsFreshOnes) {
+  Ground keptGround(Dip(), 1.0f, 39.0f);
+  Ground freshGround(Dip(), 1.0f, 39.0f);
+  SceneObjects objects;
+  TiltedBody<SplinePathComplexRotation> kept(objects, keptGround, 19.5f);
+  TiltedBody<SplinePathComplexRotation> fresh(objects, freshGround, 19.5f);
+  int frame = 0;
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i, ++frame) {
+      kept.Step(1);
+      fresh.tilt->Initialize(freshGround.resolver, foundation::SmoothTranslationConfig{}, 0.0f);
+      fresh.Step(1);
+      const engine::Vector3 a = kept.Transform().GetPosition(), b = fresh.Transform().GetPosition();
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(kept.Transform().GetLocalRotation()),
+                std::bit_cast<std::uint32_t>(fresh.Transform().GetLocalRotation()))
+          << "frame " << frame;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(a.x), std::bit_cast<std::uint32_t>(b.x)) << "frame " << frame;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(a.y), std::bit_cast<std::uint32_t>(b.y)) << "frame " << frame;
+    }
+  };
+  // The dip's samples lowered by `dy` on both grounds; the bodies' spline positions stay.
+  auto deepen = [](Ground& g, float dy) {
+    auto& points = g.spline->SplinePoints();
+    std::vector<int> moved;
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+      auto& point = points[static_cast<std::size_t>(i)];
+      if (point.Position.x > 19.0f && point.Position.x < 21.0f) {
+        point.Position.y -= dy;
+        moved.push_back(i);
+      }
+    }
+    g.spline->Refresh(moved);
+    g.resolver.Refresh();
+  };
+
+  step(600);
+  // Turned off the ground's line by hand: it settles back over the next frames.
+  for (auto* body : {&kept, &fresh}) body->Transform().SetLocalRotation(body->Transform().GetLocalRotation() + 40.0f);
+  const float turned = kept.Transform().GetLocalRotation();
+  step(1);
+  ASSERT_NE(kept.Transform().GetLocalRotation(), turned) << "the case needs a body still settling";
+  for (Ground* g : {&keptGround, &freshGround}) deepen(*g, 0.5f);
+  step(40);  // the ground changed mid-settle
+  step(600);
+  for (Ground* g : {&keptGround, &freshGround}) deepen(*g, 0.25f);
+  step(60);  // and once it had settled
+  for (auto* body : {&kept, &fresh}) {
+    body->motion->SetSpeedDirection(1.0f);
+    body->motion->Move();
+  }
+  step(90);  // driving out of the dip and onward
+  for (auto* body : {&kept, &fresh}) body->motion->Brake();
+  step(120);
+  for (auto* body : {&kept, &fresh}) {
+    engine::Transform& t = body->Transform();
+    t.SetPosition(t.GetPosition() + engine::Vector3{0.3f, 0.0f, 0.0f});
+  }
+  step(120);  // a nudge along X with the spline position unchanged
 }
 
 }  // namespace

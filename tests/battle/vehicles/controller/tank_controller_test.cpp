@@ -355,5 +355,45 @@ TEST_F(TankControllerTest, DrivingUntilTheFuelRunsOutGoesMoveBrakeIdle) {
   EXPECT_EQ(State(*tank), "idle_state");
 }
 
+// A side's teammates are told to stop (resting) or to move (driving) on every frame: only a moving
+// tank brakes, once, a stop while resting or after the brake plays nothing and finishes no move, and
+// a move while moving does not start the move again.
+TEST_F(TankControllerTest, OnlyAMovingTankBrakesOnAStop) {
+  auto tank = MakeTank("tank", 0.0f, VehicleDirection::Right, 1);
+  int finished = 0;
+  tank->ReadOnlyVehicleEvents().SubscribeOnMoveFinished([&] { ++finished; });
+  const int stopsBefore = Skin(*tank).stopAnimations;
+  const int idlesBefore = Skin(*tank).idleAnimations;
+  for (int frame = 0; frame < 3; ++frame) {
+    tank->FinishMove();
+    Frames(1);
+  }
+  EXPECT_EQ(State(*tank), "idle_state");
+  EXPECT_EQ(Skin(*tank).stopAnimations, stopsBefore);
+  EXPECT_EQ(Skin(*tank).idleAnimations, idlesBefore) << "the idle state is not entered again";
+  EXPECT_EQ(finished, 0);
+
+  ASSERT_TRUE(tank->TryToStartMove(1.0f));
+  const auto dust = Skin(*tank).spawned;
+  ASSERT_FALSE(dust.empty());
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_TRUE(tank->TryToStartMove(1.0f));
+    Frames(1);
+  }
+  EXPECT_EQ(State(*tank), "move_state");
+  EXPECT_EQ(Skin(*tank).spawned, dust) << "driving on does not enter the move again";
+  tank->FinishMove();
+  EXPECT_EQ(State(*tank), "idle_state") << "the brake closes into idle";
+  EXPECT_EQ(Skin(*tank).stopAnimations, stopsBefore + 1);
+  EXPECT_EQ(finished, 1);
+  for (int frame = 0; frame < 3; ++frame) {
+    tank->FinishMove();
+    Frames(1);
+  }
+  EXPECT_EQ(State(*tank), "idle_state");
+  EXPECT_EQ(Skin(*tank).stopAnimations, stopsBefore + 1);
+  EXPECT_EQ(finished, 1);
+}
+
 }  // namespace
 }  // namespace quillmoor::vehicles
