@@ -162,6 +162,29 @@ void from_json(const nlohmann::json& json, ParticleColorOverLifetimeModule& valu
   ReadModule(json, value, [](auto& v, auto& m) { VisitColorOverLifetime(v, m); });
 }
 
+// --- ParticleRandom ---
+
+void ParticleRandom::Seed(std::uint32_t seed) noexcept {
+  words_[0] = seed;
+  for (int i = 1; i < kWords; ++i)
+    words_[i] = 1812433253u * (words_[i - 1] ^ (words_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+  next_ = kWords;
+}
+
+void ParticleRandom::Twist() noexcept {
+  constexpr int kShift = 397;
+  constexpr std::uint32_t kUpper = 0x80000000u, kLower = 0x7fffffffu, kMatrix = 0x9908b0dfu;
+  auto mixed = [](std::uint32_t high, std::uint32_t low) {
+    const std::uint32_t y = (high & kUpper) | (low & kLower);
+    return (y >> 1) ^ ((y & 1u) != 0 ? kMatrix : 0u);
+  };
+  int i = 0;
+  for (; i < kWords - kShift; ++i) words_[i] = words_[i + kShift] ^ mixed(words_[i], words_[i + 1]);
+  for (; i < kWords - 1; ++i) words_[i] = words_[i + kShift - kWords] ^ mixed(words_[i], words_[i + 1]);
+  words_[kWords - 1] = words_[kShift - 1] ^ mixed(words_[kWords - 1], words_[0]);
+  next_ = 0;
+}
+
 // --- ParticleSystem ---
 
 ParticleSystem::ParticleSystem() : rng_(0u) {}
@@ -214,7 +237,7 @@ void ParticleSystem::PlaySelf() {
     const std::uint32_t seed = main_.useAutoRandomSeed
                                    ? static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<int>::max()))
                                    : main_.randomSeed;
-    rng_.seed(seed);
+    rng_.Seed(seed);
   }
 }
 

@@ -149,6 +149,28 @@ class ParticleSystemForceField : public Component {
   static void Describe(ComponentType<ParticleSystemForceField>& type);
 };
 
+// The 32-bit Mersenne Twister (MT19937) an effect draws from: the same words as std::mt19937 for
+// the same seed, with 32-bit state and the draw inline (an emitted particle takes several).
+class ParticleRandom {
+ public:
+  explicit ParticleRandom(std::uint32_t seed = 5489u) { Seed(seed); }
+  void Seed(std::uint32_t seed) noexcept;
+  std::uint32_t operator()() noexcept {
+    if (next_ >= kWords) Twist();
+    std::uint32_t y = words_[next_++];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    return y ^ (y >> 18);
+  }
+
+ private:
+  static constexpr int kWords = 624;
+  void Twist() noexcept;
+  std::uint32_t words_[kWords];
+  int next_ = kWords;
+};
+
 class ParticleSystem : public Component {
  public:
   ParticleSystem();
@@ -287,7 +309,7 @@ class ParticleSystem : public Component {
   float last_dt_ = -1.0f;        // the length of the last step simulated (-1: none yet)
   std::vector<std::pair<int, std::function<void(ParticleSystem&)>>> stopped_listeners_;
   int next_listener_id_ = 1;
-  std::mt19937 rng_;
+  ParticleRandom rng_{0u};
   double time_ = 0.0;
   double delay_left_ = 0.0;
   double rate_owed_ = 0.0;

@@ -26,6 +26,13 @@ bool ScreenAnchorAffect::DropFinishedAffect() {
   return created_affect_ != nullptr;
 }
 
+bool ScreenAnchorAffect::Settled(bool affected) const {
+  if (!affected) return !is_marked_as_active_ && !created_affect_;
+  if (!is_marked_as_active_) return false;
+  if (!vfx_enabled_) return true;
+  return is_playing_ && created_affect_ && !created_affect_->IsDestroyed() && created_affect_->TryGetGameObject() != nullptr;
+}
+
 void ScreenAnchorAffect::Spawn() {
   is_marked_as_active_ = true;
   if (!vfx_enabled_) return;
@@ -112,6 +119,8 @@ void ScreenAffectsController::Refresh() {
     if (vehicle == nullptr || !vehicle->IsAlive()) continue;
     if (const auto* affects = vehicle->AffectableComponent()) acting_affects_.push_back(affects);
   }
+  if (SameAsLastPass()) return;
+  last_pass_valid_ = false;  // until this pass is through (an entry may throw)
   // Each entry's type, the first entry of it and whether the side is affected by it, in one pass:
   // the answer for a type stays the same through the pass, and a type has few entries.
   first_of_types_.clear();
@@ -138,6 +147,23 @@ void ScreenAffectsController::Refresh() {
     else
       known->entry->Stop();
   }
+  last_pass_changes_ = vehicles::AffectController::AffectingChanges();
+  last_pass_affects_.assign(acting_affects_.begin(), acting_affects_.end());
+  last_pass_entries_.clear();
+  for (const auto& handle : affects_) last_pass_entries_.push_back(handle.Get());
+  last_pass_valid_ = true;
+}
+
+bool ScreenAffectsController::SameAsLastPass() const {
+  if (!last_pass_valid_ || last_pass_changes_ != vehicles::AffectController::AffectingChanges() ||
+      last_pass_affects_ != acting_affects_ || last_pass_entries_.size() != affects_.size())
+    return false;
+  // A live entry is the one its handle named before, so the kept first entries are live too.
+  for (std::size_t i = 0; i < affects_.size(); ++i)
+    if (affects_[i].Get() != last_pass_entries_[i]) return false;
+  for (const FirstOfType& first : first_of_types_)
+    if (!first.entry->Settled(first.affected)) return false;
+  return true;
 }
 
 void ScreenAffectsController::OnShow() {

@@ -8,6 +8,7 @@
 // "ScreenAnchorAffect" (on its anchor rectangle): "type" (AffectType), "affectTemplate" (an
 // object holding a ParticleSystemWrapper). Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ class ScreenAnchorAffect : public engine::Component {
   void OnHidden() { Kill(); }
   // The UI-effects switch changed.
   void OnVfxStateChanged(bool enabled);
+
+  // Whether Spawn (affected) or Stop (not) would change nothing now.
+  bool Settled(bool affected) const;
 
   bool IsPlaying() const noexcept { return is_playing_; }
   bool IsMarkedAsActive() const noexcept { return is_marked_as_active_; }
@@ -86,6 +90,9 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
  private:
   // The first live entry of `type`; throws for None as EntryOf does.
   ScreenAnchorAffect* FirstEntryOf(settings::AffectType type) const;
+  // True when the last pass would decide the same and its calls would change nothing: the same
+  // live affectables and entries, no affect controller changed since, every first entry settled.
+  bool SameAsLastPass() const;
 
   std::vector<engine::Handle<ScreenAnchorAffect>> affects_;
   std::vector<const vehicles::AffectController*> acting_affects_;  // Refresh's, kept for its capacity
@@ -95,6 +102,12 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
     bool affected;
   };
   std::vector<FirstOfType> first_of_types_;  // Refresh's, likewise
+  // What the last full pass read: most passes (one per processed affectable, several a frame) find
+  // the same and are skipped.
+  bool last_pass_valid_ = false;
+  std::uint64_t last_pass_changes_ = 0;
+  std::vector<const vehicles::AffectController*> last_pass_affects_;
+  std::vector<const ScreenAnchorAffect*> last_pass_entries_;
   weapons::IExternalAffectEvents* affect_events_ = nullptr;
   const teams::TeamManager* team_manager_ = nullptr;
   int processed_token_ = 0;

@@ -262,6 +262,23 @@ TEST_F(ParticleTest, FixedSeedDrawsTheStandardDistributionsValues) {
   }
 }
 
+// The effects' generator is the standard MT19937 word for word, across several twists of its
+// state, for seeds at both ends and after a reseed part way through.
+TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
+  for (const std::uint32_t seed : {0u, 1u, 7u, 5489u, 0x80000000u, 0xffffffffu}) {
+    SCOPED_TRACE(seed);
+    ParticleRandom random(seed);
+    std::mt19937 reference(seed);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(random(), reference()) << "draw " << i;
+    random.Seed(seed ^ 0x5a5a5a5au);
+    reference.seed(seed ^ 0x5a5a5a5au);
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(random(), reference()) << "draw " << i << " after the reseed";
+  }
+  ParticleRandom standard;
+  for (int i = 1; i < 10000; ++i) standard();
+  EXPECT_EQ(standard(), 4123659995u);  // the 10,000th word of the default seed, as the standard gives it
+}
+
 // A step adds the fall to the velocity and the velocity's step to the position, component by
 // component, as the plain float arithmetic does; the fields beside them (rotation, a negative zero
 // included) are left as they were.

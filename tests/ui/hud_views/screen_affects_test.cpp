@@ -196,6 +196,50 @@ TEST_F(ScreenAffectsTest, AComputerTurnStopsEveryEffectAndADeadTankKeepsNoneOn) 
   EXPECT_FALSE(radiation->IsPlaying());
 }
 
+// Reports come several times a frame with the same answer; each must still act on whatever moved
+// since the last one: a zone set on a tank nobody reported, an effect taken back or stopped behind
+// the controller's back, a tank that died.
+TEST_F(ScreenAffectsTest, ARepeatedReportChangesNothingButOneAfterAnyChangeActsOnIt) {
+  const auto& side = manager_.ActingVehicleEntities();
+  ASSERT_EQ(side.size(), 2u);
+  vehicles::VehicleController& first = *side[0]->Controller();
+  vehicles::VehicleController& second = *side[1]->Controller();
+  Affects(second);
+  auto fire = controller_->EntryOf(settings::AffectType::FireZone);
+  auto cold = controller_->EntryOf(settings::AffectType::ColdZone);
+  InZone(first, settings::AffectType::FireZone, true);
+  Processed(first);
+  const auto created = fire->CreatedAffect();
+  for (int i = 0; i < 3; ++i) Processed(second);
+  EXPECT_TRUE(fire->IsPlaying());
+  EXPECT_EQ(fire->CreatedAffect(), created);
+  EXPECT_EQ(particles_->spawned, 1);
+
+  InZone(second, settings::AffectType::ColdZone, true);  // no report for it
+  Processed(first);
+  EXPECT_TRUE(cold->IsPlaying()) << "a zone set on another tank of the side";
+
+  auto object = fire->CreatedAffect()->GetGameObjectPtr();  // the manager takes the playing effect back
+  particles_->Kill(fire->CreatedAffect());
+  if (!object->IsDestroyed()) engine::DestroyImmediate(*object);
+  Processed(first);
+  EXPECT_TRUE(fire->IsPlaying());
+  EXPECT_NE(fire->CreatedAffect(), nullptr);
+  EXPECT_EQ(particles_->spawned, 3);
+
+  fire->Stop();
+  Processed(first);
+  EXPECT_TRUE(fire->IsPlaying()) << "an entry stopped from outside is spawned again";
+
+  Kill(first);
+  Processed(second);
+  EXPECT_FALSE(fire->IsPlaying()) << "the tank in the fire died";
+  EXPECT_TRUE(cold->IsPlaying());
+  InZone(second, settings::AffectType::ColdZone, false);
+  Processed(second);
+  EXPECT_FALSE(cold->IsPlaying());
+}
+
 TEST_F(ScreenAffectsTest, WithTheSwitchOffASpawnOnlyMarksAndSwitchingOnPlaysIt) {
   controller_->SetUiAffectsVfxEnabled(false);
   InZone(Acting(), settings::AffectType::ElectricityZone, true);

@@ -22,6 +22,7 @@ void AffectController::Initialize(IsMovingCallback isMoving, MovementBlockedCall
   damage_receiver_ = damageReceiver;
   affecting_affects_in_current_act_.clear();
   affecting_affects_.clear();
+  ++affecting_changes_;  // a controller made at a freed one's address starts afresh
   damage_affects_.clear();
 }
 
@@ -48,11 +49,8 @@ engine::Vector2 AffectController::WorldPosition2D() const {
 }
 
 void AffectController::SetIsAffectingByType(AffectType type, bool isAffecting) {
-  if (isAffecting) {
-    affecting_affects_.insert(type);
-  } else {
-    affecting_affects_.erase(type);
-  }
+  const bool changed = isAffecting ? affecting_affects_.insert(type).second : affecting_affects_.erase(type) > 0;
+  if (changed) ++affecting_changes_;
 }
 
 // ---------------------------------------------------------------- damage

@@ -9,6 +9,7 @@
 // affect manager registers it when the vehicle is spawned. Template type "AffectController",
 // field "motionController". Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <vector>
@@ -64,6 +65,9 @@ class AffectController final : public engine::Component,
   bool CanBeAffected() const override { return true; }
   bool IsAffectingByType(AffectType type) const override { return affecting_affects_.contains(type); }
   void SetIsAffectingByType(AffectType type, bool isAffecting) override;
+  // Moves on whenever any controller's IsAffectingByType answers may have changed (a type set or
+  // cleared, a controller initialized): a reader polling every frame can tell nothing changed.
+  static std::uint64_t AffectingChanges() noexcept { return affecting_changes_; }
 
   // IActingAffectable
   void SetAffectedInCurrentActByType(AffectType type) override { affecting_affects_in_current_act_.insert(type); }
@@ -94,6 +98,7 @@ class AffectController final : public engine::Component,
   MovementBlockedCallback is_movement_blocked_callback_;
   std::set<AffectType> affecting_affects_in_current_act_;
   std::set<AffectType> affecting_affects_;
+  static inline std::uint64_t affecting_changes_ = 0;
   weapons::IColdAffect* cold_affect_ = nullptr;
   float current_speed_multiplier_ = 1.0f;
   // The drive's multiplier when the cold took hold, put back when it lets go.

@@ -219,12 +219,13 @@ void AffectUnitsController::Reseat(engine::Transform& transform, Seat& seat, flo
 void AffectUnitsController::RefreshPositions(const terrain::IMotionResolver& motionResolver,
                                              const terrain::UntouchedX& untouched) {
   // Every unit is dropped onto the ground under its own X; over a smoothing's few samples most of
-  // them stay where they are.
+  // them stay where they are. The depths are the anchors' settings, which no unit's move touches.
+  const float emitterZ = Depth(vfxEmitterAnchorType);
+  const float decalZ = Depth(decalAnchorType);
   for (Unit& unit : spawned_units_) {
-    if (unit.emitter)
-      Reseat(unit.emitter->GetTransform(), unit.emitterSeat, Depth(vfxEmitterAnchorType), motionResolver, untouched);
+    if (unit.emitter) Reseat(unit.emitter->GetTransform(), unit.emitterSeat, emitterZ, motionResolver, untouched);
     if (unit.decal && engine::IsAlive(unit.decal.get()))
-      Reseat(unit.decal->GetTransform(), unit.decalSeat, Depth(decalAnchorType), motionResolver, untouched);
+      Reseat(unit.decal->GetTransform(), unit.decalSeat, decalZ, motionResolver, untouched);
   }
 }
 
