@@ -50,11 +50,13 @@ void TerrainCollidersGenerator::BuildChunk(int chunk) {
   colliders_[chunk]->SetPath(0, data.colliderPoints);
 }
 
-bool TerrainCollidersGenerator::RewriteChunk(int chunk) {
+bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
   const auto& points = spline_.SplinePoints();
   SplineColliderData& data = data_.at(colliders_[chunk].get());
   bool changed = false;
-  for (int i = data.firstSplinePointIndex; i <= data.lastSplinePointIndex; ++i) {
+  const int from = std::max(first, data.firstSplinePointIndex);
+  const int to = std::min(last, data.lastSplinePointIndex);
+  for (int i = from; i <= to; ++i) {
     auto& entry = data.colliderPoints[i - data.firstSplinePointIndex];
     if (entry == points[i].Position) continue;
     entry = points[i].Position;
@@ -72,24 +74,32 @@ void TerrainCollidersGenerator::AddAffected(int chunk) {
 
 void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affectedPointsIndices) {
   const int count = spline_.SplinePointsCount();
-  std::vector<int>& candidates = candidates_;
+  std::vector<Candidate>& candidates = candidates_;
   candidates.clear();
+  const auto note = [&candidates](int chunk, int index) {
+    const auto it = std::find_if(candidates.begin(), candidates.end(),
+                                 [chunk](const Candidate& candidate) { return candidate.chunk == chunk; });
+    if (it == candidates.end()) {
+      candidates.push_back({chunk, index, index});
+    } else {
+      it->first = std::min(it->first, index);
+      it->last = std::max(it->last, index);
+    }
+  };
   for (int index : affectedPointsIndices) {
     if (index < 0 || index >= count) throw std::out_of_range("Terrain collider refresh index outside the ground");
     const int chunk = index / points_in_collider_;
     // The earlier chunk shares a boundary sample; the caller need not list the sample before it.
-    if (index % points_in_collider_ == 0 && chunk > 0 &&
-        std::find(candidates.begin(), candidates.end(), chunk - 1) == candidates.end())
-      candidates.push_back(chunk - 1);
-    if (std::find(candidates.begin(), candidates.end(), chunk) == candidates.end()) candidates.push_back(chunk);
+    if (index % points_in_collider_ == 0 && chunk > 0) note(chunk - 1, index);
+    note(chunk, index);
   }
   affected_.clear();
-  for (int chunk : candidates) {
-    if (data_.find(colliders_[chunk].get()) == data_.end()) {
-      BuildChunk(chunk);
-      AddAffected(chunk);
-    } else if (RewriteChunk(chunk)) {
-      AddAffected(chunk);
+  for (const Candidate& candidate : candidates) {
+    if (data_.find(colliders_[candidate.chunk].get()) == data_.end()) {
+      BuildChunk(candidate.chunk);
+      AddAffected(candidate.chunk);
+    } else if (RewriteChunk(candidate.chunk, candidate.first, candidate.last)) {
+      AddAffected(candidate.chunk);
     }
   }
 }

@@ -31,9 +31,11 @@ class TerrainCollidersGenerator {
   TerrainCollidersGenerator& operator=(const TerrainCollidersGenerator&) = delete;
 
   void InitializeAllColliders();
-  // Rebuilds the chunks holding listed samples whose outline differs from the ground now. A sample
-  // on a chunk boundary also checks the earlier chunk, which holds a copy of it. Throws
-  // std::out_of_range for an index outside the ground.
+  // Rebuilds the chunks holding listed samples whose outline differs from the ground now. The list
+  // holds every sample moved since the last refresh (as the spline's Refresh asks): a chunk compares
+  // its samples from the least to the greatest listed one only. A sample on a chunk boundary also
+  // checks the earlier chunk, which holds a copy of it. Throws std::out_of_range for an index
+  // outside the ground.
   void RefreshColliders(const std::vector<int>& affectedPointsIndices);
 
   const std::vector<std::shared_ptr<engine::PolygonCollider2D>>& PolygonColliders() const noexcept {
@@ -47,7 +49,9 @@ class TerrainCollidersGenerator {
 
  private:
   void BuildChunk(int chunk);
-  bool RewriteChunk(int chunk);
+  // Compares the chunk's samples [first, last] only: the others were not listed, so have not moved
+  // since the chunk last took them.
+  bool RewriteChunk(int chunk, int first, int last);
   void AddAffected(int chunk);
 
   // Read only: the writing access would count as a ground change and drop what the last refresh
@@ -55,7 +59,13 @@ class TerrainCollidersGenerator {
   const TerrainSpline& spline_;
   std::vector<std::shared_ptr<engine::PolygonCollider2D>> colliders_;
   std::vector<int> affected_;
-  std::vector<int> candidates_;  // kept for its capacity: a refresh runs every smoothing pass
+  // A chunk holding listed samples, with the least and the greatest of them.
+  struct Candidate {
+    int chunk = 0;
+    int first = 0;
+    int last = 0;
+  };
+  std::vector<Candidate> candidates_;  // kept for its capacity: a refresh runs every smoothing pass
   std::unordered_map<const engine::PolygonCollider2D*, SplineColliderData> data_;
   float min_height_ = 0.0f;
   int points_in_collider_ = 1;

@@ -34,44 +34,6 @@ void TerrainRefreshData::Clear() {
   built_ = false;
 }
 
-void TerrainRefreshData::UpdateRange(int index) {
-  const int maxIndex = std::max(total_points_count_ - 1, 0);
-  if (index < first_) {
-    first_ = index;
-    extended_first_ = std::clamp(index - 1, 0, maxIndex);
-  }
-  if (index > last_) {
-    last_ = index;
-    extended_last_ = std::clamp(index + 1, 0, maxIndex);
-  }
-}
-
-namespace {
-
-// The box widened by one point, in the order a walk over the points would take them (a NaN
-// already in the box stays, a NaN coordinate of the point is passed by). Every point lies at z 0,
-// and so does every box, so Z never moves.
-void Widen(foundation::Bounds& box, engine::Vector2 p) {
-  box.min.x = std::min(box.min.x, p.x);
-  box.min.y = std::min(box.min.y, p.y);
-  box.max.x = std::max(box.max.x, p.x);
-  box.max.y = std::max(box.max.y, p.y);
-}
-
-}  // namespace
-
-void TerrainRefreshData::AddBoxPoint(engine::Vector2 position) {
-  const engine::Vector2 p = position;
-  if (delta_box_started_) {
-    Widen(delta_box_, p);
-  } else if (!has_pending_box_) {
-    pending_box_.min = pending_box_.max = {p.x, p.y, 0.0f};
-    has_pending_box_ = true;
-  } else {
-    Widen(pending_box_, p);
-  }
-}
-
 ControlPointData* TerrainRefreshData::Find(int index) {
   return const_cast<ControlPointData*>(static_cast<const TerrainRefreshData&>(*this).Find(index));
 }
@@ -92,7 +54,7 @@ void TerrainRefreshData::Append(const ControlPointData& entry) {
     slots_[static_cast<std::size_t>(entry.Index)] = static_cast<std::uint32_t>(entries_.size());
 }
 
-void TerrainRefreshData::AddControlPoint(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) {
+void TerrainRefreshData::AddControlPointSlow(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) {
   if (ControlPointData* entry = Find(index)) {
     entry->NewPosition = newPosition;
   } else {

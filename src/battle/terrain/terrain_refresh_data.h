@@ -7,6 +7,7 @@
 // between taking and handing on a record never leaks a pool slot. The pool is reset at every battle
 // start: records still held from an earlier battle go back and their old handles become inert.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +78,8 @@ class TerrainRefreshData {
   void Clear();
   void UpdateRange(int index);
   void AddBoxPoint(engine::Vector2 position);
+  // AddControlPoint for a known index, an index outside the ground or a full entry list.
+  void AddControlPointSlow(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition);
   // The entry of a sample, or null.
   ControlPointData* Find(int index);
   const ControlPointData* Find(int index) const;
@@ -157,5 +160,51 @@ class TerrainRefreshDataPool {
   // Only the pool makes records (used once, when the pool is first touched).
   static std::unique_ptr<TerrainRefreshData> MakeRecord();
 };
+
+// A smoothing pass adds a score of new samples each frame: that case stays in the caller's loop.
+inline void TerrainRefreshData::AddControlPoint(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) {
+  if (index < 0 || static_cast<std::size_t>(index) >= slots_.size() || slots_[static_cast<std::size_t>(index)] != 0 ||
+      entries_.size() == entries_.capacity()) {
+    AddControlPointSlow(index, oldPosition, newPosition);
+    return;
+  }
+  entries_.push_back({index, oldPosition, newPosition});
+  slots_[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(entries_.size());
+  UpdateRange(index);
+  AddBoxPoint(oldPosition);
+  AddBoxPoint(newPosition);
+}
+
+inline void TerrainRefreshData::UpdateRange(int index) {
+  const int maxIndex = std::max(total_points_count_ - 1, 0);
+  if (index < first_) {
+    first_ = index;
+    extended_first_ = std::clamp(index - 1, 0, maxIndex);
+  }
+  if (index > last_) {
+    last_ = index;
+    extended_last_ = std::clamp(index + 1, 0, maxIndex);
+  }
+}
+
+// The box widened by one point, in the order a walk over the points would take them (a NaN
+// already in the box stays, a NaN coordinate of the point is passed by). Every point lies at z 0,
+// and so does every box, so Z never moves.
+inline void TerrainRefreshData::AddBoxPoint(engine::Vector2 position) {
+  const auto widen = [](foundation::Bounds& box, engine::Vector2 p) {
+    box.min.x = std::min(box.min.x, p.x);
+    box.min.y = std::min(box.min.y, p.y);
+    box.max.x = std::max(box.max.x, p.x);
+    box.max.y = std::max(box.max.y, p.y);
+  };
+  if (delta_box_started_) {
+    widen(delta_box_, position);
+  } else if (!has_pending_box_) {
+    pending_box_.min = pending_box_.max = {position.x, position.y, 0.0f};
+    has_pending_box_ = true;
+  } else {
+    widen(pending_box_, position);
+  }
+}
 
 }  // namespace quillmoor::terrain

@@ -174,11 +174,12 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   const int count = SplinePointsCount();
   int smallest = count;
   int largest = -1;
+  // Every index is inside the ground exactly when the least and the greatest are.
   for (int index : indices) {
-    if (index < 0 || index >= count) throw std::out_of_range("Terrain spline index out of range");
     smallest = std::min(smallest, index);
     largest = std::max(largest, index);
   }
+  if (smallest < 0 || largest >= count) throw std::out_of_range("Terrain spline index out of range");
   // Past the last measured segment the lengths are the old ones, so when the first sum there comes
   // out as it was, so does every later one (nothing moved, or too little to show).
   int settledFrom = largest + 2;
@@ -191,10 +192,12 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     const auto& previous = points_[static_cast<std::size_t>(k) - 1];
     segment_lengths_[static_cast<std::size_t>(k)] = (point.Position - previous.Position).Magnitude();
     const char falls = point.Position.x > previous.Position.x ? 0 : 1;
-    const int change = falls - falls_[static_cast<std::size_t>(k)];
-    falls_count_ += change;
-    zone_falls_[static_cast<std::size_t>(std::min((k - 1) / zone_size_, lastZone))] += change;
-    falls_[static_cast<std::size_t>(k)] = falls;
+    // Smoothing moves heights only: the zone (a division) is looked up only when the order changed.
+    if (const int change = falls - falls_[static_cast<std::size_t>(k)]; change != 0) {
+      falls_count_ += change;
+      zone_falls_[static_cast<std::size_t>(std::min((k - 1) / zone_size_, lastZone))] += change;
+      falls_[static_cast<std::size_t>(k)] = falls;
+    }
   };
   if (segment_lengths_.size() != points_.size()) {
     segment_lengths_.assign(points_.size(), 0.0f);

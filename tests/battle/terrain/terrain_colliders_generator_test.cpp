@@ -126,6 +126,43 @@ TEST_F(TerrainCollidersTest, OnlyChunksWhoseSamplesMovedAreRebuilt) {
   EXPECT_TRUE(generator_->AffectedColliderIndices().empty());
 }
 
+// After each refresh every chunk's outline is the ground's, whatever the order of the list and
+// however far apart its samples lie in a chunk.
+TEST_F(TerrainCollidersTest, EveryListedSampleReachesItsChunk) {
+  struct Move {
+    int sample;
+    float y;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Move> moves;
+    std::vector<int> listed;
+  };
+  const std::vector<Case> cases = {
+      {"both ends of a chunk", {{81, -1.0f}, {159, -2.0f}}, {81, 159}},
+      {"listed right to left", {{159, -1.5f}, {100, -0.5f}, {81, -3.0f}}, {159, 100, 81}},
+      {"the boundary sample and one far in the chunk before", {{160, -1.0f}, {85, -2.5f}}, {160, 85}},
+      {"one sample of every chunk", {{5, 1.0f}, {90, 1.0f}, {170, 1.0f}, {250, 1.0f}, {330, 1.0f}},
+       {330, 250, 170, 90, 5}},
+      {"a sample moved back where it was and another beside it", {{200, 0.0f}, {201, 0.75f}}, {200, 201}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Move& move : c.moves) spline_.SplinePoints()[static_cast<std::size_t>(move.sample)].Position.y = move.y;
+    generator_->RefreshColliders(c.listed);
+    for (int k = 0; k < static_cast<int>(generator_->PolygonColliders().size()); ++k) {
+      const auto& data = generator_->GetColliderData(Chunk(k));
+      for (int i = data.firstSplinePointIndex; i <= data.lastSplinePointIndex; ++i)
+        ASSERT_EQ(data.colliderPoints[static_cast<std::size_t>(i - data.firstSplinePointIndex)],
+                  spline_.SplinePoints()[static_cast<std::size_t>(i)].Position)
+            << "chunk " << k << " sample " << i;
+    }
+  }
+  // The outline the physics holds follows: the deepest listed sample of the chunk is a hole now.
+  EXPECT_FALSE(Chunk(1).OverlapPoint({20.25f, -2.8f}));
+  EXPECT_TRUE(Chunk(1).OverlapPoint({20.25f, -3.2f}));
+}
+
 // The colliders only read the samples: a rebuild taking them for writing would count as a ground
 // change and throw away what the spline's refresh found about them.
 TEST_F(TerrainCollidersTest, RebuildingLeavesTheGroundsRevisionAlone) {

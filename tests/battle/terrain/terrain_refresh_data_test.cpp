@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,6 +131,40 @@ TEST_F(TerrainRefreshDataTest, SamplesOnAndOffTheGroundAreFoundAgainAndForgotten
     taken.resize(taken.size() / 2);
     TerrainRefreshDataPool::Reset();
   }
+}
+
+// More samples than the record first has room for, each added twice in a scattered order: every
+// one is found again past the growth, keeps its first old position and takes its last new one, and
+// the range and the box cover them all.
+TEST_F(TerrainRefreshDataTest, ARecordGrownPastItsFirstRoomFindsEverySample) {
+  constexpr int ground = 400;
+  const int added = 3 * TerrainRefreshData::AffectedPointsCapacity;
+  auto record = TerrainRefreshDataPool::Take(ground, Source::TerrainSmoother);
+  std::vector<int> order;
+  for (int k = 0; k < added; ++k) order.push_back((k * 37 + 11) % ground);
+  const auto y = [](int index, int round) { return float(index % 7) - float(round); };
+  for (int round = 0; round < 2; ++round)
+    for (int index : order) record->AddControlPoint(index, {float(index), y(index, round)}, {float(index), y(index, round + 1)});
+  record->AddControlPoint(-3, {-3, 40}, {-3, -40});
+  ASSERT_EQ(record->AffectedPointsCount(), added + 1);
+  for (int k = 0; k < added; ++k) {
+    const ControlPointData& entry = record->GetControlPointData(k);
+    ASSERT_EQ(entry.Index, order[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(entry.OldPosition, engine::Vector2(float(entry.Index), y(entry.Index, 0))) << entry.Index;
+    EXPECT_EQ(entry.NewPosition, engine::Vector2(float(entry.Index), y(entry.Index, 2))) << entry.Index;
+  }
+  EXPECT_EQ(record->GetControlPointData(added).Index, -3);
+  const auto [low, high] = std::minmax_element(order.begin(), order.end());
+  EXPECT_EQ(record->FirstAffectedPointIndex(), -3);
+  EXPECT_EQ(record->LastAffectedPointIndex(), *high);
+  EXPECT_EQ(record->ExtendedFirstAffectedPointIndex(), 0);
+  EXPECT_EQ(record->ExtendedLastAffectedPointIndex(), std::min(*high + 1, ground - 1));
+  EXPECT_GE(*low, 0);
+  const foundation::Bounds box = record->GetDeltaBounds();
+  EXPECT_EQ(box.min.x, -3.0f);
+  EXPECT_EQ(box.max.x, float(*high));
+  EXPECT_EQ(box.min.y, -40.0f);
+  EXPECT_EQ(box.max.y, 40.0f);
 }
 
 TEST_F(TerrainRefreshDataTest, DeltaBoundsGrowOverEveryAddedPosition) {
