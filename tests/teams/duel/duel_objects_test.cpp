@@ -239,7 +239,17 @@ TEST(DuelObjectsPixelTest, AGraveOverItsCraterStonesFlyingAndTheFoliage) {
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(duel.Ground()->Background(), nullptr);
     duel.Ground()->Background()->SetActive(false);
-    camera->GetTransform().SetPosition({seat.x + 14.0f, seat.y + 5.0f, -10.0f});
+    // The foliage stands at random places near the ground's end: the view reaches the nearest
+    // piece right of the grave (the view is about 46 units wide).
+    float viewX = seat.x + 14.0f;
+    float nearestProp = seat.x + 40.0f;
+    for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects())
+      if (auto prop = std::dynamic_pointer_cast<terrain::StaticTerrainObject>(object)) {
+        const float x = prop->GetTransform().GetPosition().x;
+        if (x > seat.x + 12.0f && x < nearestProp) nearestProp = x;
+      }
+    viewX = std::max(viewX, (seat.x + nearestProp) / 2.0f);
+    camera->GetTransform().SetPosition({viewX, seat.y + 5.0f, -10.0f});
     camera->SetOrthographicSize(13.0f);
     // A crater between the grave and the foliage throws its stones.
     const float craterX = seat.x + 9.0f;
@@ -254,7 +264,7 @@ TEST(DuelObjectsPixelTest, AGraveOverItsCraterStonesFlyingAndTheFoliage) {
     EXPECT_TRUE(isSky({seat.x, seat.y + 3.5f}));
 
     int propsSeen = 0, stonesSeen = 0, stonesInView = 0;
-    const float left = seat.x + 14.0f - 13.0f * 16.0f / 9.0f + 1.0f, right = seat.x + 14.0f + 13.0f * 16.0f / 9.0f - 1.0f;
+    const float left = viewX - 13.0f * 16.0f / 9.0f + 1.0f, right = viewX + 13.0f * 16.0f / 9.0f - 1.0f;
     for (const auto& object : duel.BattlefieldObjects()->Manager()->ActiveObjects()) {
       auto prop = std::dynamic_pointer_cast<terrain::StaticTerrainObject>(object);
       if (!prop) continue;
