@@ -69,6 +69,16 @@ class ScreenAffectsTest : public HudViewsTest {
   // The affect hub reports one processed vehicle, as the affect manager does.
   void Processed(vehicles::VehicleController& tank) { affect_events_.AffectableProcessed(Affects(tank), {}); }
   vehicles::VehicleController& Acting() { return *manager_.ActingVehicleEntity()->Controller(); }
+  // The acting side's two tanks of the line-up.
+  struct Side {
+    vehicles::VehicleController& first;
+    vehicles::VehicleController& second;
+  };
+  Side ActingSide() {
+    const auto& side = manager_.ActingVehicleEntities();
+    EXPECT_EQ(side.size(), 2u);
+    return {*side.at(0)->Controller(), *side.at(1)->Controller()};
+  }
 
   // A controller of the shipped template whose anchors take the types given by name (the
   // fixture's own controller stops listening).
@@ -155,10 +165,7 @@ TEST_F(ScreenAffectsTest, AnEffectTheManagerTookBackIsMadeAgainNotTouched) {
 // Each effect asks every living tank of the acting side, whichever tank the hub reported: two
 // zones held by the second tank both show, one held by the other side does not.
 TEST_F(ScreenAffectsTest, EveryEffectAsksEveryLivingTankOfTheActingSide) {
-  const auto& side = manager_.ActingVehicleEntities();
-  ASSERT_EQ(side.size(), 2u);
-  vehicles::VehicleController& first = *side[0]->Controller();
-  vehicles::VehicleController& second = *side[1]->Controller();
+  auto [first, second] = ActingSide();
   Affects(first);
   InZone(second, settings::AffectType::FireZone, true);
   InZone(second, settings::AffectType::ColdZone, true);
@@ -200,10 +207,7 @@ TEST_F(ScreenAffectsTest, AComputerTurnStopsEveryEffectAndADeadTankKeepsNoneOn) 
 // since the last one: a zone set on a tank nobody reported, an effect taken back or stopped behind
 // the controller's back, a tank that died.
 TEST_F(ScreenAffectsTest, ARepeatedReportChangesNothingButOneAfterAnyChangeActsOnIt) {
-  const auto& side = manager_.ActingVehicleEntities();
-  ASSERT_EQ(side.size(), 2u);
-  vehicles::VehicleController& first = *side[0]->Controller();
-  vehicles::VehicleController& second = *side[1]->Controller();
+  auto [first, second] = ActingSide();
   Affects(second);
   auto fire = controller_->EntryOf(settings::AffectType::FireZone);
   auto cold = controller_->EntryOf(settings::AffectType::ColdZone);
