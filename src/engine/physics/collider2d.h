@@ -115,6 +115,11 @@ class Collider2D : public Component {
   std::size_t pending_first_ = 0;
   std::size_t pending_last_ = 0;
   float pending_box_[4] = {};
+  // pending_box_ in the world as last worked out, with the body transform it was worked out at
+  // (p, q as Box2D holds them): every query asks it of every pending change, the body seldom moves.
+  mutable float pending_world_[4] = {};
+  mutable float pending_world_at_[4] = {};
+  mutable bool pending_world_kept_ = false;
   std::uint64_t join_order_ = 0;  // when it joined the world: pending changes are made in this order
 };
 

@@ -529,13 +529,31 @@ struct Internals {
     collider.pending_box_[1] = box.lowerBound.y;
     collider.pending_box_[2] = box.upperBound.x;
     collider.pending_box_[3] = box.upperBound.y;
+    collider.pending_world_kept_ = false;
     return true;
   }
 
   // The box the pending change will touch, in the world (its body may have moved since).
   static b2AABB PendingBox(const Collider2D& collider) {
     const b2Transform& transform = ToB2(collider.body_)->GetTransform();
-    const float* box = collider.pending_box_;
+    static_assert(sizeof(b2Transform) == sizeof(collider.pending_world_at_));
+    b2AABB out;
+    if (collider.pending_world_kept_ && std::memcmp(&transform, collider.pending_world_at_, sizeof(b2Transform)) == 0) {
+      out.lowerBound.Set(collider.pending_world_[0], collider.pending_world_[1]);
+      out.upperBound.Set(collider.pending_world_[2], collider.pending_world_[3]);
+      return out;
+    }
+    out = MovedPendingBox(collider.pending_box_, transform);
+    std::memcpy(collider.pending_world_at_, &transform, sizeof(b2Transform));
+    collider.pending_world_[0] = out.lowerBound.x;
+    collider.pending_world_[1] = out.lowerBound.y;
+    collider.pending_world_[2] = out.upperBound.x;
+    collider.pending_world_[3] = out.upperBound.y;
+    collider.pending_world_kept_ = true;
+    return out;
+  }
+
+  static b2AABB MovedPendingBox(const float* box, const b2Transform& transform) {
     b2AABB out;
     out.lowerBound = out.upperBound = b2Mul(transform, b2Vec2(box[0], box[1]));
     for (const b2Vec2 corner : {b2Vec2(box[2], box[1]), b2Vec2(box[2], box[3]), b2Vec2(box[0], box[3])}) {

@@ -215,6 +215,47 @@ TEST_F(GroundPathsTest, ReadsFarFromAChangeLeaveItToBeMadeLater) {
   EXPECT_NE(built(), before);
 }
 
+// A change left pending by reads far from it is looked for where its chunk is now: moved (or turned)
+// after those reads, the chunk's change is made by a read at its new place, and a read at the old
+// place no longer makes it.
+TEST_F(GroundPathsTest, AChangeLeftPendingIsFoundWhereItsChunkHasMovedSince) {
+  const struct {
+    const char* name;
+    Vector3 position;
+    float degrees;
+    Vector2 oldPlace, newPlace;  // of the bump, in the world
+  } cases[] = {
+      {"moved right", {30, 0, 0}, 0.0f, {16.25f, 5.5f}, {46.25f, 5.5f}},
+      {"turned upside down", {0, 0, 0}, 180.0f, {16.25f, 5.5f}, {-16.25f, -5.5f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Vector2> outline = Flat(5.0f);
+    auto ground = Ground("Ground", {0, 0}, outline);
+    const auto built = [&] {
+      std::vector<const b2Fixture*> fixtures;
+      for (const b2Fixture* fixture : physics_detail::Access::BuiltFixturesOf(*ground)) fixtures.push_back(fixture);
+      return fixtures;
+    };
+    const std::uint64_t count = PhysicsWorld::ChangeCount();
+    Raise(outline, 60, 70, 0.5f);
+    ground->SetPoints(outline);
+    const auto before = built();
+    std::vector<Collider2D*> found;
+    PhysicsWorld::OverlapCircle({3, 5.2f}, 0.5f, {}, found);
+    EXPECT_FALSE(PhysicsWorld::ChangedAround(count, {3, 5}, {2, 2}));
+    ASSERT_EQ(built(), before);
+    ground->GetTransform().SetPositionAndRotation(c.position, c.degrees);
+    PhysicsWorld::SyncTransforms();
+    const std::uint64_t moved = PhysicsWorld::ChangeCount();
+    EXPECT_FALSE(PhysicsWorld::ChangedAround(moved, c.oldPlace, {2, 2}));
+    EXPECT_EQ(built(), before);
+    EXPECT_TRUE(PhysicsWorld::ChangedAround(moved, c.newPlace, {2, 2}));
+    EXPECT_NE(built(), before);
+    DestroyImmediate(ground->GetGameObject());
+  }
+}
+
 // Bodies meet the changed ground in the step: one at rest on it wakes at once when a dip is cut
 // under it (as a rebuild at once would wake it) and settles in the dip; one falling fast onto a
 // bump raised while it is still well above lands on the bump, not inside it.
