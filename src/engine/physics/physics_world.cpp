@@ -219,7 +219,10 @@ class ChangeScope {
 // The fixture's boxes in the broad phase: after a step they cover the whole move of the step.
 void LogFixture(const b2Fixture* fixture) {
   if (!State().change_log_on || !fixture->GetBody()->IsEnabled()) return;  // off, or out of the broad phase
-  for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) LogChange(fixture->GetAABB(child));
+  // Only a chain has more than one child: no call through the shape's table for the rest.
+  const b2Shape* shape = fixture->GetShape();
+  const int children = shape->GetType() == b2Shape::e_chain ? shape->GetChildCount() : 1;
+  for (int child = 0; child < children; ++child) LogChange(fixture->GetAABB(child));
 }
 
 void LogBody(const b2Body* body) {
@@ -1789,28 +1792,35 @@ class ChainStamps {
 
 }  // namespace
 
+namespace {
+
+// Syncs, in joining order, the entries whose chain stamp moved on. Between two syncs the scan keeps
+// the list in hand; after one it reads the lists afresh.
+template <class T, class Sync>
+void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& stamps, ChainStamps& chains,
+               Sync&& sync) {
+  for (std::size_t i = 0;; ++i) {
+    const WorldState::Synced* entries = stamps.data();
+    const std::size_t count = stamps.size();
+    std::uint64_t stamp = 0;
+    while (i < count && (stamp = chains.Of(*entries[i].transform)) == entries[i].stamp) ++i;
+    if (i >= count) return;
+    sync(*items[i]);
+    stamps[i].stamp = stamp;
+    chains.Forget();
+  }
+}
+
+}  // namespace
+
 void PhysicsWorld::SyncTransforms() {
   // Only what moved since it was last synced: a transform chain whose stamp is newer.
   auto& state = State();
   const std::uint64_t now = Transform::LastStamp();
   if (state.synced_stamp != 0 && state.synced_stamp == now) return;
   ChainStamps chains;
-  for (std::size_t i = 0; i < state.bodies.size(); ++i) {
-    auto& synced = state.body_stamps[i];
-    const std::uint64_t stamp = chains.Of(*synced.transform);
-    if (stamp == synced.stamp) continue;
-    Internals::SyncBody(*state.bodies[i]);
-    synced.stamp = stamp;
-    chains.Forget();
-  }
-  for (std::size_t i = 0; i < state.colliders.size(); ++i) {
-    auto& synced = state.collider_stamps[i];
-    const std::uint64_t stamp = chains.Of(*synced.transform);
-    if (stamp == synced.stamp) continue;
-    Internals::SyncCollider(*state.colliders[i]);
-    synced.stamp = stamp;
-    chains.Forget();
-  }
+  SyncMoved(state.bodies, state.body_stamps, chains, [](Rigidbody2D& body) { Internals::SyncBody(body); });
+  SyncMoved(state.colliders, state.collider_stamps, chains, [](Collider2D& collider) { Internals::SyncCollider(collider); });
   state.synced_stamp = now;
 }
 
