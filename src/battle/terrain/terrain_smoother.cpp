@@ -190,10 +190,7 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
     point.Position = old + (target - old) * k;
     record->AddControlPoint(i, old, point.Position);
   }
-  if (TerrainRefreshDataHandle fixes =
-          spline_->FixSplinePeaks(*record, TerrainRefreshData::SourceType::TerrainSmoother)) {
-    record->Merge(*fixes);
-  }
+  spline_->FixSplinePeaksInto(*record);
   if (refresh_) refresh_(std::move(record));
 }
 

@@ -694,6 +694,75 @@ TEST_F(TerrainSplineTest, PeakFixAtTheGroundEdgesSkipsMissingNeighbours) {
   EXPECT_EQ(fixes->AffectedPointsCount(), 0);
 }
 
+// The fixes merged straight into the changed record are the ones a separate record, merged after,
+// brings: the same samples levelled, the same entries in the same order with the same old and new
+// positions, the same changed range.
+TEST_F(TerrainSplineTest, PeakFixesMergedInPlaceAreTheSeparateRecordsMerged) {
+  struct Height {
+    int sample;
+    float y;
+  };
+  struct Case {
+    const char* name;
+    int first, last;  // the changed samples; negative: counted back from one past the last sample
+    std::vector<Height> heights;
+  };
+  const std::vector<Case> cases = {
+      {"a peak left and a pit right of the change", 10, 20, {{9, 3.0f}, {21, -3.0f}}},
+      {"the change's own end samples stick out", 10, 20, {{10, 4.0f}, {20, -4.0f}}},
+      {"one changed sample, a peak", 15, 15, {{15, 2.0f}}},
+      {"a peak beside a peak", 10, 20, {{9, 2.0f}, {10, 3.0f}}},
+      {"the change starts at the ground's first sample, a peak next to the last", 0, -3, {{1, 1.0f}, {-2, 2.0f}}},
+      {"nothing to level", 10, 20, {}},
+  };
+  const auto bits = [](Vector2 v) {
+    std::uint64_t out = 0;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainRefreshDataPool::Reset();
+    auto curve = FlatCurve(10.0f);
+    TerrainSpline separate(curve, 0.25f);
+    TerrainSpline inPlace(curve, 0.25f);
+    const int n = separate.SplinePointsCount();
+    const auto at = [n](int i) { return i < 0 ? n + i : i; };
+    auto expected = TerrainRefreshDataPool::Take(n, TerrainRefreshData::SourceType::TerrainSmoother);
+    auto actual = TerrainRefreshDataPool::Take(n, TerrainRefreshData::SourceType::TerrainSmoother);
+    for (TerrainSpline* spline : {&separate, &inPlace}) {
+      auto& points = spline->SplinePoints();
+      TerrainRefreshData& record = spline == &separate ? *expected : *actual;
+      for (int i = at(c.first); i <= at(c.last); ++i) {
+        const Vector2 old = points[static_cast<std::size_t>(i)].Position;
+        points[static_cast<std::size_t>(i)].Position.y -= 0.5f;
+        record.AddControlPoint(i, old, points[static_cast<std::size_t>(i)].Position);
+      }
+      for (const Height& h : c.heights) points[static_cast<std::size_t>(at(h.sample))].Position.y = h.y;
+    }
+    if (auto fixes = separate.FixSplinePeaks(*expected, TerrainRefreshData::SourceType::TerrainSmoother))
+      expected->Merge(*fixes);
+    inPlace.FixSplinePeaksInto(*actual);
+
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(bits(inPlace.SplinePoints()[static_cast<std::size_t>(i)].Position),
+                bits(separate.SplinePoints()[static_cast<std::size_t>(i)].Position))
+          << "sample " << i;
+    ASSERT_EQ(actual->AffectedPointsCount(), expected->AffectedPointsCount());
+    for (int k = 0; k < expected->AffectedPointsCount(); ++k) {
+      const ControlPointData& want = expected->ControlPoints()[static_cast<std::size_t>(k)];
+      const ControlPointData& got = actual->ControlPoints()[static_cast<std::size_t>(k)];
+      EXPECT_EQ(got.Index, want.Index) << "entry " << k;
+      EXPECT_EQ(bits(got.OldPosition), bits(want.OldPosition)) << "entry " << k;
+      EXPECT_EQ(bits(got.NewPosition), bits(want.NewPosition)) << "entry " << k;
+    }
+    EXPECT_EQ(actual->FirstAffectedPointIndex(), expected->FirstAffectedPointIndex());
+    EXPECT_EQ(actual->LastAffectedPointIndex(), expected->LastAffectedPointIndex());
+    EXPECT_EQ(actual->ExtendedFirstAffectedPointIndex(), expected->ExtendedFirstAffectedPointIndex());
+    EXPECT_EQ(actual->ExtendedLastAffectedPointIndex(), expected->ExtendedLastAffectedPointIndex());
+  }
+}
+
 // Moves the samples first … last up by `dy` (and right by `dx`) through a record, and refreshes.
 void MoveThroughRecord(TerrainSpline& spline, TerrainRefreshData& record, int first, int last, float dy, float dx = 0.0f) {
   auto& points = spline.SplinePoints();
