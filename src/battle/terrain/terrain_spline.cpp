@@ -488,7 +488,9 @@ int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position
   const int start = zones_[static_cast<std::size_t>(firstZone)].StartIndex;
   const int end = zones_[static_cast<std::size_t>(lastZone)].EndIndex;
   const auto distance = [&](int i) { return (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude(); };
-  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !ZonesRise(firstZone, lastZone)) {
+  // No fall anywhere at the last refresh and nothing moved since: every zone rises.
+  const bool roseEverywhere = falls_count_ == 0 && measured_revision_ == revision_;
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !(roseEverywhere || ZonesRise(firstZone, lastZone))) {
     // The first sample of the least distance.
     int best = start;
     float bestDistance = std::numeric_limits<float>::infinity();
@@ -508,7 +510,7 @@ int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position
   // whole ground it is found from the even grid, as by X look-ups.
   const auto X = [this](int i) { return points_[static_cast<std::size_t>(i)].Position.x; };
   int split = 0;
-  if (falls_count_ == 0 && measured_revision_ == revision_ && segment_lengths_.size() == points_.size()) {
+  if (roseEverywhere && segment_lengths_.size() == points_.size()) {
     if (!(X(start) < position.x))
       split = start;
     else if (X(end) < position.x)

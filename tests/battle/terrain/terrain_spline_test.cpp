@@ -235,8 +235,9 @@ std::pair<int, int> NearestPairByWalk(const TerrainSpline& spline, Vector2 posit
 }
 
 // The search finds the walk's pair, bit for bit, on grounds whose X rise and on grounds where they
-// do not (a crater's edge pushed past its neighbour before the refresh), with samples at equal
-// distance on both sides of a probe and probes far off the ground.
+// do not (a crater's edge pushed past its neighbour before the refresh), each shape before and after
+// a refresh, with samples and zone starts at equal distance on both sides of a probe and probes far
+// off the ground.
 TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
   struct Case {
     const char* name;
@@ -259,6 +260,9 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
       {"a sample far to the side", [](std::vector<SplinePoint>& points) { points[30].Position.x = 80.0f; }},
       {"a sample not a number",
        [](std::vector<SplinePoint>& points) { points[44].Position.x = std::numeric_limits<float>::quiet_NaN(); }},
+      // Below the ground halfway between two zone starts, the pit is nearer than both: only the
+      // lower of the two equally near zones holds it.
+      {"a pit before a zone start", [](std::vector<SplinePoint>& points) { points[11].Position.y = -3.0f; }},
       {"saw teeth", [](std::vector<SplinePoint>& points) {
          for (std::size_t i = 0; i < points.size(); ++i) points[i].Position.y = (i % 2 == 0) ? 0.0f : 0.5f;
        }},
@@ -269,23 +273,37 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
   // Exactly between two samples, level with them, and straight above a sample.
   for (float x : {10.125f, 10.0f, 12.375f, 0.0f, 24.75f}) probes.push_back({x, 0.0f});
   for (float x : {10.125f, 10.0f, 5.5f}) probes.push_back({x, 2.0f});
+  // Halfway between two zone starts (every 3 in X), on the ground, above and below it.
+  for (float x : {1.5f, 4.5f, 10.5f, 22.5f})
+    for (float y : {0.0f, 2.0f, -3.0f, -7.0f}) probes.push_back({x, y});
   probes.push_back({1.0e30f, 1.0e30f});
   probes.push_back({-1.0e30f, 0.0f});
+  probes.push_back({12.0f, std::numeric_limits<float>::infinity()});
+  probes.push_back({std::numeric_limits<float>::quiet_NaN(), 1.0f});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto curve = FlatCurve(25.0f);
-    TerrainSpline spline(curve, 0.25f);
-    c.shape(spline.SplinePoints());
-    for (const Vector2 probe : probes) {
-      SCOPED_TRACE(::testing::Message() << probe.x << ", " << probe.y);
-      float expectedLerp = -1.0f;
-      const auto expected = NearestPairByWalk(spline, probe, expectedLerp);
-      float lerp = -2.0f;
-      const auto [a, b] = spline.GetNearestPointsFromPosition(probe, lerp);
-      EXPECT_EQ(a - spline.SplinePoints().data(), expected.first);
-      EXPECT_EQ(b - spline.SplinePoints().data(), expected.second);
-      if (!std::isnan(expectedLerp)) {
-        EXPECT_EQ(lerp, expectedLerp);
+    for (const bool refreshed : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (refreshed ? ", refreshed" : ""));
+      auto curve = FlatCurve(25.0f);
+      TerrainSpline spline(curve, 0.25f);
+      const TerrainSpline& view = spline;
+      c.shape(spline.SplinePoints());
+      if (refreshed) {
+        std::vector<int> all(static_cast<std::size_t>(spline.SplinePointsCount()));
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+        spline.Refresh(all);
+      }
+      for (const Vector2 probe : probes) {
+        SCOPED_TRACE(::testing::Message() << probe.x << ", " << probe.y);
+        float expectedLerp = -1.0f;
+        const auto expected = NearestPairByWalk(view, probe, expectedLerp);
+        float lerp = -2.0f;
+        const auto [a, b] = spline.GetNearestPointsFromPosition(probe, lerp);
+        // Through the const view: taking the samples for writing would undo the refresh.
+        EXPECT_EQ(a - view.SplinePoints().data(), expected.first);
+        EXPECT_EQ(b - view.SplinePoints().data(), expected.second);
+        if (!std::isnan(expectedLerp)) {
+          EXPECT_EQ(lerp, expectedLerp);
+        }
       }
     }
   }
