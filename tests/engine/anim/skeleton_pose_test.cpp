@@ -113,6 +113,9 @@ TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
   struct Aim {
     const char* bone;
     Vector2 direction;
+    // Read right after this aim (null: nothing): a single bone's read poses its chain alone and
+    // leaves the rest of the pose to a later read.
+    const char* read = nullptr;
   };
   struct Case {
     const char* name;
@@ -127,6 +130,10 @@ TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
       {"keyed shot, the turret then the gun", "shoot", 0.2f, 1.0f, {{"turret", {1.0f, 0.3f}}, {"gun", {0.5f, 0.5f}}}},
       {"keyed drive still mixing in from the shot, the gun then the turret", "move", 0.05f, -1.0f,
        {{"gun", {0.1f, 1.0f}}, {"turret", {0.9f, -0.2f}}}},
+      {"keyed shot, the muzzle read between the turret and the gun", "shoot", 0.2f, 1.0f,
+       {{"turret", {1.0f, 0.3f}, "muzzle"}, {"gun", {0.5f, 0.5f}, "death_explosion"}}},
+      {"keyed drive, a side bone read between the gun and the turret", "move", 0.3f, -1.0f,
+       {{"gun", {0.1f, 1.0f}, "death_explosion"}, {"turret", {0.9f, -0.2f}, "gun"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +154,12 @@ TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
         const Vector2 turned = Vector2{aim.direction.x, aim.direction.y + 0.1f * static_cast<float>(round)};
         skeleton_->SetBoneWorldDirection(aim.bone, turned);
         reference->SetBoneWorldDirection(aim.bone, turned);
+        if (aim.read == nullptr) continue;
+        reference->SetSlotVisible(slot, true);
+        EXPECT_EQ(*skeleton_->GetBoneWorldPosition(aim.read), *reference->GetBoneWorldPosition(aim.read))
+            << aim.read << " after " << aim.bone << ", round " << round;
+        EXPECT_EQ(*skeleton_->GetBoneWorldDirection(aim.read), *reference->GetBoneWorldDirection(aim.read))
+            << aim.read << " after " << aim.bone << ", round " << round;
       }
       reference->SetSlotVisible(slot, true);
       EXPECT_EQ(bits(skeleton_->GetBoneWorlds()), bits(reference->GetBoneWorlds())) << "round " << round;
