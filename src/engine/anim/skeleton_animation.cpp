@@ -867,8 +867,14 @@ bool SkeletonAnimation::FireComplete() {
 void SkeletonAnimation::Advance(float seconds) {
   if (!track_) return;
   // Time moves the pose only through keyed timelines or a blend in progress: a tank idling on an
-  // unkeyed animation keeps its pose from frame to frame.
-  if (mixing_from_ || !track_->animation->bones.empty() || !track_->animation->slots.empty()) MarkPoseChanged();
+  // unkeyed animation keeps its pose from frame to frame, and so does one resting at the end of a
+  // single entry (its keys are read at the duration however far the time runs on) or stepped by
+  // no time at all.
+  const float duration = track_->animation->duration;
+  const bool keyed = !track_->animation->bones.empty() || !track_->animation->slots.empty();
+  const bool timeHeld = duration <= 0.0f || !(seconds * track_->timeScale > 0.0f) ||
+                        (!track_->loop && track_->trackTime >= duration);
+  if (mixing_from_ || (keyed && !timeHeld)) MarkPoseChanged();
   if (mixing_from_) {
     // The old entry runs on under the new one until the blend is done; it fires nothing.
     mixing_from_->trackTime += std::max(seconds * mixing_from_->timeScale, 0.0f);
@@ -877,7 +883,6 @@ void SkeletonAnimation::Advance(float seconds) {
   }
   seconds *= track_->timeScale;
   if (!(seconds >= 0.0f)) return;
-  const float duration = track_->animation->duration;
   if (!track_->loop && track_->IsComplete()) {
     track_->trackTime += seconds;
     return;

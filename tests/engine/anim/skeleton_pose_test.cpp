@@ -201,6 +201,73 @@ TEST_F(SkeletonPoseTest, ABoneReachedByIndexAnswersAsByName) {
   EXPECT_EQ(skeleton_->GetBoneIndex("tail"), -1);
 }
 
+// A pose kept from step to step is the pose made afresh: through the step that reaches a single
+// entry's end and the ones resting after it, loops wrapping round, a blend, and a held entry. While
+// time cannot move the keys, the pose stamp stands.
+TEST_F(SkeletonPoseTest, StepsLeaveThePoseAFreshPoseWouldMake) {
+  auto other = GameObject::Create("Reference");
+  auto reference = other->AddComponent<SkeletonAnimation>();
+  reference->SetSkeletonData(SkeletonData::Load("tank_vask"));
+  const std::string slot = skeleton_->GetSkeletonData()->GetSlots().front().name;
+  const auto bits = [](const std::vector<BoneWorld>& worlds) {
+    std::vector<std::uint32_t> out;
+    for (const BoneWorld& world : worlds)
+      for (float value : {world.a, world.b, world.c, world.d, world.x, world.y})
+        out.push_back(std::bit_cast<std::uint32_t>(value));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    const char* before;  // played first for 0.1 s (null: nothing), so the entry may blend in
+    const char* animation;
+    bool loop;
+    float timeScale;
+    float step;
+    int steps;
+    int restingFrom;  // the first step after which the stamp stands (steps: never)
+  };
+  const Case cases[] = {
+      {"single entry reaching its end and resting", nullptr, "stop", false, 1.0f, 0.15f, 6, 3},
+      {"shot blending in from the drive", "move", "shoot", false, 1.0f, 0.2f, 5, 3},
+      {"looping drive wrapping round", nullptr, "move", true, 1.0f, 0.3f, 5, 5},
+      {"held entry", nullptr, "move", true, 0.0f, 0.3f, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto* tank : {skeleton_.get(), reference.get()}) {
+      tank->ResetPose();
+      tank->ClearTrack(0);
+      if (c.before != nullptr) {
+        tank->SetAnimation(0, c.before, true);
+        tank->Advance(0.1f);
+      }
+      tank->SetAnimation(0, c.animation, c.loop).timeScale = c.timeScale;
+    }
+    skeleton_->SetBoneWorldDirection("gun", {0.6f, 0.8f});
+    reference->SetBoneWorldDirection("gun", {0.6f, 0.8f});
+    skeleton_->GetBoneWorlds();
+    for (int step = 0; step < c.steps; ++step) {
+      SCOPED_TRACE(step);
+      const std::uint64_t stamp = skeleton_->PoseStamp();
+      skeleton_->Advance(c.step);
+      reference->Advance(c.step);
+      // One bone read before the rest, as an aimed gun's anchors read it.
+      skeleton_->GetBoneWorldPosition("muzzle");
+      reference->SetSlotVisible(slot, true);
+      EXPECT_EQ(bits(skeleton_->GetBoneWorlds()), bits(reference->GetBoneWorlds()));
+      const auto& kept = skeleton_->GetSlotPoses();
+      const auto& fresh = reference->GetSlotPoses();
+      ASSERT_EQ(kept.size(), fresh.size());
+      for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].region, fresh[i].region) << i;
+        EXPECT_EQ(kept[i].visible, fresh[i].visible) << i;
+        EXPECT_EQ(kept[i].color, fresh[i].color) << i;
+      }
+      if (step >= c.restingFrom) EXPECT_EQ(skeleton_->PoseStamp(), stamp);
+    }
+  }
+}
+
 TEST_F(SkeletonPoseTest, EntryCompletionIsCalledOnceForThatEntryOnly) {
   std::vector<std::string> log;
   skeleton_->AddOnComplete([&](const TrackEntry& entry) {
