@@ -632,7 +632,7 @@ void SkeletonAnimation::PoseBone(std::size_t i) const {
     if (!std::isnan(aims_[i]))
       degrees = rotate_[i] + (bone.parentIndex < 0
                                   ? aims_[i]
-                                  : LocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
+                                  : AimedLocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
     const float rotation = degrees * kRadians;
     const float cs = std::cos(rotation), sn = std::sin(rotation);
     const float sx = bone.scale.x * scale_[i].x, sy = bone.scale.y * scale_[i].y;
@@ -647,6 +647,17 @@ void SkeletonAnimation::PoseBone(std::size_t i) const {
     worlds_[i] = {p.a * local.a + p.b * local.c, p.a * local.b + p.b * local.d, p.c * local.a + p.d * local.c,
                   p.c * local.b + p.d * local.d, origin.x, origin.y};
   }
+}
+
+float SkeletonAnimation::AimedLocalAngle(const BoneWorld& parent, float degrees) const {
+  LocalAngleAnswer& kept = local_angle_;
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  if (kept.valid && kept.a == bits(parent.a) && kept.b == bits(parent.b) && kept.c == bits(parent.c) &&
+      kept.d == bits(parent.d) && kept.degrees == bits(degrees))
+    return kept.local;
+  kept = {bits(parent.a), bits(parent.b), bits(parent.c), bits(parent.d), bits(degrees),
+          LocalAngle(parent, degrees), true};
+  return kept.local;
 }
 
 const std::vector<BoneWorld>& SkeletonAnimation::GetBoneWorlds() const {
@@ -693,7 +704,7 @@ void SkeletonAnimation::SetBoneRotation(std::string_view name, float degrees) {
 void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
   const int parent = data_->GetBones()[static_cast<std::size_t>(index)].parentIndex;
   const float local =
-      parent < 0 ? skeletonDegrees : LocalAngle(EnsureBone(static_cast<std::size_t>(parent)), skeletonDegrees);
+      parent < 0 ? skeletonDegrees : AimedLocalAngle(EnsureBone(static_cast<std::size_t>(parent)), skeletonDegrees);
   const float wrapped = WrapDegrees(local);
   float& rotation = bone_rotations_[static_cast<std::size_t>(index)];
   float& aim = aims_[static_cast<std::size_t>(index)];

@@ -379,6 +379,9 @@ class SkeletonAnimation : public Component {
   void MarkBoneChanged(int index) noexcept;
   // One bone's world from the kept keyed values, its base rotation and aim and its parent's world.
   void PoseBone(std::size_t index) const;
+  // The rotation under `parent` that points a child at `degrees`; the last answer is kept, as
+  // posing an aimed bone asks again what aiming it just asked of the same parent.
+  float AimedLocalAngle(const BoneWorld& parent, float degrees) const;
   static std::uint64_t NextPoseStamp() noexcept;
   // A copied skeleton takes a stamp of its own, so no two skeletons ever share one.
   struct Stamp {
@@ -446,6 +449,13 @@ class SkeletonAnimation : public Component {
     bool operator==(const WorldAim&) const = default;
   };
   WorldAim last_world_aim_;
+  // AimedLocalAngle's last question (the parent's axes and the angle, bits) and answer.
+  struct LocalAngleAnswer {
+    std::uint32_t a = 0, b = 0, c = 0, d = 0, degrees = 0;
+    float local = 0.0f;
+    bool valid = false;
+  };
+  mutable LocalAngleAnswer local_angle_;
   mutable std::vector<BoneWorld> worlds_;
   mutable std::vector<SlotPose> slot_poses_;
   mutable std::vector<float> rotate_, rotate_from_;
