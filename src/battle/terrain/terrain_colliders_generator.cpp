@@ -22,6 +22,8 @@ TerrainCollidersGenerator::TerrainCollidersGenerator(const std::shared_ptr<engin
   const int count = spline_.SplinePointsCount();
   const int chunks = (count + points_in_collider_ - 1) / points_in_collider_;
   colliders_.reserve(chunks);
+  data_.resize(static_cast<std::size_t>(chunks));
+  built_.assign(static_cast<std::size_t>(chunks), 0);
   for (int k = 0; k < chunks; ++k) {
     auto collider =
         foundation::ObjectCreator::CreateObject<engine::PolygonCollider2D>(colliderTemplate, collidersParent);
@@ -39,7 +41,8 @@ void TerrainCollidersGenerator::BuildChunk(int chunk) {
   const int count = spline_.SplinePointsCount();
   const int first = points_in_collider_ * chunk;
   const int last = std::min(points_in_collider_ * (chunk + 1), count - 1);
-  SplineColliderData& data = data_[colliders_[chunk].get()];
+  SplineColliderData& data = data_[static_cast<std::size_t>(chunk)];
+  built_[static_cast<std::size_t>(chunk)] = 1;
   data.firstSplinePointIndex = first;
   data.lastSplinePointIndex = last;
   data.colliderPoints.clear();
@@ -52,7 +55,7 @@ void TerrainCollidersGenerator::BuildChunk(int chunk) {
 
 bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
   const auto& points = spline_.SplinePoints();
-  SplineColliderData& data = data_.at(colliders_[chunk].get());
+  SplineColliderData& data = data_[static_cast<std::size_t>(chunk)];
   bool changed = false;
   const int from = std::max(first, data.firstSplinePointIndex);
   const int to = std::min(last, data.lastSplinePointIndex);
@@ -76,15 +79,23 @@ void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affecte
   const int count = spline_.SplinePointsCount();
   std::vector<Candidate>& candidates = candidates_;
   candidates.clear();
-  const auto note = [&candidates](int chunk, int index) {
-    const auto it = std::find_if(candidates.begin(), candidates.end(),
-                                 [chunk](const Candidate& candidate) { return candidate.chunk == chunk; });
-    if (it == candidates.end()) {
-      candidates.push_back({chunk, index, index});
-    } else {
-      it->first = std::min(it->first, index);
-      it->last = std::max(it->last, index);
+  // A listed run of samples mostly stays in the chunk of the sample before: that one is tried first.
+  std::size_t recent = 0;
+  const auto note = [&candidates, &recent](int chunk, int index) {
+    std::size_t at = recent;
+    if (at >= candidates.size() || candidates[at].chunk != chunk) {
+      at = 0;
+      while (at < candidates.size() && candidates[at].chunk != chunk) ++at;
+      if (at == candidates.size()) {
+        candidates.push_back({chunk, index, index});
+        recent = at;
+        return;
+      }
     }
+    Candidate& candidate = candidates[at];
+    candidate.first = std::min(candidate.first, index);
+    candidate.last = std::max(candidate.last, index);
+    recent = at;
   };
   for (int index : affectedPointsIndices) {
     if (index < 0 || index >= count) throw std::out_of_range("Terrain collider refresh index outside the ground");
@@ -95,7 +106,7 @@ void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affecte
   }
   affected_.clear();
   for (const Candidate& candidate : candidates) {
-    if (data_.find(colliders_[candidate.chunk].get()) == data_.end()) {
+    if (built_[static_cast<std::size_t>(candidate.chunk)] == 0) {
       BuildChunk(candidate.chunk);
       AddAffected(candidate.chunk);
     } else if (RewriteChunk(candidate.chunk, candidate.first, candidate.last)) {
@@ -105,9 +116,9 @@ void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affecte
 }
 
 const SplineColliderData& TerrainCollidersGenerator::GetColliderData(const engine::PolygonCollider2D& collider) const {
-  auto it = data_.find(&collider);
-  if (it == data_.end()) throw TerrainException("Collider is not a built terrain chunk");
-  return it->second;
+  for (std::size_t k = 0; k < colliders_.size(); ++k)
+    if (colliders_[k].get() == &collider && built_[k] != 0) return data_[k];
+  throw TerrainException("Collider is not a built terrain chunk");
 }
 
 }  // namespace quillmoor::terrain

@@ -4,7 +4,6 @@
 // chunks whose outline really moved, so a crater touches one or two colliders, not the whole ground.
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "battle/terrain/terrain_spline.h"
@@ -66,7 +65,10 @@ class TerrainCollidersGenerator {
     int last = 0;
   };
   std::vector<Candidate> candidates_;  // kept for its capacity: a refresh runs every smoothing pass
-  std::unordered_map<const engine::PolygonCollider2D*, SplineColliderData> data_;
+  // Per chunk, by its index: a refresh runs every smoothing pass, and a hash look-up per chunk
+  // cost more than comparing its few listed samples.
+  std::vector<SplineColliderData> data_;
+  std::vector<char> built_;
   float min_height_ = 0.0f;
   int points_in_collider_ = 1;
 };

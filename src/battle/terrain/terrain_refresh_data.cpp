@@ -29,6 +29,7 @@ void TerrainRefreshData::Clear() {
     if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size())
       slots_[static_cast<std::size_t>(entry.Index)] = 0;
   entries_.clear();
+  x_moved_ = 0;
   has_pending_box_ = false;
   extended_indices_.clear();
   built_ = false;
@@ -50,12 +51,14 @@ const ControlPointData* TerrainRefreshData::Find(int index) const {
 
 void TerrainRefreshData::Append(const ControlPointData& entry) {
   entries_.push_back(entry);
+  x_moved_ += XMoved(entry.OldPosition, entry.NewPosition);
   if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size())
     slots_[static_cast<std::size_t>(entry.Index)] = static_cast<std::uint32_t>(entries_.size());
 }
 
 void TerrainRefreshData::AddControlPointSlow(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) {
   if (ControlPointData* entry = Find(index)) {
+    x_moved_ += XMoved(entry->OldPosition, newPosition) - XMoved(entry->OldPosition, entry->NewPosition);
     entry->NewPosition = newPosition;
   } else {
     Append({index, oldPosition, newPosition});
@@ -68,19 +71,23 @@ void TerrainRefreshData::AddControlPointSlow(int index, engine::Vector2 oldPosit
 void TerrainRefreshData::UpdateControlPoint(int index, engine::Vector2 newPosition) {
   ControlPointData* entry = Find(index);
   if (entry == nullptr) throw TerrainException(engine::Format("Index {0} out of range!", index));
+  x_moved_ += XMoved(entry->OldPosition, newPosition) - XMoved(entry->OldPosition, entry->NewPosition);
   entry->NewPosition = newPosition;
   AddBoxPoint(newPosition);
 }
 
 void TerrainRefreshData::Merge(const TerrainRefreshData& other) {
-  for (const auto& entry : other.entries_) {
-    if (ControlPointData* own = Find(entry.Index)) {
-      *own = entry;
-    } else {
-      Append(entry);
-    }
-    UpdateRange(entry.Index);
+  for (const auto& entry : other.entries_) MergeControlPoint(entry);
+}
+
+void TerrainRefreshData::MergeControlPoint(const ControlPointData& entry) {
+  if (ControlPointData* own = Find(entry.Index)) {
+    x_moved_ += XMoved(entry.OldPosition, entry.NewPosition) - XMoved(own->OldPosition, own->NewPosition);
+    *own = entry;
+  } else {
+    Append(entry);
   }
+  UpdateRange(entry.Index);
 }
 
 void TerrainRefreshData::Build() {

@@ -8,6 +8,7 @@
 // start: records still held from an earlier battle go back and their old handles become inert.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ class TerrainRefreshData {
   void UpdateControlPoint(int index, engine::Vector2 newPosition);
   // Every entry of `other` replaces this record's entry of the same index whole, or is appended.
   void Merge(const TerrainRefreshData& other);
+  // One entry as Merge takes it.
+  void MergeControlPoint(const ControlPointData& entry);
   // Builds the extended index list; a second call throws TerrainException.
   void Build();
   // The box around every position added so far.
@@ -53,6 +56,8 @@ class TerrainRefreshData {
   // Entries in first-insertion order.
   const std::vector<ControlPointData>& ControlPoints() const noexcept { return entries_; }
   bool Contains(int index) const { return Find(index) != nullptr; }
+  // Whether every entry's new X is bit for bit its old one.
+  bool KeptEveryX() const noexcept { return x_moved_ == 0; }
   // Empty until built; not sorted in general.
   const std::vector<int>& ExtendedAffectedPointIndices() const noexcept { return extended_indices_; }
   bool IsBuilt() const noexcept { return built_; }
@@ -84,6 +89,10 @@ class TerrainRefreshData {
   ControlPointData* Find(int index);
   const ControlPointData* Find(int index) const;
   void Append(const ControlPointData& entry);
+  // 1 when the entry's X moved (bit for bit), else 0.
+  static int XMoved(engine::Vector2 oldPosition, engine::Vector2 newPosition) noexcept {
+    return std::bit_cast<std::uint32_t>(oldPosition.x) != std::bit_cast<std::uint32_t>(newPosition.x) ? 1 : 0;
+  }
 
   std::vector<ControlPointData> entries_;
   // Per sample of the ground: its entry's place + 1, 0 for none. A smoothing pass adds a score of
@@ -91,6 +100,9 @@ class TerrainRefreshData {
   // index outside the ground (no slot) is looked for among the entries.
   std::vector<std::uint32_t> slots_;
   std::vector<int> extended_indices_;
+  // The entries whose X moved, kept as entries come and change: asked of every refresh, and a walk
+  // over the entries cost more than the count.
+  int x_moved_ = 0;
   // The box grows as points come, the same minima and maxima a walk over every added point would
   // find: until the box is first read, the points so far make up `pending_box_`.
   foundation::Bounds delta_box_;
@@ -170,6 +182,7 @@ inline void TerrainRefreshData::AddControlPoint(int index, engine::Vector2 oldPo
   }
   entries_.push_back({index, oldPosition, newPosition});
   slots_[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(entries_.size());
+  x_moved_ += XMoved(oldPosition, newPosition);
   UpdateRange(index);
   AddBoxPoint(oldPosition);
   AddBoxPoint(newPosition);

@@ -29,6 +29,8 @@ float WindowAverage(const std::vector<SplinePoint>& points, int index, int halfW
   const int to = std::min(count, index + halfWindow + 1) - 1;
   if (to < from) return points[static_cast<std::size_t>(index)].Position.y;
   float sum = 0.0f;
+  // Unrolled for the loop's own count and jump: the sums are the same additions in the same order.
+#pragma GCC unroll 4
   for (int i = from; i <= to; ++i) sum += points[static_cast<std::size_t>(i)].Position.y;
   return sum / static_cast<float>(to - from + 1);
 }
@@ -122,13 +124,15 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
     bool inSpike = false;
     bool cut = false;
     int spikeStart = 0;
-    // Each segment is the second one at a sample and the first at the next: it is worked out once,
-    // unless a cut just moved its samples.
+    // Each segment is the second one at a sample and the first at the next: it and its rise are
+    // worked out once, unless a cut just moved its samples. The fall is asked only inside a spike.
     engine::Vector2 d1 = segment(first - 1);
+    bool up1 = steeperThanUp(d1);
     for (int c = first; c <= last; ++c) {
       const engine::Vector2 d2 = segment(c);
+      const bool up2 = steeperThanUp(d2);
       bool cutHere = false;
-      if (!steeperThanUp(d1) && steeperThanUp(d2)) {
+      if (!up1 && up2) {
         inSpike = true;
         spikeStart = c + 1;
       } else if (inSpike && steeperThanDown(d1) && !steeperThanDown(d2)) {
@@ -138,7 +142,13 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
         }
         inSpike = false;
       }
-      d1 = cutHere ? segment(c) : d2;
+      if (cutHere) {
+        d1 = segment(c);
+        up1 = steeperThanUp(d1);
+      } else {
+        d1 = d2;
+        up1 = up2;
+      }
     }
     // A pass that cut nothing left the samples as they were, so every later pass would repeat it.
     if (!cut) break;
@@ -180,10 +190,7 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
     point.Position = old + (target - old) * k;
     record->AddControlPoint(i, old, point.Position);
   }
-  if (TerrainRefreshDataHandle fixes =
-          spline_->FixSplinePeaks(*record, TerrainRefreshData::SourceType::TerrainSmoother)) {
-    record->Merge(*fixes);
-  }
+  spline_->FixSplinePeaksInto(*record);
   if (refresh_) refresh_(std::move(record));
 }
 

@@ -488,7 +488,9 @@ int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position
   const int start = zones_[static_cast<std::size_t>(firstZone)].StartIndex;
   const int end = zones_[static_cast<std::size_t>(lastZone)].EndIndex;
   const auto distance = [&](int i) { return (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude(); };
-  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !ZonesRise(firstZone, lastZone)) {
+  // No fall anywhere at the last refresh and nothing moved since: every zone rises.
+  const bool roseEverywhere = falls_count_ == 0 && measured_revision_ == revision_;
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !(roseEverywhere || ZonesRise(firstZone, lastZone))) {
     // The first sample of the least distance.
     int best = start;
     float bestDistance = std::numeric_limits<float>::infinity();
@@ -508,7 +510,7 @@ int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position
   // whole ground it is found from the even grid, as by X look-ups.
   const auto X = [this](int i) { return points_[static_cast<std::size_t>(i)].Position.x; };
   int split = 0;
-  if (falls_count_ == 0 && measured_revision_ == revision_ && segment_lengths_.size() == points_.size()) {
+  if (roseEverywhere && segment_lengths_.size() == points_.size()) {
     if (!(X(start) < position.x))
       split = start;
     else if (X(end) < position.x)
@@ -611,8 +613,7 @@ UntouchedX TerrainSpline::UntouchedByChange(const TerrainRefreshData& change) co
   if (change.AffectedPointsCount() == 0 || measured_revision_ != revision_ || falls_count_ != 0 ||
       segment_lengths_.size() != points_.size())
     return untouched;
-  for (const ControlPointData& entry : change.ControlPoints())
-    if (Bits(entry.OldPosition.x) != Bits(entry.NewPosition.x)) return untouched;
+  if (!change.KeptEveryX()) return untouched;
   // Rising X: the pair around x is (b − 1, b) for the first b ≥ 1 with x ≤ X(b), or the last pair.
   const int first = change.FirstAffectedPointIndex();
   const int last = change.LastAffectedPointIndex();
@@ -636,9 +637,43 @@ TerrainRefreshDataHandle TerrainSpline::FixSplinePeaks(const TerrainRefreshData&
   return fixes;
 }
 
-void TerrainSpline::FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record) {
+void TerrainSpline::FixSplinePeaksInto(TerrainRefreshData& record) {
+  if (record.AffectedPointsCount() == 0) return;
+  Touch();
   const int n = SplinePointsCount();
-  if (left < 0 || right >= n || centre < 0 || centre >= n || left >= n || right < 0) return;
+  const int first = record.FirstAffectedPointIndex();
+  const int last = record.LastAffectedPointIndex();
+  // Held as a record of their own would hold them: a sample fixed twice keeps its first old position.
+  std::array<ControlPointData, 4> fixes;
+  std::size_t count = 0;
+  const auto fix = [&](int left, int centre, int right) {
+    Vector2 old;
+    Vector2 moved;
+    if (!LevelPoint(left, centre, right, old, moved)) return;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (fixes[i].Index == centre) {
+        fixes[i].NewPosition = moved;
+        return;
+      }
+    }
+    fixes[count++] = {centre, old, moved};
+  };
+  if (first > 1) fix(first - 2, first - 1, first);
+  if (last < n - 2) fix(last, last + 1, last + 2);
+  if (first > 0) fix(first - 1, first, first + 1);
+  if (last < n - 1) fix(last - 1, last, last + 1);
+  for (std::size_t i = 0; i < count; ++i) record.MergeControlPoint(fixes[i]);
+}
+
+void TerrainSpline::FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record) {
+  Vector2 old;
+  Vector2 moved;
+  if (LevelPoint(left, centre, right, old, moved)) record.AddControlPoint(centre, old, moved);
+}
+
+bool TerrainSpline::LevelPoint(int left, int centre, int right, Vector2& old, Vector2& moved) {
+  const int n = SplinePointsCount();
+  if (left < 0 || right >= n || centre < 0 || centre >= n || left >= n || right < 0) return false;
   const float yl = points_[static_cast<std::size_t>(left)].Position.y;
   const float yr = points_[static_cast<std::size_t>(right)].Position.y;
   auto& point = points_[static_cast<std::size_t>(centre)];
@@ -649,11 +684,12 @@ void TerrainSpline::FixPointsHeight(int left, int centre, int right, TerrainRefr
   } else if (yc < yl && yc < yr) {
     fixed = std::min(yl, yr);
   } else {
-    return;
+    return false;
   }
-  const Vector2 old = point.Position;
+  old = point.Position;
   point.Position.y = fixed;
-  record.AddControlPoint(centre, old, point.Position);
+  moved = point.Position;
+  return true;
 }
 
 Vector2 TerrainSpline::GetNormal(Vector2 point, Vector2 nextPoint) {

@@ -103,6 +103,9 @@ class TerrainSpline {
   // record of the changed samples (to be merged and released by the caller), or an empty handle
   // when the given record changed nothing.
   TerrainRefreshDataHandle FixSplinePeaks(const TerrainRefreshData& refreshData, TerrainRefreshData::SourceType source);
+  // The same fixes, merged into `record` as merging FixSplinePeaks' record would, without taking a
+  // pool record: the smoothing runs every frame a body moves.
+  void FixSplinePeaksInto(TerrainRefreshData& record);
 
   static engine::Vector2 GetNormal(engine::Vector2 point, engine::Vector2 nextPoint);
   static engine::Vector2 NearestPointOnLine(engine::Vector2 pointOnLine, engine::Vector2 lineDirection,
@@ -126,6 +129,8 @@ class TerrainSpline {
   }
   std::pair<int, int> LastPairOf(const SplineZone& zone) const;
   void FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record);
+  // Levels the centre sample when it is a one-sample peak or pit; false (nothing moved) otherwise.
+  bool LevelPoint(int left, int centre, int right, engine::Vector2& old, engine::Vector2& moved);
   void Touch() noexcept;
 
   std::vector<SplinePoint> points_;

@@ -205,7 +205,11 @@ void ParticleSystem::OnDisable() {
   finish_pending_ = false;
 }
 
-void ParticleSystem::FixedUpdate() { Simulate(Time::GetFixedDeltaTime()); }
+void ParticleSystem::FixedUpdate() {
+  // Idle with no finish owed: Simulate would do nothing at all (most of a pool, most steps).
+  if (live_ == 0 && !emitting_ && !finish_pending_) return;
+  Simulate(Time::GetFixedDeltaTime());
+}
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
   if (!withChildren) return {this};
@@ -452,9 +456,20 @@ void ParticleSystem::DropDead() const {
 void ParticleSystem::MoveParticles(float dt) {
   // Existing particles first; the ones emitted after start at age 0.
   Vector3 gravity(0, -kGravity * main_.gravityModifier, 0);
-  if (main_.simulationSpace == ParticleSimulationSpace::Local && TryGetGameObject() != nullptr)
-    gravity = GetTransform().InverseTransformDirection(gravity);
-  else if (main_.simulationSpace == ParticleSimulationSpace::Custom && custom_space_)
+  if (main_.simulationSpace == ParticleSimulationSpace::Local && TryGetGameObject() != nullptr) {
+    // InverseTransformDirection reads nothing but the world rotation: the same bits in give the
+    // same bits out.
+    const Transform& transform = GetTransform();
+    const float rotation = transform.GetRotation();
+    if (!fall_kept_ || std::memcmp(&rotation, &fall_rotation_, sizeof rotation) != 0 ||
+        std::memcmp(&main_.gravityModifier, &fall_modifier_, sizeof fall_modifier_) != 0) {
+      fall_gravity_ = transform.InverseTransformDirection(gravity);
+      fall_rotation_ = rotation;
+      fall_modifier_ = main_.gravityModifier;
+      fall_kept_ = true;
+    }
+    gravity = fall_gravity_;
+  } else if (main_.simulationSpace == ParticleSimulationSpace::Custom && custom_space_)
     gravity = custom_space_->InverseTransformDirection(gravity);
   struct Pull {
     Vector3 centre;
@@ -641,7 +656,7 @@ void ParticleSystem::Simulate(double seconds) {
       }
     }
   }
-  FinishIfDone();
+  if (finish_pending_ && !emitting_ && live_ == 0) FinishIfDone();  // its own test, without the call
 }
 
 void ParticleSystem::FinishIfDone() {

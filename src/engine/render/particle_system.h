@@ -307,6 +307,12 @@ class ParticleSystem : public Component {
   std::vector<float> ages_;     // ages_[n]: the age after n steps of ages_dt_
   std::vector<int> deaths_due_;  // deaths by step, a ring of a power of two slots
   float last_dt_ = -1.0f;        // the length of the last step simulated (-1: none yet)
+  // The local-space fall of the last step, kept with the two things it was made of (the world
+  // rotation and the gravity modifier): most emitters keep both for their whole life.
+  bool fall_kept_ = false;
+  float fall_rotation_ = 0.0f;
+  float fall_modifier_ = 0.0f;
+  Vector3 fall_gravity_;
   std::vector<std::pair<int, std::function<void(ParticleSystem&)>>> stopped_listeners_;
   int next_listener_id_ = 1;
   ParticleRandom rng_{0u};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -165,6 +167,58 @@ TEST_F(TerrainRefreshDataTest, ARecordGrownPastItsFirstRoomFindsEverySample) {
   EXPECT_EQ(box.max.x, float(*high));
   EXPECT_EQ(box.min.y, -40.0f);
   EXPECT_EQ(box.max.y, 40.0f);
+}
+
+// Whether every X was kept follows the entries through every way they change: an X moved and moved
+// back counts as kept, -0 and 0 differ, an index off the ground counts as well.
+TEST_F(TerrainRefreshDataTest, KeptEveryXFollowsTheEntriesThroughEveryChange) {
+  using engine::Vector2;
+  enum class Op { Add, Update, Merge };
+  struct Step {
+    Op op;
+    int index;
+    Vector2 oldPosition, newPosition;  // the old one is unused by Update
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"heights only", {{Op::Add, 3, {1, 0}, {1, 2}}, {Op::Add, 4, {2, 0}, {2, -1}}}},
+      {"one X moved", {{Op::Add, 3, {1, 0}, {1, 2}}, {Op::Add, 4, {2, 0}, {2.5f, 0}}}},
+      {"moved and added back", {{Op::Add, 4, {2, 0}, {2.5f, 0}}, {Op::Add, 4, {9, 9}, {2, 1}}}},
+      {"moved and updated back", {{Op::Add, 4, {2, 0}, {2.5f, 0}}, {Op::Update, 4, {}, {2, 3}}}},
+      {"kept, then updated away", {{Op::Add, 4, {2, 0}, {2, 1}}, {Op::Update, 4, {}, {3, 1}}}},
+      {"zero to minus zero", {{Op::Add, 0, {0.0f, 0}, {-0.0f, 0}}}},
+      {"a merge replaces a moved entry whole", {{Op::Add, 5, {1, 0}, {4, 0}}, {Op::Merge, 5, {7, 0}, {7, 1}}}},
+      {"a merge brings a moved entry", {{Op::Add, 5, {1, 0}, {1, 1}}, {Op::Merge, 6, {7, 0}, {8, 1}}}},
+      {"off the ground", {{Op::Add, -2, {1, 0}, {2, 0}}, {Op::Add, 40, {1, 0}, {1, 3}}}},
+      {"off the ground and back", {{Op::Add, 40, {1, 0}, {2, 0}}, {Op::Add, 40, {5, 0}, {1, 3}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = TerrainRefreshDataPool::Take(20, Source::Indent);
+    for (const Step& step : c.steps) {
+      if (step.op == Op::Add) {
+        record->AddControlPoint(step.index, step.oldPosition, step.newPosition);
+      } else if (step.op == Op::Update) {
+        record->UpdateControlPoint(step.index, step.newPosition);
+      } else {
+        auto other = TerrainRefreshDataPool::Take(20, Source::Indent);
+        other->AddControlPoint(step.index, step.oldPosition, step.newPosition);
+        record->Merge(*other);
+      }
+      const bool walked =
+          std::all_of(record->ControlPoints().begin(), record->ControlPoints().end(), [](const ControlPointData& e) {
+            return std::bit_cast<std::uint32_t>(e.OldPosition.x) == std::bit_cast<std::uint32_t>(e.NewPosition.x);
+          });
+      EXPECT_EQ(record->KeptEveryX(), walked);
+    }
+    record.Release();
+    // A record given back and taken again starts with nothing moved.
+    auto again = TerrainRefreshDataPool::Take(20, Source::Indent);
+    EXPECT_TRUE(again->KeptEveryX());
+  }
 }
 
 TEST_F(TerrainRefreshDataTest, DeltaBoundsGrowOverEveryAddedPosition) {

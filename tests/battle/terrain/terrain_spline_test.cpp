@@ -235,8 +235,9 @@ std::pair<int, int> NearestPairByWalk(const TerrainSpline& spline, Vector2 posit
 }
 
 // The search finds the walk's pair, bit for bit, on grounds whose X rise and on grounds where they
-// do not (a crater's edge pushed past its neighbour before the refresh), with samples at equal
-// distance on both sides of a probe and probes far off the ground.
+// do not (a crater's edge pushed past its neighbour before the refresh), each shape before and after
+// a refresh, with samples and zone starts at equal distance on both sides of a probe and probes far
+// off the ground.
 TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
   struct Case {
     const char* name;
@@ -259,6 +260,9 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
       {"a sample far to the side", [](std::vector<SplinePoint>& points) { points[30].Position.x = 80.0f; }},
       {"a sample not a number",
        [](std::vector<SplinePoint>& points) { points[44].Position.x = std::numeric_limits<float>::quiet_NaN(); }},
+      // Below the ground halfway between two zone starts, the pit is nearer than both: only the
+      // lower of the two equally near zones holds it.
+      {"a pit before a zone start", [](std::vector<SplinePoint>& points) { points[11].Position.y = -3.0f; }},
       {"saw teeth", [](std::vector<SplinePoint>& points) {
          for (std::size_t i = 0; i < points.size(); ++i) points[i].Position.y = (i % 2 == 0) ? 0.0f : 0.5f;
        }},
@@ -269,23 +273,37 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
   // Exactly between two samples, level with them, and straight above a sample.
   for (float x : {10.125f, 10.0f, 12.375f, 0.0f, 24.75f}) probes.push_back({x, 0.0f});
   for (float x : {10.125f, 10.0f, 5.5f}) probes.push_back({x, 2.0f});
+  // Halfway between two zone starts (every 3 in X), on the ground, above and below it.
+  for (float x : {1.5f, 4.5f, 10.5f, 22.5f})
+    for (float y : {0.0f, 2.0f, -3.0f, -7.0f}) probes.push_back({x, y});
   probes.push_back({1.0e30f, 1.0e30f});
   probes.push_back({-1.0e30f, 0.0f});
+  probes.push_back({12.0f, std::numeric_limits<float>::infinity()});
+  probes.push_back({std::numeric_limits<float>::quiet_NaN(), 1.0f});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto curve = FlatCurve(25.0f);
-    TerrainSpline spline(curve, 0.25f);
-    c.shape(spline.SplinePoints());
-    for (const Vector2 probe : probes) {
-      SCOPED_TRACE(::testing::Message() << probe.x << ", " << probe.y);
-      float expectedLerp = -1.0f;
-      const auto expected = NearestPairByWalk(spline, probe, expectedLerp);
-      float lerp = -2.0f;
-      const auto [a, b] = spline.GetNearestPointsFromPosition(probe, lerp);
-      EXPECT_EQ(a - spline.SplinePoints().data(), expected.first);
-      EXPECT_EQ(b - spline.SplinePoints().data(), expected.second);
-      if (!std::isnan(expectedLerp)) {
-        EXPECT_EQ(lerp, expectedLerp);
+    for (const bool refreshed : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (refreshed ? ", refreshed" : ""));
+      auto curve = FlatCurve(25.0f);
+      TerrainSpline spline(curve, 0.25f);
+      const TerrainSpline& view = spline;
+      c.shape(spline.SplinePoints());
+      if (refreshed) {
+        std::vector<int> all(static_cast<std::size_t>(spline.SplinePointsCount()));
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+        spline.Refresh(all);
+      }
+      for (const Vector2 probe : probes) {
+        SCOPED_TRACE(::testing::Message() << probe.x << ", " << probe.y);
+        float expectedLerp = -1.0f;
+        const auto expected = NearestPairByWalk(view, probe, expectedLerp);
+        float lerp = -2.0f;
+        const auto [a, b] = spline.GetNearestPointsFromPosition(probe, lerp);
+        // Through the const view: taking the samples for writing would undo the refresh.
+        EXPECT_EQ(a - view.SplinePoints().data(), expected.first);
+        EXPECT_EQ(b - view.SplinePoints().data(), expected.second);
+        if (!std::isnan(expectedLerp)) {
+          EXPECT_EQ(lerp, expectedLerp);
+        }
       }
     }
   }
@@ -692,6 +710,75 @@ TEST_F(TerrainSplineTest, PeakFixAtTheGroundEdgesSkipsMissingNeighbours) {
   auto fixes = spline.FixSplinePeaks(*record, TerrainRefreshData::SourceType::Indent);
   ASSERT_TRUE(fixes);
   EXPECT_EQ(fixes->AffectedPointsCount(), 0);
+}
+
+// The fixes merged straight into the changed record are the ones a separate record, merged after,
+// brings: the same samples levelled, the same entries in the same order with the same old and new
+// positions, the same changed range.
+TEST_F(TerrainSplineTest, PeakFixesMergedInPlaceAreTheSeparateRecordsMerged) {
+  struct Height {
+    int sample;
+    float y;
+  };
+  struct Case {
+    const char* name;
+    int first, last;  // the changed samples; negative: counted back from one past the last sample
+    std::vector<Height> heights;
+  };
+  const std::vector<Case> cases = {
+      {"a peak left and a pit right of the change", 10, 20, {{9, 3.0f}, {21, -3.0f}}},
+      {"the change's own end samples stick out", 10, 20, {{10, 4.0f}, {20, -4.0f}}},
+      {"one changed sample, a peak", 15, 15, {{15, 2.0f}}},
+      {"a peak beside a peak", 10, 20, {{9, 2.0f}, {10, 3.0f}}},
+      {"the change starts at the ground's first sample, a peak next to the last", 0, -3, {{1, 1.0f}, {-2, 2.0f}}},
+      {"nothing to level", 10, 20, {}},
+  };
+  const auto bits = [](Vector2 v) {
+    std::uint64_t out = 0;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainRefreshDataPool::Reset();
+    auto curve = FlatCurve(10.0f);
+    TerrainSpline separate(curve, 0.25f);
+    TerrainSpline inPlace(curve, 0.25f);
+    const int n = separate.SplinePointsCount();
+    const auto at = [n](int i) { return i < 0 ? n + i : i; };
+    auto expected = TerrainRefreshDataPool::Take(n, TerrainRefreshData::SourceType::TerrainSmoother);
+    auto actual = TerrainRefreshDataPool::Take(n, TerrainRefreshData::SourceType::TerrainSmoother);
+    for (TerrainSpline* spline : {&separate, &inPlace}) {
+      auto& points = spline->SplinePoints();
+      TerrainRefreshData& record = spline == &separate ? *expected : *actual;
+      for (int i = at(c.first); i <= at(c.last); ++i) {
+        const Vector2 old = points[static_cast<std::size_t>(i)].Position;
+        points[static_cast<std::size_t>(i)].Position.y -= 0.5f;
+        record.AddControlPoint(i, old, points[static_cast<std::size_t>(i)].Position);
+      }
+      for (const Height& h : c.heights) points[static_cast<std::size_t>(at(h.sample))].Position.y = h.y;
+    }
+    if (auto fixes = separate.FixSplinePeaks(*expected, TerrainRefreshData::SourceType::TerrainSmoother))
+      expected->Merge(*fixes);
+    inPlace.FixSplinePeaksInto(*actual);
+
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(bits(inPlace.SplinePoints()[static_cast<std::size_t>(i)].Position),
+                bits(separate.SplinePoints()[static_cast<std::size_t>(i)].Position))
+          << "sample " << i;
+    ASSERT_EQ(actual->AffectedPointsCount(), expected->AffectedPointsCount());
+    for (int k = 0; k < expected->AffectedPointsCount(); ++k) {
+      const ControlPointData& want = expected->ControlPoints()[static_cast<std::size_t>(k)];
+      const ControlPointData& got = actual->ControlPoints()[static_cast<std::size_t>(k)];
+      EXPECT_EQ(got.Index, want.Index) << "entry " << k;
+      EXPECT_EQ(bits(got.OldPosition), bits(want.OldPosition)) << "entry " << k;
+      EXPECT_EQ(bits(got.NewPosition), bits(want.NewPosition)) << "entry " << k;
+    }
+    EXPECT_EQ(actual->FirstAffectedPointIndex(), expected->FirstAffectedPointIndex());
+    EXPECT_EQ(actual->LastAffectedPointIndex(), expected->LastAffectedPointIndex());
+    EXPECT_EQ(actual->ExtendedFirstAffectedPointIndex(), expected->ExtendedFirstAffectedPointIndex());
+    EXPECT_EQ(actual->ExtendedLastAffectedPointIndex(), expected->ExtendedLastAffectedPointIndex());
+  }
 }
 
 // Moves the samples first … last up by `dy` (and right by `dx`) through a record, and refreshes.

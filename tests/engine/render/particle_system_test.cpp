@@ -612,6 +612,37 @@ TEST_F(ParticleTest, GravityModifierPullsDownInWorldSpace) {
   EXPECT_LT(particle.position.y, 4.0f - 9.0f);
 }
 
+// In local space the fall is world-down seen from the emitter: it turns when the emitter turns
+// and scales when the modifier changes, step by step with the plain arithmetic.
+TEST_F(ParticleTest, TheLocalFallFollowsTheEmittersTurnsAndTheModifier) {
+  auto system = MakeSystem("LocalFall");
+  system->Stop();
+  system->GetMain().simulationSpace = ParticleSimulationSpace::Local;
+  system->GetMain().startLifetime = 100.0f;
+  EmitParams params;
+  params.position = Vector3(0, 0, 0);
+  params.velocity = Vector3(0, 0, 0);
+  system->Emit(params, 1);
+  const float dt = static_cast<float>(kStep);
+  Vector3 velocity(0, 0, 0);
+  struct Phase {
+    float rotation;
+    float modifier;
+  };
+  for (const Phase& phase : {Phase{0, 1}, Phase{90, 1}, Phase{90, 2.5f}, Phase{-30, 2.5f}, Phase{0, 1}}) {
+    SCOPED_TRACE(::testing::Message() << phase.rotation << " degrees, modifier " << phase.modifier);
+    system->GetTransform().SetRotation(phase.rotation);
+    system->GetMain().gravityModifier = phase.modifier;
+    const Vector3 fall = system->GetTransform().InverseTransformDirection(Vector3(0, -9.81f * phase.modifier, 0)) * dt;
+    for (int step = 0; step < 3; ++step) velocity += fall;
+    Frames(3);
+    ASSERT_EQ(system->GetParticleCount(), 1);
+    const Particle& got = system->GetParticles()[0];
+    EXPECT_EQ(std::memcmp(&got.velocity, &velocity, sizeof(Vector3)), 0)
+        << got.velocity.x << " " << got.velocity.y << " want " << velocity.x << " " << velocity.y;
+  }
+}
+
 TEST_F(ParticleTest, SimulationFollowsTheFixedStepsNotTheFrames) {
   auto system = MakeSystem("Fixed");
   system->GetEmission().rateOverTime = 50.0f;

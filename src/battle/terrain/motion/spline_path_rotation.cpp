@@ -19,6 +19,25 @@ bool BitwiseEqual(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// BitwiseEqual of two kept-aim inputs, a field at a time (they hold no padding), the ground first:
+// it is what most often differs, and no library call is made.
+template <class Inputs>
+bool SameInputs(const Inputs& a, const Inputs& b) {
+  static_assert(sizeof(Inputs) == 3 * sizeof(void*) + 2 * sizeof(std::uint64_t) + sizeof(a.values));
+  if (!(a.ground == b.ground && a.chainStamp == b.chainStamp && a.target == b.target && a.motion == b.motion &&
+        a.resolver == b.resolver))
+    return false;
+  // The values by their bits, as words.
+  constexpr std::size_t kWords = sizeof(a.values) / sizeof(std::uint64_t);
+  static_assert(kWords * sizeof(std::uint64_t) == sizeof(a.values));
+  std::uint64_t wa[kWords], wb[kWords];
+  std::memcpy(wa, a.values, sizeof wa);
+  std::memcpy(wb, b.values, sizeof wb);
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < kWords; ++i) differ |= wa[i] ^ wb[i];
+  return differ == 0;
+}
+
 // Field by field: the settings hold a flag, and their padding is not part of them.
 bool SameSettings(const foundation::SmoothTranslationConfig& a, const foundation::SmoothTranslationConfig& b) {
   return BitwiseEqual(a.maxSpeed, b.maxSpeed) && a.useAcceleration == b.useAcceleration &&
@@ -124,7 +143,8 @@ SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(float surfaceAng
   return aim;
 }
 
-SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(const engine::Transform& target) const {
+// Inline: the still-step check runs it for every resting body every frame.
+inline SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(const engine::Transform& target) const {
   AimInputs inputs;
   inputs.target = &target;
   inputs.motion = splineMotion.Get();
@@ -144,7 +164,7 @@ SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(const eng
   return inputs;
 }
 
-bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
+inline bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
   if (!still_step_) return false;
   const StillStep& still = *still_step_;
   return BitwiseEqual(still.angularSpeed, angular_speed_) && BitwiseEqual(still.deltaTime, deltaTime) &&
@@ -155,7 +175,7 @@ void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
   if (splineMotion.Get() == nullptr) return;
   engine::Transform& target = Target();
   const AimInputs inputs = Inputs(target);
-  const bool known = inputs.ground != 0 && kept_aim_ && BitwiseEqual(kept_aim_->first, inputs);
+  const bool known = inputs.ground != 0 && kept_aim_ && SameInputs(kept_aim_->first, inputs);
   // The kept aim's last step turned and moved nothing and left the angular speed as it was: with
   // the same speed, time step and settings this one would do exactly the same.
   if (known && IsStillStep(deltaTime)) return;

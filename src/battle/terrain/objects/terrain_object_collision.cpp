@@ -78,7 +78,9 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
 }
 
 void TerrainObjectCollision::FilterResults() {
-  last_ignored_.clear();
+  // Clearing an empty set still wipes its buckets; most objects ignore nothing, every step.
+  if (!last_ignored_.empty()) last_ignored_.clear();
+  if (ignored_.empty()) return;
   for (std::size_t i = results_.size(); i-- > 0;) {
     engine::Collider2D* collider = results_[i];
     if (!ignored_.contains(collider)) continue;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "battle/level/level_flow_events.h"
+#include "battle/weapons/affects/affect_zones.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
@@ -20,6 +21,7 @@ void AffectManager::Initialize(IInternalAffectEvents& events, const terrain::IMo
   if (visualizer_) visualizer_->Initialize(terrainEvents, motionResolver, fxController);
   if (sound_player_) sound_player_->Initialize(soundManager);
   active_affects_.clear();
+  zones_.clear();
   retired_affects_.clear();
   affectables_.clear();
   active_affects_ranges_.clear();
@@ -55,6 +57,7 @@ void AffectManager::Deinitialize() {
   if (sound_player_) sound_player_->Deinitialize();
   retired_affects_.insert(retired_affects_.end(), active_affects_.begin(), active_affects_.end());
   active_affects_.clear();
+  zones_.clear();
   active_affects_ranges_.clear();
   for (const auto& registration : affectables_)
     registration.affectable->UnsubscribeOnAffectStateChanged(registration.token);
@@ -120,6 +123,7 @@ void AffectManager::Spawn(IAffectSpawner& spawner) {
     }
   }
   active_affects_.push_back(affect);
+  SyncZones();
   PlayAffectSound(*affect);
   RebuildRangesAndRefresh();
 }
@@ -138,6 +142,7 @@ void AffectManager::ProcessActing() {
   std::erase_if(active_affects_, [&expired](const AffectPtr& affect) {
     return std::find(expired.begin(), expired.end(), affect) != expired.end();
   });
+  SyncZones();
 
   const AffectList remaining = active_affects_;
   for (const auto& affect : remaining) affect->PostProcessActing();
@@ -174,8 +179,27 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 
     maxLevelAffects.clear();
     processed.clear();
-    for (const auto& affect : affects) {
-      if (!affect->Contains(affectable)) continue;
+    // Nothing in this loop moves the object or changes either list: every zone gets the edges its
+    // own Contains would read, read once when the first zone asks, and the lists' bounds are kept.
+    bool edges_read = false;
+    float left = 0, right = 0;
+    const AffectPtr* const listed = affects.data();
+    const std::size_t count = affects.size();
+    const ActiveZone* const zones = zones_.data();
+    const std::size_t zone_count = zones_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const AffectPtr& affect = listed[i];
+      // A stale entry (the list changed since the copy) names another affect: asked the slow way.
+      const AffectZone* zone = i < zone_count && zones[i].affect == affect.get() ? zones[i].zone : nullptr;
+      if (zone != nullptr) {
+        if (!edges_read) {
+          AffectZone::EdgesOf(affectable, left, right);
+          edges_read = true;
+        }
+        if (!zone->ContainsEdges(left, right)) continue;
+      } else if (!affect->Contains(affectable)) {
+        continue;
+      }
       const AffectType type = affect->AffectType();
       auto stored = std::find_if(maxLevelAffects.begin(), maxLevelAffects.end(),
                                  [type](const auto& entry) { return entry.first == type; });
@@ -196,6 +220,12 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
   }
   affects.clear();  // holds no affect past the call
   --processing_depth_;
+}
+
+void AffectManager::SyncZones() {
+  zones_.clear();
+  for (const auto& affect : active_affects_)
+    zones_.push_back({affect.get(), dynamic_cast<const AffectZone*>(affect.get())});
 }
 
 void AffectManager::RebuildRangesAndRefresh() {

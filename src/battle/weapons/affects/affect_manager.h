@@ -22,6 +22,8 @@ class VehicleEntity;
 
 namespace quillmoor::weapons {
 
+class AffectZone;
+
 class AffectManager : public engine::Component, public IAffectablesRegistry {
  public:
   // The affect controller of a spawned vehicle entity; null when it has none.
@@ -70,6 +72,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   using LevelAffects = std::vector<std::pair<AffectType, AffectPtr>>;
 
   void RebuildRangesAndRefresh();
+  // Brings zones_ in line with active_affects_ (after every change of the list).
+  void SyncZones();
   void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed);
 
   std::shared_ptr<IAffectsVisualizer> visualizer_;
@@ -81,6 +85,13 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   const terrain::IMotionResolver* motion_resolver_ = nullptr;
 
   AffectList active_affects_;
+  // Per active affect, the zone it is (null for another kind): a zone's cover is asked with the
+  // object's edges read once per processing instead of once per zone.
+  struct ActiveZone {
+    const IAffect* affect;
+    const AffectZone* zone;
+  };
+  std::vector<ActiveZone> zones_;
   AffectList retired_affects_;
   std::vector<Registration> affectables_;
   MinMaxFloatList active_affects_ranges_;

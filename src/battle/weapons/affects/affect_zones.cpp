@@ -36,11 +36,20 @@ void AffectZone::SubtractRanges(const MinMaxFloatList& ranges) {
 
 bool AffectZone::IsExpired() const { return Affect::IsExpired() || ranges_x_.empty(); }
 
-bool AffectZone::Contains(IAffectable& affectable) const {
+void AffectZone::EdgesOf(IAffectable& affectable, float& left, float& right) {
   const float x = affectable.WorldPosition2D().x;
   const float half = affectable.SizeX() * 0.5f;
-  const float left = x - half;
-  const float right = x + half;
+  left = x - half;
+  right = x + half;
+}
+
+bool AffectZone::Contains(IAffectable& affectable) const {
+  float left = 0, right = 0;
+  EdgesOf(affectable, left, right);
+  return ContainsEdges(left, right);
+}
+
+bool AffectZone::ContainsEdges(float left, float right) const {
   return std::any_of(ranges_x_.begin(), ranges_x_.end(), [left, right](const foundation::MinMaxFloatPtr& range) {
     return range && (range->ContainsExclusively(left) || range->ContainsExclusively(right));
   });

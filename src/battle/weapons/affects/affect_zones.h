@@ -27,8 +27,13 @@ class AffectZone : public Affect, public virtual IAffectZone {
   void SubtractRanges(const MinMaxFloatList& ranges) override;
   // Also once nothing of the ground is left to it.
   bool IsExpired() const override;
-  // Either edge of the object strictly inside one of the ranges.
-  bool Contains(IAffectable& affectable) const override;
+  // Either edge of the object strictly inside one of the ranges. Final: the manager asks
+  // ContainsEdges with edges it reads once for all zones, which must be this same answer.
+  bool Contains(IAffectable& affectable) const final;
+  // The same answer for the edges Contains would read: x ± SizeX / 2.
+  bool ContainsEdges(float left, float right) const;
+  // The edges Contains reads of the object.
+  static void EdgesOf(IAffectable& affectable, float& left, float& right);
   std::string ToString() const override;
 
  private:

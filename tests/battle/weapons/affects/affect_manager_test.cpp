@@ -179,6 +179,37 @@ TEST_F(AffectManagerTest, ForcedExpiryTakesEffectAtTheNextAct) {
   EXPECT_TRUE(manager_->ActiveAffects().empty());
 }
 
+// Each zone answers with its own ranges after the list loses one in front of it, whether the
+// object is asked by an act or by moving, and by either of its edges.
+TEST_F(AffectManagerTest, TheZonesLeftAfterOneLeavesCoverByTheirOwnRanges) {
+  InitializeManager();
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+  RadiationAffectSpawner radiation(1, 5, Ranges({{20.0f, 30.0f}}), 30, nullptr);
+  events_.SpawnAffect(radiation);
+  ElectricityAffectSpawner electricity(1, 5, Ranges({{32.0f, 38.0f}}), 50, nullptr);
+  events_.SpawnAffect(electricity);
+  auto left = MakeAffectable(5.0f);
+  auto middle = MakeAffectable(25.0f);
+  auto wide = MakeAffectable(39.0f, 4.0f);  // only its left edge lies inside the last zone
+  auto between = MakeAffectable(15.0f);
+
+  manager_->ExpireAffects(AffectType::FireZone);
+  events_.ActAffects();
+  ASSERT_EQ(manager_->ActiveAffects().size(), 2u);
+  EXPECT_EQ(left->DamageTaken(), 0);
+  EXPECT_EQ(middle->DamageTaken(), 30);
+  EXPECT_EQ(wide->DamageTaken(), 50);
+  EXPECT_EQ(between->DamageTaken(), 0);
+
+  left->MoveTo(35.0f);
+  EXPECT_EQ(left->DamageTaken(), 50);
+  middle->MoveTo(30.0f);  // on the edge: outside
+  EXPECT_FALSE(middle->IsAffectingByType(AffectType::RadiationZone));
+  between->MoveTo(21.0f);
+  EXPECT_EQ(between->DamageTaken(), 30);
+  EXPECT_TRUE(between->IsAffectingByType(AffectType::RadiationZone));
+}
+
 TEST_F(AffectManagerTest, TerminatingALiveAffectIsRefused) {
   FireAffectZone zone(Ranges({{0.0f, 1.0f}}), 1, 2, 10, nullptr);
   try {
