@@ -326,7 +326,15 @@ void SkeletonAnimation::MarkPoseChanged() noexcept {
 }
 
 void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
-  if (!pose_dirty_) bones_dirty_from_ = bones_dirty_from_ < 0 ? index : std::min(bones_dirty_from_, index);
+  if (!pose_dirty_ && data_) {
+    const auto& bones = data_->GetBones();
+    const auto from = static_cast<std::size_t>(index);
+    bones_stale_[from] = 1;
+    // Parents come first: a bone whose parent is stale is a descendant, or stale already.
+    for (std::size_t i = from + 1; i < bones.size(); ++i)
+      if (bones[i].parentIndex >= 0 && bones_stale_[static_cast<std::size_t>(bones[i].parentIndex)])
+        bones_stale_[i] = 1;
+  }
   pose_stamp_.value = NextPoseStamp();
 }
 
@@ -455,7 +463,7 @@ void SkeletonAnimation::SetSlotTint(std::string_view slot, Color tint) {
 }
 
 const std::vector<SlotPose>& SkeletonAnimation::GetSlotPoses() const {
-  EnsurePose();
+  EnsureSlots();
   return slot_poses_;
 }
 
@@ -514,20 +522,14 @@ void SkeletonAnimation::Sample(const TrackEntry& entry, std::vector<float>& rota
     if (!timeline.color.empty()) colors[static_cast<std::size_t>(timeline.slot)] = Evaluate(timeline.color, time);
 }
 
-void SkeletonAnimation::EnsurePose() const {
-  if (!pose_dirty_) {
-    if (bones_dirty_from_ < 0) return;
-    // An aimed bone alone moved: the keyed values, the slots and the bones before it are as posed.
-    const auto from = static_cast<std::size_t>(bones_dirty_from_);
-    bones_dirty_from_ = -1;
-    PoseBones(from);
-    return;
-  }
+void SkeletonAnimation::EnsureSampled() const {
+  if (!pose_dirty_) return;
   pose_dirty_ = false;
-  bones_dirty_from_ = -1;
+  slots_stale_ = false;
   if (!data_) {
     worlds_.clear();
     slot_poses_.clear();
+    bones_stale_.clear();
     return;
   }
   const auto& bones = data_->GetBones();
@@ -559,8 +561,16 @@ void SkeletonAnimation::EnsurePose() const {
     for (std::size_t i = 0; i < slotCount; ++i) slot_colors_[i] = Lerp(slot_colors_from_[i], slot_colors_[i], t);
   }
 
-  PoseBones(0);
+  bones_stale_.assign(boneCount, 1);
+  slots_stale_ = true;
+}
 
+void SkeletonAnimation::EnsureSlots() const {
+  EnsureSampled();
+  if (!slots_stale_) return;
+  slots_stale_ = false;
+  const auto& slots = data_->GetSlots();
+  const std::size_t slotCount = slots.size();
   const SkeletonSkinData* skin = data_->FindSkin(skin_);
   for (std::size_t i = 0; i < slotCount; ++i) {
     const SlotState& state = slots_[i];
@@ -593,16 +603,36 @@ void SkeletonAnimation::EnsurePose() const {
   }
 }
 
-void SkeletonAnimation::PoseBones(std::size_t from) const {
+void SkeletonAnimation::EnsureBones() const {
+  EnsureSampled();
+  // In order, so each parent is posed before its children.
+  for (std::size_t i = 0; i < bones_stale_.size(); ++i)
+    if (bones_stale_[i]) {
+      PoseBone(i);
+      bones_stale_[i] = 0;
+    }
+}
+
+const BoneWorld& SkeletonAnimation::EnsureBone(std::size_t index) const {
+  EnsureSampled();
+  if (bones_stale_[index]) {
+    const int parent = data_->GetBones()[index].parentIndex;
+    if (parent >= 0) EnsureBone(static_cast<std::size_t>(parent));
+    PoseBone(index);
+    bones_stale_[index] = 0;
+  }
+  return worlds_[index];
+}
+
+void SkeletonAnimation::PoseBone(std::size_t i) const {
   const auto& bones = data_->GetBones();
-  const std::size_t boneCount = bones.size();
-  for (std::size_t i = from; i < boneCount; ++i) {
+  {
     const SkeletonBoneData& bone = bones[i];
     float degrees = bone_rotations_[i] + rotate_[i];
     if (!std::isnan(aims_[i]))
       degrees = rotate_[i] + (bone.parentIndex < 0
                                   ? aims_[i]
-                                  : LocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
+                                  : AimedLocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
     const float rotation = degrees * kRadians;
     const float cs = std::cos(rotation), sn = std::sin(rotation);
     const float sx = bone.scale.x * scale_[i].x, sy = bone.scale.y * scale_[i].y;
@@ -610,7 +640,7 @@ void SkeletonAnimation::PoseBones(std::size_t from) const {
     BoneWorld local{cs * sx, -sn * sy, sn * sx, cs * sy, position.x, position.y};
     if (bone.parentIndex < 0) {
       worlds_[i] = local;
-      continue;
+      return;
     }
     const BoneWorld& p = worlds_[static_cast<std::size_t>(bone.parentIndex)];
     const Vector2 origin = p.Apply(position);
@@ -619,8 +649,19 @@ void SkeletonAnimation::PoseBones(std::size_t from) const {
   }
 }
 
+float SkeletonAnimation::AimedLocalAngle(const BoneWorld& parent, float degrees) const {
+  LocalAngleAnswer& kept = local_angle_;
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  if (kept.valid && kept.a == bits(parent.a) && kept.b == bits(parent.b) && kept.c == bits(parent.c) &&
+      kept.d == bits(parent.d) && kept.degrees == bits(degrees))
+    return kept.local;
+  kept = {bits(parent.a), bits(parent.b), bits(parent.c), bits(parent.d), bits(degrees),
+          LocalAngle(parent, degrees), true};
+  return kept.local;
+}
+
 const std::vector<BoneWorld>& SkeletonAnimation::GetBoneWorlds() const {
-  EnsurePose();
+  EnsureBones();
   return worlds_;
 }
 
@@ -643,7 +684,7 @@ std::optional<Vector3> SkeletonAnimation::GetBoneWorldPosition(std::string_view 
 
 std::optional<Vector3> SkeletonAnimation::GetBoneWorldPosition(int index) const {
   if (!IsBone(index) || TryGetGameObject() == nullptr) return std::nullopt;
-  const BoneWorld& world = GetBoneWorlds()[static_cast<std::size_t>(index)];
+  const BoneWorld& world = EnsureBone(static_cast<std::size_t>(index));
   return GetTransform().TransformPoint(Vector3(world.x, world.y, 0.0f));
 }
 
@@ -663,7 +704,7 @@ void SkeletonAnimation::SetBoneRotation(std::string_view name, float degrees) {
 void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
   const int parent = data_->GetBones()[static_cast<std::size_t>(index)].parentIndex;
   const float local =
-      parent < 0 ? skeletonDegrees : LocalAngle(GetBoneWorlds()[static_cast<std::size_t>(parent)], skeletonDegrees);
+      parent < 0 ? skeletonDegrees : AimedLocalAngle(EnsureBone(static_cast<std::size_t>(parent)), skeletonDegrees);
   const float wrapped = WrapDegrees(local);
   float& rotation = bone_rotations_[static_cast<std::size_t>(index)];
   float& aim = aims_[static_cast<std::size_t>(index)];
@@ -703,7 +744,7 @@ std::optional<Vector2> SkeletonAnimation::GetBoneRight(std::string_view name) co
   const int index = data_ ? data_->FindBoneIndex(name) : -1;
   if (index < 0) return std::nullopt;
   const float objectRotation = TryGetGameObject() != nullptr ? GetTransform().GetRotation() : 0.0f;
-  return Axis(objectRotation + GetBoneWorlds()[static_cast<std::size_t>(index)].Rotation());
+  return Axis(objectRotation + EnsureBone(static_cast<std::size_t>(index)).Rotation());
 }
 
 void SkeletonAnimation::SetBoneRight(std::string_view name, Vector2 direction) {
@@ -719,7 +760,7 @@ std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(std::string_view
 
 std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(int index) const {
   if (!IsBone(index) || TryGetGameObject() == nullptr) return std::nullopt;
-  const BoneWorld& bone = GetBoneWorlds()[static_cast<std::size_t>(index)];
+  const BoneWorld& bone = EnsureBone(static_cast<std::size_t>(index));
   const Vector2 axis = Vector2(bone.a, bone.c);
   const Vector3 drawn = GetTransform().TransformVector(Vector3(axis.x, axis.y, 0.0f));
   const Vector2 flat(drawn.x, drawn.y);
@@ -837,8 +878,14 @@ bool SkeletonAnimation::FireComplete() {
 void SkeletonAnimation::Advance(float seconds) {
   if (!track_) return;
   // Time moves the pose only through keyed timelines or a blend in progress: a tank idling on an
-  // unkeyed animation keeps its pose from frame to frame.
-  if (mixing_from_ || !track_->animation->bones.empty() || !track_->animation->slots.empty()) MarkPoseChanged();
+  // unkeyed animation keeps its pose from frame to frame, and so does one resting at the end of a
+  // single entry (its keys are read at the duration however far the time runs on) or stepped by
+  // no time at all.
+  const float duration = track_->animation->duration;
+  const bool keyed = !track_->animation->bones.empty() || !track_->animation->slots.empty();
+  const bool timeHeld = duration <= 0.0f || !(seconds * track_->timeScale > 0.0f) ||
+                        (!track_->loop && track_->trackTime >= duration);
+  if (mixing_from_ || (keyed && !timeHeld)) MarkPoseChanged();
   if (mixing_from_) {
     // The old entry runs on under the new one until the blend is done; it fires nothing.
     mixing_from_->trackTime += std::max(seconds * mixing_from_->timeScale, 0.0f);
@@ -847,7 +894,6 @@ void SkeletonAnimation::Advance(float seconds) {
   }
   seconds *= track_->timeScale;
   if (!(seconds >= 0.0f)) return;
-  const float duration = track_->animation->duration;
   if (!track_->loop && track_->IsComplete()) {
     track_->trackTime += seconds;
     return;

@@ -364,15 +364,24 @@ class SkeletonAnimation : public Component {
   // Keeps the bone's x axis at `skeletonDegrees` in the skeleton's space.
   void AimBone(int index, float skeletonDegrees);
   int RequireSlot(std::string_view name) const;
-  // Recomputes bones and slots when something changed since the last pose.
-  void EnsurePose() const;
+  // The keyed values of the current time, taken again when something changed since the last
+  // pose; the bones and slots they feed are then posed again as each is read.
+  void EnsureSampled() const;
+  // Every bone posed.
+  void EnsureBones() const;
+  // The bone and its ancestors posed: an aim or an anchor reads one chain, not the whole skeleton.
+  const BoneWorld& EnsureBone(std::size_t index) const;
+  void EnsureSlots() const;
   // The pose is made again on demand, under a new stamp.
   void MarkPoseChanged() noexcept;
-  // Only the bone at `index` changed its own rotation: the bones from it on are posed again (a
-  // parent comes before its children), the rest of the pose stands.
+  // Only the bone at `index` changed its own rotation: it and its descendants are posed again, the
+  // rest of the pose stands.
   void MarkBoneChanged(int index) noexcept;
-  // Bone worlds from `from` on, from the kept keyed values, base rotations and aims.
-  void PoseBones(std::size_t from) const;
+  // One bone's world from the kept keyed values, its base rotation and aim and its parent's world.
+  void PoseBone(std::size_t index) const;
+  // The rotation under `parent` that points a child at `degrees`; the last answer is kept, as
+  // posing an aimed bone asks again what aiming it just asked of the same parent.
+  float AimedLocalAngle(const BoneWorld& parent, float degrees) const;
   static std::uint64_t NextPoseStamp() noexcept;
   // A copied skeleton takes a stamp of its own, so no two skeletons ever share one.
   struct Stamp {
@@ -425,8 +434,10 @@ class SkeletonAnimation : public Component {
 
   // The pose, made on demand; buffers are kept between frames.
   mutable bool pose_dirty_ = true;
-  // While the pose is otherwise clean: the first bone to pose again, or -1.
-  mutable int bones_dirty_from_ = -1;
+  // While the keyed values are clean: per bone, whether its world is to be posed again (a stale
+  // bone's descendants are always stale too), and whether the slots are.
+  mutable std::vector<char> bones_stale_;
+  mutable bool slots_stale_ = true;
   Stamp pose_stamp_;
   // The last SetBoneWorldDirection that aimed a bone: its bone, direction (bits), the object's
   // chain stamp and the pose stamp it left.
@@ -438,6 +449,13 @@ class SkeletonAnimation : public Component {
     bool operator==(const WorldAim&) const = default;
   };
   WorldAim last_world_aim_;
+  // AimedLocalAngle's last question (the parent's axes and the angle, bits) and answer.
+  struct LocalAngleAnswer {
+    std::uint32_t a = 0, b = 0, c = 0, d = 0, degrees = 0;
+    float local = 0.0f;
+    bool valid = false;
+  };
+  mutable LocalAngleAnswer local_angle_;
   mutable std::vector<BoneWorld> worlds_;
   mutable std::vector<SlotPose> slot_poses_;
   mutable std::vector<float> rotate_, rotate_from_;

@@ -113,6 +113,9 @@ TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
   struct Aim {
     const char* bone;
     Vector2 direction;
+    // Read right after this aim (null: nothing): a single bone's read poses its chain alone and
+    // leaves the rest of the pose to a later read.
+    const char* read = nullptr;
   };
   struct Case {
     const char* name;
@@ -127,6 +130,10 @@ TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
       {"keyed shot, the turret then the gun", "shoot", 0.2f, 1.0f, {{"turret", {1.0f, 0.3f}}, {"gun", {0.5f, 0.5f}}}},
       {"keyed drive still mixing in from the shot, the gun then the turret", "move", 0.05f, -1.0f,
        {{"gun", {0.1f, 1.0f}}, {"turret", {0.9f, -0.2f}}}},
+      {"keyed shot, the muzzle read between the turret and the gun", "shoot", 0.2f, 1.0f,
+       {{"turret", {1.0f, 0.3f}, "muzzle"}, {"gun", {0.5f, 0.5f}, "death_explosion"}}},
+      {"keyed drive, a side bone read between the gun and the turret", "move", 0.3f, -1.0f,
+       {{"gun", {0.1f, 1.0f}, "death_explosion"}, {"turret", {0.9f, -0.2f}, "gun"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +154,12 @@ TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
         const Vector2 turned = Vector2{aim.direction.x, aim.direction.y + 0.1f * static_cast<float>(round)};
         skeleton_->SetBoneWorldDirection(aim.bone, turned);
         reference->SetBoneWorldDirection(aim.bone, turned);
+        if (aim.read == nullptr) continue;
+        reference->SetSlotVisible(slot, true);
+        EXPECT_EQ(*skeleton_->GetBoneWorldPosition(aim.read), *reference->GetBoneWorldPosition(aim.read))
+            << aim.read << " after " << aim.bone << ", round " << round;
+        EXPECT_EQ(*skeleton_->GetBoneWorldDirection(aim.read), *reference->GetBoneWorldDirection(aim.read))
+            << aim.read << " after " << aim.bone << ", round " << round;
       }
       reference->SetSlotVisible(slot, true);
       EXPECT_EQ(bits(skeleton_->GetBoneWorlds()), bits(reference->GetBoneWorlds())) << "round " << round;
@@ -186,6 +199,73 @@ TEST_F(SkeletonPoseTest, ABoneReachedByIndexAnswersAsByName) {
     EXPECT_THROW(skeleton_->SetBoneWorldDirection(outside, {1.0f, 0.0f}), SkeletalAnimationError) << outside;
   }
   EXPECT_EQ(skeleton_->GetBoneIndex("tail"), -1);
+}
+
+// A pose kept from step to step is the pose made afresh: through the step that reaches a single
+// entry's end and the ones resting after it, loops wrapping round, a blend, and a held entry. While
+// time cannot move the keys, the pose stamp stands.
+TEST_F(SkeletonPoseTest, StepsLeaveThePoseAFreshPoseWouldMake) {
+  auto other = GameObject::Create("Reference");
+  auto reference = other->AddComponent<SkeletonAnimation>();
+  reference->SetSkeletonData(SkeletonData::Load("tank_vask"));
+  const std::string slot = skeleton_->GetSkeletonData()->GetSlots().front().name;
+  const auto bits = [](const std::vector<BoneWorld>& worlds) {
+    std::vector<std::uint32_t> out;
+    for (const BoneWorld& world : worlds)
+      for (float value : {world.a, world.b, world.c, world.d, world.x, world.y})
+        out.push_back(std::bit_cast<std::uint32_t>(value));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    const char* before;  // played first for 0.1 s (null: nothing), so the entry may blend in
+    const char* animation;
+    bool loop;
+    float timeScale;
+    float step;
+    int steps;
+    int restingFrom;  // the first step after which the stamp stands (steps: never)
+  };
+  const Case cases[] = {
+      {"single entry reaching its end and resting", nullptr, "stop", false, 1.0f, 0.15f, 6, 3},
+      {"shot blending in from the drive", "move", "shoot", false, 1.0f, 0.2f, 5, 3},
+      {"looping drive wrapping round", nullptr, "move", true, 1.0f, 0.3f, 5, 5},
+      {"held entry", nullptr, "move", true, 0.0f, 0.3f, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto* tank : {skeleton_.get(), reference.get()}) {
+      tank->ResetPose();
+      tank->ClearTrack(0);
+      if (c.before != nullptr) {
+        tank->SetAnimation(0, c.before, true);
+        tank->Advance(0.1f);
+      }
+      tank->SetAnimation(0, c.animation, c.loop).timeScale = c.timeScale;
+    }
+    skeleton_->SetBoneWorldDirection("gun", {0.6f, 0.8f});
+    reference->SetBoneWorldDirection("gun", {0.6f, 0.8f});
+    skeleton_->GetBoneWorlds();
+    for (int step = 0; step < c.steps; ++step) {
+      SCOPED_TRACE(step);
+      const std::uint64_t stamp = skeleton_->PoseStamp();
+      skeleton_->Advance(c.step);
+      reference->Advance(c.step);
+      // One bone read before the rest, as an aimed gun's anchors read it.
+      skeleton_->GetBoneWorldPosition("muzzle");
+      reference->SetSlotVisible(slot, true);
+      EXPECT_EQ(bits(skeleton_->GetBoneWorlds()), bits(reference->GetBoneWorlds()));
+      const auto& kept = skeleton_->GetSlotPoses();
+      const auto& fresh = reference->GetSlotPoses();
+      ASSERT_EQ(kept.size(), fresh.size());
+      for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].region, fresh[i].region) << i;
+        EXPECT_EQ(kept[i].visible, fresh[i].visible) << i;
+        EXPECT_EQ(kept[i].color, fresh[i].color) << i;
+      }
+      if (step >= c.restingFrom) EXPECT_EQ(skeleton_->PoseStamp(), stamp);
+    }
+  }
 }
 
 TEST_F(SkeletonPoseTest, EntryCompletionIsCalledOnceForThatEntryOnly) {
