@@ -34,6 +34,7 @@ bool ScreenAnchorAffect::Settled(bool affected) const {
 }
 
 void ScreenAnchorAffect::Spawn() {
+  ++spawns_;
   is_marked_as_active_ = true;
   if (!vfx_enabled_) return;
   if (!DropFinishedAffect()) {
@@ -102,6 +103,9 @@ ScreenAnchorAffect* ScreenAffectsController::FirstEntryOf(settings::AffectType t
 }
 
 void ScreenAffectsController::Refresh() {
+  // Walking animals and moving tanks report every frame, mostly while no tank stands in any zone:
+  // then every path below only stops entries, and stopping an idle one changes nothing.
+  if (!vehicles::AffectController::AnyAffecting() && EntriesIdle()) return;
   if (team_manager_ == nullptr || !team_manager_->IsInitialized()) return;
   vehicles::VehicleEntity* acting = team_manager_->ActingVehicleEntity();
   if (acting == nullptr || acting->Controller() == nullptr) return;
@@ -163,6 +167,21 @@ bool ScreenAffectsController::SameAsLastPass() const {
     if (affects_[i].Get() != last_pass_entries_[i]) return false;
   for (const FirstOfType& first : first_of_types_)
     if (!first.entry->Settled(first.affected)) return false;
+  return true;
+}
+
+bool ScreenAffectsController::EntriesIdle() {
+  const std::uint64_t spawns = ScreenAnchorAffect::Spawns();
+  if (idle_seen_ && idle_spawns_ == spawns) return true;
+  for (const auto& handle : affects_) {
+    const ScreenAnchorAffect* entry = handle.Get();
+    if (entry != nullptr && (entry->Type() == settings::AffectType::None || !entry->Settled(false))) {
+      idle_seen_ = false;
+      return false;
+    }
+  }
+  idle_seen_ = true;
+  idle_spawns_ = spawns;
   return true;
 }
 

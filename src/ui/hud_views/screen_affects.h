@@ -49,6 +49,8 @@ class ScreenAnchorAffect : public engine::Component {
 
   // Whether Spawn (affected) or Stop (not) would change nothing now.
   bool Settled(bool affected) const;
+  // Moves on at every Spawn of any entry, the only way an entry leaves Settled(false).
+  static std::uint64_t Spawns() noexcept { return spawns_; }
 
   bool IsPlaying() const noexcept { return is_playing_; }
   bool IsMarkedAsActive() const noexcept { return is_marked_as_active_; }
@@ -69,6 +71,7 @@ class ScreenAnchorAffect : public engine::Component {
   bool is_marked_as_active_ = false;
   bool is_playing_ = false;
   bool vfx_enabled_ = true;
+  static inline std::uint64_t spawns_ = 0;
 };
 
 class ScreenAffectsController : public engine::Component, public IUiShowable, public IUiHiddenable {
@@ -93,6 +96,10 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
   // True when the last pass would decide the same and its calls would change nothing: the same
   // live affectables and entries, no affect controller changed since, every first entry settled.
   bool SameAsLastPass() const;
+  // True when every live entry has a type and Settled(false): then, with no affect controller
+  // holding any type, each path of Refresh would only stop settled entries. Kept until an entry
+  // spawns, since live entries only ever go.
+  bool EntriesIdle();
 
   std::vector<engine::Handle<ScreenAnchorAffect>> affects_;
   std::vector<const vehicles::AffectController*> acting_affects_;  // Refresh's, kept for its capacity
@@ -108,6 +115,8 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
   std::uint64_t last_pass_changes_ = 0;
   std::vector<const vehicles::AffectController*> last_pass_affects_;
   std::vector<const ScreenAnchorAffect*> last_pass_entries_;
+  bool idle_seen_ = false;
+  std::uint64_t idle_spawns_ = 0;  // Spawns() when the entries were last seen idle
   weapons::IExternalAffectEvents* affect_events_ = nullptr;
   const teams::TeamManager* team_manager_ = nullptr;
   int processed_token_ = 0;

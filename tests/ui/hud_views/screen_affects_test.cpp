@@ -244,6 +244,39 @@ TEST_F(ScreenAffectsTest, ARepeatedReportChangesNothingButOneAfterAnyChangeActsO
   EXPECT_FALSE(cold->IsPlaying());
 }
 
+// With no tank of the acting side in a zone, reports leave idle entries be; an effect started
+// behind the controller's back still stops at the next report, whether or not a tank of the other
+// side stands in a zone meanwhile.
+TEST_F(ScreenAffectsTest, WithTheSideOutOfEveryZoneAnEffectStartedBehindItsBackStopsAtTheNextReport) {
+  for (const bool otherSideInZone : {false, true}) {
+    SCOPED_TRACE(otherSideInZone ? "the other side in a zone" : "no tank in any zone");
+    auto [first, second] = ActingSide();
+    manager_.SwitchActingTeam();
+    InZone(Acting(), settings::AffectType::FireZone, otherSideInZone);
+    manager_.SwitchActingTeam();
+    auto cold = controller_->EntryOf(settings::AffectType::ColdZone);
+    for (int i = 0; i < 2; ++i) Processed(first);
+    EXPECT_FALSE(cold->IsMarkedAsActive());
+    EXPECT_FALSE(cold->CreatedAffect());
+
+    const int spawned = particles_->spawned;
+    cold->Spawn();
+    ASSERT_TRUE(cold->IsPlaying());
+    Processed(second);
+    EXPECT_FALSE(cold->IsPlaying());
+    EXPECT_FALSE(cold->IsMarkedAsActive());
+    EXPECT_EQ(particles_->spawned, spawned + 1);
+    // The stopped effect is taken back; later reports find nothing to do.
+    auto object = cold->CreatedAffect()->GetGameObjectPtr();
+    particles_->Kill(cold->CreatedAffect());
+    if (!object->IsDestroyed()) engine::DestroyImmediate(*object);
+    Processed(first);
+    EXPECT_FALSE(cold->CreatedAffect());
+    EXPECT_FALSE(cold->IsMarkedAsActive());
+    EXPECT_EQ(particles_->spawned, spawned + 1);
+  }
+}
+
 TEST_F(ScreenAffectsTest, WithTheSwitchOffASpawnOnlyMarksAndSwitchingOnPlaysIt) {
   controller_->SetUiAffectsVfxEnabled(false);
   InZone(Acting(), settings::AffectType::ElectricityZone, true);

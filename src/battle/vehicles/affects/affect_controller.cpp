@@ -11,6 +11,8 @@ namespace quillmoor::vehicles {
 
 using framework::CustomDebug;
 
+AffectController::~AffectController() { affecting_held_ -= affecting_affects_.size(); }
+
 void AffectController::Describe(engine::ComponentType<AffectController>& type) {
   type.Field("motionController", &AffectController::motionController);
 }
@@ -21,6 +23,7 @@ void AffectController::Initialize(IsMovingCallback isMoving, MovementBlockedCall
   is_movement_blocked_callback_ = std::move(isMovementBlocked);
   damage_receiver_ = damageReceiver;
   affecting_affects_in_current_act_.clear();
+  affecting_held_ -= affecting_affects_.size();
   affecting_affects_.clear();
   ++affecting_changes_;  // a controller made at a freed one's address starts afresh
   damage_affects_.clear();
@@ -50,7 +53,12 @@ engine::Vector2 AffectController::WorldPosition2D() const {
 
 void AffectController::SetIsAffectingByType(AffectType type, bool isAffecting) {
   const bool changed = isAffecting ? affecting_affects_.insert(type).second : affecting_affects_.erase(type) > 0;
-  if (changed) ++affecting_changes_;
+  if (!changed) return;
+  ++affecting_changes_;
+  if (isAffecting)
+    ++affecting_held_;
+  else
+    --affecting_held_;
 }
 
 // ---------------------------------------------------------------- damage

@@ -34,6 +34,8 @@ class AffectController final : public engine::Component,
   using IsMovingCallback = std::function<bool()>;
   using MovementBlockedCallback = std::function<void(bool)>;
 
+  ~AffectController() override;
+
   static void Describe(engine::ComponentType<AffectController>& type);
 
   // Template value: the drive whose dynamic speed multiplier the cold scales.
@@ -68,6 +70,8 @@ class AffectController final : public engine::Component,
   // Moves on whenever any controller's IsAffectingByType answers may have changed (a type set or
   // cleared, a controller initialized): a reader polling every frame can tell nothing changed.
   static std::uint64_t AffectingChanges() noexcept { return affecting_changes_; }
+  // False only while no controller holds any type: then every IsAffectingByType answers false.
+  static bool AnyAffecting() noexcept { return affecting_held_ != 0; }
 
   // IActingAffectable
   void SetAffectedInCurrentActByType(AffectType type) override { affecting_affects_in_current_act_.insert(type); }
@@ -99,6 +103,7 @@ class AffectController final : public engine::Component,
   std::set<AffectType> affecting_affects_in_current_act_;
   std::set<AffectType> affecting_affects_;
   static inline std::uint64_t affecting_changes_ = 0;
+  static inline std::uint64_t affecting_held_ = 0;  // the held types of every living controller
   weapons::IColdAffect* cold_affect_ = nullptr;
   float current_speed_multiplier_ = 1.0f;
   // The drive's multiplier when the cold took hold, put back when it lets go.

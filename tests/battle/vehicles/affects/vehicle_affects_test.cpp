@@ -225,6 +225,42 @@ TEST_F(VehicleAffectsTest, ADrivingTankBurnsAsSoonAsItEntersAZone) {
   tank_->FinishMove();
 }
 
+// The flag a per-frame reader polls to skip its work while no tank stands in a zone: on while any
+// living controller holds a type, whichever of them lets go, is reset or is destroyed first.
+TEST_F(VehicleAffectsTest, AnyAffectingStaysOnWhileAnyLivingControllerHoldsAType) {
+  ASSERT_FALSE(AffectController::AnyAffecting());
+  SpawnFire(Range(TankX() - 2.0f, TankX() + 2.0f), 10);
+  affect_events_.ActAffects();
+  ASSERT_TRUE(affects_controller_->IsAffectingByType(AffectType::FireZone));
+  EXPECT_TRUE(AffectController::AnyAffecting());
+
+  auto other = std::make_shared<AffectController>();
+  other->SetIsAffectingByType(AffectType::ColdZone, true);
+  other->SetIsAffectingByType(AffectType::ColdZone, true);
+  other->SetIsAffectingByType(AffectType::RadiationZone, false);
+  ExpireAndAct(AffectType::FireZone);
+  ASSERT_FALSE(affects_controller_->IsAffectingByType(AffectType::FireZone));
+  EXPECT_TRUE(AffectController::AnyAffecting()) << "the other controller still holds the cold";
+  other->SetIsAffectingByType(AffectType::ColdZone, false);
+  EXPECT_FALSE(AffectController::AnyAffecting()) << "a type held twice over lets go once";
+
+  other->SetIsAffectingByType(AffectType::ColdZone, true);
+  other->Initialize({}, {}, nullptr);
+  EXPECT_FALSE(AffectController::AnyAffecting()) << "a reset controller holds nothing";
+
+  other->SetIsAffectingByType(AffectType::ColdZone, true);
+  other->SetIsAffectingByType(AffectType::FireZone, true);
+  auto holder = std::make_shared<AffectController>();
+  holder->SetIsAffectingByType(AffectType::RadiationZone, true);
+  other.reset();
+  EXPECT_TRUE(AffectController::AnyAffecting()) << "a destroyed controller takes only its own types along";
+  holder->SetIsAffectingByType(AffectType::RadiationZone, false);
+  EXPECT_FALSE(AffectController::AnyAffecting());
+  holder->SetIsAffectingByType(AffectType::ElectricityZone, true);
+  holder.reset();
+  EXPECT_FALSE(AffectController::AnyAffecting()) << "a destroyed holder lets go";
+}
+
 // Deinitializing forgets the act and the damage zones but keeps which types hold the tank.
 TEST_F(VehicleAffectsTest, DeinitializeForgetsTheActAndTheDamageZones) {
   SpawnFire(Range(TankX() - 2.0f, TankX() + 2.0f), 10);
