@@ -56,18 +56,22 @@ void TerrainCollidersGenerator::BuildChunk(int chunk) {
 bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
   const auto& points = spline_.SplinePoints();
   SplineColliderData& data = data_[static_cast<std::size_t>(chunk)];
-  bool changed = false;
   const int from = std::max(first, data.firstSplinePointIndex);
   const int to = std::min(last, data.lastSplinePointIndex);
+  // The collider holds these points as they were: it is told the span that changed.
+  int firstChanged = -1, lastChanged = -1;
   for (int i = from; i <= to; ++i) {
     auto& entry = data.colliderPoints[i - data.firstSplinePointIndex];
     if (entry == points[i].Position) continue;
     entry = points[i].Position;
-    changed = true;
+    if (firstChanged < 0) firstChanged = i;
+    lastChanged = i;
   }
   // A lone last sample has no shape to rebuild.
-  if (!changed || data.firstSplinePointIndex == data.lastSplinePointIndex) return false;
-  colliders_[chunk]->SetPath(0, data.colliderPoints);
+  if (firstChanged < 0 || data.firstSplinePointIndex == data.lastSplinePointIndex) return false;
+  colliders_[chunk]->SetPoints(data.colliderPoints,
+                               static_cast<std::size_t>(firstChanged - data.firstSplinePointIndex),
+                               static_cast<std::size_t>(lastChanged - data.firstSplinePointIndex));
   return true;
 }
 

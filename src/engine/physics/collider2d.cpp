@@ -116,6 +116,29 @@ void PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
   else
     Rebuild();
 }
+void PolygonCollider2D::SetPoints(std::span<const Vector2> points, std::size_t first, std::size_t last) {
+  const bool inPlace = height_field_ && IsInWorld() && points.size() == points_.size() && first <= last &&
+                       last < points.size();
+  // The first and the last point that moved, read inside the span only.
+  std::size_t from = first;
+  while (inPlace && from <= last && points[from] == points_[from]) ++from;
+  // Nothing moved, or no rebuild in place: the whole path as SetPoints takes it.
+  if (!inPlace || from > last) {
+    SetPoints(points);
+    return;
+  }
+  std::size_t to = last;
+  while (points[to] == points_[to]) --to;
+  // The points outside the span are the ones held already: the span alone is copied.
+  const auto copySpan = [&] { std::copy(points.begin() + first, points.begin() + last + 1, points_.begin() + first); };
+  if (Access::DeferColliderPoints(*this, points, from, to)) {
+    copySpan();
+    return;
+  }
+  Access::Flush(*this);
+  copySpan();
+  Access::RebuildColliderPoints(*this, from, to);
+}
 void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
   if (index != 0) {
     LogWarning(Format("PolygonCollider2D.SetPath: only path 0 exists (asked for {0})", index));

@@ -169,6 +169,9 @@ class PolygonCollider2D final : public Collider2D {
   // several changes between two steps (the ground smoothed under each of a side's driving tanks) are
   // made into fixtures once, with the fixtures the last change alone would have given them.
   void SetPoints(std::span<const Vector2> points);
+  // The same, from a caller that knows only points [first, last] can differ from the ones held (the
+  // others must be equal to them): only that span is read and copied.
+  void SetPoints(std::span<const Vector2> points, std::size_t first, std::size_t last);
   // The same for the collider's one path (index 0; other indices are refused with a warning).
   void SetPath(int index, std::span<const Vector2> points);
   int GetPathCount() const noexcept { return 1; }

@@ -156,6 +156,8 @@ TEST_F(TerrainCollidersTest, EveryListedSampleReachesItsChunk) {
         ASSERT_EQ(data.colliderPoints[static_cast<std::size_t>(i - data.firstSplinePointIndex)],
                   spline_.SplinePoints()[static_cast<std::size_t>(i)].Position)
             << "chunk " << k << " sample " << i;
+      // The collider is told only the span that changed: the points it holds must still be all of them.
+      ASSERT_EQ(Chunk(k).GetPoints(), data.colliderPoints) << "chunk " << k;
     }
   }
   // The outline the physics holds follows: the deepest listed sample of the chunk is a hole now.

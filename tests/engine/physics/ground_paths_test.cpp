@@ -98,6 +98,55 @@ TEST_F(GroundPathsTest, PassesMadeTogetherGiveThePiecesOfPassesMadeOneByOne) {
   }
 }
 
+// A caller that tells the span its change lies in gets what handing over the whole path gives: the
+// same points and, bit for bit, the same pieces, whether the change waits (own static body) or is
+// made at once (on a rigidbody), and whatever the span holds beyond the change.
+TEST_F(GroundPathsTest, AChangeToldWithItsSpanGivesWhatTheWholePathGives) {
+  const struct {
+    const char* name;
+    std::size_t first, last;  // the span told
+    int raisedFirst, raisedLast;
+    float dy;
+  } cases[] = {
+      {"the span is the change", 30, 45, 30, 45, 0.3f},
+      {"a span wider than the change", 20, 60, 30, 45, -0.4f},
+      {"one sample at a block boundary", 45, 45, 45, 45, 0.7f},
+      {"the first samples", 0, 9, 0, 9, 0.5f},
+      {"nothing moved in the span", 30, 45, 30, 45, 0.0f},
+      {"the whole outline, corners too", 0, 82, 70, 78, -0.5f},
+      {"a span past the end", 70, 90, 72, 80, 0.2f},
+      {"a span turned round", 45, 30, 30, 45, 0.3f},
+  };
+  for (const bool onBody : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (onBody ? ", on a rigidbody" : ""));
+      const auto make = [&](const std::string& name, Vector2 at, const std::vector<Vector2>& outline) {
+        if (!onBody) return Ground(name, at, outline);
+        auto body = Make<Rigidbody2D>(name, at);
+        body->SetBodyType(RigidbodyType2D::Kinematic);
+        auto ground = body->GetGameObject().AddComponent<PolygonCollider2D>();
+        ground->SetPoints(outline);
+        return ground;
+      };
+      std::vector<Vector2> outline = Flat(5.0f);
+      for (int i = 0; i <= 80; ++i) outline[static_cast<std::size_t>(i)].y += 0.4f * std::sin(i * 0.3f);
+      auto whole = make("Whole", {0, 0}, outline);
+      auto spanned = make("Spanned", {100, 0}, outline);
+      // Two changes in a row, the second over the first, then one more after the world was read.
+      for (const float sign : {1.0f, -0.5f, 2.0f}) {
+        Raise(outline, c.raisedFirst, c.raisedLast, sign * c.dy);
+        whole->SetPoints(outline);
+        spanned->SetPoints(outline, c.first, c.last);
+        if (sign < 0.0f) continue;
+        EXPECT_EQ(spanned->GetPoints(), whole->GetPoints());
+        EXPECT_EQ(Pieces(*spanned), Pieces(*whole));
+      }
+      EXPECT_EQ(spanned->GetPoints(), outline);
+      for (const auto& collider : {whole, spanned}) DestroyImmediate(collider->GetGameObject());
+    }
+  }
+}
+
 // Every way of reading the world, asked first thing after a bump is raised on the ground: each must
 // find the bump (and, asked before it, must not), as it would had the fixtures been made at once.
 TEST_F(GroundPathsTest, EveryReadOfTheWorldFindsAChangeMadeJustBefore) {

@@ -222,10 +222,22 @@ void AffectUnitsController::RefreshPositions(const terrain::IMotionResolver& mot
   // them stay where they are. The depths are the anchors' settings, which no unit's move touches.
   const float emitterZ = Depth(vfxEmitterAnchorType);
   const float decalZ = Depth(decalAnchorType);
+  // Most seats are left as they are: that test is made here, without a call per unit. It reads the
+  // chain stamp in the same cases as Reseat's own first test, so the kept chain values are the same.
+  const auto stays = [&untouched](engine::Transform& transform, const Seat& seat, float z) {
+    return seat.chainStamp != 0 && seat.settled && untouched.Holds(seat.x) &&
+           std::memcmp(&seat.placed.z, &z, sizeof z) == 0 && transform.ChainStamp() <= seat.chainStamp;
+  };
   for (Unit& unit : spawned_units_) {
-    if (unit.emitter) Reseat(unit.emitter->GetTransform(), unit.emitterSeat, emitterZ, motionResolver, untouched);
-    if (unit.decal && engine::IsAlive(unit.decal.get()))
-      Reseat(unit.decal->GetTransform(), unit.decalSeat, decalZ, motionResolver, untouched);
+    if (unit.emitter) {
+      engine::Transform& transform = unit.emitter->GetTransform();
+      if (!stays(transform, unit.emitterSeat, emitterZ))
+        Reseat(transform, unit.emitterSeat, emitterZ, motionResolver, untouched);
+    }
+    if (unit.decal && engine::IsAlive(unit.decal.get())) {
+      engine::Transform& transform = unit.decal->GetTransform();
+      if (!stays(transform, unit.decalSeat, decalZ)) Reseat(transform, unit.decalSeat, decalZ, motionResolver, untouched);
+    }
   }
 }
 
