@@ -6,7 +6,9 @@
 #include "engine/anim/skeleton_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -32,6 +34,23 @@ std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>>& Cache()
 constexpr int kMaxCyclesPerStep = 1000;
 
 constexpr float kRadians = std::numbers::pi_v<float> / 180.0f;
+
+// Cosine and sine of a bone's angle kept by the angle's exact bits: most bones keep their angle
+// from one posing to the next. Per thread, so posings on two threads never race on it.
+struct KeptTurn {
+  std::uint32_t bits = 0;
+  bool valid = false;
+  float cs = 0.0f;
+  float sn = 0.0f;
+};
+thread_local std::array<KeptTurn, 256> kept_turns;
+
+const KeptTurn& TurnOf(float radians) {
+  const auto bits = std::bit_cast<std::uint32_t>(radians);
+  KeptTurn& kept = kept_turns[(bits ^ (bits >> 8) ^ (bits >> 16)) & 255u];
+  if (!kept.valid || kept.bits != bits) kept = {bits, true, std::cos(radians), std::sin(radians)};
+  return kept;
+}
 
 Vector2 Rotate(Vector2 v, float degrees) {
   const float cs = std::cos(degrees * kRadians);
@@ -633,8 +652,8 @@ void SkeletonAnimation::PoseBone(std::size_t i) const {
       degrees = rotate_[i] + (bone.parentIndex < 0
                                   ? aims_[i]
                                   : AimedLocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
-    const float rotation = degrees * kRadians;
-    const float cs = std::cos(rotation), sn = std::sin(rotation);
+    const KeptTurn& turn = TurnOf(degrees * kRadians);
+    const float cs = turn.cs, sn = turn.sn;
     const float sx = bone.scale.x * scale_[i].x, sy = bone.scale.y * scale_[i].y;
     const Vector2 position = bone.position + translate_[i];
     BoneWorld local{cs * sx, -sn * sy, sn * sx, cs * sy, position.x, position.y};

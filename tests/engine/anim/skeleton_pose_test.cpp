@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,24 @@ TEST_F(SkeletonPoseTest, AimBoneTurnsTheBonesItCarries) {
   EXPECT_FALSE(skeleton_->GetBoneRight("tail").has_value());
   skeleton_->ResetPose();
   EXPECT_FLOAT_EQ(*skeleton_->GetBoneRotation("gun"), 0.0f);
+}
+
+TEST_F(SkeletonPoseTest, AGunSweptRoundAndBackPointsAlongEachAim) {
+  // Many more angles than bones, each met twice and in an order that never repeats the last one:
+  // a posing that kept a turn under the wrong angle would point the gun elsewhere.
+  constexpr int kSteps = 720;
+  const auto aim = [](int step) {
+    const float radians = static_cast<float>(step) * 2.0f * std::numbers::pi_v<float> / kSteps;
+    return Vector2{std::cos(radians), std::sin(radians)};
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < kSteps; ++i) {
+      const int step = pass == 0 ? i : (i * 7) % kSteps;
+      skeleton_->SetBoneWorldDirection("gun", aim(step));
+      ExpectNear(*skeleton_->GetBoneWorldDirection("gun"), aim(step));
+      if (HasFailure()) FAIL() << "pass " << pass << ", step " << step;
+    }
+  }
 }
 
 TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {

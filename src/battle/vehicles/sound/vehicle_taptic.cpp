@@ -28,12 +28,16 @@ void VehicleTapticPlayer::Describe(engine::ComponentType<VehicleTapticPlayer>& t
 
 void VehicleTapticPlayer::Initialize(bool hapticsEnabled, device::ITapticService* tapticService,
                                      std::shared_ptr<foundation::IUpdaterService> updater) {
-  std::map<std::string, VehicleTapticEntry, std::less<>> dictionary;
+  Dictionary dictionary;
   for (const VehicleTapticEntry& entry : taptics)
-    if (!dictionary.emplace(entry.type, entry).second)
+    if (!dictionary.emplace(entry.type, Slot{entry}).second)
       throw TapticException(entry.type + " is set twice in tank taptics");
   Deinitialize();
+  last_slot_ = nullptr;
+  interval_slots_.clear();
   dictionary_ = std::move(dictionary);
+  for (auto& [type, slot] : dictionary_)
+    if (slot.entry.useMinPlaybackInterval) interval_slots_.push_back(&slot);
   haptics_enabled_ = hapticsEnabled;
   taptic_service_ = tapticService;
   updater_ = updater ? std::move(updater) : foundation::CachedServices::Updater();
@@ -49,32 +53,34 @@ void VehicleTapticPlayer::Deinitialize() {
     if (self) updater_->Unregister(self);
     updater_.reset();
   }
-  start_dates_.clear();
+  for (auto& [type, slot] : dictionary_) slot.start = std::nan("");
   running_intervals_ = 0;
   autoplaying_.clear();
 }
 
-const VehicleTapticEntry& VehicleTapticPlayer::Require(std::string_view type) const {
+VehicleTapticPlayer::Slot& VehicleTapticPlayer::Require(std::string_view type) {
+  if (last_slot_ != nullptr && last_slot_->first == type) return last_slot_->second;
   auto found = dictionary_.find(type);
   if (found == dictionary_.end()) throw TapticException(std::string(type) + " was not set in tank taptics");
+  last_slot_ = &*found;
   return found->second;
 }
 
 void VehicleTapticPlayer::PlayTaptic(std::string_view type) {
   if (!haptics_enabled_) return;
-  const VehicleTapticEntry& entry = Require(type);
-  if (IsIntervalRunning(type)) return;
+  Slot& slot = Require(type);
+  if (!std::isnan(slot.start)) return;
   if (taptic_service_ != nullptr) taptic_service_->Play(type);
-  if (entry.useMinPlaybackInterval) {
+  if (slot.entry.useMinPlaybackInterval) {
     // Not running (checked above), so this starts one.
-    start_dates_[entry.type] = {engine::Time::GetUnscaledTime(), static_cast<double>(entry.minPlaybackInterval)};
+    slot.start = engine::Time::GetUnscaledTime();
     ++running_intervals_;
   }
 }
 
-void VehicleTapticPlayer::StartTaptic(std::string_view type) { autoplaying_.insert(Require(type).type); }
+void VehicleTapticPlayer::StartTaptic(std::string_view type) { autoplaying_.insert(Require(type).entry.type); }
 
-void VehicleTapticPlayer::StopTaptic(std::string_view type) { autoplaying_.erase(Require(type).type); }
+void VehicleTapticPlayer::StopTaptic(std::string_view type) { autoplaying_.erase(Require(type).entry.type); }
 
 void VehicleTapticPlayer::CustomUpdate(float) {
   if (!autoplaying_.empty()) {
@@ -89,10 +95,10 @@ void VehicleTapticPlayer::CustomUpdate(float) {
   const double now = engine::Time::GetUnscaledTime();
   // An interval that ran out keeps its entry, marked not running: the next play of the type
   // writes its time again without a new entry.
-  for (auto& [type, interval] : start_dates_) {
-    if (std::isnan(interval.start)) continue;
-    if (now - interval.start >= interval.length) {
-      interval.start = std::nan("");
+  for (Slot* slot : interval_slots_) {
+    if (std::isnan(slot->start)) continue;
+    if (now - slot->start >= static_cast<double>(slot->entry.minPlaybackInterval)) {
+      slot->start = std::nan("");
       --running_intervals_;
     }
   }

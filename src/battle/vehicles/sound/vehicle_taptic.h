@@ -43,6 +43,11 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
  public:
   static void Describe(engine::ComponentType<VehicleTapticPlayer>& type);
 
+  VehicleTapticPlayer() = default;
+  // A copy's kept slots would point into the original's entries; clones come from the registry.
+  VehicleTapticPlayer(const VehicleTapticPlayer&) = delete;
+  VehicleTapticPlayer& operator=(const VehicleTapticPlayer&) = delete;
+
   std::vector<VehicleTapticEntry> taptics;
 
   // `hapticsEnabled` is the presentation setting of the vehicle's actor type. Throws
@@ -64,25 +69,30 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
 
   bool IsAutoplaying(std::string_view type) const { return autoplaying_.contains(std::string(type)); }
   bool IsIntervalRunning(std::string_view type) const {
-    const auto found = start_dates_.find(type);
-    return found != start_dates_.end() && !std::isnan(found->second.start);
+    const auto found = dictionary_.find(type);
+    return found != dictionary_.end() && !std::isnan(found->second.start);
   }
 
  protected:
   void OnDestroy() override { Deinitialize(); }
 
  private:
-  const VehicleTapticEntry& Require(std::string_view type) const;
-
-  std::map<std::string, VehicleTapticEntry, std::less<>> dictionary_;
-  // An interval's start (NaN once run out) beside its entry's length, so the frame's walk over the
-  // intervals looks nothing up.
-  struct Interval {
-    double start = 0.0;
-    double length = 0.0;
+  // An entry beside its interval's start (NaN while not running), so a play looks its type up once.
+  struct Slot {
+    VehicleTapticEntry entry;
+    double start = std::nan("");
   };
-  std::map<std::string, Interval, std::less<>> start_dates_;
-  int running_intervals_ = 0;  // entries of start_dates_ not NaN
+  using Dictionary = std::map<std::string, Slot, std::less<>>;
+
+  Slot& Require(std::string_view type);
+
+  Dictionary dictionary_;
+  // The last slot looked up: aiming plays one type every frame. Nodes of dictionary_ stay put
+  // until it is replaced, which clears this.
+  Dictionary::value_type* last_slot_ = nullptr;
+  // The slots with a minimum interval, so the frame's walk over the intervals looks nothing up.
+  std::vector<Slot*> interval_slots_;
+  int running_intervals_ = 0;  // slots whose start is not NaN
   std::vector<std::string> autoplay_copy_;  // the frame's copy of autoplaying_, kept for its capacity
   std::set<std::string, std::less<>> autoplaying_;
   bool haptics_enabled_ = true;

@@ -276,6 +276,30 @@ TEST_F(VehicleTapticTest, UnknownIdsFailExceptPlaysWhileHapticsAreOff) {
   EXPECT_TRUE(service_.played.empty());
 }
 
+TEST_F(VehicleTapticTest, InitializingAgainTakesTheNewListAndStopsRunningIntervals) {
+  player_->Initialize(true, &service_, updater_);
+  player_->PlayTaptic("tank_aim");
+  player_->PlayTaptic("tank_aim");
+  EXPECT_EQ(Count("tank_aim"), 1);
+
+  // The list read now lacks "tank_aim" and gives "tank_move" no interval: the type just played
+  // must fail and the old interval's length must not come back.
+  player_->taptics = {{"tank_move", false, 0.0f}};
+  player_->Initialize(true, &service_, updater_);
+  EXPECT_FALSE(player_->IsIntervalRunning("tank_aim"));
+  EXPECT_THROW(player_->PlayTaptic("tank_aim"), TapticException);
+  player_->PlayTaptic("tank_move");
+  player_->PlayTaptic("tank_move");
+  EXPECT_EQ(Count("tank_move"), 2);
+
+  // Back to a list with "tank_aim": its interval starts anew rather than still running.
+  player_->taptics = {{"tank_aim", true, 0.3f}};
+  player_->Initialize(true, &service_, updater_);
+  player_->PlayTaptic("tank_aim");
+  EXPECT_EQ(Count("tank_aim"), 2);
+  EXPECT_TRUE(player_->IsIntervalRunning("tank_aim"));
+}
+
 TEST_F(VehicleTapticTest, DuplicateEntriesFailInitialization) {
   player_->taptics.push_back({"tank_aim", false, 0.0f});
   EXPECT_THROW(player_->Initialize(true, &service_, updater_), TapticException);
