@@ -36,7 +36,24 @@ class SkeletonPoseTest : public ::testing::Test {
     SkeletonData::ClearCache();
   }
 
+  // A second tank of the same skeleton, to pose from scratch beside the one under test.
+  std::shared_ptr<SkeletonAnimation> Reference() {
+    reference_object_ = GameObject::Create("Reference");
+    auto reference = reference_object_->AddComponent<SkeletonAnimation>();
+    reference->SetSkeletonData(SkeletonData::Load("tank_vask"));
+    return reference;
+  }
+  // The bones' world matrices by their bits.
+  static std::vector<std::uint32_t> Bits(const std::vector<BoneWorld>& worlds) {
+    std::vector<std::uint32_t> out;
+    for (const BoneWorld& world : worlds)
+      for (float value : {world.a, world.b, world.c, world.d, world.x, world.y})
+        out.push_back(std::bit_cast<std::uint32_t>(value));
+    return out;
+  }
+
   std::shared_ptr<GameObject> object_;
+  std::shared_ptr<GameObject> reference_object_;
   std::shared_ptr<SkeletonAnimation> skeleton_;
 };
 
@@ -118,17 +135,8 @@ TEST_F(SkeletonPoseTest, AGunSweptRoundAndBackPointsAlongEachAim) {
 TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
   // A second tank posed from scratch after every aim: each of its reads follows a change that
   // poses every bone again (showing a slot that is already shown).
-  auto other = GameObject::Create("Reference");
-  auto reference = other->AddComponent<SkeletonAnimation>();
-  reference->SetSkeletonData(SkeletonData::Load("tank_vask"));
+  auto reference = Reference();
   const std::string slot = skeleton_->GetSkeletonData()->GetSlots().front().name;
-  const auto bits = [](const std::vector<BoneWorld>& worlds) {
-    std::vector<std::uint32_t> out;
-    for (const BoneWorld& world : worlds)
-      for (float value : {world.a, world.b, world.c, world.d, world.x, world.y})
-        out.push_back(std::bit_cast<std::uint32_t>(value));
-    return out;
-  };
   struct Aim {
     const char* bone;
     Vector2 direction;
@@ -181,7 +189,7 @@ TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
             << aim.read << " after " << aim.bone << ", round " << round;
       }
       reference->SetSlotVisible(slot, true);
-      EXPECT_EQ(bits(skeleton_->GetBoneWorlds()), bits(reference->GetBoneWorlds())) << "round " << round;
+      EXPECT_EQ(Bits(skeleton_->GetBoneWorlds()), Bits(reference->GetBoneWorlds())) << "round " << round;
       EXPECT_EQ(*skeleton_->GetBoneWorldPosition("muzzle"), *reference->GetBoneWorldPosition("muzzle"));
     }
   }
@@ -191,9 +199,7 @@ TEST_F(SkeletonPoseTest, AimingPosesTheBonesAsAWholeNewPoseDoes) {
 // aim leaves the same pose, bit for bit, and the same reads come back; an index outside the bones
 // answers as an unknown name.
 TEST_F(SkeletonPoseTest, ABoneReachedByIndexAnswersAsByName) {
-  auto other = GameObject::Create("Reference");
-  auto reference = other->AddComponent<SkeletonAnimation>();
-  reference->SetSkeletonData(SkeletonData::Load("tank_vask"));
+  auto reference = Reference();
   for (auto* tank : {skeleton_.get(), reference.get()}) {
     tank->GetGameObject().GetTransform().SetPosition({2.0f, 1.5f, 0.0f});
     tank->GetGameObject().GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
@@ -224,17 +230,8 @@ TEST_F(SkeletonPoseTest, ABoneReachedByIndexAnswersAsByName) {
 // entry's end and the ones resting after it, loops wrapping round, a blend, and a held entry. While
 // time cannot move the keys, the pose stamp stands.
 TEST_F(SkeletonPoseTest, StepsLeaveThePoseAFreshPoseWouldMake) {
-  auto other = GameObject::Create("Reference");
-  auto reference = other->AddComponent<SkeletonAnimation>();
-  reference->SetSkeletonData(SkeletonData::Load("tank_vask"));
+  auto reference = Reference();
   const std::string slot = skeleton_->GetSkeletonData()->GetSlots().front().name;
-  const auto bits = [](const std::vector<BoneWorld>& worlds) {
-    std::vector<std::uint32_t> out;
-    for (const BoneWorld& world : worlds)
-      for (float value : {world.a, world.b, world.c, world.d, world.x, world.y})
-        out.push_back(std::bit_cast<std::uint32_t>(value));
-    return out;
-  };
   struct Case {
     const char* name;
     const char* before;  // played first for 0.1 s (null: nothing), so the entry may blend in
@@ -273,7 +270,7 @@ TEST_F(SkeletonPoseTest, StepsLeaveThePoseAFreshPoseWouldMake) {
       // One bone read before the rest, as an aimed gun's anchors read it.
       skeleton_->GetBoneWorldPosition("muzzle");
       reference->SetSlotVisible(slot, true);
-      EXPECT_EQ(bits(skeleton_->GetBoneWorlds()), bits(reference->GetBoneWorlds()));
+      EXPECT_EQ(Bits(skeleton_->GetBoneWorlds()), Bits(reference->GetBoneWorlds()));
       const auto& kept = skeleton_->GetSlotPoses();
       const auto& fresh = reference->GetSlotPoses();
       ASSERT_EQ(kept.size(), fresh.size());
