@@ -528,12 +528,17 @@ struct Internals {
       while (at != state.pending_paths.begin() && (*(at - 1))->join_order_ > collider.join_order_) --at;
       state.pending_paths.insert(at, &collider);
     }
-    collider.pending_box_[0] = box.lowerBound.x;
-    collider.pending_box_[1] = box.lowerBound.y;
-    collider.pending_box_[2] = box.upperBound.x;
-    collider.pending_box_[3] = box.upperBound.y;
+    StoreBox(collider.pending_box_, box);
     collider.pending_world_kept_ = false;
     return true;
+  }
+
+  // A box as the collider keeps it: lower x, lower y, upper x, upper y.
+  static void StoreBox(float* to, const b2AABB& box) {
+    to[0] = box.lowerBound.x;
+    to[1] = box.lowerBound.y;
+    to[2] = box.upperBound.x;
+    to[3] = box.upperBound.y;
   }
 
   // The box the pending change will touch, in the world (its body may have moved since).
@@ -548,10 +553,7 @@ struct Internals {
     }
     out = MovedPendingBox(collider.pending_box_, transform);
     std::memcpy(collider.pending_world_at_, &transform, sizeof(b2Transform));
-    collider.pending_world_[0] = out.lowerBound.x;
-    collider.pending_world_[1] = out.lowerBound.y;
-    collider.pending_world_[2] = out.upperBound.x;
-    collider.pending_world_[3] = out.upperBound.y;
+    StoreBox(collider.pending_world_, out);
     collider.pending_world_kept_ = true;
     return out;
   }

@@ -51,6 +51,12 @@ class GroundPathsTest : public PhysicsTest {
     return ground;
   }
   // Samples [first, last] raised by `dy`, more in the middle (a smoothing pass or a bump).
+  // The Box2D fixtures the collider holds now, in order.
+  static std::vector<const b2Fixture*> Built(const PolygonCollider2D& ground) {
+    std::vector<const b2Fixture*> fixtures;
+    for (const b2Fixture* fixture : physics_detail::Access::BuiltFixturesOf(ground)) fixtures.push_back(fixture);
+    return fixtures;
+  }
   static void Raise(std::vector<Vector2>& outline, int first, int last, float dy) {
     const float middle = 0.5f * static_cast<float>(first + last);
     const float half = 0.5f * static_cast<float>(last - first) + 1.0f;
@@ -241,11 +247,7 @@ TEST_F(GroundPathsTest, EveryReadOfTheWorldFindsAChangeMadeJustBefore) {
 TEST_F(GroundPathsTest, ReadsFarFromAChangeLeaveItToBeMadeLater) {
   std::vector<Vector2> outline = Flat(5.0f);
   auto ground = Ground("Ground", {0, 0}, outline);
-  const auto built = [&] {
-    std::vector<const b2Fixture*> fixtures;
-    for (const b2Fixture* fixture : physics_detail::Access::BuiltFixturesOf(*ground)) fixtures.push_back(fixture);
-    return fixtures;
-  };
+  const auto built = [&] { return Built(*ground); };
   const auto before = built();
   const std::uint64_t count = PhysicsWorld::ChangeCount();
   Raise(outline, 60, 70, 0.5f);
@@ -281,11 +283,7 @@ TEST_F(GroundPathsTest, AChangeLeftPendingIsFoundWhereItsChunkHasMovedSince) {
     SCOPED_TRACE(c.name);
     std::vector<Vector2> outline = Flat(5.0f);
     auto ground = Ground("Ground", {0, 0}, outline);
-    const auto built = [&] {
-      std::vector<const b2Fixture*> fixtures;
-      for (const b2Fixture* fixture : physics_detail::Access::BuiltFixturesOf(*ground)) fixtures.push_back(fixture);
-      return fixtures;
-    };
+    const auto built = [&] { return Built(*ground); };
     const std::uint64_t count = PhysicsWorld::ChangeCount();
     Raise(outline, 60, 70, 0.5f);
     ground->SetPoints(outline);
