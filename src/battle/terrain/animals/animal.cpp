@@ -177,7 +177,9 @@ engine::Vector2 AnimalTerrainObject::AvailableMotionInterval() const {
   if (resolver_ == nullptr) return {0.0f, 0.0f};
   const float low = resolver_->ClampPosition(0.0f);
   const float high = resolver_->ClampPosition(resolver_->GetSplinePosition(1.0f));
-  std::vector<float> stops;
+  // Kept storage: a fleeing animal asks again every frame a zone covers it.
+  std::vector<float>& stops = stops_scratch_;
+  stops.clear();
   for (const ITerrainMotion* tank : tank_motions_)
     if (tank != nullptr) stops.push_back(tank->SplinePosition());
   std::sort(stops.begin(), stops.end());

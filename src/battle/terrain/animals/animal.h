@@ -141,6 +141,7 @@ class AnimalTerrainObject : public BaseTerrainObject, public foundation::IUpdata
   engine::Tween state_call_;
   std::vector<int> tokens_;
   std::vector<engine::Collider2D*> sensed_;
+  mutable std::vector<float> stops_scratch_;  // AvailableMotionInterval's list, kept to reuse its buffer
   bool initialized_ = false;
 };
 

@@ -701,6 +701,7 @@ class StandingTank final : public ITerrainMotion {
   float SplinePosition() const override { return at_; }
   float Speed() const override { return 0.0f; }
   void SetNearestSplinePosition() override {}
+  void DriveTo(float at) { at_ = at; }
 
  private:
   float at_;
@@ -741,6 +742,35 @@ TEST_F(AnimalsTest, BoxedBetweenVehiclesFiveApartItCyclesIdleWalkTrappedAndStays
   }
   EXPECT_GE(trapped, 2);
   EXPECT_GE(idles, 2);
+}
+
+TEST_F(AnimalsTest, TheGapFollowsTheVehiclesAsTheyDriveAroundItAskAfterAsk) {
+  // One animal asked again and again: every answer comes from where the vehicles stand now, never
+  // from the places read by an earlier ask.
+  StandingTank a(20.0f), b(25.0f), c(90.0f);
+  auto animal = MakeAnimal(22.5f, {&a, &b, &c});
+  const float low = ground_->resolver.ClampPosition(0.0f);
+  const float high = ground_->resolver.ClampPosition(ground_->resolver.GetSplinePosition(1.0f));
+  const struct {
+    float a, b, c;
+    engine::Vector2 gap;
+  } layouts[] = {
+      {20.0f, 25.0f, 90.0f, {20.0f, 25.0f}},
+      {25.0f, 20.0f, 90.0f, {20.0f, 25.0f}},  // the same gap, listed the other way round
+      {10.0f, 15.0f, 90.0f, {15.0f, 90.0f}},  // both drove off to the left
+      {30.0f, 35.0f, 40.0f, {low, 30.0f}},    // all to the right
+      {5.0f, 24.0f, 23.0f, {5.0f, 23.0f}},
+      {1.0f, 2.0f, 3.0f, {3.0f, high}},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(::testing::Message() << layout.a << " " << layout.b << " " << layout.c);
+    a.DriveTo(layout.a);
+    b.DriveTo(layout.b);
+    c.DriveTo(layout.c);
+    const engine::Vector2 gap = animal->AvailableMotionInterval();
+    EXPECT_NEAR(gap.x, layout.gap.x, 1e-4f);
+    EXPECT_NEAR(gap.y, layout.gap.y, 1e-4f);
+  }
 }
 
 TEST_F(AnimalsTest, APushFromTheLeftHopsItThenItRunsRightAndASecondPushMeanwhileIsIgnored) {
