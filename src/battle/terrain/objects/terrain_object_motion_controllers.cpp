@@ -12,13 +12,18 @@ namespace quillmoor::terrain {
 
 namespace {
 
-// Hub callbacks hold the controller weakly: one destroyed without its teardown is skipped.
+// Hub callbacks hold the controller weakly: one destroyed without its teardown is skipped. A
+// read-only `wanted` is asked first, without taking a strong hold: most refreshes lie away from a
+// sitting object; only a call that acts holds it (its listeners may let go of it meanwhile).
 template <class T>
-int SubscribeRefreshed(ITerrainEvents& events, T& controller, void (T::*handler)(TerrainRefreshData&)) {
+int SubscribeRefreshed(ITerrainEvents& events, T& controller, void (T::*handler)(TerrainRefreshData&),
+                       bool (T::*wanted)(TerrainRefreshData&) const = nullptr) {
   std::weak_ptr<T> weak = std::static_pointer_cast<T>(controller.shared_from_this());
-  return events.SubscribeOnTerrainRefreshed([weak, handler](TerrainRefreshData& refreshData) {
-    if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*handler)(refreshData);
-  });
+  return events.SubscribeOnTerrainRefreshed(
+      [weak, raw = &controller, handler, wanted](TerrainRefreshData& refreshData) {
+        if (wanted != nullptr && (weak.expired() || raw->IsDestroyed() || !(raw->*wanted)(refreshData))) return;
+        if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*handler)(refreshData);
+      });
 }
 
 template <class T>
@@ -130,7 +135,8 @@ void TerrainObjectStaticMotionController::Initialize(ITerrainEvents& terrainEven
   is_rotation_enabled_ = true;
   placing.Initialize(splineTf, worldPositionZ, motionResolver);
   refreshed_token_ =
-      SubscribeRefreshed(terrainEvents, *this, &TerrainObjectStaticMotionController::TryAutoAdjustPosition);
+      SubscribeRefreshed(terrainEvents, *this, &TerrainObjectStaticMotionController::TryAutoAdjustPosition,
+                         &TerrainObjectStaticMotionController::Covers);
 }
 
 void TerrainObjectStaticMotionController::Deinitialize() {
@@ -168,12 +174,17 @@ void TerrainObjectStaticMotionController::SetRotation(float angle) {
   if (auto* placing = resolver.Get()) placing->SetRotation(angle);
 }
 
-void TerrainObjectStaticMotionController::TryAutoAdjustPosition(TerrainRefreshData& refreshData) {
-  auto* placing = resolver.Get();
-  if (placing == nullptr || !placing->IsInitialized()) return;
+bool TerrainObjectStaticMotionController::Covers(TerrainRefreshData& refreshData) const {
+  const auto* placing = resolver.Get();
+  if (placing == nullptr || !placing->IsInitialized()) return false;
   const float x = placing->TargetTransformPosition().x;
   const foundation::Bounds delta = refreshData.GetDeltaBounds();
-  if (x < delta.min.x || x > delta.max.x) return;
+  return !(x < delta.min.x || x > delta.max.x);  // not the reverse test: a NaN X is re-seated
+}
+
+void TerrainObjectStaticMotionController::TryAutoAdjustPosition(TerrainRefreshData& refreshData) {
+  if (!Covers(refreshData)) return;
+  auto* placing = resolver.Get();
   placing->AutoAdjustPosition();
   if (is_rotation_enabled_) placing->AutoAdjustRotation();
   on_position_auto_adjusted_.Raise();

@@ -132,6 +132,8 @@ class TerrainObjectStaticMotionController : public BaseTerrainObjectMotionContro
 
   // Re-seats the object when its X lies in the refresh's changed X range (ends included).
   void TryAutoAdjustPosition(TerrainRefreshData& refreshData);
+  // Whether TryAutoAdjustPosition would re-seat the object now (it reads the same, changes nothing).
+  bool Covers(TerrainRefreshData& refreshData) const;
 
   int SubscribeOnPositionAutoAdjusted(std::function<void()> callback) {
     return on_position_auto_adjusted_.Subscribe(std::move(callback));

@@ -72,6 +72,41 @@ TEST_F(GroundObjectsMotionTest, AStaticObjectSitsOnTheGroundAndReSeatsInACraterU
   EXPECT_NEAR(Position(*tree).y, 0.0f, 1e-3f);
 }
 
+TEST_F(GroundObjectsMotionTest, ARefreshReSeatsExactlyTheSittingObjectsInItsChangedRangeEndsIncluded) {
+  // The hub's call asks Covers first and re-seats only then; a twin off the hub takes the direct
+  // call, the full test. Both must pick the same objects, the range's ends included. The range is
+  // given from the object's own X, so an end can lie exactly on it.
+  const struct {
+    float from, to;  // the changed range, from the object's X
+    bool reSeated;
+  } cases[] = {{-2.0f, 2.0f, true}, {0.0f, 2.0f, true},   {-2.0f, 0.0f, true},
+               {0.0f, 0.0f, true},  {0.25f, 2.0f, false}, {-2.0f, -0.25f, false}};
+  TerrainEvents quiet;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " " << c.to);
+    auto rock = MakeStatic("Rock", 20.0f);
+    auto twin = MakeStatic("Twin", 20.0f);
+    twin->Initialize(quiet, ground_.TfAtX(20.0f), 2.0f, ground_.resolver);
+    const float x = Position(*rock).x;
+    ASSERT_EQ(Position(*twin).x, x);
+    int rockAdjusted = 0, twinAdjusted = 0;
+    rock->SubscribeOnPositionAutoAdjusted([&] { ++rockAdjusted; });
+    twin->SubscribeOnPositionAutoAdjusted([&] { ++twinAdjusted; });
+    auto record = TerrainRefreshDataPool::Take(512, Source::TerrainSmoother);
+    record->AddControlPoint(ground_.IndexAtX(18.0f), {x + c.from, 0.0f}, {x + c.from, 0.0f});
+    record->AddControlPoint(ground_.IndexAtX(22.0f), {x + c.to, 0.0f}, {x + c.to, 0.0f});
+    EXPECT_EQ(rock->Covers(*record), c.reSeated);
+    ground_.events.CompleteTerrainRefresh(*record);
+    twin->TryAutoAdjustPosition(*record);
+    EXPECT_EQ(rockAdjusted, c.reSeated ? 1 : 0);
+    EXPECT_EQ(twinAdjusted, rockAdjusted);
+    for (auto* controller : {rock.get(), twin.get()}) {
+      controller->Deinitialize();
+      engine::DestroyImmediate(controller->GetGameObject());
+    }
+  }
+}
+
 TEST_F(GroundObjectsMotionTest, ReTiltingFollowsIsRotationEnabled) {
   struct Case {
     bool rotationEnabled;
