@@ -139,9 +139,12 @@ void BonusBoxAnimationController::Update() { FollowBone(); }
 void BonusBoxAnimationController::FollowBone() {
   engine::Transform* follower = boxBone.Get();
   const auto* skeleton = skeletonAnimation.Get();
-  if (follower == nullptr || skeleton == nullptr || skeleton->FindBone(BoxBoneName) == nullptr) return;
-  if (const auto position = skeleton->GetBoneWorldPosition(BoxBoneName)) {
-    const auto direction = skeleton->GetBoneWorldDirection(BoxBoneName).value_or(engine::Vector2{1.0f, 0.0f});
+  if (follower == nullptr || skeleton == nullptr) return;
+  // Looked up once: the frame's follow asks the bone twice.
+  const int bone = skeleton->GetBoneIndex(BoxBoneName);
+  if (bone < 0) return;
+  if (const auto position = skeleton->GetBoneWorldPosition(bone)) {
+    const auto direction = skeleton->GetBoneWorldDirection(bone).value_or(engine::Vector2{1.0f, 0.0f});
     follower->SetPositionAndRotation(*position, std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float>);
   }
 }
