@@ -1,6 +1,7 @@
 #include "battle/terrain/objects/terrain_object_motion_controllers.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/core/math_smooth.h"
@@ -177,7 +178,12 @@ void TerrainObjectStaticMotionController::SetRotation(float angle) {
 bool TerrainObjectStaticMotionController::Covers(TerrainRefreshData& refreshData) const {
   const auto* placing = resolver.Get();
   if (placing == nullptr || !placing->IsInitialized()) return false;
-  const float x = placing->TargetTransformPosition().x;
+  // Every refresh asks where a sitting object is, which seldom changes: kept while its pose has
+  // not (ChainStamp), read as TargetTransformPosition reads it.
+  const engine::Transform& target = placing->Target();
+  const std::uint64_t stamp = target.ChainStamp();
+  if (kept_x_.target != &target || kept_x_.stamp != stamp) kept_x_ = {&target, stamp, target.GetPosition().x};
+  const float x = kept_x_.x;
   const foundation::Bounds delta = refreshData.GetDeltaBounds();
   return !(x < delta.min.x || x > delta.max.x);  // not the reverse test: a NaN X is re-seated
 }

@@ -5,6 +5,7 @@
 // ground change whose changed X range covers it. Both listen to ground refreshes between
 // Initialize and Deinitialize. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -145,6 +146,13 @@ class TerrainObjectStaticMotionController : public BaseTerrainObjectMotionContro
   int refreshed_token_ = 0;
   bool is_rotation_enabled_ = true;
   foundation::CallbackList<> on_position_auto_adjusted_;
+  // The target's world X as Covers last read it, with the transform and its ChainStamp then.
+  struct KeptX {
+    const engine::Transform* target = nullptr;
+    std::uint64_t stamp = 0;
+    float x = 0.0f;
+  };
+  mutable KeptX kept_x_;
 };
 
 }  // namespace quillmoor::terrain

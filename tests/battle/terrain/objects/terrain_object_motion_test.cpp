@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "battle/terrain/terrain_exceptions.h"
@@ -105,6 +106,39 @@ TEST_F(GroundObjectsMotionTest, ARefreshReSeatsExactlyTheSittingObjectsInItsChan
       engine::DestroyImmediate(controller->GetGameObject());
     }
   }
+}
+
+TEST_F(GroundObjectsMotionTest, ARefreshFindsASittingObjectWhereverItWasMovedSinceTheLastOne) {
+  // Covers keeps the object's X between refreshes: each ask must match a fresh read of where it
+  // stands, after a move of its own, a new parent, or a move of that parent.
+  auto rock = MakeStatic("Rock", 20.0f);
+  auto holder = engine::GameObject::Create("Holder");
+  auto record = TerrainRefreshDataPool::Take(512, Source::TerrainSmoother);
+  record->AddControlPoint(ground_.IndexAtX(25.5f), {25.5f, 0.0f}, {25.5f, 0.0f});
+  record->AddControlPoint(ground_.IndexAtX(26.5f), {26.5f, 0.0f}, {26.5f, 0.0f});
+  engine::Transform& body = rock->GetTransform();
+  const struct {
+    const char* move;
+    std::function<void()> apply;
+    bool covered;
+  } steps[] = {
+      {"none", [] {}, false},
+      {"itself to 26", [&] { body.SetPosition({26.0f, 0.0f, 2.0f}); }, true},
+      {"under a holder", [&] { body.SetParent(&holder->GetTransform(), true); }, true},
+      {"the holder 6 left", [&] { holder->GetTransform().SetPosition({-6.0f, 0.0f, 0.0f}); }, false},
+      {"the holder back", [&] { holder->GetTransform().SetPosition({0.0f, 0.0f, 0.0f}); }, true},
+      {"itself within the holder", [&] { body.SetLocalPosition({30.0f, 0.0f, 2.0f}); }, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.move);
+    step.apply();
+    const float x = rock->resolver.Get()->TargetTransformPosition().x;
+    const bool fresh = !(x < 25.5f || x > 26.5f);
+    EXPECT_EQ(fresh, step.covered);
+    EXPECT_EQ(rock->Covers(*record), fresh);
+    EXPECT_EQ(rock->Covers(*record), fresh);  // asked again, unmoved
+  }
+  rock->Deinitialize();
 }
 
 TEST_F(GroundObjectsMotionTest, ReTiltingFollowsIsRotationEnabled) {
