@@ -88,6 +88,34 @@ TEST(VehicleFollowerTest, TheGoalStopsAtTheNearerBoundary) {
   EXPECT_EQ(run.follower.finished, 1) << "at the boundary it stops, short of its target";
 }
 
+// The stop rule in full: within the threshold, or closer than the frame's step (either way round).
+TEST(VehicleFollowerTest, ItStopsWithinTheThresholdOrWithinOneStepAndDrivesOtherwise) {
+  const struct {
+    const char* name;
+    float position;  // the goal is 12
+    float step;
+    bool stops;
+  } cases[] = {
+      {"on the goal, standing", 12.0f, 0.0f, true},
+      {"just inside the threshold", 11.95f, 0.0f, true},
+      {"at the threshold, rounded", 12.0f - VehicleFollower::MoveDistanceThreshold, 0.0f, true},
+      {"past the threshold, a small step", 11.5f, 0.02f, false},
+      {"past the threshold, closer than one step", 11.5f, 0.6f, true},
+      {"closer than one step backwards", 12.5f, -0.6f, true},
+      {"exactly one step away", 11.5f, 0.5f, false},
+      {"far, a large step", 2.0f, 5.0f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FollowRun run(c.position, 2.0f);
+    run.follower.step = c.step;
+    run.subject->CustomUpdate(0.016f);
+    EXPECT_EQ(run.follower.finished, c.stops ? 1 : 0);
+    EXPECT_EQ(run.follower.moves.empty(), c.stops);
+    EXPECT_EQ(run.follower.aim.has_value(), !c.stops) << "only a driving teammate turns its aim";
+  }
+}
+
 TEST(VehicleFollowerTest, NoFuelABlockADeathAShotOrTheActingRoleKeepItStill) {
   const struct {
     const char* name;

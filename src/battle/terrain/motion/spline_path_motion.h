@@ -4,6 +4,8 @@
 // clamped to the motion bounds, and every step reported to the terrain smoother through the hub.
 // Driven by its owner (CustomUpdate each frame); it does nothing before Initialize.
 
+#include <cstdint>
+
 #include "battle/terrain/motion_resolver.h"
 #include "battle/terrain/terrain_events.h"
 #include "battle/terrain/terrain_smoother.h"
@@ -88,6 +90,11 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   float dynamic_speed_multiplier_ = 1.0f;
   bool is_towed_ = false;
   float last_translation_ = 0.0f;
+  // The body's x as last read for a ground refresh, with the transform and its chain stamp then:
+  // every tank hears every refresh, and a resting one reads the same x each time.
+  const engine::Transform* refresh_x_target_ = nullptr;
+  std::uint64_t refresh_x_chain_ = 0;
+  float refresh_x_ = 0.0f;
 };
 
 }  // namespace quillmoor::terrain

@@ -65,10 +65,10 @@ void VehicleFollower::CustomUpdate(float deltaTime) {
   // The goal never lies past the nearer boundary.
   const float goal = left < right ? target + std::max(current - target - left, 0.0f)
                                   : target + std::min(current - target + right, 0.0f);
-  const float step = follower.GetNextSplineTranslation(deltaTime);
   const float remaining = std::fabs(goal - current);
+  // The next step is asked only past the threshold: a teammate at rest beside its goal stops without it.
   if (remaining <= MoveDistanceThreshold || Approximately(remaining, MoveDistanceThreshold) ||
-      remaining < std::fabs(step)) {
+      remaining < std::fabs(follower.GetNextSplineTranslation(deltaTime))) {
     follower.FinishMove();
     return;
   }

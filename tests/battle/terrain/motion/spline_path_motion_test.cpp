@@ -272,6 +272,47 @@ TEST_F(SplinePathMotionTest, AReSeatAfterAChangeBesideTheBodyLeavesItWhereItIs) 
   }
 }
 
+// A re-seat beside the body reads the body's x as it is now, however it got there since the last
+// one: moved itself, moved with its parent, or given another parent.
+TEST_F(SplinePathMotionTest, AReSeatBesideTheBodyReadsWhereTheBodyIsNow) {
+  const auto holder = objects_.Make("Holder");
+  struct Case {
+    const char* what;
+    void (*move)(engine::Transform& body, engine::Transform& holder);
+  };
+  const Case cases[] = {
+      {"nothing moved", [](engine::Transform&, engine::Transform&) {}},
+      {"the body moved", [](engine::Transform& body, engine::Transform&) {
+         body.SetPosition(body.GetPosition() + engine::Vector3{0.7f, 0.0f, 0.0f});
+       }},
+      {"its parent moved", [](engine::Transform& body, engine::Transform& holder) {
+         if (body.GetParent() != &holder) body.SetParent(&holder);
+         holder.SetPosition(holder.GetPosition() + engine::Vector3{0.45f, 0.0f, 0.0f});
+       }},
+      {"its parent turned", [](engine::Transform& body, engine::Transform& holder) {
+         if (body.GetParent() != &holder) body.SetParent(&holder);
+         holder.SetLocalRotation(holder.GetLocalRotation() + 3.0f);
+       }},
+      {"another parent", [](engine::Transform& body, engine::Transform& holder) {
+         body.SetParent(body.GetParent() == &holder ? nullptr : &holder, false);
+       }},
+  };
+  Start(6.0f, 0.5f);
+  const float startX = body_->GetTransform().GetPosition().x;
+  const int under = ground_.spline->GetPointIndicesFromPositionX(startX).first;
+  for (int round = 0; round < 3; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      c.move(body_->GetTransform(), holder->GetTransform());
+      const float x = body_->GetTransform().GetPosition().x;
+      const auto record = ground_.RaiseThroughRecord(under - 60, under - 50, round % 2 ? -0.2f : 0.25f);
+      motion_->AutoAdjustPosition(*record);
+      ASSERT_EQ(motion_->SplinePosition(), ground_.resolver.GetSplinePositionFromPositionX(x)) << "round " << round;
+    }
+  }
+  body_->GetTransform().SetParent(nullptr);
+}
+
 TEST_F(SplinePathMotionTest, AReSeatAfterAChangeUnderTheBodyOrAnUnknownOneFollowsTheGround) {
   Start(6.0f, 0.5f);
   const float x = body_->GetTransform().GetPosition().x;
