@@ -40,6 +40,34 @@ struct UiSpace {
   static bool WorldToLocalPointInRectangle(const RectangleSpace& space, Vector3 world, const Camera* levelCamera,
                                            const Camera* uiCamera, Vector2& local);
 
+  // WorldToLocalPointInRectangle(space, ...) for many points in one pass: the level camera's
+  // view and, under a screen-space root canvas, the canvas's screen size and scale are read once
+  // (they were most of a mapping). The same bits while the camera, the canvases and the screen
+  // stay as they were when it was made; the rectangle's and the canvas's places are read per point.
+  class Mapper {
+   public:
+    Mapper(const RectangleSpace& space, const Camera* levelCamera, const Camera* uiCamera);
+    bool Map(Vector3 world, Vector2& local) const;
+    // Whether it maps for these inputs.
+    bool Serves(const RectTransform* rect, const Camera* levelCamera, const Camera* uiCamera) const noexcept {
+      return rect == space_.rect && levelCamera == level_camera_ && uiCamera == ui_camera_;
+    }
+    // The root canvas is a screen-space one (the canvas's own mapping is used, not a camera's).
+    bool ScreenSpace() const noexcept { return screen_space_; }
+
+   private:
+    RectangleSpace space_;
+    const Camera* level_camera_ = nullptr;
+    const Camera* ui_camera_ = nullptr;
+    // The level camera's pixel rectangle, centre, turn and half extents, as WorldToScreenPoint reads them.
+    float rect_x_ = 0, rect_y_ = 0, rect_width_ = 0, rect_height_ = 0;
+    float centre_x_ = 0, centre_y_ = 0, cos_ = 1, sin_ = 0, half_w_ = 1, half_h_ = 1;
+    // The root canvas's screen size and scale, as its ScreenToWorldPoint reads them.
+    Vector2 canvas_size_;
+    float canvas_scale_ = 1;
+    bool screen_space_ = false;
+  };
+
   // Everything the mapping of world points into a rectangle reads besides the point, as bits:
   // under equal keys the same point maps to the same bits. Only for a rectangle under a screen-space
   // canvas (the HUD's); `valid` is false otherwise, and such keys never match.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "battle/vehicles/aiming/aim_source.h"
@@ -10,6 +11,7 @@
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui_space.h"
 #include "foundation/services/cached_services.h"
 #include "teams/team_manager.h"
 
@@ -148,9 +150,23 @@ void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   const engine::Vector3 position = source.Transform().GetPosition();
   // The canvas once for the three points: finding it walks the parents.
   const auto canvas = parent_rect_ ? parent_rect_->GetComponentInParent<engine::Canvas>() : nullptr;
-  const engine::Vector2 p = WorldToParentLocal(position, canvas.get());
-  const float minX = WorldToParentLocal(settings_.TankMotionBounds.min, canvas.get()).x + overlay_extents_x_;
-  const float maxX = WorldToParentLocal(settings_.TankMotionBounds.max, canvas.get()).x - overlay_extents_x_;
+  // Under a screen-space root, ScreenToWorldPoint is the canvas's own mapping, which a mapper makes
+  // with the camera's view and the canvas's scale read once for the three points.
+  std::optional<engine::UiSpace::Mapper> mapper;
+  if (canvas) {
+    engine::Canvas& root = canvas->GetRootCanvas();
+    if (root.GetRenderMode() == engine::CanvasRenderMode::ScreenSpace)
+      mapper.emplace(engine::UiSpace::RectangleSpace{parent_rect_.get(), &root, root.GetScreenSize()},
+                     settings_.LevelMainCamera.get(), nullptr);
+  }
+  auto toLocal = [&](engine::Vector3 world) {
+    engine::Vector2 local;
+    if (mapper && mapper->Map(world, local)) return local;
+    return WorldToParentLocal(world, canvas.get());
+  };
+  const engine::Vector2 p = toLocal(position);
+  const float minX = toLocal(settings_.TankMotionBounds.min).x + overlay_extents_x_;
+  const float maxX = toLocal(settings_.TankMotionBounds.max).x - overlay_extents_x_;
   const float wanted = p.x + tank_position_offset_.x + AimInfoShift(source.AimVector()) * max_angle_offset_x_;
   // A motion box narrower than the overlay keeps it at the box's left edge.
   const float x = maxX >= minX ? std::clamp(wanted, minX, maxX) : minX;

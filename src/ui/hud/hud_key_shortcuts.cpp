@@ -59,6 +59,11 @@ void HudKeyShortcuts::Update() {
 }
 
 void HudKeyShortcuts::Apply(const Keys& keys, float deltaTime) {
+  // No key this frame and none held from an earlier one: nothing to press or let go (most frames;
+  // finding the screen and its widgets was most of the cost).
+  if (!keys.fire && keys.cell < 0 && !keys.nextCell && keys.booster == 0 && keys.drive == 0.0f && keys.aim == 0.0f &&
+      driving_ == 0.0f && !aiming_)
+    return;
   InGameScreen* screen = Screen();
   if (screen == nullptr) return;
   if (BaseInventoryController* bar = screen->ActiveInventory()) {

@@ -289,7 +289,8 @@ bool SameBits(engine::Vector3 a, engine::Vector3 b) {
 }  // namespace
 
 void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
-                                   const engine::UiSpace::MappingKey* key, std::optional<engine::Rect>* parentContent) {
+                                   const engine::UiSpace::MappingKey* key, std::optional<engine::Rect>* parentContent,
+                                   std::optional<engine::UiSpace::Mapper>* mapper) {
   // Read, not held: placing calls out to no one, so nothing here can end them.
   vehicles::VehicleController* vehicle = vehicle_.Get();
   engine::RectTransform* parent = parent_rect_transform_.Get();
@@ -303,10 +304,19 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
       SameBits(placed_->offset, tank_position_offset_) && SameBits(placed_->anchored, rect->GetAnchoredPosition()))
     return;
   placed_.reset();
-  const engine::UiSpace::RectangleSpace own = shared ? *space : engine::UiSpace::SpaceOf(*parent);
   engine::Vector2 local;
-  if (!engine::UiSpace::WorldToLocalPointInRectangle(own, world, cameras_.LevelMainCamera, cameras_.UiCamera, local))
-    return;
+  if (shared && mapper != nullptr) {
+    if (!*mapper) mapper->emplace(*space, cameras_.LevelMainCamera, cameras_.UiCamera);
+    const bool mapped = (*mapper)->Serves(parent, cameras_.LevelMainCamera, cameras_.UiCamera)
+                            ? (*mapper)->Map(world, local)
+                            : engine::UiSpace::WorldToLocalPointInRectangle(*space, world, cameras_.LevelMainCamera,
+                                                                           cameras_.UiCamera, local);
+    if (!mapped) return;
+  } else {
+    const engine::UiSpace::RectangleSpace own = shared ? *space : engine::UiSpace::SpaceOf(*parent);
+    if (!engine::UiSpace::WorldToLocalPointInRectangle(own, world, cameras_.LevelMainCamera, cameras_.UiCamera, local))
+      return;
+  }
   // The setter places the overlay's subtree again: only worth it when the tank or the view moved.
   const engine::Vector2 anchored = local + tank_position_offset_;
   if (rect->GetAnchoredPosition() != anchored) {
@@ -441,6 +451,7 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
   std::optional<engine::UiSpace::RectangleSpace> space;
   engine::UiSpace::MappingKey key;
   std::optional<engine::Rect> content;  // the layer's content rectangle, once one overlay moves
+  std::optional<engine::UiSpace::Mapper> mapper;  // once one overlay maps its point
   for (std::size_t i = overlays_.size(); i-- > 0;) {
     const std::shared_ptr<HpInfoOverlay>& overlay = overlays_[i];
     if (overlay->IsMarkedForDestroy()) {
@@ -453,7 +464,7 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
           space = engine::UiSpace::SpaceOf(*parent);
           key = engine::UiSpace::KeyOf(*space, cameras_.LevelMainCamera, cameras_.UiCamera);
         }
-      overlay->UpdatePosition(space ? &*space : nullptr, &key, &content);
+      overlay->UpdatePosition(space ? &*space : nullptr, &key, &content, &mapper);
     }
   }
 }

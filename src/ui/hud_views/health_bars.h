@@ -134,11 +134,13 @@ class HpInfoOverlay : public engine::Component {
   void RefreshHp();
   // Over the vehicle; `space` and `key`: the parent rectangle's and the mapping's, when the caller
   // has them for many overlays. With a key equal to the last one, the vehicle where it was and the
-  // overlay where it was put, the overlay stays without mapping the point again. `parentContent`:
-  // the shared parent's content rectangle, filled by the first overlay that moves in a pass.
+  // overlay where it was put, the overlay stays without mapping the point again. `parentContent`
+  // and `mapper`: the shared parent's content rectangle and a mapper into it, made by the first
+  // overlay that needs them in a pass.
   void UpdatePosition(const engine::UiSpace::RectangleSpace* space = nullptr,
                       const engine::UiSpace::MappingKey* key = nullptr,
-                      std::optional<engine::Rect>* parentContent = nullptr);
+                      std::optional<engine::Rect>* parentContent = nullptr,
+                      std::optional<engine::UiSpace::Mapper>* mapper = nullptr);
   void Deinitialize();
   bool IsMarkedForDestroy() const noexcept { return marked_for_destroy_; }
   vehicles::VehicleController* Vehicle() const;

@@ -44,18 +44,26 @@ vehicles::VehicleController* Pointer::Target() const { return target_.Get(); }
 
 bool Pointer::IsMirrored() const { return GetTransform().GetLocalScale().x < 0; }
 
-void Pointer::CustomUpdate(float) {
+void Pointer::CustomUpdate(float) { Place(nullptr); }
+
+void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper) {
   auto vehicle = target_.Lock();
   if (!vehicle || !settings_) return;
   auto screen = settings_->ScreenRectTransform.Lock();
   auto pointers = settings_->PointersRectTransform.Lock();
   auto rect = rect_transform_.Lock();
   if (!screen || !pointers || !rect) return;
+  const HudCameras& cameras = settings_->Cameras;
+  const engine::Vector3 world = vehicle->GetTransform().GetPosition();
   engine::Vector2 local;
-  if (!engine::UiSpace::WorldToLocalPointInRectangle(*screen, vehicle->GetTransform().GetPosition(),
-                                                      settings_->Cameras.LevelMainCamera, settings_->Cameras.UiCamera,
-                                                      local))
-    return;
+  if (mapper != nullptr && !*mapper)
+    mapper->emplace(engine::UiSpace::SpaceOf(*screen), cameras.LevelMainCamera, cameras.UiCamera);
+  const bool mapped =
+      mapper != nullptr && (*mapper)->Serves(screen.get(), cameras.LevelMainCamera, cameras.UiCamera)
+          ? (*mapper)->Map(world, local)
+          : engine::UiSpace::WorldToLocalPointInRectangle(*screen, world, cameras.LevelMainCamera, cameras.UiCamera,
+                                                          local);
+  if (!mapped) return;
   const bool invisible = !screen->GetRect().Contains(local);
   SetIsActive(invisible);
   if (!invisible) return;
@@ -168,10 +176,12 @@ void PointersController::OnShow() {
     if (tracked.pointer) tracked.pointer->OnShow();
 }
 
-void PointersController::CustomUpdate(float deltaTime) {
+void PointersController::CustomUpdate(float) {
   if (IsPointersHidden()) return;
+  // The pointers share the screen rectangle and the cameras: one mapper for the pass.
+  std::optional<engine::UiSpace::Mapper> mapper;
   for (auto& [vehicle, tracked] : created_pointers_)
-    if (tracked.pointer) tracked.pointer->CustomUpdate(deltaTime);
+    if (tracked.pointer) tracked.pointer->Place(&mapper);
 }
 
 void PointersController::OnHidden() {

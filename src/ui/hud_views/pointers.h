@@ -13,12 +13,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_space.h"
 #include "foundation/updater/updatable.h"
 #include "ui/hud_views/hud_view_support.h"
 #include "ui/manager/ui_item_interfaces.h"
@@ -51,6 +53,9 @@ class Pointer : public engine::Component {
   void OnShow() { SetIsActive(false); }
   void Deinitialize();
   void CustomUpdate(float deltaTime);
+  // The same with a mapper into the screen rectangle shared by the pointers of one pass (made by
+  // the first pointer that maps its vehicle); null: the vehicle is mapped afresh.
+  void Place(std::optional<engine::UiSpace::Mapper>* mapper);
 
   void SetIsActive(bool active);
   bool IsActive() const;

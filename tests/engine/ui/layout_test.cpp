@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/ui/ui_space.h"
 #include "ui_test_support.h"
 
@@ -238,6 +241,62 @@ TEST_F(LayoutTest, ScreenAndWorldPointsMapIntoElementsThroughTheirRootCanvas) {
     ExpectVec(local, c.local);
   }
   EXPECT_EQ(UiSpace::ScreenSize(inner.get()), (Vector2{2160, 3840}));
+}
+
+// A mapper reads the camera and the canvas once for many points: each point must come out with the
+// bits a fresh mapping gives, for every view, screen and canvas scaling (each case changes the
+// inputs further, and a mapper is made again after the change, as a HUD pass does).
+TEST_F(LayoutTest, AMapperMapsEachPointAsAFreshMappingDoes) {
+  auto root = MakeCanvas("Canvas", 0);
+  Canvas& canvas = *root->GetComponent<Canvas>();
+  auto holder = MakeRect(*root, "Holder", {0.2f, 0.3f}, {0.6f, 0.9f}, {0.3f, 0.7f}, {17.5f, -33.25f}, {40, 60});
+  holder->GetTransform().SetLocalScale({1.25f, 0.8f, 1});
+  auto rect = MakeRect(holder->GetGameObject(), "Rect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.1f, 0.9f}, {-7.3f, 11.1f},
+                       {30, 20});
+  auto level = GameObject::Create("Level camera");
+  auto camera = level->AddComponent<Camera>();
+  camera->SetOrthographicSize(9.5f);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"as made", [] {}},
+      {"the camera moved and turned", [&] { level->GetTransform().SetPositionAndRotation({123.4f, -56.7f, -10}, 33.3f); }},
+      {"zoomed in", [&] { camera->SetOrthographicSize(3.7f); }},
+      {"letterboxed left and right", [&] { camera->SetAspect(2.35f); }},
+      {"letterboxed above and below", [&] { camera->SetAspect(0.41f); }},
+      {"another screen", [&] { Input::SetScreenSize(1366, 769); }},
+      {"no screen size known", [&] { Input::SetScreenSize(0, 0); }},
+      {"the rectangle moved", [&] { rect->SetAnchoredPosition({-81.3f, 9.9f}); }},
+      {"turned the other way", [&] { level->GetTransform().SetRotation(-171.0f); }},
+      {"a constant pixel size",
+       [&] {
+         canvas.SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+         canvas.SetScaleFactor(1.7f);
+       }},
+      {"a world-space canvas", [&] { canvas.SetRenderMode(CanvasRenderMode::WorldSpace); }},
+  };
+  const Vector3 points[] = {{0, 0, 0}, {123.4f, -56.7f, 3}, {-1e3f, 2.5e2f, 0}, {0.1f, 0.2f, -5}, {4321.5f, 999.9f, 0}};
+  auto bits = [](Vector2 v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Canvas::ForceUpdateCanvases();
+    const UiSpace::RectangleSpace space = UiSpace::SpaceOf(*rect);
+    for (const Camera* levelCamera : {static_cast<const Camera*>(camera.get()), static_cast<const Camera*>(nullptr)}) {
+      const UiSpace::Mapper mapper(space, levelCamera, nullptr);
+      EXPECT_EQ(mapper.ScreenSpace(), canvas.GetRenderMode() == CanvasRenderMode::ScreenSpace);
+      for (const Vector3& point : points) {
+        Vector2 fresh{-999, -999}, mapped{-999, -999};
+        const bool freshOk = UiSpace::WorldToLocalPointInRectangle(space, point, levelCamera, nullptr, fresh);
+        ASSERT_EQ(mapper.Map(point, mapped), freshOk);
+        EXPECT_EQ(bits(mapped), bits(fresh)) << point.x << ", " << point.y << (levelCamera ? " through" : " without")
+                                             << " the camera: " << mapped.x << ", " << mapped.y << " instead of "
+                                             << fresh.x << ", " << fresh.y;
+      }
+    }
+  }
 }
 
 // Below an object without a rectangle nothing is laid out, by a full layout or by an update

@@ -2,7 +2,11 @@
 // flow hub: what a drag hands to the vehicle, when a move starts and finishes, the frozen
 // joystick, and where the read-out sits.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/motion/vehicle_fuel_controller.h"
@@ -263,6 +267,46 @@ TEST_F(OverlayTest, TheReadOutStaysInsideANarrowMotionBox) {
   overlay->CustomUpdate(0.0f);
   const float minX = overlay->WorldToParentLocal({x - 0.5f, 0.0f, 0.0f}).x + 50.0f;
   EXPECT_NEAR(overlay->GetComponent<engine::RectTransform>()->GetAnchoredPosition().x, minX, 1e-3f);
+}
+
+// The read-out lands, frame after frame, where mapping the tank and the motion box afresh puts it:
+// through camera moves, turns and zooms, a drive, a new aim, another writer moving it, and quiet
+// frames.
+TEST_F(OverlayTest, TheReadOutLandsWhereAFreshMappingPutsItAfterEveryChange) {
+  Start();
+  auto overlay = MakeOverlay({{-300.0f, -100.0f, 0.0f}, {300.0f, 100.0f, 0.0f}});
+  auto& tank = Tank(TeamType::Left);
+  StartAction(TeamType::Left);
+  ASSERT_TRUE(overlay->IsActive());
+  auto rect = overlay->GetComponent<engine::RectTransform>();
+  camera_->SetOrthographicSize(400.0f);
+  auto expected = [&] {
+    const Vector2 p = overlay->WorldToParentLocal(tank.GetTransform().GetPosition());
+    const float minX = overlay->WorldToParentLocal({-300.0f, -100.0f, 0.0f}).x + 50.0f;
+    const float maxX = overlay->WorldToParentLocal({300.0f, 100.0f, 0.0f}).x - 50.0f;
+    const float wanted = p.x + overlay->TankPositionOffset().x + AimInfoShift(tank.AimVector()) * overlay->MaxAngleOffsetX();
+    return Vector2{maxX >= minX ? std::clamp(wanted, minX, maxX) : minX, p.y + overlay->TankPositionOffset().y};
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps{
+      {"the first frame", [] {}},
+      {"nothing", [] {}},
+      {"the camera moved", [&] { camera_->GetTransform().SetPosition({40.0f, -25.0f, -10.0f}); }},
+      {"the camera turned", [&] { camera_->GetTransform().SetRotation(-12.5f); }},
+      {"the camera zoomed", [&] { camera_->SetOrthographicSize(250.0f); }},
+      {"the view letterboxed", [&] { camera_->SetAspect(2.2f); }},
+      {"the tank drove", [&] { tank.GetTransform().SetPosition({-70.0f, 12.0f, 0.0f}); }},
+      {"a new aim", [&] { tank.SetAimVector({-0.3f, 0.7f}); }},
+      {"another writer moved it", [&] { rect->SetAnchoredPosition({5.0f, 5.0f}); }},
+      {"nothing again", [] {}},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    overlay->CustomUpdate(0.0f);
+    const Vector2 want = expected();
+    EXPECT_EQ(rect->GetAnchoredPosition().x, want.x);
+    EXPECT_EQ(rect->GetAnchoredPosition().y, want.y);
+  }
 }
 
 TEST_F(OverlayTest, AComputerTurnKeepsTheReadOutFadedOut) {

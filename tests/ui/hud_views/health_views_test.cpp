@@ -273,6 +273,8 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
       {"nothing", [] {}},
       {"the camera moved", [&] { cameraObject->GetTransform().SetPosition({9, -1, -10}); }},
       {"the camera zoomed", [&] { camera->SetOrthographicSize(20.0f); }},
+      {"the camera turned", [&] { cameraObject->GetTransform().SetRotation(17.5f); }},
+      {"the view letterboxed", [&] { camera->SetAspect(2.5f); }},
       {"a tank drove", [&] { Tank(TeamType::Left, 0).GetTransform().SetPosition({30, 5, 0}); }},
       {"the canvas scaled", [&] { canvas->SetScaleFactor(2.0f); }},
       {"the screen re-laid", [&] { canvas->UpdateCanvas(); }},

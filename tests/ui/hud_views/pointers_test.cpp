@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/render/camera.h"
 #include "engine/scene/serialization.h"
 #include "hud_views_fixture.h"
 #include "ui/hud_views/pointers.h"
@@ -67,6 +72,55 @@ TEST_F(PointersTest, TheMinimumEdgeIsOnScreenAndTheMaximumEdgeIsNot) {
   EXPECT_FLOAT_EQ(leftPointer->AnchoredPosition().y, area.y + area.height);
   EXPECT_TRUE(leftPointer->IsMirrored());
   EXPECT_FALSE(rightPointer->IsActive()) << "just inside the maximum corner is on screen";
+}
+
+// The controller maps every vehicle with one mapper a pass; each pointer must end as placing it on
+// its own, mapping afresh, would leave it: through camera moves, turns, zooms and drives.
+TEST_F(PointersTest, APassPlacesEachPointerAsPlacingItAloneDoes) {
+  auto cameraObject = engine::GameObject::Create("Level camera");
+  auto camera = cameraObject->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(360.0f);
+  cameraObject->GetTransform().SetPosition({640.0f, 360.0f, -10.0f});
+  controller_->OnHidden();
+  PointersSettings settings;
+  settings.LeftVehicles = {&Tank(TeamType::Left, 0)};
+  settings.RightVehicles = {&Tank(TeamType::Right, 0)};
+  settings.LevelMainCamera = camera.get();
+  controller_->Initialize(settings, screen_rect_, updater_);
+  controller_->OnShow();
+  vehicles::VehicleController& left = Tank(TeamType::Left, 0);
+  vehicles::VehicleController& right = Tank(TeamType::Right, 0);
+  struct Shown {
+    bool active;
+    engine::Vector2 at;
+    bool mirrored;
+    bool operator==(const Shown&) const = default;
+  };
+  auto shown = [&] {
+    std::vector<Shown> out;
+    for (auto* tank : {&left, &right}) {
+      auto pointer = controller_->PointerOf(*tank);
+      out.push_back({pointer->IsActive(), pointer->AnchoredPosition(), pointer->IsMirrored()});
+    }
+    return out;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps{
+      {"both on screen", [&] { Place(left, 600.0f, 300.0f), Place(right, 700.0f, 400.0f); }},
+      {"the camera moved away", [&] { cameraObject->GetTransform().SetPosition({2400.0f, 900.0f, -10.0f}); }},
+      {"the camera turned", [&] { cameraObject->GetTransform().SetRotation(21.0f); }},
+      {"the camera zoomed in", [&] { camera->SetOrthographicSize(90.0f); }},
+      {"a tank drove", [&] { Place(right, 2500.0f, 950.0f); }},
+      {"the view letterboxed", [&] { camera->SetAspect(2.4f); }},
+      {"the other side", [&] { Place(left, 5000.0f, -300.0f); }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    controller_->CustomUpdate(0.0f);
+    const std::vector<Shown> pass = shown();
+    for (auto* tank : {&left, &right}) controller_->PointerOf(*tank)->CustomUpdate(0.0f);
+    EXPECT_TRUE(shown() == pass) << "placing each pointer alone moved it";
+  }
 }
 
 TEST_F(PointersTest, AKillHidesThePointersUntilTheDeathHasCompleted) {
