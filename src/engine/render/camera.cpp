@@ -66,17 +66,25 @@ Vector4 Camera::GetWorldView(int width, int height) const noexcept {
   return {centre.x - half_w, centre.y - half_h, 2.0f * half_w, 2.0f * half_h};
 }
 
-Vector2 Camera::WorldToScreenPoint(Vector3 world, int width, int height) const {
+Camera::ScreenMapping Camera::WorldToScreenMapping(int width, int height) const {
   const PixelRect rect = GetPixelRect(width, height);
   const Transform& transform = GetTransform();
   const Vector3 centre = transform.GetPosition();
   const float angle = -transform.GetRotation() * std::numbers::pi_v<float> / 180.0f;
-  const float dx = world.x - centre.x, dy = world.y - centre.y;
-  const float vx = dx * std::cos(angle) - dy * std::sin(angle);
-  const float vy = dx * std::sin(angle) + dy * std::cos(angle);
-  const float half_h = orthographic_size_, half_w = orthographic_size_ * Aspect(rect.width, rect.height);
-  return {static_cast<float>(rect.x) + (vx / half_w + 1.0f) * 0.5f * static_cast<float>(rect.width),
-          static_cast<float>(rect.y) + (vy / half_h + 1.0f) * 0.5f * static_cast<float>(rect.height)};
+  return {static_cast<float>(rect.x),
+          static_cast<float>(rect.y),
+          static_cast<float>(rect.width),
+          static_cast<float>(rect.height),
+          centre.x,
+          centre.y,
+          std::cos(angle),
+          std::sin(angle),
+          orthographic_size_ * Aspect(rect.width, rect.height),
+          orthographic_size_};
+}
+
+Vector2 Camera::WorldToScreenPoint(Vector3 world, int width, int height) const {
+  return WorldToScreenMapping(width, height).Map(world);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen, int width, int height) const {

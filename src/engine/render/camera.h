@@ -62,6 +62,20 @@ class Camera : public Component {
   // rotation.
   Vector4 GetWorldView(int width, int height) const noexcept;
 
+  // The world → screen conversion's terms for a screen of that size, read once for many points:
+  // the same bits as WorldToScreenPoint while the camera stays as it was.
+  struct ScreenMapping {
+    float rect_x = 0, rect_y = 0, rect_width = 0, rect_height = 0;
+    float centre_x = 0, centre_y = 0, cos = 1, sin = 0, half_w = 1, half_h = 1;
+    Vector2 Map(Vector3 world) const noexcept {
+      const float dx = world.x - centre_x, dy = world.y - centre_y;
+      const float vx = dx * cos - dy * sin;
+      const float vy = dx * sin + dy * cos;
+      return {rect_x + (vx / half_w + 1.0f) * 0.5f * rect_width, rect_y + (vy / half_h + 1.0f) * 0.5f * rect_height};
+    }
+  };
+  ScreenMapping WorldToScreenMapping(int width, int height) const;
+
   // Conversions for a screen of `width` × `height` pixels; z of a world point is dropped.
   Vector2 WorldToScreenPoint(Vector3 world, int width, int height) const;
   Vector3 ScreenToWorldPoint(Vector2 screen, int width, int height) const;

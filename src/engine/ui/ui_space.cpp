@@ -1,8 +1,6 @@
 #include "engine/ui/ui_space.h"
 
 #include <bit>
-#include <cmath>
-#include <numbers>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -90,26 +88,8 @@ bool UiSpace::WorldToLocalPointInRectangle(const RectangleSpace& space, Vector3 
 
 UiSpace::Mapper::Mapper(const RectangleSpace& space, const Camera* levelCamera, const Camera* uiCamera)
     : space_(space), level_camera_(levelCamera), ui_camera_(uiCamera) {
-  if (levelCamera != nullptr) {
-    // Camera::WorldToScreenPoint's terms, each made as it makes them.
-    const int width = static_cast<int>(space.screenSize.x), height = static_cast<int>(space.screenSize.y);
-    const PixelRect rect = levelCamera->GetPixelRect(width, height);
-    const Transform& transform = levelCamera->GetTransform();
-    const Vector3 centre = transform.GetPosition();
-    const float angle = -transform.GetRotation() * std::numbers::pi_v<float> / 180.0f;
-    const float widthByHeight =
-        rect.width > 0 && rect.height > 0 ? static_cast<float>(rect.width) / static_cast<float>(rect.height) : 1.0f;
-    rect_x_ = static_cast<float>(rect.x);
-    rect_y_ = static_cast<float>(rect.y);
-    rect_width_ = static_cast<float>(rect.width);
-    rect_height_ = static_cast<float>(rect.height);
-    centre_x_ = centre.x;
-    centre_y_ = centre.y;
-    cos_ = std::cos(angle);
-    sin_ = std::sin(angle);
-    half_h_ = levelCamera->GetOrthographicSize();
-    half_w_ = levelCamera->GetOrthographicSize() * widthByHeight;
-  }
+  if (levelCamera != nullptr)
+    view_ = levelCamera->WorldToScreenMapping(static_cast<int>(space.screenSize.x), static_cast<int>(space.screenSize.y));
   screen_space_ = space.rect != nullptr && space.root != nullptr &&
                   space.root->GetRenderMode() == CanvasRenderMode::ScreenSpace;
   if (screen_space_) {
@@ -122,13 +102,7 @@ UiSpace::Mapper::Mapper(const RectangleSpace& space, const Camera* levelCamera, 
 bool UiSpace::Mapper::Map(Vector3 world, Vector2& local) const {
   if (space_.rect == nullptr) return false;
   Vector2 screen{world.x, world.y};
-  if (level_camera_ != nullptr) {
-    const float dx = world.x - centre_x_, dy = world.y - centre_y_;
-    const float vx = dx * cos_ - dy * sin_;
-    const float vy = dx * sin_ + dy * cos_;
-    screen = {rect_x_ + (vx / half_w_ + 1.0f) * 0.5f * rect_width_,
-              rect_y_ + (vy / half_h_ + 1.0f) * 0.5f * rect_height_};
-  }
+  if (level_camera_ != nullptr) screen = view_.Map(world);
   if (!screen_space_) return ScreenToLocalWith(*space_.rect, space_.root, screen, ui_camera_, local);
   const Vector2 at = (screen - canvas_size_ * 0.5f) / canvas_scale_;
   local = space_.rect->WorldToLocal(space_.root->GetTransform().TransformPoint({at.x, at.y, 0}));

@@ -9,12 +9,12 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/render/camera.h"
 #include "engine/scene/vector.h"
 #include "engine/ui/rect_transform.h"
 
 namespace quillmoor::engine {
 
-class Camera;
 class Canvas;
 
 struct UiSpace {
@@ -59,9 +59,8 @@ struct UiSpace {
     RectangleSpace space_;
     const Camera* level_camera_ = nullptr;
     const Camera* ui_camera_ = nullptr;
-    // The level camera's pixel rectangle, centre, turn and half extents, as WorldToScreenPoint reads them.
-    float rect_x_ = 0, rect_y_ = 0, rect_width_ = 0, rect_height_ = 0;
-    float centre_x_ = 0, centre_y_ = 0, cos_ = 1, sin_ = 0, half_w_ = 1, half_h_ = 1;
+    // The level camera's world → screen terms.
+    Camera::ScreenMapping view_;
     // The root canvas's screen size and scale, as its ScreenToWorldPoint reads them.
     Vector2 canvas_size_;
     float canvas_scale_ = 1;
