@@ -1,6 +1,7 @@
 #include "battle/terrain/lighting/terrain_fx_controller.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/terrain/color_scheme.h"
@@ -149,7 +150,6 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
     averaged_frame_time_ = 0.0f;
   }
 
-  DropGoneRenderers();
   // The faders only move themselves (and ask to be dropped), so the frame's values are all known
   // before the writes. A block is written again only when those values or the block changed since
   // its last write (a block's revision is new at every change): most frames change neither, and
@@ -157,9 +157,14 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
   const bool lightsMoved = lights_.Advance(deltaTime);
   const bool distortionsMoved = distortions_.Advance(deltaTime);
   if (lightsMoved || distortionsMoved) ++values_version_;
-  for (Registered& entry : renderers_) {
-    engine::Renderer* renderer = entry.renderer.Get();
+  // Gone renderers leave the list in the same walk (the order of the rest kept): writes touch no
+  // registration, so this is what dropping them first would leave, for one look at each handle.
+  std::size_t kept = 0;
+  for (std::size_t i = 0, count = renderers_.size(); i < count; ++i) {
+    engine::Renderer* renderer = renderers_[i].renderer.Get();
     if (renderer == nullptr) continue;
+    if (kept != i) renderers_[kept] = std::move(renderers_[i]);
+    Registered& entry = renderers_[kept++];
     engine::MaterialPropertyBlock& block = renderer->EditPropertyBlock();
     if (entry.values == values_version_ && entry.revision == block.Revision()) continue;
     lights_.Write(block);
@@ -167,6 +172,7 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
     entry.values = values_version_;
     entry.revision = block.Revision();
   }
+  renderers_.erase(renderers_.begin() + static_cast<std::ptrdiff_t>(kept), renderers_.end());
 }
 
 }  // namespace quillmoor::terrain
