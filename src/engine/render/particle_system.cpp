@@ -291,8 +291,7 @@ bool AnyAliveFrom(const GameObject& object, bool (*alive)(const ParticleSystem&)
 
 }  // namespace
 
-bool ParticleSystem::IsAlive(bool withChildren) const {
-  if (!withChildren) return IsAliveSelf();
+bool ParticleSystem::IsAliveInFamily() const {
   const GameObject& object = GetGameObject();  // throws off an object, as gathering the family does
   if (IsAliveSelf()) return true;
   return AnyAliveFrom(object, [](const ParticleSystem& system) { return system.IsAliveSelf(); });

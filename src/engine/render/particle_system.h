@@ -203,7 +203,8 @@ class ParticleSystem : public Component {
   void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
   void Clear(bool withChildren = true);
   void Pause(bool withChildren = true);
-  bool IsAlive(bool withChildren = true) const;
+  // Inline on its own: effect wrappers ask every system of theirs every frame.
+  bool IsAlive(bool withChildren = true) const { return withChildren ? IsAliveInFamily() : IsAliveSelf(); }
 
   bool IsPlaying() const noexcept { return playing_; }
   bool IsEmitting() const noexcept { return emitting_; }
@@ -252,6 +253,7 @@ class ParticleSystem : public Component {
   void PlaySelf();
   void StopSelf(StopBehavior behavior);
   bool IsAliveSelf() const noexcept { return playing_ || emitting_ || live_ > 0; }
+  bool IsAliveInFamily() const;
   void EmitOne(const EmitParams* params);
   // Ages, drops and moves the live particles by one step of `dt` seconds. Without force fields
   // the move itself is owed (the step's fall and length are kept) until positions are read:
