@@ -638,7 +638,8 @@ void ParticleSystem::Simulate(double seconds) {
         const float rate = (over_time.IsConstant() ? over_time.min : over_time.Evaluate(Random01())) *
                            emission_.rateOverTimeMultiplier;
         rate_owed_ += std::max(0.0f, rate) * left;
-        const auto whole = static_cast<int>(std::floor(rate_owed_ + kOwedTolerance));
+        // What is owed is never below 0, where the conversion's truncation is the floor.
+        const auto whole = static_cast<int>(rate_owed_ + kOwedTolerance);
         if (whole > 0) {
           rate_owed_ = std::max(0.0, rate_owed_ - whole);
           Emit(whole);
