@@ -164,14 +164,10 @@ void from_json(const nlohmann::json& json, ParticleColorOverLifetimeModule& valu
 
 // --- ParticleRandom ---
 
-void ParticleRandom::Seed(std::uint32_t seed) noexcept {
-  words_[0] = seed;
-  for (int i = 1; i < kWords; ++i)
-    words_[i] = 1812433253u * (words_[i - 1] ^ (words_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
-  next_ = kWords;
-}
-
 void ParticleRandom::Twist() noexcept {
+  if (next_ == kUnfilled)
+    for (int i = 1; i < kWords; ++i)
+      words_[i] = 1812433253u * (words_[i - 1] ^ (words_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
   constexpr int kShift = 397;
   constexpr std::uint32_t kUpper = 0x80000000u, kLower = 0x7fffffffu, kMatrix = 0x9908b0dfu;
   auto mixed = [](std::uint32_t high, std::uint32_t low) {

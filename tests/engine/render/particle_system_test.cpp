@@ -299,6 +299,12 @@ TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
     reference.seed(seed ^ 0x5a5a5a5au);
     for (int i = 0; i < 700; ++i) ASSERT_EQ(random(), reference()) << "draw " << i << " after the reseed";
   }
+  // Seeds that never drew leave nothing behind: only the last one counts.
+  ParticleRandom reseeded(3u);
+  reseeded.Seed(11u);
+  reseeded.Seed(12u);
+  std::mt19937 twelve(12u);
+  for (int i = 0; i < 1300; ++i) ASSERT_EQ(reseeded(), twelve()) << "draw " << i << " after unused seeds";
   ParticleRandom standard;
   for (int i = 1; i < 10000; ++i) standard();
   EXPECT_EQ(standard(), 4123659995u);  // the 10,000th word of the default seed, as the standard gives it
