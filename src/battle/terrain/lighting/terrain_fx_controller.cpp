@@ -1,7 +1,6 @@
 #include "battle/terrain/lighting/terrain_fx_controller.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "foundation/overrides/override_dev_content_properties.h"
 #include "battle/terrain/color_scheme.h"
@@ -159,20 +158,25 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
   if (lightsMoved || distortionsMoved) ++values_version_;
   // Gone renderers leave the list in the same walk (the order of the rest kept): writes touch no
   // registration, so this is what dropping them first would leave, for one look at each handle.
-  std::size_t kept = 0;
-  for (std::size_t i = 0, count = renderers_.size(); i < count; ++i) {
-    engine::Renderer* renderer = renderers_[i].renderer.Get();
+  // Pointers and the version in locals: the calls below could, as far as the compiler knows,
+  // change the list and the controller.
+  const std::uint64_t version = values_version_;
+  Registered* const first = renderers_.data();
+  Registered* const end = first + renderers_.size();
+  Registered* kept = first;
+  for (Registered* entry = first; entry != end; ++entry) {
+    engine::Renderer* renderer = entry->renderer.Get();
     if (renderer == nullptr) continue;
-    if (kept != i) renderers_[kept] = std::move(renderers_[i]);
-    Registered& entry = renderers_[kept++];
+    if (kept != entry) *kept = std::move(*entry);
+    Registered& live = *kept++;
     engine::MaterialPropertyBlock& block = renderer->EditPropertyBlock();
-    if (entry.values == values_version_ && entry.revision == block.Revision()) continue;
+    if (live.values == version && live.revision == block.Revision()) continue;
     lights_.Write(block);
     distortions_.Write(block);
-    entry.values = values_version_;
-    entry.revision = block.Revision();
+    live.values = version;
+    live.revision = block.Revision();
   }
-  renderers_.erase(renderers_.begin() + static_cast<std::ptrdiff_t>(kept), renderers_.end());
+  if (kept != end) renderers_.erase(renderers_.begin() + (kept - first), renderers_.end());
 }
 
 }  // namespace quillmoor::terrain
