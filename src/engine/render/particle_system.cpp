@@ -164,14 +164,10 @@ void from_json(const nlohmann::json& json, ParticleColorOverLifetimeModule& valu
 
 // --- ParticleRandom ---
 
-void ParticleRandom::Seed(std::uint32_t seed) noexcept {
-  words_[0] = seed;
-  for (int i = 1; i < kWords; ++i)
-    words_[i] = 1812433253u * (words_[i - 1] ^ (words_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
-  next_ = kWords;
-}
-
 void ParticleRandom::Twist() noexcept {
+  if (next_ == kUnfilled)
+    for (int i = 1; i < kWords; ++i)
+      words_[i] = 1812433253u * (words_[i - 1] ^ (words_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
   constexpr int kShift = 397;
   constexpr std::uint32_t kUpper = 0x80000000u, kLower = 0x7fffffffu, kMatrix = 0x9908b0dfu;
   auto mixed = [](std::uint32_t high, std::uint32_t low) {
@@ -291,8 +287,7 @@ bool AnyAliveFrom(const GameObject& object, bool (*alive)(const ParticleSystem&)
 
 }  // namespace
 
-bool ParticleSystem::IsAlive(bool withChildren) const {
-  if (!withChildren) return IsAliveSelf();
+bool ParticleSystem::IsAliveInFamily() const {
   const GameObject& object = GetGameObject();  // throws off an object, as gathering the family does
   if (IsAliveSelf()) return true;
   return AnyAliveFrom(object, [](const ParticleSystem& system) { return system.IsAliveSelf(); });
@@ -639,7 +634,8 @@ void ParticleSystem::Simulate(double seconds) {
         const float rate = (over_time.IsConstant() ? over_time.min : over_time.Evaluate(Random01())) *
                            emission_.rateOverTimeMultiplier;
         rate_owed_ += std::max(0.0f, rate) * left;
-        const auto whole = static_cast<int>(std::floor(rate_owed_ + kOwedTolerance));
+        // What is owed is never below 0, where the conversion's truncation is the floor.
+        const auto whole = static_cast<int>(rate_owed_ + kOwedTolerance);
         if (whole > 0) {
           rate_owed_ = std::max(0.0, rate_owed_ - whole);
           Emit(whole);

@@ -154,9 +154,15 @@ class ParticleSystemForceField : public Component {
 class ParticleRandom {
  public:
   explicit ParticleRandom(std::uint32_t seed = 5489u) { Seed(seed); }
-  void Seed(std::uint32_t seed) noexcept;
-  std::uint32_t operator()() noexcept {
-    if (next_ >= kWords) Twist();
+  // The state is filled from the seed at the first draw: a system seeds at every play, and many
+  // plays end without a draw.
+  void Seed(std::uint32_t seed) noexcept {
+    words_[0] = seed;
+    next_ = kUnfilled;
+  }
+  // Forced inline: the compiler kept it a call in the emitter, a dozen of them per particle.
+  [[gnu::always_inline]] std::uint32_t operator()() noexcept {
+    if (next_ >= kWords) [[unlikely]] Twist();
     std::uint32_t y = words_[next_++];
     y ^= y >> 11;
     y ^= (y << 7) & 0x9d2c5680u;
@@ -166,6 +172,7 @@ class ParticleRandom {
 
  private:
   static constexpr int kWords = 624;
+  static constexpr int kUnfilled = kWords + 1;  // seeded, the rest of the state not yet made
   void Twist() noexcept;
   std::uint32_t words_[kWords];
   int next_ = kWords;
@@ -203,7 +210,8 @@ class ParticleSystem : public Component {
   void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
   void Clear(bool withChildren = true);
   void Pause(bool withChildren = true);
-  bool IsAlive(bool withChildren = true) const;
+  // Inline on its own: effect wrappers ask every system of theirs every frame.
+  bool IsAlive(bool withChildren = true) const { return withChildren ? IsAliveInFamily() : IsAliveSelf(); }
 
   bool IsPlaying() const noexcept { return playing_; }
   bool IsEmitting() const noexcept { return emitting_; }
@@ -252,6 +260,7 @@ class ParticleSystem : public Component {
   void PlaySelf();
   void StopSelf(StopBehavior behavior);
   bool IsAliveSelf() const noexcept { return playing_ || emitting_ || live_ > 0; }
+  bool IsAliveInFamily() const;
   void EmitOne(const EmitParams* params);
   // Ages, drops and moves the live particles by one step of `dt` seconds. Without force fields
   // the move itself is owed (the step's fall and length are kept) until positions are read:

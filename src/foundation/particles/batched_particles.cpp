@@ -95,11 +95,12 @@ void BatchedParticleSystem::Emit(float deltaTime) {
   if (!_particleSystem) return;
   for (const auto& emitter : _emitters) {
     if (!engine::IsAlive(emitter) || emitter->TryGetGameObject() == nullptr) continue;
-    const float owed = std::floor(emitter->EmissionTimer);
-    if (!(owed >= 1.0f)) {
+    // The floor reaches 1 exactly when the timer does (NaN neither), so most frames skip it.
+    if (!(emitter->EmissionTimer >= 1.0f)) {
       emitter->EmissionTimer += emitter->_emissionRate * deltaTime;
       continue;
     }
+    const float owed = std::floor(emitter->EmissionTimer);
     // A rate far beyond any frame's need cannot make one frame emit without bound.
     const int count = owed > 1e6f ? 1000000 : static_cast<int>(owed);
     for (int i = 0; i < count; ++i) _particleSystem->Emit(emitter->GetEmitParams(*_particleSystem), 1);

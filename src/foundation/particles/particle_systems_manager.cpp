@@ -84,9 +84,10 @@ void ParticleSystemsManager::UpdateList(std::vector<std::shared_ptr<ParticleSyst
   for (std::size_t i = list.size(); i-- > 0;) {
     // A callback of an earlier kill may have shortened the list.
     if (i >= list.size()) continue;
-    auto wrapper = list[i];
-    wrapper->CustomUpdate(deltaTime);
-    if (!wrapper->IsInfinite() && !wrapper->IsAlive()) Kill(wrapper);
+    // Not held for the check: it reads the systems and touches no list (Kill holds its own).
+    ParticleSystemWrapper& wrapper = *list[i];
+    wrapper.CustomUpdate(deltaTime);
+    if (!wrapper.IsInfinite() && !wrapper.IsAlive()) Kill(list[i]);
   }
 }
 

@@ -81,6 +81,33 @@ TEST_F(AudioSourceTest, PlayStartedInsideAFrameCountsFromTheNextFrame) {
   FrameLoop::RemoveHook(hook);
 }
 
+// A pass holds every source it steps: one let go by another's finish is still stepped in that pass
+// and freed after it. A pass run from inside a step steps them all again, and the next frame's pass
+// runs as usual.
+TEST_F(AudioSourceTest, APassHoldsItsSourcesAndMayRunInsideItself) {
+  auto other = AudioSource::Create();
+  const std::weak_ptr<AudioSource> watch = other;
+  int faded = 0, inner = 0;
+  other->FadeVolume(0.0f, 0.5, [&] { ++faded; });
+  source_->SetClip(AudioClip::CreateSilent("shot", 0.25));
+  source_->AddOnFinished([&](AudioSource&) {
+    if (inner++ > 0) return;
+    other.reset();
+    EXPECT_FALSE(watch.expired());
+    AudioSource::StepAll(0.25);  // the fade's first half
+    EXPECT_FALSE(watch.expired());  // the outer pass holds it still
+  });
+  source_->Play();
+  Step();
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(faded, 1);  // its second half in the outer pass
+  EXPECT_TRUE(watch.expired());
+  source_->Play();
+  Step();
+  EXPECT_EQ(finished_, 2);
+  EXPECT_EQ(inner, 2);
+}
+
 TEST_F(AudioSourceTest, LoopsWrapStopsAndPausesRaiseNoFinish) {
   source_->SetClip(AudioClip::CreateSilent("engine", 1.0));
   source_->SetLoop(true);

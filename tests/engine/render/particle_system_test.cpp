@@ -27,6 +27,31 @@ TEST_F(ParticleTest, RateOverTimeEmitsWholeParticlesAndCarriesTheFraction) {
   EXPECT_EQ(system->GetParticleCount(), 20);
 }
 
+// Step by step, the rate emits what the owed sum's floor says (the sum in doubles, a hair of
+// tolerance, the fraction carried), for rates that land on, under and between whole particles.
+TEST_F(ParticleTest, RateEmitsTheFloorOfWhatIsOwedEveryStep) {
+  for (const float rate : {10.0f, 7.3f, 15.0f, 30.0f, 49.99f, 50.0f, 61.7f, 0.01f, 333.3f}) {
+    SCOPED_TRACE(rate);
+    auto system = MakeSystem("Rate");
+    system->GetMain().maxParticles = 100000;
+    system->GetEmission().rateOverTime = rate;
+    double owed = 0.0;
+    int expected = 0;
+    for (int step = 0; step < 120; ++step) {
+      Frames(1);
+      owed += std::max(0.0f, rate) * static_cast<double>(kStep);
+      const int whole = static_cast<int>(std::floor(owed + 1e-6));
+      if (whole > 0) {
+        owed = std::max(0.0, owed - whole);
+        expected += whole;
+      }
+      ASSERT_EQ(system->GetParticleCount(), expected) << "step " << step;
+    }
+    Destroy(system->GetGameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(ParticleTest, ParticlesDieAtTheEndOfTheirLifetime) {
   auto system = MakeSystem("Life");
   system->GetMain().startLifetime = 0.5f;
@@ -274,6 +299,12 @@ TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
     reference.seed(seed ^ 0x5a5a5a5au);
     for (int i = 0; i < 700; ++i) ASSERT_EQ(random(), reference()) << "draw " << i << " after the reseed";
   }
+  // Seeds that never drew leave nothing behind: only the last one counts.
+  ParticleRandom reseeded(3u);
+  reseeded.Seed(11u);
+  reseeded.Seed(12u);
+  std::mt19937 twelve(12u);
+  for (int i = 0; i < 1300; ++i) ASSERT_EQ(reseeded(), twelve()) << "draw " << i << " after unused seeds";
   ParticleRandom standard;
   for (int i = 1; i < 10000; ++i) standard();
   EXPECT_EQ(standard(), 4123659995u);  // the 10,000th word of the default seed, as the standard gives it

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -138,6 +142,31 @@ TEST_F(ParticleBatchingTest, RateThirtyAtSixtyFramesEmitsOnTheThirdFrame) {
   // The timer does not grow in a frame that emits: one particle every third frame.
   engine::FrameLoop::StepFrames(12);
   EXPECT_EQ(sparks.GetParticleCount(), 5);
+}
+
+// A frame's emission for timers on both sides of one particle owed, and odd ones: the particles
+// and the timer left are those of the whole rule (floor the timer; under 1 the rate adds to it,
+// else that many particles and the fraction stays), bit for bit.
+TEST_F(ParticleBatchingTest, EmissionFollowsTheFlooredTimerForEveryTimer) {
+  auto batch = engine::Instantiate(*MakeBatchTemplate());
+  auto emitter = batch->GetComponent<ParticleSystemBatcher>()->GetEmitter();
+  engine::ParticleSystem& sparks = SystemNamed(*batch, "Sparks");
+  auto& own = *emitter->GetEmitterById(sparks.GetGameObject().GetInstanceId());
+  auto& batched = *sparks.GetComponent<BatchedParticleSystem>();
+  constexpr float kStep = 1.0f / 60;
+  const float timers[] = {0.0f, 0.999999f, 1.0f, 1.0000001f, 1.5f, 2.75f, 7.0f, -3.0f, -0.25f,
+                          std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()};
+  for (const float timer : timers) {
+    SCOPED_TRACE(timer);
+    sparks.Clear();
+    own.EmissionTimer = timer;
+    batched.Emit(kStep);
+    const float owed = std::floor(timer);
+    const bool emits = owed >= 1.0f;
+    const float left = emits ? timer - owed : timer + own._emissionRate * kStep;
+    EXPECT_EQ(sparks.GetParticleCount(), emits ? static_cast<int>(owed) : 0);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(own.EmissionTimer), std::bit_cast<std::uint32_t>(left));
+  }
 }
 
 TEST_F(ParticleBatchingTest, ParticlesStartAtTheEmitterWithItsOverrides) {

@@ -149,7 +149,6 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
     averaged_frame_time_ = 0.0f;
   }
 
-  DropGoneRenderers();
   // The faders only move themselves (and ask to be dropped), so the frame's values are all known
   // before the writes. A block is written again only when those values or the block changed since
   // its last write (a block's revision is new at every change): most frames change neither, and
@@ -157,16 +156,27 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
   const bool lightsMoved = lights_.Advance(deltaTime);
   const bool distortionsMoved = distortions_.Advance(deltaTime);
   if (lightsMoved || distortionsMoved) ++values_version_;
-  for (Registered& entry : renderers_) {
-    engine::Renderer* renderer = entry.renderer.Get();
+  // Gone renderers leave the list in the same walk (the order of the rest kept): writes touch no
+  // registration, so this is what dropping them first would leave, for one look at each handle.
+  // Pointers and the version in locals: the calls below could, as far as the compiler knows,
+  // change the list and the controller.
+  const std::uint64_t version = values_version_;
+  Registered* const first = renderers_.data();
+  Registered* const end = first + renderers_.size();
+  Registered* kept = first;
+  for (Registered* entry = first; entry != end; ++entry) {
+    engine::Renderer* renderer = entry->renderer.Get();
     if (renderer == nullptr) continue;
+    if (kept != entry) *kept = std::move(*entry);
+    Registered& live = *kept++;
     engine::MaterialPropertyBlock& block = renderer->EditPropertyBlock();
-    if (entry.values == values_version_ && entry.revision == block.Revision()) continue;
+    if (live.values == version && live.revision == block.Revision()) continue;
     lights_.Write(block);
     distortions_.Write(block);
-    entry.values = values_version_;
-    entry.revision = block.Revision();
+    live.values = version;
+    live.revision = block.Revision();
   }
+  if (kept != end) renderers_.erase(renderers_.begin() + (kept - first), renderers_.end());
 }
 
 }  // namespace quillmoor::terrain

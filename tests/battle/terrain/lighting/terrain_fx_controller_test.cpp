@@ -132,6 +132,41 @@ TEST_F(TerrainFxControllerTest, DestroyedRenderersAreDroppedNotWritten) {
   EXPECT_EQ(fx_->RendererCount(), 2u);
 }
 
+// A renderer gone from between others leaves the list in the frame's walk: the ones after it keep
+// their registration and what was last written to them (a quiet frame rewrites none), and still get
+// the values of a frame that changes them.
+TEST_F(TerrainFxControllerTest, AGoneRendererBetweenOthersLeavesThemRegisteredAndWritten) {
+  auto light = MakeLight({4, 2}, 3.0f);
+  light->fadeInTime = 0.0f;
+  light->StartFading();
+  fx_->AddLight(light);
+  auto first = MakeSprite(), gone = MakeSprite(), last = MakeSprite();
+  for (const auto& sprite : {first, gone, last}) fx_->AddRenderer(sprite);
+  for (int i = 0; i < 400; ++i) fx_->CustomUpdate(1.0f / 60.0f);  // the exposure settles
+  const engine::Renderer* goneKey = gone.get();
+  engine::DestroyImmediate(gone->GetGameObject());
+  gone.reset();
+  const std::uint64_t firstRevision = first->EditPropertyBlock().Revision();
+  const std::uint64_t lastRevision = last->EditPropertyBlock().Revision();
+  fx_->CustomUpdate(1.0f / 60.0f);
+  EXPECT_EQ(fx_->RendererCount(), 4u);
+  EXPECT_FALSE(fx_->HasRenderer(goneKey));
+  EXPECT_TRUE(fx_->HasRenderer(first.get()));
+  EXPECT_TRUE(fx_->HasRenderer(last.get()));
+  EXPECT_EQ(first->EditPropertyBlock().Revision(), firstRevision);
+  EXPECT_EQ(last->EditPropertyBlock().Revision(), lastRevision);
+  light->SetPosition({6, 2});
+  fx_->CustomUpdate(1.0f / 60.0f);
+  for (const auto& mesh : {body_, strip_}) {
+    EXPECT_EQ(BlockOf(*mesh).FindFloatArray("_Lights")->at(0), 6.0f);
+  }
+  for (const auto& sprite : {first, last}) {
+    EXPECT_EQ(BlockOf(*sprite).FindFloatArray("_Lights")->at(0), 6.0f);
+  }
+  fx_->RemoveRenderer(last);  // the moved entry is still found by its own key
+  EXPECT_EQ(fx_->RendererCount(), 3u);
+}
+
 // A frame writes the lights into the renderers' blocks in place: values set there by other code
 // between frames stay, and a block another writer emptied is filled again.
 TEST_F(TerrainFxControllerTest, AFrameWritesItsValuesBesideOthersAndRefillsAnEmptiedBlock) {
