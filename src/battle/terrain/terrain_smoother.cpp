@@ -116,20 +116,24 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
   const auto steeperThanDown = [&](engine::Vector2 d) { return Cross(down, d) < 0.0f; };
   const int first = std::max(start - m, 1);
   const int last = std::min(end + m, count - 2);
-  const auto segment = [&points](int c) {
-    const auto i = static_cast<std::size_t>(c);
-    return points[i + 1].Position - points[i].Position;
-  };
+  // No segment pair to look at (a ground of one or two samples).
+  if (first > last) return;
+  // Read through the data pointer: the cut moves heights in place and never resizes the samples.
+  const SplinePoint* samples = points.data();
+  const auto at = [samples](int c) { return samples[static_cast<std::size_t>(c)].Position; };
   for (int pass = 0; pass < cutSpikeIterations; ++pass) {
     bool inSpike = false;
     bool cut = false;
     int spikeStart = 0;
     // Each segment is the second one at a sample and the first at the next: it and its rise are
-    // worked out once, unless a cut just moved its samples. The fall is asked only inside a spike.
-    engine::Vector2 d1 = segment(first - 1);
+    // worked out once, and its right end is read once, unless a cut just moved its samples. The
+    // fall is asked only inside a spike.
+    engine::Vector2 left = at(first);
+    engine::Vector2 d1 = left - at(first - 1);
     bool up1 = steeperThanUp(d1);
     for (int c = first; c <= last; ++c) {
-      const engine::Vector2 d2 = segment(c);
+      const engine::Vector2 right = at(c + 1);
+      const engine::Vector2 d2 = right - left;
       const bool up2 = steeperThanUp(d2);
       bool cutHere = false;
       if (!up1 && up2) {
@@ -143,12 +147,14 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
         inSpike = false;
       }
       if (cutHere) {
-        d1 = segment(c);
+        // The cut moved samples up to c, never c + 1.
+        d1 = right - at(c);
         up1 = steeperThanUp(d1);
       } else {
         d1 = d2;
         up1 = up2;
       }
+      left = right;
     }
     // A pass that cut nothing left the samples as they were, so every later pass would repeat it.
     if (!cut) break;
@@ -181,14 +187,21 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
                                     const TerrainSmoothSettings& settings, TerrainRefreshDataHandle record) {
   auto& points = spline_->SplinePoints();
   const float k = std::clamp(settings.terrainSmoothFactor * multiplier, 0.0f, 1.0f);
+  // Held in locals: the curve's evaluation is a call, after which fields read through the settings,
+  // the handle or the vector would be read again for every sample.
+  TerrainRefreshData& data = *record;
+  const foundation::AnimationCurve& weights = settings.smoothWeights;
+  const int halfWindow = settings.smoothSteps;
+  const float range = settings.smoothRange;
+  const engine::Vector3 body = position;
   for (int i = start; i <= end; ++i) {
     auto& point = points[static_cast<std::size_t>(i)];
     const engine::Vector2 old = point.Position;
-    const engine::Vector2 average{old.x, WindowAverage(points, i, settings.smoothSteps)};
-    const float weight = settings.smoothWeights.Evaluate(GetXDistanceFactor(old, position, settings.smoothRange));
+    const engine::Vector2 average{old.x, WindowAverage(points, i, halfWindow)};
+    const float weight = weights.Evaluate(GetXDistanceFactor(old, body, range));
     const engine::Vector2 target = old + (average - old) * weight;
     point.Position = old + (target - old) * k;
-    record->AddControlPoint(i, old, point.Position);
+    data.AddControlPoint(i, old, point.Position);
   }
   spline_->FixSplinePeaksInto(*record);
   if (refresh_) refresh_(std::move(record));

@@ -140,6 +140,45 @@ TEST_F(SpikeTest, SmoothingAfterTheCutLowersItFurther) {
   EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
 }
 
+// A landing at x = 20 looks at the segments of samples 61..98 (the cut range and a spike width
+// either side): a spike is cut when its rise and its fall both lie among them, and two spikes in a
+// row are both cut in one pass.
+TEST_F(SpikeTest, SpikesAreCutExactlyWhereThePassLooks) {
+  struct Spike {
+    int from, to;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Spike> spikes;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"two spikes a sample apart", {{77, 78}, {81, 82}}, true},
+      {"the first rise the pass looks at", {{63, 64}}, true},
+      {"a rise just left of the pass", {{62, 63}}, false},
+      {"the last fall the pass looks at", {{95, 96}}, true},
+      {"a fall just right of the pass", {{96, 97}}, false},
+  };
+  std::vector<int> all;
+  for (int i = 0; i < spline_->SplinePointsCount(); ++i) all.push_back(i);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i : all) SetY(i, 0.0f);
+    spline_->Refresh(all);
+    for (const Spike& spike : c.spikes) RaiseSpike(spike.from, spike.to, 10.0f);
+    events_.ProcessObjectLanding({20.0f, 0.0f, 0.0f}, settings_);
+    for (const Spike& spike : c.spikes)
+      for (int i = spike.from; i <= spike.to; ++i) EXPECT_EQ(Y(i), c.cut ? smoother_.spikeAddHeight : 10.0f) << i;
+    for (int i : all) {
+      const bool raised = std::any_of(c.spikes.begin(), c.spikes.end(),
+                                      [i](const Spike& spike) { return i >= spike.from && i <= spike.to; });
+      if (!raised) {
+        ASSERT_EQ(Y(i), 0.0f) << i;
+      }
+    }
+  }
+}
+
 TEST_F(TerrainSmootherTest, DeinitializeStopsListeningAndZeroRangeIsHarmless) {
   TerrainSmoothSettings settings;
   settings.smoothRange = 0.0f;
