@@ -183,25 +183,75 @@ bool TerrainSmoother::ProcessSpikeCut(int start, int end, const engine::Vector3&
   return true;
 }
 
-void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& position, float multiplier,
-                                    const TerrainSmoothSettings& settings, TerrainRefreshDataHandle record) {
-  auto& points = spline_->SplinePoints();
-  const float k = std::clamp(settings.terrainSmoothFactor * multiplier, 0.0f, 1.0f);
-  // Held in locals: the curve's evaluation is a call, after which fields read through the settings,
-  // the handle or the vector would be read again for every sample.
-  TerrainRefreshData& data = *record;
-  const foundation::AnimationCurve& weights = settings.smoothWeights;
-  const int halfWindow = settings.smoothSteps;
-  const float range = settings.smoothRange;
-  const engine::Vector3 body = position;
+namespace {
+
+// What one smoothing pass reads for every sample.
+struct SmoothPass {
+  std::vector<SplinePoint>* points;
+  TerrainRefreshData* record;
+  const foundation::AnimationCurve* weights;
+  engine::Vector3 body;
+  float range;
+  float k;
+  int halfWindow;
+};
+
+// WindowAverage for a window of 2 * Half + 1 samples wholly inside the ground: the same additions in
+// the same order and the same divisor, without working out the window's ends and count per sample.
+template <int Half>
+float InteriorAverage(const SplinePoint* centre) {
+  float sum = 0.0f;
+  for (int j = -Half; j <= Half; ++j) sum += centre[j].Position.y;
+  return sum / static_cast<float>(2 * Half + 1);
+}
+
+// Half > 0: the pass's half window is Half. Half 0: any half window, read at run time.
+template <int Half>
+void SmoothSamples(const SmoothPass& pass, int start, int end) {
+  // Copied: locals whose address never leaves stay in registers across the curve's call.
+  const std::vector<SplinePoint>& points = *pass.points;
+  SplinePoint* const samples = pass.points->data();
+  const int count = static_cast<int>(points.size());
+  TerrainRefreshData& record = *pass.record;
+  const foundation::AnimationCurve& weights = *pass.weights;
+  const engine::Vector3 body = pass.body;
+  const float range = pass.range;
+  const float k = pass.k;
+  const int halfWindow = pass.halfWindow;
   for (int i = start; i <= end; ++i) {
-    auto& point = points[static_cast<std::size_t>(i)];
+    SplinePoint& point = samples[i];
     const engine::Vector2 old = point.Position;
-    const engine::Vector2 average{old.x, WindowAverage(points, i, halfWindow)};
-    const float weight = weights.Evaluate(GetXDistanceFactor(old, body, range));
+    const float y = Half > 0 && i >= Half && i + Half < count ? InteriorAverage<Half>(&point)
+                                                              : WindowAverage(points, i, halfWindow);
+    const engine::Vector2 average{old.x, y};
+    const float weight = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, range));
     const engine::Vector2 target = old + (average - old) * weight;
     point.Position = old + (target - old) * k;
-    data.AddControlPoint(i, old, point.Position);
+    record.AddControlPoint(i, old, point.Position);
+  }
+}
+
+}  // namespace
+
+void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& position, float multiplier,
+                                    const TerrainSmoothSettings& settings, TerrainRefreshDataHandle record) {
+  // Held in locals: the curve's evaluation is a call, after which fields read through the settings,
+  // the handle or the vector would be read again for every sample.
+  const SmoothPass pass{&spline_->SplinePoints(),
+                        record.Get(),
+                        &settings.smoothWeights,
+                        position,
+                        settings.smoothRange,
+                        std::clamp(settings.terrainSmoothFactor * multiplier, 0.0f, 1.0f),
+                        settings.smoothSteps};
+  switch (pass.halfWindow) {
+    case 1: SmoothSamples<1>(pass, start, end); break;
+    case 2: SmoothSamples<2>(pass, start, end); break;
+    case 3: SmoothSamples<3>(pass, start, end); break;
+    case 4: SmoothSamples<4>(pass, start, end); break;
+    case 5: SmoothSamples<5>(pass, start, end); break;
+    case 6: SmoothSamples<6>(pass, start, end); break;
+    default: SmoothSamples<0>(pass, start, end); break;
   }
   spline_->FixSplinePeaksInto(*record);
   if (refresh_) refresh_(std::move(record));

@@ -94,6 +94,45 @@ TEST_F(TerrainSmootherTest, DrivingUsesDeltaTimeTimesFactor) {
   EXPECT_NEAR(Y(80), h + ((y79 + h) / 3.0f - h) * 0.1f, 1e-6f);
 }
 
+// Each half window, at both ends of the ground and in its middle, gives bit for bit what smoothing
+// from scratch gives: every sample of the range in turn, left to right, moves toward the mean height
+// of the samples within the half window (the ones already moved included) by the curve's weight.
+TEST_F(TerrainSmootherTest, SmoothingMatchesTheWindowMeanFromScratch) {
+  const int count = spline_->SplinePointsCount();
+  std::vector<int> all;
+  for (int i = 0; i < count; ++i) all.push_back(i);
+  for (const float x : {0.5f, 20.0f, 39.5f}) {
+    for (int halfWindow = 0; halfWindow <= 8; ++halfWindow) {
+      SCOPED_TRACE(::testing::Message() << "x " << x << ", half window " << halfWindow);
+      // Gentle rolling ground: no spike to cut.
+      for (int i : all) SetY(i, 0.1f * std::sin(0.7f * static_cast<float>(i)));
+      spline_->Refresh(all);
+      TerrainSmoothSettings settings;
+      settings.smoothSteps = halfWindow;
+      const engine::Vector3 body{x, 0.0f, 0.0f};
+      const auto [start, end] = smoother_.GetAffectedRangeIndices(body, settings.smoothRange);
+      std::vector<float> expected(static_cast<std::size_t>(count));
+      for (int i : all) expected[static_cast<std::size_t>(i)] = Y(i);
+      const float k = std::clamp(settings.terrainSmoothFactor * 0.05f, 0.0f, 1.0f);
+      for (int i = start; i <= end; ++i) {
+        const int from = std::max(0, i - halfWindow);
+        const int to = std::min(count - 1, i + halfWindow);
+        float sum = 0.0f;
+        for (int j = from; j <= to; ++j) sum += expected[static_cast<std::size_t>(j)];
+        const engine::Vector2 old{X(i), expected[static_cast<std::size_t>(i)]};
+        const engine::Vector2 average{old.x, sum / static_cast<float>(to - from + 1)};
+        const float weight =
+            settings.smoothWeights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, settings.smoothRange));
+        const engine::Vector2 target = old + (average - old) * weight;
+        expected[static_cast<std::size_t>(i)] = (old + (target - old) * k).y;
+      }
+      events_.ProcessObjectMovement(body, 0.05f, settings);
+      // The range's two end samples and their outer neighbours may take a peak fix afterwards.
+      for (int i = start + 1; i < end; ++i) ASSERT_EQ(Y(i), expected[static_cast<std::size_t>(i)]) << i;
+    }
+  }
+}
+
 class SpikeTest : public TerrainSmootherTest {
  protected:
   void SetUp() override {
