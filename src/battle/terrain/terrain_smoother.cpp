@@ -188,7 +188,9 @@ namespace {
 // What one smoothing pass reads for every sample.
 struct SmoothPass {
   std::vector<SplinePoint>* points;
-  TerrainRefreshData* record;
+  // The old and new positions of the samples start, start + 1, ..., for the record once the pass is done.
+  std::vector<engine::Vector2>* olds;
+  std::vector<engine::Vector2>* news;
   const foundation::AnimationCurve* weights;
   engine::Vector3 body;
   float range;
@@ -212,7 +214,10 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   const std::vector<SplinePoint>& points = *pass.points;
   SplinePoint* const samples = pass.points->data();
   const int count = static_cast<int>(points.size());
-  TerrainRefreshData& record = *pass.record;
+  pass.olds->resize(static_cast<std::size_t>(std::max(end - start + 1, 0)));
+  pass.news->resize(pass.olds->size());
+  engine::Vector2* const olds = pass.olds->data();
+  engine::Vector2* const news = pass.news->data();
   const foundation::AnimationCurve& weights = *pass.weights;
   const engine::Vector3 body = pass.body;
   const float range = pass.range;
@@ -227,7 +232,8 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
     const float weight = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, range));
     const engine::Vector2 target = old + (average - old) * weight;
     point.Position = old + (target - old) * k;
-    record.AddControlPoint(i, old, point.Position);
+    olds[i - start] = old;
+    news[i - start] = point.Position;
   }
 }
 
@@ -237,8 +243,11 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
                                     const TerrainSmoothSettings& settings, TerrainRefreshDataHandle record) {
   // Held in locals: the curve's evaluation is a call, after which fields read through the settings,
   // the handle or the vector would be read again for every sample.
+  // The record takes the samples after the pass: nothing reads it meanwhile, and its entries are
+  // added the same, in the same order.
   const SmoothPass pass{&spline_->SplinePoints(),
-                        record.Get(),
+                        &smoothed_old_,
+                        &smoothed_new_,
                         &settings.smoothWeights,
                         position,
                         settings.smoothRange,
@@ -253,6 +262,7 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
     case 6: SmoothSamples<6>(pass, start, end); break;
     default: SmoothSamples<0>(pass, start, end); break;
   }
+  record->AddControlPoints(start, smoothed_old_, smoothed_new_);
   spline_->FixSplinePeaksInto(*record);
   if (refresh_) refresh_(std::move(record));
 }
