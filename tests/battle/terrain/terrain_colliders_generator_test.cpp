@@ -193,7 +193,8 @@ TEST_F(TerrainCollidersTest, RefreshedChunksMatchAFreshBuildInListingOrder) {
     Restart();
     // The first sample stays: a fresh build measures the bottom from it.
     for (int i : c.listed)
-      if (i > 0) spline_.SplinePoints()[static_cast<std::size_t>(i)].Position.y = -0.25f * static_cast<float>(1 + i % 7);
+      if (i > 0)
+        spline_.SplinePoints()[static_cast<std::size_t>(i)].Position.y = -0.25f * static_cast<float>(1 + i % 7);
     generator_->RefreshColliders(c.listed);
     std::vector<int> order;
     const auto add = [&order](int chunk) {

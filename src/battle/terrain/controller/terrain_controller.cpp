@@ -37,8 +37,7 @@ void TerrainController::RemoveReadHooks() noexcept {
   read_hooks_on_ = false;
 }
 
-void TerrainController::DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount, int lowest,
-                                          int highest) {
+void TerrainController::DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount, int lowest, int highest) {
   if (deferred_marks_.size() != static_cast<std::size_t>(pointsCount)) {
     deferred_marks_.assign(static_cast<std::size_t>(pointsCount), 0);
     marked_from_ = 1;
