@@ -101,12 +101,24 @@ void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affecte
     candidate.last = std::max(candidate.last, index);
     recent = at;
   };
+  // The samples strictly inside the recent chunk, (low, high): such a sample is noted in that chunk
+  // alone, without the division, the boundary test or the search. Empty until a chunk is noted.
+  int low = 0;
+  int high = 0;
   for (int index : affectedPointsIndices) {
+    if (index > low && index < high) {
+      Candidate& candidate = candidates[recent];
+      candidate.first = std::min(candidate.first, index);
+      candidate.last = std::max(candidate.last, index);
+      continue;
+    }
     if (index < 0 || index >= count) throw std::out_of_range("Terrain collider refresh index outside the ground");
     const int chunk = index / points_in_collider_;
     // The earlier chunk shares a boundary sample; the caller need not list the sample before it.
     if (index % points_in_collider_ == 0 && chunk > 0) note(chunk - 1, index);
     note(chunk, index);
+    low = candidates[recent].chunk * points_in_collider_;
+    high = std::min(low + points_in_collider_, count);
   }
   affected_.clear();
   for (const Candidate& candidate : candidates) {

@@ -68,6 +68,56 @@ void TerrainRefreshData::AddControlPointSlow(int index, engine::Vector2 oldPosit
   AddBoxPoint(newPosition);
 }
 
+void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine::Vector2> oldPositions,
+                                          std::span<const engine::Vector2> newPositions) {
+  const int n = static_cast<int>(std::min(oldPositions.size(), newPositions.size()));
+  if (n == 0) return;
+  // The range is the same whatever the order of its indices: set once from the least and the greatest.
+  UpdateRange(firstIndex);
+  UpdateRange(firstIndex + n - 1);
+  // The box is widened in a local, in the order AddBoxPoint takes the points, and put back before
+  // anything else reads or widens it: the stores of the entries could be the box's for the compiler.
+  const auto widen = [](foundation::Bounds& box, engine::Vector2 p) {
+    box.min.x = std::min(box.min.x, p.x);
+    box.min.y = std::min(box.min.y, p.y);
+    box.max.x = std::max(box.max.x, p.x);
+    box.max.y = std::max(box.max.y, p.y);
+  };
+  int k = 0;
+  while (k < n) {
+    // Until the box has a point in it, AddBoxPoint starts it.
+    if (!delta_box_started_ && !has_pending_box_) {
+      AddControlPoint(firstIndex + k, oldPositions[static_cast<std::size_t>(k)],
+                      newPositions[static_cast<std::size_t>(k)]);
+      ++k;
+      continue;
+    }
+    foundation::Bounds& held = delta_box_started_ ? delta_box_ : pending_box_;
+    foundation::Bounds box = held;
+    int moved = 0;
+    for (; k < n; ++k) {
+      const int index = firstIndex + k;
+      const engine::Vector2 oldPosition = oldPositions[static_cast<std::size_t>(k)];
+      const engine::Vector2 newPosition = newPositions[static_cast<std::size_t>(k)];
+      if (index < 0 || static_cast<std::size_t>(index) >= slots_.size() ||
+          slots_[static_cast<std::size_t>(index)] != 0 || entries_.size() == entries_.capacity())
+        break;
+      entries_.push_back({index, oldPosition, newPosition});
+      slots_[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(entries_.size());
+      moved += XMoved(oldPosition, newPosition);
+      widen(box, oldPosition);
+      widen(box, newPosition);
+    }
+    held = box;
+    x_moved_ += moved;
+    if (k < n) {
+      AddControlPointSlow(firstIndex + k, oldPositions[static_cast<std::size_t>(k)],
+                          newPositions[static_cast<std::size_t>(k)]);
+      ++k;
+    }
+  }
+}
+
 void TerrainRefreshData::UpdateControlPoint(int index, engine::Vector2 newPosition) {
   ControlPointData* entry = Find(index);
   if (entry == nullptr) throw TerrainException(engine::Format("Index {0} out of range!", index));

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class TerrainRefreshData {
 
   // A known index keeps its first old position and takes the new one; a new index is appended.
   void AddControlPoint(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition);
+  // AddControlPoint for indices firstIndex, firstIndex + 1, ... in turn, with oldPositions[k] and
+  // newPositions[k] (the spans are as long as each other).
+  void AddControlPoints(int firstIndex, std::span<const engine::Vector2> oldPositions,
+                        std::span<const engine::Vector2> newPositions);
   // The index must be present (TerrainException "Index {0} out of range!"); the range is unchanged.
   void UpdateControlPoint(int index, engine::Vector2 newPosition);
   // Every entry of `other` replaces this record's entry of the same index whole, or is appended.

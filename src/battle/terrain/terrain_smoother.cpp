@@ -116,20 +116,24 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
   const auto steeperThanDown = [&](engine::Vector2 d) { return Cross(down, d) < 0.0f; };
   const int first = std::max(start - m, 1);
   const int last = std::min(end + m, count - 2);
-  const auto segment = [&points](int c) {
-    const auto i = static_cast<std::size_t>(c);
-    return points[i + 1].Position - points[i].Position;
-  };
+  // No segment pair to look at (a ground of one or two samples).
+  if (first > last) return;
+  // Read through the data pointer: the cut moves heights in place and never resizes the samples.
+  const SplinePoint* samples = points.data();
+  const auto at = [samples](int c) { return samples[static_cast<std::size_t>(c)].Position; };
   for (int pass = 0; pass < cutSpikeIterations; ++pass) {
     bool inSpike = false;
     bool cut = false;
     int spikeStart = 0;
     // Each segment is the second one at a sample and the first at the next: it and its rise are
-    // worked out once, unless a cut just moved its samples. The fall is asked only inside a spike.
-    engine::Vector2 d1 = segment(first - 1);
+    // worked out once, and its right end is read once, unless a cut just moved its samples. The
+    // fall is asked only inside a spike.
+    engine::Vector2 left = at(first);
+    engine::Vector2 d1 = left - at(first - 1);
     bool up1 = steeperThanUp(d1);
     for (int c = first; c <= last; ++c) {
-      const engine::Vector2 d2 = segment(c);
+      const engine::Vector2 right = at(c + 1);
+      const engine::Vector2 d2 = right - left;
       const bool up2 = steeperThanUp(d2);
       bool cutHere = false;
       if (!up1 && up2) {
@@ -143,12 +147,14 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
         inSpike = false;
       }
       if (cutHere) {
-        d1 = segment(c);
+        // The cut moved samples up to c, never c + 1.
+        d1 = right - at(c);
         up1 = steeperThanUp(d1);
       } else {
         d1 = d2;
         up1 = up2;
       }
+      left = right;
     }
     // A pass that cut nothing left the samples as they were, so every later pass would repeat it.
     if (!cut) break;
@@ -177,19 +183,86 @@ bool TerrainSmoother::ProcessSpikeCut(int start, int end, const engine::Vector3&
   return true;
 }
 
-void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& position, float multiplier,
-                                    const TerrainSmoothSettings& settings, TerrainRefreshDataHandle record) {
-  auto& points = spline_->SplinePoints();
-  const float k = std::clamp(settings.terrainSmoothFactor * multiplier, 0.0f, 1.0f);
+namespace {
+
+// What one smoothing pass reads for every sample.
+struct SmoothPass {
+  std::vector<SplinePoint>* points;
+  // The old and new positions of the samples start, start + 1, ..., for the record once the pass is done.
+  std::vector<engine::Vector2>* olds;
+  std::vector<engine::Vector2>* news;
+  const foundation::AnimationCurve* weights;
+  engine::Vector3 body;
+  float range;
+  float k;
+  int halfWindow;
+};
+
+// WindowAverage for a window of 2 * Half + 1 samples wholly inside the ground: the same additions in
+// the same order and the same divisor, without working out the window's ends and count per sample.
+template <int Half>
+float InteriorAverage(const SplinePoint* centre) {
+  float sum = 0.0f;
+  for (int j = -Half; j <= Half; ++j) sum += centre[j].Position.y;
+  return sum / static_cast<float>(2 * Half + 1);
+}
+
+// Half > 0: the pass's half window is Half. Half 0: any half window, read at run time.
+template <int Half>
+void SmoothSamples(const SmoothPass& pass, int start, int end) {
+  // Copied: locals whose address never leaves stay in registers across the curve's call.
+  const std::vector<SplinePoint>& points = *pass.points;
+  SplinePoint* const samples = pass.points->data();
+  const int count = static_cast<int>(points.size());
+  pass.olds->resize(static_cast<std::size_t>(std::max(end - start + 1, 0)));
+  pass.news->resize(pass.olds->size());
+  engine::Vector2* const olds = pass.olds->data();
+  engine::Vector2* const news = pass.news->data();
+  const foundation::AnimationCurve& weights = *pass.weights;
+  const engine::Vector3 body = pass.body;
+  const float range = pass.range;
+  const float k = pass.k;
+  const int halfWindow = pass.halfWindow;
   for (int i = start; i <= end; ++i) {
-    auto& point = points[static_cast<std::size_t>(i)];
+    SplinePoint& point = samples[i];
     const engine::Vector2 old = point.Position;
-    const engine::Vector2 average{old.x, WindowAverage(points, i, settings.smoothSteps)};
-    const float weight = settings.smoothWeights.Evaluate(GetXDistanceFactor(old, position, settings.smoothRange));
+    const float y = Half > 0 && i >= Half && i + Half < count ? InteriorAverage<Half>(&point)
+                                                              : WindowAverage(points, i, halfWindow);
+    const engine::Vector2 average{old.x, y};
+    const float weight = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, range));
     const engine::Vector2 target = old + (average - old) * weight;
     point.Position = old + (target - old) * k;
-    record->AddControlPoint(i, old, point.Position);
+    olds[i - start] = old;
+    news[i - start] = point.Position;
   }
+}
+
+}  // namespace
+
+void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& position, float multiplier,
+                                    const TerrainSmoothSettings& settings, TerrainRefreshDataHandle record) {
+  // Held in locals: the curve's evaluation is a call, after which fields read through the settings,
+  // the handle or the vector would be read again for every sample.
+  // The record takes the samples after the pass: nothing reads it meanwhile, and its entries are
+  // added the same, in the same order.
+  const SmoothPass pass{&spline_->SplinePoints(),
+                        &smoothed_old_,
+                        &smoothed_new_,
+                        &settings.smoothWeights,
+                        position,
+                        settings.smoothRange,
+                        std::clamp(settings.terrainSmoothFactor * multiplier, 0.0f, 1.0f),
+                        settings.smoothSteps};
+  switch (pass.halfWindow) {
+    case 1: SmoothSamples<1>(pass, start, end); break;
+    case 2: SmoothSamples<2>(pass, start, end); break;
+    case 3: SmoothSamples<3>(pass, start, end); break;
+    case 4: SmoothSamples<4>(pass, start, end); break;
+    case 5: SmoothSamples<5>(pass, start, end); break;
+    case 6: SmoothSamples<6>(pass, start, end); break;
+    default: SmoothSamples<0>(pass, start, end); break;
+  }
+  record->AddControlPoints(start, smoothed_old_, smoothed_new_);
   spline_->FixSplinePeaksInto(*record);
   if (refresh_) refresh_(std::move(record));
 }

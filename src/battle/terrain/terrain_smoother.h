@@ -82,6 +82,9 @@ class TerrainSmoother {
   int moved_token_ = 0;
   int landed_token_ = 0;
   std::vector<float> scratch_;
+  // A smoothing pass's old and new positions, kept for their capacity: a pass runs every frame a body moves.
+  std::vector<engine::Vector2> smoothed_old_;
+  std::vector<engine::Vector2> smoothed_new_;
 };
 
 }  // namespace quillmoor::terrain

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -163,6 +164,60 @@ TEST_F(TerrainCollidersTest, EveryListedSampleReachesItsChunk) {
   // The outline the physics holds follows: the deepest listed sample of the chunk is a hole now.
   EXPECT_FALSE(Chunk(1).OverlapPoint({20.25f, -2.8f}));
   EXPECT_TRUE(Chunk(1).OverlapPoint({20.25f, -3.2f}));
+}
+
+// Whatever runs the list makes (within a chunk, across a boundary either way, back into a chunk
+// left before), the chunks are rebuilt in the order their samples are first listed, a boundary
+// sample naming the earlier chunk first, and each holds what a build from scratch of the moved
+// ground holds.
+TEST_F(TerrainCollidersTest, RefreshedChunksMatchAFreshBuildInListingOrder) {
+  const auto joined = [](std::vector<std::vector<int>> runs) {
+    std::vector<int> out;
+    for (const auto& run : runs) out.insert(out.end(), run.begin(), run.end());
+    return out;
+  };
+  const auto reversed = [](std::vector<int> run) { return std::vector<int>(run.rbegin(), run.rend()); };
+  struct Case {
+    const char* name;
+    std::vector<int> listed;
+  };
+  const std::vector<Case> cases = {
+      {"a run across a boundary", Range(70, 95)},
+      {"a run right to left across two boundaries", reversed(Range(150, 241))},
+      {"a run coming back into the chunk before", joined({Range(75, 85), {79, 76}})},
+      {"runs in chunks far apart, then the first again", joined({Range(100, 102), Range(300, 301), {103, 159}})},
+      {"the ground's first and last samples", joined({Range(0, 2), Range(399, 400)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    // The first sample stays: a fresh build measures the bottom from it.
+    for (int i : c.listed)
+      if (i > 0)
+        spline_.SplinePoints()[static_cast<std::size_t>(i)].Position.y = -0.25f * static_cast<float>(1 + i % 7);
+    generator_->RefreshColliders(c.listed);
+    std::vector<int> order;
+    const auto add = [&order](int chunk) {
+      // The lone last sample's chunk has no shape to rebuild.
+      if (chunk != 5 && std::find(order.begin(), order.end(), chunk) == order.end()) order.push_back(chunk);
+    };
+    for (int i : c.listed) {
+      if (i % 80 == 0 && i > 0) add(i / 80 - 1);
+      add(i / 80);
+    }
+    EXPECT_EQ(generator_->AffectedColliderIndices(), order);
+    TerrainCollidersGenerator fresh(collider_template_, spline_, 10.0f, 20.0f, &parent_->GetTransform());
+    fresh.InitializeAllColliders();
+    for (int k = 0; k < static_cast<int>(fresh.PolygonColliders().size()); ++k) {
+      const auto& built = *fresh.PolygonColliders()[static_cast<std::size_t>(k)];
+      EXPECT_EQ(generator_->GetColliderData(Chunk(k)).colliderPoints, fresh.GetColliderData(built).colliderPoints)
+          << "chunk " << k;
+      // The lone last sample's collider is never rebuilt: it has no shape.
+      if (k != 5) {
+        EXPECT_EQ(Chunk(k).GetPoints(), built.GetPoints()) << "chunk " << k;
+      }
+    }
+  }
 }
 
 // The colliders only read the samples: a rebuild taking them for writing would count as a ground

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battle/terrain/terrain_exceptions.h"
@@ -218,6 +220,88 @@ TEST_F(TerrainRefreshDataTest, KeptEveryXFollowsTheEntriesThroughEveryChange) {
     // A record given back and taken again starts with nothing moved.
     auto again = TerrainRefreshDataPool::Take(20, Source::Indent);
     EXPECT_TRUE(again->KeptEveryX());
+  }
+}
+
+// A run of samples added at once leaves the record bit for bit as adding them one by one does: the
+// entries in order, the ranges, the kept X and the box (a NaN, a -0 and X moved among the points),
+// whatever the record held and whether its box was read before.
+TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
+  using engine::Vector2;
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  struct Held {
+    int index;
+    Vector2 oldPosition, newPosition;
+  };
+  struct Case {
+    const char* name;
+    int ground;
+    std::vector<Held> held;
+    bool boxRead;
+    int first, count;
+  };
+  const int room = TerrainRefreshData::AffectedPointsCapacity;
+  const std::vector<Case> cases = {
+      {"a fresh record", 50, {}, false, 10, 12},
+      {"samples of the run already held", 50, {{12, {9, 9}, {9, 8}}, {15, {1, -7}, {1, 7}}}, false, 10, 12},
+      {"held samples either side of the run", 50, {{3, {3, 1}, {3, 2}}, {40, {40, 0}, {41, 0}}}, false, 10, 12},
+      {"the box read before", 50, {{3, {3, 1}, {3, -20}}}, true, 10, 12},
+      {"the box read with nothing in it", 50, {}, true, 10, 5},
+      {"past the entries' first room", 400, {{5, {5, 0}, {5, 1}}}, false, 0, 3 * room},
+      {"off both ends of the ground", 20, {{5, {5, 2}, {5, 3}}}, false, -3, 26},
+      {"an empty run", 20, {{5, {5, 2}, {5, 3}}}, false, 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Vector2> olds, news;
+    for (int k = 0; k < c.count; ++k) {
+      const float x = static_cast<float>(c.first + k);
+      olds.push_back({x, static_cast<float>(k % 5) - 2.0f});
+      news.push_back({k % 4 == 1 ? x + 0.5f : x, static_cast<float>(k % 3) * 0.75f});
+    }
+    if (c.count > 6) {
+      news[3].y = std::numeric_limits<float>::quiet_NaN();
+      olds[5].x = -0.0f;
+      news[6].y = -0.0f;
+    }
+    auto atOnce = TerrainRefreshDataPool::Take(c.ground, Source::TerrainSmoother);
+    auto oneByOne = TerrainRefreshDataPool::Take(c.ground, Source::TerrainSmoother);
+    for (const Held& h : c.held) {
+      atOnce->AddControlPoint(h.index, h.oldPosition, h.newPosition);
+      oneByOne->AddControlPoint(h.index, h.oldPosition, h.newPosition);
+    }
+    if (c.boxRead) {
+      atOnce->GetDeltaBounds();
+      oneByOne->GetDeltaBounds();
+    }
+    atOnce->AddControlPoints(c.first, olds, news);
+    for (int k = 0; k < c.count; ++k)
+      oneByOne->AddControlPoint(c.first + k, olds[static_cast<std::size_t>(k)], news[static_cast<std::size_t>(k)]);
+
+    ASSERT_EQ(atOnce->AffectedPointsCount(), oneByOne->AffectedPointsCount());
+    for (int k = 0; k < atOnce->AffectedPointsCount(); ++k) {
+      const ControlPointData& a = atOnce->ControlPoints()[static_cast<std::size_t>(k)];
+      const ControlPointData& b = oneByOne->ControlPoints()[static_cast<std::size_t>(k)];
+      ASSERT_EQ(a.Index, b.Index) << k;
+      EXPECT_EQ(bits(a.OldPosition.x), bits(b.OldPosition.x)) << a.Index;
+      EXPECT_EQ(bits(a.OldPosition.y), bits(b.OldPosition.y)) << a.Index;
+      EXPECT_EQ(bits(a.NewPosition.x), bits(b.NewPosition.x)) << a.Index;
+      EXPECT_EQ(bits(a.NewPosition.y), bits(b.NewPosition.y)) << a.Index;
+      EXPECT_TRUE(atOnce->Contains(a.Index)) << a.Index;
+    }
+    EXPECT_EQ(atOnce->FirstAffectedPointIndex(), oneByOne->FirstAffectedPointIndex());
+    EXPECT_EQ(atOnce->LastAffectedPointIndex(), oneByOne->LastAffectedPointIndex());
+    EXPECT_EQ(atOnce->ExtendedFirstAffectedPointIndex(), oneByOne->ExtendedFirstAffectedPointIndex());
+    EXPECT_EQ(atOnce->ExtendedLastAffectedPointIndex(), oneByOne->ExtendedLastAffectedPointIndex());
+    EXPECT_EQ(atOnce->KeptEveryX(), oneByOne->KeptEveryX());
+    const foundation::Bounds a = atOnce->GetDeltaBounds();
+    const foundation::Bounds b = oneByOne->GetDeltaBounds();
+    for (const auto& [corner, atOnceCorner, oneByOneCorner] :
+         {std::tuple{"min", a.min, b.min}, std::tuple{"max", a.max, b.max}}) {
+      EXPECT_EQ(bits(atOnceCorner.x), bits(oneByOneCorner.x)) << corner;
+      EXPECT_EQ(bits(atOnceCorner.y), bits(oneByOneCorner.y)) << corner;
+      EXPECT_EQ(bits(atOnceCorner.z), bits(oneByOneCorner.z)) << corner;
+    }
   }
 }
 

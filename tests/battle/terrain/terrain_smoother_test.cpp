@@ -94,6 +94,45 @@ TEST_F(TerrainSmootherTest, DrivingUsesDeltaTimeTimesFactor) {
   EXPECT_NEAR(Y(80), h + ((y79 + h) / 3.0f - h) * 0.1f, 1e-6f);
 }
 
+// Each half window, at both ends of the ground and in its middle, gives bit for bit what smoothing
+// from scratch gives: every sample of the range in turn, left to right, moves toward the mean height
+// of the samples within the half window (the ones already moved included) by the curve's weight.
+TEST_F(TerrainSmootherTest, SmoothingMatchesTheWindowMeanFromScratch) {
+  const int count = spline_->SplinePointsCount();
+  std::vector<int> all;
+  for (int i = 0; i < count; ++i) all.push_back(i);
+  for (const float x : {0.5f, 20.0f, 39.5f}) {
+    for (int halfWindow = 0; halfWindow <= 8; ++halfWindow) {
+      SCOPED_TRACE(::testing::Message() << "x " << x << ", half window " << halfWindow);
+      // Gentle rolling ground: no spike to cut.
+      for (int i : all) SetY(i, 0.1f * std::sin(0.7f * static_cast<float>(i)));
+      spline_->Refresh(all);
+      TerrainSmoothSettings settings;
+      settings.smoothSteps = halfWindow;
+      const engine::Vector3 body{x, 0.0f, 0.0f};
+      const auto [start, end] = smoother_.GetAffectedRangeIndices(body, settings.smoothRange);
+      std::vector<float> expected(static_cast<std::size_t>(count));
+      for (int i : all) expected[static_cast<std::size_t>(i)] = Y(i);
+      const float k = std::clamp(settings.terrainSmoothFactor * 0.05f, 0.0f, 1.0f);
+      for (int i = start; i <= end; ++i) {
+        const int from = std::max(0, i - halfWindow);
+        const int to = std::min(count - 1, i + halfWindow);
+        float sum = 0.0f;
+        for (int j = from; j <= to; ++j) sum += expected[static_cast<std::size_t>(j)];
+        const engine::Vector2 old{X(i), expected[static_cast<std::size_t>(i)]};
+        const engine::Vector2 average{old.x, sum / static_cast<float>(to - from + 1)};
+        const float weight =
+            settings.smoothWeights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, settings.smoothRange));
+        const engine::Vector2 target = old + (average - old) * weight;
+        expected[static_cast<std::size_t>(i)] = (old + (target - old) * k).y;
+      }
+      events_.ProcessObjectMovement(body, 0.05f, settings);
+      // The range's two end samples and their outer neighbours may take a peak fix afterwards.
+      for (int i = start + 1; i < end; ++i) ASSERT_EQ(Y(i), expected[static_cast<std::size_t>(i)]) << i;
+    }
+  }
+}
+
 class SpikeTest : public TerrainSmootherTest {
  protected:
   void SetUp() override {
@@ -138,6 +177,45 @@ TEST_F(SpikeTest, SmoothingAfterTheCutLowersItFurther) {
   events_.ProcessObjectLanding({20.0f, 0.0f, 0.0f}, settings_);
   EXPECT_LT(Y(80), 2.0f);
   EXPECT_EQ(TerrainRefreshDataPool::FreeCount(), TerrainRefreshDataPool::PoolCapacity);
+}
+
+// A landing at x = 20 looks at the segments of samples 61..98 (the cut range and a spike width
+// either side): a spike is cut when its rise and its fall both lie among them, and two spikes in a
+// row are both cut in one pass.
+TEST_F(SpikeTest, SpikesAreCutExactlyWhereThePassLooks) {
+  struct Spike {
+    int from, to;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Spike> spikes;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"two spikes a sample apart", {{77, 78}, {81, 82}}, true},
+      {"the first rise the pass looks at", {{63, 64}}, true},
+      {"a rise just left of the pass", {{62, 63}}, false},
+      {"the last fall the pass looks at", {{95, 96}}, true},
+      {"a fall just right of the pass", {{96, 97}}, false},
+  };
+  std::vector<int> all;
+  for (int i = 0; i < spline_->SplinePointsCount(); ++i) all.push_back(i);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i : all) SetY(i, 0.0f);
+    spline_->Refresh(all);
+    for (const Spike& spike : c.spikes) RaiseSpike(spike.from, spike.to, 10.0f);
+    events_.ProcessObjectLanding({20.0f, 0.0f, 0.0f}, settings_);
+    for (const Spike& spike : c.spikes)
+      for (int i = spike.from; i <= spike.to; ++i) EXPECT_EQ(Y(i), c.cut ? smoother_.spikeAddHeight : 10.0f) << i;
+    for (int i : all) {
+      const bool raised = std::any_of(c.spikes.begin(), c.spikes.end(),
+                                      [i](const Spike& spike) { return i >= spike.from && i <= spike.to; });
+      if (!raised) {
+        ASSERT_EQ(Y(i), 0.0f) << i;
+      }
+    }
+  }
 }
 
 TEST_F(TerrainSmootherTest, DeinitializeStopsListeningAndZeroRangeIsHarmless) {

@@ -1,5 +1,6 @@
 #include "battle/terrain/controller/terrain_controller.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -36,9 +37,14 @@ void TerrainController::RemoveReadHooks() noexcept {
   read_hooks_on_ = false;
 }
 
-void TerrainController::DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount) {
-  if (deferred_marks_.size() != static_cast<std::size_t>(pointsCount))
+void TerrainController::DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount, int lowest, int highest) {
+  if (deferred_marks_.size() != static_cast<std::size_t>(pointsCount)) {
     deferred_marks_.assign(static_cast<std::size_t>(pointsCount), 0);
+    marked_from_ = 1;
+    marked_to_ = 0;
+  }
+  // Every listed sample is marked already, so none would be listed again.
+  if (lowest >= marked_from_ && highest <= marked_to_) return;
   for (const int index : indices) {
     // An index outside the ground is handed on as it came: the body's refresh reports it.
     if (index >= 0 && index < pointsCount) {
@@ -48,6 +54,17 @@ void TerrainController::DeferDrawnRefresh(const std::vector<int>& indices, int p
     }
     deferred_indices_.push_back(index);
   }
+  // The range joins the span once every sample of it is marked, and only when the two touch.
+  if (lowest < 0 || highest >= pointsCount || lowest > highest) return;
+  const auto marks = deferred_marks_.begin();
+  if (!std::all_of(marks + lowest, marks + highest + 1, [](char mark) { return mark != 0; })) return;
+  if (marked_from_ <= marked_to_ && lowest <= marked_to_ + 1 && highest + 1 >= marked_from_) {
+    marked_from_ = std::min(marked_from_, lowest);
+    marked_to_ = std::max(marked_to_, highest);
+  } else {
+    marked_from_ = lowest;
+    marked_to_ = highest;
+  }
 }
 
 void TerrainController::FlushDeferredRefresh() {
@@ -55,6 +72,8 @@ void TerrainController::FlushDeferredRefresh() {
   // Taken out first: a body refresh that throws must not be repeated by every later hook.
   flushing_indices_.swap(deferred_indices_);
   deferred_indices_.clear();
+  marked_from_ = 1;
+  marked_to_ = 0;
   for (const int index : flushing_indices_)
     if (index >= 0 && static_cast<std::size_t>(index) < deferred_marks_.size())
       deferred_marks_[static_cast<std::size_t>(index)] = 0;
@@ -70,6 +89,8 @@ void TerrainController::RefreshDrawn(const std::vector<int>& indices) {
 void TerrainController::DropDeferredRefresh() noexcept {
   deferred_indices_.clear();
   std::fill(deferred_marks_.begin(), deferred_marks_.end(), 0);
+  marked_from_ = 1;
+  marked_to_ = 0;
 }
 
 SplineController* TerrainController::GetSplineController() {
@@ -175,7 +196,11 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
   if (SplineController* samples = GetSplineController()) samples->Refresh(indices);
   if (meshController && meshController->Generator() != nullptr) meshController->RefreshColliders(indices);
   if (record.Source() == TerrainRefreshData::SourceType::TerrainSmoother && read_hooks_on_) {
-    DeferDrawnRefresh(indices, record.TotalPointsCount());
+    // The listed indices are the entries and the extended ends: an entry off the ground lies
+    // outside the extended range, within the plain one.
+    DeferDrawnRefresh(indices, record.TotalPointsCount(),
+                      std::min(record.FirstAffectedPointIndex(), record.ExtendedFirstAffectedPointIndex()),
+                      std::max(record.LastAffectedPointIndex(), record.ExtendedLastAffectedPointIndex()));
   } else {
     FlushDeferredRefresh();
     RefreshDrawn(indices);

@@ -137,7 +137,8 @@ class TerrainController : public engine::Component, public IExplosionTerrain {
   // The renderers ask for the deferred passes before they are read; the hooks go with the battle.
   void AddReadHooks();
   void RemoveReadHooks() noexcept;
-  void DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount);
+  // Every listed index lies in [lowest, highest].
+  void DeferDrawnRefresh(const std::vector<int>& indices, int pointsCount, int lowest, int highest);
   void RefreshDrawn(const std::vector<int>& indices);
   void DropDeferredRefresh() noexcept;
   // The samples the smoothing moved since the drawing last followed, in first-seen order, and a mark
@@ -145,6 +146,10 @@ class TerrainController : public engine::Component, public IExplosionTerrain {
   std::vector<int> deferred_indices_;
   std::vector<int> flushing_indices_;
   std::vector<char> deferred_marks_;
+  // Samples [marked_from_, marked_to_] of the ground are all marked (none when from > to): the
+  // driving tanks list the same samples pass after pass, and a list inside the span adds nothing.
+  int marked_from_ = 1;
+  int marked_to_ = 0;
   std::vector<std::shared_ptr<engine::MeshRenderer>> hooked_renderers_;
   bool read_hooks_on_ = false;
 };

@@ -233,6 +233,47 @@ TEST_F(TerrainControllerSmoothingTest, PassesReachTheDrawnGroundOnceWhenItIsRead
   }
 }
 
+// Passes over samples already waiting for the drawing add nothing to wait for, yet whatever the
+// order of the passes, their overlaps and the reads between them, a read finds the drawn ground on
+// the samples as they are.
+TEST_F(TerrainControllerSmoothingTest, OverlappingPassesStillReachTheDrawnGround) {
+  constexpr float read = -1.0f;  // a read of the body's vertices instead of a pass
+  const struct {
+    const char* name;
+    int spike;  // the first of two samples raised to a narrow spike first, or -1
+    std::vector<float> steps;
+  } cases[] = {
+      {"creeping right then back", -1, {40.0f, 40.2f, 40.4f, 39.8f, read}},
+      {"the same spot again after a read", -1, {40.0f, read, 40.0f, read}},
+      {"two spots apart, then between them", -1, {30.0f, 50.0f, 40.0f, 30.1f, read}},
+      {"a spot inside the one before", -1, {40.0f, 44.0f, 40.1f, read, 40.05f, read}},
+      // The cut lists samples 145..147, the smoothing 151..168: the next pass smooths the gap.
+      {"a spike cut apart from the smoothing, then the gap", 145, {40.0f, 39.0f, read}},
+  };
+  for (const auto& c : cases) {
+    RaiseBump();
+    if (c.spike >= 0) {
+      auto& points = terrain_->Samples().SplinePoints();
+      auto record = TerrainRefreshDataPool::Take(401, TerrainRefreshData::SourceType::Other);
+      for (int i = c.spike; i <= c.spike + 1; ++i) {
+        const engine::Vector2 old = points[static_cast<std::size_t>(i)].Position;
+        points[static_cast<std::size_t>(i)].Position.y = 10.0f;
+        record->AddControlPoint(i, old, points[static_cast<std::size_t>(i)].Position);
+      }
+      terrain_->controller->Refresh(std::move(record));
+    }
+    for (const float step : c.steps) {
+      if (step == read) {
+        ExpectBodyOnTheSamples(c.name);
+        EXPECT_FALSE(terrain_->controller->HasDeferredRefresh()) << c.name;
+      } else {
+        Drive(step);
+        EXPECT_TRUE(terrain_->controller->HasDeferredRefresh()) << c.name;
+      }
+    }
+  }
+}
+
 TEST_F(TerrainControllerSmoothingTest, ACraterOrAReadOfTheBoundsFirstBringsTheBodyUpToDate) {
   Drive(40.0f);
   Explode({70.0f, 0.0f}, 3.0f);
