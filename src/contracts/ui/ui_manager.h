@@ -56,7 +56,11 @@ class IUiManager {
       std::string_view alias, std::shared_ptr<TSettings> itemSettings, UiCallback showCallback = {},
       UiCallback shownCallback = {}) {
     UiItemTypeCheck check;
-    check.matches = [](const IUiItem& item) { return dynamic_cast<const TUiItem*>(&item) != nullptr; };
+    check.matches = []([[maybe_unused]] const IUiItem& item) {
+      // Any item is an IUiItem: no cast to test (the compiler warns of a null test that cannot fail).
+      if constexpr (std::is_base_of_v<TUiItem, IUiItem>) return true;
+      else return dynamic_cast<const TUiItem*>(&item) != nullptr;
+    };
     check.expected = &typeid(TUiItem);
     auto item = ShowItem(alias, std::static_pointer_cast<IUiItemSettings>(std::move(itemSettings)), check,
                          std::move(showCallback), std::move(shownCallback));

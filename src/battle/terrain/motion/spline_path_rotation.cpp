@@ -28,7 +28,8 @@ bool SameInputs(const Inputs& a, const Inputs& b) {
         a.resolver == b.resolver))
     return false;
   // The values by their bits, as words.
-  constexpr std::size_t kWords = sizeof(a.values) / (sizeof(std::uint64_t));
+  constexpr std::size_t kBytes = sizeof(a.values);
+  constexpr std::size_t kWords = kBytes / sizeof(std::uint64_t);
   static_assert(kWords * sizeof(std::uint64_t) == sizeof(a.values));
   std::uint64_t wa[kWords], wb[kWords];
   std::memcpy(wa, a.values, sizeof wa);

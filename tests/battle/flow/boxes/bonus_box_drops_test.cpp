@@ -188,8 +188,9 @@ TEST(BonusBoxDropsTest, ADeveloperRequestDropsExactlyOneBoxOfItsKind) {
     ASSERT_TRUE(drop);
     ASSERT_EQ(drop->size(), 1u);
     EXPECT_EQ(drop->front()->BoxType(), kind);
-    if (kind == BonusBoxType::Random)
+    if (kind == BonusBoxType::Random) {
       EXPECT_EQ(static_cast<const RandomBonusBoxData&>(*drop->front()).RandomBox.boxType, RandomBonusBoxType::Resources);
+    }
     battle.Hub().SendBonusBoxDestroyed(drop->front());
   }
   EXPECT_EQ(requested, 3);
