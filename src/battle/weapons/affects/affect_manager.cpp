@@ -175,7 +175,15 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
   AffectList& affects = processing_depth_ == 1 ? affects_scratch_ : nested;
   try {
     affects = active_affects_;
-    for (const auto& affect : affects) affect->PreprocessAffecting(affectable);
+    // A zone's preprocessing only looks at objects it was handed once: the others are passed over
+    // here. zones_ is read afresh each time, since a preprocessing may change the active list.
+    for (std::size_t i = 0; i < affects.size(); ++i) {
+      const AffectPtr& affect = affects[i];
+      if (i < zones_.size() && zones_[i].affect == affect.get() && zones_[i].zone != nullptr &&
+          !zones_[i].zone->WasHandedTo(affectable))
+        continue;
+      affect->PreprocessAffecting(affectable);
+    }
 
     maxLevelAffects.clear();
     processed.clear();
@@ -204,13 +212,13 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
       auto stored = std::find_if(maxLevelAffects.begin(), maxLevelAffects.end(),
                                  [type](const auto& entry) { return entry.first == type; });
       if (stored == maxLevelAffects.end()) {
-        maxLevelAffects.emplace_back(type, affect);
-      } else if (stored->second->Level() <= affect->Level()) {
-        stored->second = affect;
+        maxLevelAffects.emplace_back(type, &affect);
+      } else if ((*stored->second)->Level() <= affect->Level()) {
+        stored->second = &affect;
       }
     }
     for (const auto& [type, affect] : maxLevelAffects) {
-      if (affect->ProcessAffecting(affectable)) processed.push_back(affect);
+      if ((*affect)->ProcessAffecting(affectable)) processed.push_back(*affect);
     }
     if (events_ != nullptr) events_->AffectableProcessed(affectable, processed);
   } catch (...) {

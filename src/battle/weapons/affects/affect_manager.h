@@ -69,7 +69,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
     IAffectable* affectable;
     int token;
   };
-  using LevelAffects = std::vector<std::pair<AffectType, AffectPtr>>;
+  // Entries point into the processing's own copy of the active list, which outlives them.
+  using LevelAffects = std::vector<std::pair<AffectType, const AffectPtr*>>;
 
   void RebuildRangesAndRefresh();
   // Brings zones_ in line with active_affects_ (after every change of the list).

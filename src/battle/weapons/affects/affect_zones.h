@@ -36,8 +36,27 @@ class AffectZone : public Affect, public virtual IAffectZone {
   static void EdgesOf(IAffectable& affectable, float& left, float& right);
   std::string ToString() const override;
 
+  // Final: a zone only ever lets go of what its ProcessAffecting took in, so the manager may pass
+  // over the call for an object the zone was never handed.
+  void PreprocessAffecting(IAffectable& affectable) final;
+  // Whether ProcessAffecting ever took the object in (it may be gone: never read through).
+  bool WasHandedTo(const IAffectable& affectable) const;
+
+ protected:
+  // Releases what the zone holds of an object it was handed once, when it no longer covers it.
+  virtual void ReleaseIfLeft(IAffectable& affectable) = 0;
+  // Called by ProcessAffecting before anything that may start holding the object.
+  void NoteHandedTo(const IAffectable& affectable);
+
  private:
+  void KeepBounds();
+
   MinMaxFloatList ranges_x_;
+  // The lowest start and highest end of the ranges in the ranges' own ordering: an edge outside
+  // them is strictly inside none, so most zones answer without a call per range.
+  bool has_bounds_ = false;
+  float low_ = 0, high_ = 0;
+  std::vector<const IAffectable*> handed_to_;
 };
 
 class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
@@ -48,7 +67,6 @@ class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
   // Not owned; null for map zones that nobody fired.
   IShooter* AffectShooter() const noexcept { return shooter_; }
 
-  void PreprocessAffecting(IAffectable& affectable) override;
   bool ProcessAffecting(IAffectable& affectable) override;
   void Terminate(const std::vector<IAffectable*>& affectables) override;
 
@@ -56,6 +74,7 @@ class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
 
  protected:
   virtual bool ProcessAffectingInternal(IAffectable& affectable) = 0;
+  void ReleaseIfLeft(IAffectable& affectable) override;
 
   bool IsHolding(const IDamageAffectable& affectable) const;
   void StartHolding(IDamageAffectable& affectable);
@@ -68,10 +87,6 @@ class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
   int damage_;
   IShooter* shooter_;
   AffectDamageDealer damage_dealer_;
-  // Every object ProcessAffecting ever took in (the only way to StartHolding). An object not listed
-  // cannot be holding this zone, so the per-frame release check skips it without the costly
-  // cross-cast. Never read through: a listed object may be gone; a listed one gets the full check.
-  std::vector<const IAffectable*> handed_to_;
 };
 
 class FireAffectZone final : public DamageAffectZone, public virtual IFireAffect {
@@ -115,17 +130,17 @@ class ColdAffectZone final : public AffectZone, public virtual IColdAffect {
   settings::AffectType AffectType() const override { return settings::AffectType::ColdZone; }
   float AffectSpeedMultiplier() const override { return affect_speed_multiplier_; }
   bool IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const override;
-  void PreprocessAffecting(IAffectable& affectable) override;
   // Ignores CanBeAffected and deals no damage.
   bool ProcessAffecting(IAffectable& affectable) override;
   void Terminate(const std::vector<IAffectable*>& affectables) override;
+
+ protected:
+  void ReleaseIfLeft(IAffectable& affectable) override;
 
  private:
   static void Release(IColdAffectable& affectable);
 
   float affect_speed_multiplier_;
-  // As the damage zones' list: every object ProcessAffecting gave this zone to.
-  std::vector<const IAffectable*> handed_to_;
 };
 
 }  // namespace quillmoor::weapons

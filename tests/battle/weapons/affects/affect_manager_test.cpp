@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "affect_test_support.h"
@@ -208,6 +209,54 @@ TEST_F(AffectManagerTest, TheZonesLeftAfterOneLeavesCoverByTheirOwnRanges) {
   between->MoveTo(21.0f);
   EXPECT_EQ(between->DamageTaken(), 30);
   EXPECT_TRUE(between->IsAffectingByType(AffectType::RadiationZone));
+}
+
+TEST_F(AffectManagerTest, AZoneLetsGoThroughTheManagerOnlyOfWhatItTookIn) {
+  // The manager passes over a zone's preprocessing for objects it never took in: that must be
+  // what the zone itself does when asked.
+  struct Case {
+    const char* name;
+    std::function<void()> spawn;
+    AffectType type;
+  };
+  const std::vector<Case> cases{
+      {"fire", [this] { SpawnFire(Ranges({{0.0f, 10.0f}})); }, AffectType::FireZone},
+      {"radiation",
+       [this] {
+         RadiationAffectSpawner spawner(1, 3, Ranges({{0.0f, 10.0f}}), 10, nullptr);
+         events_.SpawnAffect(spawner);
+       },
+       AffectType::RadiationZone},
+      {"cold", [this] { SpawnCold(Ranges({{0.0f, 10.0f}})); }, AffectType::ColdZone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    InitializeManager();
+    c.spawn();
+    auto taken = MakeAffectable(5.0f);
+    auto stranger = MakeAffectable(20.0f);
+    events_.ActAffects();
+    ASSERT_TRUE(taken->IsAffectingByType(c.type));
+    // Marked by hand, never taken in by the zone: no preprocessing of the zone lets it go.
+    stranger->SetIsAffectingByType(c.type, true);
+    const auto zone = manager_->ActiveAffects().at(0);
+
+    taken->MoveTo(15.0f);
+    EXPECT_FALSE(taken->IsAffectingByType(c.type));
+    stranger->MoveTo(25.0f);
+    EXPECT_TRUE(stranger->IsAffectingByType(c.type));
+    zone->PreprocessAffecting(*stranger);
+    EXPECT_TRUE(stranger->IsAffectingByType(c.type));
+
+    // Taken in again, it is let go again.
+    taken->ResetAffectMemory();
+    taken->MoveTo(5.0f);
+    EXPECT_TRUE(taken->IsAffectingByType(c.type));
+    taken->MoveTo(-5.0f);
+    EXPECT_FALSE(taken->IsAffectingByType(c.type));
+    TearDown();
+  }
 }
 
 TEST_F(AffectManagerTest, TerminatingALiveAffectIsRefused) {
