@@ -66,10 +66,6 @@ void AffectZone::PreprocessAffecting(IAffectable& affectable) {
   if (WasHandedTo(affectable)) ReleaseIfLeft(affectable);
 }
 
-bool AffectZone::WasHandedTo(const IAffectable& affectable) const {
-  return std::find(handed_to_.begin(), handed_to_.end(), &affectable) != handed_to_.end();
-}
-
 void AffectZone::NoteHandedTo(const IAffectable& affectable) {
   if (!WasHandedTo(affectable)) handed_to_.push_back(&affectable);
 }

@@ -2,6 +2,7 @@
 // Affects that cover ranges of the ground along X: the damage zones (fire, radiation, electricity)
 // and the cold zone. Fire and cold cut each other where they overlap.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ class AffectZone : public Affect, public virtual IAffectZone {
   // over the call for an object the zone was never handed.
   void PreprocessAffecting(IAffectable& affectable) final;
   // Whether ProcessAffecting ever took the object in (it may be gone: never read through).
-  bool WasHandedTo(const IAffectable& affectable) const;
+  bool WasHandedTo(const IAffectable& affectable) const {
+    return std::find(handed_to_.begin(), handed_to_.end(), &affectable) != handed_to_.end();
+  }
 
  protected:
   // Releases what the zone holds of an object it was handed once, when it no longer covers it.
