@@ -5,7 +5,6 @@
 #include "battle/weapons/affects/affectable_kinds.h"
 #include "engine/core/format.h"
 #include "engine/core/type_enum.h"
-#include "framework/extensions/compare.h"
 #include "framework/logging/custom_debug.h"
 
 namespace quillmoor::weapons {
@@ -51,12 +50,7 @@ bool AffectZone::Contains(IAffectable& affectable) const {
   return ContainsEdges(left, right);
 }
 
-bool AffectZone::ContainsEdges(float left, float right) const {
-  if (!has_bounds_) return false;
-  const auto within = [this](float edge) {
-    return framework::CompareTo(edge, low_) > 0 && framework::CompareTo(edge, high_) < 0;
-  };
-  if (!within(left) && !within(right)) return false;
+bool AffectZone::RangesContainEdges(float left, float right) const {
   return std::any_of(ranges_x_.begin(), ranges_x_.end(), [left, right](const foundation::MinMaxFloatPtr& range) {
     return range && (range->ContainsExclusively(left) || range->ContainsExclusively(right));
   });

@@ -8,6 +8,7 @@
 
 #include "battle/weapons/affects/affect.h"
 #include "battle/contracts/weapons/damage.h"
+#include "framework/extensions/compare.h"
 
 namespace quillmoor::weapons {
 
@@ -32,7 +33,9 @@ class AffectZone : public Affect, public virtual IAffectZone {
   // ContainsEdges with edges it reads once for all zones, which must be this same answer.
   bool Contains(IAffectable& affectable) const final;
   // The same answer for the edges Contains would read: x ± SizeX / 2.
-  bool ContainsEdges(float left, float right) const;
+  bool ContainsEdges(float left, float right) const {
+    return has_bounds_ && (WithinBounds(left) || WithinBounds(right)) && RangesContainEdges(left, right);
+  }
   // The edges Contains reads of the object.
   static void EdgesOf(IAffectable& affectable, float& left, float& right);
   std::string ToString() const override;
@@ -53,6 +56,10 @@ class AffectZone : public Affect, public virtual IAffectZone {
 
  private:
   void KeepBounds();
+  bool WithinBounds(float edge) const {
+    return framework::CompareTo(edge, low_) > 0 && framework::CompareTo(edge, high_) < 0;
+  }
+  bool RangesContainEdges(float left, float right) const;
 
   MinMaxFloatList ranges_x_;
   // The lowest start and highest end of the ranges in the ranges' own ordering: an edge outside
