@@ -187,11 +187,13 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
     // here. zones_ is read afresh each time, since a preprocessing may change the active list.
     for (std::size_t i = 0; i < count; ++i) {
       const IAffect* affect = (*listed)[i].get();
-      if (i < zones_.size() && zones_[i].affect == affect && zones_[i].zone != nullptr &&
-          !zones_[i].zone->WasHandedTo(affectable))
-        continue;
+      AffectZone* zone = i < zones_.size() && zones_[i].affect == affect ? zones_[i].zone : nullptr;
+      if (zone != nullptr && !zone->WasHandedTo(affectable)) continue;
       keep();
-      affects[i]->PreprocessAffecting(affectable);
+      if (zone != nullptr)
+        zone->PreprocessHanded(affectable);
+      else
+        affects[i]->PreprocessAffecting(affectable);
     }
 
     maxLevelAffects.clear();
@@ -243,7 +245,7 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 void AffectManager::SyncZones() {
   zones_.clear();
   for (const auto& affect : active_affects_)
-    zones_.push_back({affect.get(), dynamic_cast<const AffectZone*>(affect.get())});
+    zones_.push_back({affect.get(), dynamic_cast<AffectZone*>(affect.get())});
 }
 
 void AffectManager::RebuildRangesAndRefresh() {

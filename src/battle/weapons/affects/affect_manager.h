@@ -90,7 +90,7 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   // object's edges read once per processing instead of once per zone.
   struct ActiveZone {
     const IAffect* affect;
-    const AffectZone* zone;
+    AffectZone* zone;
   };
   std::vector<ActiveZone> zones_;
   AffectList retired_affects_;

@@ -43,6 +43,8 @@ class AffectZone : public Affect, public virtual IAffectZone {
   // Final: a zone only ever lets go of what its ProcessAffecting took in, so the manager may pass
   // over the call for an object the zone was never handed.
   void PreprocessAffecting(IAffectable& affectable) final;
+  // PreprocessAffecting for an object WasHandedTo has just answered yes for.
+  void PreprocessHanded(IAffectable& affectable) { ReleaseIfLeft(affectable); }
   // Whether ProcessAffecting ever took the object in (it may be gone: never read through).
   bool WasHandedTo(const IAffectable& affectable) const {
     return std::find(handed_to_.begin(), handed_to_.end(), &affectable) != handed_to_.end();
