@@ -169,13 +169,32 @@ void AffectManager::ProcessAffectable(IAffectable& affectable) {
 
 void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed) {
   ++processing_depth_;
-  // The outermost call copies into kept storage (walking animals report every frame); a nested one
-  // takes its own copy, since the outer call is still walking the kept one.
+  // The pass works on the list as it was when it began. Until the first call that may change the
+  // list (an affect's preprocessing or processing), the live list is that list; the copy is taken
+  // just before such a call. The outermost call copies into kept storage (walking animals report
+  // every frame); a nested one into its own, since the outer call may still be walking the kept one.
   AffectList nested;
   AffectList& affects = processing_depth_ == 1 ? affects_scratch_ : nested;
-  try {
+  const AffectList* listed = &active_affects_;
+  const auto keep = [&] {
+    if (listed == &affects) return;
     affects = active_affects_;
-    for (const auto& affect : affects) affect->PreprocessAffecting(affectable);
+    listed = &affects;
+  };
+  try {
+    const std::size_t count = active_affects_.size();
+    // A zone's preprocessing only looks at objects it was handed once: the others are passed over
+    // here. zones_ is read afresh each time, since a preprocessing may change the active list.
+    for (std::size_t i = 0; i < count; ++i) {
+      const IAffect* affect = (*listed)[i].get();
+      AffectZone* zone = i < zones_.size() && zones_[i].affect == affect ? zones_[i].zone : nullptr;
+      if (zone != nullptr && !zone->WasHandedTo(affectable)) continue;
+      keep();
+      if (zone != nullptr)
+        zone->PreprocessHanded(affectable);
+      else
+        affects[i]->PreprocessAffecting(affectable);
+    }
 
     maxLevelAffects.clear();
     processed.clear();
@@ -183,12 +202,11 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
     // own Contains would read, read once when the first zone asks, and the lists' bounds are kept.
     bool edges_read = false;
     float left = 0, right = 0;
-    const AffectPtr* const listed = affects.data();
-    const std::size_t count = affects.size();
+    const AffectPtr* const entries = listed->data();
     const ActiveZone* const zones = zones_.data();
     const std::size_t zone_count = zones_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      const AffectPtr& affect = listed[i];
+      const AffectPtr& affect = entries[i];
       // A stale entry (the list changed since the copy) names another affect: asked the slow way.
       const AffectZone* zone = i < zone_count && zones[i].affect == affect.get() ? zones[i].zone : nullptr;
       if (zone != nullptr) {
@@ -204,12 +222,14 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
       auto stored = std::find_if(maxLevelAffects.begin(), maxLevelAffects.end(),
                                  [type](const auto& entry) { return entry.first == type; });
       if (stored == maxLevelAffects.end()) {
-        maxLevelAffects.emplace_back(type, affect);
-      } else if (stored->second->Level() <= affect->Level()) {
-        stored->second = affect;
+        maxLevelAffects.emplace_back(type, i);
+      } else if (entries[stored->second]->Level() <= affect->Level()) {
+        stored->second = i;
       }
     }
-    for (const auto& [type, affect] : maxLevelAffects) {
+    if (!maxLevelAffects.empty()) keep();
+    for (const auto& [type, index] : maxLevelAffects) {
+      const AffectPtr& affect = affects[index];
       if (affect->ProcessAffecting(affectable)) processed.push_back(affect);
     }
     if (events_ != nullptr) events_->AffectableProcessed(affectable, processed);
@@ -225,7 +245,7 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 void AffectManager::SyncZones() {
   zones_.clear();
   for (const auto& affect : active_affects_)
-    zones_.push_back({affect.get(), dynamic_cast<const AffectZone*>(affect.get())});
+    zones_.push_back({affect.get(), dynamic_cast<AffectZone*>(affect.get())});
 }
 
 void AffectManager::RebuildRangesAndRefresh() {

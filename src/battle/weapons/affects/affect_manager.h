@@ -69,7 +69,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
     IAffectable* affectable;
     int token;
   };
-  using LevelAffects = std::vector<std::pair<AffectType, AffectPtr>>;
+  // Each type's acting affect as its index in the list the processing works on.
+  using LevelAffects = std::vector<std::pair<AffectType, std::size_t>>;
 
   void RebuildRangesAndRefresh();
   // Brings zones_ in line with active_affects_ (after every change of the list).
@@ -89,7 +90,7 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   // object's edges read once per processing instead of once per zone.
   struct ActiveZone {
     const IAffect* affect;
-    const AffectZone* zone;
+    AffectZone* zone;
   };
   std::vector<ActiveZone> zones_;
   AffectList retired_affects_;
@@ -98,7 +99,7 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   // Scratch, reused by every processing that is not nested in another.
   LevelAffects max_level_affects_;
   AffectList successfully_processed_affects_;
-  AffectList affects_scratch_;  // the outermost ProcessAffectable's copy of the active affects
+  AffectList affects_scratch_;  // the outermost ProcessAffectable's copy, once it needs one
   int processing_depth_ = 0;
 
   int spawn_token_ = 0;

@@ -13,25 +13,26 @@ void AffectDamageDealer::HandleDamageData(const DamageDataPtr& damageData) {
   framework::CustomDebug::LogFormat("AFFECT - DAMAGE: {0}", damageData->ClampedDamage());
 }
 
-namespace {
-
-void NoteHandedTo(std::vector<const IAffectable*>& list, const IAffectable& affectable) {
-  if (std::find(list.begin(), list.end(), &affectable) == list.end()) list.push_back(&affectable);
-}
-
-bool WasHandedTo(const std::vector<const IAffectable*>& list, const IAffectable& affectable) {
-  return std::find(list.begin(), list.end(), &affectable) != list.end();
-}
-
-}  // namespace
-
 // --- AffectZone ---
 
 AffectZone::AffectZone(MinMaxFloatList rangesX, int level, int lifetimeRounds)
-    : Affect(rangesX, level, lifetimeRounds), ranges_x_(std::move(rangesX)) {}
+    : Affect(rangesX, level, lifetimeRounds), ranges_x_(std::move(rangesX)) {
+  KeepBounds();
+}
 
 void AffectZone::SubtractRanges(const MinMaxFloatList& ranges) {
   ranges_x_ = foundation::MinMaxFloatBooleanOperations::Subtract(ranges_x_, ranges);
+  KeepBounds();
+}
+
+void AffectZone::KeepBounds() {
+  has_bounds_ = false;
+  for (const auto& range : ranges_x_) {
+    if (!range) continue;
+    if (!has_bounds_ || framework::CompareTo(range->MinValue(), low_) < 0) low_ = range->MinValue();
+    if (!has_bounds_ || framework::CompareTo(range->MaxValue(), high_) > 0) high_ = range->MaxValue();
+    has_bounds_ = true;
+  }
 }
 
 bool AffectZone::IsExpired() const { return Affect::IsExpired() || ranges_x_.empty(); }
@@ -49,10 +50,18 @@ bool AffectZone::Contains(IAffectable& affectable) const {
   return ContainsEdges(left, right);
 }
 
-bool AffectZone::ContainsEdges(float left, float right) const {
+bool AffectZone::RangesContainEdges(float left, float right) const {
   return std::any_of(ranges_x_.begin(), ranges_x_.end(), [left, right](const foundation::MinMaxFloatPtr& range) {
     return range && (range->ContainsExclusively(left) || range->ContainsExclusively(right));
   });
+}
+
+void AffectZone::PreprocessAffecting(IAffectable& affectable) {
+  if (WasHandedTo(affectable)) ReleaseIfLeft(affectable);
+}
+
+void AffectZone::NoteHandedTo(const IAffectable& affectable) {
+  if (!WasHandedTo(affectable)) handed_to_.push_back(&affectable);
 }
 
 std::string AffectZone::ToString() const {
@@ -88,8 +97,7 @@ void DamageAffectZone::StopHolding(IDamageAffectable& affectable) {
   affectable.SetIsAffectingByType(CurrentAffectType(), false);
 }
 
-void DamageAffectZone::PreprocessAffecting(IAffectable& affectable) {
-  if (!WasHandedTo(handed_to_, affectable)) return;
+void DamageAffectZone::ReleaseIfLeft(IAffectable& affectable) {
   auto* damageable = AffectableAs<IDamageAffectable>(affectable);
   if (damageable != nullptr && IsHolding(*damageable) && !Contains(affectable)) StopHolding(*damageable);
 }
@@ -97,7 +105,7 @@ void DamageAffectZone::PreprocessAffecting(IAffectable& affectable) {
 bool DamageAffectZone::ProcessAffecting(IAffectable& affectable) {
   if (!Contains(affectable)) return false;
   // Noted before the kind's own step, the only way to StartHolding: a superset of those held.
-  NoteHandedTo(handed_to_, affectable);
+  NoteHandedTo(affectable);
   return ProcessAffectingInternal(affectable);
 }
 
@@ -169,8 +177,7 @@ void ColdAffectZone::Release(IColdAffectable& affectable) {
   affectable.SetIsAffectingByType(settings::AffectType::ColdZone, false);
 }
 
-void ColdAffectZone::PreprocessAffecting(IAffectable& affectable) {
-  if (!WasHandedTo(handed_to_, affectable)) return;
+void ColdAffectZone::ReleaseIfLeft(IAffectable& affectable) {
   auto* cold = AffectableAs<IColdAffectable>(affectable);
   if (cold != nullptr && cold->CurrentColdAffect() == this && !Contains(affectable)) Release(*cold);
 }
@@ -179,7 +186,7 @@ bool ColdAffectZone::ProcessAffecting(IAffectable& affectable) {
   auto* cold = AffectableAs<IColdAffectable>(affectable);
   if (cold == nullptr || cold->CurrentColdAffect() == this) return false;
   cold->StopCurrentColdAffect();
-  NoteHandedTo(handed_to_, affectable);
+  NoteHandedTo(affectable);
   cold->SetColdAffected(*this);
   cold->SetAffectedInCurrentActByType(settings::AffectType::ColdZone);
   cold->SetIsAffectingByType(settings::AffectType::ColdZone, true);

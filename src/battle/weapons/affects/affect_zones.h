@@ -2,11 +2,13 @@
 // Affects that cover ranges of the ground along X: the damage zones (fire, radiation, electricity)
 // and the cold zone. Fire and cold cut each other where they overlap.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "battle/weapons/affects/affect.h"
 #include "battle/contracts/weapons/damage.h"
+#include "framework/extensions/compare.h"
 
 namespace quillmoor::weapons {
 
@@ -31,13 +33,42 @@ class AffectZone : public Affect, public virtual IAffectZone {
   // ContainsEdges with edges it reads once for all zones, which must be this same answer.
   bool Contains(IAffectable& affectable) const final;
   // The same answer for the edges Contains would read: x ± SizeX / 2.
-  bool ContainsEdges(float left, float right) const;
+  bool ContainsEdges(float left, float right) const {
+    return has_bounds_ && (WithinBounds(left) || WithinBounds(right)) && RangesContainEdges(left, right);
+  }
   // The edges Contains reads of the object.
   static void EdgesOf(IAffectable& affectable, float& left, float& right);
   std::string ToString() const override;
 
+  // Final: a zone only ever lets go of what its ProcessAffecting took in, so the manager may pass
+  // over the call for an object the zone was never handed.
+  void PreprocessAffecting(IAffectable& affectable) final;
+  // PreprocessAffecting for an object WasHandedTo has just answered yes for.
+  void PreprocessHanded(IAffectable& affectable) { ReleaseIfLeft(affectable); }
+  // Whether ProcessAffecting ever took the object in (it may be gone: never read through).
+  bool WasHandedTo(const IAffectable& affectable) const {
+    return std::find(handed_to_.begin(), handed_to_.end(), &affectable) != handed_to_.end();
+  }
+
+ protected:
+  // Releases what the zone holds of an object it was handed once, when it no longer covers it.
+  virtual void ReleaseIfLeft(IAffectable& affectable) = 0;
+  // Called by ProcessAffecting before anything that may start holding the object.
+  void NoteHandedTo(const IAffectable& affectable);
+
  private:
+  void KeepBounds();
+  bool WithinBounds(float edge) const {
+    return framework::CompareTo(edge, low_) > 0 && framework::CompareTo(edge, high_) < 0;
+  }
+  bool RangesContainEdges(float left, float right) const;
+
   MinMaxFloatList ranges_x_;
+  // The lowest start and highest end of the ranges in the ranges' own ordering: an edge outside
+  // them is strictly inside none, so most zones answer without a call per range.
+  bool has_bounds_ = false;
+  float low_ = 0, high_ = 0;
+  std::vector<const IAffectable*> handed_to_;
 };
 
 class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
@@ -48,7 +79,6 @@ class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
   // Not owned; null for map zones that nobody fired.
   IShooter* AffectShooter() const noexcept { return shooter_; }
 
-  void PreprocessAffecting(IAffectable& affectable) override;
   bool ProcessAffecting(IAffectable& affectable) override;
   void Terminate(const std::vector<IAffectable*>& affectables) override;
 
@@ -56,6 +86,7 @@ class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
 
  protected:
   virtual bool ProcessAffectingInternal(IAffectable& affectable) = 0;
+  void ReleaseIfLeft(IAffectable& affectable) override;
 
   bool IsHolding(const IDamageAffectable& affectable) const;
   void StartHolding(IDamageAffectable& affectable);
@@ -68,10 +99,6 @@ class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
   int damage_;
   IShooter* shooter_;
   AffectDamageDealer damage_dealer_;
-  // Every object ProcessAffecting ever took in (the only way to StartHolding). An object not listed
-  // cannot be holding this zone, so the per-frame release check skips it without the costly
-  // cross-cast. Never read through: a listed object may be gone; a listed one gets the full check.
-  std::vector<const IAffectable*> handed_to_;
 };
 
 class FireAffectZone final : public DamageAffectZone, public virtual IFireAffect {
@@ -115,17 +142,17 @@ class ColdAffectZone final : public AffectZone, public virtual IColdAffect {
   settings::AffectType AffectType() const override { return settings::AffectType::ColdZone; }
   float AffectSpeedMultiplier() const override { return affect_speed_multiplier_; }
   bool IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const override;
-  void PreprocessAffecting(IAffectable& affectable) override;
   // Ignores CanBeAffected and deals no damage.
   bool ProcessAffecting(IAffectable& affectable) override;
   void Terminate(const std::vector<IAffectable*>& affectables) override;
+
+ protected:
+  void ReleaseIfLeft(IAffectable& affectable) override;
 
  private:
   static void Release(IColdAffectable& affectable);
 
   float affect_speed_multiplier_;
-  // As the damage zones' list: every object ProcessAffecting gave this zone to.
-  std::vector<const IAffectable*> handed_to_;
 };
 
 }  // namespace quillmoor::weapons

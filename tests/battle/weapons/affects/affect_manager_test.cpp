@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "affect_test_support.h"
+#include "battle/weapons/affects/affect.h"
 #include "support/log_capture.h"
 
 namespace quillmoor::weapons::testing {
@@ -208,6 +212,135 @@ TEST_F(AffectManagerTest, TheZonesLeftAfterOneLeavesCoverByTheirOwnRanges) {
   between->MoveTo(21.0f);
   EXPECT_EQ(between->DamageTaken(), 30);
   EXPECT_TRUE(between->IsAffectingByType(AffectType::RadiationZone));
+}
+
+TEST_F(AffectManagerTest, AZoneLetsGoThroughTheManagerOnlyOfWhatItTookIn) {
+  // The manager passes over a zone's preprocessing for objects it never took in: that must be
+  // what the zone itself does when asked.
+  struct Case {
+    const char* name;
+    std::function<void()> spawn;
+    AffectType type;
+  };
+  const std::vector<Case> cases{
+      {"fire", [this] { SpawnFire(Ranges({{0.0f, 10.0f}})); }, AffectType::FireZone},
+      {"radiation",
+       [this] {
+         RadiationAffectSpawner spawner(1, 3, Ranges({{0.0f, 10.0f}}), 10, nullptr);
+         events_.SpawnAffect(spawner);
+       },
+       AffectType::RadiationZone},
+      {"cold", [this] { SpawnCold(Ranges({{0.0f, 10.0f}})); }, AffectType::ColdZone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    InitializeManager();
+    c.spawn();
+    auto taken = MakeAffectable(5.0f);
+    auto stranger = MakeAffectable(20.0f);
+    events_.ActAffects();
+    ASSERT_TRUE(taken->IsAffectingByType(c.type));
+    // Marked by hand, never taken in by the zone: no preprocessing of the zone lets it go.
+    stranger->SetIsAffectingByType(c.type, true);
+    const auto zone = manager_->ActiveAffects().at(0);
+
+    taken->MoveTo(15.0f);
+    EXPECT_FALSE(taken->IsAffectingByType(c.type));
+    stranger->MoveTo(25.0f);
+    EXPECT_TRUE(stranger->IsAffectingByType(c.type));
+    zone->PreprocessAffecting(*stranger);
+    EXPECT_TRUE(stranger->IsAffectingByType(c.type));
+
+    // Taken in again, it is let go again.
+    taken->ResetAffectMemory();
+    taken->MoveTo(5.0f);
+    EXPECT_TRUE(taken->IsAffectingByType(c.type));
+    taken->MoveTo(-5.0f);
+    EXPECT_FALSE(taken->IsAffectingByType(c.type));
+    TearDown();
+  }
+}
+
+// Runs its hook once, from its preprocessing.
+class MeddlingAffect final : public Affect {
+ public:
+  explicit MeddlingAffect(std::function<void()> meddle) : Affect({}, 1, 5), meddle_(std::move(meddle)) {}
+  settings::AffectType AffectType() const override { return settings::AffectType::FrostExplosion; }
+  bool Contains(IAffectable&) const override { return false; }
+  void PreprocessAffecting(IAffectable&) override {
+    if (!std::exchange(meddled_, true)) meddle_();
+  }
+  bool ProcessAffecting(IAffectable&) override { return false; }
+  bool IsNeedBeRemovedByIntersecting(const IAffect&) const override { return false; }
+
+ private:
+  std::function<void()> meddle_;
+  bool meddled_ = false;
+};
+
+class MeddlingSpawner final : public IAffectSpawner {
+ public:
+  explicit MeddlingSpawner(AffectPtr affect) : affect_(std::move(affect)) {}
+  AffectPtr Spawn(const terrain::IMotionResolver&) override { return affect_; }
+
+ private:
+  AffectPtr affect_;
+};
+
+// Runs its hook once, when first hurt (as a vehicle that dies and explodes).
+class HurtHookAffectable : public TestAffectable {
+ public:
+  void ApplyDamage(const DamageDataPtr& damageData) override {
+    TestAffectable::ApplyDamage(damageData);
+    if (onHurt && !std::exchange(hurt_, true)) onHurt();
+  }
+  std::function<void()> onHurt;
+
+ private:
+  bool hurt_ = false;
+};
+
+TEST_F(AffectManagerTest, APassWorksOnTheListAsItWasWhenItBegan) {
+  // The pass reads the live list until a call that may change it: what it reports must be what a
+  // copy taken at the start gives, whether the change comes from a preprocessing or a processing.
+  // The change drops the first zone (an act after its forced expiry) and adds a fire zone.
+  for (const bool whileProcessing : {false, true}) {
+    SCOPED_TRACE(whileProcessing ? "while processing" : "while preprocessing");
+    SetUp();
+    InitializeManager();
+    RadiationAffectSpawner radiation(1, 5, Ranges({{0.0f, 10.0f}}), 30, nullptr);
+    events_.SpawnAffect(radiation);
+    const AffectPtr dropped = manager_->ActiveAffects().at(0);
+    const auto meddle = [this, dropped] {
+      dropped->ExpireForced();
+      manager_->ProcessActing();
+      SpawnFire(Ranges({{0.0f, 10.0f}}));
+    };
+    // Only zones the object was never handed: nothing before the processing asks for a copy.
+    if (!whileProcessing) {
+      MeddlingSpawner meddling(std::make_shared<MeddlingAffect>(meddle));
+      events_.SpawnAffect(meddling);
+    }
+    ElectricityAffectSpawner electricity(1, 5, Ranges({{0.0f, 10.0f}}), 50, nullptr);
+    events_.SpawnAffect(electricity);
+    auto vehicle = MakeAffectable<HurtHookAffectable>(20.0f);
+    if (whileProcessing) vehicle->onHurt = meddle;
+    AffectList last;
+    const int token =
+        events_.SubscribeOnAffectableProcessed([&](IAffectable&, const AffectList& affects) { last = affects; });
+
+    vehicle->MoveTo(5.0f);
+    events_.UnsubscribeOnAffectableProcessed(token);
+    const AffectList& active = manager_->ActiveAffects();
+    ASSERT_EQ(active.size(), whileProcessing ? 2u : 3u);
+    EXPECT_EQ(std::count(active.begin(), active.end(), dropped), 0);
+    const AffectPtr added = active.back();
+    // The outer pass is reported last: the dropped zone still acted in it, the added one did not.
+    EXPECT_EQ(std::count(last.begin(), last.end(), dropped), 1);
+    EXPECT_EQ(std::count(last.begin(), last.end(), added), 0);
+    TearDown();
+  }
 }
 
 TEST_F(AffectManagerTest, TerminatingALiveAffectIsRefused) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "affect_test_support.h"
 #include "battle/weapons/core/shot_data.h"
 
@@ -26,6 +29,46 @@ TEST(AffectZoneCoverageTest, EitherEdgeStrictlyInsideARangeIsCovered) {
     affectable.position = {c.x, 0.0f};
     affectable.sizeX = c.sizeX;
     EXPECT_EQ(const_cast<ColdAffectZone&>(zone).Contains(affectable), c.covered);
+  }
+}
+
+TEST(AffectZoneCoverageTest, EdgesAreAnsweredAsByAskingEveryRange) {
+  // The zone's kept bounds must never turn away an edge that one of its ranges holds.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    MinMaxFloatList ranges;
+    MinMaxFloatList cut;
+  };
+  MinMaxFloatList withNull = Ranges({{10.0f, 12.0f}});
+  withNull.insert(withNull.begin(), nullptr);
+  withNull.push_back(std::make_shared<MinMaxFloat>(2.0f, 4.0f));
+  const std::vector<Case> cases{
+      {"one", Ranges({{2.0f, 4.0f}}), {}},
+      {"unsorted", Ranges({{10.0f, 12.0f}, {2.0f, 4.0f}, {-6.0f, -5.0f}}), {}},
+      {"with a null", withNull, {}},
+      {"cut in two", Ranges({{0.0f, 20.0f}}), Ranges({{5.0f, 15.0f}})},
+      {"cut away", Ranges({{0.0f, 20.0f}}), Ranges({{-1.0f, 21.0f}})},
+      {"edge cut", Ranges({{0.0f, 20.0f}, {30.0f, 40.0f}}), Ranges({{35.0f, 45.0f}})},
+      {"none", {}, {}},
+  };
+  const std::vector<float> edges{nan,  -inf, -6.0f, -5.5f, -5.0f, 0.0f,  1.0f,  2.0f,  3.0f,  4.0f, 5.0f,
+                                 7.0f, 10.0f, 11.0f, 12.0f, 15.0f, 16.0f, 20.0f, 25.0f, 34.0f, 35.0f, inf};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColdAffectZone zone(c.ranges, 1, 3, 0.5f);
+    if (!c.cut.empty()) zone.SubtractRanges(c.cut);
+    const auto asked = [&zone](float edge) {
+      return std::any_of(zone.RangesX().begin(), zone.RangesX().end(),
+                         [edge](const auto& range) { return range && range->ContainsExclusively(edge); });
+    };
+    for (float left : edges) {
+      for (float right : edges) {
+        SCOPED_TRACE(::testing::Message() << "edges " << left << " " << right);
+        EXPECT_EQ(zone.ContainsEdges(left, right), asked(left) || asked(right));
+      }
+    }
   }
 }
 
