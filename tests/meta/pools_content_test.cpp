@@ -324,8 +324,9 @@ TEST_F(ContentServiceTest, EveryContentIdTheSettingsNameResolves) {
   const auto rewards = engine::ReadContentJson(root / "Economic/ContentRewards.json");
   for (const auto& [poolId, pool] : rewards.at("Lists").items()) {
     for (const auto& entry : pool.at("Items")) {
-      if (entry.value("Type", "") == "LIST")
+      if (entry.value("Type", "") == "LIST") {
         EXPECT_NO_THROW(links.settings->GetPoolItems(entry.at("Field").get<std::string>(), false)) << poolId;
+      }
     }
   }
 }

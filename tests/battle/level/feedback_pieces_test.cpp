@@ -53,7 +53,9 @@ TEST(WindPowerCalculatorTest, EveryTurnStartRollsWithinTheBoundsAndOnlyAnEnabled
       EXPECT_FLOAT_EQ(vector.y, 0.0f);
     }
     EXPECT_EQ(updates, 300) << "a battle without wind still rolls";
-    if (c.maxValue > 0.0f) EXPECT_TRUE(positive && negative) << "both directions blow";
+    if (c.maxValue > 0.0f) {
+      EXPECT_TRUE(positive && negative) << "both directions blow";
+    }
 
     wind.Deinitialize();
     EXPECT_EQ(flow.OnTurnStartedCount(), 0u);

@@ -259,7 +259,9 @@ TEST(OutlineVertexesWelderTest, WeldEqualsTheScanOfEverySegmentOnLoopyOutlines) 
       ASSERT_EQ(welder.GetPosition(i), expected[static_cast<std::size_t>(i)]) << c.name << " vertex " << i;
       moved += welder.GetPosition(i) == outline[static_cast<std::size_t>(i)] ? 0 : 1;
     }
-    if (c.spikes > 1.0f && c.samples > 100) EXPECT_GT(moved, 0) << c.name << ": the outline had loops to fold";
+    if (c.spikes > 1.0f && c.samples > 100) {
+      EXPECT_GT(moved, 0) << c.name << ": the outline had loops to fold";
+    }
   }
 }
 

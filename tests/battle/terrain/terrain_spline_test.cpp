@@ -467,9 +467,13 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
       distance += (points[static_cast<std::size_t>(k)].Position - points[static_cast<std::size_t>(k) - 1].Position)
                       .Magnitude();
       const float stored = points[static_cast<std::size_t>(k)].Distance;
-      if (!(std::isnan(stored) && std::isnan(distance))) ASSERT_EQ(stored, distance) << what << " " << k;
+      if (!(std::isnan(stored) && std::isnan(distance))) {
+        ASSERT_EQ(stored, distance) << what << " " << k;
+      }
     }
-    if (!std::isnan(distance)) EXPECT_EQ(spline.TotalSplineDistance(), distance) << what;
+    if (!std::isnan(distance)) {
+      EXPECT_EQ(spline.TotalSplineDistance(), distance) << what;
+    }
     for (const auto& [left, right] : std::vector<std::pair<float, float>>{
              {3.1f, 7.9f}, {-5.0f, 0.0f}, {39.9f, 60.0f}, {10.0f, 10.0f}, {12.3f, 12.4f}, {8.0f, 2.0f}}) {
       std::vector<int> walked;

@@ -279,7 +279,9 @@ TEST_F(SkeletonPoseTest, StepsLeaveThePoseAFreshPoseWouldMake) {
         EXPECT_EQ(kept[i].visible, fresh[i].visible) << i;
         EXPECT_EQ(kept[i].color, fresh[i].color) << i;
       }
-      if (step >= c.restingFrom) EXPECT_EQ(skeleton_->PoseStamp(), stamp);
+      if (step >= c.restingFrom) {
+        EXPECT_EQ(skeleton_->PoseStamp(), stamp);
+      }
     }
   }
 }

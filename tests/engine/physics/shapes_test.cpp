@@ -584,7 +584,9 @@ TEST_F(PhysicsTest, CollidersThatOnlyMoveKeepTheirFixturesAndRealShapeChangesReb
       EXPECT_THAT(at(shell->GetTransform().GetPosition().XY()), ElementsAre("Shell"));
       EXPECT_THAT(at(barrelCentre()), ElementsAre("Barrel"));
       EXPECT_THAT(at(wheelCentre()), ElementsAre("Rider"));
-      if (shell->GetTransform().GetPosition().XY() != shellWas) EXPECT_THAT(at(shellWas), IsEmpty());
+      if (shell->GetTransform().GetPosition().XY() != shellWas) {
+        EXPECT_THAT(at(shellWas), IsEmpty());
+      }
       EXPECT_EQ(kept(*shell), c.shellKept);
       EXPECT_EQ(kept(*box), c.boxKept);
       EXPECT_EQ(kept(*wheel), c.wheelKept);

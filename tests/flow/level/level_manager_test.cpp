@@ -101,8 +101,8 @@ class TimerContent : public level::CommonLevelContentController {
  public:
   static void Describe(engine::ComponentType<TimerContent>&) {}
   bool sawTimerHub = false;
-  void Initialize(level::ILevelFlowEvents& events, engine::Transform& root,
-                  const std::shared_ptr<level::ILevelInitData>& initData) override {
+  void Initialize(level::ILevelFlowEvents&, engine::Transform& root,
+                  const std::shared_ptr<level::ILevelInitData>&) override {
     auto competition = root.GetGameObject().GetComponent<level::CompetitionLevel>();
     sawTimerHub = competition && competition->GetCompetitionLevelFlowEvents() != nullptr;
   }

@@ -292,7 +292,9 @@ TEST_F(LaunchTest, AThrowingServiceEndsTheStartWithItsNameAndCause) {
       EXPECT_EQ(flow.GetCurrentState(), launcher);
       EXPECT_EQ(failures, listened ? std::vector<std::string>{expected} : std::vector<std::string>{});
       EXPECT_EQ(log.Count(engine::LogLevel::Error), listened ? 0 : 1);
-      if (!listened) EXPECT_TRUE(log.Contains("Start-up failed: " + expected));
+      if (!listened) {
+        EXPECT_TRUE(log.Contains("Start-up failed: " + expected));
+      }
     }
   }
 }

@@ -384,8 +384,9 @@ TEST_F(InitializationQueueTest, AnExceptionWhileAServiceStartsFailsItWithItsCaus
     });
     queue.AddService<Alpha>().AddService<Gamma>().AddService<Beta>();
     EXPECT_NO_THROW(queue.Apply());
-    if (auto pending = Script::Get().pendingCompletions.find("Alpha"); pending != Script::Get().pendingCompletions.end())
+    if (auto pending = Script::Get().pendingCompletions.find("Alpha"); pending != Script::Get().pendingCompletions.end()) {
       EXPECT_NO_THROW(pending->second());
+    }
 
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].service, c.failing);

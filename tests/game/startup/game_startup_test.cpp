@@ -163,7 +163,9 @@ TEST(GameStartupTest, QueueStartsTheServicesAndTheFrameLoopDrivesTheUpdater) {
   ASSERT_EQ(duel->Entities().size(), 10u);
   for (std::size_t i = 0; i < 10; ++i) {
     const auto& creation = *duel->Entities()[i]->CreationData();
-    if (i < 5) EXPECT_EQ(creation.Id, tanks->CurrentPlayerVehicleId()) << i;
+    if (i < 5) {
+      EXPECT_EQ(creation.Id, tanks->CurrentPlayerVehicleId()) << i;
+    }
     EXPECT_EQ(creation.ActorType, i < 5 ? vehicles::ActorType::Player : vehicles::ActorType::Ai) << i;
   }
   EXPECT_EQ(duel->ActingIndex(), 2);

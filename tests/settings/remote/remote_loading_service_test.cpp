@@ -166,7 +166,7 @@ TEST_F(RemoteLoadingServiceTest, BadCrcIsRefusedAndNotCached) {
 // A CRC of 0 is no longer "no check", and a manifest without one is refused before it is saved:
 // the caller takes the built-in settings.
 TEST_F(RemoteLoadingServiceTest, ManifestWithoutACrcIsRefused) {
-  for (const std::string manifest : {R"({"hash":")" + engine::Md5Hex(bundleBytes_) + R"("})",
+  for (const std::string& manifest : {R"({"hash":")" + engine::Md5Hex(bundleBytes_) + R"("})",
                                      R"({"crc":null,"hash":")" + engine::Md5Hex(bundleBytes_) + R"("})"}) {
     SCOPED_TRACE(manifest);
     CustomPlayerPrefs::DeleteAll();

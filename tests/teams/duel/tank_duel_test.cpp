@@ -622,7 +622,9 @@ TEST(TankDuelAffectVisualsTest, EveryZoneShowsItsEmittersOnItsGround) {
       EXPECT_TRUE(inside) << at.x;
       EXPECT_NEAR(at.y, scene.Surface(at.x), 0.3f) << "on the ground at " << at.x;
       EXPECT_EQ(unit.decal != nullptr, c.decals);
-      if (unit.decal) EXPECT_NEAR(unit.decal->GetTransform().GetPosition().x, at.x, 1e-3f);
+      if (unit.decal) {
+        EXPECT_NEAR(unit.decal->GetTransform().GetPosition().x, at.x, 1e-3f);
+      }
     }
   }
 }

@@ -293,7 +293,9 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
       EXPECT_EQ(placed.x, expected.x);
       EXPECT_EQ(placed.y, expected.y);
     }
-    if (std::string_view(name).starts_with("nothing")) EXPECT_EQ(stamps(), before) << "a quiet frame places nothing";
+    if (std::string_view(name).starts_with("nothing")) {
+      EXPECT_EQ(stamps(), before) << "a quiet frame places nothing";
+    }
   }
   layer->OnHidden();
 }

@@ -56,11 +56,15 @@ TEST(PerfectObserverHelperTest, RatingsFollowTheVehicleCountsAndTheCentredHits) 
     std::string rating = "unset";
     const bool rated = PerfectObserverHelper::TryGetDamagePerfect(config, damages, rating);
     EXPECT_EQ(rated, std::string(c.rating) != "") << c.what;
-    if (rated) EXPECT_EQ(rating, c.rating) << c.what;
+    if (rated) {
+      EXPECT_EQ(rating, c.rating) << c.what;
+    }
     int combo = -1;
     const bool comboed = PerfectObserverHelper::TryGetComboPerfect(config, damages, combo);
     EXPECT_EQ(comboed, c.combo != 0) << c.what;
-    if (comboed) EXPECT_EQ(combo, c.combo) << c.what;
+    if (comboed) {
+      EXPECT_EQ(combo, c.combo) << c.what;
+    }
   }
 }
 

@@ -433,7 +433,9 @@ TEST_F(TerrainFxControllerTest, SkippedWritesLeaveTheBlocksAsWritingEveryFrameWo
         const engine::ShaderValue* got = actual.Find(id);
         const engine::ShaderValue* want = reference[r].Find(id);
         ASSERT_EQ(got != nullptr, want != nullptr) << "frame " << frame << ", renderer " << r << ", " << key;
-        if (want != nullptr) ASSERT_TRUE(*got == *want) << "frame " << frame << ", renderer " << r << ", " << key;
+        if (want != nullptr) {
+          ASSERT_TRUE(*got == *want) << "frame " << frame << ", renderer " << r << ", " << key;
+        }
       }
     }
   }

@@ -522,7 +522,9 @@ TEST_F(PebblesTest, AGroundThatGrowsByThreeRebuildsThePebblesThereAndASmallerCha
   EXPECT_EQ(pebbles_->Rebuilds(), 0);
   for (const auto& pebble : pebbles_->Pebbles()) {
     const engine::Vector3 at = pebble->GetTransform().GetPosition();
-    if (at.x > 20.3f && at.x < 23.7f) EXPECT_NEAR(at.y, -0.5f, 1e-3f);
+    if (at.x > 20.3f && at.x < 23.7f) {
+      EXPECT_NEAR(at.y, -0.5f, 1e-3f);
+    }
   }
   ground_->Reshape(ground_->IndexAtX(45.0f), ground_->IndexAtX(55.0f), -2.0f, TerrainRefreshData::SourceType::Indent);
   EXPECT_EQ(pebbles_->Rebuilds(), 1);

@@ -301,7 +301,9 @@ TEST_F(SpawnersTest, ATraceLaysOneRangePerCheckpointAndTheRestAtTheEnd) {
   for (int x = 1; x <= 5; ++x) {
     object->GetTransform().SetPosition({static_cast<float>(x), 0, 0});
     trace->Move(s0 + x);
-    if (x == 3) ASSERT_EQ(laid.size(), 1u);
+    if (x == 3) {
+      ASSERT_EQ(laid.size(), 1u);
+    }
   }
   ASSERT_EQ(laid.size(), 1u);
   trace->Complete();
@@ -344,13 +346,23 @@ TEST_F(SpawnersTest, EveryNewWeaponCompletesItsShot) {
     if (std::string(name) == "cluster_bomb") {
       EXPECT_EQ(requests_.size(), 5u);
     }
-    if (std::string(name) == "salvo") EXPECT_EQ(requests_.size(), 3u);
-    if (std::string(name) == "shrapnel_shell") EXPECT_EQ(requests_.size(), 3u);
-    if (std::string(name) == "homing_missile") EXPECT_EQ(requests_.size(), 1u);
+    if (std::string(name) == "salvo") {
+      EXPECT_EQ(requests_.size(), 3u);
+    }
+    if (std::string(name) == "shrapnel_shell") {
+      EXPECT_EQ(requests_.size(), 3u);
+    }
+    if (std::string(name) == "homing_missile") {
+      EXPECT_EQ(requests_.size(), 1u);
+    }
     // The zone shells lay one zone; the crawlers lay theirs along the way.
     const std::string n = name;
-    if (n == "radiation_shell" || n == "electric_shell" || n == "cold_shell") EXPECT_EQ(affects, 1);
-    if (n == "fire_crawler" || n == "cyclic_crawler") EXPECT_GE(affects, 3);
+    if (n == "radiation_shell" || n == "electric_shell" || n == "cold_shell") {
+      EXPECT_EQ(affects, 1);
+    }
+    if (n == "fire_crawler" || n == "cyclic_crawler") {
+      EXPECT_GE(affects, 3);
+    }
   }
 }
 
