@@ -190,11 +190,26 @@ Vector3 Canvas::ScreenToWorldPoint(Vector2 screen) const {
     if (camera == nullptr) return Vector3{screen};
     return camera->ScreenToWorldPoint(screen, static_cast<int>(size.x), static_cast<int>(size.y));
   }
-  const float scale = root.scale_mode_ == CanvasScaleMode::ConstantPixelSize
-                          ? (root.scale_factor_ > 0 ? root.scale_factor_ : 1.0f)
-                          : ScaleWithScreen(root.reference_resolution_, root.match_, size);
+  return root.TermsOfRoot(size).Map(screen);
+}
+
+Canvas::ScreenTerms Canvas::TermsOfRoot(Vector2 size) const {
+  const float scale = scale_mode_ == CanvasScaleMode::ConstantPixelSize
+                          ? (scale_factor_ > 0 ? scale_factor_ : 1.0f)
+                          : ScaleWithScreen(reference_resolution_, match_, size);
+  return {size, scale, &GetTransform()};
+}
+
+Canvas::ScreenTerms Canvas::ScreenSpaceTerms() const {
+  const Canvas& root = const_cast<Canvas*>(this)->GetRootCanvas();
+  const int width = Input::GetScreenWidth(), height = Input::GetScreenHeight();
+  return root.TermsOfRoot(width > 0 && height > 0 ? Vector2{static_cast<float>(width), static_cast<float>(height)}
+                                                  : root.reference_resolution_);
+}
+
+Vector3 Canvas::ScreenTerms::Map(Vector2 screen) const {
   const Vector2 local = (screen - size * 0.5f) / scale;
-  return root.GetTransform().TransformPoint({local.x, local.y, 0});
+  return root->TransformPoint({local.x, local.y, 0});
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {

@@ -68,6 +68,15 @@ class Canvas : public Renderer {
   Rect GetContentRect(const Rect& own) const;
   // A screen point (pixels, origin bottom-left) as a world point on this canvas's plane.
   Vector3 ScreenToWorldPoint(Vector2 screen) const;
+  // ScreenToWorldPoint's terms under a screen-space root, read once for many points: the same bits
+  // while the canvas and the screen stay as they were.
+  struct ScreenTerms {
+    Vector2 size;
+    float scale = 1.0f;
+    const Transform* root = nullptr;
+    Vector3 Map(Vector2 screen) const;
+  };
+  ScreenTerms ScreenSpaceTerms() const;
   // Its graphics in hierarchy order, without those of nested canvases; only graphics on
   // active objects, enabled.
   void CollectGraphics(std::vector<Graphic*>& out) const;
@@ -92,6 +101,8 @@ class Canvas : public Renderer {
   void OnDisable() override;
 
  private:
+  // The terms on this root for a screen of that size.
+  ScreenTerms TermsOfRoot(Vector2 size) const;
   Canvas* GetParentCanvas() const;
 
   // The parent canvas as found while StructureChanges() read `parent_seen_`: the HUD asks for

@@ -92,11 +92,7 @@ UiSpace::Mapper::Mapper(const RectangleSpace& space, const Camera* levelCamera, 
     view_ = levelCamera->WorldToScreenMapping(static_cast<int>(space.screenSize.x), static_cast<int>(space.screenSize.y));
   screen_space_ = space.rect != nullptr && space.root != nullptr &&
                   space.root->GetRenderMode() == CanvasRenderMode::ScreenSpace;
-  if (screen_space_) {
-    // Canvas::ScreenToWorldPoint on a root: its screen size and scale factor.
-    canvas_size_ = space.root->GetScreenSize();
-    canvas_scale_ = space.root->GetScaleFactor();
-  }
+  if (screen_space_) canvas_ = space.root->ScreenSpaceTerms();
 }
 
 bool UiSpace::Mapper::Map(Vector3 world, Vector2& local) const {
@@ -104,8 +100,7 @@ bool UiSpace::Mapper::Map(Vector3 world, Vector2& local) const {
   Vector2 screen{world.x, world.y};
   if (level_camera_ != nullptr) screen = view_.Map(world);
   if (!screen_space_) return ScreenToLocalWith(*space_.rect, space_.root, screen, ui_camera_, local);
-  const Vector2 at = (screen - canvas_size_ * 0.5f) / canvas_scale_;
-  local = space_.rect->WorldToLocal(space_.root->GetTransform().TransformPoint({at.x, at.y, 0}));
+  local = space_.rect->WorldToLocal(canvas_.Map(screen));
   return true;
 }
 

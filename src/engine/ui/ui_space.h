@@ -11,11 +11,11 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/vector.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
 namespace quillmoor::engine {
 
-class Canvas;
 
 struct UiSpace {
   // The screen size the conversions use for this rectangle (pixels).
@@ -61,9 +61,8 @@ struct UiSpace {
     const Camera* ui_camera_ = nullptr;
     // The level camera's world → screen terms.
     Camera::ScreenMapping view_;
-    // The root canvas's screen size and scale, as its ScreenToWorldPoint reads them.
-    Vector2 canvas_size_;
-    float canvas_scale_ = 1;
+    // The root canvas's screen → world terms.
+    Canvas::ScreenTerms canvas_;
     bool screen_space_ = false;
   };
 
