@@ -246,20 +246,23 @@ void VehicleSkinBase::SyncAnchors() {
   engine::Transform* spawn = weapon_spawn_anchor_.Get();
   engine::Transform* death = death_explosion_anchor_.Get();
   const engine::GameObject* body = skeleton_->TryGetGameObject();
+  // The bone each anchor stands on, -1 for an anchor left where it is (none, or no bone named).
+  // A placement reads the bone only through its index, so the index stands for the name.
+  const int muzzle = spawn != nullptr && !muzzleBone.empty() ? IndexOf(muzzle_bone_, muzzleBone) : -1;
+  const int blast = death != nullptr && !deathExplosionBone.empty() ? IndexOf(death_bone_, deathExplosionBone) : -1;
   // The side's tanks are re-aimed every frame with the same aim: the anchors stay where they are
-  // while the pose, the skeleton's placement, each anchor and the bones named are as they were
-  // at the last placement. Any of them changing (a keyed animation moves the pose every frame)
+  // while the pose, the skeleton's placement, each anchor and the bones they stand on are as they
+  // were at the last placement. Any of them changing (a keyed animation moves the pose every frame)
   // places them again.
   AnchorsSync& last = anchors_sync_;
   if (last.valid && body != nullptr && last.skeleton == skeleton_.get() && last.pose == skeleton_->PoseStamp() &&
       last.skeletonChain == body->GetTransform().ChainStamp() && last.spawn == spawn &&
       (spawn == nullptr || last.spawnChain == spawn->ChainStamp()) && last.death == death &&
-      (death == nullptr || last.deathChain == death->ChainStamp()) && last.muzzleBone == muzzleBone &&
-      last.deathBone == deathExplosionBone)
+      (death == nullptr || last.deathChain == death->ChainStamp()) && last.muzzleBone == muzzle &&
+      last.deathBone == blast)
     return;
-  auto place = [this](engine::Transform* anchor, const std::string& name, BoneIndex& index, bool turn) {
-    if (anchor == nullptr || name.empty()) return;
-    const int bone = IndexOf(index, name);
+  auto place = [this](engine::Transform* anchor, int bone, bool turn) {
+    if (anchor == nullptr || bone < 0) return;
     auto position = skeleton_->GetBoneWorldPosition(bone);
     if (!position) return;
     // Only a turned anchor reads the bone's direction.
@@ -273,8 +276,8 @@ void VehicleSkinBase::SyncAnchors() {
       anchor->SetPosition(placed);
     }
   };
-  place(spawn, muzzleBone, muzzle_bone_, true);
-  place(death, deathExplosionBone, death_bone_, false);
+  place(spawn, muzzle, true);
+  place(death, blast, false);
   last.valid = body != nullptr;
   if (!last.valid) return;
   // Taken after placing: the placement's own stamps are part of what it left.
@@ -285,8 +288,8 @@ void VehicleSkinBase::SyncAnchors() {
   last.spawnChain = spawn != nullptr ? spawn->ChainStamp() : 0;
   last.death = death;
   last.deathChain = death != nullptr ? death->ChainStamp() : 0;
-  last.muzzleBone = muzzleBone;
-  last.deathBone = deathExplosionBone;
+  last.muzzleBone = muzzle;
+  last.deathBone = blast;
 }
 
 engine::Transform* VehicleSkinBase::DeathExplosionAnchor() const { return death_explosion_anchor_.Get(); }

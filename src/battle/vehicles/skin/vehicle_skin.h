@@ -244,8 +244,8 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
     std::uint64_t spawnChain = 0;
     const engine::Transform* death = nullptr;
     std::uint64_t deathChain = 0;
-    std::string muzzleBone;
-    std::string deathBone;
+    int muzzleBone = -1;
+    int deathBone = -1;
     AnchorsSync() = default;
     AnchorsSync(const AnchorsSync&) {}
     AnchorsSync& operator=(const AnchorsSync&) {

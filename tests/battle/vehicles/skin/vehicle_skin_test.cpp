@@ -289,6 +289,50 @@ TEST_F(VehicleSkinTest, FacingAndAimingInOneCallPlacesWhatTheTwoCallsDo) {
   }
 }
 
+// Anchors left where the last placement put them stand where a fresh placement puts them, bit for
+// bit, whichever bones are named meanwhile (another bone, an unknown one, none, the first again).
+// The twin's pose is marked changed before every re-aim, so it places its anchors afresh each time.
+TEST_F(VehicleSkinTest, AnchorsLeftInPlaceStandWhereAFreshPlacementPutsThem) {
+  auto twin = Make("tank_bruno");
+  ASSERT_TRUE(twin);
+  const std::string slot = twin->Skeleton()->GetSkeletonData()->GetSlots().front().name;
+  struct Step {
+    const char* what;
+    std::string muzzleBone;
+    std::string deathBone;
+  };
+  const Step steps[] = {
+      {"as authored", "muzzle", "death_explosion"},
+      {"held", "muzzle", "death_explosion"},
+      {"the spawn anchor on the gun", "gun", "death_explosion"},
+      {"the death anchor on the turret", "gun", "turret"},
+      {"the death anchor on an unknown bone", "gun", "tail"},
+      {"the death anchor on no bone", "gun", ""},
+      {"both back on their own bones", "muzzle", "death_explosion"},
+      {"the spawn anchor on the death bone", "death_explosion", "death_explosion"},
+  };
+  const Vector2 aim{2.0f, 1.0f};
+  for (auto* each : {skin_.get(), twin.get()}) {
+    each->GetTransform().SetPosition({1.25f, -0.5f, 0.0f});
+    each->SetVehicleDirection(VehicleDirection::Left);
+  }
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (auto* each : {skin_.get(), twin.get()}) {
+      each->muzzleBone = step.muzzleBone;
+      each->deathExplosionBone = step.deathBone;
+    }
+    // An unknown or unnamed bone leaves the anchor where it stands: both start the step level.
+    twin->DeathExplosionAnchor()->SetPosition(skin_->DeathExplosionAnchor()->GetPosition());
+    twin->Skeleton()->SetSlotVisible(slot, true);
+    skin_->SetMuzzleAngle(aim);
+    twin->SetMuzzleAngle(aim);
+    EXPECT_EQ(skin_->WeaponSpawnAnchor()->GetPosition(), twin->WeaponSpawnAnchor()->GetPosition());
+    EXPECT_EQ(skin_->WeaponSpawnAnchor()->GetRotation(), twin->WeaponSpawnAnchor()->GetRotation());
+    EXPECT_EQ(skin_->DeathExplosionAnchor()->GetPosition(), twin->DeathExplosionAnchor()->GetPosition());
+  }
+}
+
 TEST_F(VehicleSkinTest, BounceSquashesAndRestartsFromTheRestScale) {
   skin_->bounceSettings.settings = {{0.5f, 0.2f}};
   skin_->Bounce();
