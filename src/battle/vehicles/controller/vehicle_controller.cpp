@@ -325,7 +325,9 @@ void VehicleController::UpdateAim(engine::Vector2 worldAimVector) {
   SetAimVector(worldAimVector);
   // Felt only by the player aiming: teammates copying the aim and a re-configured preview stay
   // still (and do not swallow the turn-start vibration).
-  if (is_controls_enabled_) Taptic().Play("tank_aim");
+  // Made once: the aim is reported every frame the vehicle drives.
+  static const std::string kAimTaptic = "tank_aim";
+  if (is_controls_enabled_) Taptic().Play(kAimTaptic);
   if (vehicle_events_) vehicle_events_->SendAimMoved(*this);
 }
 
