@@ -1794,6 +1794,14 @@ void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& st
   }
 }
 
+// Out of line: most syncs find no transform changed since the last one and must not pay the set-up of
+// the scan, which holds the inlined body and collider syncs.
+[[gnu::noinline]] void SyncChanged(WorldState& state, std::uint64_t now) {
+  SyncMoved(state.bodies, state.body_stamps, [](Rigidbody2D& body) { Internals::SyncBody(body); });
+  SyncMoved(state.colliders, state.collider_stamps, [](Collider2D& collider) { Internals::SyncCollider(collider); });
+  state.synced_stamp = now;
+}
+
 }  // namespace
 
 void PhysicsWorld::SyncTransforms() {
@@ -1801,9 +1809,7 @@ void PhysicsWorld::SyncTransforms() {
   auto& state = State();
   const std::uint64_t now = Transform::LastStamp();
   if (state.synced_stamp != 0 && state.synced_stamp == now) return;
-  SyncMoved(state.bodies, state.body_stamps, [](Rigidbody2D& body) { Internals::SyncBody(body); });
-  SyncMoved(state.colliders, state.collider_stamps, [](Collider2D& collider) { Internals::SyncCollider(collider); });
-  state.synced_stamp = now;
+  SyncChanged(state, now);
 }
 
 void PhysicsWorld::Step(float seconds) {
