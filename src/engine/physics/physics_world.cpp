@@ -1230,6 +1230,13 @@ void Access::AutoSync() {
   if (State().auto_sync && !State().stepping) PhysicsWorld::SyncTransforms();
 }
 
+void Access::ForgetSyncs() {
+  auto& state = State();
+  for (auto* list : {&state.body_stamps, &state.collider_stamps})
+    for (WorldState::Synced& entry : *list) entry.stamp = 0;
+  state.synced_stamp = 0;
+}
+
 void AddContactAdapter(std::type_index type, ContactAdapter adapter) {
   auto& adapters = State().adapters;
   for (auto& [existing, function] : adapters)
@@ -1771,46 +1778,28 @@ void PhysicsWorld::SetLayerCollisionMask(int layer, std::uint32_t mask) {
 
 namespace {
 
-// A transform's chain stamp, reading the parent's chain once for a run of siblings: colliders join
-// an object's pieces together (the ground's chunks, a tank's parts), and every cast syncs.
-class ChainStamps {
- public:
-  std::uint64_t Of(const Transform& transform) {
-    const Transform* parent = transform.GetParent();
-    if (parent == nullptr) return transform.Stamp();
-    if (parent != parent_) {
-      parent_ = parent;
-      parent_chain_ = parent->ChainStamp();
-    }
-    return std::max(transform.Stamp(), parent_chain_);
-  }
-  // After a body or collider was synced: whatever that did, the next chain is read afresh.
-  void Forget() { parent_ = nullptr; }
-
- private:
-  const Transform* parent_ = nullptr;
-  std::uint64_t parent_chain_ = 0;
-};
-
-}  // namespace
-
-namespace {
-
-// Syncs, in joining order, the entries whose chain stamp moved on. Between two syncs the scan keeps
-// the list in hand; after one it reads the lists afresh.
+// Syncs, in joining order, the entries whose chain stamp moved on. A transform keeps its chain stamp
+// until a link changes, so an entry that did not move costs one kept read (most never move, and every
+// query syncs first). Between two syncs the scan keeps the list in hand; after one it reads it afresh.
 template <class T, class Sync>
-void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& stamps, ChainStamps& chains,
-               Sync&& sync) {
+void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& stamps, Sync&& sync) {
   for (std::size_t i = 0;; ++i) {
     const WorldState::Synced* entries = stamps.data();
     const std::size_t count = stamps.size();
     std::uint64_t stamp = 0;
-    while (i < count && (stamp = chains.Of(*entries[i].transform)) == entries[i].stamp) ++i;
+    while (i < count && (stamp = entries[i].transform->ChainStamp()) == entries[i].stamp) ++i;
     if (i >= count) return;
     sync(*items[i]);
     stamps[i].stamp = stamp;
-    chains.Forget();
   }
+}
+
+// Out of line: most syncs find no transform changed since the last one and must not pay the set-up of
+// the scan, which holds the inlined body and collider syncs.
+[[gnu::noinline]] void SyncChanged(WorldState& state, std::uint64_t now) {
+  SyncMoved(state.bodies, state.body_stamps, [](Rigidbody2D& body) { Internals::SyncBody(body); });
+  SyncMoved(state.colliders, state.collider_stamps, [](Collider2D& collider) { Internals::SyncCollider(collider); });
+  state.synced_stamp = now;
 }
 
 }  // namespace
@@ -1820,10 +1809,7 @@ void PhysicsWorld::SyncTransforms() {
   auto& state = State();
   const std::uint64_t now = Transform::LastStamp();
   if (state.synced_stamp != 0 && state.synced_stamp == now) return;
-  ChainStamps chains;
-  SyncMoved(state.bodies, state.body_stamps, chains, [](Rigidbody2D& body) { Internals::SyncBody(body); });
-  SyncMoved(state.colliders, state.collider_stamps, chains, [](Collider2D& collider) { Internals::SyncCollider(collider); });
-  state.synced_stamp = now;
+  SyncChanged(state, now);
 }
 
 void PhysicsWorld::Step(float seconds) {

@@ -114,8 +114,7 @@ std::uint64_t g_last_stamp = 0;
 std::uint64_t Transform::NextStamp() noexcept { return ++g_last_stamp; }
 std::uint64_t Transform::LastStamp() noexcept { return g_last_stamp; }
 
-std::uint64_t Transform::ChainStamp() const noexcept {
-  if (chain_kept_) return chain_stamp_;
+std::uint64_t Transform::WalkChainStamp() const noexcept {
   std::uint64_t newest = stamp_;
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
     newest = std::max(newest, parent->stamp_);

@@ -79,8 +79,9 @@ class Transform final : public Component {
   // A process-wide counter taken at the last change of this transform's local values or parent
   // (never 0). The world pose can only have changed since stamp S when ChainStamp() > S.
   std::uint64_t Stamp() const noexcept { return stamp_; }
-  // The newest stamp of this transform and its ancestors.
-  std::uint64_t ChainStamp() const noexcept;
+  // The newest stamp of this transform and its ancestors. Kept until a link changes: the kept read
+  // is inline, as syncs ask it of every collider's transform before every query.
+  std::uint64_t ChainStamp() const noexcept { return chain_kept_ ? chain_stamp_ : WalkChainStamp(); }
   // At least the newest stamp of this transform and its descendants: a subtree whose value is not
   // above S has nothing that changed since S, so a walk after changes can pass it by.
   std::uint64_t SubtreeStamp() const noexcept { return subtree_stamp_; }
@@ -101,6 +102,7 @@ class Transform final : public Component {
     Affine Inverse() const;
   };
   const Affine& LocalToWorld() const noexcept;
+  std::uint64_t WalkChainStamp() const noexcept;
   const Affine& WorldInverse() const noexcept;
   // Forgets what this transform and its watched descendants keep of their world placement.
   void DropKept() noexcept;

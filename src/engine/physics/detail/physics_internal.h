@@ -104,6 +104,8 @@ struct Access {
   static void RefreshBody(Rigidbody2D& body);
   // Sync when auto sync is on.
   static void AutoSync();
+  // Tests: the next sync visits every body and collider, as their first one did.
+  static void ForgetSyncs();
 
   static b2Body* BodyOf(const Collider2D& collider) { return ToB2(collider.body_); }
   static auto FixturesOf(const Collider2D& collider) {

@@ -1,0 +1,169 @@
+// A sync pushes to Box2D only the bodies and colliders whose transform chain changed since their last
+// sync. After every kind of chain change, the world such a sync leaves must be, bit for bit, the world
+// a sync that visits every body and collider leaves.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/detail/physics_internal.h"
+#include "physics_fixture.h"
+
+namespace quillmoor::engine::testing {
+namespace {
+
+using physics_detail::Access;
+
+void Add(std::vector<std::uint32_t>& bits, std::initializer_list<float> values) {
+  for (const float value : values) bits.push_back(std::bit_cast<std::uint32_t>(value));
+}
+
+// The pose of every body, and per fixture its boxes (its own and the broad phase's) and its shape.
+std::vector<std::uint32_t> WorldBits(const std::vector<const Collider2D*>& colliders,
+                                     const std::vector<const Rigidbody2D*>& bodies) {
+  std::vector<std::uint32_t> bits;
+  for (const Rigidbody2D* rigidbody : bodies) {
+    const b2Body* body = Access::BodyOf(*rigidbody);
+    Add(bits, {body->GetPosition().x, body->GetPosition().y, body->GetAngle()});
+  }
+  for (const Collider2D* collider : colliders) {
+    bits.push_back(collider->IsInWorld() ? 1u : 0u);
+    if (!collider->IsInWorld()) continue;
+    const b2Body* body = Access::BodyOf(*collider);
+    const b2Transform& pose = body->GetTransform();
+    Add(bits, {pose.p.x, pose.p.y, pose.q.s, pose.q.c, body->GetAngle()});
+    const b2BroadPhase& broadPhase = body->GetWorld()->GetContactManager().m_broadPhase;
+    for (const b2Fixture* fixture : Access::FixturesOf(*collider)) {
+      const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
+      const b2AABB& fat = broadPhase.GetFatAABB(proxy.proxyId);
+      Add(bits, {proxy.aabb.lowerBound.x, proxy.aabb.lowerBound.y, proxy.aabb.upperBound.x, proxy.aabb.upperBound.y,
+                 fat.lowerBound.x, fat.lowerBound.y, fat.upperBound.x, fat.upperBound.y});
+      const b2Shape* shape = fixture->GetShape();
+      bits.push_back(static_cast<std::uint32_t>(shape->GetType()));
+      if (shape->GetType() == b2Shape::e_polygon) {
+        const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+        for (int i = 0; i < polygon->m_count; ++i) Add(bits, {polygon->m_vertices[i].x, polygon->m_vertices[i].y});
+      } else if (shape->GetType() == b2Shape::e_circle) {
+        const auto* circle = static_cast<const b2CircleShape*>(shape);
+        Add(bits, {circle->m_p.x, circle->m_p.y, circle->m_radius});
+      }
+    }
+  }
+  return bits;
+}
+
+// Colliders joined in an order that breaks up runs of siblings, at several depths, on their own static
+// bodies and on a kinematic and a dynamic body; each change is followed by a sync and compared.
+TEST_F(PhysicsTest, SyncOfWhatMovedLeavesTheWorldASyncOfEverythingLeaves) {
+  PhysicsWorld::SetGravity({0, -10});
+  const auto object = [](const char* name, GameObject* parent, Vector2 local) {
+    auto made = GameObject::Create(name, parent != nullptr ? &parent->GetTransform() : nullptr);
+    made->GetTransform().SetLocalPosition({local.x, local.y, 0});
+    return made;
+  };
+  const auto circle = [](GameObject& on) {
+    auto collider = on.AddComponent<CircleCollider2D>();
+    collider->SetRadius(0.5f);
+    return collider;
+  };
+  auto root = object("Root", nullptr, {0, 0});
+  auto middle = object("Middle", root.get(), {1, 2});
+  auto other = object("Other", nullptr, {30, 0});
+  auto leaf = object("Leaf", middle.get(), {0.5f, 0});
+  leaf->AddComponent<BoxCollider2D>()->SetSize({1, 2});
+  auto stranger = object("Stranger", other.get(), {0, 1});
+  circle(*stranger);
+  auto twin = object("Twin", middle.get(), {-2, 0});
+  auto twinCollider = circle(*twin);
+  auto hull = object("Hull", middle.get(), {0, -3});
+  auto hullCollider = hull->AddComponent<PolygonCollider2D>();
+  hullCollider->SetPoints(std::vector<Vector2>{{0, 0}, {2, 0}, {2, 1}, {1, 2}, {0, 1}});
+  hullCollider->SetOffset({0.25f, 0});
+  auto lone = object("Lone", nullptr, {-10, 5});
+  lone->AddComponent<BoxCollider2D>();
+  auto carrier = object("Carrier", root.get(), {5, 0});
+  auto carrierBody = carrier->AddComponent<Rigidbody2D>();
+  carrierBody->SetBodyType(RigidbodyType2D::Kinematic);
+  auto cargo = object("Cargo", carrier.get(), {0, 1});
+  circle(*cargo);
+  auto d1 = object("D1", other.get(), {0, -5});
+  auto d2 = object("D2", d1.get(), {1, 0});
+  auto d3 = object("D3", d2.get(), {1, 0});
+  auto d4 = object("D4", d3.get(), {1, 0});
+  circle(*d4);
+  auto faller = object("Faller", nullptr, {-20, 10});
+  auto fallerBody = faller->AddComponent<Rigidbody2D>();
+  circle(*object("FallerShape", faller.get(), {0, 0}));
+  std::shared_ptr<GameObject> late;
+
+  const auto colliders = [&] {
+    std::vector<const Collider2D*> all;
+    for (GameObject* at : {leaf.get(), stranger.get(), twin.get(), hull.get(), lone.get(), cargo.get(), d4.get(),
+                           late.get()})
+      if (at != nullptr) all.push_back(at->GetComponent<Collider2D>().get());
+    all.push_back(faller->GetTransform().GetChild(0).GetGameObject().GetComponent<Collider2D>().get());
+    return all;
+  };
+  const std::vector<const Rigidbody2D*> bodies{carrierBody.get(), fallerBody.get()};
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"a place set again to the same bits", [&] { middle->GetTransform().SetLocalPosition({1, 2, 0}); }},
+      {"a leaf moves", [&] { leaf->GetTransform().SetLocalPosition({0.75f, 0.25f, 0}); }},
+      {"the parent of siblings moves", [&] { middle->GetTransform().SetLocalPosition({1.5f, 2, 0}); }},
+      {"the top of the chain turns", [&] { root->GetTransform().SetRotation(30); }},
+      {"a parent is scaled", [&] { middle->GetTransform().SetLocalScale({2, 1, 1}); }},
+      {"a sibling turns alone", [&] { twin->GetTransform().SetLocalRotation(45); }},
+      {"another root moves", [&] { other->GetTransform().SetPosition({31, 0, 0}); }},
+      {"a deep link moves", [&] { d2->GetTransform().SetLocalPosition({1, 0.5f, 0}); }},
+      {"a parent moves to another root", [&] { middle->GetTransform().SetParent(&other->GetTransform(), true); }},
+      {"the root it left moves", [&] { root->GetTransform().SetPosition({0, 4, 0}); }},
+      {"its new root moves", [&] { other->GetTransform().SetPosition({33, 1, 0}); }},
+      {"a body moves by its transform", [&] { carrier->GetTransform().SetLocalPosition({6, 0, 0}); }},
+      {"a collider leaves, its parent moves, it comes back",
+       [&] {
+         twinCollider->SetEnabled(false);
+         PhysicsWorld::SyncTransforms();
+         middle->GetTransform().SetLocalPosition({0, 3, 0});
+         twinCollider->SetEnabled(true);
+       }},
+      {"a collider joins as its chain moves",
+       [&] {
+         late = object("Late", d3.get(), {0, 1});
+         circle(*late);
+         d1->GetTransform().SetLocalPosition({0, -6, 0});
+       }},
+      {"a leaf moved and read, then put back to the same bits",
+       [&] {
+         leaf->GetTransform().SetLocalPosition({3, 3, 0});
+         PhysicsWorld::SyncTransforms();
+         leaf->GetTransform().SetLocalPosition({0.75f, 0.25f, 0});
+       }},
+      {"a step moves the falling body", [] { Frame(); }},
+      {"a step after a move of a body's parent-free transform",
+       [&] {
+         faller->GetTransform().SetPosition({-20, 12, 0});
+         Frame();
+       }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    PhysicsWorld::SyncTransforms();
+    const std::vector<std::uint32_t> synced = WorldBits(colliders(), bodies);
+    Access::ForgetSyncs();
+    PhysicsWorld::SyncTransforms();
+    EXPECT_EQ(synced, WorldBits(colliders(), bodies));
+  }
+}
+
+}  // namespace
+}  // namespace quillmoor::engine::testing
