@@ -21,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/effects/collision_reporters.h"
@@ -94,6 +95,8 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
 
  private:
   void FilterResults();
+  // What an overlap test reads of a filter that reads no depth (normal angles are for casts).
+  static bool SameOverlapFilter(const engine::ContactFilter2D& a, const engine::ContactFilter2D& b);
 
   std::shared_ptr<foundation::IUpdaterService> updater_;
   bool initialized_ = false;
@@ -104,6 +107,8 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   std::uint64_t found_at_ = 0;
   engine::Vector2 found_center_, found_size_;
   engine::ContactFilter2D found_filter_;
+  engine::PhysicsWorld::ChangeArea found_area_;  // of found_center_ and found_size_, once asked
+  bool found_area_kept_ = false;
   // Keyed by address, holding the collider alive until its contact breaks.
   std::unordered_map<const engine::Collider2D*, std::shared_ptr<engine::Collider2D>> ignored_;
   std::unordered_set<const engine::Collider2D*> last_ignored_;
