@@ -100,6 +100,9 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
 
   std::shared_ptr<foundation::IUpdaterService> updater_;
   bool initialized_ = false;
+  // The object's world position at its transform chain's stamp (0: none yet).
+  mutable engine::Vector3 position_;
+  mutable std::uint64_t position_stamp_ = 0;
   std::vector<engine::Collider2D*> results_;
   // The last test's results and what it looked at: kept while no change touched its box.
   std::vector<engine::Collider2D*> found_;

@@ -277,7 +277,9 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
   for (const bool circular : {false, true}) {
     SCOPED_TRACE(circular ? "circle" : "box");
     engine::PhysicsWorld::Reset();
-    auto object = engine::GameObject::Create("Prop");
+    // Under a holder, so that a move above the object moves it too.
+    auto holder = engine::GameObject::Create("Holder");
+    auto object = engine::GameObject::Create("Prop", &holder->GetTransform());
     object->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     std::shared_ptr<TerrainObjectCollision> collision;
     std::function<std::vector<engine::Collider2D*>()> fresh;
@@ -345,6 +347,8 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
         {"moved in", [&] { other->GetTransform().SetPosition({10.2f, 0.3f, 0.0f}); }},
         {"moved within", [&] { other->GetTransform().SetPosition({9.8f, -0.2f, 0.0f}); }},
         {"something far moved", [&] { far->GetTransform().SetPosition({-31.0f, 2.0f, 0.0f}); }},
+        {"the holder moved", [&] { holder->GetTransform().SetPosition({3.0f, 0.0f, 0.0f}); }},
+        {"the holder moved back", [&] { holder->GetTransform().SetPosition({0.0f, 0.0f, 0.0f}); }},
         {"layer left the filter", [&] { other->SetLayer(2); }},
         // Changes of the filter alone, which the world does not count.
         {"the filter limited to no layer", [&] { collision->contactFilter.useLayerMask = false; }},
