@@ -1227,7 +1227,11 @@ void Access::FlushAround(const Rigidbody2D& body) {
 }
 
 void Access::AutoSync() {
-  if (State().auto_sync && !State().stepping) PhysicsWorld::SyncTransforms();
+  const auto& state = State();
+  if (!state.auto_sync || state.stepping) return;
+  // SyncTransforms' own first test, without the call: between two queries nothing moved, mostly.
+  if (state.synced_stamp != 0 && state.synced_stamp == Transform::LastStamp()) return;
+  PhysicsWorld::SyncTransforms();
 }
 
 void AddContactAdapter(std::type_index type, ContactAdapter adapter) {
