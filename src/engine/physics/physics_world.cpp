@@ -1227,7 +1227,11 @@ void Access::FlushAround(const Rigidbody2D& body) {
 }
 
 void Access::AutoSync() {
-  if (State().auto_sync && !State().stepping) PhysicsWorld::SyncTransforms();
+  const auto& state = State();
+  if (!state.auto_sync || state.stepping) return;
+  // SyncTransforms' own first test, without the call: between two queries nothing moved, mostly.
+  if (state.synced_stamp != 0 && state.synced_stamp == Transform::LastStamp()) return;
+  PhysicsWorld::SyncTransforms();
 }
 
 void Access::ForgetSyncs() {
@@ -1973,22 +1977,34 @@ std::uint64_t PhysicsWorld::ChangeCount() {
 }
 
 bool PhysicsWorld::ChangedAround(std::uint64_t count, Vector2 center, Vector2 size) {
+  return ChangedAround(count, AreaAround(center, size));
+}
+
+PhysicsWorld::ChangeArea PhysicsWorld::AreaAround(Vector2 center, Vector2 size) {
+  ChangeArea area;
+  const b2Vec2 half(std::fabs(size.x) * 0.5f + b2_linearSlop, std::fabs(size.y) * 0.5f + b2_linearSlop);
+  const b2Vec2 lower = ToB2(center) - half, upper = ToB2(center) + half;
+  area.lower[0] = lower.x;
+  area.lower[1] = lower.y;
+  area.upper[0] = upper.x;
+  area.upper[1] = upper.y;
+  area.unbounded = !ChangeColumns(center.x - half.x, center.x + half.x, area.firstColumn, area.lastColumn);
+  return area;
+}
+
+bool PhysicsWorld::ChangedAround(std::uint64_t count, const ChangeArea& area) {
   Access::AutoSync();
   NoteLayerChanges();
   if (!State().pending_paths.empty()) {
     // A change still pending in the box is made (and counted) first.
     b2AABB box;
-    const b2Vec2 half(std::fabs(size.x) * 0.5f + b2_linearSlop, std::fabs(size.y) * 0.5f + b2_linearSlop);
-    box.lowerBound = ToB2(center) - half;
-    box.upperBound = ToB2(center) + half;
+    box.lowerBound.Set(area.lower[0], area.lower[1]);
+    box.upperBound.Set(area.upper[0], area.upper[1]);
     Internals::MakePendingAround(box);
   }
   const auto& state = State();
-  if (count > state.change_count || state.everything_changed > count) return true;
-  const float reach = std::fabs(size.x) * 0.5f + b2_linearSlop;
-  std::int64_t first = 0, last = 0;
-  if (!ChangeColumns(center.x - reach, center.x + reach, first, last)) return true;
-  for (std::int64_t column = first; column <= last; ++column)
+  if (count > state.change_count || state.everything_changed > count || area.unbounded) return true;
+  for (std::int64_t column = area.firstColumn; column <= area.lastColumn; ++column)
     if (state.column_changes[ColumnSlot(column)] > count) return true;
   return false;
 }

@@ -102,6 +102,16 @@ class PhysicsWorld {
   // Whether a change since `count` touched the axis-aligned box (center, size) or may have (the world
   // keeps changes by strips of X only).
   static bool ChangedAround(std::uint64_t count, Vector2 center, Vector2 size);
+
+  // What ChangedAround works out from a box, for a box asked about every step.
+  struct ChangeArea {
+    float lower[2] = {}, upper[2] = {};  // the box and a slop, where pending changes are made first
+    std::int64_t firstColumn = 0, lastColumn = 0;
+    bool unbounded = true;  // too wide for the strips (or not numbers): always changed
+  };
+  static ChangeArea AreaAround(Vector2 center, Vector2 size);
+  // The same answer as ChangedAround(count, center, size) for the box the area was made from.
+  static bool ChangedAround(std::uint64_t count, const ChangeArea& area);
 };
 
 }  // namespace quillmoor::engine

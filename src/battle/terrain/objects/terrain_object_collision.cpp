@@ -38,21 +38,29 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
   // Kept results are reused only when they cannot be in another order (a fresh test lists several
   // colliders in the order the broad phase's tree gives, which changes elsewhere do change) and when
   // the filter reads no depth (the world does not count a change of z alone).
-  const bool same = boxed && found_valid_ && found_.size() <= 1 && !contactFilter.useDepth &&
-                    center == found_center_ && size == found_size_ &&
-                    contactFilter == found_filter_ && !engine::PhysicsWorld::ChangedAround(found_at_, center, size);
+  bool same = false;
+  if (boxed && found_valid_ && found_.size() <= 1 && !contactFilter.useDepth && center == found_center_ &&
+      size == found_size_ && SameOverlapFilter(contactFilter, found_filter_)) {
+    // The area is worked out at the first ask, so an object that moves every step never makes one.
+    if (!found_area_kept_) {
+      found_area_ = engine::PhysicsWorld::AreaAround(center, size);
+      found_area_kept_ = true;
+    }
+    same = !engine::PhysicsWorld::ChangedAround(found_at_, found_area_);
+  }
   if (!same) {
     CheckCollisions(contactFilter, found_);
     found_valid_ = boxed;
     if (boxed) {
       found_at_ = engine::PhysicsWorld::ChangeCount();
+      found_area_kept_ = found_area_kept_ && center == found_center_ && size == found_size_;
       found_center_ = center;
       found_size_ = size;
       found_filter_ = contactFilter;
     }
   }
   results_.assign(found_.begin(), found_.end());
-  FilterResults();
+  if (!ignored_.empty() || !last_ignored_.empty()) FilterResults();
 
   if (last_ignored_.size() < ignored_.size()) {
     exits_.clear();
@@ -77,6 +85,11 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
   }
 }
 
+bool TerrainObjectCollision::SameOverlapFilter(const engine::ContactFilter2D& a, const engine::ContactFilter2D& b) {
+  return a.useTriggers == b.useTriggers && a.useLayerMask == b.useLayerMask && a.layerMask == b.layerMask &&
+         a.useDepth == b.useDepth;
+}
+
 void TerrainObjectCollision::FilterResults() {
   // Clearing an empty set still wipes its buckets; most objects ignore nothing, every step.
   if (!last_ignored_.empty()) last_ignored_.clear();
@@ -97,8 +110,14 @@ void TerrainObjectCollision::IgnoreColliderUntilContactBreak(engine::Collider2D*
 void TerrainObjectCollision::ResetIgnoredColliders() { ignored_.clear(); }
 
 engine::Vector2 TerrainObjectCollision::CenterWithOffset(engine::Vector2 offset) const {
-  const engine::Vector3 position = GetTransform().GetPosition();
-  return {position.x + offset.x, position.y + offset.y};
+  // Read again only after the transform or one above it changed: most objects stand still.
+  const engine::Transform& transform = GetTransform();
+  const std::uint64_t stamp = transform.ChainStamp();
+  if (stamp != position_stamp_) {
+    position_ = transform.GetPosition();
+    position_stamp_ = stamp;
+  }
+  return {position_.x + offset.x, position_.y + offset.y};
 }
 
 bool TerrainObjectCollision::TestedBox(engine::Vector2& /*center*/, engine::Vector2& /*size*/) const { return false; }

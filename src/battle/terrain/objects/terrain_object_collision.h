@@ -21,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/effects/collision_reporters.h"
@@ -94,9 +95,14 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
 
  private:
   void FilterResults();
+  // What an overlap test reads of a filter that reads no depth (normal angles are for casts).
+  static bool SameOverlapFilter(const engine::ContactFilter2D& a, const engine::ContactFilter2D& b);
 
   std::shared_ptr<foundation::IUpdaterService> updater_;
   bool initialized_ = false;
+  // The object's world position at its transform chain's stamp (0: none yet).
+  mutable engine::Vector3 position_;
+  mutable std::uint64_t position_stamp_ = 0;
   std::vector<engine::Collider2D*> results_;
   // The last test's results and what it looked at: kept while no change touched its box.
   std::vector<engine::Collider2D*> found_;
@@ -104,6 +110,8 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   std::uint64_t found_at_ = 0;
   engine::Vector2 found_center_, found_size_;
   engine::ContactFilter2D found_filter_;
+  engine::PhysicsWorld::ChangeArea found_area_;  // of found_center_ and found_size_, once asked
+  bool found_area_kept_ = false;
   // Keyed by address, holding the collider alive until its contact breaks.
   std::unordered_map<const engine::Collider2D*, std::shared_ptr<engine::Collider2D>> ignored_;
   std::unordered_set<const engine::Collider2D*> last_ignored_;

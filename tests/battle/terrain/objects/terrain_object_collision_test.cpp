@@ -277,7 +277,9 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
   for (const bool circular : {false, true}) {
     SCOPED_TRACE(circular ? "circle" : "box");
     engine::PhysicsWorld::Reset();
-    auto object = engine::GameObject::Create("Prop");
+    // Under a holder, so that a move above the object moves it too.
+    auto holder = engine::GameObject::Create("Holder");
+    auto object = engine::GameObject::Create("Prop", &holder->GetTransform());
     object->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     std::shared_ptr<TerrainObjectCollision> collision;
     std::function<std::vector<engine::Collider2D*>()> fresh;
@@ -345,8 +347,18 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
         {"moved in", [&] { other->GetTransform().SetPosition({10.2f, 0.3f, 0.0f}); }},
         {"moved within", [&] { other->GetTransform().SetPosition({9.8f, -0.2f, 0.0f}); }},
         {"something far moved", [&] { far->GetTransform().SetPosition({-31.0f, 2.0f, 0.0f}); }},
+        {"the holder moved", [&] { holder->GetTransform().SetPosition({3.0f, 0.0f, 0.0f}); }},
+        {"the holder moved back", [&] { holder->GetTransform().SetPosition({0.0f, 0.0f, 0.0f}); }},
         {"layer left the filter", [&] { other->SetLayer(2); }},
+        // Changes of the filter alone, which the world does not count.
+        {"the filter limited to no layer", [&] { collision->contactFilter.useLayerMask = false; }},
+        {"the filter limited to layers again", [&] { collision->contactFilter.useLayerMask = true; }},
+        {"the filter takes that layer", [&] { collision->contactFilter.layerMask = 1u << 2; }},
+        {"the filter takes layer 0 again", [&] { collision->contactFilter.layerMask = 1u << 0; }},
         {"layer back", [&] { other->SetLayer(0); }},
+        {"a trigger", [&] { otherBox->SetIsTrigger(true); }},
+        {"the filter leaves triggers out", [&] { collision->contactFilter.useTriggers = false; }},
+        {"the filter takes triggers again", [&] { collision->contactFilter.useTriggers = true; }},
         {"a trigger the filter leaves out", [&] {
            collision->contactFilter.useTriggers = false;
            otherBox->SetIsTrigger(true);
@@ -359,6 +371,7 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
          }},
         {"moved out of that depth", [&] { other->GetTransform().SetPosition({9.8f, -0.2f, 3.0f}); }},
         {"back in depth", [&] { other->GetTransform().SetPosition({9.8f, -0.2f, 0.0f}); }},
+        {"the filter reads no depth again", [&] { collision->contactFilter.useDepth = false; }},
         {"grown into from outside", [&] {
            other->GetTransform().SetPosition({12.5f, 0.0f, 0.0f});
          }},
@@ -366,6 +379,9 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
         {"disabled", [&] { other->SetActive(false); }},
         {"enabled", [&] { other->SetActive(true); }},
         {"the object moved away", [&] { object->GetTransform().SetPosition({5.0f, 0.0f, 0.0f}); }},
+        {"moved in from far where the object is now", [&] {
+           far->GetTransform().SetPosition({5.2f, 0.3f, 0.0f});
+         }},
         {"the object moved back", [&] { object->GetTransform().SetPosition({10.0f, 0.0f, 0.0f}); }},
         {"destroyed", [&] { engine::DestroyImmediate(*other); }},
         {"the ground taken in, far below", [&] { collision->contactFilter.layerMask |= 1u << 4; }},
