@@ -293,12 +293,18 @@ bool ParticleSystem::IsAliveInFamily() const {
   return AnyAliveFrom(object, [](const ParticleSystem& system) { return system.IsAliveSelf(); });
 }
 
-float ParticleSystem::Random01() {
-  // The draw of std::uniform_real_distribution<float>(0, 1) on a 32-bit engine, bit for bit: one
-  // word to the nearest float, scaled by 2^-32 (exact), kept below 1.
-  const float value = static_cast<float>(rng_()) * 0x1p-32f;
+namespace {
+
+// The draw of std::uniform_real_distribution<float>(0, 1) on a 32-bit engine, bit for bit: one
+// word to the nearest float, scaled by 2^-32 (exact), kept below 1.
+float UnitFloat(std::uint32_t word) noexcept {
+  const float value = static_cast<float>(word) * 0x1p-32f;
   return value < 1.0f ? value : 0x1.fffffep-1f;
 }
+
+}  // namespace
+
+float ParticleSystem::Random01() { return UnitFloat(rng_()); }
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) EmitOne(nullptr);
@@ -310,26 +316,30 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
 
 void ParticleSystem::EmitOne(const EmitParams* params) {
   if (live_ >= main_.maxParticles) return;
+  // The particle's words, drawn together in the order the values below take them: the shape's
+  // two (cone and circle), speed, size, lifetime, rotation, the colour's (with a second colour),
+  // then the particle's seed.
+  const bool shaped =
+      shape_.enabled && (shape_.shapeType == ParticleShapeType::Cone || shape_.shapeType == ParticleShapeType::Circle);
+  const bool colored = main_.startColorMax.has_value();
+  std::uint32_t words[8];
+  rng_.Fill(words, (shaped ? 2 : 0) + 5 + (colored ? 1 : 0));
+  const std::uint32_t* word = words;
+  auto unit = [&word] { return UnitFloat(*word++); };
   Particle particle;
   // Shape: start offset and direction in the system's own frame.
   Vector2 offset, direction{0, 1};
-  if (shape_.enabled) {
-    switch (shape_.shapeType) {
-      case ParticleShapeType::Cone: {
-        offset = {(Random01() * 2.0f - 1.0f) * shape_.radius, 0};
-        direction = Rotate({0, 1}, (Random01() * 2.0f - 1.0f) * shape_.angle);
-        break;
-      }
-      case ParticleShapeType::Circle: {
-        const float turn = Random01() * 360.0f;
-        direction = Rotate({0, 1}, turn);
-        offset = direction * (shape_.radius * std::sqrt(Random01()));
-        break;
-      }
-      case ParticleShapeType::Point: break;
+  if (shaped) {
+    if (shape_.shapeType == ParticleShapeType::Cone) {
+      offset = {(unit() * 2.0f - 1.0f) * shape_.radius, 0};
+      direction = Rotate({0, 1}, (unit() * 2.0f - 1.0f) * shape_.angle);
+    } else {
+      const float turn = unit() * 360.0f;
+      direction = Rotate({0, 1}, turn);
+      offset = direction * (shape_.radius * std::sqrt(unit()));
     }
   }
-  const float speed = main_.startSpeed.Evaluate(Random01());
+  const float speed = main_.startSpeed.Evaluate(unit());
   Vector3 position(offset.x, offset.y, 0);
   Vector3 velocity(direction.x * speed, direction.y * speed, 0);
   Vector3 origin;  // the emitter's centre in the simulation space
@@ -347,12 +357,11 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   }
   particle.position = position;
   particle.velocity = velocity;
-  particle.startSize = main_.startSize.Evaluate(Random01());
-  particle.startLifetime = main_.startLifetime.Evaluate(Random01());
-  particle.rotation = main_.startRotation.Evaluate(Random01());
-  particle.startColor =
-      main_.startColorMax ? Lerp(main_.startColor, *main_.startColorMax, Random01()) : main_.startColor;
-  particle.randomSeed = static_cast<std::uint32_t>(rng_());
+  particle.startSize = main_.startSize.Evaluate(unit());
+  particle.startLifetime = main_.startLifetime.Evaluate(unit());
+  particle.rotation = main_.startRotation.Evaluate(unit());
+  particle.startColor = colored ? Lerp(main_.startColor, *main_.startColorMax, unit()) : main_.startColor;
+  particle.randomSeed = *word;
 
   if (params != nullptr) {
     if (params->position)
