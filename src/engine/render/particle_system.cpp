@@ -457,8 +457,8 @@ void ParticleSystem::DropDead() const {
   dead_ = 0;
 }
 
-void ParticleSystem::MoveParticles(float dt) {
-  // Existing particles first; the ones emitted after start at age 0.
+// Both inline: MoveParticles is made each step of every system with particles.
+[[gnu::always_inline]] inline Vector3 ParticleSystem::Gravity() {
   Vector3 gravity(0, -kGravity * main_.gravityModifier, 0);
   if (main_.simulationSpace == ParticleSimulationSpace::Local && TryGetGameObject() != nullptr) {
     // InverseTransformDirection reads nothing but the world rotation: the same bits in give the
@@ -475,6 +475,42 @@ void ParticleSystem::MoveParticles(float dt) {
     gravity = fall_gravity_;
   } else if (main_.simulationSpace == ParticleSimulationSpace::Custom && custom_space_)
     gravity = custom_space_->InverseTransformDirection(gravity);
+  return gravity;
+}
+
+[[gnu::always_inline]] inline void ParticleSystem::StepKeptAges(const Vector3& fall, float dt) {
+  // Only the deaths due this step are counted; the move is owed.
+  if (owed_steps_.capacity() == 0) owed_steps_.reserve(kMostOwedSteps);  // once: frames then allocate nothing
+  owed_steps_.push_back({fall, dt});
+  if (!deaths_due_.empty()) {
+    int& due = deaths_due_[steps_ & (deaths_due_.size() - 1)];
+    if (due > 0) {
+      live_ -= due;
+      dead_ += due;
+      due = 0;
+      if (live_ == 0) {
+        ClearParticles();
+        return;
+      }
+      if (dead_ >= kFewDead && dead_ > live_) DropDead();
+    }
+  }
+  if (owed_steps_.size() >= kMostOwedSteps) SettleMotion();
+}
+
+void ParticleSystem::MoveParticles(float dt) {
+  // Existing particles first; the ones emitted after start at age 0.
+  const Vector3 fall = Gravity() * dt;
+  // Most steps: kept ages at the table's length and no fields to gather.
+  if (!ages_one_by_one_ && force_influences_.empty() && std::memcmp(&dt, &ages_dt_, sizeof dt) == 0) {
+    ++steps_;
+    StepKeptAges(fall, dt);
+    return;
+  }
+  MoveWithFieldsOrOneByOne(fall, dt);
+}
+
+void ParticleSystem::MoveWithFieldsOrOneByOne(const Vector3& fall, float dt) {
   struct Pull {
     Vector3 centre;
     float gravity, range, absorb;
@@ -497,27 +533,10 @@ void ParticleSystem::MoveParticles(float dt) {
     return true;
   };
   // Survivors keep their order (drawing order); the step is the same for every particle.
-  const Vector3 fall = gravity * dt;
   if (!ages_one_by_one_ && (!pulls.empty() || std::memcmp(&dt, &ages_dt_, sizeof dt) != 0)) AgeOneByOne();
   ++steps_;
   if (!ages_one_by_one_) {
-    // Kept ages: only the deaths due this step are counted; the move is owed.
-    if (owed_steps_.capacity() == 0) owed_steps_.reserve(kMostOwedSteps);  // once: frames then allocate nothing
-    owed_steps_.push_back({fall, dt});
-    if (!deaths_due_.empty()) {
-      int& due = deaths_due_[steps_ & (deaths_due_.size() - 1)];
-      if (due > 0) {
-        live_ -= due;
-        dead_ += due;
-        due = 0;
-        if (live_ == 0) {
-          ClearParticles();
-          return;
-        }
-        if (dead_ >= kFewDead && dead_ > live_) DropDead();
-      }
-    }
-    if (owed_steps_.size() >= kMostOwedSteps) SettleMotion();
+    StepKeptAges(fall, dt);
     return;
   }
   auto expired = [](const Particle& p) { return p.age >= p.startLifetime - 1e-5f; };

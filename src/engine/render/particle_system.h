@@ -287,6 +287,12 @@ class ParticleSystem : public Component {
   // once they outnumber the living. A step of another length or a force field ages the
   // particles one by one again (as the table would have) until the system is empty.
   void MoveParticles(float dt);
+  // The gravity of the system's space, kept for the local space (see fall_kept_).
+  Vector3 Gravity();
+  // A step of kept ages: the deaths due are counted and the move is owed.
+  void StepKeptAges(const Vector3& fall, float dt);
+  // The steps that gather force fields or age one by one.
+  void MoveWithFieldsOrOneByOne(const Vector3& fall, float dt);
   void SettleMotion() const;
   // Drops the dead from the list, keeping the order of the living.
   void DropDead() const;

@@ -617,8 +617,9 @@ TEST_F(ParticleTest, KeptAgesMatchAgeingOneByOne) {
     auto far = GameObject::Create("Far")->AddComponent<ParticleSystemForceField>();
     far->GetTransform().SetPosition({1e6f, 0, 0});
     far->endRange = 1.0f;
-    std::shared_ptr<ParticleSystem> systems[3];  // eager, kept and read often, kept and read at the end
-    for (int i = 0; i < 3; ++i) {
+    // Eager, kept and read often, kept and read at the end, kept behind a field that is gone.
+    std::shared_ptr<ParticleSystem> systems[4];
+    for (int i = 0; i < 4; ++i) {
       systems[i] = MakeSystem("Twin");
       auto& main = systems[i]->GetMain();
       main.gravityModifier = 0.4f;
@@ -628,6 +629,10 @@ TEST_F(ParticleTest, KeptAgesMatchAgeingOneByOne) {
       systems[i]->GetEmission().rateOverTime = 60.0f;
     }
     systems[0]->AddForceInfluence(far);
+    auto gone = GameObject::Create("Gone")->AddComponent<ParticleSystemForceField>();
+    systems[3]->AddForceInfluence(gone);
+    DestroyImmediate(gone->GetGameObject());
+    gone.reset();
     auto same = [&](int step, int twin) {
       const auto eager = systems[0]->GetParticles(), kept = systems[twin]->GetParticles();
       ASSERT_EQ(eager.size(), kept.size()) << "step " << step;
@@ -645,11 +650,13 @@ TEST_F(ParticleTest, KeptAgesMatchAgeingOneByOne) {
       }
       ASSERT_EQ(systems[0]->GetParticleCount(), systems[1]->GetParticleCount()) << "step " << step;
       ASSERT_EQ(systems[0]->GetParticleCount(), systems[2]->GetParticleCount()) << "step " << step;
+      ASSERT_EQ(systems[0]->GetParticleCount(), systems[3]->GetParticleCount()) << "step " << step;
       if (step % 7 == 0) same(step, 1);
     }
     EXPECT_GT(systems[0]->GetParticleCount(), 0);
     same(steps, 1);
     same(steps, 2);
+    same(steps, 3);
     if (c.steps > 65536) {  // the first lives are over
       float oldest = 0;
       for (const Particle& particle : systems[2]->GetParticles()) oldest = std::max(oldest, particle.age);
