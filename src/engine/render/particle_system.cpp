@@ -314,6 +314,40 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
   for (int i = 0; i < count; ++i) EmitOne(&params);
 }
 
+// Both inline: each emitted particle takes them once.
+[[gnu::always_inline]] inline std::uint32_t ParticleSystem::StepsToLive(float lifetime) {
+  const float threshold = lifetime - 1e-5f;  // as the one-by-one step compares
+  if (std::isnan(threshold)) return kAgesOneByOne;
+  while (ages_.size() < 2 || !(ages_.back() >= threshold)) {
+    if (ages_.size() > kMostAgeSteps) return kAgesOneByOne;
+    const float next = ages_.back() + ages_dt_;
+    if (ages_.size() >= 2 && next == ages_.back()) return kNeverDies;  // the sums stand still: so does the age
+    ages_.push_back(next);
+  }
+  // The first step (from one on) whose age reaches the threshold: the sums stay close to n × dt,
+  // so the search starts there and walks a step or two.
+  std::size_t steps = 1;
+  if (ages_dt_ > 0)
+    if (const float guess = threshold / ages_dt_; guess > 1.0f)
+      steps = std::min(static_cast<std::size_t>(guess), ages_.size() - 1);
+  while (steps > 1 && ages_[steps - 1] >= threshold) --steps;
+  while (ages_[steps] < threshold) ++steps;
+  return static_cast<std::uint32_t>(steps);
+}
+
+[[gnu::always_inline]] inline void ParticleSystem::CountDeath(std::uint32_t step) {
+  const std::size_t ahead = step - steps_;
+  if (ahead >= deaths_due_.size()) {
+    std::size_t size = 64;
+    while (size <= ahead) size *= 2;
+    deaths_due_.assign(size, 0);
+    // Recounted from the list; the particle being counted is its last entry.
+    for (std::size_t i = 0; i + 1 < lives_.size(); ++i)
+      if (const std::uint32_t dies = lives_[i].dies; dies != kNeverDies && dies > steps_) ++deaths_due_[dies & (size - 1)];
+  }
+  ++deaths_due_[step & (deaths_due_.size() - 1)];
+}
+
 void ParticleSystem::EmitOne(const EmitParams* params) {
   if (live_ >= main_.maxParticles) return;
   // The particle's words, drawn together in the order the values below take them: the shape's
@@ -399,39 +433,6 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   lives_.push_back({steps_, dies});
   ++live_;
   if (dies != kNeverDies) CountDeath(dies);
-}
-
-std::uint32_t ParticleSystem::StepsToLive(float lifetime) {
-  const float threshold = lifetime - 1e-5f;  // as the one-by-one step compares
-  if (std::isnan(threshold)) return kAgesOneByOne;
-  while (ages_.size() < 2 || !(ages_.back() >= threshold)) {
-    if (ages_.size() > kMostAgeSteps) return kAgesOneByOne;
-    const float next = ages_.back() + ages_dt_;
-    if (ages_.size() >= 2 && next == ages_.back()) return kNeverDies;  // the sums stand still: so does the age
-    ages_.push_back(next);
-  }
-  // The first step (from one on) whose age reaches the threshold: the sums stay close to n × dt,
-  // so the search starts there and walks a step or two.
-  std::size_t steps = 1;
-  if (ages_dt_ > 0)
-    if (const float guess = threshold / ages_dt_; guess > 1.0f)
-      steps = std::min(static_cast<std::size_t>(guess), ages_.size() - 1);
-  while (steps > 1 && ages_[steps - 1] >= threshold) --steps;
-  while (ages_[steps] < threshold) ++steps;
-  return static_cast<std::uint32_t>(steps);
-}
-
-void ParticleSystem::CountDeath(std::uint32_t step) {
-  const std::size_t ahead = step - steps_;
-  if (ahead >= deaths_due_.size()) {
-    std::size_t size = 64;
-    while (size <= ahead) size *= 2;
-    deaths_due_.assign(size, 0);
-    // Recounted from the list; the particle being counted is its last entry.
-    for (std::size_t i = 0; i + 1 < lives_.size(); ++i)
-      if (const std::uint32_t dies = lives_[i].dies; dies != kNeverDies && dies > steps_) ++deaths_due_[dies & (size - 1)];
-  }
-  ++deaths_due_[step & (deaths_due_.size() - 1)];
 }
 
 void ParticleSystem::AgeOneByOne() {
