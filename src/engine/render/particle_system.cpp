@@ -293,12 +293,18 @@ bool ParticleSystem::IsAliveInFamily() const {
   return AnyAliveFrom(object, [](const ParticleSystem& system) { return system.IsAliveSelf(); });
 }
 
-float ParticleSystem::Random01() {
-  // The draw of std::uniform_real_distribution<float>(0, 1) on a 32-bit engine, bit for bit: one
-  // word to the nearest float, scaled by 2^-32 (exact), kept below 1.
-  const float value = static_cast<float>(rng_()) * 0x1p-32f;
+namespace {
+
+// The draw of std::uniform_real_distribution<float>(0, 1) on a 32-bit engine, bit for bit: one
+// word to the nearest float, scaled by 2^-32 (exact), kept below 1.
+float UnitFloat(std::uint32_t word) noexcept {
+  const float value = static_cast<float>(word) * 0x1p-32f;
   return value < 1.0f ? value : 0x1.fffffep-1f;
 }
+
+}  // namespace
+
+float ParticleSystem::Random01() { return UnitFloat(rng_()); }
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) EmitOne(nullptr);
@@ -308,28 +314,66 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
   for (int i = 0; i < count; ++i) EmitOne(&params);
 }
 
+// Both inline: each emitted particle takes them once.
+[[gnu::always_inline]] inline std::uint32_t ParticleSystem::StepsToLive(float lifetime) {
+  const float threshold = lifetime - 1e-5f;  // as the one-by-one step compares
+  if (std::isnan(threshold)) return kAgesOneByOne;
+  while (ages_.size() < 2 || !(ages_.back() >= threshold)) {
+    if (ages_.size() > kMostAgeSteps) return kAgesOneByOne;
+    const float next = ages_.back() + ages_dt_;
+    if (ages_.size() >= 2 && next == ages_.back()) return kNeverDies;  // the sums stand still: so does the age
+    ages_.push_back(next);
+  }
+  // The first step (from one on) whose age reaches the threshold: the sums stay close to n × dt,
+  // so the search starts there and walks a step or two.
+  std::size_t steps = 1;
+  if (ages_dt_ > 0)
+    if (const float guess = threshold / ages_dt_; guess > 1.0f)
+      steps = std::min(static_cast<std::size_t>(guess), ages_.size() - 1);
+  while (steps > 1 && ages_[steps - 1] >= threshold) --steps;
+  while (ages_[steps] < threshold) ++steps;
+  return static_cast<std::uint32_t>(steps);
+}
+
+[[gnu::always_inline]] inline void ParticleSystem::CountDeath(std::uint32_t step) {
+  const std::size_t ahead = step - steps_;
+  if (ahead >= deaths_due_.size()) {
+    std::size_t size = 64;
+    while (size <= ahead) size *= 2;
+    deaths_due_.assign(size, 0);
+    // Recounted from the list; the particle being counted is its last entry.
+    for (std::size_t i = 0; i + 1 < lives_.size(); ++i)
+      if (const std::uint32_t dies = lives_[i].dies; dies != kNeverDies && dies > steps_) ++deaths_due_[dies & (size - 1)];
+  }
+  ++deaths_due_[step & (deaths_due_.size() - 1)];
+}
+
 void ParticleSystem::EmitOne(const EmitParams* params) {
   if (live_ >= main_.maxParticles) return;
+  // The particle's words, drawn together in the order the values below take them: the shape's
+  // two (cone and circle), speed, size, lifetime, rotation, the colour's (with a second colour),
+  // then the particle's seed.
+  const bool shaped =
+      shape_.enabled && (shape_.shapeType == ParticleShapeType::Cone || shape_.shapeType == ParticleShapeType::Circle);
+  const bool colored = main_.startColorMax.has_value();
+  std::uint32_t words[8];
+  rng_.Fill(words, (shaped ? 2 : 0) + 5 + (colored ? 1 : 0));
+  const std::uint32_t* word = words;
+  auto unit = [&word] { return UnitFloat(*word++); };
   Particle particle;
   // Shape: start offset and direction in the system's own frame.
   Vector2 offset, direction{0, 1};
-  if (shape_.enabled) {
-    switch (shape_.shapeType) {
-      case ParticleShapeType::Cone: {
-        offset = {(Random01() * 2.0f - 1.0f) * shape_.radius, 0};
-        direction = Rotate({0, 1}, (Random01() * 2.0f - 1.0f) * shape_.angle);
-        break;
-      }
-      case ParticleShapeType::Circle: {
-        const float turn = Random01() * 360.0f;
-        direction = Rotate({0, 1}, turn);
-        offset = direction * (shape_.radius * std::sqrt(Random01()));
-        break;
-      }
-      case ParticleShapeType::Point: break;
+  if (shaped) {
+    if (shape_.shapeType == ParticleShapeType::Cone) {
+      offset = {(unit() * 2.0f - 1.0f) * shape_.radius, 0};
+      direction = Rotate({0, 1}, (unit() * 2.0f - 1.0f) * shape_.angle);
+    } else {
+      const float turn = unit() * 360.0f;
+      direction = Rotate({0, 1}, turn);
+      offset = direction * (shape_.radius * std::sqrt(unit()));
     }
   }
-  const float speed = main_.startSpeed.Evaluate(Random01());
+  const float speed = main_.startSpeed.Evaluate(unit());
   Vector3 position(offset.x, offset.y, 0);
   Vector3 velocity(direction.x * speed, direction.y * speed, 0);
   Vector3 origin;  // the emitter's centre in the simulation space
@@ -347,12 +391,11 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   }
   particle.position = position;
   particle.velocity = velocity;
-  particle.startSize = main_.startSize.Evaluate(Random01());
-  particle.startLifetime = main_.startLifetime.Evaluate(Random01());
-  particle.rotation = main_.startRotation.Evaluate(Random01());
-  particle.startColor =
-      main_.startColorMax ? Lerp(main_.startColor, *main_.startColorMax, Random01()) : main_.startColor;
-  particle.randomSeed = static_cast<std::uint32_t>(rng_());
+  particle.startSize = main_.startSize.Evaluate(unit());
+  particle.startLifetime = main_.startLifetime.Evaluate(unit());
+  particle.rotation = main_.startRotation.Evaluate(unit());
+  particle.startColor = colored ? Lerp(main_.startColor, *main_.startColorMax, unit()) : main_.startColor;
+  particle.randomSeed = *word;
 
   if (params != nullptr) {
     if (params->position)
@@ -392,39 +435,6 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   if (dies != kNeverDies) CountDeath(dies);
 }
 
-std::uint32_t ParticleSystem::StepsToLive(float lifetime) {
-  const float threshold = lifetime - 1e-5f;  // as the one-by-one step compares
-  if (std::isnan(threshold)) return kAgesOneByOne;
-  while (ages_.size() < 2 || !(ages_.back() >= threshold)) {
-    if (ages_.size() > kMostAgeSteps) return kAgesOneByOne;
-    const float next = ages_.back() + ages_dt_;
-    if (ages_.size() >= 2 && next == ages_.back()) return kNeverDies;  // the sums stand still: so does the age
-    ages_.push_back(next);
-  }
-  // The first step (from one on) whose age reaches the threshold: the sums stay close to n × dt,
-  // so the search starts there and walks a step or two.
-  std::size_t steps = 1;
-  if (ages_dt_ > 0)
-    if (const float guess = threshold / ages_dt_; guess > 1.0f)
-      steps = std::min(static_cast<std::size_t>(guess), ages_.size() - 1);
-  while (steps > 1 && ages_[steps - 1] >= threshold) --steps;
-  while (ages_[steps] < threshold) ++steps;
-  return static_cast<std::uint32_t>(steps);
-}
-
-void ParticleSystem::CountDeath(std::uint32_t step) {
-  const std::size_t ahead = step - steps_;
-  if (ahead >= deaths_due_.size()) {
-    std::size_t size = 64;
-    while (size <= ahead) size *= 2;
-    deaths_due_.assign(size, 0);
-    // Recounted from the list; the particle being counted is its last entry.
-    for (std::size_t i = 0; i + 1 < lives_.size(); ++i)
-      if (const std::uint32_t dies = lives_[i].dies; dies != kNeverDies && dies > steps_) ++deaths_due_[dies & (size - 1)];
-  }
-  ++deaths_due_[step & (deaths_due_.size() - 1)];
-}
-
 void ParticleSystem::AgeOneByOne() {
   SettleMotion();  // the kept ages written, the dead dropped
   std::fill(deaths_due_.begin(), deaths_due_.end(), 0);
@@ -448,8 +458,8 @@ void ParticleSystem::DropDead() const {
   dead_ = 0;
 }
 
-void ParticleSystem::MoveParticles(float dt) {
-  // Existing particles first; the ones emitted after start at age 0.
+// Both inline: MoveParticles is made each step of every system with particles.
+[[gnu::always_inline]] inline Vector3 ParticleSystem::Gravity() {
   Vector3 gravity(0, -kGravity * main_.gravityModifier, 0);
   if (main_.simulationSpace == ParticleSimulationSpace::Local && TryGetGameObject() != nullptr) {
     // InverseTransformDirection reads nothing but the world rotation: the same bits in give the
@@ -466,6 +476,42 @@ void ParticleSystem::MoveParticles(float dt) {
     gravity = fall_gravity_;
   } else if (main_.simulationSpace == ParticleSimulationSpace::Custom && custom_space_)
     gravity = custom_space_->InverseTransformDirection(gravity);
+  return gravity;
+}
+
+[[gnu::always_inline]] inline void ParticleSystem::StepKeptAges(const Vector3& fall, float dt) {
+  // Only the deaths due this step are counted; the move is owed.
+  if (owed_steps_.capacity() == 0) owed_steps_.reserve(kMostOwedSteps);  // once: frames then allocate nothing
+  owed_steps_.push_back({fall, dt});
+  if (!deaths_due_.empty()) {
+    int& due = deaths_due_[steps_ & (deaths_due_.size() - 1)];
+    if (due > 0) {
+      live_ -= due;
+      dead_ += due;
+      due = 0;
+      if (live_ == 0) {
+        ClearParticles();
+        return;
+      }
+      if (dead_ >= kFewDead && dead_ > live_) DropDead();
+    }
+  }
+  if (owed_steps_.size() >= kMostOwedSteps) SettleMotion();
+}
+
+void ParticleSystem::MoveParticles(float dt) {
+  // Existing particles first; the ones emitted after start at age 0.
+  const Vector3 fall = Gravity() * dt;
+  // Most steps: kept ages at the table's length and no fields to gather.
+  if (!ages_one_by_one_ && force_influences_.empty() && std::memcmp(&dt, &ages_dt_, sizeof dt) == 0) {
+    ++steps_;
+    StepKeptAges(fall, dt);
+    return;
+  }
+  MoveWithFieldsOrOneByOne(fall, dt);
+}
+
+void ParticleSystem::MoveWithFieldsOrOneByOne(const Vector3& fall, float dt) {
   struct Pull {
     Vector3 centre;
     float gravity, range, absorb;
@@ -488,27 +534,10 @@ void ParticleSystem::MoveParticles(float dt) {
     return true;
   };
   // Survivors keep their order (drawing order); the step is the same for every particle.
-  const Vector3 fall = gravity * dt;
   if (!ages_one_by_one_ && (!pulls.empty() || std::memcmp(&dt, &ages_dt_, sizeof dt) != 0)) AgeOneByOne();
   ++steps_;
   if (!ages_one_by_one_) {
-    // Kept ages: only the deaths due this step are counted; the move is owed.
-    if (owed_steps_.capacity() == 0) owed_steps_.reserve(kMostOwedSteps);  // once: frames then allocate nothing
-    owed_steps_.push_back({fall, dt});
-    if (!deaths_due_.empty()) {
-      int& due = deaths_due_[steps_ & (deaths_due_.size() - 1)];
-      if (due > 0) {
-        live_ -= due;
-        dead_ += due;
-        due = 0;
-        if (live_ == 0) {
-          ClearParticles();
-          return;
-        }
-        if (dead_ >= kFewDead && dead_ > live_) DropDead();
-      }
-    }
-    if (owed_steps_.size() >= kMostOwedSteps) SettleMotion();
+    StepKeptAges(fall, dt);
     return;
   }
   auto expired = [](const Particle& p) { return p.age >= p.startLifetime - 1e-5f; };

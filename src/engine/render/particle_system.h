@@ -163,16 +163,29 @@ class ParticleRandom {
   // Forced inline: the compiler kept it a call in the emitter, a dozen of them per particle.
   [[gnu::always_inline]] std::uint32_t operator()() noexcept {
     if (next_ >= kWords) [[unlikely]] Twist();
-    std::uint32_t y = words_[next_++];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9d2c5680u;
-    y ^= (y << 15) & 0xefc60000u;
-    return y ^ (y >> 18);
+    return Temper(words_[next_++]);
+  }
+  // The next `count` words into `out`, the same as `count` draws: the state is checked once for
+  // all of them (an emitted particle takes its words together).
+  [[gnu::always_inline]] void Fill(std::uint32_t* out, int count) noexcept {
+    if (next_ > kWords - count) [[unlikely]] {
+      for (int i = 0; i < count; ++i) out[i] = (*this)();
+      return;
+    }
+    const std::uint32_t* words = words_ + next_;
+    for (int i = 0; i < count; ++i) out[i] = Temper(words[i]);
+    next_ += count;
   }
 
  private:
   static constexpr int kWords = 624;
   static constexpr int kUnfilled = kWords + 1;  // seeded, the rest of the state not yet made
+  static std::uint32_t Temper(std::uint32_t y) noexcept {
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    return y ^ (y >> 18);
+  }
   void Twist() noexcept;
   std::uint32_t words_[kWords];
   int next_ = kWords;
@@ -274,6 +287,12 @@ class ParticleSystem : public Component {
   // once they outnumber the living. A step of another length or a force field ages the
   // particles one by one again (as the table would have) until the system is empty.
   void MoveParticles(float dt);
+  // The gravity of the system's space, kept for the local space (see fall_kept_).
+  Vector3 Gravity();
+  // A step of kept ages: the deaths due are counted and the move is owed.
+  void StepKeptAges(const Vector3& fall, float dt);
+  // The steps that gather force fields or age one by one.
+  void MoveWithFieldsOrOneByOne(const Vector3& fall, float dt);
   void SettleMotion() const;
   // Drops the dead from the list, keeping the order of the living.
   void DropDead() const;

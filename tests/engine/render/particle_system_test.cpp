@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -287,6 +288,73 @@ TEST_F(ParticleTest, FixedSeedDrawsTheStandardDistributionsValues) {
   }
 }
 
+// Every layout of an emitter's draws takes the standard distribution's values in the emitter's
+// order (the shape's two for a cone or a circle, speed, size, lifetime, rotation, the colour's
+// with a second colour, the raw seed), across twists of the generator's state at every offset.
+TEST_F(ParticleTest, EachShapeAndColourDrawsItsWordsInOrder) {
+  struct Layout {
+    const char* name;
+    bool shapeEnabled;
+    ParticleShapeType shape;
+    bool secondColour;
+  };
+  const Layout layouts[] = {
+      {"no shape", false, ParticleShapeType::Cone, false},
+      {"no shape, two colours", false, ParticleShapeType::Cone, true},
+      {"point", true, ParticleShapeType::Point, false},
+      {"point, two colours", true, ParticleShapeType::Point, true},
+      {"cone", true, ParticleShapeType::Cone, false},
+      {"cone, two colours", true, ParticleShapeType::Cone, true},
+      {"circle", true, ParticleShapeType::Circle, false},
+      {"circle, two colours", true, ParticleShapeType::Circle, true},
+  };
+  const Color low(0.1f, 0.2f, 0.3f, 0.4f), high(0.9f, 0.7f, 0.5f, 1.0f);
+  constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    auto system = MakeSystem(layout.name);
+    auto& main = system->GetMain();
+    main.startSpeed = MinMax(1.0f, 3.0f);
+    main.startSize = MinMax(0.1f, 0.4f);
+    main.startLifetime = MinMax(50.0f, 90.0f);
+    main.startRotation = MinMax(-180.0f, 180.0f);
+    main.startColor = low;
+    if (layout.secondColour) main.startColorMax = high;
+    system->GetShape().enabled = layout.shapeEnabled;
+    system->GetShape().shapeType = layout.shape;
+    system->GetShape().angle = 30.0f;
+    system->GetShape().radius = 0.5f;
+    // 700 particles take 3,500 to 5,600 words: several twists, each met part way through a particle.
+    system->Emit(700);
+    ASSERT_EQ(system->GetParticleCount(), 700);
+    std::mt19937 reference(7u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const bool shaped = layout.shapeEnabled && layout.shape != ParticleShapeType::Point;
+    for (int i = 0; i < 700; ++i) {
+      SCOPED_TRACE(i);
+      const Particle& particle = system->GetParticles()[i];
+      Vector2 offset, direction{0, 1};
+      if (shaped && layout.shape == ParticleShapeType::Cone) {
+        offset = {(unit(reference) * 2.0f - 1.0f) * 0.5f, 0};
+        const float turn = (unit(reference) * 2.0f - 1.0f) * 30.0f * kDegToRad;
+        direction = {-std::sin(turn), std::cos(turn)};
+      } else if (shaped) {
+        const float turn = unit(reference) * 360.0f * kDegToRad;
+        direction = {-std::sin(turn), std::cos(turn)};
+        offset = direction * (0.5f * std::sqrt(unit(reference)));
+      }
+      const float speed = MinMax(1.0f, 3.0f).Evaluate(unit(reference));
+      EXPECT_EQ(particle.position, Vector3(offset.x, offset.y, 0));
+      EXPECT_EQ(particle.velocity, Vector3(direction.x * speed, direction.y * speed, 0));
+      EXPECT_EQ(particle.startSize, MinMax(0.1f, 0.4f).Evaluate(unit(reference)));
+      EXPECT_EQ(particle.startLifetime, MinMax(50.0f, 90.0f).Evaluate(unit(reference)));
+      EXPECT_EQ(particle.rotation, MinMax(-180.0f, 180.0f).Evaluate(unit(reference)));
+      EXPECT_EQ(particle.startColor, layout.secondColour ? Lerp(low, high, unit(reference)) : low);
+      ASSERT_EQ(particle.randomSeed, static_cast<std::uint32_t>(reference()));
+    }
+  }
+}
+
 // The effects' generator is the standard MT19937 word for word, across several twists of its
 // state, for seeds at both ends and after a reseed part way through.
 TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
@@ -305,6 +373,19 @@ TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
   reseeded.Seed(12u);
   std::mt19937 twelve(12u);
   for (int i = 0; i < 1300; ++i) ASSERT_EQ(reseeded(), twelve()) << "draw " << i << " after unused seeds";
+  // Words taken several at a time are the same words, whether a run ends at the state's end,
+  // crosses it, or starts before the first draw made the state.
+  for (const int run : {1, 5, 7, 8, 13, 624}) {
+    SCOPED_TRACE(run);
+    ParticleRandom batched(99u);
+    std::mt19937 words(99u);
+    std::uint32_t out[624];
+    for (int drawn = 0; drawn < 4000; drawn += run + 1) {
+      batched.Fill(out, run);
+      for (int i = 0; i < run; ++i) ASSERT_EQ(out[i], words()) << "word " << drawn + i;
+      ASSERT_EQ(batched(), words()) << "the single draw after word " << drawn + run;
+    }
+  }
   ParticleRandom standard;
   for (int i = 1; i < 10000; ++i) standard();
   EXPECT_EQ(standard(), 4123659995u);  // the 10,000th word of the default seed, as the standard gives it
@@ -536,8 +617,9 @@ TEST_F(ParticleTest, KeptAgesMatchAgeingOneByOne) {
     auto far = GameObject::Create("Far")->AddComponent<ParticleSystemForceField>();
     far->GetTransform().SetPosition({1e6f, 0, 0});
     far->endRange = 1.0f;
-    std::shared_ptr<ParticleSystem> systems[3];  // eager, kept and read often, kept and read at the end
-    for (int i = 0; i < 3; ++i) {
+    // Eager, kept and read often, kept and read at the end, kept behind a field that is gone.
+    std::shared_ptr<ParticleSystem> systems[4];
+    for (int i = 0; i < 4; ++i) {
       systems[i] = MakeSystem("Twin");
       auto& main = systems[i]->GetMain();
       main.gravityModifier = 0.4f;
@@ -547,6 +629,10 @@ TEST_F(ParticleTest, KeptAgesMatchAgeingOneByOne) {
       systems[i]->GetEmission().rateOverTime = 60.0f;
     }
     systems[0]->AddForceInfluence(far);
+    auto gone = GameObject::Create("Gone")->AddComponent<ParticleSystemForceField>();
+    systems[3]->AddForceInfluence(gone);
+    DestroyImmediate(gone->GetGameObject());
+    gone.reset();
     auto same = [&](int step, int twin) {
       const auto eager = systems[0]->GetParticles(), kept = systems[twin]->GetParticles();
       ASSERT_EQ(eager.size(), kept.size()) << "step " << step;
@@ -564,11 +650,13 @@ TEST_F(ParticleTest, KeptAgesMatchAgeingOneByOne) {
       }
       ASSERT_EQ(systems[0]->GetParticleCount(), systems[1]->GetParticleCount()) << "step " << step;
       ASSERT_EQ(systems[0]->GetParticleCount(), systems[2]->GetParticleCount()) << "step " << step;
+      ASSERT_EQ(systems[0]->GetParticleCount(), systems[3]->GetParticleCount()) << "step " << step;
       if (step % 7 == 0) same(step, 1);
     }
     EXPECT_GT(systems[0]->GetParticleCount(), 0);
     same(steps, 1);
     same(steps, 2);
+    same(steps, 3);
     if (c.steps > 65536) {  // the first lives are over
       float oldest = 0;
       for (const Particle& particle : systems[2]->GetParticles()) oldest = std::max(oldest, particle.age);
