@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/first_component.h"
 #include "engine/ui/rect_applied.h"
@@ -100,20 +101,25 @@ void RectTransform::SetSizeDelta(Vector2 value) {
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   RectTransform* parent = GetParentRect();
-  const Vector2 parent_size = parent != nullptr ? parent->GetContentRect().Size() : Vector2{};
+  // An element's size never changes its parent's rectangles: the layout below reuses them.
+  const Rect parentContent = parent != nullptr ? parent->GetContentRect() : Rect{};
+  const Vector2 parent_size = parent != nullptr ? parentContent.Size() : Vector2{};
   if (axis == RectAxis::Horizontal)
     size_delta_.x = size - parent_size.x * (anchor_max_.x - anchor_min_.x);
   else
     size_delta_.y = size - parent_size.y * (anchor_max_.y - anchor_min_.y);
-  Apply();
+  if (TryGetGameObject() != nullptr) ApplyWithin(parent, parentContent);
 }
 
 RectTransform* RectTransform::GetParentRect() const {
   GameObject* object = TryGetGameObject();
   if (object == nullptr) return nullptr;
+  const std::uint64_t now = StructureChanges();
+  if (parent_seen_ == now) return parent_rect_;
   GameObject* parent = object->GetParent();
-  if (parent == nullptr) return nullptr;
-  return FirstComponentOf<RectTransform>(*parent);
+  parent_rect_ = parent != nullptr ? FirstComponentOf<RectTransform>(*parent) : nullptr;
+  parent_seen_ = now;
+  return parent_rect_;
 }
 
 Rect RectTransform::GetContentRect() const {
@@ -177,12 +183,15 @@ void ApplyChildrenWithin(const Transform& parent, const Rect& p, bool underCanva
 }  // namespace
 
 void RectTransform::Apply() {
-  GameObject* object = TryGetGameObject();
-  if (object == nullptr) return;
+  if (TryGetGameObject() == nullptr) return;
   // The parent's content rectangle once, for both the own place and the own rectangle: each
   // asks for it again through the whole rect chain above.
   const RectTransform* parent = GetParentRect();
-  const Rect parentContent = parent != nullptr ? parent->GetContentRect() : Rect{};
+  ApplyWithin(parent, parent != nullptr ? parent->GetContentRect() : Rect{});
+}
+
+void RectTransform::ApplyWithin(const RectTransform* parent, const Rect& parentContent) {
+  GameObject* object = TryGetGameObject();
   if (parent != nullptr) PlaceAt(GetTransform(), PivotPositionWithin(*this, parentContent));
   if (GetTransform().GetChildCount() == 0) {
     ui_detail::RecordApplied(*this);

@@ -14,6 +14,8 @@
 // Scene file type "RectTransform", fields: "anchorMin", "anchorMax", "pivot",
 // "anchoredPosition", "sizeDelta" (each [x, y]). Main thread only.
 
+#include <cstdint>
+
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/vector.h"
@@ -66,7 +68,7 @@ class RectTransform : public Component {
   // Sets sizeDelta so that the size on `axis` becomes `size` under the current anchors.
   void SetSizeWithCurrentAnchors(RectAxis axis, float size);
 
-  // The parent's RectTransform, or null for a root.
+  // The parent's RectTransform, or null for a root (kept while the scenes' structure stays).
   RectTransform* GetParentRect() const;
   // The rectangle children are laid out in, in this element's local space.
   Rect GetContentRect() const;
@@ -89,11 +91,18 @@ class RectTransform : public Component {
   void Awake() override { Apply(); }
 
  private:
+  // Apply with the parent's rectangle and its content rectangle already in hand.
+  void ApplyWithin(const RectTransform* parent, const Rect& parentContent);
+
   Vector2 anchor_min_{0.5f, 0.5f};
   Vector2 anchor_max_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchored_position_;
   Vector2 size_delta_{100.0f, 100.0f};
+  // The parent's rect as found while StructureChanges() read `parent_seen_`: a layout asks for it
+  // at every level of every rectangle it computes.
+  mutable RectTransform* parent_rect_ = nullptr;
+  mutable std::uint64_t parent_seen_ = ~std::uint64_t{0};
 };
 
 }  // namespace quillmoor::engine

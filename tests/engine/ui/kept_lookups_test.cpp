@@ -1,6 +1,6 @@
-// The canvas lookups that are kept between frames (a canvas's parent canvas, the canvas groups
-// above an object, a renderer pass's renderers) must answer after every change of the tree as
-// a fresh walk would.
+// The canvas lookups that are kept between frames (a canvas's parent canvas, a rectangle's parent
+// rectangle, the canvas groups above an object, a renderer pass's renderers) must answer after
+// every change of the tree as a fresh walk would.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,7 +51,7 @@ CanvasGroupState Walked(const GameObject& object) {
   return state;
 }
 
-TEST_F(KeptLookupsTest, RootCanvasAndGroupsFollowEveryChangeOfTheTree) {
+TEST_F(KeptLookupsTest, RootCanvasParentRectAndGroupsFollowEveryChangeOfTheTree) {
   auto other = MakeCanvas("Other", 8);
   std::shared_ptr<CanvasGroup> extra;
   struct Case {
@@ -74,6 +74,8 @@ TEST_F(KeptLookupsTest, RootCanvasAndGroupsFollowEveryChangeOfTheTree) {
       {"the middle back under the root", [&] { middle_->GetTransform().SetParent(&root_->GetTransform()); }, "Root"},
       {"the middle's canvas destroyed", [&] { DestroyImmediate(*middle_->GetComponent<Canvas>()); }, "Root"},
       {"a group destroyed", [&] { DestroyImmediate(*middle_group_); }, "Root"},
+      {"the middle's rectangle destroyed", [&] { DestroyImmediate(*middle_->GetComponent<RectTransform>()); }, "Root"},
+      {"the nested canvas right under the root", [&] { nested_->GetTransform().SetParent(&root_->GetTransform()); }, "Root"},
       {"the nested canvas a root", [&] { nested_->GetTransform().SetParent(nullptr); }, "Nested"},
   };
   for (const Case& c : cases) {
@@ -82,6 +84,9 @@ TEST_F(KeptLookupsTest, RootCanvasAndGroupsFollowEveryChangeOfTheTree) {
     for (int twice = 0; twice < 2; ++twice) {  // the second answer is the kept one
       EXPECT_EQ(nested_canvas_->GetRootCanvas().GetGameObject().GetName(), c.root);
       EXPECT_EQ(nested_canvas_->IsRootCanvas(), std::string(c.root) == "Nested");
+      const GameObject* parent = nested_->GetParent();
+      EXPECT_EQ(nested_->GetComponent<RectTransform>()->GetParentRect(),
+                parent != nullptr ? parent->GetComponent<RectTransform>().get() : nullptr);
       for (const GameObject* at : {leaf_.get(), nested_.get(), middle_.get()}) {
         const CanvasGroupState kept = CanvasGroup::Evaluate(*at), walked = Walked(*at);
         EXPECT_EQ(kept.alpha, walked.alpha) << at->GetName();

@@ -135,6 +135,34 @@ TEST_F(LayoutTest, AnchoredPositionWithTheParentsContentMatchesThePlainSetter) {
   ExpectVec(held->GetTransform().GetLocalPosition().XY(), held->GetLocalPivotPosition());
 }
 
+// Sizing an element on one axis under its current anchors reads the parent's content rectangle
+// once for the size and the layout: the element and its subtree end, bit for bit, where setting
+// that sizeDelta puts them, also right under a root canvas that insets its children.
+TEST_F(LayoutTest, SizingWithTheCurrentAnchorsLaysOutAsTheSizeDeltaSetterDoes) {
+  Canvas::SetSimulatedSafeArea(Rect{40, 100, 1000, 1720});
+  auto root = MakeCanvas("Canvas", 0);
+  root->GetComponent<Canvas>()->SetApplySafeArea(true);
+  auto parent = MakeRect(*root, "Parent", {0.1f, 0}, {0.9f, 1}, {0.5f, 0.5f}, {7, -3}, {-30, -50});
+  const auto element = [&](GameObject& under, const std::string& name) {
+    auto rect = MakeRect(under, name, {0.2f, 0.1f}, {0.65f, 0.9f}, {0.3f, 0.7f}, {2.5f, -1}, {11, 13});
+    auto leaf = MakeRect(rect->GetGameObject(), name + "Leaf", {1, 0}, {1, 1}, {0, 0.5f}, {-4, 6}, {8, -2});
+    return std::pair{rect, leaf};
+  };
+  for (GameObject* under : {&parent->GetGameObject(), root.get()}) {
+    SCOPED_TRACE(under->GetName());
+    const auto [plain, plainLeaf] = element(*under, "Plain");
+    const auto [sized, sizedLeaf] = element(*under, "Sized");
+    Canvas::ForceUpdateCanvases();
+    for (const auto& [axis, size] : {std::pair{RectAxis::Horizontal, 333.3f}, std::pair{RectAxis::Vertical, 71.9f}}) {
+      sized->SetSizeWithCurrentAnchors(axis, size);
+      plain->SetSizeDelta(sized->GetSizeDelta());
+      EXPECT_NEAR(axis == RectAxis::Horizontal ? sized->GetSize().x : sized->GetSize().y, size, 1e-3f);
+      EXPECT_EQ(sized->GetTransform().GetLocalPosition(), plain->GetTransform().GetLocalPosition());
+      EXPECT_EQ(sizedLeaf->GetTransform().GetLocalPosition(), plainLeaf->GetTransform().GetLocalPosition());
+    }
+  }
+}
+
 // A canvas update places again only what changed since the last one; whatever changed, every
 // element ends where its own parent chain puts it.
 TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
