@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/scene/game_object.h"
@@ -93,6 +94,17 @@ void RectTransform::SetAnchoredPosition(Vector2 value, const RectTransform& pare
   if (TryGetGameObject() == nullptr) return;
   PlaceAt(GetTransform(), PivotPositionWithin(*this, parentContent));
   ui_detail::RecordApplied(*this);
+}
+void RectTransform::SetAnchoredPositionIfMoved(Vector2 value) {
+  if (std::bit_cast<std::uint64_t>(anchored_position_) == std::bit_cast<std::uint64_t>(value) &&
+      ui_detail::AppliedAtCurrentStamp(*this))
+    return;
+  const RectTransform* parent = GetParentRect();
+  if (parent == nullptr) {
+    SetAnchoredPosition(value);
+    return;
+  }
+  SetAnchoredPosition(value, *parent, parent->GetContentRect());
 }
 void RectTransform::SetSizeDelta(Vector2 value) {
   size_delta_ = value;

@@ -63,6 +63,11 @@ class RectTransform : public Component {
   // Only the element moves; its subtree keeps the layout it has (a position never changes a
   // rectangle). Another parent than the element's own is not trusted: then it is the plain setter.
   void SetAnchoredPosition(Vector2 value, const RectTransform& parent, const Rect& parentContent);
+  // For an element placed again every frame: where the plain setter puts it, at less cost. Nothing
+  // is done while its own last placing put it at these bits and its transform has not changed
+  // since; otherwise only the element moves, as with the overload above. Its subtree and what a
+  // change above it (a new parent, a new safe area) moves are placed by the next canvas update.
+  void SetAnchoredPositionIfMoved(Vector2 value);
   Vector2 GetSizeDelta() const noexcept { return size_delta_; }
   void SetSizeDelta(Vector2 value);
   // Sets sizeDelta so that the size on `axis` becomes `size` under the current anchors.

@@ -170,7 +170,8 @@ void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   const float wanted = p.x + tank_position_offset_.x + AimInfoShift(source.AimVector()) * max_angle_offset_x_;
   // A motion box narrower than the overlay keeps it at the box's left edge.
   const float x = maxX >= minX ? std::clamp(wanted, minX, maxX) : minX;
-  if (auto own = GetComponent<engine::RectTransform>()) own->SetAnchoredPosition({x, p.y + tank_position_offset_.y});
+  // Most frames the vehicle and the view stay: the overlay stays where it is.
+  if (auto own = GetComponent<engine::RectTransform>()) own->SetAnchoredPositionIfMoved({x, p.y + tank_position_offset_.y});
   if (auto power = power_text_.Lock()) power->SetText(std::to_string(AimInfoPower(source.AimVector())));
   if (auto angle = angle_text_.Lock()) angle->SetText(std::to_string(AimInfoAngle(source)));
 }

@@ -75,7 +75,7 @@ void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper) {
   engine::Vector3 scale = transform.GetLocalScale();
   scale.x = left ? -std::abs(scale.x) : std::abs(scale.x);
   transform.SetLocalScale(scale);
-  rect->SetAnchoredPosition({x, y});
+  rect->SetAnchoredPositionIfMoved({x, y});
 }
 
 // --- PointersController ---------------------------------------------------------------------------
