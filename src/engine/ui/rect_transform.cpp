@@ -42,6 +42,8 @@ void PlaceAt(Transform& transform, Vector2 position) {
 struct AppliedEntry {
   const RectTransform* owner = nullptr;
   std::uint64_t stamp = 0;
+  // The transform's SubtreeStamp() after the placing, and the newest change below it left unplaced.
+  std::uint64_t settled = 0, unplaced = 0;
 };
 
 AppliedEntry& AppliedSlot(const RectTransform& rect) noexcept {
@@ -55,11 +57,22 @@ AppliedEntry& AppliedSlot(const RectTransform& rect) noexcept {
 namespace ui_detail {
 
 // Stamps never repeat, so an entry left by a destroyed rect cannot match a new one at its address.
-void RecordApplied(const RectTransform& rect) noexcept { AppliedSlot(rect) = {&rect, rect.GetTransform().Stamp()}; }
+void RecordApplied(const RectTransform& rect, std::uint64_t unplacedBelow) noexcept {
+  const Transform& transform = rect.GetTransform();
+  AppliedSlot(rect) = {&rect, transform.Stamp(), transform.SubtreeStamp(), unplacedBelow};
+}
 
 bool AppliedAtCurrentStamp(const RectTransform& rect) noexcept {
   const AppliedEntry& entry = AppliedSlot(rect);
   return entry.owner == &rect && entry.stamp == rect.GetTransform().Stamp();
+}
+
+Applied AppliedSince(const RectTransform& rect, std::uint64_t since) noexcept {
+  const AppliedEntry& entry = AppliedSlot(rect);
+  const Transform& transform = rect.GetTransform();
+  if (entry.owner != &rect || entry.stamp != transform.Stamp()) return Applied::No;
+  return entry.unplaced <= since && transform.SubtreeStamp() <= entry.settled ? Applied::WithAllBelow
+                                                                              : Applied::AloneOrBefore;
 }
 
 }  // namespace ui_detail
@@ -92,8 +105,9 @@ void RectTransform::SetAnchoredPosition(Vector2 value, const RectTransform& pare
   }
   anchored_position_ = value;
   if (TryGetGameObject() == nullptr) return;
+  const std::uint64_t below = GetTransform().SubtreeStamp();
   PlaceAt(GetTransform(), PivotPositionWithin(*this, parentContent));
-  ui_detail::RecordApplied(*this);
+  ui_detail::RecordApplied(*this, below);
 }
 void RectTransform::SetAnchoredPositionIfMoved(Vector2 value) {
   if (std::bit_cast<std::uint64_t>(anchored_position_) == std::bit_cast<std::uint64_t>(value) &&

@@ -260,6 +260,16 @@ TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
          stretched->SetAnchoredPosition({-3, -3});
          stretched->GetTransform().SetLocalPosition({300, 300, 0});
        }},
+      // Placing an element alone leaves what changed below it before or after to the update.
+      {"a child moved directly, then its parent placed alone", [&] {
+         leaf->GetTransform().SetLocalPosition({-33, 44, 0});
+         stretched->SetAnchoredPositionIfMoved({-6.5f, -8.5f});
+       }},
+      {"an element placed alone, then a child below it moved directly", [&] {
+         stretched->SetAnchoredPositionIfMoved({-5.5f, -7.5f});
+         leaf->GetTransform().SetLocalPosition({61, -62, 0});
+       }},
+      {"an element placed alone and nothing below moved", [&] { stretched->SetAnchoredPositionIfMoved({-4, -2}); }},
       {"a setter on a child, then its parent moved directly", [&] {
          leaf->SetAnchoredPosition({12, 12});
          stretched->GetTransform().SetLocalPosition({-80, 80, 0});
