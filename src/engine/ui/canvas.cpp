@@ -255,9 +255,23 @@ void Canvas::UpdateCanvas() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  // A copy: updates may enable or disable canvases.
-  const std::vector<Canvas*> canvases = ActiveCanvases();
-  for (Canvas* canvas : canvases)
+  // A copy: updates may enable or disable canvases. This runs every frame, so the outermost call
+  // copies into storage it keeps (never destroyed, as AppliedLayouts); one from inside an update
+  // copies afresh.
+  static auto* kept = new std::vector<Canvas*>();
+  static bool keptInUse = false;
+  if (keptInUse) {
+    const std::vector<Canvas*> canvases = ActiveCanvases();
+    for (Canvas* canvas : canvases)
+      if (canvas->IsRootCanvas()) canvas->UpdateCanvas();
+    return;
+  }
+  *kept = ActiveCanvases();
+  keptInUse = true;
+  struct Release {
+    ~Release() { keptInUse = false; }
+  } release;
+  for (Canvas* canvas : *kept)
     if (canvas->IsRootCanvas()) canvas->UpdateCanvas();
 }
 
