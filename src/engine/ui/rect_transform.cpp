@@ -39,40 +39,26 @@ void PlaceAt(Transform& transform, Vector2 position) {
     transform.SetLocalPosition({position.x, position.y, current.z});
 }
 
-struct AppliedEntry {
-  const RectTransform* owner = nullptr;
-  std::uint64_t stamp = 0;
-  // The transform's SubtreeStamp() after the placing, and the newest change below it left unplaced.
-  std::uint64_t settled = 0, unplaced = 0;
-};
-
-AppliedEntry& AppliedSlot(const RectTransform& rect) noexcept {
-  static AppliedEntry entries[256];
-  const auto key = reinterpret_cast<std::uintptr_t>(&rect);
-  return entries[((key >> 4) ^ (key >> 12)) & 255u];
-}
-
 }  // namespace
 
 namespace ui_detail {
 
-// Stamps never repeat, so an entry left by a destroyed rect cannot match a new one at its address.
 void RecordApplied(const RectTransform& rect, std::uint64_t unplacedBelow) noexcept {
   const Transform& transform = rect.GetTransform();
-  AppliedSlot(rect) = {&rect, transform.Stamp(), transform.SubtreeStamp(), unplacedBelow};
+  rect.applied_stamp_ = transform.Stamp();
+  rect.applied_settled_ = transform.SubtreeStamp();
+  rect.applied_unplaced_ = unplacedBelow;
 }
 
 bool AppliedAtCurrentStamp(const RectTransform& rect) noexcept {
-  const AppliedEntry& entry = AppliedSlot(rect);
-  return entry.owner == &rect && entry.stamp == rect.GetTransform().Stamp();
+  return rect.applied_stamp_ == rect.GetTransform().Stamp();
 }
 
 Applied AppliedSince(const RectTransform& rect, std::uint64_t since) noexcept {
-  const AppliedEntry& entry = AppliedSlot(rect);
   const Transform& transform = rect.GetTransform();
-  if (entry.owner != &rect || entry.stamp != transform.Stamp()) return Applied::No;
-  return entry.unplaced <= since && transform.SubtreeStamp() <= entry.settled ? Applied::WithAllBelow
-                                                                              : Applied::AloneOrBefore;
+  if (rect.applied_stamp_ != transform.Stamp()) return Applied::No;
+  const bool allBelow = rect.applied_unplaced_ <= since && transform.SubtreeStamp() <= rect.applied_settled_;
+  return allBelow ? Applied::WithAllBelow : Applied::AloneOrBefore;
 }
 
 }  // namespace ui_detail
@@ -110,6 +96,10 @@ void RectTransform::SetAnchoredPosition(Vector2 value, const RectTransform& pare
   ui_detail::RecordApplied(*this, below);
 }
 void RectTransform::SetAnchoredPositionIfMoved(Vector2 value) {
+  if (TryGetGameObject() == nullptr) {
+    anchored_position_ = value;
+    return;
+  }
   if (std::bit_cast<std::uint64_t>(anchored_position_) == std::bit_cast<std::uint64_t>(value) &&
       ui_detail::AppliedAtCurrentStamp(*this))
     return;

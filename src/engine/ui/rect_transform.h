@@ -19,6 +19,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/vector.h"
+#include "engine/ui/rect_applied.h"
 
 namespace quillmoor::engine {
 
@@ -96,6 +97,10 @@ class RectTransform : public Component {
   void Awake() override { Apply(); }
 
  private:
+  friend void ui_detail::RecordApplied(const RectTransform&, std::uint64_t) noexcept;
+  friend bool ui_detail::AppliedAtCurrentStamp(const RectTransform&) noexcept;
+  friend ui_detail::Applied ui_detail::AppliedSince(const RectTransform&, std::uint64_t) noexcept;
+
   // Apply with the parent's rectangle and its content rectangle already in hand.
   void ApplyWithin(const RectTransform* parent, const Rect& parentContent);
 
@@ -108,6 +113,9 @@ class RectTransform : public Component {
   // at every level of every rectangle it computes.
   mutable RectTransform* parent_rect_ = nullptr;
   mutable std::uint64_t parent_seen_ = ~std::uint64_t{0};
+  // What its own last placing recorded (rect_applied.h): its transform's stamp then (0: none; stamps
+  // start at 1), its SubtreeStamp() after it, and the newest change below it left unplaced.
+  mutable std::uint64_t applied_stamp_ = 0, applied_settled_ = 0, applied_unplaced_ = 0;
 };
 
 }  // namespace quillmoor::engine
