@@ -75,29 +75,30 @@ std::unordered_map<const Canvas*, AppliedLayout>& AppliedLayouts() {
   return *layouts;
 }
 
-// Whether a full layout from `root` reaches `transform`: every object on the way carries a rect.
-bool ReachedThroughRects(const Transform& transform, const Transform& root) {
-  for (const Transform* at = &transform; at != &root; at = at->GetParent())
-    if (at == nullptr || ui_detail::FirstComponentOf<RectTransform>(at->GetGameObject()) == nullptr) return false;
-  return true;
-}
-
-// Places again, as a full layout from `root` would, the elements whose transforms changed after
-// `since` and their subtrees; the rest of the walk reads no component. An element its own Apply
-// placed at its current stamp (a setter since the last update) is in place already: only its
-// subtree is looked at.
-void ApplyChanged(const Transform& root, const Transform& parent, std::uint64_t since) {
+// Places again, as a full layout from the root would, what changed after `since` below `parent`
+// (the root or an element the layout reaches). A full layout reaches only through objects with a
+// rect, so nothing below one without is looked at. An element its own Apply placed at its current
+// stamp (a setter since the last update) is in place already: its subtree is looked at only when
+// something there may have changed that the setter did not place.
+void ApplyChanged(const Transform& parent, std::uint64_t since) {
   for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
     const Transform& child = parent.GetChild(i);
     if (child.SubtreeStamp() <= since) continue;  // nothing below changed
+    RectTransform* rect = ui_detail::FirstComponentOf<RectTransform>(child.GetGameObject());
+    if (rect == nullptr) continue;
     if (child.Stamp() <= since) {
-      ApplyChanged(root, child, since);
-    } else if (ReachedThroughRects(child, root)) {
-      RectTransform& rect = *ui_detail::FirstComponentOf<RectTransform>(child.GetGameObject());
-      if (ui_detail::AppliedAtCurrentStamp(rect))
-        ApplyChanged(root, child, since);
-      else
-        rect.Apply();
+      ApplyChanged(child, since);
+      continue;
+    }
+    switch (ui_detail::AppliedSince(*rect, since)) {
+      case ui_detail::Applied::No:
+        rect->Apply();
+        break;
+      case ui_detail::Applied::AloneOrBefore:
+        ApplyChanged(child, since);
+        break;
+      case ui_detail::Applied::WithAllBelow:
+        break;
     }
   }
 }
@@ -246,7 +247,7 @@ void Canvas::UpdateCanvas() {
   auto& applied = AppliedLayouts();
   const auto last = applied.find(this);
   if (last != applied.end() && last->second.content == content && rect->GetParentRect() == nullptr)
-    ApplyChanged(GetTransform(), GetTransform(), last->second.stamp);
+    ApplyChanged(GetTransform(), last->second.stamp);
   else
     rect->Apply();
   if (IsActiveAndEnabled()) applied[this] = {Transform::LastStamp(), content};
@@ -254,9 +255,23 @@ void Canvas::UpdateCanvas() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  // A copy: updates may enable or disable canvases.
-  const std::vector<Canvas*> canvases = ActiveCanvases();
-  for (Canvas* canvas : canvases)
+  // A copy: updates may enable or disable canvases. This runs every frame, so the outermost call
+  // copies into storage it keeps (never destroyed, as AppliedLayouts); one from inside an update
+  // copies afresh.
+  static auto* kept = new std::vector<Canvas*>();
+  static bool keptInUse = false;
+  if (keptInUse) {
+    const std::vector<Canvas*> canvases = ActiveCanvases();
+    for (Canvas* canvas : canvases)
+      if (canvas->IsRootCanvas()) canvas->UpdateCanvas();
+    return;
+  }
+  *kept = ActiveCanvases();
+  keptInUse = true;
+  struct Release {
+    ~Release() { keptInUse = false; }
+  } release;
+  for (Canvas* canvas : *kept)
     if (canvas->IsRootCanvas()) canvas->UpdateCanvas();
 }
 

@@ -1,8 +1,10 @@
 #include "engine/ui/rect_transform.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/first_component.h"
 #include "engine/ui/rect_applied.h"
@@ -37,27 +39,26 @@ void PlaceAt(Transform& transform, Vector2 position) {
     transform.SetLocalPosition({position.x, position.y, current.z});
 }
 
-struct AppliedEntry {
-  const RectTransform* owner = nullptr;
-  std::uint64_t stamp = 0;
-};
-
-AppliedEntry& AppliedSlot(const RectTransform& rect) noexcept {
-  static AppliedEntry entries[256];
-  const auto key = reinterpret_cast<std::uintptr_t>(&rect);
-  return entries[((key >> 4) ^ (key >> 12)) & 255u];
-}
-
 }  // namespace
 
 namespace ui_detail {
 
-// Stamps never repeat, so an entry left by a destroyed rect cannot match a new one at its address.
-void RecordApplied(const RectTransform& rect) noexcept { AppliedSlot(rect) = {&rect, rect.GetTransform().Stamp()}; }
+void RecordApplied(const RectTransform& rect, std::uint64_t unplacedBelow) noexcept {
+  const Transform& transform = rect.GetTransform();
+  rect.applied_stamp_ = transform.Stamp();
+  rect.applied_settled_ = transform.SubtreeStamp();
+  rect.applied_unplaced_ = unplacedBelow;
+}
 
 bool AppliedAtCurrentStamp(const RectTransform& rect) noexcept {
-  const AppliedEntry& entry = AppliedSlot(rect);
-  return entry.owner == &rect && entry.stamp == rect.GetTransform().Stamp();
+  return rect.applied_stamp_ == rect.GetTransform().Stamp();
+}
+
+Applied AppliedSince(const RectTransform& rect, std::uint64_t since) noexcept {
+  const Transform& transform = rect.GetTransform();
+  if (rect.applied_stamp_ != transform.Stamp()) return Applied::No;
+  const bool allBelow = rect.applied_unplaced_ <= since && transform.SubtreeStamp() <= rect.applied_settled_;
+  return allBelow ? Applied::WithAllBelow : Applied::AloneOrBefore;
 }
 
 }  // namespace ui_detail
@@ -90,8 +91,24 @@ void RectTransform::SetAnchoredPosition(Vector2 value, const RectTransform& pare
   }
   anchored_position_ = value;
   if (TryGetGameObject() == nullptr) return;
+  const std::uint64_t below = GetTransform().SubtreeStamp();
   PlaceAt(GetTransform(), PivotPositionWithin(*this, parentContent));
-  ui_detail::RecordApplied(*this);
+  ui_detail::RecordApplied(*this, below);
+}
+void RectTransform::SetAnchoredPositionIfMoved(Vector2 value) {
+  if (TryGetGameObject() == nullptr) {
+    anchored_position_ = value;
+    return;
+  }
+  if (std::bit_cast<std::uint64_t>(anchored_position_) == std::bit_cast<std::uint64_t>(value) &&
+      ui_detail::AppliedAtCurrentStamp(*this))
+    return;
+  const RectTransform* parent = GetParentRect();
+  if (parent == nullptr) {
+    SetAnchoredPosition(value);
+    return;
+  }
+  SetAnchoredPosition(value, *parent, parent->GetContentRect());
 }
 void RectTransform::SetSizeDelta(Vector2 value) {
   size_delta_ = value;
@@ -100,20 +117,25 @@ void RectTransform::SetSizeDelta(Vector2 value) {
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   RectTransform* parent = GetParentRect();
-  const Vector2 parent_size = parent != nullptr ? parent->GetContentRect().Size() : Vector2{};
+  // An element's size never changes its parent's rectangles: the layout below reuses them.
+  const Rect parentContent = parent != nullptr ? parent->GetContentRect() : Rect{};
+  const Vector2 parent_size = parent != nullptr ? parentContent.Size() : Vector2{};
   if (axis == RectAxis::Horizontal)
     size_delta_.x = size - parent_size.x * (anchor_max_.x - anchor_min_.x);
   else
     size_delta_.y = size - parent_size.y * (anchor_max_.y - anchor_min_.y);
-  Apply();
+  if (TryGetGameObject() != nullptr) ApplyWithin(parent, parentContent);
 }
 
 RectTransform* RectTransform::GetParentRect() const {
   GameObject* object = TryGetGameObject();
   if (object == nullptr) return nullptr;
+  const std::uint64_t now = StructureChanges();
+  if (parent_seen_ == now) return parent_rect_;
   GameObject* parent = object->GetParent();
-  if (parent == nullptr) return nullptr;
-  return FirstComponentOf<RectTransform>(*parent);
+  parent_rect_ = parent != nullptr ? FirstComponentOf<RectTransform>(*parent) : nullptr;
+  parent_seen_ = now;
+  return parent_rect_;
 }
 
 Rect RectTransform::GetContentRect() const {
@@ -177,12 +199,15 @@ void ApplyChildrenWithin(const Transform& parent, const Rect& p, bool underCanva
 }  // namespace
 
 void RectTransform::Apply() {
-  GameObject* object = TryGetGameObject();
-  if (object == nullptr) return;
+  if (TryGetGameObject() == nullptr) return;
   // The parent's content rectangle once, for both the own place and the own rectangle: each
   // asks for it again through the whole rect chain above.
   const RectTransform* parent = GetParentRect();
-  const Rect parentContent = parent != nullptr ? parent->GetContentRect() : Rect{};
+  ApplyWithin(parent, parent != nullptr ? parent->GetContentRect() : Rect{});
+}
+
+void RectTransform::ApplyWithin(const RectTransform* parent, const Rect& parentContent) {
+  GameObject* object = TryGetGameObject();
   if (parent != nullptr) PlaceAt(GetTransform(), PivotPositionWithin(*this, parentContent));
   if (GetTransform().GetChildCount() == 0) {
     ui_detail::RecordApplied(*this);

@@ -14,9 +14,12 @@
 // Scene file type "RectTransform", fields: "anchorMin", "anchorMax", "pivot",
 // "anchoredPosition", "sizeDelta" (each [x, y]). Main thread only.
 
+#include <cstdint>
+
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/vector.h"
+#include "engine/ui/rect_applied.h"
 
 namespace quillmoor::engine {
 
@@ -61,12 +64,17 @@ class RectTransform : public Component {
   // Only the element moves; its subtree keeps the layout it has (a position never changes a
   // rectangle). Another parent than the element's own is not trusted: then it is the plain setter.
   void SetAnchoredPosition(Vector2 value, const RectTransform& parent, const Rect& parentContent);
+  // For an element placed again every frame: where the plain setter puts it, at less cost. Nothing
+  // is done while its own last placing put it at these bits and its transform has not changed
+  // since; otherwise only the element moves, as with the overload above. Its subtree and what a
+  // change above it (a new parent, a new safe area) moves are placed by the next canvas update.
+  void SetAnchoredPositionIfMoved(Vector2 value);
   Vector2 GetSizeDelta() const noexcept { return size_delta_; }
   void SetSizeDelta(Vector2 value);
   // Sets sizeDelta so that the size on `axis` becomes `size` under the current anchors.
   void SetSizeWithCurrentAnchors(RectAxis axis, float size);
 
-  // The parent's RectTransform, or null for a root.
+  // The parent's RectTransform, or null for a root (kept while the scenes' structure stays).
   RectTransform* GetParentRect() const;
   // The rectangle children are laid out in, in this element's local space.
   Rect GetContentRect() const;
@@ -89,11 +97,25 @@ class RectTransform : public Component {
   void Awake() override { Apply(); }
 
  private:
+  friend void ui_detail::RecordApplied(const RectTransform&, std::uint64_t) noexcept;
+  friend bool ui_detail::AppliedAtCurrentStamp(const RectTransform&) noexcept;
+  friend ui_detail::Applied ui_detail::AppliedSince(const RectTransform&, std::uint64_t) noexcept;
+
+  // Apply with the parent's rectangle and its content rectangle already in hand.
+  void ApplyWithin(const RectTransform* parent, const Rect& parentContent);
+
   Vector2 anchor_min_{0.5f, 0.5f};
   Vector2 anchor_max_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchored_position_;
   Vector2 size_delta_{100.0f, 100.0f};
+  // The parent's rect as found while StructureChanges() read `parent_seen_`: a layout asks for it
+  // at every level of every rectangle it computes.
+  mutable RectTransform* parent_rect_ = nullptr;
+  mutable std::uint64_t parent_seen_ = ~std::uint64_t{0};
+  // What its own last placing recorded (rect_applied.h): its transform's stamp then (0: none; stamps
+  // start at 1), its SubtreeStamp() after it, and the newest change below it left unplaced.
+  mutable std::uint64_t applied_stamp_ = 0, applied_settled_ = 0, applied_unplaced_ = 0;
 };
 
 }  // namespace quillmoor::engine

@@ -1,10 +1,12 @@
 #include "engine/ui/ui_space.h"
 
 #include <bit>
+#include <cstdint>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/first_component.h"
@@ -46,9 +48,26 @@ bool ScreenToLocalWith(const RectTransform& rect, Canvas* root, Vector2 screen, 
   return true;
 }
 
+// Kept by rect while the scenes' structure stays: the walk reads only parents, components and
+// whether canvases are enabled, all counted there, and the HUD asks for the same few rects every
+// frame.
 Canvas* RootCanvasAbove(const RectTransform& rect) {
+  struct Kept {
+    const RectTransform* rect = nullptr;
+    std::uint64_t seen = ~std::uint64_t{0};
+    Canvas* root = nullptr;
+  };
+  static Kept kept[4];
+  static unsigned next = 0;
+  const std::uint64_t now = StructureChanges();
+  const bool placed = rect.TryGetGameObject() != nullptr;
+  if (placed)
+    for (const Kept& entry : kept)
+      if (entry.rect == &rect && entry.seen == now) return entry.root;
   Canvas* canvas = CanvasAbove(rect);
-  return canvas != nullptr ? &canvas->GetRootCanvas() : nullptr;
+  Canvas* root = canvas != nullptr ? &canvas->GetRootCanvas() : nullptr;
+  if (placed) kept[next++ % 4] = {&rect, now, root};
+  return root;
 }
 
 }  // namespace

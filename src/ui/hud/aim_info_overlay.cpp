@@ -170,9 +170,18 @@ void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   const float wanted = p.x + tank_position_offset_.x + AimInfoShift(source.AimVector()) * max_angle_offset_x_;
   // A motion box narrower than the overlay keeps it at the box's left edge.
   const float x = maxX >= minX ? std::clamp(wanted, minX, maxX) : minX;
-  if (auto own = GetComponent<engine::RectTransform>()) own->SetAnchoredPosition({x, p.y + tank_position_offset_.y});
-  if (auto power = power_text_.Lock()) power->SetText(std::to_string(AimInfoPower(source.AimVector())));
-  if (auto angle = angle_text_.Lock()) angle->SetText(std::to_string(AimInfoAngle(source)));
+  // Most frames the vehicle and the view stay: the overlay stays where it is.
+  if (auto own = GetComponent<engine::RectTransform>()) own->SetAnchoredPositionIfMoved({x, p.y + tank_position_offset_.y});
+  if (auto power = power_text_.Lock()) ShowNumber(*power, AimInfoPower(source.AimVector()), shown_power_);
+  if (auto angle = angle_text_.Lock()) ShowNumber(*angle, AimInfoAngle(source), shown_angle_);
+}
+
+void AimInfoOverlay::ShowNumber(engine::Text& text, int value, Shown& shown) {
+  // Most frames the number stays: the text is written only when it would read otherwise.
+  if (shown.text && shown.value == value && text.GetText() == *shown.text) return;
+  shown.value = value;
+  shown.text = std::to_string(value);
+  text.SetText(*shown.text);
 }
 
 void AimInfoOverlay::Describe(engine::ComponentType<AimInfoOverlay>& type) {

@@ -10,6 +10,8 @@
 // "angleText" (Text), "tankPositionOffset", "maxAngleOffsetX", "fadeDuration". Main thread only.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "battle/level/level_flow_events.h"
 #include "engine/render/camera.h"
@@ -79,6 +81,12 @@ class AimInfoOverlay : public engine::Component,
   // The same through a canvas already looked up above the parent rectangle (null: none).
   engine::Vector2 WorldToParentLocal(engine::Vector3 world, engine::Canvas* canvas) const;
   std::shared_ptr<foundation::IUpdaterService> Updater() const;
+  // The number a text was last given here and how it was written.
+  struct Shown {
+    int value = 0;
+    std::optional<std::string> text;
+  };
+  static void ShowNumber(engine::Text& text, int value, Shown& shown);
 
   engine::Handle<engine::CanvasGroup> container_;
   engine::Handle<engine::Text> power_text_;
@@ -91,6 +99,7 @@ class AimInfoOverlay : public engine::Component,
   std::shared_ptr<engine::RectTransform> parent_rect_;
   std::shared_ptr<foundation::IUpdaterService> registered_with_;
   float overlay_extents_x_ = 0.0f;
+  Shown shown_power_, shown_angle_;
   bool is_active_ = false;
   int started_token_ = 0, completed_token_ = 0;
   bool subscribed_ = false;

@@ -289,7 +289,8 @@ bool SameBits(engine::Vector3 a, engine::Vector3 b) {
 }  // namespace
 
 void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
-                                   const engine::UiSpace::MappingKey* key, std::optional<engine::Rect>* parentContent,
+                                   const engine::UiSpace::MappingKey* key, std::uint64_t keySerial,
+                                   std::optional<engine::Rect>* parentContent,
                                    std::optional<engine::UiSpace::Mapper>* mapper) {
   // Read, not held: placing calls out to no one, so nothing here can end them.
   vehicles::VehicleController* vehicle = vehicle_.Get();
@@ -297,10 +298,11 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
   engine::RectTransform* rect = rect_transform_.Get();
   if (vehicle == nullptr || parent == nullptr || rect == nullptr) return;
   const bool shared = space != nullptr && space->rect == parent;
-  const bool keyed = shared && key != nullptr && key->valid && key->levelCamera == cameras_.LevelMainCamera;
+  const bool keyed = shared && key != nullptr && key->valid && key->levelCamera == cameras_.LevelMainCamera &&
+                     keySerial != 0;
   const engine::Vector3 world = vehicle->GetTransform().GetPosition();
   // Most frames most tanks and the view stay: the same point would map to the same place.
-  if (keyed && placed_ && placed_->key == *key && SameBits(placed_->vehicle, world) &&
+  if (keyed && placed_ && placed_->keySerial == keySerial && SameBits(placed_->vehicle, world) &&
       SameBits(placed_->offset, tank_position_offset_) && SameBits(placed_->anchored, rect->GetAnchoredPosition()))
     return;
   placed_.reset();
@@ -327,7 +329,7 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
       rect->SetAnchoredPosition(anchored);
     }
   }
-  if (keyed) placed_ = Placed{*key, world, tank_position_offset_, rect->GetAnchoredPosition()};
+  if (keyed) placed_ = Placed{keySerial, world, tank_position_offset_, rect->GetAnchoredPosition()};
 }
 
 void HpInfoOverlay::Deinitialize() {
@@ -463,8 +465,13 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
         if (auto* parent = GetGameObject().GetComponent<engine::RectTransform>().get()) {
           space = engine::UiSpace::SpaceOf(*parent);
           key = engine::UiSpace::KeyOf(*space, cameras_.LevelMainCamera, cameras_.UiCamera);
+          // Invalid keys never compare equal: each pass then has a number of its own.
+          if (!(key == last_key_)) {
+            last_key_ = key;
+            ++key_serial_;
+          }
         }
-      overlay->UpdatePosition(space ? &*space : nullptr, &key, &content, &mapper);
+      overlay->UpdatePosition(space ? &*space : nullptr, &key, space ? key_serial_ : 0, &content, &mapper);
     }
   }
 }

@@ -17,6 +17,7 @@
 //     shows the HP), "tankPositionOffset", "hpLabels".
 // Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -133,12 +134,13 @@ class HpInfoOverlay : public engine::Component {
                   const std::shared_ptr<engine::RectTransform>& parent);
   void RefreshHp();
   // Over the vehicle; `space` and `key`: the parent rectangle's and the mapping's, when the caller
-  // has them for many overlays. With a key equal to the last one, the vehicle where it was and the
-  // overlay where it was put, the overlay stays without mapping the point again. `parentContent`
-  // and `mapper`: the shared parent's content rectangle and a mapper into it, made by the first
-  // overlay that needs them in a pass.
+  // has them for many overlays, and `keySerial`: a number the caller keeps while the key stays
+  // equal (0: none). With the number of the last placing, the vehicle where it was and the overlay
+  // where it was put, the overlay stays without mapping the point again. `parentContent` and
+  // `mapper`: the shared parent's content rectangle and a mapper into it, made by the first overlay
+  // that needs them in a pass.
   void UpdatePosition(const engine::UiSpace::RectangleSpace* space = nullptr,
-                      const engine::UiSpace::MappingKey* key = nullptr,
+                      const engine::UiSpace::MappingKey* key = nullptr, std::uint64_t keySerial = 0,
                       std::optional<engine::Rect>* parentContent = nullptr,
                       std::optional<engine::UiSpace::Mapper>* mapper = nullptr);
   void Deinitialize();
@@ -161,7 +163,7 @@ class HpInfoOverlay : public engine::Component {
   float original_bar_size_ = 0.0f;
   // The inputs and the place of the last placing under a valid key.
   struct Placed {
-    engine::UiSpace::MappingKey key;
+    std::uint64_t keySerial = 0;
     engine::Vector3 vehicle;
     engine::Vector2 offset, anchored;
   };
@@ -203,6 +205,10 @@ class HpInfoOverlayLayer : public engine::Component,
   const LevelPresentationSettings* current_ = nullptr;
   settings::LevelType level_type_ = settings::LevelType::None;
   std::vector<std::shared_ptr<HpInfoOverlay>> overlays_;
+  // The mapping's key at the last pass and its number, counted up whenever the key changes: the
+  // overlays compare the number instead of the whole key.
+  engine::UiSpace::MappingKey last_key_;
+  std::uint64_t key_serial_ = 0;
   int spawned_token_ = 0, action_token_ = 0;
   bool shown_ = false;
 };

@@ -47,19 +47,20 @@ bool Pointer::IsMirrored() const { return GetTransform().GetLocalScale().x < 0; 
 void Pointer::CustomUpdate(float) { Place(nullptr); }
 
 void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper) {
-  auto vehicle = target_.Lock();
-  if (!vehicle || !settings_) return;
-  auto screen = settings_->ScreenRectTransform.Lock();
-  auto pointers = settings_->PointersRectTransform.Lock();
-  auto rect = rect_transform_.Lock();
-  if (!screen || !pointers || !rect) return;
+  // Read, not held: whatever showing the arrow destroys is kept to the step's end.
+  vehicles::VehicleController* vehicle = target_.Get();
+  if (vehicle == nullptr || !settings_) return;
+  engine::RectTransform* screen = settings_->ScreenRectTransform.Get();
+  engine::RectTransform* pointers = settings_->PointersRectTransform.Get();
+  engine::RectTransform* rect = rect_transform_.Get();
+  if (screen == nullptr || pointers == nullptr || rect == nullptr) return;
   const HudCameras& cameras = settings_->Cameras;
   const engine::Vector3 world = vehicle->GetTransform().GetPosition();
   engine::Vector2 local;
   if (mapper != nullptr && !*mapper)
     mapper->emplace(engine::UiSpace::SpaceOf(*screen), cameras.LevelMainCamera, cameras.UiCamera);
   const bool mapped =
-      mapper != nullptr && (*mapper)->Serves(screen.get(), cameras.LevelMainCamera, cameras.UiCamera)
+      mapper != nullptr && (*mapper)->Serves(screen, cameras.LevelMainCamera, cameras.UiCamera)
           ? (*mapper)->Map(world, local)
           : engine::UiSpace::WorldToLocalPointInRectangle(*screen, world, cameras.LevelMainCamera, cameras.UiCamera,
                                                           local);
@@ -75,7 +76,7 @@ void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper) {
   engine::Vector3 scale = transform.GetLocalScale();
   scale.x = left ? -std::abs(scale.x) : std::abs(scale.x);
   transform.SetLocalScale(scale);
-  rect->SetAnchoredPosition({x, y});
+  rect->SetAnchoredPositionIfMoved({x, y});
 }
 
 // --- PointersController ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
-// The canvas lookups that are kept between frames (a canvas's parent canvas, the canvas groups
-// above an object, a renderer pass's renderers) must answer after every change of the tree as
-// a fresh walk would.
+// The canvas lookups that are kept between frames (a canvas's parent canvas, a rectangle's parent
+// rectangle and root canvas, the canvas groups above an object, a renderer pass's renderers) must
+// answer after every change of the tree as a fresh walk would.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "engine/render/renderer_pass.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_renderer_pass.h"
+#include "engine/ui/ui_space.h"
 #include "ui_test_support.h"
 
 namespace quillmoor::engine {
@@ -34,6 +35,18 @@ class KeptLookupsTest : public UiTest {
   std::shared_ptr<CanvasGroup> middle_group_, leaf_group_;
 };
 
+// The root canvas above an object, read afresh: the first canvas on it or above it, then each
+// enabled first canvas further up.
+const Canvas* WalkedRoot(const GameObject& object) {
+  const GameObject* at = &object;
+  while (at != nullptr && at->GetComponent<Canvas>() == nullptr) at = at->GetParent();
+  if (at == nullptr) return nullptr;
+  const Canvas* root = at->GetComponent<Canvas>().get();
+  for (const GameObject* up = at->GetParent(); up != nullptr; up = up->GetParent())
+    if (auto canvas = up->GetComponent<Canvas>(); canvas && canvas->IsEnabled()) root = canvas.get();
+  return root;
+}
+
 // The groups as Evaluate walks them, read afresh.
 CanvasGroupState Walked(const GameObject& object) {
   CanvasGroupState state;
@@ -51,8 +64,9 @@ CanvasGroupState Walked(const GameObject& object) {
   return state;
 }
 
-TEST_F(KeptLookupsTest, RootCanvasAndGroupsFollowEveryChangeOfTheTree) {
+TEST_F(KeptLookupsTest, RootCanvasParentRectAndGroupsFollowEveryChangeOfTheTree) {
   auto other = MakeCanvas("Other", 8);
+  auto leafRect = leaf_->AddComponent<RectTransform>();
   std::shared_ptr<CanvasGroup> extra;
   struct Case {
     const char* what;
@@ -74,6 +88,8 @@ TEST_F(KeptLookupsTest, RootCanvasAndGroupsFollowEveryChangeOfTheTree) {
       {"the middle back under the root", [&] { middle_->GetTransform().SetParent(&root_->GetTransform()); }, "Root"},
       {"the middle's canvas destroyed", [&] { DestroyImmediate(*middle_->GetComponent<Canvas>()); }, "Root"},
       {"a group destroyed", [&] { DestroyImmediate(*middle_group_); }, "Root"},
+      {"the middle's rectangle destroyed", [&] { DestroyImmediate(*middle_->GetComponent<RectTransform>()); }, "Root"},
+      {"the nested canvas right under the root", [&] { nested_->GetTransform().SetParent(&root_->GetTransform()); }, "Root"},
       {"the nested canvas a root", [&] { nested_->GetTransform().SetParent(nullptr); }, "Nested"},
   };
   for (const Case& c : cases) {
@@ -82,6 +98,11 @@ TEST_F(KeptLookupsTest, RootCanvasAndGroupsFollowEveryChangeOfTheTree) {
     for (int twice = 0; twice < 2; ++twice) {  // the second answer is the kept one
       EXPECT_EQ(nested_canvas_->GetRootCanvas().GetGameObject().GetName(), c.root);
       EXPECT_EQ(nested_canvas_->IsRootCanvas(), std::string(c.root) == "Nested");
+      const GameObject* parent = nested_->GetParent();
+      EXPECT_EQ(nested_->GetComponent<RectTransform>()->GetParentRect(),
+                parent != nullptr ? parent->GetComponent<RectTransform>().get() : nullptr);
+      for (const RectTransform* rect : {leafRect.get(), nested_->GetComponent<RectTransform>().get()})
+        EXPECT_EQ(UiSpace::SpaceOf(*rect).root, WalkedRoot(rect->GetGameObject())) << rect->GetGameObject().GetName();
       for (const GameObject* at : {leaf_.get(), nested_.get(), middle_.get()}) {
         const CanvasGroupState kept = CanvasGroup::Evaluate(*at), walked = Walked(*at);
         EXPECT_EQ(kept.alpha, walked.alpha) << at->GetName();

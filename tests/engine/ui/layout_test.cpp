@@ -135,6 +135,92 @@ TEST_F(LayoutTest, AnchoredPositionWithTheParentsContentMatchesThePlainSetter) {
   ExpectVec(held->GetTransform().GetLocalPosition().XY(), held->GetLocalPivotPosition());
 }
 
+// An element placed every frame only when it moved ends, bit for bit, where the plain setter puts
+// it and its subtree: at once for the element itself, and after the canvas update for what changed
+// below or above it.
+TEST_F(LayoutTest, PlacingOnlyWhenMovedEndsWhereThePlainSetterPutsIt) {
+  auto root = MakeCanvas("Canvas", 0);
+  auto other = MakeRect(*root, "Other", {0, 0}, {0.4f, 0.3f}, {0.2f, 0.8f}, {9, 4}, {10, 20});
+  auto parent = MakeRect(*root, "Parent", {0.1f, 0}, {0.9f, 1}, {0.5f, 0.5f}, {7, -3}, {-30, -50});
+  const auto element = [&](const std::string& name) {
+    auto rect = MakeRect(parent->GetGameObject(), name, {0.2f, 0.1f}, {0.6f, 0.9f}, {0.3f, 0.7f}, {}, {11, 13});
+    auto leaf = MakeRect(rect->GetGameObject(), name + "Leaf", {1, 1}, {1, 1}, {0, 0}, {-4, 6}, {8, 8});
+    return std::pair{rect, leaf};
+  };
+  const auto [plain, plainLeaf] = element("Plain");
+  const auto [moved, movedLeaf] = element("Moved");
+  Canvas::ForceUpdateCanvases();
+  const auto both = [&](const std::function<void(RectTransform&)>& change) {
+    change(*plain);
+    change(*moved);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vector2 value;
+    bool placedAtOnce;  // the element stands where the plain setter put it before any canvas update
+  };
+  const Step steps[] = {
+      {"the first frame", [] {}, {3.25f, -7.5f}, true},
+      {"the same place", [] {}, {3.25f, -7.5f}, true},
+      {"a new place", [] {}, {-120.1f, 44.4f}, true},
+      {"the element moved directly", [&] { both([](RectTransform& r) { r.GetTransform().SetLocalPosition({1, 2, 0}); }); },
+       {-120.1f, 44.4f}, true},
+      {"its leaf moved directly",
+       [&] { for (auto* leaf : {plainLeaf.get(), movedLeaf.get()}) leaf->GetTransform().SetLocalPosition({5, 5, 0}); },
+       {-120.1f, 44.4f}, true},
+      {"its parent resized", [&] { parent->SetSizeDelta({-60, 20}); }, {-120.1f, 44.4f}, true},
+      {"a new safe area",
+       [&] {
+         root->GetComponent<Canvas>()->SetApplySafeArea(true);
+         Canvas::SetSimulatedSafeArea(Rect{40, 100, 1000, 1720});
+       },
+       {-120.1f, 44.4f}, false},
+      {"its parent under another rectangle", [&] { parent->GetTransform().SetParent(&other->GetTransform(), false); },
+       {-120.1f, 44.4f}, false},
+      {"a new place at last", [] {}, {0.1f, 1e-3f}, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    plain->SetAnchoredPosition(step.value);
+    moved->SetAnchoredPositionIfMoved(step.value);
+    EXPECT_EQ(moved->GetAnchoredPosition(), plain->GetAnchoredPosition());
+    if (step.placedAtOnce) EXPECT_EQ(moved->GetTransform().GetLocalPosition(), plain->GetTransform().GetLocalPosition());
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(moved->GetTransform().GetLocalPosition(), plain->GetTransform().GetLocalPosition());
+    EXPECT_EQ(movedLeaf->GetTransform().GetLocalPosition(), plainLeaf->GetTransform().GetLocalPosition());
+  }
+}
+
+// Sizing an element on one axis under its current anchors reads the parent's content rectangle
+// once for the size and the layout: the element and its subtree end, bit for bit, where setting
+// that sizeDelta puts them, also right under a root canvas that insets its children.
+TEST_F(LayoutTest, SizingWithTheCurrentAnchorsLaysOutAsTheSizeDeltaSetterDoes) {
+  Canvas::SetSimulatedSafeArea(Rect{40, 100, 1000, 1720});
+  auto root = MakeCanvas("Canvas", 0);
+  root->GetComponent<Canvas>()->SetApplySafeArea(true);
+  auto parent = MakeRect(*root, "Parent", {0.1f, 0}, {0.9f, 1}, {0.5f, 0.5f}, {7, -3}, {-30, -50});
+  const auto element = [&](GameObject& under, const std::string& name) {
+    auto rect = MakeRect(under, name, {0.2f, 0.1f}, {0.65f, 0.9f}, {0.3f, 0.7f}, {2.5f, -1}, {11, 13});
+    auto leaf = MakeRect(rect->GetGameObject(), name + "Leaf", {1, 0}, {1, 1}, {0, 0.5f}, {-4, 6}, {8, -2});
+    return std::pair{rect, leaf};
+  };
+  for (GameObject* under : {&parent->GetGameObject(), root.get()}) {
+    SCOPED_TRACE(under->GetName());
+    const auto [plain, plainLeaf] = element(*under, "Plain");
+    const auto [sized, sizedLeaf] = element(*under, "Sized");
+    Canvas::ForceUpdateCanvases();
+    for (const auto& [axis, size] : {std::pair{RectAxis::Horizontal, 333.3f}, std::pair{RectAxis::Vertical, 71.9f}}) {
+      sized->SetSizeWithCurrentAnchors(axis, size);
+      plain->SetSizeDelta(sized->GetSizeDelta());
+      EXPECT_NEAR(axis == RectAxis::Horizontal ? sized->GetSize().x : sized->GetSize().y, size, 1e-3f);
+      EXPECT_EQ(sized->GetTransform().GetLocalPosition(), plain->GetTransform().GetLocalPosition());
+      EXPECT_EQ(sizedLeaf->GetTransform().GetLocalPosition(), plainLeaf->GetTransform().GetLocalPosition());
+    }
+  }
+}
+
 // A canvas update places again only what changed since the last one; whatever changed, every
 // element ends where its own parent chain puts it.
 TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
@@ -174,6 +260,16 @@ TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
          stretched->SetAnchoredPosition({-3, -3});
          stretched->GetTransform().SetLocalPosition({300, 300, 0});
        }},
+      // Placing an element alone leaves what changed below it before or after to the update.
+      {"a child moved directly, then its parent placed alone", [&] {
+         leaf->GetTransform().SetLocalPosition({-33, 44, 0});
+         stretched->SetAnchoredPositionIfMoved({-6.5f, -8.5f});
+       }},
+      {"an element placed alone, then a child below it moved directly", [&] {
+         stretched->SetAnchoredPositionIfMoved({-5.5f, -7.5f});
+         leaf->GetTransform().SetLocalPosition({61, -62, 0});
+       }},
+      {"an element placed alone and nothing below moved", [&] { stretched->SetAnchoredPositionIfMoved({-4, -2}); }},
       {"a setter on a child, then its parent moved directly", [&] {
          leaf->SetAnchoredPosition({12, 12});
          stretched->GetTransform().SetLocalPosition({-80, 80, 0});

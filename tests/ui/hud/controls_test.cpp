@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -298,6 +299,16 @@ TEST_F(OverlayTest, TheReadOutLandsWhereAFreshMappingPutsItAfterEveryChange) {
       {"a new aim", [&] { tank.SetAimVector({-0.3f, 0.7f}); }},
       {"another writer moved it", [&] { rect->SetAnchoredPosition({5.0f, 5.0f}); }},
       {"nothing again", [] {}},
+      {"another writer moved its transform", [&] { rect->GetTransform().SetLocalPosition({-8.0f, 3.0f, 0.0f}); }},
+      {"and its text's", [&] { overlay->PowerText()->GetTransform().SetLocalPosition({2.0f, 2.0f, 0.0f}); }},
+      {"another writer changed a text", [&] { overlay->PowerText()->SetText("?"); }},
+      {"quiet at last", [] {}},
+  };
+  // Where a full layout puts an element, bit for bit.
+  const auto expectLaidOut = [](const engine::RectTransform& element) {
+    const Vector2 placed = element.GetTransform().GetLocalPosition().XY(), wanted = element.GetLocalPivotPosition();
+    EXPECT_EQ(placed.x, wanted.x) << element.GetGameObject().GetName();
+    EXPECT_EQ(placed.y, wanted.y) << element.GetGameObject().GetName();
   };
   for (const auto& [name, step] : steps) {
     SCOPED_TRACE(name);
@@ -306,6 +317,12 @@ TEST_F(OverlayTest, TheReadOutLandsWhereAFreshMappingPutsItAfterEveryChange) {
     const Vector2 want = expected();
     EXPECT_EQ(rect->GetAnchoredPosition().x, want.x);
     EXPECT_EQ(rect->GetAnchoredPosition().y, want.y);
+    EXPECT_EQ(overlay->PowerText()->GetText(), std::to_string(AimInfoPower(tank.AimVector())));
+    EXPECT_EQ(overlay->AngleText()->GetText(), std::to_string(AimInfoAngle(tank)));
+    expectLaidOut(*rect);
+    engine::Canvas::ForceUpdateCanvases();
+    for (const engine::Text* text : {overlay->PowerText(), overlay->AngleText()})
+      expectLaidOut(*text->GetComponent<engine::RectTransform>());
   }
 }
 

@@ -274,6 +274,8 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
       {"the camera moved", [&] { cameraObject->GetTransform().SetPosition({9, -1, -10}); }},
       {"the camera zoomed", [&] { camera->SetOrthographicSize(20.0f); }},
       {"the camera turned", [&] { cameraObject->GetTransform().SetRotation(17.5f); }},
+      {"the camera turned back", [&] { cameraObject->GetTransform().SetRotation(0.0f); }},
+      {"and again as two frames ago", [&] { cameraObject->GetTransform().SetRotation(17.5f); }},
       {"the view letterboxed", [&] { camera->SetAspect(2.5f); }},
       {"a tank drove", [&] { Tank(TeamType::Left, 0).GetTransform().SetPosition({30, 5, 0}); }},
       {"the canvas scaled", [&] { canvas->SetScaleFactor(2.0f); }},

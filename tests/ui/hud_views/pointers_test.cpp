@@ -112,11 +112,21 @@ TEST_F(PointersTest, APassPlacesEachPointerAsPlacingItAloneDoes) {
       {"a tank drove", [&] { Place(right, 2500.0f, 950.0f); }},
       {"the view letterboxed", [&] { camera->SetAspect(2.4f); }},
       {"the other side", [&] { Place(left, 5000.0f, -300.0f); }},
+      {"nothing", [] {}},
+      {"another writer moved an arrow",
+       [&] { controller_->PointerOf(left)->GetTransform().SetLocalPosition({3.0f, 4.0f, 0.0f}); }},
   };
   for (const auto& [name, step] : steps) {
     SCOPED_TRACE(name);
     step();
     controller_->CustomUpdate(0.0f);
+    // Each shown arrow stands where a full layout puts it, bit for bit.
+    for (auto* tank : {&left, &right}) {
+      auto pointer = controller_->PointerOf(*tank);
+      if (!pointer->IsActive()) continue;
+      auto rect = pointer->GetComponent<engine::RectTransform>();
+      EXPECT_EQ(rect->GetTransform().GetLocalPosition().XY(), rect->GetLocalPivotPosition());
+    }
     const std::vector<Shown> pass = shown();
     for (auto* tank : {&left, &right}) controller_->PointerOf(*tank)->CustomUpdate(0.0f);
     EXPECT_TRUE(shown() == pass) << "placing each pointer alone moved it";
