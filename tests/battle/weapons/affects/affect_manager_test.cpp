@@ -262,6 +262,68 @@ TEST_F(AffectManagerTest, AZoneLetsGoThroughTheManagerOnlyOfWhatItTookIn) {
   }
 }
 
+// Zones forget an object once it holds nothing of them and pass over its preprocessing from then
+// on: whatever the object does, every pass must still end as one that asks every zone, with the
+// object holding only zones that cover it.
+TEST_F(AffectManagerTest, AfterEveryPassAnObjectHoldsOnlyZonesThatCoverIt) {
+  InitializeManager();
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 50, 10);
+  SpawnFire(Ranges({{5.0f, 15.0f}}), 2, 50, 10);
+  RadiationAffectSpawner radiation(1, 50, Ranges({{12.0f, 25.0f}}), 10, nullptr);
+  events_.SpawnAffect(radiation);
+  ElectricityAffectSpawner electricity(1, 50, Ranges({{20.0f, 30.0f}, {38.0f, 40.0f}}), 10, nullptr);
+  events_.SpawnAffect(electricity);
+  SpawnCold(Ranges({{28.0f, 36.0f}}), 1, 50);
+  SpawnCold(Ranges({{33.0f, 40.0f}}), 2, 50);
+  auto narrow = MakeAffectable(-2.0f);
+  auto wide = MakeAffectable(-2.0f, 4.0f);
+  auto numb = MakeAffectable(-2.0f);
+  numb->canBeAffected = false;
+  // Numb from inside the lower fire zone to past both: the lower zone, held on the way in, is
+  // taken over by nobody and must still be let go once left.
+  auto flickering = MakeAffectable(-2.0f, 1.0f);
+  const std::vector<TestAffectable*> objects{narrow.get(), wide.get(), numb.get(), flickering.get()};
+
+  int holding = 0;
+  const auto expectHoldsOnlyCovering = [&](float x) {
+    for (TestAffectable* object : objects) {
+      SCOPED_TRACE(::testing::Message() << "x " << x << " size " << object->sizeX);
+      for (IDamageAffect* held : object->CurrentDamageAffects()) {
+        const auto* zone = dynamic_cast<const AffectZone*>(held);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_TRUE(zone->Contains(*object)) << zone->ToString();
+        EXPECT_TRUE(object->IsAffectingByType(held->AffectType()));
+        ++holding;
+      }
+      if (object->cold != nullptr) {
+        EXPECT_TRUE(dynamic_cast<const AffectZone*>(object->cold)->Contains(*object));
+        EXPECT_TRUE(object->IsAffectingByType(AffectType::ColdZone));
+        ++holding;
+      } else {
+        EXPECT_FALSE(object->IsAffectingByType(AffectType::ColdZone));
+      }
+    }
+  };
+  // Out and back across every zone, with acts between, and the fire put out on the way back.
+  std::vector<float> path;
+  for (float x = -2.0f; x <= 42.0f; x += 0.75f) path.push_back(x);
+  for (float x = 42.0f; x >= -2.0f; x -= 1.25f) path.push_back(x);
+  for (std::size_t step = 0; step < path.size(); ++step) {
+    flickering->canBeAffected = path[step] < 3.0f || path[step] > 12.0f;
+    for (TestAffectable* object : objects) object->MoveTo(path[step]);
+    expectHoldsOnlyCovering(path[step]);
+    if (step % 7 == 6) {
+      if (step > path.size() / 2 && manager_->ActiveAffects().size() == 6) manager_->ExpireAffects(AffectType::FireZone);
+      events_.ActAffects();
+      expectHoldsOnlyCovering(path[step]);
+    }
+  }
+  EXPECT_EQ(manager_->ActiveAffects().size(), 4u);
+  EXPECT_GT(holding, 0) << "the walk must pass through held zones";
+  EXPECT_GT(narrow->DamageTaken(), 0);
+  EXPECT_EQ(numb->DamageTaken(), 0);
+}
+
 // Runs its hook once, from its preprocessing.
 class MeddlingAffect final : public Affect {
  public:
