@@ -1,7 +1,9 @@
 #include "battle/weapons/affects/affect_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 #include "battle/level/level_flow_events.h"
 #include "battle/weapons/affects/affect_zones.h"
@@ -21,7 +23,7 @@ void AffectManager::Initialize(IInternalAffectEvents& events, const terrain::IMo
   if (visualizer_) visualizer_->Initialize(terrainEvents, motionResolver, fxController);
   if (sound_player_) sound_player_->Initialize(soundManager);
   active_affects_.clear();
-  zones_.clear();
+  SyncZones();
   retired_affects_.clear();
   affectables_.clear();
   active_affects_ranges_.clear();
@@ -57,7 +59,7 @@ void AffectManager::Deinitialize() {
   if (sound_player_) sound_player_->Deinitialize();
   retired_affects_.insert(retired_affects_.end(), active_affects_.begin(), active_affects_.end());
   active_affects_.clear();
-  zones_.clear();
+  SyncZones();
   active_affects_ranges_.clear();
   for (const auto& registration : affectables_)
     registration.affectable->UnsubscribeOnAffectStateChanged(registration.token);
@@ -183,11 +185,16 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
   };
   try {
     const std::size_t count = active_affects_.size();
-    // A zone's preprocessing only looks at objects it was handed once: the others are passed over
-    // here. zones_ is read afresh each time, since a preprocessing may change the active list.
+    const std::uint64_t revision = zones_revision_;
+    // A zone's preprocessing only looks at objects it was handed: the others are passed over here.
+    // Once a preprocessing has changed the list, zones_ no longer runs alongside the copy, and each
+    // entry is asked itself (a zone's own preprocessing makes the same check).
     for (std::size_t i = 0; i < count; ++i) {
-      const IAffect* affect = (*listed)[i].get();
-      AffectZone* zone = i < zones_.size() && zones_[i].affect == affect ? zones_[i].zone : nullptr;
+      if (zones_revision_ != revision) {
+        affects[i]->PreprocessAffecting(affectable);  // a change came from a call, after keep()
+        continue;
+      }
+      AffectZone* zone = zones_[i].zone;
       if (zone != nullptr && !zone->WasHandedTo(affectable)) continue;
       keep();
       if (zone != nullptr)
@@ -198,33 +205,54 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 
     maxLevelAffects.clear();
     processed.clear();
-    // Nothing in this loop moves the object or changes either list: every zone gets the edges its
-    // own Contains would read, read once when the first zone asks, and the lists' bounds are kept.
-    bool edges_read = false;
-    float left = 0, right = 0;
     const AffectPtr* const entries = listed->data();
-    const ActiveZone* const zones = zones_.data();
-    const std::size_t zone_count = zones_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      const AffectPtr& affect = entries[i];
-      // A stale entry (the list changed since the copy) names another affect: asked the slow way.
-      const AffectZone* zone = i < zone_count && zones[i].affect == affect.get() ? zones[i].zone : nullptr;
-      if (zone != nullptr) {
-        if (!edges_read) {
-          AffectZone::EdgesOf(affectable, left, right);
-          edges_read = true;
-        }
-        if (!zone->ContainsEdges(left, right)) continue;
-      } else if (!affect->Contains(affectable)) {
-        continue;
-      }
-      const AffectType type = affect->AffectType();
+    const auto consider = [&](std::size_t i) {
+      const AffectType type = entries[i]->AffectType();
       auto stored = std::find_if(maxLevelAffects.begin(), maxLevelAffects.end(),
                                  [type](const auto& entry) { return entry.first == type; });
       if (stored == maxLevelAffects.end()) {
         maxLevelAffects.emplace_back(type, i);
-      } else if (entries[stored->second]->Level() <= affect->Level()) {
+      } else if (entries[stored->second]->Level() <= entries[i]->Level()) {
         stored->second = i;
+      }
+    };
+    // Nothing in this loop moves the object or changes either list: every zone gets the edges its
+    // own Contains would read, read once when the first zone asks, and the lists' bounds are kept.
+    bool edges_read = false;
+    float left = 0, right = 0;
+    const ActiveZone* const zones = zones_.data();
+    if (zones_revision_ == revision) {
+      if (bounds_copied_ != AffectZone::BoundsChanges()) CopyZoneBounds();
+      for (std::size_t i = 0; i < count; ++i) {
+        const ActiveZone& entry = zones[i];
+        if (entry.zone != nullptr) {
+          if (!edges_read) {
+            AffectZone::EdgesOf(affectable, left, right);
+            edges_read = true;
+          }
+          if (entry.filtered && !entry.Around(left) && !entry.Around(right)) continue;
+          if (!entry.zone->ContainsEdges(left, right)) continue;
+        } else if (!entries[i]->Contains(affectable)) {
+          continue;
+        }
+        consider(i);
+      }
+    } else {
+      const std::size_t zone_count = zones_.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        const AffectPtr& affect = entries[i];
+        // A stale entry (the list changed since the copy) names another affect: asked the slow way.
+        const AffectZone* zone = i < zone_count && zones[i].affect == affect.get() ? zones[i].zone : nullptr;
+        if (zone != nullptr) {
+          if (!edges_read) {
+            AffectZone::EdgesOf(affectable, left, right);
+            edges_read = true;
+          }
+          if (!zone->ContainsEdges(left, right)) continue;
+        } else if (!affect->Contains(affectable)) {
+          continue;
+        }
+        consider(i);
       }
     }
     if (!maxLevelAffects.empty()) keep();
@@ -245,7 +273,27 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 void AffectManager::SyncZones() {
   zones_.clear();
   for (const auto& affect : active_affects_)
-    zones_.push_back({affect.get(), dynamic_cast<AffectZone*>(affect.get())});
+    zones_.push_back({affect.get(), dynamic_cast<AffectZone*>(affect.get()), false, 0.0f, 0.0f});
+  CopyZoneBounds();
+  ++zones_revision_;
+}
+
+void AffectManager::CopyZoneBounds() {
+  for (ActiveZone& entry : zones_) {
+    if (entry.zone == nullptr) continue;
+    float low = 0, high = 0;
+    if (!entry.zone->Bounds(low, high)) {
+      // No ranges: an empty interval turns every edge away, as the zone would.
+      entry.filtered = true;
+      entry.low = std::numeric_limits<float>::infinity();
+      entry.high = -std::numeric_limits<float>::infinity();
+    } else {
+      entry.filtered = !std::isnan(low) && !std::isnan(high);
+      entry.low = low;
+      entry.high = high;
+    }
+  }
+  bounds_copied_ = AffectZone::BoundsChanges();
 }
 
 void AffectManager::RebuildRangesAndRefresh() {

@@ -4,6 +4,7 @@
 // affectable with at most one affect of each type (the highest level covering it) and expires them.
 // Main thread only; every call and hub event is synchronous.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -75,6 +76,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   void RebuildRangesAndRefresh();
   // Brings zones_ in line with active_affects_ (after every change of the list).
   void SyncZones();
+  // Copies every zone's bounds afresh into zones_.
+  void CopyZoneBounds();
   void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed);
 
   std::shared_ptr<IAffectsVisualizer> visualizer_;
@@ -91,8 +94,18 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   struct ActiveZone {
     const IAffect* affect;
     AffectZone* zone;
+    // The zone's bounds, when it has them and neither is NaN: for numbers (and NaN edges) the
+    // plain comparisons answer as the zone's own ordering does, so an edge outside them is
+    // covered by none of its ranges and the zone need not be asked.
+    bool filtered;
+    float low, high;
+    bool Around(float edge) const { return edge > low && edge < high; }
   };
   std::vector<ActiveZone> zones_;
+  // Moves on with every rebuild of zones_: while it stays, zones_ runs alongside the list a pass
+  // began with.
+  std::uint64_t zones_revision_ = 0;
+  std::uint64_t bounds_copied_ = 0;  // AffectZone::BoundsChanges() when zones_' bounds were copied
   AffectList retired_affects_;
   std::vector<Registration> affectables_;
   MinMaxFloatList active_affects_ranges_;

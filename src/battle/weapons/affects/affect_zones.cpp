@@ -26,6 +26,7 @@ void AffectZone::SubtractRanges(const MinMaxFloatList& ranges) {
 }
 
 void AffectZone::KeepBounds() {
+  ++bounds_changes_;
   has_bounds_ = false;
   for (const auto& range : ranges_x_) {
     if (!range) continue;

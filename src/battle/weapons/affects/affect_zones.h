@@ -3,6 +3,7 @@
 // and the cold zone. Fire and cold cut each other where they overlap.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ class AffectZone : public Affect, public virtual IAffectZone {
   }
   // The edges Contains reads of the object.
   static void EdgesOf(IAffectable& affectable, float& left, float& right);
+  // The lowest start and highest end of the ranges; false when there are no ranges (nothing is
+  // covered). Only an edge strictly between them, in the ranges' own ordering, can be covered.
+  bool Bounds(float& low, float& high) const {
+    low = low_;
+    high = high_;
+    return has_bounds_;
+  }
+  // Moves on whenever the bounds of any zone are set, so copies of them can tell they are stale.
+  static std::uint64_t BoundsChanges() noexcept { return bounds_changes_; }
   std::string ToString() const override;
 
   // Final: a zone only ever lets go of what its ProcessAffecting took in, so the manager may pass
@@ -75,6 +85,7 @@ class AffectZone : public Affect, public virtual IAffectZone {
   // them is strictly inside none, so most zones answer without a call per range.
   bool has_bounds_ = false;
   float low_ = 0, high_ = 0;
+  static inline std::uint64_t bounds_changes_ = 0;
   std::vector<const IAffectable*> handed_to_;
 };
 
