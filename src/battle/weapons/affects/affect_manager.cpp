@@ -7,10 +7,17 @@
 
 #include "battle/level/level_flow_events.h"
 #include "battle/weapons/affects/affect_zones.h"
+#include "battle/weapons/affects/affectable_kinds.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
 namespace quillmoor::weapons {
+
+namespace {
+
+IAffectZone* ZoneOf(IAffect* affect) { return affect != nullptr ? KeptCast<IAffectZone>(*affect) : nullptr; }
+
+}  // namespace
 
 void AffectManager::Initialize(IInternalAffectEvents& events, const terrain::IMotionResolver& motionResolver,
                                terrain::IReadOnlyTerrainEvents& terrainEvents,
@@ -117,10 +124,10 @@ void AffectManager::Spawn(IAffectSpawner& spawner) {
   AffectPtr affect = spawner.Spawn(*motion_resolver_);
   if (!affect) throw AffectException("Affect spawner produced no affect.");
   for (const IntersectionData& intersection : affect->GetAllDestroyingIntersections(active_affects_)) {
-    if (auto* zone = dynamic_cast<IAffectZone*>(intersection.IntersectableAffect().get())) {
+    if (auto* zone = ZoneOf(intersection.IntersectableAffect().get())) {
       zone->SubtractRanges(intersection.Intersection());
     }
-    if (auto* zone = dynamic_cast<IAffectZone*>(intersection.IntersectorAffect().get())) {
+    if (auto* zone = ZoneOf(intersection.IntersectorAffect().get())) {
       zone->SubtractRanges(intersection.Intersection());
     }
   }
@@ -273,7 +280,7 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 void AffectManager::SyncZones() {
   zones_.clear();
   for (const auto& affect : active_affects_)
-    zones_.push_back({affect.get(), dynamic_cast<AffectZone*>(affect.get()), false, 0.0f, 0.0f});
+    zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false, 0.0f, 0.0f});
   CopyZoneBounds();
   ++zones_revision_;
 }
@@ -299,7 +306,7 @@ void AffectManager::CopyZoneBounds() {
 void AffectManager::RebuildRangesAndRefresh() {
   active_affects_ranges_.clear();
   for (const auto& affect : active_affects_) {
-    if (const auto* zone = dynamic_cast<const IAffectZone*>(affect.get())) {
+    if (const auto* zone = ZoneOf(affect.get())) {
       active_affects_ranges_.insert(active_affects_ranges_.end(), zone->RangesX().begin(), zone->RangesX().end());
     }
   }

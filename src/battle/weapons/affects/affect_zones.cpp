@@ -145,7 +145,7 @@ void DamageAffectZone::Terminate(const std::vector<IAffectable*>& affectables) {
 // --- kinds ---
 
 bool FireAffectZone::IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const {
-  return dynamic_cast<const ColdAffectZone*>(&intersectedAffect) != nullptr;
+  return KeptCast<const ColdAffectZone>(intersectedAffect) != nullptr;
 }
 
 bool FireAffectZone::ProcessAffectingInternal(IAffectable& affectable) {
@@ -181,7 +181,7 @@ ColdAffectZone::ColdAffectZone(MinMaxFloatList rangesX, int level, int lifetimeR
     : AffectZone(std::move(rangesX), level, lifetimeRounds), affect_speed_multiplier_(affectSpeedMultiplier) {}
 
 bool ColdAffectZone::IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const {
-  return dynamic_cast<const FireAffectZone*>(&intersectedAffect) != nullptr;
+  return KeptCast<const FireAffectZone>(intersectedAffect) != nullptr;
 }
 
 void ColdAffectZone::Release(IColdAffectable& affectable) {
