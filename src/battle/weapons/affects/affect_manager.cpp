@@ -193,14 +193,16 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
   try {
     const std::size_t count = active_affects_.size();
     const std::uint64_t revision = zones_revision_;
+    const std::uint64_t handed = AffectZone::HandedChanges();
+    if (!preprocessed_listed_ || preprocessed_revision_ != revision || preprocessed_handed_ != handed)
+      ListPreprocessed();
     // A zone's preprocessing only looks at objects it was handed: the others are passed over here.
-    // Once a preprocessing has changed the list, zones_ no longer runs alongside the copy, and each
-    // entry is asked itself (a zone's own preprocessing makes the same check).
-    for (std::size_t i = 0; i < count; ++i) {
-      if (zones_revision_ != revision) {
-        affects[i]->PreprocessAffecting(affectable);  // a change came from a call, after keep()
-        continue;
-      }
+    // Once a preprocessing has changed the list, zones_ no longer runs alongside the copy, and once
+    // it has handed a zone its first object, preprocessed_ may lack that zone: the entries left are
+    // then each asked themselves (a zone's own preprocessing makes the same check).
+    std::size_t unasked = count;  // the first entry the listed ones did not cover
+    for (std::size_t listed_at = 0; listed_at < preprocessed_.size(); ++listed_at) {
+      const std::size_t i = preprocessed_[listed_at];
       AffectZone* zone = zones_[i].zone;
       if (zone != nullptr && !zone->WasHandedTo(affectable)) continue;
       keep();
@@ -208,7 +210,12 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
         zone->PreprocessHanded(affectable);
       else
         affects[i]->PreprocessAffecting(affectable);
+      if (zones_revision_ != revision || AffectZone::HandedChanges() != handed) {
+        unasked = i + 1;  // a change came from a call, after keep()
+        break;
+      }
     }
+    for (std::size_t i = unasked; i < count; ++i) affects[i]->PreprocessAffecting(affectable);
 
     maxLevelAffects.clear();
     processed.clear();
@@ -283,6 +290,16 @@ void AffectManager::SyncZones() {
     zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false, 0.0f, 0.0f});
   CopyZoneBounds();
   ++zones_revision_;
+}
+
+void AffectManager::ListPreprocessed() {
+  preprocessed_.clear();
+  for (std::size_t i = 0; i < zones_.size(); ++i) {
+    if (zones_[i].zone == nullptr || zones_[i].zone->WasHandedAny()) preprocessed_.push_back(i);
+  }
+  preprocessed_revision_ = zones_revision_;
+  preprocessed_handed_ = AffectZone::HandedChanges();
+  preprocessed_listed_ = true;
 }
 
 void AffectManager::CopyZoneBounds() {

@@ -78,6 +78,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   void SyncZones();
   // Copies every zone's bounds afresh into zones_.
   void CopyZoneBounds();
+  // Lists in preprocessed_ the entries a preprocessing may act on.
+  void ListPreprocessed();
   void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed);
 
   std::shared_ptr<IAffectsVisualizer> visualizer_;
@@ -106,6 +108,14 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   // began with.
   std::uint64_t zones_revision_ = 0;
   std::uint64_t bounds_copied_ = 0;  // AffectZone::BoundsChanges() when zones_' bounds were copied
+  // The indices, in list order, of the affects that are no zones and of the zones handed any
+  // object: a zone handed nothing has nothing to let go. Listed at a revision of zones_ and of
+  // AffectZone::HandedChanges(); a zone that was handed nothing only leaves that state by moving
+  // the latter on.
+  std::vector<std::size_t> preprocessed_;
+  std::uint64_t preprocessed_revision_ = 0;
+  std::uint64_t preprocessed_handed_ = 0;
+  bool preprocessed_listed_ = false;
   AffectList retired_affects_;
   std::vector<Registration> affectables_;
   MinMaxFloatList active_affects_ranges_;

@@ -62,7 +62,9 @@ void AffectZone::PreprocessAffecting(IAffectable& affectable) {
 }
 
 void AffectZone::NoteHandedTo(const IAffectable& affectable) {
-  if (!WasHandedTo(affectable)) handed_to_.push_back(&affectable);
+  if (WasHandedTo(affectable)) return;
+  if (handed_to_.empty()) ++handed_changes_;
+  handed_to_.push_back(&affectable);
 }
 
 void AffectZone::Forget(const IAffectable& affectable) {

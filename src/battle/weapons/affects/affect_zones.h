@@ -64,6 +64,10 @@ class AffectZone : public Affect, public virtual IAffectZone {
   bool WasHandedTo(const IAffectable& affectable) const {
     return std::find(handed_to_.begin(), handed_to_.end(), &affectable) != handed_to_.end();
   }
+  // Whether WasHandedTo may answer yes for any object.
+  bool WasHandedAny() const noexcept { return !handed_to_.empty(); }
+  // Moves on whenever a zone that was handed nothing is handed an object.
+  static std::uint64_t HandedChanges() noexcept { return handed_changes_; }
 
  protected:
   // Releases what the zone holds of an object it was handed, when it no longer covers it. False
@@ -86,6 +90,7 @@ class AffectZone : public Affect, public virtual IAffectZone {
   bool has_bounds_ = false;
   float low_ = 0, high_ = 0;
   static inline std::uint64_t bounds_changes_ = 0;
+  static inline std::uint64_t handed_changes_ = 0;
   std::vector<const IAffectable*> handed_to_;
 };
 

@@ -512,6 +512,25 @@ TEST_F(AffectManagerTest, APassThatAPreprocessingChangedAsksTheZonesItBeganWith)
   EXPECT_EQ(reported, (AffectList{zones[0], zones[2]}));
 }
 
+TEST_F(AffectManagerTest, AZoneHandedItsFirstObjectDuringAPassIsStillPreprocessedInIt) {
+  // Zones handed nothing are passed over; one that a nested pass hands the object to must still
+  // let it go in the outer pass, once the object has left it by then.
+  InitializeManager();
+  std::shared_ptr<TestAffectable> vehicle;
+  MeddlingSpawner meddling(std::make_shared<MeddlingAffect>([&vehicle] {
+    vehicle->MoveTo(5.0f);
+    vehicle->position.x = 20.0f;
+  }));
+  events_.SpawnAffect(meddling);
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+  vehicle = MakeAffectable(30.0f);
+
+  vehicle->MoveTo(25.0f);
+  EXPECT_EQ(vehicle->DamageTaken(), 10) << "burnt once, in the nested pass";
+  EXPECT_TRUE(vehicle->CurrentDamageAffects().empty());
+  EXPECT_FALSE(vehicle->IsAffectingByType(AffectType::FireZone));
+}
+
 TEST_F(AffectManagerTest, TerminatingALiveAffectIsRefused) {
   FireAffectZone zone(Ranges({{0.0f, 1.0f}}), 1, 2, 10, nullptr);
   try {
