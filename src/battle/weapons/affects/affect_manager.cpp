@@ -1,6 +1,7 @@
 #include "battle/weapons/affects/affect_manager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -235,8 +236,24 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
     bool edges_read = false;
     float left = 0, right = 0;
     const ActiveZone* const zones = zones_.data();
-    if (zones_revision_ == revision) {
-      if (bounds_copied_ != AffectZone::BoundsChanges()) CopyZoneBounds();
+    if (zones_revision_ == revision && bounds_copied_ != AffectZone::BoundsChanges()) CopyZoneBounds();
+    if (zones_revision_ == revision && indexed_) {
+      // Only the entries whose bounds may hold an edge, in list order; the rest are turned away
+      // by their bounds as the loop below would turn them away.
+      if (any_zone_) {
+        AffectZone::EdgesOf(affectable, left, right);
+        edges_read = true;
+      }
+      std::uint64_t asked = always_asked_;
+      if (edges_read) asked |= BoundsHolding(left) | BoundsHolding(right);
+      while (asked != 0) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(asked));
+        asked &= asked - 1;
+        const AffectZone* zone = zones[i].zone;
+        if (zone != nullptr ? !zone->ContainsEdges(left, right) : !entries[i]->Contains(affectable)) continue;
+        consider(i);
+      }
+    } else if (zones_revision_ == revision) {
       for (std::size_t i = 0; i < count; ++i) {
         const ActiveZone& entry = zones[i];
         if (entry.zone != nullptr) {
@@ -318,6 +335,45 @@ void AffectManager::CopyZoneBounds() {
     }
   }
   bounds_copied_ = AffectZone::BoundsChanges();
+
+  indexed_ = zones_.size() <= 64;
+  any_zone_ = false;
+  always_asked_ = 0;
+  breakpoints_.clear();
+  gap_holders_.clear();
+  if (!indexed_) return;
+  // A filtered zone whose bounds are not in order (or that has none) holds no edge.
+  const auto holds = [](const ActiveZone& entry) { return entry.low < entry.high; };
+  for (std::size_t i = 0; i < zones_.size(); ++i) {
+    const ActiveZone& entry = zones_[i];
+    any_zone_ = any_zone_ || entry.zone != nullptr;
+    if (entry.zone == nullptr || !entry.filtered) {
+      always_asked_ |= std::uint64_t{1} << i;
+    } else if (holds(entry)) {
+      breakpoints_.push_back(entry.low);
+      breakpoints_.push_back(entry.high);
+    }
+  }
+  std::sort(breakpoints_.begin(), breakpoints_.end());
+  breakpoints_.erase(std::unique(breakpoints_.begin(), breakpoints_.end()), breakpoints_.end());
+  gap_holders_.assign(breakpoints_.size() + 1, 0);
+  const auto at = [this](float value) {
+    return static_cast<std::size_t>(std::lower_bound(breakpoints_.begin(), breakpoints_.end(), value) -
+                                    breakpoints_.begin());
+  };
+  for (std::size_t i = 0; i < zones_.size(); ++i) {
+    const ActiveZone& entry = zones_[i];
+    if (entry.zone == nullptr || !entry.filtered || !holds(entry)) continue;
+    for (std::size_t k = at(entry.low) + 1; k <= at(entry.high); ++k) gap_holders_[k] |= std::uint64_t{1} << i;
+  }
+}
+
+std::uint64_t AffectManager::BoundsHolding(float edge) const {
+  // A NaN edge is inside no filtered bounds; any other edge is held only by bounds around the gap
+  // it ends (an edge on a breakpoint is held by bounds that hold the gaps on both sides of it).
+  if (std::isnan(edge)) return 0;
+  const auto k = std::lower_bound(breakpoints_.begin(), breakpoints_.end(), edge) - breakpoints_.begin();
+  return gap_holders_[static_cast<std::size_t>(k)];
 }
 
 void AffectManager::RebuildRangesAndRefresh() {

@@ -76,8 +76,10 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   void RebuildRangesAndRefresh();
   // Brings zones_ in line with active_affects_ (after every change of the list).
   void SyncZones();
-  // Copies every zone's bounds afresh into zones_.
+  // Copies every zone's bounds afresh into zones_ and indexes them.
   void CopyZoneBounds();
+  // The entries (bit i for entry i) whose zone's bounds may hold the edge; only when indexed_.
+  std::uint64_t BoundsHolding(float edge) const;
   // Lists in preprocessed_ the entries a preprocessing may act on.
   void ListPreprocessed();
   void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed);
@@ -108,6 +110,15 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   // began with.
   std::uint64_t zones_revision_ = 0;
   std::uint64_t bounds_copied_ = 0;  // AffectZone::BoundsChanges() when zones_' bounds were copied
+  // With at most 64 entries, the filtered bounds are indexed: breakpoints_ holds their values in
+  // order, and gap_holders_[k] the entries whose bounds hold the whole gap just below
+  // breakpoints_[k] (none below the first or above the last). Entries of other kinds and zones
+  // with NaN bounds are always asked.
+  bool indexed_ = false;
+  bool any_zone_ = false;
+  std::uint64_t always_asked_ = 0;
+  std::vector<float> breakpoints_;
+  std::vector<std::uint64_t> gap_holders_;
   // The indices, in list order, of the affects that are no zones and of the zones handed any
   // object: a zone handed nothing has nothing to let go. Listed at a revision of zones_ and of
   // AffectZone::HandedChanges(); a zone that was handed nothing only leaves that state by moving

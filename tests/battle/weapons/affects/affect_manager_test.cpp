@@ -482,6 +482,13 @@ TEST_F(AffectManagerTest, TheZonesFoundCoveringAreThoseWhoseOwnRangesCover) {
   events_.ActAffects();
   spawn(Ranges({{3.5f, 6.5f}}));
   sweep("one gone and one more");
+  // Far more zones than the kept bounds are looked up for, some of them overlapping the others.
+  for (int i = 0; i < 60; ++i) {
+    const float start = -40.0f + 1.5f * static_cast<float>(i);
+    spawn(Ranges({{start, start + 1.0f}}));
+  }
+  ASSERT_GT(manager_->ActiveAffects().size(), 64u);
+  sweep("many");
 }
 
 TEST_F(AffectManagerTest, APassThatAPreprocessingChangedAsksTheZonesItBeganWith) {
