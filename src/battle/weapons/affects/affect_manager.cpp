@@ -336,7 +336,8 @@ void AffectManager::CopyZoneBounds() {
   }
   bounds_copied_ = AffectZone::BoundsChanges();
 
-  indexed_ = zones_.size() <= 64;
+  // A few zones are turned away faster one by one than through two look-ups.
+  indexed_ = zones_.size() > kTurnedAwayOneByOne && zones_.size() <= 64;
   any_zone_ = false;
   always_asked_ = 0;
   breakpoints_.clear();

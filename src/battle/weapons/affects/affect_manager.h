@@ -110,7 +110,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   // began with.
   std::uint64_t zones_revision_ = 0;
   std::uint64_t bounds_copied_ = 0;  // AffectZone::BoundsChanges() when zones_' bounds were copied
-  // With at most 64 entries, the filtered bounds are indexed: breakpoints_ holds their values in
+  static constexpr std::size_t kTurnedAwayOneByOne = 8;
+  // With 9 to 64 entries, the filtered bounds are indexed: breakpoints_ holds their values in
   // order, and gap_holders_[k] the entries whose bounds hold the whole gap just below
   // breakpoints_[k] (none below the first or above the last). Entries of other kinds and zones
   // with NaN bounds are always asked.
