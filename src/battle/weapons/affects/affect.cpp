@@ -1,5 +1,9 @@
 #include "battle/weapons/affects/affect.h"
 
+#include <utility>
+
+#include "battle/weapons/affects/affectable_kinds.h"
+
 #include "engine/core/format.h"
 #include "engine/core/type_enum.h"
 
@@ -15,7 +19,7 @@ std::vector<IntersectionData> Affect::GetAllDestroyingIntersections(const Affect
   std::vector<IntersectionData> intersections;
   const AffectPtr self = shared_from_this();
   for (const auto& active : activeAffects) {
-    const auto* zone = dynamic_cast<const IAffectZone*>(active.get());
+    const auto* zone = active ? KeptCast<const IAffectZone>(std::as_const(*active)) : nullptr;
     if (zone == nullptr || !IsNeedBeRemovedByIntersecting(*active)) continue;
     auto overlap = foundation::MinMaxFloatBooleanOperations::Intersect(spawn_ranges_x_, zone->RangesX());
     if (!overlap.empty()) intersections.emplace_back(active, self, std::move(overlap));

@@ -1,14 +1,24 @@
 #include "battle/weapons/affects/affect_manager.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 #include "battle/level/level_flow_events.h"
 #include "battle/weapons/affects/affect_zones.h"
+#include "battle/weapons/affects/affectable_kinds.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
 namespace quillmoor::weapons {
+
+namespace {
+
+IAffectZone* ZoneOf(IAffect* affect) { return affect != nullptr ? KeptCast<IAffectZone>(*affect) : nullptr; }
+
+}  // namespace
 
 void AffectManager::Initialize(IInternalAffectEvents& events, const terrain::IMotionResolver& motionResolver,
                                terrain::IReadOnlyTerrainEvents& terrainEvents,
@@ -21,7 +31,7 @@ void AffectManager::Initialize(IInternalAffectEvents& events, const terrain::IMo
   if (visualizer_) visualizer_->Initialize(terrainEvents, motionResolver, fxController);
   if (sound_player_) sound_player_->Initialize(soundManager);
   active_affects_.clear();
-  zones_.clear();
+  SyncZones();
   retired_affects_.clear();
   affectables_.clear();
   active_affects_ranges_.clear();
@@ -57,7 +67,7 @@ void AffectManager::Deinitialize() {
   if (sound_player_) sound_player_->Deinitialize();
   retired_affects_.insert(retired_affects_.end(), active_affects_.begin(), active_affects_.end());
   active_affects_.clear();
-  zones_.clear();
+  SyncZones();
   active_affects_ranges_.clear();
   for (const auto& registration : affectables_)
     registration.affectable->UnsubscribeOnAffectStateChanged(registration.token);
@@ -115,10 +125,10 @@ void AffectManager::Spawn(IAffectSpawner& spawner) {
   AffectPtr affect = spawner.Spawn(*motion_resolver_);
   if (!affect) throw AffectException("Affect spawner produced no affect.");
   for (const IntersectionData& intersection : affect->GetAllDestroyingIntersections(active_affects_)) {
-    if (auto* zone = dynamic_cast<IAffectZone*>(intersection.IntersectableAffect().get())) {
+    if (auto* zone = ZoneOf(intersection.IntersectableAffect().get())) {
       zone->SubtractRanges(intersection.Intersection());
     }
-    if (auto* zone = dynamic_cast<IAffectZone*>(intersection.IntersectorAffect().get())) {
+    if (auto* zone = ZoneOf(intersection.IntersectorAffect().get())) {
       zone->SubtractRanges(intersection.Intersection());
     }
   }
@@ -183,48 +193,97 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
   };
   try {
     const std::size_t count = active_affects_.size();
-    // A zone's preprocessing only looks at objects it was handed once: the others are passed over
-    // here. zones_ is read afresh each time, since a preprocessing may change the active list.
-    for (std::size_t i = 0; i < count; ++i) {
-      const IAffect* affect = (*listed)[i].get();
-      AffectZone* zone = i < zones_.size() && zones_[i].affect == affect ? zones_[i].zone : nullptr;
+    const std::uint64_t revision = zones_revision_;
+    const std::uint64_t handed = AffectZone::HandedChanges();
+    if (!preprocessed_listed_ || preprocessed_revision_ != revision || preprocessed_handed_ != handed)
+      ListPreprocessed();
+    // A zone's preprocessing only looks at objects it was handed: the others are passed over here.
+    // Once a preprocessing has changed the list, zones_ no longer runs alongside the copy, and once
+    // it has handed a zone its first object, preprocessed_ may lack that zone: the entries left are
+    // then each asked themselves (a zone's own preprocessing makes the same check).
+    std::size_t unasked = count;  // the first entry the listed ones did not cover
+    for (std::size_t listed_at = 0; listed_at < preprocessed_.size(); ++listed_at) {
+      const std::size_t i = preprocessed_[listed_at];
+      AffectZone* zone = zones_[i].zone;
       if (zone != nullptr && !zone->WasHandedTo(affectable)) continue;
       keep();
       if (zone != nullptr)
         zone->PreprocessHanded(affectable);
       else
         affects[i]->PreprocessAffecting(affectable);
+      if (zones_revision_ != revision || AffectZone::HandedChanges() != handed) {
+        unasked = i + 1;  // a change came from a call, after keep()
+        break;
+      }
     }
+    for (std::size_t i = unasked; i < count; ++i) affects[i]->PreprocessAffecting(affectable);
 
     maxLevelAffects.clear();
     processed.clear();
-    // Nothing in this loop moves the object or changes either list: every zone gets the edges its
-    // own Contains would read, read once when the first zone asks, and the lists' bounds are kept.
-    bool edges_read = false;
-    float left = 0, right = 0;
     const AffectPtr* const entries = listed->data();
-    const ActiveZone* const zones = zones_.data();
-    const std::size_t zone_count = zones_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      const AffectPtr& affect = entries[i];
-      // A stale entry (the list changed since the copy) names another affect: asked the slow way.
-      const AffectZone* zone = i < zone_count && zones[i].affect == affect.get() ? zones[i].zone : nullptr;
-      if (zone != nullptr) {
-        if (!edges_read) {
-          AffectZone::EdgesOf(affectable, left, right);
-          edges_read = true;
-        }
-        if (!zone->ContainsEdges(left, right)) continue;
-      } else if (!affect->Contains(affectable)) {
-        continue;
-      }
-      const AffectType type = affect->AffectType();
+    const auto consider = [&](std::size_t i) {
+      const AffectType type = entries[i]->AffectType();
       auto stored = std::find_if(maxLevelAffects.begin(), maxLevelAffects.end(),
                                  [type](const auto& entry) { return entry.first == type; });
       if (stored == maxLevelAffects.end()) {
         maxLevelAffects.emplace_back(type, i);
-      } else if (entries[stored->second]->Level() <= affect->Level()) {
+      } else if (entries[stored->second]->Level() <= entries[i]->Level()) {
         stored->second = i;
+      }
+    };
+    // Nothing in this loop moves the object or changes either list: every zone gets the edges its
+    // own Contains would read, read once when the first zone asks, and the lists' bounds are kept.
+    bool edges_read = false;
+    float left = 0, right = 0;
+    const ActiveZone* const zones = zones_.data();
+    if (zones_revision_ == revision && bounds_copied_ != AffectZone::BoundsChanges()) CopyZoneBounds();
+    if (zones_revision_ == revision && indexed_) {
+      // Only the entries whose bounds may hold an edge, in list order; the rest are turned away
+      // by their bounds as the loop below would turn them away.
+      if (any_zone_) {
+        AffectZone::EdgesOf(affectable, left, right);
+        edges_read = true;
+      }
+      std::uint64_t asked = always_asked_;
+      if (edges_read) asked |= BoundsHolding(left) | BoundsHolding(right);
+      while (asked != 0) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(asked));
+        asked &= asked - 1;
+        const AffectZone* zone = zones[i].zone;
+        if (zone != nullptr ? !zone->ContainsEdges(left, right) : !entries[i]->Contains(affectable)) continue;
+        consider(i);
+      }
+    } else if (zones_revision_ == revision) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const ActiveZone& entry = zones[i];
+        if (entry.zone != nullptr) {
+          if (!edges_read) {
+            AffectZone::EdgesOf(affectable, left, right);
+            edges_read = true;
+          }
+          if (entry.filtered && !entry.Around(left) && !entry.Around(right)) continue;
+          if (!entry.zone->ContainsEdges(left, right)) continue;
+        } else if (!entries[i]->Contains(affectable)) {
+          continue;
+        }
+        consider(i);
+      }
+    } else {
+      const std::size_t zone_count = zones_.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        const AffectPtr& affect = entries[i];
+        // A stale entry (the list changed since the copy) names another affect: asked the slow way.
+        const AffectZone* zone = i < zone_count && zones[i].affect == affect.get() ? zones[i].zone : nullptr;
+        if (zone != nullptr) {
+          if (!edges_read) {
+            AffectZone::EdgesOf(affectable, left, right);
+            edges_read = true;
+          }
+          if (!zone->ContainsEdges(left, right)) continue;
+        } else if (!affect->Contains(affectable)) {
+          continue;
+        }
+        consider(i);
       }
     }
     if (!maxLevelAffects.empty()) keep();
@@ -245,13 +304,83 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 void AffectManager::SyncZones() {
   zones_.clear();
   for (const auto& affect : active_affects_)
-    zones_.push_back({affect.get(), dynamic_cast<AffectZone*>(affect.get())});
+    zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false, 0.0f, 0.0f});
+  CopyZoneBounds();
+  ++zones_revision_;
+}
+
+void AffectManager::ListPreprocessed() {
+  preprocessed_.clear();
+  for (std::size_t i = 0; i < zones_.size(); ++i) {
+    if (zones_[i].zone == nullptr || zones_[i].zone->WasHandedAny()) preprocessed_.push_back(i);
+  }
+  preprocessed_revision_ = zones_revision_;
+  preprocessed_handed_ = AffectZone::HandedChanges();
+  preprocessed_listed_ = true;
+}
+
+void AffectManager::CopyZoneBounds() {
+  for (ActiveZone& entry : zones_) {
+    if (entry.zone == nullptr) continue;
+    float low = 0, high = 0;
+    if (!entry.zone->Bounds(low, high)) {
+      // No ranges: an empty interval turns every edge away, as the zone would.
+      entry.filtered = true;
+      entry.low = std::numeric_limits<float>::infinity();
+      entry.high = -std::numeric_limits<float>::infinity();
+    } else {
+      entry.filtered = !std::isnan(low) && !std::isnan(high);
+      entry.low = low;
+      entry.high = high;
+    }
+  }
+  bounds_copied_ = AffectZone::BoundsChanges();
+
+  // A few zones are turned away faster one by one than through two look-ups.
+  indexed_ = zones_.size() > kTurnedAwayOneByOne && zones_.size() <= 64;
+  any_zone_ = false;
+  always_asked_ = 0;
+  breakpoints_.clear();
+  gap_holders_.clear();
+  if (!indexed_) return;
+  // A filtered zone whose bounds are not in order (or that has none) holds no edge.
+  const auto holds = [](const ActiveZone& entry) { return entry.low < entry.high; };
+  for (std::size_t i = 0; i < zones_.size(); ++i) {
+    const ActiveZone& entry = zones_[i];
+    any_zone_ = any_zone_ || entry.zone != nullptr;
+    if (entry.zone == nullptr || !entry.filtered) {
+      always_asked_ |= std::uint64_t{1} << i;
+    } else if (holds(entry)) {
+      breakpoints_.push_back(entry.low);
+      breakpoints_.push_back(entry.high);
+    }
+  }
+  std::sort(breakpoints_.begin(), breakpoints_.end());
+  breakpoints_.erase(std::unique(breakpoints_.begin(), breakpoints_.end()), breakpoints_.end());
+  gap_holders_.assign(breakpoints_.size() + 1, 0);
+  const auto at = [this](float value) {
+    return static_cast<std::size_t>(std::lower_bound(breakpoints_.begin(), breakpoints_.end(), value) -
+                                    breakpoints_.begin());
+  };
+  for (std::size_t i = 0; i < zones_.size(); ++i) {
+    const ActiveZone& entry = zones_[i];
+    if (entry.zone == nullptr || !entry.filtered || !holds(entry)) continue;
+    for (std::size_t k = at(entry.low) + 1; k <= at(entry.high); ++k) gap_holders_[k] |= std::uint64_t{1} << i;
+  }
+}
+
+std::uint64_t AffectManager::BoundsHolding(float edge) const {
+  // A NaN edge is inside no filtered bounds; any other edge is held only by bounds around the gap
+  // it ends (an edge on a breakpoint is held by bounds that hold the gaps on both sides of it).
+  if (std::isnan(edge)) return 0;
+  const auto k = std::lower_bound(breakpoints_.begin(), breakpoints_.end(), edge) - breakpoints_.begin();
+  return gap_holders_[static_cast<std::size_t>(k)];
 }
 
 void AffectManager::RebuildRangesAndRefresh() {
   active_affects_ranges_.clear();
   for (const auto& affect : active_affects_) {
-    if (const auto* zone = dynamic_cast<const IAffectZone*>(affect.get())) {
+    if (const auto* zone = ZoneOf(affect.get())) {
       active_affects_ranges_.insert(active_affects_ranges_.end(), zone->RangesX().begin(), zone->RangesX().end());
     }
   }

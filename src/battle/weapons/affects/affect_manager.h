@@ -4,6 +4,7 @@
 // affectable with at most one affect of each type (the highest level covering it) and expires them.
 // Main thread only; every call and hub event is synchronous.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -75,6 +76,12 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   void RebuildRangesAndRefresh();
   // Brings zones_ in line with active_affects_ (after every change of the list).
   void SyncZones();
+  // Copies every zone's bounds afresh into zones_ and indexes them.
+  void CopyZoneBounds();
+  // The entries (bit i for entry i) whose zone's bounds may hold the edge; only when indexed_.
+  std::uint64_t BoundsHolding(float edge) const;
+  // Lists in preprocessed_ the entries a preprocessing may act on.
+  void ListPreprocessed();
   void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed);
 
   std::shared_ptr<IAffectsVisualizer> visualizer_;
@@ -91,8 +98,36 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   struct ActiveZone {
     const IAffect* affect;
     AffectZone* zone;
+    // The zone's bounds, when it has them and neither is NaN: for numbers (and NaN edges) the
+    // plain comparisons answer as the zone's own ordering does, so an edge outside them is
+    // covered by none of its ranges and the zone need not be asked.
+    bool filtered;
+    float low, high;
+    bool Around(float edge) const { return edge > low && edge < high; }
   };
   std::vector<ActiveZone> zones_;
+  // Moves on with every rebuild of zones_: while it stays, zones_ runs alongside the list a pass
+  // began with.
+  std::uint64_t zones_revision_ = 0;
+  std::uint64_t bounds_copied_ = 0;  // AffectZone::BoundsChanges() when zones_' bounds were copied
+  static constexpr std::size_t kTurnedAwayOneByOne = 8;
+  // With 9 to 64 entries, the filtered bounds are indexed: breakpoints_ holds their values in
+  // order, and gap_holders_[k] the entries whose bounds hold the whole gap just below
+  // breakpoints_[k] (none below the first or above the last). Entries of other kinds and zones
+  // with NaN bounds are always asked.
+  bool indexed_ = false;
+  bool any_zone_ = false;
+  std::uint64_t always_asked_ = 0;
+  std::vector<float> breakpoints_;
+  std::vector<std::uint64_t> gap_holders_;
+  // The indices, in list order, of the affects that are no zones and of the zones handed any
+  // object: a zone handed nothing has nothing to let go. Listed at a revision of zones_ and of
+  // AffectZone::HandedChanges(); a zone that was handed nothing only leaves that state by moving
+  // the latter on.
+  std::vector<std::size_t> preprocessed_;
+  std::uint64_t preprocessed_revision_ = 0;
+  std::uint64_t preprocessed_handed_ = 0;
+  bool preprocessed_listed_ = false;
   AffectList retired_affects_;
   std::vector<Registration> affectables_;
   MinMaxFloatList active_affects_ranges_;

@@ -26,6 +26,7 @@ void AffectZone::SubtractRanges(const MinMaxFloatList& ranges) {
 }
 
 void AffectZone::KeepBounds() {
+  ++bounds_changes_;
   has_bounds_ = false;
   for (const auto& range : ranges_x_) {
     if (!range) continue;
@@ -57,11 +58,21 @@ bool AffectZone::RangesContainEdges(float left, float right) const {
 }
 
 void AffectZone::PreprocessAffecting(IAffectable& affectable) {
-  if (WasHandedTo(affectable)) ReleaseIfLeft(affectable);
+  if (WasHandedTo(affectable)) PreprocessHanded(affectable);
 }
 
 void AffectZone::NoteHandedTo(const IAffectable& affectable) {
-  if (!WasHandedTo(affectable)) handed_to_.push_back(&affectable);
+  if (WasHandedTo(affectable)) return;
+  if (handed_to_.empty()) ++handed_changes_;
+  handed_to_.push_back(&affectable);
+}
+
+void AffectZone::Forget(const IAffectable& affectable) {
+  // Only membership is asked, so the last entry may take the forgotten one's place.
+  const auto found = std::find(handed_to_.begin(), handed_to_.end(), &affectable);
+  if (found == handed_to_.end()) return;
+  *found = handed_to_.back();
+  handed_to_.pop_back();
 }
 
 std::string AffectZone::ToString() const {
@@ -97,9 +108,12 @@ void DamageAffectZone::StopHolding(IDamageAffectable& affectable) {
   affectable.SetIsAffectingByType(CurrentAffectType(), false);
 }
 
-void DamageAffectZone::ReleaseIfLeft(IAffectable& affectable) {
+bool DamageAffectZone::ReleaseIfLeft(IAffectable& affectable) {
   auto* damageable = AffectableAs<IDamageAffectable>(affectable);
-  if (damageable != nullptr && IsHolding(*damageable) && !Contains(affectable)) StopHolding(*damageable);
+  if (damageable == nullptr || !IsHolding(*damageable)) return false;
+  if (Contains(affectable)) return true;
+  StopHolding(*damageable);
+  return IsHolding(*damageable);
 }
 
 bool DamageAffectZone::ProcessAffecting(IAffectable& affectable) {
@@ -133,7 +147,7 @@ void DamageAffectZone::Terminate(const std::vector<IAffectable*>& affectables) {
 // --- kinds ---
 
 bool FireAffectZone::IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const {
-  return dynamic_cast<const ColdAffectZone*>(&intersectedAffect) != nullptr;
+  return KeptCast<const ColdAffectZone>(intersectedAffect) != nullptr;
 }
 
 bool FireAffectZone::ProcessAffectingInternal(IAffectable& affectable) {
@@ -169,7 +183,7 @@ ColdAffectZone::ColdAffectZone(MinMaxFloatList rangesX, int level, int lifetimeR
     : AffectZone(std::move(rangesX), level, lifetimeRounds), affect_speed_multiplier_(affectSpeedMultiplier) {}
 
 bool ColdAffectZone::IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const {
-  return dynamic_cast<const FireAffectZone*>(&intersectedAffect) != nullptr;
+  return KeptCast<const FireAffectZone>(intersectedAffect) != nullptr;
 }
 
 void ColdAffectZone::Release(IColdAffectable& affectable) {
@@ -177,9 +191,12 @@ void ColdAffectZone::Release(IColdAffectable& affectable) {
   affectable.SetIsAffectingByType(settings::AffectType::ColdZone, false);
 }
 
-void ColdAffectZone::ReleaseIfLeft(IAffectable& affectable) {
+bool ColdAffectZone::ReleaseIfLeft(IAffectable& affectable) {
   auto* cold = AffectableAs<IColdAffectable>(affectable);
-  if (cold != nullptr && cold->CurrentColdAffect() == this && !Contains(affectable)) Release(*cold);
+  if (cold == nullptr || cold->CurrentColdAffect() != this) return false;
+  if (Contains(affectable)) return true;
+  Release(*cold);
+  return cold->CurrentColdAffect() == this;
 }
 
 bool ColdAffectZone::ProcessAffecting(IAffectable& affectable) {

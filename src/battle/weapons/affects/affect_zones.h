@@ -3,6 +3,7 @@
 // and the cold zone. Fire and cold cut each other where they overlap.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,26 +39,46 @@ class AffectZone : public Affect, public virtual IAffectZone {
   }
   // The edges Contains reads of the object.
   static void EdgesOf(IAffectable& affectable, float& left, float& right);
+  // The lowest start and highest end of the ranges; false when there are no ranges (nothing is
+  // covered). Only an edge strictly between them, in the ranges' own ordering, can be covered.
+  bool Bounds(float& low, float& high) const {
+    low = low_;
+    high = high_;
+    return has_bounds_;
+  }
+  // Moves on whenever the bounds of any zone are set, so copies of them can tell they are stale.
+  static std::uint64_t BoundsChanges() noexcept { return bounds_changes_; }
   std::string ToString() const override;
 
   // Final: a zone only ever lets go of what its ProcessAffecting took in, so the manager may pass
   // over the call for an object the zone was never handed.
   void PreprocessAffecting(IAffectable& affectable) final;
-  // PreprocessAffecting for an object WasHandedTo has just answered yes for.
-  void PreprocessHanded(IAffectable& affectable) { ReleaseIfLeft(affectable); }
-  // Whether ProcessAffecting ever took the object in (it may be gone: never read through).
+  // PreprocessAffecting for an object WasHandedTo has just answered yes for. An object found
+  // holding nothing of the zone is forgotten: only the zone's own ProcessAffecting makes an object
+  // hold it, and that hands the object over again.
+  void PreprocessHanded(IAffectable& affectable) {
+    if (!ReleaseIfLeft(affectable)) Forget(affectable);
+  }
+  // Whether the zone may hold the object: ProcessAffecting took it in and no preprocessing has
+  // found it let go since (it may be gone: never read through).
   bool WasHandedTo(const IAffectable& affectable) const {
     return std::find(handed_to_.begin(), handed_to_.end(), &affectable) != handed_to_.end();
   }
+  // Whether WasHandedTo may answer yes for any object.
+  bool WasHandedAny() const noexcept { return !handed_to_.empty(); }
+  // Moves on whenever a zone that was handed nothing is handed an object.
+  static std::uint64_t HandedChanges() noexcept { return handed_changes_; }
 
  protected:
-  // Releases what the zone holds of an object it was handed once, when it no longer covers it.
-  virtual void ReleaseIfLeft(IAffectable& affectable) = 0;
+  // Releases what the zone holds of an object it was handed, when it no longer covers it. False
+  // when the object holds nothing of the zone afterwards.
+  virtual bool ReleaseIfLeft(IAffectable& affectable) = 0;
   // Called by ProcessAffecting before anything that may start holding the object.
   void NoteHandedTo(const IAffectable& affectable);
 
  private:
   void KeepBounds();
+  void Forget(const IAffectable& affectable);
   bool WithinBounds(float edge) const {
     return framework::CompareTo(edge, low_) > 0 && framework::CompareTo(edge, high_) < 0;
   }
@@ -68,6 +89,8 @@ class AffectZone : public Affect, public virtual IAffectZone {
   // them is strictly inside none, so most zones answer without a call per range.
   bool has_bounds_ = false;
   float low_ = 0, high_ = 0;
+  static inline std::uint64_t bounds_changes_ = 0;
+  static inline std::uint64_t handed_changes_ = 0;
   std::vector<const IAffectable*> handed_to_;
 };
 
@@ -86,7 +109,7 @@ class DamageAffectZone : public AffectZone, public virtual IDamageAffect {
 
  protected:
   virtual bool ProcessAffectingInternal(IAffectable& affectable) = 0;
-  void ReleaseIfLeft(IAffectable& affectable) override;
+  bool ReleaseIfLeft(IAffectable& affectable) override;
 
   bool IsHolding(const IDamageAffectable& affectable) const;
   void StartHolding(IDamageAffectable& affectable);
@@ -147,7 +170,7 @@ class ColdAffectZone final : public AffectZone, public virtual IColdAffect {
   void Terminate(const std::vector<IAffectable*>& affectables) override;
 
  protected:
-  void ReleaseIfLeft(IAffectable& affectable) override;
+  bool ReleaseIfLeft(IAffectable& affectable) override;
 
  private:
   static void Release(IColdAffectable& affectable);

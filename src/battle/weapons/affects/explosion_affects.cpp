@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/weapons/affects/affect_zones.h"
+#include "battle/weapons/affects/affectable_kinds.h"
 
 namespace quillmoor::weapons {
 
@@ -44,7 +45,7 @@ void ExplosionAffect::Terminate(const std::vector<IAffectable*>& affectables) {
 // --- FrostAffect ---
 
 bool FrostAffect::IsNeedBeRemovedByIntersecting(const IAffect& intersectedAffect) const {
-  return dynamic_cast<const FireAffectZone*>(&intersectedAffect) != nullptr;
+  return KeptCast<const FireAffectZone>(intersectedAffect) != nullptr;
 }
 
 bool FrostAffect::TryAffectOnSpawn(IAffectable& affectable) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -262,6 +263,68 @@ TEST_F(AffectManagerTest, AZoneLetsGoThroughTheManagerOnlyOfWhatItTookIn) {
   }
 }
 
+// Zones forget an object once it holds nothing of them and pass over its preprocessing from then
+// on: whatever the object does, every pass must still end as one that asks every zone, with the
+// object holding only zones that cover it.
+TEST_F(AffectManagerTest, AfterEveryPassAnObjectHoldsOnlyZonesThatCoverIt) {
+  InitializeManager();
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 50, 10);
+  SpawnFire(Ranges({{5.0f, 15.0f}}), 2, 50, 10);
+  RadiationAffectSpawner radiation(1, 50, Ranges({{12.0f, 25.0f}}), 10, nullptr);
+  events_.SpawnAffect(radiation);
+  ElectricityAffectSpawner electricity(1, 50, Ranges({{20.0f, 30.0f}, {38.0f, 40.0f}}), 10, nullptr);
+  events_.SpawnAffect(electricity);
+  SpawnCold(Ranges({{28.0f, 36.0f}}), 1, 50);
+  SpawnCold(Ranges({{33.0f, 40.0f}}), 2, 50);
+  auto narrow = MakeAffectable(-2.0f);
+  auto wide = MakeAffectable(-2.0f, 4.0f);
+  auto numb = MakeAffectable(-2.0f);
+  numb->canBeAffected = false;
+  // Numb from inside the lower fire zone to past both: the lower zone, held on the way in, is
+  // taken over by nobody and must still be let go once left.
+  auto flickering = MakeAffectable(-2.0f, 1.0f);
+  const std::vector<TestAffectable*> objects{narrow.get(), wide.get(), numb.get(), flickering.get()};
+
+  int holding = 0;
+  const auto expectHoldsOnlyCovering = [&](float x) {
+    for (TestAffectable* object : objects) {
+      SCOPED_TRACE(::testing::Message() << "x " << x << " size " << object->sizeX);
+      for (IDamageAffect* held : object->CurrentDamageAffects()) {
+        const auto* zone = dynamic_cast<const AffectZone*>(held);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_TRUE(zone->Contains(*object)) << zone->ToString();
+        EXPECT_TRUE(object->IsAffectingByType(held->AffectType()));
+        ++holding;
+      }
+      if (object->cold != nullptr) {
+        EXPECT_TRUE(dynamic_cast<const AffectZone*>(object->cold)->Contains(*object));
+        EXPECT_TRUE(object->IsAffectingByType(AffectType::ColdZone));
+        ++holding;
+      } else {
+        EXPECT_FALSE(object->IsAffectingByType(AffectType::ColdZone));
+      }
+    }
+  };
+  // Out and back across every zone, with acts between, and the fire put out on the way back.
+  std::vector<float> path;
+  for (float x = -2.0f; x <= 42.0f; x += 0.75f) path.push_back(x);
+  for (float x = 42.0f; x >= -2.0f; x -= 1.25f) path.push_back(x);
+  for (std::size_t step = 0; step < path.size(); ++step) {
+    flickering->canBeAffected = path[step] < 3.0f || path[step] > 12.0f;
+    for (TestAffectable* object : objects) object->MoveTo(path[step]);
+    expectHoldsOnlyCovering(path[step]);
+    if (step % 7 == 6) {
+      if (step > path.size() / 2 && manager_->ActiveAffects().size() == 6) manager_->ExpireAffects(AffectType::FireZone);
+      events_.ActAffects();
+      expectHoldsOnlyCovering(path[step]);
+    }
+  }
+  EXPECT_EQ(manager_->ActiveAffects().size(), 4u);
+  EXPECT_GT(holding, 0) << "the walk must pass through held zones";
+  EXPECT_GT(narrow->DamageTaken(), 0);
+  EXPECT_EQ(numb->DamageTaken(), 0);
+}
+
 // Runs its hook once, from its preprocessing.
 class MeddlingAffect final : public Affect {
  public:
@@ -341,6 +404,138 @@ TEST_F(AffectManagerTest, APassWorksOnTheListAsItWasWhenItBegan) {
     EXPECT_EQ(std::count(last.begin(), last.end(), added), 0);
     TearDown();
   }
+}
+
+// Takes in whatever it is handed, under a type of its own: the manager's report then names every
+// zone the manager found covering the object, in list order.
+class OwnTypeZone final : public DamageAffectZone {
+ public:
+  OwnTypeZone(MinMaxFloatList ranges, int type)
+      : DamageAffectZone(std::move(ranges), 1, 50, 0, nullptr), type_(static_cast<settings::AffectType>(type)) {}
+  settings::AffectType AffectType() const override { return type_; }
+  settings::AffectType CurrentAffectType() const override { return type_; }
+  bool IsNeedBeRemovedByIntersecting(const IAffect&) const override { return false; }
+  bool ProcessAffecting(IAffectable&) override { return true; }
+
+ protected:
+  bool ProcessAffectingInternal(IAffectable&) override { return false; }
+
+ private:
+  settings::AffectType type_;
+};
+
+TEST_F(AffectManagerTest, TheZonesFoundCoveringAreThoseWhoseOwnRangesCover) {
+  // The manager turns a zone away by bounds it keeps a copy of; every zone it asks must be one
+  // that covers by asking it, through list changes and cuts.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  InitializeManager();
+  MinMaxFloatList withNull = Ranges({{10.0f, 12.0f}});
+  withNull.insert(withNull.begin(), nullptr);
+  withNull.push_back(std::make_shared<MinMaxFloat>(2.0f, 4.0f));
+  const std::vector<MinMaxFloatList> spawned{
+      Ranges({{2.0f, 4.0f}}),
+      Ranges({{10.0f, 12.0f}, {2.0f, 4.0f}, {-6.0f, -5.0f}}),
+      withNull,
+      Ranges({{0.0f, 20.0f}}),
+      Ranges({{-inf, -3.0f}}),
+      Ranges({{30.0f, inf}}),
+      Ranges({{nan, 5.0f}}),
+      Ranges({{6.0f, nan}}),
+      Ranges({{-0.0f, 0.5f}}),
+      Ranges({{7.0f, 7.0f}}),
+      {},
+  };
+  int nextType = 100;
+  std::vector<std::shared_ptr<OwnTypeZone>> zones;
+  const auto spawn = [&](MinMaxFloatList ranges) {
+    zones.push_back(std::make_shared<OwnTypeZone>(std::move(ranges), nextType++));
+    MeddlingSpawner spawner(zones.back());
+    events_.SpawnAffect(spawner);
+  };
+  for (const auto& ranges : spawned) spawn(ranges);
+
+  auto object = MakeAffectable(0.0f);
+  AffectList reported;
+  events_.SubscribeOnAffectableProcessed([&](IAffectable&, const AffectList& affects) { reported = affects; });
+  const std::vector<float> xs{nan,   -inf, -6.0f, -5.5f, -5.0f, -3.0f, -0.0f, 0.0f,  0.25f, 0.5f, 1.0f, 2.0f, 3.0f,
+                              4.0f,  5.0f, 6.0f,  6.5f,  7.0f,  10.0f, 11.0f, 12.0f, 15.0f, 20.0f, 25.0f, 30.0f, inf};
+  const auto sweep = [&](const char* stage) {
+    SCOPED_TRACE(stage);
+    for (float size : {0.0f, 1.0f, 4.0f, inf}) {
+      for (float x : xs) {
+        SCOPED_TRACE(::testing::Message() << "x " << x << " size " << size);
+        object->sizeX = size;
+        object->MoveTo(x);
+        AffectList covering;
+        for (const AffectPtr& affect : manager_->ActiveAffects())
+          if (affect->Contains(*object)) covering.push_back(affect);
+        EXPECT_EQ(reported, covering);
+      }
+    }
+  };
+  sweep("as spawned");
+  zones[3]->SubtractRanges(Ranges({{15.0f, 25.0f}}));
+  zones[1]->SubtractRanges(Ranges({{-10.0f, 3.0f}}));
+  sweep("cut by hand");
+  manager_->ExpireAffects(static_cast<settings::AffectType>(101));
+  events_.ActAffects();
+  spawn(Ranges({{3.5f, 6.5f}}));
+  sweep("one gone and one more");
+  // Far more zones than the kept bounds are looked up for, some of them overlapping the others.
+  for (int i = 0; i < 60; ++i) {
+    const float start = -40.0f + 1.5f * static_cast<float>(i);
+    spawn(Ranges({{start, start + 1.0f}}));
+  }
+  ASSERT_GT(manager_->ActiveAffects().size(), 64u);
+  sweep("many");
+}
+
+TEST_F(AffectManagerTest, APassThatAPreprocessingChangedAsksTheZonesItBeganWith) {
+  // The kept bounds follow the live list; once a preprocessing drops a zone in front, the pass
+  // must still ask each zone it began with by that zone's own ranges.
+  InitializeManager();
+  std::vector<std::shared_ptr<OwnTypeZone>> zones;
+  for (const auto& [type, ranges] :
+       {std::pair{100, Ranges({{0.0f, 10.0f}})}, std::pair{101, Ranges({{20.0f, 30.0f}})},
+        std::pair{102, Ranges({{0.0f, 10.0f}})}}) {
+    zones.push_back(std::make_shared<OwnTypeZone>(ranges, type));
+    MeddlingSpawner spawner(zones.back());
+    events_.SpawnAffect(spawner);
+  }
+  MeddlingSpawner meddling(std::make_shared<MeddlingAffect>([this, first = zones[0]] {
+    first->ExpireForced();
+    manager_->ProcessActing();
+    MeddlingSpawner late(std::make_shared<OwnTypeZone>(Ranges({{20.0f, 30.0f}}), 103));
+    events_.SpawnAffect(late);
+  }));
+  events_.SpawnAffect(meddling);
+  auto object = MakeAffectable(40.0f);
+  AffectList reported;
+  events_.SubscribeOnAffectableProcessed([&](IAffectable&, const AffectList& affects) { reported = affects; });
+
+  object->MoveTo(5.0f);
+  EXPECT_EQ(manager_->ActiveAffects().size(), 4u);
+  EXPECT_EQ(reported, (AffectList{zones[0], zones[2]}));
+}
+
+TEST_F(AffectManagerTest, AZoneHandedItsFirstObjectDuringAPassIsStillPreprocessedInIt) {
+  // Zones handed nothing are passed over; one that a nested pass hands the object to must still
+  // let it go in the outer pass, once the object has left it by then.
+  InitializeManager();
+  std::shared_ptr<TestAffectable> vehicle;
+  MeddlingSpawner meddling(std::make_shared<MeddlingAffect>([&vehicle] {
+    vehicle->MoveTo(5.0f);
+    vehicle->position.x = 20.0f;
+  }));
+  events_.SpawnAffect(meddling);
+  SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+  vehicle = MakeAffectable(30.0f);
+
+  vehicle->MoveTo(25.0f);
+  EXPECT_EQ(vehicle->DamageTaken(), 10) << "burnt once, in the nested pass";
+  EXPECT_TRUE(vehicle->CurrentDamageAffects().empty());
+  EXPECT_FALSE(vehicle->IsAffectingByType(AffectType::FireZone));
 }
 
 TEST_F(AffectManagerTest, TerminatingALiveAffectIsRefused) {
