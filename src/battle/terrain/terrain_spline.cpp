@@ -119,6 +119,30 @@ int FirstNotLeftOf(const std::vector<SplinePoint>& points, float x, float segmen
                    [&points, x](int i) { return x <= points[static_cast<std::size_t>(i)].Position.x; });
 }
 
+// FirstNotLeftOf with the last answers per thread by exact x: resting bodies and the motion borders
+// ask the same X after every refresh. Over rising X, b is the answer exactly when X(b − 1) < x ≤ X(b)
+// (no left bound for b = 1, no right one for n), so a kept b is checked against the samples, on any
+// ground, and needs no revision.
+int FirstNotLeftOfKept(const std::vector<SplinePoint>& points, float x, float segmentWidth) {
+  struct Answer {
+    std::uint32_t x = 0;
+    int b = 0;  // 0: empty (never an answer)
+  };
+  constexpr std::size_t kAnswers = 64;
+  thread_local std::array<Answer, kAnswers> answers{};
+  const std::uint32_t bits = Bits(x);
+  std::uint64_t h = static_cast<std::uint64_t>(bits) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  Answer& slot = answers[static_cast<std::size_t>(h % kAnswers)];
+  const int n = static_cast<int>(points.size());
+  const auto X = [&points](int i) { return points[static_cast<std::size_t>(i)].Position.x; };
+  if (const int b = slot.b; slot.x == bits && b >= 1 && b <= n && (b == n || x <= X(b)) && (b == 1 || X(b - 1) < x))
+    return b;
+  const int b = FirstNotLeftOf(points, x, segmentWidth);
+  slot = {bits, b};
+  return b;
+}
+
 }  // namespace
 
 void TerrainSpline::Touch() noexcept { revision_ = ++g_last_revision; }
@@ -394,7 +418,7 @@ std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
   const int count = SplinePointsCount();
   if (falls_count_ == 0 && measured_revision_ == revision_ && count >= 2 && !std::isnan(x) &&
       segment_lengths_.size() == points_.size()) {
-    const int b = FirstNotLeftOf(points_, x, segment_width_);
+    const int b = FirstNotLeftOfKept(points_, x, segment_width_);
     return b < count ? std::pair<int, int>{b - 1, b} : std::pair<int, int>{count - 2, count - 1};
   }
   const int z = GetZoneIndexFromX(x);
