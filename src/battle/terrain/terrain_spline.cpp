@@ -508,7 +508,37 @@ bool TerrainSpline::ZonesRise(int firstZone, int lastZone) const {
   return true;
 }
 
-int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position) const {
+int TerrainSpline::NearestZoneFrom(int notLeft, Vector2 position) const {
+  const int zones = static_cast<int>(zones_.size());
+  // Zone z starts at sample z * zone_size_: the zones from `split` on start not left of the position.
+  const int split = std::min((notLeft + zone_size_ - 1) / zone_size_, zones);
+  const auto at = [this](int z) { return zones_[static_cast<std::size_t>(z)].StartSplinePoint->Position; };
+  const auto gap = [&](int z) {
+    const float dx = at(z).x - position.x;
+    return dx * dx;
+  };
+  // Outward as in NearestSampleIn; a distance the scan would not take (NaN, or none below infinity)
+  // is not taken here either.
+  int best = -1;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (int z = split; z < zones && !(gap(z) > bestDistance); ++z) {
+    const float d = (at(z) - position).SqrMagnitude();
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = z;
+    }
+  }
+  for (int z = split - 1; z >= 0 && !(gap(z) > bestDistance); --z) {
+    const float d = (at(z) - position).SqrMagnitude();
+    if (d < bestDistance || (best >= 0 && d == bestDistance)) {
+      bestDistance = d;
+      best = z;
+    }
+  }
+  return best < 0 ? 0 : best;
+}
+
+int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position, int notLeft) const {
   const int start = zones_[static_cast<std::size_t>(firstZone)].StartIndex;
   const int end = zones_[static_cast<std::size_t>(lastZone)].EndIndex;
   const auto distance = [&](int i) { return (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude(); };
@@ -534,7 +564,9 @@ int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position
   // whole ground it is found from the even grid, as by X look-ups.
   const auto X = [this](int i) { return points_[static_cast<std::size_t>(i)].Position.x; };
   int split = 0;
-  if (roseEverywhere && segment_lengths_.size() == points_.size()) {
+  if (notLeft >= 0) {
+    split = std::clamp(notLeft, start, end + 1);
+  } else if (roseEverywhere && segment_lengths_.size() == points_.size()) {
     if (!(X(start) < position.x))
       split = start;
     else if (X(end) < position.x)
@@ -580,10 +612,20 @@ std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpV
     const int count = SplinePointsCount();
     lerpValue = 0.0f;
     if (count == 1) return {0, 0};
-    const int z = GetNearestZoneIndexFromPosition(position);
+    // While X rise strictly over the whole ground, the first sample not left of the position places
+    // it among the zones' first samples as well as among the window's samples.
+    int notLeft = -1;
+    int z = 0;
+    if (falls_count_ == 0 && measured_revision_ == revision_ && segment_lengths_.size() == points_.size() &&
+        std::isfinite(position.x) && std::isfinite(position.y)) {
+      notLeft = position.x <= points_.front().Position.x ? 0 : FirstNotLeftOf(points_, position.x, segment_width_);
+      z = NearestZoneFrom(notLeft, position);
+    } else {
+      z = GetNearestZoneIndexFromPosition(position);
+    }
     const int windowStart = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
     const int windowEnd = zones_[static_cast<std::size_t>(z)].EndIndex;
-    const int best = NearestSampleIn(std::max(z - 1, 0), z, position);
+    const int best = NearestSampleIn(std::max(z - 1, 0), z, position, notLeft);
     const auto at = [this](int i) { return points_[static_cast<std::size_t>(i)].Position; };
     if (count == 2) {
       lerpValue = GetLerpValue(NearestPointOnSegment(at(0), at(1), position), at(0), at(1));

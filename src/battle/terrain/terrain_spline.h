@@ -115,8 +115,12 @@ class TerrainSpline {
  private:
   std::pair<int, int> PointIndicesFromX(float x) const;
   std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
-  // The first sample of the least distance to `position` over zones firstZone..lastZone.
-  int NearestSampleIn(int firstZone, int lastZone, engine::Vector2 position) const;
+  // The first sample of the least distance to `position` over zones firstZone..lastZone; `notLeft`
+  // is the first sample of the ground not left of it while X rise strictly everywhere, else -1.
+  int NearestSampleIn(int firstZone, int lastZone, engine::Vector2 position, int notLeft) const;
+  // GetNearestZoneIndexFromPosition for a finite position while X rise strictly everywhere, from
+  // the first sample not left of it.
+  int NearestZoneFrom(int notLeft, engine::Vector2 position) const;
   // Whether X never fall over each zone of firstZone..lastZone.
   bool ZonesRise(int firstZone, int lastZone) const;
   // The last sample of [StartIndex + 1, EndIndex] of the zone that the halving may search for x:

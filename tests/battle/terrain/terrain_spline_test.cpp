@@ -258,6 +258,9 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
          points[42].Position.y = 1.5f;
        }},
       {"a sample far to the side", [](std::vector<SplinePoint>& points) { points[30].Position.x = 80.0f; }},
+      // Zones start every 12 samples: the zones' first samples no longer lie in order of X.
+      {"a zone's first sample pushed back past the zone before",
+       [](std::vector<SplinePoint>& points) { points[24].Position = {1.0f, 0.5f}; }},
       {"a sample not a number",
        [](std::vector<SplinePoint>& points) { points[44].Position.x = std::numeric_limits<float>::quiet_NaN(); }},
       // Below the ground halfway between two zone starts, the pit is nearer than both: only the
