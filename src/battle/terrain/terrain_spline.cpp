@@ -271,6 +271,7 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
                                   : GetNormal(point.Position, points_[static_cast<std::size_t>(k) + 1].Position);
   }
   measured_revision_ = revision_;
+  rising_revision_ = falls_count_ == 0 && count >= 2 && segment_lengths_.size() == points_.size() ? revision_ : 0;
 }
 
 void TerrainSpline::SampleIndicesInX(float left, float right, std::vector<int>& indices) const {
@@ -416,8 +417,7 @@ std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
   // the zone's pair below is (b − 1, b) for the first b ≥ 1 of the whole ground with x ≤ X(b) (the
   // zone before ends left of x), or the last pair when there is none.
   const int count = SplinePointsCount();
-  if (falls_count_ == 0 && measured_revision_ == revision_ && count >= 2 && !std::isnan(x) &&
-      segment_lengths_.size() == points_.size()) {
+  if (RoseEverywhere() && !std::isnan(x)) {
     const int b = FirstNotLeftOfKept(points_, x, segment_width_);
     return b < count ? std::pair<int, int>{b - 1, b} : std::pair<int, int>{count - 2, count - 1};
   }
@@ -616,8 +616,7 @@ std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpV
     // it among the zones' first samples as well as among the window's samples.
     int notLeft = -1;
     int z = 0;
-    if (falls_count_ == 0 && measured_revision_ == revision_ && segment_lengths_.size() == points_.size() &&
-        std::isfinite(position.x) && std::isfinite(position.y)) {
+    if (RoseEverywhere() && std::isfinite(position.x) && std::isfinite(position.y)) {
       notLeft = position.x <= points_.front().Position.x ? 0 : FirstNotLeftOf(points_, position.x, segment_width_);
       z = NearestZoneFrom(notLeft, position);
     } else {

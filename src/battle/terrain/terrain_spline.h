@@ -131,6 +131,9 @@ class TerrainSpline {
   bool RoseAtRefresh(int zone) const noexcept {
     return measured_revision_ == revision_ && zone_falls_[static_cast<std::size_t>(zone)] == 0;
   }
+  // Whether the last refresh found X rising strictly over the whole ground of two samples or more,
+  // and no sample has moved since (its lengths then cover every sample).
+  bool RoseEverywhere() const noexcept { return rising_revision_ == revision_; }
   std::pair<int, int> LastPairOf(const SplineZone& zone) const;
   void FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record);
   // Levels the centre sample when it is a one-sample peak or pit; false (nothing moved) otherwise.
@@ -146,6 +149,8 @@ class TerrainSpline {
   // is still the one the last refresh measured at.
   std::vector<int> zone_falls_;
   std::uint64_t measured_revision_ = 0;
+  // The revision RoseEverywhere holds at; 0 (never a revision) when the last refresh found a fall.
+  std::uint64_t rising_revision_ = 0;
   std::vector<SplineZone> zones_;
   float total_distance_ = 0.0f;
   float segment_width_ = 0.25f;
