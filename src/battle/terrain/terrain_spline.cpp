@@ -582,18 +582,19 @@ int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position
     const float dx = points_[static_cast<std::size_t>(i)].Position.x - position.x;
     return dx * dx;
   };
+  // As the walk, a distance not below infinity (or NaN) is never taken; none taken gives `start`.
   int best = -1;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (int i = split; i <= end && !(gap(i) > bestDistance); ++i) {
     const float d = distance(i);
-    if (best < 0 || d < bestDistance) {
+    if (d < bestDistance) {
       bestDistance = d;
       best = i;
     }
   }
   for (int i = split - 1; i >= start && !(gap(i) > bestDistance); --i) {
     const float d = distance(i);
-    if (best < 0 || d <= bestDistance) {
+    if (d < bestDistance || (best >= 0 && d == bestDistance)) {
       bestDistance = d;
       best = i;
     }

@@ -263,6 +263,9 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
        [](std::vector<SplinePoint>& points) { points[24].Position = {1.0f, 0.5f}; }},
       {"a sample not a number",
        [](std::vector<SplinePoint>& points) { points[44].Position.x = std::numeric_limits<float>::quiet_NaN(); }},
+      // X still rise, so the search looks outward from a probe's X; the walk never takes a NaN distance.
+      {"a sample's height not a number",
+       [](std::vector<SplinePoint>& points) { points[44].Position.y = std::numeric_limits<float>::quiet_NaN(); }},
       // Below the ground halfway between two zone starts, the pit is nearer than both: only the
       // lower of the two equally near zones holds it.
       {"a pit before a zone start", [](std::vector<SplinePoint>& points) { points[11].Position.y = -3.0f; }},
