@@ -508,7 +508,8 @@ bool TerrainSpline::ZonesRise(int firstZone, int lastZone) const {
   return true;
 }
 
-int TerrainSpline::NearestZoneFrom(int notLeft, Vector2 position) const {
+// Inline: NearestIndices is its one caller, once per probe that misses its kept answers.
+inline int TerrainSpline::NearestZoneFrom(int notLeft, Vector2 position) const {
   const int zones = static_cast<int>(zones_.size());
   // Zone z starts at sample z * zone_size_: the zones from `split` on start not left of the position.
   const int split = std::min((notLeft + zone_size_ - 1) / zone_size_, zones);
@@ -538,7 +539,8 @@ int TerrainSpline::NearestZoneFrom(int notLeft, Vector2 position) const {
   return best < 0 ? 0 : best;
 }
 
-int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position, int notLeft) const {
+// Inline: NearestIndices is its one caller, once per probe that misses its kept answers.
+inline int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position, int notLeft) const {
   const int start = zones_[static_cast<std::size_t>(firstZone)].StartIndex;
   const int end = zones_[static_cast<std::size_t>(lastZone)].EndIndex;
   const auto distance = [&](int i) { return (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude(); };
