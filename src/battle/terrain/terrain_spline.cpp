@@ -412,15 +412,22 @@ int TerrainSpline::OrderedReach(int zone, float x) const {
   return reach;
 }
 
-std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
+// Inline: every X look-up runs it, and on rising ground it is only the kept answer's check.
+inline std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
   // While the last refresh found X rising strictly over the whole ground and nothing moved since,
   // the zone's pair below is (b − 1, b) for the first b ≥ 1 of the whole ground with x ≤ X(b) (the
   // zone before ends left of x), or the last pair when there is none.
-  const int count = SplinePointsCount();
   if (RoseEverywhere() && !std::isnan(x)) {
+    const int count = SplinePointsCount();
     const int b = FirstNotLeftOfKept(points_, x, segment_width_);
     return b < count ? std::pair<int, int>{b - 1, b} : std::pair<int, int>{count - 2, count - 1};
   }
+  return PointIndicesFromXInZones(x);
+}
+
+std::pair<int, int> TerrainSpline::GetPointIndicesFromPositionX(float x) const { return PointIndicesFromX(x); }
+
+std::pair<int, int> TerrainSpline::PointIndicesFromXInZones(float x) const {
   const int z = GetZoneIndexFromX(x);
   const SplineZone& zone = zones_[static_cast<std::size_t>(z)];
   // While X never fall over the zone, "x <= X" turns true once and stays so: the first sample

@@ -85,7 +85,7 @@ class TerrainSpline {
 
   PointPair GetPointsFromPositionX(float x);
   // The indices of the same pair, without handing out the samples.
-  std::pair<int, int> GetPointIndicesFromPositionX(float x) const { return PointIndicesFromX(x); }
+  std::pair<int, int> GetPointIndicesFromPositionX(float x) const;
   float GetDistanceFromPositionX(float x) const;
   engine::Vector2 GetPositionOnSplineFromPositionX(float x) const;
   engine::Vector2 GetNormalOnSplineFromPositionX(float x) const;
@@ -114,6 +114,8 @@ class TerrainSpline {
 
  private:
   std::pair<int, int> PointIndicesFromX(float x) const;
+  // PointIndicesFromX by the zones, for ground whose X may fall somewhere or an x that is NaN.
+  std::pair<int, int> PointIndicesFromXInZones(float x) const;
   std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
   // The first sample of the least distance to `position` over zones firstZone..lastZone; `notLeft`
   // is the first sample of the ground not left of it while X rise strictly everywhere, else -1.
