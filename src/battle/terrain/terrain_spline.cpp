@@ -119,6 +119,30 @@ int FirstNotLeftOf(const std::vector<SplinePoint>& points, float x, float segmen
                    [&points, x](int i) { return x <= points[static_cast<std::size_t>(i)].Position.x; });
 }
 
+// FirstNotLeftOf with the last answers per thread by exact x: resting bodies and the motion borders
+// ask the same X after every refresh. Over rising X, b is the answer exactly when X(b − 1) < x ≤ X(b)
+// (no left bound for b = 1, no right one for n), so a kept b is checked against the samples, on any
+// ground, and needs no revision.
+int FirstNotLeftOfKept(const std::vector<SplinePoint>& points, float x, float segmentWidth) {
+  struct Answer {
+    std::uint32_t x = 0;
+    int b = 0;  // 0: empty (never an answer)
+  };
+  constexpr std::size_t kAnswers = 64;
+  thread_local std::array<Answer, kAnswers> answers{};
+  const std::uint32_t bits = Bits(x);
+  std::uint64_t h = static_cast<std::uint64_t>(bits) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  Answer& slot = answers[static_cast<std::size_t>(h % kAnswers)];
+  const int n = static_cast<int>(points.size());
+  const auto X = [&points](int i) { return points[static_cast<std::size_t>(i)].Position.x; };
+  if (const int b = slot.b; slot.x == bits && b >= 1 && b <= n && (b == n || x <= X(b)) && (b == 1 || X(b - 1) < x))
+    return b;
+  const int b = FirstNotLeftOf(points, x, segmentWidth);
+  slot = {bits, b};
+  return b;
+}
+
 }  // namespace
 
 void TerrainSpline::Touch() noexcept { revision_ = ++g_last_revision; }
@@ -247,6 +271,7 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
                                   : GetNormal(point.Position, points_[static_cast<std::size_t>(k) + 1].Position);
   }
   measured_revision_ = revision_;
+  rising_revision_ = falls_count_ == 0 && count >= 2 && segment_lengths_.size() == points_.size() ? revision_ : 0;
 }
 
 void TerrainSpline::SampleIndicesInX(float left, float right, std::vector<int>& indices) const {
@@ -387,16 +412,22 @@ int TerrainSpline::OrderedReach(int zone, float x) const {
   return reach;
 }
 
-std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
+// Inline: every X look-up runs it, and on rising ground it is only the kept answer's check.
+inline std::pair<int, int> TerrainSpline::PointIndicesFromX(float x) const {
   // While the last refresh found X rising strictly over the whole ground and nothing moved since,
   // the zone's pair below is (b − 1, b) for the first b ≥ 1 of the whole ground with x ≤ X(b) (the
   // zone before ends left of x), or the last pair when there is none.
-  const int count = SplinePointsCount();
-  if (falls_count_ == 0 && measured_revision_ == revision_ && count >= 2 && !std::isnan(x) &&
-      segment_lengths_.size() == points_.size()) {
-    const int b = FirstNotLeftOf(points_, x, segment_width_);
+  if (RoseEverywhere() && !std::isnan(x)) {
+    const int count = SplinePointsCount();
+    const int b = FirstNotLeftOfKept(points_, x, segment_width_);
     return b < count ? std::pair<int, int>{b - 1, b} : std::pair<int, int>{count - 2, count - 1};
   }
+  return PointIndicesFromXInZones(x);
+}
+
+std::pair<int, int> TerrainSpline::GetPointIndicesFromPositionX(float x) const { return PointIndicesFromX(x); }
+
+std::pair<int, int> TerrainSpline::PointIndicesFromXInZones(float x) const {
   const int z = GetZoneIndexFromX(x);
   const SplineZone& zone = zones_[static_cast<std::size_t>(z)];
   // While X never fall over the zone, "x <= X" turns true once and stays so: the first sample
@@ -484,7 +515,39 @@ bool TerrainSpline::ZonesRise(int firstZone, int lastZone) const {
   return true;
 }
 
-int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position) const {
+// Inline: NearestIndices is its one caller, once per probe that misses its kept answers.
+inline int TerrainSpline::NearestZoneFrom(int notLeft, Vector2 position) const {
+  const int zones = static_cast<int>(zones_.size());
+  // Zone z starts at sample z * zone_size_: the zones from `split` on start not left of the position.
+  const int split = std::min((notLeft + zone_size_ - 1) / zone_size_, zones);
+  const auto at = [this](int z) { return zones_[static_cast<std::size_t>(z)].StartSplinePoint->Position; };
+  const auto gap = [&](int z) {
+    const float dx = at(z).x - position.x;
+    return dx * dx;
+  };
+  // Outward as in NearestSampleIn; a distance the scan would not take (NaN, or none below infinity)
+  // is not taken here either.
+  int best = -1;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (int z = split; z < zones && !(gap(z) > bestDistance); ++z) {
+    const float d = (at(z) - position).SqrMagnitude();
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = z;
+    }
+  }
+  for (int z = split - 1; z >= 0 && !(gap(z) > bestDistance); --z) {
+    const float d = (at(z) - position).SqrMagnitude();
+    if (d < bestDistance || (best >= 0 && d == bestDistance)) {
+      bestDistance = d;
+      best = z;
+    }
+  }
+  return best < 0 ? 0 : best;
+}
+
+// Inline: NearestIndices is its one caller, once per probe that misses its kept answers.
+inline int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position, int notLeft) const {
   const int start = zones_[static_cast<std::size_t>(firstZone)].StartIndex;
   const int end = zones_[static_cast<std::size_t>(lastZone)].EndIndex;
   const auto distance = [&](int i) { return (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude(); };
@@ -510,7 +573,9 @@ int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position
   // whole ground it is found from the even grid, as by X look-ups.
   const auto X = [this](int i) { return points_[static_cast<std::size_t>(i)].Position.x; };
   int split = 0;
-  if (roseEverywhere && segment_lengths_.size() == points_.size()) {
+  if (notLeft >= 0) {
+    split = std::clamp(notLeft, start, end + 1);
+  } else if (roseEverywhere && segment_lengths_.size() == points_.size()) {
     if (!(X(start) < position.x))
       split = start;
     else if (X(end) < position.x)
@@ -526,18 +591,19 @@ int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position
     const float dx = points_[static_cast<std::size_t>(i)].Position.x - position.x;
     return dx * dx;
   };
+  // As the walk, a distance not below infinity (or NaN) is never taken; none taken gives `start`.
   int best = -1;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (int i = split; i <= end && !(gap(i) > bestDistance); ++i) {
     const float d = distance(i);
-    if (best < 0 || d < bestDistance) {
+    if (d < bestDistance) {
       bestDistance = d;
       best = i;
     }
   }
   for (int i = split - 1; i >= start && !(gap(i) > bestDistance); --i) {
     const float d = distance(i);
-    if (best < 0 || d <= bestDistance) {
+    if (d < bestDistance || (best >= 0 && d == bestDistance)) {
       bestDistance = d;
       best = i;
     }
@@ -556,10 +622,19 @@ std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpV
     const int count = SplinePointsCount();
     lerpValue = 0.0f;
     if (count == 1) return {0, 0};
-    const int z = GetNearestZoneIndexFromPosition(position);
+    // While X rise strictly over the whole ground, the first sample not left of the position places
+    // it among the zones' first samples as well as among the window's samples.
+    int notLeft = -1;
+    int z = 0;
+    if (RoseEverywhere() && std::isfinite(position.x) && std::isfinite(position.y)) {
+      notLeft = position.x <= points_.front().Position.x ? 0 : FirstNotLeftOf(points_, position.x, segment_width_);
+      z = NearestZoneFrom(notLeft, position);
+    } else {
+      z = GetNearestZoneIndexFromPosition(position);
+    }
     const int windowStart = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
     const int windowEnd = zones_[static_cast<std::size_t>(z)].EndIndex;
-    const int best = NearestSampleIn(std::max(z - 1, 0), z, position);
+    const int best = NearestSampleIn(std::max(z - 1, 0), z, position, notLeft);
     const auto at = [this](int i) { return points_[static_cast<std::size_t>(i)].Position; };
     if (count == 2) {
       lerpValue = GetLerpValue(NearestPointOnSegment(at(0), at(1), position), at(0), at(1));

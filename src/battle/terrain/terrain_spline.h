@@ -85,7 +85,7 @@ class TerrainSpline {
 
   PointPair GetPointsFromPositionX(float x);
   // The indices of the same pair, without handing out the samples.
-  std::pair<int, int> GetPointIndicesFromPositionX(float x) const { return PointIndicesFromX(x); }
+  std::pair<int, int> GetPointIndicesFromPositionX(float x) const;
   float GetDistanceFromPositionX(float x) const;
   engine::Vector2 GetPositionOnSplineFromPositionX(float x) const;
   engine::Vector2 GetNormalOnSplineFromPositionX(float x) const;
@@ -114,9 +114,15 @@ class TerrainSpline {
 
  private:
   std::pair<int, int> PointIndicesFromX(float x) const;
+  // PointIndicesFromX by the zones, for ground whose X may fall somewhere or an x that is NaN.
+  std::pair<int, int> PointIndicesFromXInZones(float x) const;
   std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
-  // The first sample of the least distance to `position` over zones firstZone..lastZone.
-  int NearestSampleIn(int firstZone, int lastZone, engine::Vector2 position) const;
+  // The first sample of the least distance to `position` over zones firstZone..lastZone; `notLeft`
+  // is the first sample of the ground not left of it while X rise strictly everywhere, else -1.
+  int NearestSampleIn(int firstZone, int lastZone, engine::Vector2 position, int notLeft) const;
+  // GetNearestZoneIndexFromPosition for a finite position while X rise strictly everywhere, from
+  // the first sample not left of it.
+  int NearestZoneFrom(int notLeft, engine::Vector2 position) const;
   // Whether X never fall over each zone of firstZone..lastZone.
   bool ZonesRise(int firstZone, int lastZone) const;
   // The last sample of [StartIndex + 1, EndIndex] of the zone that the halving may search for x:
@@ -127,6 +133,9 @@ class TerrainSpline {
   bool RoseAtRefresh(int zone) const noexcept {
     return measured_revision_ == revision_ && zone_falls_[static_cast<std::size_t>(zone)] == 0;
   }
+  // Whether the last refresh found X rising strictly over the whole ground of two samples or more,
+  // and no sample has moved since (its lengths then cover every sample).
+  bool RoseEverywhere() const noexcept { return rising_revision_ == revision_; }
   std::pair<int, int> LastPairOf(const SplineZone& zone) const;
   void FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record);
   // Levels the centre sample when it is a one-sample peak or pit; false (nothing moved) otherwise.
@@ -142,6 +151,8 @@ class TerrainSpline {
   // is still the one the last refresh measured at.
   std::vector<int> zone_falls_;
   std::uint64_t measured_revision_ = 0;
+  // The revision RoseEverywhere holds at; 0 (never a revision) when the last refresh found a fall.
+  std::uint64_t rising_revision_ = 0;
   std::vector<SplineZone> zones_;
   float total_distance_ = 0.0f;
   float segment_width_ = 0.25f;

@@ -258,8 +258,14 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
          points[42].Position.y = 1.5f;
        }},
       {"a sample far to the side", [](std::vector<SplinePoint>& points) { points[30].Position.x = 80.0f; }},
+      // Zones start every 12 samples: the zones' first samples no longer lie in order of X.
+      {"a zone's first sample pushed back past the zone before",
+       [](std::vector<SplinePoint>& points) { points[24].Position = {1.0f, 0.5f}; }},
       {"a sample not a number",
        [](std::vector<SplinePoint>& points) { points[44].Position.x = std::numeric_limits<float>::quiet_NaN(); }},
+      // X still rise, so the search looks outward from a probe's X; the walk never takes a NaN distance.
+      {"a sample's height not a number",
+       [](std::vector<SplinePoint>& points) { points[44].Position.y = std::numeric_limits<float>::quiet_NaN(); }},
       // Below the ground halfway between two zone starts, the pit is nearer than both: only the
       // lower of the two equally near zones holds it.
       {"a pit before a zone start", [](std::vector<SplinePoint>& points) { points[11].Position.y = -3.0f; }},
@@ -433,6 +439,50 @@ TEST_F(TerrainSplineTest, ThePairUnderAnXIsTheWalksOnEveryKindOfGround) {
     // Taken for writing again and a sample moved without a refresh.
     spline.SplinePoints()[20].Position.x = spline.SplinePoints()[18].Position.x;
     expectWalks("moved again");
+  }
+}
+
+// The same X asked again after samples were pushed sideways across it and refreshed (X still
+// rising, so an answer given before may be given again) is answered for the pushed ground, and so
+// is each X asked just after a ground of fewer samples. Samples lie every 0.25 in X.
+TEST_F(TerrainSplineTest, AnXAskedAgainFollowsTheSamplesPushedAcrossIt) {
+  auto curve = FlatCurve(25.0f);
+  TerrainSpline spline(curve, 0.25f);
+  auto shortCurve = FlatCurve(2.0f);
+  const TerrainSpline shortGround(shortCurve, 0.25f);
+  const TerrainSpline& view = spline;
+  const std::vector<SplinePoint> built = view.SplinePoints();
+  const int last = view.SplinePointsCount() - 1;
+  ASSERT_EQ(built[20].Position.x, 5.0f);
+  std::vector<int> all(built.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  struct Push {
+    const char* name;
+    int sample;  // -1: as built
+    float x;
+  };
+  const Push pushes[] = {
+      {"as built", -1, 0.0f},
+      {"the sample left of 5.1 pushed right past it", 20, 5.2f},
+      {"the sample right of 5.1 pushed left past it", 21, 5.05f},
+      {"the sample right of 5.1 pushed onto it", 21, 5.1f},
+      {"the sample left of 5.1 pushed onto it", 20, 5.1f},
+      {"the last sample pushed right past 30", last, 31.0f},
+      {"the first sample pushed left past -1", 0, -2.0f},
+  };
+  const float probes[] = {5.1f, 5.0f, 5.25f, 5.2f, 5.05f, -1.0f, 0.0f, 1.9f, 24.9f, 30.0f};
+  for (const Push& push : pushes) {
+    SCOPED_TRACE(push.name);
+    auto& points = spline.SplinePoints();
+    points = built;
+    if (push.sample >= 0) points[static_cast<std::size_t>(push.sample)].Position.x = push.x;
+    spline.Refresh(all);
+    // First as the ground was last asked, then each X of the short ground just before.
+    for (const float x : probes) EXPECT_EQ(view.GetPointIndicesFromPositionX(x), PairUnderXByWalk(view, x)) << x;
+    for (const float x : probes) {
+      EXPECT_EQ(shortGround.GetPointIndicesFromPositionX(x), PairUnderXByWalk(shortGround, x)) << x;
+      EXPECT_EQ(view.GetPointIndicesFromPositionX(x), PairUnderXByWalk(view, x)) << x << " after the short ground";
+    }
   }
 }
 
