@@ -337,8 +337,16 @@ void Transform::SetRotation(float degrees) noexcept {
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, float degrees) noexcept {
+  // SetPosition then SetRotation, with one mark for both. The rotation reads only the parent, which
+  // the position's mark does not touch, and nothing reads this transform between the two: a new
+  // rotation after that mark leaves what a second mark would.
+  const std::uint64_t before = stamp_;
   SetPosition(position);
-  SetRotation(degrees);
+  const float rotation =
+      NormalizeDegrees(parent_ == nullptr ? degrees : static_cast<float>(degrees - double(parent_->GetRotation())));
+  if (std::bit_cast<std::uint32_t>(rotation) == std::bit_cast<std::uint32_t>(local_rotation_)) return;
+  local_rotation_ = rotation;
+  if (stamp_ == before) MarkChanged();
 }
 
 Vector3 Transform::GetLossyScale() const noexcept {

@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <tuple>
 #include <utility>
@@ -197,6 +198,69 @@ TEST_F(SceneTransformTest, SettingTheHeldValueIsNoChange) {
     const std::uint64_t before = Child().Stamp();
     c.change(Child());
     EXPECT_GT(Child().Stamp(), before);
+  }
+}
+
+// The world pose set in one call is, bit for bit, what SetPosition then SetRotation leave, under a
+// turned and scaled parent and at the root; the stamp moves when either part changes, and not at
+// all when both already hold.
+TEST_F(SceneTransformTest, SettingPositionAndRotationTogetherMatchesSettingThemInTurn) {
+  auto twinParent = GameObject::Create("TwinParent");
+  auto twin = GameObject::Create("Twin", &twinParent->GetTransform());
+  twinParent->GetTransform().SetLocalPosition(Parent().GetLocalPosition());
+  twinParent->GetTransform().SetLocalRotation(Parent().GetLocalRotation());
+  twinParent->GetTransform().SetLocalScale(Parent().GetLocalScale());
+  auto root = GameObject::Create("Root");
+  auto twinRoot = GameObject::Create("TwinRoot");
+  for (Transform* at : {&Child(), &twin->GetTransform(), &root->GetTransform(), &twinRoot->GetTransform()}) {
+    auto leaf = GameObject::Create("Leaf", at);
+    leaf->GetTransform().SetLocalPosition({0.25f, 2, 1});
+    leaf->GetTransform().SetLocalRotation(12);
+    std::ignore = leaf->GetTransform().GetPosition();  // kept from here on
+  }
+  struct Pose {
+    Vector3 position;
+    float degrees;
+  };
+  // In order: each starts from where the one before left the transform.
+  const Pose poses[] = {{{4, 6, 3}, 30},
+                        {{4, 6, 3}, 30},
+                        {{4, 6, 3}, 390},
+                        {{4.5f, 6, 3}, 30},
+                        {{4.5f, 6, 3}, -45.25f},
+                        {{-7.1f, 0.3f, 2}, 200.7f},
+                        {{-7.1f, 0.3f, -0.0f}, 200.7f},
+                        {{1e-7f, -3, 0}, 0.0f}};
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  for (const auto& [one, inTurn] :
+       {std::pair<Transform*, Transform*>{&Child(), &twin->GetTransform()},
+        std::pair<Transform*, Transform*>{&root->GetTransform(), &twinRoot->GetTransform()}}) {
+    for (const Pose& pose : poses) {
+      SCOPED_TRACE(::testing::Message() << one->GetGameObject().GetName() << " at (" << pose.position.x << ", "
+                                        << pose.position.y << ", " << pose.position.z << ") " << pose.degrees);
+      const std::uint64_t oneBefore = one->Stamp(), inTurnBefore = inTurn->Stamp();
+      one->SetHasChanged(false);
+      one->SetPositionAndRotation(pose.position, pose.degrees);
+      inTurn->SetPosition(pose.position);
+      inTurn->SetRotation(pose.degrees);
+      const Vector3 a = one->GetLocalPosition(), b = inTurn->GetLocalPosition();
+      EXPECT_EQ(bits(a.x), bits(b.x));
+      EXPECT_EQ(bits(a.y), bits(b.y));
+      EXPECT_EQ(bits(a.z), bits(b.z));
+      EXPECT_EQ(bits(one->GetLocalRotation()), bits(inTurn->GetLocalRotation()));
+      EXPECT_EQ(bits(one->GetRotation()), bits(inTurn->GetRotation()));
+      const bool changed = inTurn->Stamp() != inTurnBefore;
+      EXPECT_EQ(one->Stamp() != oneBefore, changed);
+      EXPECT_EQ(one->HasChanged(), changed);
+      // What the chain keeps follows: the subtree stamps above and the leaf's kept world position.
+      if (one->GetParent() != nullptr) {
+        EXPECT_GE(one->GetParent()->SubtreeStamp(), one->Stamp());
+      }
+      const Vector3 leaf = one->GetChild(0).GetPosition(), twinLeaf = inTurn->GetChild(0).GetPosition();
+      EXPECT_EQ(bits(leaf.x), bits(twinLeaf.x));
+      EXPECT_EQ(bits(leaf.y), bits(twinLeaf.y));
+      EXPECT_EQ(bits(leaf.z), bits(twinLeaf.z));
+    }
   }
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 // Hub callbacks hold the controller weakly: one destroyed without its teardown is skipped. A
 // read-only `wanted` is asked first, without taking a strong hold: most refreshes lie away from a
-// sitting object; only a call that acts holds it (its listeners may let go of it meanwhile).
+// sitting object or are no crater under a walker; only a call that acts holds it (its listeners may
+// let go of it meanwhile).
 template <class T>
 int SubscribeRefreshed(ITerrainEvents& events, T& controller, void (T::*handler)(TerrainRefreshData&),
                        bool (T::*wanted)(TerrainRefreshData&) const = nullptr) {
@@ -60,7 +61,8 @@ void TerrainObjectMotionController::Initialize(ITerrainEvents& terrainEvents, fl
   terrain_events_ = &terrainEvents;
   motion.Initialize(speed, splineTf, worldPositionZ, motionResolver, &terrainEvents);
   rotation.Initialize(motionResolver, rotationConfig, worldPositionZ);
-  refreshed_token_ = SubscribeRefreshed(terrainEvents, *this, &TerrainObjectMotionController::OnTerrainRefreshed);
+  refreshed_token_ = SubscribeRefreshed(terrainEvents, *this, &TerrainObjectMotionController::OnTerrainRefreshed,
+                                        &TerrainObjectMotionController::MovesWalker);
   if (!updater_) updater_ = framework::Services::GetService<foundation::IUpdaterService>();
   if (updater_) updater_->Register(std::static_pointer_cast<TerrainObjectMotionController>(shared_from_this()));
 }
@@ -78,9 +80,13 @@ void TerrainObjectMotionController::CustomUpdate(float deltaTime) {
   if (auto* rotation = splinePathRotation.Get()) rotation->CustomUpdate(deltaTime);
 }
 
-void TerrainObjectMotionController::OnTerrainRefreshed(TerrainRefreshData& refreshData) {
+bool TerrainObjectMotionController::MovesWalker(TerrainRefreshData& refreshData) const {
   // Only craters move a walker; the smoother's levelling under it is its own doing.
-  if (refreshData.Source() != TerrainRefreshData::SourceType::Indent) return;
+  return refreshData.Source() == TerrainRefreshData::SourceType::Indent;
+}
+
+void TerrainObjectMotionController::OnTerrainRefreshed(TerrainRefreshData& refreshData) {
+  if (!MovesWalker(refreshData)) return;
   if (auto* motion = splinePathMotion.Get()) motion->AutoAdjustPosition();
 }
 

@@ -92,6 +92,8 @@ class TerrainObjectMotionController : public BaseTerrainObjectMotionController, 
 
  private:
   void OnTerrainRefreshed(TerrainRefreshData& refreshData);
+  // Whether a refresh re-seats the walker (asked before the listener takes a hold of it).
+  bool MovesWalker(TerrainRefreshData& refreshData) const;
 
   ITerrainEvents* terrain_events_ = nullptr;
   int refreshed_token_ = 0;

@@ -83,7 +83,10 @@ class VehicleEvents final : public IVehicleEvents {
   void SendControlsStateChanged(VehicleController& target) override { on_ControlsStateChanged_.Raise(target); }
   // Raised only by the controller.
   void FinishAction() { on_ActionFinished_.Raise(); }
-  void SendAimMoved(VehicleController& vehicleController) { on_AimMoved_.Raise(vehicleController); }
+  // Every frame a vehicle aims or drives, mostly with no one listening: no call then.
+  void SendAimMoved(VehicleController& vehicleController) {
+    if (on_AimMoved_.Count() != 0) on_AimMoved_.Raise(vehicleController);
+  }
 
  private:
   QM_HUB_DEFINE_LISTS(QM_VEHICLE_EVENTS)

@@ -34,6 +34,7 @@ void VehicleTapticPlayer::Initialize(bool hapticsEnabled, device::ITapticService
       throw TapticException(entry.type + " is set twice in tank taptics");
   Deinitialize();
   last_slot_ = nullptr;
+  play_slot_ = nullptr;
   interval_slots_.clear();
   dictionary_ = std::move(dictionary);
   for (auto& [type, slot] : dictionary_)
@@ -68,7 +69,20 @@ VehicleTapticPlayer::Slot& VehicleTapticPlayer::Require(std::string_view type) {
 
 void VehicleTapticPlayer::PlayTaptic(std::string_view type) {
   if (!haptics_enabled_) return;
-  Slot& slot = Require(type);
+  PlaySlot(Require(type), type);
+}
+
+void VehicleTapticPlayer::Play(const std::string& tapticId) {
+  if (!haptics_enabled_) return;
+  if (play_slot_ == nullptr || play_slot_->first != tapticId) {
+    const auto found = dictionary_.find(tapticId);
+    if (found == dictionary_.end()) throw TapticException(tapticId + " was not set in tank taptics");
+    play_slot_ = &*found;
+  }
+  PlaySlot(play_slot_->second, tapticId);
+}
+
+void VehicleTapticPlayer::PlaySlot(Slot& slot, std::string_view type) {
   if (!std::isnan(slot.start)) return;
   if (taptic_service_ != nullptr) taptic_service_->Play(type);
   if (slot.entry.useMinPlaybackInterval) {

@@ -63,7 +63,7 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   void CustomUpdate(float deltaTime) override;
 
   // The controller's and the flow's calls.
-  void Play(const std::string& tapticId) override { PlayTaptic(tapticId); }
+  void Play(const std::string& tapticId) override;
   void StartRepeating(const std::string& tapticId) override { StartTaptic(tapticId); }
   void StopRepeating(const std::string& tapticId) override { StopTaptic(tapticId); }
 
@@ -85,11 +85,15 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   using Dictionary = std::map<std::string, Slot, std::less<>>;
 
   Slot& Require(std::string_view type);
+  void PlaySlot(Slot& slot, std::string_view type);
 
   Dictionary dictionary_;
-  // The last slot looked up: aiming plays one type every frame. Nodes of dictionary_ stay put
-  // until it is replaced, which clears this.
+  // The last slot looked up: a drive plays and starts one type every frame. Nodes of dictionary_
+  // stay put until it is replaced, which clears this and play_slot_.
   Dictionary::value_type* last_slot_ = nullptr;
+  // The same for Play alone: the aim plays its type every frame a vehicle drives, between the
+  // drive's own plays, which would take last_slot_ from it each time.
+  Dictionary::value_type* play_slot_ = nullptr;
   // The slots with a minimum interval, so the frame's walk over the intervals looks nothing up.
   std::vector<Slot*> interval_slots_;
   int running_intervals_ = 0;  // slots whose start is not NaN

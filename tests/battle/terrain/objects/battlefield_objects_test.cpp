@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -747,31 +750,55 @@ TEST_F(AnimalsTest, BoxedBetweenVehiclesFiveApartItCyclesIdleWalkTrappedAndStays
 }
 
 TEST_F(AnimalsTest, TheGapFollowsTheVehiclesAsTheyDriveAroundItAskAfterAsk) {
-  // One animal asked again and again: every answer comes from where the vehicles stand now, never
-  // from the places read by an earlier ask.
+  // One animal asked again and again: every answer comes from where the vehicles and the animal
+  // stand now, bit for bit as a fresh look would find it, never from the places an earlier ask read.
   StandingTank a(20.0f), b(25.0f), c(90.0f);
   auto animal = MakeAnimal(22.5f, {&a, &b, &c});
   const float low = ground_->resolver.ClampPosition(0.0f);
   const float high = ground_->resolver.ClampPosition(ground_->resolver.GetSplinePosition(1.0f));
+  // The places sorted, then the first span (ends included, within 1e-4) that holds the animal.
+  const auto fresh = [&](std::vector<float> stops, float at) {
+    std::sort(stops.begin(), stops.end());
+    stops.push_back(high);
+    at = std::clamp(at, low, high);
+    float from = low;
+    for (const float to : stops) {
+      if (at >= from - 1e-4f && at <= to + 1e-4f) return engine::Vector2{from, to};
+      from = to;
+    }
+    return engine::Vector2{low, high};
+  };
+  const float nudged = std::nextafter(25.0f, 26.0f);
   const struct {
-    float a, b, c;
+    float a, b, c, at;
     engine::Vector2 gap;
   } layouts[] = {
-      {20.0f, 25.0f, 90.0f, {20.0f, 25.0f}},
-      {25.0f, 20.0f, 90.0f, {20.0f, 25.0f}},  // the same gap, listed the other way round
-      {10.0f, 15.0f, 90.0f, {15.0f, 90.0f}},  // both drove off to the left
-      {30.0f, 35.0f, 40.0f, {low, 30.0f}},    // all to the right
-      {5.0f, 24.0f, 23.0f, {5.0f, 23.0f}},
-      {1.0f, 2.0f, 3.0f, {3.0f, high}},
+      {20.0f, 25.0f, 90.0f, 22.5f, {20.0f, 25.0f}},
+      {20.0f, 25.0f, 90.0f, 40.0f, {25.0f, 90.0f}},    // only the animal moved
+      {25.0f, 20.0f, 90.0f, 22.5f, {20.0f, 25.0f}},    // the same gap, listed the other way round
+      {20.0f, nudged, 90.0f, 25.0f, {20.0f, nudged}},  // one place a step of a float away
+      {10.0f, 15.0f, 90.0f, 22.5f, {15.0f, 90.0f}},    // both drove off to the left
+      {30.0f, 35.0f, 40.0f, 22.5f, {low, 30.0f}},      // all to the right
+      {30.0f, 35.0f, 40.0f, 37.0f, {35.0f, 40.0f}},
+      {5.0f, 24.0f, 23.0f, 22.5f, {5.0f, 23.0f}},
+      {1.0f, 2.0f, 3.0f, 22.5f, {3.0f, high}},
+      {20.0f, 25.0f, 90.0f, 22.5f, {20.0f, 25.0f}},  // back where it began
   };
   for (const auto& layout : layouts) {
-    SCOPED_TRACE(::testing::Message() << layout.a << " " << layout.b << " " << layout.c);
+    SCOPED_TRACE(::testing::Message() << layout.a << " " << layout.b << " " << layout.c << " at " << layout.at);
     a.DriveTo(layout.a);
     b.DriveTo(layout.b);
     c.DriveTo(layout.c);
-    const engine::Vector2 gap = animal->AvailableMotionInterval();
-    EXPECT_NEAR(gap.x, layout.gap.x, 1e-4f);
-    EXPECT_NEAR(gap.y, layout.gap.y, 1e-4f);
+    animal->motion.Get()->splinePathMotion.Get()->SetPosition(layout.at);
+    const float at = animal->motion.Get()->SplinePosition();
+    for (int ask = 0; ask < 2; ++ask) {
+      const engine::Vector2 gap = animal->AvailableMotionInterval();
+      EXPECT_NEAR(gap.x, layout.gap.x, 1e-4f);
+      EXPECT_NEAR(gap.y, layout.gap.y, 1e-4f);
+      const engine::Vector2 expected = fresh({layout.a, layout.b, layout.c}, at);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(gap.x), std::bit_cast<std::uint32_t>(expected.x));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(gap.y), std::bit_cast<std::uint32_t>(expected.y));
+    }
   }
 }
 

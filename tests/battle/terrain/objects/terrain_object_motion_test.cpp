@@ -253,14 +253,26 @@ TEST_F(GroundObjectsMotionTest, UnwiredControllersFailClearlyAndNothingListensAf
 }
 
 TEST_F(GroundObjectsMotionTest, ADestroyedControllerThatSkippedItsTeardownIsNotCalled) {
-  auto rock = MakeStatic("Rock", 20.0f);
-  auto neighbour = MakeStatic("Stone", 20.5f);
-  engine::DestroyImmediate(rock->GetGameObject());
-  rock.reset();
-  EXPECT_NO_THROW(ground_.Crater(20.0f, 0.0f, 2.0f));  // must not reach the gone controller
-  // The refresh still reaches the live one beside it.
-  EXPECT_LT(ground_.HeightAt(20.5f), -1.0f);
-  EXPECT_NEAR(Position(*neighbour).y, ground_.HeightAt(20.5f), 1e-3f);
+  // Sitting and walking alike, held only by the scene or by a test that keeps the component.
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "component held" : "component gone");
+    const float x = held ? 40.0f : 20.0f;
+    std::shared_ptr<engine::Component> rock = MakeStatic("Rock", x);
+    std::shared_ptr<engine::Component> deer = MakeWalker("Deer", x + 0.25f);
+    auto neighbour = MakeStatic("Stone", x + 0.5f);
+    auto boar = MakeWalker("Boar", x + 0.75f);
+    engine::DestroyImmediate(rock->GetGameObject());
+    engine::DestroyImmediate(deer->GetGameObject());
+    if (!held) {
+      rock.reset();
+      deer.reset();
+    }
+    EXPECT_NO_THROW(ground_.Crater(x + 0.5f, 0.0f, 2.0f));  // must not reach the gone controllers
+    // The refresh still reaches the live ones beside them.
+    EXPECT_LT(ground_.HeightAt(x + 0.5f), -1.0f);
+    EXPECT_NEAR(Position(*neighbour).y, ground_.HeightAt(x + 0.5f), 1e-3f);
+    EXPECT_NEAR(Position(*boar).y, ground_.HeightAt(x + 0.75f), 1e-3f);
+  }
 }
 
 }  // namespace

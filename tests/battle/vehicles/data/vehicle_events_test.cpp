@@ -82,6 +82,28 @@ TEST(VehicleEventsTest, SubscribersRunInOrderAndARemovedOneStillGetsTheCurrentRa
   EXPECT_EQ(1u, hub.OnLethalDamageCount());
 }
 
+// The aim report skips its raise while no one listens; listeners that come, go and come again
+// hear every report made while they listen.
+TEST(VehicleEventsTest, AimReportsReachWhoeverListensAtTheTime) {
+  VehicleEvents hub;
+  std::vector<std::string> heard;
+  hub.SendAimMoved(Controller());
+  const int first =
+      hub.SubscribeOnAimMoved([&](VehicleController& c) { heard.push_back(&c == &Controller() ? "first" : "?"); });
+  hub.SendAimMoved(Controller());
+  hub.UnsubscribeOnAimMoved(first);
+  hub.SendAimMoved(Controller());
+  const int second = hub.SubscribeOnAimMoved([&](VehicleController&) {
+    heard.push_back("second");
+    hub.SubscribeOnAimMoved([&](VehicleController&) { heard.push_back("late"); });
+  });
+  hub.SendAimMoved(Controller());
+  hub.UnsubscribeOnAimMoved(second);
+  hub.SendAimMoved(Controller());
+  EXPECT_EQ((std::vector<std::string>{"first", "second", "late"}), heard);
+  EXPECT_EQ(1u, hub.OnAimMovedCount());
+}
+
 TEST(VehicleEventsTest, RaisingWithoutSubscribersDoesNothing) {
   VehicleEvents hub;
   EXPECT_NO_THROW({

@@ -300,6 +300,97 @@ TEST_F(VehicleTapticTest, InitializingAgainTakesTheNewListAndStopsRunningInterva
   EXPECT_TRUE(player_->IsIntervalRunning("tank_aim"));
 }
 
+// The vehicle's plays keep their entry apart from the player's own look-ups: any mix of them with
+// plays by name, starts, stops, frames and a new list plays, starts intervals and fails exactly as
+// the same calls all made by name on a second player. The name is one string changed in place, as
+// a caller may reuse its buffer.
+TEST_F(VehicleTapticTest, VehiclePlaysMatchPlaysByNameInAnyMix) {
+  RecordingTapticService byNameService;
+  auto twinObject = engine::GameObject::Create("Twin");
+  auto twin = twinObject->AddComponent<VehicleTapticPlayer>();
+  twin->taptics = player_->taptics;
+  player_->Initialize(true, &service_, updater_);
+  twin->Initialize(true, &byNameService, updater_);
+  IVehicleTapticPlayer& vehicle = *player_;
+  std::string id;
+
+  enum class Op { VehiclePlay, PlayByName, Start, Stop, Frame, NewList };
+  struct Step {
+    Op op;
+    const char* name;
+  };
+  const Step steps[] = {
+      {Op::VehiclePlay, "tank_aim"},
+      {Op::Start, "tank_move"},
+      {Op::Frame, ""},
+      {Op::VehiclePlay, "tank_aim"},
+      {Op::PlayByName, "tank_explosion"},
+      {Op::VehiclePlay, "tank_aim"},
+      {Op::Frame, ""},
+      {Op::Frame, ""},
+      {Op::VehiclePlay, "tank_aim"},
+      {Op::VehiclePlay, "tank_move"},
+      {Op::Frame, ""},
+      {Op::VehiclePlay, "tank_explosion"},
+      {Op::VehiclePlay, "tank_explosion"},
+      {Op::Stop, "tank_move"},
+      {Op::Frame, ""},
+      {Op::VehiclePlay, "tank_aim"},
+      {Op::VehiclePlay, "tank_selection"},
+      {Op::Frame, ""},
+      {Op::NewList, ""},
+      {Op::VehiclePlay, "tank_aim"},
+      {Op::VehiclePlay, "tank_move"},
+      {Op::VehiclePlay, "tank_move"},
+      {Op::Frame, ""},
+      {Op::VehiclePlay, "tank_explosion"},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    SCOPED_TRACE(::testing::Message() << "step " << i << " " << step.name);
+    bool failed = false, twinFailed = false;
+    const auto run = [](bool& fails, auto&& call) {
+      try {
+        call();
+      } catch (const TapticException&) {
+        fails = true;
+      }
+    };
+    switch (step.op) {
+      case Op::VehiclePlay:
+        id.assign(step.name);
+        run(failed, [&] { vehicle.Play(id); });
+        run(twinFailed, [&] { twin->PlayTaptic(step.name); });
+        break;
+      case Op::PlayByName:
+        run(failed, [&] { player_->PlayTaptic(step.name); });
+        run(twinFailed, [&] { twin->PlayTaptic(step.name); });
+        break;
+      case Op::Start:
+        player_->StartTaptic(step.name);
+        twin->StartTaptic(step.name);
+        break;
+      case Op::Stop:
+        player_->StopTaptic(step.name);
+        twin->StopTaptic(step.name);
+        break;
+      case Op::Frame: Frame(0.125); break;
+      case Op::NewList:
+        // "tank_aim" goes and "tank_move" loses its interval.
+        player_->taptics = twin->taptics = {{"tank_move", false, 0.0f}, {"tank_explosion", true, 0.5f}};
+        player_->Initialize(true, &service_, updater_);
+        twin->Initialize(true, &byNameService, updater_);
+        break;
+    }
+    EXPECT_EQ(failed, twinFailed);
+    EXPECT_EQ(service_.played, byNameService.played);
+    for (const char* name : {"tank_aim", "tank_move", "tank_explosion"})
+      EXPECT_EQ(player_->IsIntervalRunning(name), twin->IsIntervalRunning(name)) << name;
+  }
+  EXPECT_GE(Count("tank_aim"), 2);
+  EXPECT_GE(Count("tank_move"), 3);
+}
+
 TEST_F(VehicleTapticTest, DuplicateEntriesFailInitialization) {
   player_->taptics.push_back({"tank_aim", false, 0.0f});
   EXPECT_THROW(player_->Initialize(true, &service_, updater_), TapticException);
