@@ -6,6 +6,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_internal.h"
 #include "engine/core/log.h"
+#include "engine/core/reentrant_scratch.h"
 #include "engine/core/time.h"
 
 namespace quillmoor::engine {
@@ -121,22 +122,10 @@ void AudioSource::RemoveOnFinished(int id) {
 void AudioSource::StepAll(double unscaledDelta) {
   auto& sources = Sources();
   std::erase_if(sources, [](const auto& source) { return source.expired(); });
-  // Held through the pass (a step's callback may drop a source), in one list kept from frame to
-  // frame; a pass started from inside a step takes a list of its own.
-  static std::vector<std::shared_ptr<AudioSource>> kept;
-  static bool kept_in_use = false;
-  std::vector<std::shared_ptr<AudioSource>> own;
-  const bool nested = kept_in_use;
-  std::vector<std::shared_ptr<AudioSource>>& live = nested ? own : kept;
-  struct Release {
-    std::vector<std::shared_ptr<AudioSource>>& live;
-    bool nested;
-    ~Release() {
-      live.clear();  // first to last, as the list's own end would let them go
-      if (!nested) kept_in_use = false;
-    }
-  } release{live, nested};
-  kept_in_use = true;
+  // Held through the pass (a step's callback may drop a source), in a list kept from frame to frame.
+  static ReentrantScratch<std::shared_ptr<AudioSource>> scratch;
+  ReentrantScratch<std::shared_ptr<AudioSource>>::Lease lease(scratch);
+  std::vector<std::shared_ptr<AudioSource>>& live = lease.List();
   live.reserve(sources.size());
   for (const auto& source : sources)
     if (auto held = source.lock()) live.push_back(std::move(held));

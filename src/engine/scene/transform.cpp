@@ -292,11 +292,19 @@ void Transform::SetLocalPosition(Vector3 position) noexcept {
   MarkChanged();
 }
 
-void Transform::SetLocalRotation(float degrees) noexcept {
+bool Transform::AssignLocalRotation(float degrees) noexcept {
   const float normalized = NormalizeDegrees(degrees);
-  if (std::bit_cast<std::uint32_t>(normalized) == std::bit_cast<std::uint32_t>(local_rotation_)) return;
+  if (std::bit_cast<std::uint32_t>(normalized) == std::bit_cast<std::uint32_t>(local_rotation_)) return false;
   local_rotation_ = normalized;
-  MarkChanged();
+  return true;
+}
+
+float Transform::LocalRotationFor(float degrees) const noexcept {
+  return parent_ == nullptr ? degrees : static_cast<float>(degrees - double(parent_->GetRotation()));
+}
+
+void Transform::SetLocalRotation(float degrees) noexcept {
+  if (AssignLocalRotation(degrees)) MarkChanged();
 }
 
 void Transform::SetLocalScale(Vector3 scale) noexcept {
@@ -332,9 +340,7 @@ float Transform::GetRotation() const noexcept {
   return rotation_;
 }
 
-void Transform::SetRotation(float degrees) noexcept {
-  SetLocalRotation(parent_ == nullptr ? degrees : static_cast<float>(degrees - double(parent_->GetRotation())));
-}
+void Transform::SetRotation(float degrees) noexcept { SetLocalRotation(LocalRotationFor(degrees)); }
 
 void Transform::SetPositionAndRotation(Vector3 position, float degrees) noexcept {
   // SetPosition then SetRotation, with one mark for both. The rotation reads only the parent, which
@@ -342,11 +348,7 @@ void Transform::SetPositionAndRotation(Vector3 position, float degrees) noexcept
   // rotation after that mark leaves what a second mark would.
   const std::uint64_t before = stamp_;
   SetPosition(position);
-  const float rotation =
-      NormalizeDegrees(parent_ == nullptr ? degrees : static_cast<float>(degrees - double(parent_->GetRotation())));
-  if (std::bit_cast<std::uint32_t>(rotation) == std::bit_cast<std::uint32_t>(local_rotation_)) return;
-  local_rotation_ = rotation;
-  if (stamp_ == before) MarkChanged();
+  if (AssignLocalRotation(LocalRotationFor(degrees)) && stamp_ == before) MarkChanged();
 }
 
 Vector3 Transform::GetLossyScale() const noexcept {

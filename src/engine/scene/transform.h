@@ -103,6 +103,10 @@ class Transform final : public Component {
   };
   const Affine& LocalToWorld() const noexcept;
   std::uint64_t WalkChainStamp() const noexcept;
+  // The local rotation for a world rotation under the current parent.
+  float LocalRotationFor(float degrees) const noexcept;
+  // Sets the local rotation, normalized, without marking; false when it already had those bits.
+  bool AssignLocalRotation(float degrees) noexcept;
   const Affine& WorldInverse() const noexcept;
   // Forgets what this transform and its watched descendants keep of their world placement.
   void DropKept() noexcept;
@@ -137,6 +141,26 @@ class Transform final : public Component {
     for (Transform* link = this; link != nullptr; link = link->parent_) link->subtree_stamp_ = stamp_;
     DropKept();
   }
+};
+
+// A transform's world position read again only after it or one above it changed (ChainStamp): for
+// callers that ask it of a mostly resting object every step or every ground refresh.
+class KeptWorldPosition {
+ public:
+  Vector3 Of(const Transform& transform) {
+    const std::uint64_t chain = transform.ChainStamp();
+    if (&transform != transform_ || chain != chain_) {
+      position_ = transform.GetPosition();
+      transform_ = &transform;
+      chain_ = chain;
+    }
+    return position_;
+  }
+
+ private:
+  const Transform* transform_ = nullptr;
+  std::uint64_t chain_ = 0;
+  Vector3 position_;
 };
 
 }  // namespace quillmoor::engine

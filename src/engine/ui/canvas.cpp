@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/core/reentrant_scratch.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component_cast.h"
@@ -255,23 +256,13 @@ void Canvas::UpdateCanvas() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  // A copy: updates may enable or disable canvases. This runs every frame, so the outermost call
-  // copies into storage it keeps (never destroyed, as AppliedLayouts); one from inside an update
-  // copies afresh.
-  static auto* kept = new std::vector<Canvas*>();
-  static bool keptInUse = false;
-  if (keptInUse) {
-    const std::vector<Canvas*> canvases = ActiveCanvases();
-    for (Canvas* canvas : canvases)
-      if (canvas->IsRootCanvas()) canvas->UpdateCanvas();
-    return;
-  }
-  *kept = ActiveCanvases();
-  keptInUse = true;
-  struct Release {
-    ~Release() { keptInUse = false; }
-  } release;
-  for (Canvas* canvas : *kept)
+  // A copy: updates may enable or disable canvases. This runs every frame, so the copy goes into
+  // kept storage (never destroyed, as AppliedLayouts).
+  static auto* scratch = new ReentrantScratch<Canvas*>();
+  ReentrantScratch<Canvas*>::Lease lease(*scratch);
+  std::vector<Canvas*>& canvases = lease.List();
+  canvases = ActiveCanvases();
+  for (Canvas* canvas : canvases)
     if (canvas->IsRootCanvas()) canvas->UpdateCanvas();
 }
 

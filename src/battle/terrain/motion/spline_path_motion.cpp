@@ -90,15 +90,7 @@ void SplinePathMotion::AutoAdjustPosition() {
 
 void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   if (resolver_ == nullptr) return;
-  // While the chain stamp reads the same, no link of the chain changed: the world x is as it was.
-  const engine::Transform& target = Target();
-  const std::uint64_t chain = target.ChainStamp();
-  if (&target != refresh_x_target_ || chain != refresh_x_chain_) {
-    refresh_x_ = target.GetPosition().x;
-    refresh_x_target_ = &target;
-    refresh_x_chain_ = chain;
-  }
-  const float x = refresh_x_;
+  const float x = refresh_position_.Of(Target()).x;
   if (!UntouchedFor(*resolver_, change).Holds(x)) {
     AutoAdjustPosition();
     return;

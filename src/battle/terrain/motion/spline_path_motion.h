@@ -11,6 +11,7 @@
 #include "battle/terrain/terrain_smoother.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/updater/updatable.h"
 
@@ -90,11 +91,9 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   float dynamic_speed_multiplier_ = 1.0f;
   bool is_towed_ = false;
   float last_translation_ = 0.0f;
-  // The body's x as last read for a ground refresh, with the transform and its chain stamp then:
-  // every tank hears every refresh, and a resting one reads the same x each time.
-  const engine::Transform* refresh_x_target_ = nullptr;
-  std::uint64_t refresh_x_chain_ = 0;
-  float refresh_x_ = 0.0f;
+  // The body's position as last read for a ground refresh: every tank hears every refresh, and a
+  // resting one reads the same x each time.
+  engine::KeptWorldPosition refresh_position_;
 };
 
 }  // namespace quillmoor::terrain

@@ -110,14 +110,9 @@ void TerrainObjectCollision::IgnoreColliderUntilContactBreak(engine::Collider2D*
 void TerrainObjectCollision::ResetIgnoredColliders() { ignored_.clear(); }
 
 engine::Vector2 TerrainObjectCollision::CenterWithOffset(engine::Vector2 offset) const {
-  // Read again only after the transform or one above it changed: most objects stand still.
-  const engine::Transform& transform = GetTransform();
-  const std::uint64_t stamp = transform.ChainStamp();
-  if (stamp != position_stamp_) {
-    position_ = transform.GetPosition();
-    position_stamp_ = stamp;
-  }
-  return {position_.x + offset.x, position_.y + offset.y};
+  // Kept while the transform chain stays: most objects stand still.
+  const engine::Vector3 position = position_.Of(GetTransform());
+  return {position.x + offset.x, position.y + offset.y};
 }
 
 bool TerrainObjectCollision::TestedBox(engine::Vector2& /*center*/, engine::Vector2& /*size*/) const { return false; }

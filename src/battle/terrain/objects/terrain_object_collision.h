@@ -23,6 +23,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/effects/collision_reporters.h"
 #include "foundation/flow/callback_list.h"
@@ -100,9 +101,8 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
 
   std::shared_ptr<foundation::IUpdaterService> updater_;
   bool initialized_ = false;
-  // The object's world position at its transform chain's stamp (0: none yet).
-  mutable engine::Vector3 position_;
-  mutable std::uint64_t position_stamp_ = 0;
+  // The object's world position, read again only after its transform chain changed.
+  mutable engine::KeptWorldPosition position_;
   std::vector<engine::Collider2D*> results_;
   // The last test's results and what it looked at: kept while no change touched its box.
   std::vector<engine::Collider2D*> found_;

@@ -186,10 +186,7 @@ bool TerrainObjectStaticMotionController::Covers(TerrainRefreshData& refreshData
   if (placing == nullptr || !placing->IsInitialized()) return false;
   // Every refresh asks where a sitting object is, which seldom changes: kept while its pose has
   // not (ChainStamp), read as TargetTransformPosition reads it.
-  const engine::Transform& target = placing->Target();
-  const std::uint64_t stamp = target.ChainStamp();
-  if (kept_x_.target != &target || kept_x_.stamp != stamp) kept_x_ = {&target, stamp, target.GetPosition().x};
-  const float x = kept_x_.x;
+  const float x = kept_position_.Of(placing->Target()).x;
   const foundation::Bounds delta = refreshData.GetDeltaBounds();
   return !(x < delta.min.x || x > delta.max.x);  // not the reverse test: a NaN X is re-seated
 }

@@ -18,6 +18,7 @@
 #include "battle/terrain/terrain_refresh_data.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/components/transform_extensions.h"
 #include "foundation/effects/smooth_translation_helper.h"
@@ -148,13 +149,8 @@ class TerrainObjectStaticMotionController : public BaseTerrainObjectMotionContro
   int refreshed_token_ = 0;
   bool is_rotation_enabled_ = true;
   foundation::CallbackList<> on_position_auto_adjusted_;
-  // The target's world X as Covers last read it, with the transform and its ChainStamp then.
-  struct KeptX {
-    const engine::Transform* target = nullptr;
-    std::uint64_t stamp = 0;
-    float x = 0.0f;
-  };
-  mutable KeptX kept_x_;
+  // The target's world position as Covers last read it.
+  mutable engine::KeptWorldPosition kept_position_;
 };
 
 }  // namespace quillmoor::terrain

@@ -59,11 +59,11 @@ void VehicleTapticPlayer::Deinitialize() {
   autoplaying_.clear();
 }
 
-VehicleTapticPlayer::Slot& VehicleTapticPlayer::Require(std::string_view type) {
-  if (last_slot_ != nullptr && last_slot_->first == type) return last_slot_->second;
+VehicleTapticPlayer::Slot& VehicleTapticPlayer::Require(std::string_view type, Dictionary::value_type*& kept) {
+  if (kept != nullptr && kept->first == type) return kept->second;
   auto found = dictionary_.find(type);
   if (found == dictionary_.end()) throw TapticException(std::string(type) + " was not set in tank taptics");
-  last_slot_ = &*found;
+  kept = &*found;
   return found->second;
 }
 
@@ -74,12 +74,7 @@ void VehicleTapticPlayer::PlayTaptic(std::string_view type) {
 
 void VehicleTapticPlayer::Play(const std::string& tapticId) {
   if (!haptics_enabled_) return;
-  if (play_slot_ == nullptr || play_slot_->first != tapticId) {
-    const auto found = dictionary_.find(tapticId);
-    if (found == dictionary_.end()) throw TapticException(tapticId + " was not set in tank taptics");
-    play_slot_ = &*found;
-  }
-  PlaySlot(play_slot_->second, tapticId);
+  PlaySlot(Require(tapticId, play_slot_), tapticId);
 }
 
 void VehicleTapticPlayer::PlaySlot(Slot& slot, std::string_view type) {

@@ -84,7 +84,9 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   };
   using Dictionary = std::map<std::string, Slot, std::less<>>;
 
-  Slot& Require(std::string_view type);
+  // The slot of `type`, through `kept` (the last one found that way), which it then holds.
+  Slot& Require(std::string_view type, Dictionary::value_type*& kept);
+  Slot& Require(std::string_view type) { return Require(type, last_slot_); }
   void PlaySlot(Slot& slot, std::string_view type);
 
   Dictionary dictionary_;
