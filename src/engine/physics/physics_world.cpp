@@ -232,6 +232,33 @@ void LogBody(const b2Body* body) {
     LogFixture(fixture);
 }
 
+// LogBody's boxes added to the open scope's box, for a body known to be in the broad phase while the log
+// is on: a sync moves a body this way hundreds of thousands of times a battle.
+void AddBodyToOpenScope(WorldState& state, const b2Body* body) {
+  for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+    const b2Shape* shape = fixture->GetShape();
+    const int children = shape->GetType() == b2Shape::e_chain ? shape->GetChildCount() : 1;
+    for (int child = 0; child < children; ++child) {
+      const b2AABB& box = fixture->GetAABB(child);
+      if (state.change_open) {
+        state.change_box.Combine(box);
+      } else {
+        state.change_box = box;
+        state.change_open = true;
+      }
+    }
+  }
+}
+
+// Moves a body, its boxes before and after counted in the scope the caller holds open.
+void MoveBody(b2Body* body, Vector2 position, float degrees) {
+  auto& state = State();
+  const bool logged = state.change_log_on && body->IsEnabled();
+  if (logged) AddBodyToOpenScope(state, body);
+  body->SetTransform(ToB2(position), degrees * kDegToRad);
+  if (logged) AddBodyToOpenScope(state, body);
+}
+
 // A layer change may bring any collider into or out of a query limited to layers.
 void NoteLayerChanges() {
   auto& state = State();
@@ -1047,9 +1074,7 @@ struct Internals {
     const Pose pose = WorldPose(rigidbody.GetTransform());
     if (SamePose(pose, rigidbody.synced_position_, rigidbody.synced_rotation_)) return;
     ChangeScope scope;
-    LogBody(ToB2(rigidbody.body_));
-    ToB2(rigidbody.body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
-    LogBody(ToB2(rigidbody.body_));
+    MoveBody(ToB2(rigidbody.body_), pose.position, pose.degrees);
     if (ToB2(rigidbody.body_)->GetType() != b2_staticBody) ToB2(rigidbody.body_)->SetAwake(true);
     rigidbody.synced_position_ = pose.position;
     rigidbody.synced_rotation_ = pose.degrees;
@@ -1062,9 +1087,7 @@ struct Internals {
     if (collider.own_body_ != nullptr) {
       const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
       if (!SamePose(current, pose.position, pose.degrees)) {
-        LogBody(ToB2(collider.own_body_));
-        ToB2(collider.own_body_)->SetTransform(ToB2(pose.position), pose.degrees * kDegToRad);
-        LogBody(ToB2(collider.own_body_));
+        MoveBody(ToB2(collider.own_body_), pose.position, pose.degrees);
       }
     }
     if (SignatureChanged(collider, pose)) {

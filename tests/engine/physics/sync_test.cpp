@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/detail/physics_internal.h"
@@ -162,6 +166,85 @@ TEST_F(PhysicsTest, SyncOfWhatMovedLeavesTheWorldASyncOfEverythingLeaves) {
     Access::ForgetSyncs();
     PhysicsWorld::SyncTransforms();
     EXPECT_EQ(synced, WorldBits(colliders(), bodies));
+  }
+}
+
+// A sync that moves a body counts the move as one change whose box holds every piece's box before and
+// after (a reshape on the way included): a strip is changed exactly when it meets that box.
+TEST_F(PhysicsTest, ASyncedMoveCountsOneChangeOverThePiecesBeforeAndAfter) {
+  const auto withEdge = [](const char* name, Vector2 at) {
+    auto edge = Make<EdgeCollider2D>(name, at);
+    // Its segments run over several strips, so each segment's box counts.
+    edge->SetPoints(std::vector<Vector2>{{-1, 0}, {1, 1}, {3, 0}, {5, 1}, {7, 0}});
+    return edge;
+  };
+  const struct {
+    const char* what;
+    // Makes the colliders, returns them and the change to sync.
+    std::function<std::pair<std::vector<const Collider2D*>, std::function<void()>>()> make;
+  } cases[] = {
+      {"a box on its own body",
+       [] {
+         auto box = Box("Box", {0, 0}, {1, 1});
+         return std::pair{std::vector<const Collider2D*>{box.get()}, std::function<void()>([box] {
+                            box->GetTransform().SetPosition({9, 0.5f, 0});
+                          })};
+       }},
+      {"a turned line of segments, a piece each",
+       [&] {
+         auto edge = withEdge("Edge", {-10, 0});
+         return std::pair{std::vector<const Collider2D*>{edge.get()}, std::function<void()>([edge] {
+                            edge->GetTransform().SetPositionAndRotation({-4, 1, 0}, 10);
+                          })};
+       }},
+      {"a kinematic body with two colliders",
+       [] {
+         auto carrier = Make<Rigidbody2D>("Carrier", {4, 0});
+         carrier->SetBodyType(RigidbodyType2D::Kinematic);
+         auto& transform = carrier->GetTransform();
+         auto left = GameObject::Create("Left", &transform)->AddComponent<CircleCollider2D>();
+         left->GetTransform().SetLocalPosition({-1, 0, 0});
+         auto right = GameObject::Create("Right", &transform)->AddComponent<BoxCollider2D>();
+         right->GetTransform().SetLocalPosition({1.5f, 0, 0});
+         return std::pair{std::vector<const Collider2D*>{left.get(), right.get()},
+                          std::function<void()>([carrier] { carrier->GetTransform().SetPosition({-6, 1, 0}); })};
+       }},
+      {"a box scaled as it moves (made again)",
+       [] {
+         auto box = Box("Scaled", {2, 0}, {1, 1});
+         return std::pair{std::vector<const Collider2D*>{box.get()}, std::function<void()>([box] {
+                            box->GetTransform().SetPosition({7, 0, 0});
+                            box->GetTransform().SetLocalScale({3, 1, 1});
+                          })};
+       }},
+  };
+  const auto spanX = [](const std::vector<const Collider2D*>& colliders, float& lo, float& hi) {
+    for (const Collider2D* collider : colliders)
+      for (const b2Fixture* fixture : Access::FixturesOf(*collider))
+        for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+          lo = std::min(lo, fixture->GetAABB(child).lowerBound.x);
+          hi = std::max(hi, fixture->GetAABB(child).upperBound.x);
+        }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsWorld::Reset();
+    SceneManager::Reset();
+    auto [colliders, change] = c.make();
+    const std::uint64_t count = PhysicsWorld::ChangeCount();
+    float lo = std::numeric_limits<float>::max(), hi = -lo;
+    spanX(colliders, lo, hi);
+    change();
+    PhysicsWorld::SyncTransforms();
+    spanX(colliders, lo, hi);
+    EXPECT_EQ(PhysicsWorld::ChangeCount(), count + 1);
+    const auto first = static_cast<int>(std::floor(lo / 2.0f)), last = static_cast<int>(std::floor(hi / 2.0f));
+    for (int column = -12; column <= 12; ++column) {
+      SCOPED_TRACE(column);
+      // The middle of a 2 m strip: the asked box stays inside it.
+      const Vector2 middle{2.0f * static_cast<float>(column) + 1.0f, 0.0f};
+      EXPECT_EQ(PhysicsWorld::ChangedAround(count, middle, {0, 0}), column >= first && column <= last);
+    }
   }
 }
 
