@@ -14,7 +14,8 @@ void Button::SetInteractable(bool value) {
 bool Button::IsInteractable() const {
   if (!interactable_ || !IsEnabled()) return false;
   GameObject* object = TryGetGameObject();
-  return object != nullptr && object->IsActiveInHierarchy() && CanvasGroup::Evaluate(*object).interactable;
+  return object != nullptr && object->IsActiveInHierarchy() &&
+         CanvasGroup::Evaluate(*object, kept_groups_).interactable;
 }
 
 void Button::Click() {

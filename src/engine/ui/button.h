@@ -13,6 +13,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/wired_event.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/group_chain.h"
 #include "engine/ui/pointer_events.h"
 
 namespace quillmoor::engine {
@@ -54,6 +55,8 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   Color normal_color_ = Color::White();
   Color pressed_color_{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabled_color_{0.78f, 0.78f, 0.78f, 0.5f};
+  // The canvas groups above it, found once while the scenes' structure stays (it tints every frame).
+  mutable CanvasGroupChain kept_groups_;
 };
 
 }  // namespace quillmoor::engine

@@ -301,7 +301,7 @@ void Canvas::CollectDraws(DrawList& list) const {
   for (const Graphic* graphic : graphics) {
     quad = {};
     if (graphic->GetDrawQuad(quad)) {
-      const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject()).alpha;
+      const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject(), graphic->KeptGroups()).alpha;
       if (alpha <= 0 || quad.color.a <= 0) continue;
       begin(quad.texture, false);
       const Transform& transform = graphic->GetTransform();
@@ -318,7 +318,7 @@ void Canvas::CollectDraws(DrawList& list) const {
     // Only graphics without a single quad can be meshes: the cast stays off the common path.
     const auto* meshGraphic = dynamic_cast<const IGraphicMesh*>(graphic);
     if (!meshGraphic) continue;
-    const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject()).alpha;
+    const float alpha = CanvasGroup::Evaluate(graphic->GetGameObject(), graphic->KeptGroups()).alpha;
     if (alpha <= 0) continue;
     mesh.clear();
     meshGraphic->AppendMesh(mesh);
@@ -371,60 +371,32 @@ void Canvas::Describe(ComponentType<Canvas>& type) {
 
 namespace {
 
-// The canvas groups on an object and its ancestors, nearest first, as Evaluate walks them, kept
-// by object while StructureChanges() reads the same (buttons ask every frame). Values are read
-// live; only where the groups are is kept. Chains with more groups than a slot holds are walked.
-struct GroupChain {
-  static constexpr int kMost = 6;
-  const GameObject* object = nullptr;
-  std::uint64_t seen = ~std::uint64_t{0};
-  int count = -1;  // -1: too many to keep
-  const CanvasGroup* groups[kMost] = {};
-  int levels[kMost] = {};  // how far above the object each one sits
-};
-
-GroupChain* ChainOf(const GameObject& object) {
-  static thread_local GroupChain slots[256];
-  const auto key = reinterpret_cast<std::uintptr_t>(&object);
-  GroupChain& slot = slots[((key >> 4) ^ (key >> 12)) & 255u];
+// Finds the groups on the object and its ancestors, nearest first, as Evaluate walks them.
+const CanvasGroupChain* ChainOf(const GameObject& object, CanvasGroupChain& kept) {
   const std::uint64_t now = StructureChanges();
-  if (slot.object == &object && slot.seen == now) return slot.count >= 0 ? &slot : nullptr;
-  slot.object = &object;
-  slot.seen = now;
-  slot.count = 0;
+  if (kept.object == &object && kept.seen == now) return kept.count >= 0 ? &kept : nullptr;
+  kept.object = &object;
+  kept.seen = now;
+  kept.count = 0;
   int level = 0;
   for (const GameObject* current = &object; current != nullptr; current = current->GetParent(), ++level)
     for (const auto& component : current->GetAllComponents())
       if (const auto* group = component_cast::Cast<CanvasGroup>(component.get())) {
-        if (slot.count == GroupChain::kMost) {
-          slot.count = -1;
+        if (kept.count == CanvasGroupChain::kMost) {
+          kept.count = -1;
           return nullptr;
         }
-        slot.groups[slot.count] = group;
-        slot.levels[slot.count] = level;
-        ++slot.count;
+        kept.groups[kept.count] = group;
+        kept.levels[kept.count] = level;
+        ++kept.count;
       }
-  return &slot;
+  return &kept;
 }
 
 }  // namespace
 
 CanvasGroupState CanvasGroup::Evaluate(const GameObject& object) {
   CanvasGroupState state;
-  if (const GroupChain* chain = ChainOf(object)) {
-    // The walk below over the kept groups: a level that ignores its parents ends it.
-    int stopAt = -1;
-    for (int i = 0; i < chain->count; ++i) {
-      if (stopAt >= 0 && chain->levels[i] > stopAt) break;
-      const CanvasGroup* group = chain->groups[i];
-      if (!group->IsEnabled()) continue;
-      state.alpha *= group->alpha_;
-      state.interactable = state.interactable && group->interactable_;
-      state.blocks_raycasts = state.blocks_raycasts && group->blocks_raycasts_;
-      if (group->ignore_parent_groups_ && stopAt < 0) stopAt = chain->levels[i];
-    }
-    return state;
-  }
   for (const GameObject* current = &object; current != nullptr; current = current->GetParent()) {
     bool stop = false;
     for (const auto& component : current->GetAllComponents()) {
@@ -436,6 +408,24 @@ CanvasGroupState CanvasGroup::Evaluate(const GameObject& object) {
       stop = stop || group->ignore_parent_groups_;
     }
     if (stop) break;
+  }
+  return state;
+}
+
+CanvasGroupState CanvasGroup::Evaluate(const GameObject& object, CanvasGroupChain& kept) {
+  const CanvasGroupChain* chain = ChainOf(object, kept);
+  if (chain == nullptr) return Evaluate(object);
+  // The walk above over the kept groups: a level that ignores its parents ends it.
+  CanvasGroupState state;
+  int stopAt = -1;
+  for (int i = 0; i < chain->count; ++i) {
+    if (stopAt >= 0 && chain->levels[i] > stopAt) break;
+    const CanvasGroup* group = chain->groups[i];
+    if (!group->IsEnabled()) continue;
+    state.alpha *= group->alpha_;
+    state.interactable = state.interactable && group->interactable_;
+    state.blocks_raycasts = state.blocks_raycasts && group->blocks_raycasts_;
+    if (group->ignore_parent_groups_ && stopAt < 0) stopAt = chain->levels[i];
   }
   return state;
 }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/ui/group_chain.h"
 #include "engine/ui/rect_transform.h"
 
 namespace quillmoor::engine {
@@ -140,6 +141,8 @@ class CanvasGroup : public Component {
 
   // The enabled groups on the object and its ancestors, up to one that ignores its parents.
   static CanvasGroupState Evaluate(const GameObject& object);
+  // The same, bit for bit, finding the groups through `kept` (the caller's record for the object).
+  static CanvasGroupState Evaluate(const GameObject& object, CanvasGroupChain& kept);
 
   static void Describe(ComponentType<CanvasGroup>& type);
 

@@ -128,7 +128,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screen) {
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
       Graphic* graphic = *it;
       if (!graphic->GetRaycastTarget() || !graphic->ContainsWorldPoint(world)) continue;
-      if (!CanvasGroup::Evaluate(graphic->GetGameObject()).blocks_raycasts) continue;
+      if (!CanvasGroup::Evaluate(graphic->GetGameObject(), graphic->KeptGroups()).blocks_raycasts) continue;
       hits.push_back({graphic, &graphic->GetGameObject(), entry.order});
     }
   }

@@ -14,6 +14,7 @@
 
 #include "engine/render/text_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/group_chain.h"
 #include "engine/ui/rect_transform.h"
 
 namespace quillmoor::engine {
@@ -38,6 +39,8 @@ class Graphic : public Component {
   bool ContainsWorldPoint(Vector3 world) const;
   // The quad to draw; false when nothing is drawn.
   virtual bool GetDrawQuad(GraphicQuad& out) const = 0;
+  // Where the canvas groups above it sit, for CanvasGroup::Evaluate at every draw and hit test.
+  CanvasGroupChain& KeptGroups() const noexcept { return kept_groups_; }
 
   template <class T>
   static void DescribeGraphic(ComponentType<T>& type) {
@@ -47,6 +50,9 @@ class Graphic : public Component {
  protected:
   Color color_ = Color::White();
   bool raycast_target_ = true;
+
+ private:
+  mutable CanvasGroupChain kept_groups_;
 };
 
 class UiImage : public Graphic {

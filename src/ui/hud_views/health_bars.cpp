@@ -300,11 +300,19 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
   const bool shared = space != nullptr && space->rect == parent;
   const bool keyed = shared && key != nullptr && key->valid && key->levelCamera == cameras_.LevelMainCamera &&
                      keySerial != 0;
-  const engine::Vector3 world = vehicle->GetTransform().GetPosition();
-  // Most frames most tanks and the view stay: the same point would map to the same place.
-  if (keyed && placed_ && placed_->keySerial == keySerial && SameBits(placed_->vehicle, world) &&
-      SameBits(placed_->offset, tank_position_offset_) && SameBits(placed_->anchored, rect->GetAnchoredPosition()))
+  const engine::Transform& vehicleTransform = vehicle->GetTransform();
+  // Most frames most tanks and the view stay: the same point would map to the same place. While
+  // nothing moved the tank's chain since the last placing, its position is the one read then.
+  const bool samePlacing = keyed && placed_ && placed_->keySerial == keySerial &&
+                           SameBits(placed_->offset, tank_position_offset_) &&
+                           SameBits(placed_->anchored, rect->GetAnchoredPosition());
+  const std::uint64_t chain = vehicleTransform.ChainStamp();
+  if (samePlacing && placed_->chain == chain) return;
+  const engine::Vector3 world = vehicleTransform.GetPosition();
+  if (samePlacing && SameBits(placed_->vehicle, world)) {
+    placed_->chain = chain;
     return;
+  }
   placed_.reset();
   engine::Vector2 local;
   if (shared && mapper != nullptr) {
@@ -329,7 +337,7 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
       rect->SetAnchoredPosition(anchored);
     }
   }
-  if (keyed) placed_ = Placed{keySerial, world, tank_position_offset_, rect->GetAnchoredPosition()};
+  if (keyed) placed_ = Placed{keySerial, chain, world, tank_position_offset_, rect->GetAnchoredPosition()};
 }
 
 void HpInfoOverlay::Deinitialize() {

@@ -161,9 +161,11 @@ class HpInfoOverlay : public engine::Component {
   engine::Handle<engine::RectTransform> rect_transform_, parent_rect_transform_;
   HudCameras cameras_;
   float original_bar_size_ = 0.0f;
-  // The inputs and the place of the last placing under a valid key.
+  // The inputs and the place of the last placing under a valid key; `chain`: the vehicle's chain
+  // stamp when its position was last read.
   struct Placed {
     std::uint64_t keySerial = 0;
+    std::uint64_t chain = 0;
     engine::Vector3 vehicle;
     engine::Vector2 offset, anchored;
   };

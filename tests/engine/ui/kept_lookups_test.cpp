@@ -3,8 +3,10 @@
 // answer after every change of the tree as a fresh walk would.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/render/renderer_pass.h"
 #include "engine/render/sprite_renderer.h"
@@ -68,6 +70,8 @@ TEST_F(KeptLookupsTest, RootCanvasParentRectAndGroupsFollowEveryChangeOfTheTree)
   auto other = MakeCanvas("Other", 8);
   auto leafRect = leaf_->AddComponent<RectTransform>();
   std::shared_ptr<CanvasGroup> extra;
+  std::vector<std::shared_ptr<CanvasGroup>> many;
+  CanvasGroupChain records[3], shared;
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -91,6 +95,17 @@ TEST_F(KeptLookupsTest, RootCanvasParentRectAndGroupsFollowEveryChangeOfTheTree)
       {"the middle's rectangle destroyed", [&] { DestroyImmediate(*middle_->GetComponent<RectTransform>()); }, "Root"},
       {"the nested canvas right under the root", [&] { nested_->GetTransform().SetParent(&root_->GetTransform()); }, "Root"},
       {"the nested canvas a root", [&] { nested_->GetTransform().SetParent(nullptr); }, "Nested"},
+      {"more groups on the leaf than a record holds",
+       [&] {
+         for (int i = 0; i < CanvasGroupChain::kMost; ++i) {
+           many.push_back(leaf_->AddComponent<CanvasGroup>());
+           many.back()->SetAlpha(0.5f + 0.0625f * static_cast<float>(i));
+         }
+       },
+       "Nested"},
+      {"one of them ignores its parents", [&] { many[2]->SetIgnoreParentGroups(true); }, "Nested"},
+      {"and lets no ray through", [&] { many[4]->SetBlocksRaycasts(false); }, "Nested"},
+      {"they go again", [&] { for (const auto& group : many) DestroyImmediate(*group); }, "Nested"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,11 +118,16 @@ TEST_F(KeptLookupsTest, RootCanvasParentRectAndGroupsFollowEveryChangeOfTheTree)
                 parent != nullptr ? parent->GetComponent<RectTransform>().get() : nullptr);
       for (const RectTransform* rect : {leafRect.get(), nested_->GetComponent<RectTransform>().get()})
         EXPECT_EQ(UiSpace::SpaceOf(*rect).root, WalkedRoot(rect->GetGameObject())) << rect->GetGameObject().GetName();
-      for (const GameObject* at : {leaf_.get(), nested_.get(), middle_.get()}) {
-        const CanvasGroupState kept = CanvasGroup::Evaluate(*at), walked = Walked(*at);
-        EXPECT_EQ(kept.alpha, walked.alpha) << at->GetName();
-        EXPECT_EQ(kept.interactable, walked.interactable) << at->GetName();
-        EXPECT_EQ(kept.blocks_raycasts, walked.blocks_raycasts) << at->GetName();
+      // Each object's own record, and one record handed every object in turn.
+      for (std::size_t i = 0; i < 3; ++i) {
+        const GameObject* at = std::array{leaf_.get(), nested_.get(), middle_.get()}[i];
+        const CanvasGroupState walked = Walked(*at);
+        for (CanvasGroupChain* record : {&records[i], &shared}) {
+          const CanvasGroupState kept = CanvasGroup::Evaluate(*at, *record);
+          EXPECT_EQ(kept.alpha, walked.alpha) << at->GetName();
+          EXPECT_EQ(kept.interactable, walked.interactable) << at->GetName();
+          EXPECT_EQ(kept.blocks_raycasts, walked.blocks_raycasts) << at->GetName();
+        }
       }
     }
   }

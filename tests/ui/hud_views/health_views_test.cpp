@@ -237,7 +237,7 @@ TEST_F(HpOverlayTest, OverlaysFollowTheirTanksShowTheHpAndAKilledOnesGoesAtTheNe
 
 // An overlay keeps its place while nothing its mapping reads changed, and otherwise lands where
 // mapping the tank's position afresh puts it: through camera moves and zooms, a tank's drive, a
-// new canvas scale, and another writer moving the overlay.
+// tank moved by what holds it, a new canvas scale, and another writer moving the overlay.
 TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPutsThem) {
   Start(LineUp(2, {1}));
   auto cameraObject = engine::GameObject::Create("Level camera");
@@ -269,6 +269,7 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
     return out;
   };
   auto canvas = screen_->GetComponent<engine::Canvas>();
+  auto holder = engine::GameObject::Create("Holder");
   const std::vector<std::pair<const char*, std::function<void()>>> steps{
       {"nothing", [] {}},
       {"the camera moved", [&] { cameraObject->GetTransform().SetPosition({9, -1, -10}); }},
@@ -278,6 +279,17 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
       {"and again as two frames ago", [&] { cameraObject->GetTransform().SetRotation(17.5f); }},
       {"the view letterboxed", [&] { camera->SetAspect(2.5f); }},
       {"a tank drove", [&] { Tank(TeamType::Left, 0).GetTransform().SetPosition({30, 5, 0}); }},
+      {"nothing but a tank that went and came back",
+       [&] {
+         engine::Transform& tank = Tank(TeamType::Left, 1).GetTransform();
+         const engine::Vector3 at = tank.GetPosition();
+         tank.SetPosition(at + engine::Vector3{3, 0, 0});
+         tank.SetPosition(at);
+       }},
+      {"a tank put under a holder",
+       [&] { Tank(TeamType::Right, 0).GetTransform().SetParent(&holder->GetTransform()); }},
+      {"the holder moved", [&] { holder->GetTransform().SetPosition({-6, 4, 0}); }},
+      {"the holder turned", [&] { holder->GetTransform().SetRotation(30.0f); }},
       {"the canvas scaled", [&] { canvas->SetScaleFactor(2.0f); }},
       {"the screen re-laid", [&] { canvas->UpdateCanvas(); }},
       {"another writer moved an overlay",

@@ -1,5 +1,6 @@
 #include "battle/weapons/affects/affects_visualizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "engine/core/format.h"
 #include "engine/core/object.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/serialization.h"
 #include "engine/scene/transform.h"
 #include "foundation/creation/object_creator.h"
@@ -89,6 +91,7 @@ void AffectUnitsController::Initialize(const level::AnchorsContainer* anchors,
                                               GetGameObject().GetName(), vfxBatcherTemplate));
   }
   spawned_units_.clear();
+  quiet_.valid = false;
   spawned_units_.reserve(static_cast<std::size_t>(std::max<std::int32_t>(unitsCapacity, 0)));
   initialized_ = true;
 }
@@ -118,6 +121,7 @@ void AffectUnitsController::OnDisable() {
   // The emitters, the batch and the decals are children of this object: they go (or sleep) with
   // it, and a pool cannot take back an object that is being destroyed.
   spawned_units_.clear();
+  quiet_.valid = false;
   fading_decals_.clear();
 }
 
@@ -148,6 +152,7 @@ void AffectUnitsController::ClearUnits(bool force) {
     });
   }
   spawned_units_.clear();
+  quiet_.valid = false;
 }
 
 float AffectUnitsController::Depth(level::AnchorType anchor) const {
@@ -191,6 +196,7 @@ void AffectUnitsController::RefreshZones(const AffectList& activeAffects,
           }
         }
         if (emitter || decal) spawned_units_.push_back({emitter, decal});
+        quiet_.valid = false;
       }
     }
   }
@@ -216,29 +222,70 @@ void AffectUnitsController::Reseat(engine::Transform& transform, Seat& seat, flo
   seat = {transform.ChainStamp(), x, target, std::memcmp(&before, &after, sizeof before) == 0};
 }
 
+bool AffectUnitsController::Quiet::Holds(const engine::Transform& row, float emitterDepth, float decalDepth,
+                                        const terrain::UntouchedX& untouched) const {
+  if (!valid || structure != engine::StructureChanges() || chain != row.ChainStamp() ||
+      subtree != row.SubtreeStamp() || std::memcmp(&emitterDepth, &emitterZ, sizeof emitterZ) != 0 ||
+      std::memcmp(&decalDepth, &decalZ, sizeof decalZ) != 0)
+    return false;
+  // Every X is untouched when none lies in (left, right] (a NaN bound holds none).
+  if (!(untouched.left <= untouched.right)) return xs.empty();
+  const auto first = std::upper_bound(xs.begin(), xs.end(), untouched.left);
+  return first == xs.end() || *first > untouched.right;
+}
+
 void AffectUnitsController::RefreshPositions(const terrain::IMotionResolver& motionResolver,
                                              const terrain::UntouchedX& untouched) {
+  // Most controllers have no zone of their type standing: nothing to drop.
+  if (spawned_units_.empty()) return;
   // Every unit is dropped onto the ground under its own X; over a smoothing's few samples most of
   // them stay where they are. The depths are the anchors' settings, which no unit's move touches.
   const float emitterZ = Depth(vfxEmitterAnchorType);
   const float decalZ = Depth(decalAnchorType);
+  const engine::Transform& row = GetTransform();
+  // The whole row stays as the last pass left it: see Quiet.
+  if (quiet_.Holds(row, emitterZ, decalZ, untouched)) return;
   // Most seats are left as they are: that test is made here, without a call per unit. It reads the
   // chain stamp in the same cases as Reseat's own first test, so the kept chain values are the same.
-  const auto stays = [&untouched](engine::Transform& transform, const Seat& seat, float z) {
+  const auto stays = [&untouched](const engine::Transform& transform, const Seat& seat, float z) {
     return seat.chainStamp != 0 && seat.settled && untouched.Holds(seat.x) &&
            std::memcmp(&seat.placed.z, &z, sizeof z) == 0 && transform.ChainStamp() <= seat.chainStamp;
   };
+  // The unit's transform read inline; a unit off its object takes the checked call.
+  const auto transformOf = [](const engine::Component& unit) -> engine::Transform& {
+    engine::GameObject* object = unit.TryGetGameObject();
+    return object != nullptr ? object->GetTransform() : unit.GetTransform();
+  };
+  // Whether the row will be quiet after this pass: every unit a direct child of the row, its seat
+  // settled at its depth, its X a number.
+  bool quiet = true;
+  quiet_.xs.clear();
+  const auto settles = [&](const engine::Transform& transform, const Seat& seat, float z) {
+    quiet = quiet && transform.GetParent() == &row && seat.chainStamp != 0 && seat.settled && seat.x == seat.x &&
+            std::memcmp(&seat.placed.z, &z, sizeof z) == 0 && transform.ChainStamp() <= seat.chainStamp;
+    if (quiet) quiet_.xs.push_back(seat.x);
+  };
   for (Unit& unit : spawned_units_) {
     if (unit.emitter) {
-      engine::Transform& transform = unit.emitter->GetTransform();
+      engine::Transform& transform = transformOf(*unit.emitter);
       if (!stays(transform, unit.emitterSeat, emitterZ))
         Reseat(transform, unit.emitterSeat, emitterZ, motionResolver, untouched);
+      settles(transform, unit.emitterSeat, emitterZ);
     }
     if (unit.decal && engine::IsAlive(unit.decal.get())) {
-      engine::Transform& transform = unit.decal->GetTransform();
+      engine::Transform& transform = transformOf(*unit.decal);
       if (!stays(transform, unit.decalSeat, decalZ)) Reseat(transform, unit.decalSeat, decalZ, motionResolver, untouched);
+      settles(transform, unit.decalSeat, decalZ);
     }
   }
+  quiet_.valid = quiet;
+  if (!quiet) return;
+  std::sort(quiet_.xs.begin(), quiet_.xs.end());
+  quiet_.structure = engine::StructureChanges();
+  quiet_.chain = row.ChainStamp();
+  quiet_.subtree = row.SubtreeStamp();
+  quiet_.emitterZ = emitterZ;
+  quiet_.decalZ = decalZ;
 }
 
 void AffectsVisualizer::Describe(engine::ComponentType<AffectsVisualizer>& type) {
@@ -283,6 +330,11 @@ void AffectsVisualizer::RefreshPositions() {
 
 void AffectsVisualizer::RefreshPositions(const terrain::TerrainRefreshData& change) {
   if (motion_resolver_ == nullptr) return;
+  // Most refreshes find no zone standing: then what the change left untouched is not asked.
+  const bool anyUnit =
+      std::any_of(affectUnitControllers.begin(), affectUnitControllers.end(),
+                  [](const auto& controller) { return controller && !controller->SpawnedUnits().empty(); });
+  if (!anyUnit) return;
   const terrain::UntouchedX untouched = motion_resolver_->UntouchedByChange(change);
   for (const auto& controller : affectUnitControllers) {
     if (controller) controller->RefreshPositions(*motion_resolver_, untouched);

@@ -121,7 +121,21 @@ class AffectUnitsController : public engine::Component {
   static void Reseat(engine::Transform& transform, Seat& seat, float z, const terrain::IMotionResolver& motionResolver,
                      const terrain::UntouchedX& untouched);
 
+  // A row whose last pass left every unit settled, each a direct child of this object: while the
+  // scenes' structure stays, nothing moved this object's chain or its subtree and the depths are
+  // the same, a change that leaves every unit's X untouched would pass each unit by, so the pass
+  // is not made. `xs`: the seats' X, sorted.
+  struct Quiet {
+    bool valid = false;
+    std::uint64_t structure = 0, chain = 0, subtree = 0;
+    float emitterZ = 0.0f, decalZ = 0.0f;
+    std::vector<float> xs;
+    bool Holds(const engine::Transform& row, float emitterDepth, float decalDepth,
+               const terrain::UntouchedX& untouched) const;
+  };
+
   bool initialized_ = false;
+  Quiet quiet_;
   const level::AnchorsContainer* anchors_ = nullptr;
   std::shared_ptr<engine::GameObject> batcher_template_;
   std::shared_ptr<foundation::ParticleSystemBatcher> batcher_;

@@ -138,10 +138,16 @@ TEST_F(AffectsVisualizerTest, UnitsStandOnTheZoneAndDropOntoACrater) {
 
 // Every refresh leaves each unit bit for bit where a plain drop (read its X, set the ground point
 // under it) puts it: after drops that changed nothing, under a ground that changed below one unit,
-// under a parent that moved and turned, and for a unit moved by hand.
+// under a parent that moved and turned, and for a unit moved by hand. A row with no units is asked
+// first and must not end the refresh.
 TEST_F(AffectsVisualizerTest, EveryRefreshDropsEachUnitAsAPlainDropWould) {
+  auto cold =
+      engine::GameObject::Create("Cold", fire_->GetTransform().GetParent())->AddComponent<AffectUnitsController>();
+  cold->affectType = AffectType::ColdZone;
+  visualizer_->affectUnitControllers.insert(visualizer_->affectUnitControllers.begin(), cold);
   SpawnFire(Ranges({{9.0f, 16.0f}}));
   ASSERT_EQ(fire_->SpawnedUnits().size(), 3u);
+  ASSERT_TRUE(cold->SpawnedUnits().empty());
   auto scratch = engine::GameObject::Create("Scratch", &fire_->GetTransform());
   engine::Transform& visuals = *fire_->GetTransform().GetParent();
   const auto refreshAndCompare = [&](const char* what) {
@@ -200,6 +206,73 @@ TEST_F(AffectsVisualizerTest, UnitsOverUntouchedGroundArePassedByOnlyWhileTheirD
   refresh();
   EXPECT_FLOAT_EQ(UnitPositions()[0].x, 10.75f);
   EXPECT_EQ(UnitPositions()[0].y, 1.0f) << "moved since its drop";
+}
+
+// A row whose units all settled is passed by as a whole only while a unit-by-unit pass would pass
+// each of them by: each step says truthfully which X the change touched, and every unit must then
+// sit bit for bit where a plain drop puts it.
+TEST_F(AffectsVisualizerTest, ASettledRowIsPassedByOnlyWhileEveryUnitWouldBe) {
+  SpawnFire(Ranges({{9.0f, 16.0f}}));
+  ASSERT_EQ(fire_->SpawnedUnits().size(), 3u);  // at 10.5, 12.5 and 14.5
+  engine::Transform& visuals = *fire_->GetTransform().GetParent();
+  // The plain drop is worked out beside the row, under an object placed as the row is, so working
+  // it out moves nothing below the row.
+  auto mirror = engine::GameObject::Create("Mirror", &visuals);
+  auto scratch = engine::GameObject::Create("Scratch", &mirror->GetTransform());
+  const auto slope = [](float x) { return 0.1f * x; };
+  ground_.height = slope;
+  struct Step {
+    const char* what;
+    float left, right;  // the X the change touched: (left, right]
+    std::function<void()> change;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Step steps[] = {
+      {"the first drop onto the slope", nan, nan, [] {}},
+      {"settling", nan, nan, [] {}},
+      {"a change far to the right", 20.0f, 30.0f,
+       [&] { ground_.height = [=](float x) { return x > 20.0f ? 4.0f : slope(x); }; }},
+      {"and again", 20.0f, 30.0f, [] {}},
+      {"a change far to the left", 0.0f, 10.0f,
+       [&] { ground_.height = [=](float x) { return x <= 10.0f ? -2.0f : slope(x); }; }},
+      {"a change under the middle unit", 12.0f, 13.0f,
+       [&] { ground_.height = [=](float x) { return x > 12.0f && x <= 13.0f ? 2.5f : slope(x); }; }},
+      {"a change ending right at the last unit", 14.0f, 14.5f,
+       [&] { ground_.height = [=](float x) { return x > 14.0f && x <= 14.5f ? -1.5f : slope(x); }; }},
+      {"back to the slope everywhere", nan, nan, [&] { ground_.height = slope; }},
+      {"settled again", 20.0f, 30.0f, [] {}},
+      {"a unit moved by hand", 20.0f, 30.0f,
+       [&] {
+         auto& moved = fire_->SpawnedUnits()[1].emitter->GetTransform();
+         moved.SetPosition(moved.GetPosition() + engine::Vector3{0.25f, 3.0f, 0.0f});
+       }},
+      {"settled after the move", 20.0f, 30.0f, [] {}},
+      {"the row's parent moved", 20.0f, 30.0f, [&] { visuals.SetLocalPosition({0.37f, 1.3f, 0.0f}); }},
+      {"settled after the parent", 20.0f, 30.0f, [] {}},
+      {"something else put under the row", 20.0f, 30.0f,
+       [&] {
+         auto extra = engine::GameObject::Create("Extra", &fire_->GetTransform());
+         extra->GetTransform().SetLocalPosition({1, 1, 0});
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    ground_.untouched = {step.left, step.right};
+    std::vector<engine::Vector3> expected;
+    for (const auto& unit : fire_->SpawnedUnits()) {
+      scratch->GetTransform().SetLocalPosition(unit.emitter->GetTransform().GetLocalPosition());
+      const float x = scratch->GetTransform().GetPosition().x;
+      scratch->GetTransform().SetPosition({x, ground_.height(x), 0.0f});
+      expected.push_back(scratch->GetTransform().GetLocalPosition());
+    }
+    auto record = terrain::TerrainRefreshDataPool::Take(10, terrain::TerrainRefreshData::SourceType::TerrainSmoother);
+    terrain_events_.CompleteTerrainRefresh(*record);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const engine::Vector3 local = fire_->SpawnedUnits()[i].emitter->GetTransform().GetLocalPosition();
+      EXPECT_EQ(std::memcmp(&local, &expected[i], sizeof local), 0) << i << ": " << local.x << ", " << local.y;
+    }
+  }
 }
 
 TEST_F(AffectsVisualizerTest, RebuildsOnEveryChangeAndDrawsOnlyItsOwnType) {
