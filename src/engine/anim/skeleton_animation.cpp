@@ -361,12 +361,6 @@ void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
   pose_stamp_.value = stamp;
 }
 
-std::uint64_t SkeletonAnimation::BoneStamp(int bone) const noexcept {
-  // A pose still to be sampled has every bone to pose again, under the stamp that marked it.
-  if (pose_dirty_ || bone < 0 || static_cast<std::size_t>(bone) >= bone_stamps_.size()) return pose_stamp_.value;
-  return bone_stamps_[static_cast<std::size_t>(bone)];
-}
-
 void SkeletonAnimation::ReplaceEntry() {
   ++generation_;
   on_entry_complete_.clear();
@@ -592,7 +586,8 @@ void SkeletonAnimation::EnsureSampled() const {
   }
 
   bones_stale_.assign(boneCount, 1);
-  bone_stamps_.assign(boneCount, pose_stamp_.value);
+  sampled_stamp_ = pose_stamp_.value;
+  bone_stamps_.resize(boneCount);
   slots_stale_ = true;
 }
 
