@@ -488,21 +488,29 @@ struct Internals {
     if (last >= tops || first > last) return false;
     const Vector2 offset = collider.offset_;
     const float bottom = (points[n - 1] + offset).y;
-    for (std::size_t i = first; i <= last; ++i)
-      if (points[i].x != old[i].x || !((points[i] + offset).y > bottom)) return false;
-    const Mapping mapping = MappingOf(collider);
-    if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
     // The rebuild's pieces lie in the blocks of columns around the samples, one block either side.
     constexpr std::size_t block = b2_maxPolygonVertices - 3;
     const std::size_t lo = first > block + 1 ? first - block - 1 : 0;
     const std::size_t hi = std::min(tops - 1, last + block + 1);
+    // The box holds every column's old and new place, taken left to right. Outside [first, last] the
+    // two are equal, and inside it the X is: there only the old Y can add anything, and a min or max
+    // with a value equal to one just taken keeps the same bits.
     float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max(), maxY = bottom;
-    for (std::size_t i = lo; i <= hi; ++i) {
-      const Vector2 now = points[i] + offset, before = old[i] + offset;
-      minX = std::min({minX, now.x, before.x});
-      maxX = std::max({maxX, now.x, before.x});
-      maxY = std::max({maxY, now.y, before.y});
+    const auto take = [&](Vector2 now) {
+      minX = std::min(minX, now.x);
+      maxX = std::max(maxX, now.x);
+      maxY = std::max(maxY, now.y);
+    };
+    for (std::size_t i = lo; i < first; ++i) take(points[i] + offset);
+    for (std::size_t i = first; i <= last; ++i) {
+      const Vector2 now = points[i] + offset;
+      if (points[i].x != old[i].x || !(now.y > bottom)) return false;
+      take(now);
+      maxY = std::max(maxY, (old[i] + offset).y);
     }
+    for (std::size_t i = last + 1; i <= hi; ++i) take(points[i] + offset);
+    const Mapping mapping = MappingOf(collider);
+    if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
     b2AABB box;
     box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
     box.upperBound = -box.lowerBound;
