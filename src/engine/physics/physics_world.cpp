@@ -509,7 +509,7 @@ struct Internals {
       maxY = std::max(maxY, (old[i] + offset).y);
     }
     for (std::size_t i = last + 1; i <= hi; ++i) take(points[i] + offset);
-    const Mapping mapping = MappingOf(collider);
+    const Mapping mapping = KeptMappingOf(collider);
     if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
     b2AABB box;
     box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
@@ -539,6 +539,23 @@ struct Internals {
     StoreBox(collider.pending_box_, box);
     collider.pending_world_kept_ = false;
     return true;
+  }
+
+  // MappingOf a collider on its own body, made again only when its transform or one above it changed:
+  // the mapping reads nothing else.
+  static Mapping KeptMappingOf(PolygonCollider2D& collider) {
+    const Transform& transform = collider.GetTransform();
+    const std::uint64_t chain = transform.ChainStamp();
+    Mapping mapping;
+    if (collider.kept_mapping_at_ == &transform && collider.kept_mapping_chain_ == chain) {
+      std::copy(std::begin(collider.kept_mapping_), std::end(collider.kept_mapping_), mapping.m);
+      return mapping;
+    }
+    mapping = MappingOf(collider);
+    std::copy(std::begin(mapping.m), std::end(mapping.m), collider.kept_mapping_);
+    collider.kept_mapping_at_ = &transform;
+    collider.kept_mapping_chain_ = chain;
+    return mapping;
   }
 
   // A box as the collider keeps it: lower x, lower y, upper x, upper y.

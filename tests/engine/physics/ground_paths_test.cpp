@@ -159,11 +159,11 @@ TEST_F(GroundPathsTest, AChangeToldWithItsSpanGivesWhatTheWholePathGives) {
   }
 }
 
-// The box a pending change waits on, worked out the long way for a chunk at rest at the origin (its
-// mapping is the identity): every column of the moved samples' blocks and the next, old and new
+// The box a pending change waits on, worked out the long way for a chunk at rest at the origin (`m`:
+// collider space to body space, the identity unless scaled): every column of the moved samples' blocks and the next, old and new
 // place, then the bottom corners, the skin, and the box of the change still pending before it.
 std::array<std::uint32_t, 4> WalkedBox(const std::vector<Vector2>& before, const std::vector<Vector2>& after,
-                                      Vector2 offset, const float* pending) {
+                                      Vector2 offset, const float* pending, std::array<float, 6> m = {1, 0, 0, 1, 0, 0}) {
   const std::size_t n = after.size(), tops = n - 2;
   std::size_t first = 0;
   while (before[first] == after[first]) ++first;
@@ -178,7 +178,6 @@ std::array<std::uint32_t, 4> WalkedBox(const std::vector<Vector2>& before, const
     maxX = std::max({maxX, now.x, was.x});
     maxY = std::max({maxY, now.y, was.y});
   }
-  const float m[6] = {1, 0, 0, 1, 0, 0};
   b2AABB box;
   box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
   box.upperBound = -box.lowerBound;
@@ -255,6 +254,51 @@ TEST_F(GroundPathsTest, APendingChangeWaitsOnTheBoxOfEveryColumnItsRebuildReads)
     EXPECT_EQ(Pieces(*ground), Pieces(*fresh));
     DestroyImmediate(ground->GetGameObject());
     DestroyImmediate(fresh->GetGameObject());
+  }
+}
+
+// The mapping a pending change's box is made with is kept between changes: scaled between two
+// passes (itself or its parent), a chunk's next pass waits on the box of its new scale, bit for bit.
+TEST_F(GroundPathsTest, AChunkScaledBetweenPassesWaitsOnTheBoxOfItsNewScale) {
+  const struct {
+    const char* name;
+    bool parent;
+    Vector3 scale;
+  } cases[] = {
+      {"itself stretched", false, {2, 1, 1}},
+      {"its parent stretched", true, {2, 1, 1}},
+      {"its parent raised", true, {1, 1.5f, 1}},
+      {"its parent turned over", true, {-1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parent = GameObject::Create("Colliders");
+    auto object = GameObject::Create("Ground");
+    object->GetTransform().SetParent(&parent->GetTransform());
+    auto ground = object->AddComponent<PolygonCollider2D>();
+    std::vector<Vector2> outline = Flat(5.0f);
+    ground->SetPoints(outline);
+    const auto pass = [&](int first, int last, float dy, std::array<float, 6> m) {
+      std::vector<Vector2> after = outline;
+      Raise(after, first, last, dy);
+      const float* pending = physics_detail::Access::PendingBoxOf(*ground);
+      std::array<float, 4> held{};
+      if (pending != nullptr) std::copy(pending, pending + 4, held.begin());
+      const auto expected = WalkedBox(outline, after, {0, 0}, pending != nullptr ? held.data() : nullptr, m);
+      ground->SetPoints(after);
+      outline = after;
+      const float* box = physics_detail::Access::PendingBoxOf(*ground);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ((std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(box[0]), std::bit_cast<std::uint32_t>(box[1]),
+                                              std::bit_cast<std::uint32_t>(box[2]), std::bit_cast<std::uint32_t>(box[3])}),
+                expected);
+    };
+    pass(30, 45, 0.3f, {1, 0, 0, 1, 0, 0});
+    (c.parent ? parent : object)->GetTransform().SetLocalScale(c.scale);
+    PhysicsWorld::SyncTransforms();
+    pass(32, 47, -0.4f, {c.scale.x, 0, 0, c.scale.y, 0, 0});
+    pass(33, 48, 0.2f, {c.scale.x, 0, 0, c.scale.y, 0, 0});
+    DestroyImmediate(*parent);
   }
 }
 
