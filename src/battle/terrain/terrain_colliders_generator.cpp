@@ -103,22 +103,36 @@ void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affecte
   };
   // The samples strictly inside the recent chunk, (low, high): such a sample is noted in that chunk
   // alone, without the division, the boundary test or the search. Empty until a chunk is noted.
+  // Its least and greatest listed samples are kept here meanwhile and written back before any other
+  // chunk is noted.
   int low = 0;
   int high = 0;
+  int runFirst = 0;
+  int runLast = 0;
   for (int index : affectedPointsIndices) {
     if (index > low && index < high) {
-      Candidate& candidate = candidates[recent];
-      candidate.first = std::min(candidate.first, index);
-      candidate.last = std::max(candidate.last, index);
+      runFirst = std::min(runFirst, index);
+      runLast = std::max(runLast, index);
       continue;
+    }
+    if (low < high) {
+      candidates[recent].first = runFirst;
+      candidates[recent].last = runLast;
     }
     if (index < 0 || index >= count) throw std::out_of_range("Terrain collider refresh index outside the ground");
     const int chunk = index / points_in_collider_;
     // The earlier chunk shares a boundary sample; the caller need not list the sample before it.
     if (index % points_in_collider_ == 0 && chunk > 0) note(chunk - 1, index);
     note(chunk, index);
-    low = candidates[recent].chunk * points_in_collider_;
+    const Candidate& noted = candidates[recent];
+    low = noted.chunk * points_in_collider_;
     high = std::min(low + points_in_collider_, count);
+    runFirst = noted.first;
+    runLast = noted.last;
+  }
+  if (low < high) {
+    candidates[recent].first = runFirst;
+    candidates[recent].last = runLast;
   }
   affected_.clear();
   for (const Candidate& candidate : candidates) {
