@@ -1,12 +1,42 @@
 #include "battle/terrain/motion_resolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
 #include "battle/terrain/terrain_exceptions.h"
 
 namespace quillmoor::terrain {
+
+namespace {
+
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// Every resting body asks the same of one refresh: the first asks the ground, the rest read its
+// answer. A new change always comes with a new revision, so a record reused later asks again.
+UntouchedX UntouchedFor(const IMotionResolver& resolver, const TerrainRefreshData& change, std::uint64_t revision) {
+  struct Memo {
+    const IMotionResolver* resolver = nullptr;
+    const TerrainRefreshData* change = nullptr;
+    std::uint64_t revision = 0;
+    UntouchedX untouched;
+  };
+  thread_local Memo memo;
+  if (revision == 0) return resolver.UntouchedByChange(change);
+  if (memo.resolver != &resolver || memo.change != &change || memo.revision != revision)
+    memo = {&resolver, &change, revision, resolver.UntouchedByChange(change)};
+  return memo.untouched;
+}
+
+}  // namespace
+
+bool IMotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change, float positionX,
+                                                 KeptSplinePosition& /*kept*/, float& splinePosition) const {
+  if (!UntouchedFor(*this, change, AnswersRevision()).Holds(positionX)) return false;
+  splinePosition = GetSplinePositionFromPositionX(positionX);
+  return true;
+}
 
 void MotionResolver::Initialize(TerrainSpline& terrainSpline, const foundation::Bounds& motionBounds) {
   spline_ = &terrainSpline;
@@ -34,6 +64,51 @@ const TerrainSpline& MotionResolver::Spline() const {
 
 UntouchedX MotionResolver::UntouchedByChange(const TerrainRefreshData& change) const {
   return spline_ != nullptr ? spline_->UntouchedByChange(change) : UntouchedX{};
+}
+
+bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change, float positionX,
+                                                KeptSplinePosition& kept, float& splinePosition) const {
+  if (spline_ == nullptr) return false;
+  const TerrainSpline& spline = *spline_;
+  // What the change left alone, asked once per change by the first body (as UntouchedFor does).
+  thread_local struct {
+    const MotionResolver* resolver = nullptr;
+    const TerrainRefreshData* change = nullptr;
+    std::uint64_t revision = 0;
+    UntouchedX untouched;
+  } memo;
+  if (memo.resolver != this || memo.change != &change || memo.revision != spline.Revision())
+    memo = {this, &change, spline.Revision(), spline.UntouchedByChange(change)};
+  if (!memo.untouched.Holds(positionX)) return false;
+  // An X is held only while the X rise strictly over the whole ground, and then the pair around an
+  // X is fixed by the X of its own two samples (the first left of it, the second not), or it is the
+  // last pair: the same X, samples and pair X bits give the same pair, now as when it was kept. The
+  // distance reads that pair's X and distances and nothing else.
+  const std::vector<SplinePoint>& points = spline.SplinePoints();
+  const std::uint32_t x = Bits(positionX);
+  const SplinePoint* begin = points.data();
+  const SplinePoint* end = begin + points.size();
+  const SplinePoint* pair = kept.pair;
+  const bool samePair = kept.x == x && kept.begin == begin && kept.end == end &&
+                        Bits(pair[0].Position.x) == kept.firstX && Bits(pair[1].Position.x) == kept.secondX;
+  if (samePair && Bits(pair[0].Distance) == kept.firstDistance && Bits(pair[1].Distance) == kept.secondDistance) {
+    splinePosition = kept.splinePosition;
+    return true;
+  }
+  splinePosition = spline.GetDistanceFromPositionX(positionX);
+  if (!samePair) {
+    const auto [first, second] = spline.GetPointIndicesFromPositionX(positionX);
+    if (second != first + 1) {
+      kept = {};
+      return true;
+    }
+    pair = begin + first;
+    kept = {x, begin, end, pair, Bits(pair[0].Position.x), Bits(pair[1].Position.x), 0, 0, 0.0f};
+  }
+  kept.firstDistance = Bits(pair[0].Distance);
+  kept.secondDistance = Bits(pair[1].Distance);
+  kept.splinePosition = splinePosition;
+  return true;
 }
 
 float MotionResolver::TotalSplineDistance() const { return Spline().TotalSplineDistance(); }

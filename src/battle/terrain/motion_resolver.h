@@ -13,6 +13,23 @@
 
 namespace quillmoor::terrain {
 
+// What one body's last distance look-up by X beside a change read of the ground: its X, the pair of
+// samples around it (see TerrainSpline::GetPointIndicesFromPositionX) and their bits. Owned by the
+// body and carried from one refresh to the next (see IMotionResolver::SplinePositionBesideChange).
+struct KeptSplinePosition {
+  std::uint32_t x = 0;
+  // The ground's samples when kept (null: nothing kept) and the first of the pair among them: the
+  // pair is read only while the samples are still where they were.
+  const SplinePoint* begin = nullptr;
+  const SplinePoint* end = nullptr;
+  const SplinePoint* pair = nullptr;
+  std::uint32_t firstX = 0;
+  std::uint32_t secondX = 0;
+  std::uint32_t firstDistance = 0;
+  std::uint32_t secondDistance = 0;
+  float splinePosition = 0.0f;
+};
+
 class IMotionResolver {
  public:
   virtual ~IMotionResolver() = default;
@@ -38,6 +55,11 @@ class IMotionResolver {
   // Called from OnTerrainRefreshed with its record: the X whose GetPositionOnSplineFromPositionX
   // the change left as it was (see TerrainSpline::UntouchedByChange); by default none.
   virtual UntouchedX UntouchedByChange(const TerrainRefreshData& /*change*/) const { return {}; }
+  // For a body at `positionX` hearing `change` from OnTerrainRefreshed: false where UntouchedByChange
+  // does not hold the X (the ground under the body may have moved); else true, with
+  // GetSplinePositionFromPositionX(positionX) in `splinePosition`. `kept` is the body's own.
+  virtual bool SplinePositionBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
+                                          float& splinePosition) const;
 };
 
 class MotionResolver final : public IMotionResolver {
@@ -73,6 +95,10 @@ class MotionResolver final : public IMotionResolver {
   // X ranges of the runs of ground samples strictly inside the circle, left to right.
   std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2 center, float radius) const override;
   std::uint64_t AnswersRevision() const override;
+  // Every body hears every refresh, and one beside the change (left of it, or anywhere when the sums
+  // came out as before) reads the same two samples: while they keep their bits, so does the answer.
+  bool SplinePositionBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
+                                  float& splinePosition) const override;
 
   static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
 

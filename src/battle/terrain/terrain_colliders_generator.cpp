@@ -56,27 +56,29 @@ void TerrainCollidersGenerator::BuildChunk(int chunk) {
 bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
   const auto& points = spline_.SplinePoints();
   SplineColliderData& data = data_[static_cast<std::size_t>(chunk)];
-  const int from = std::max(first, data.firstSplinePointIndex);
+  const int base = data.firstSplinePointIndex;
+  const int from = std::max(first, base);
   const int to = std::min(last, data.lastSplinePointIndex);
-  // The collider holds these points as they were: it is told the span that changed.
-  int firstChanged = -1, lastChanged = -1;
-  for (int i = from; i <= to; ++i) {
-    auto& entry = data.colliderPoints[i - data.firstSplinePointIndex];
+  engine::Vector2* held = data.colliderPoints.data();
+  // The collider holds these points as they were: it is told the span that changed. The first
+  // sample that moved is looked for alone, then the rest are taken in noting the last one.
+  int i = from;
+  while (i <= to && held[i - base] == points[i].Position) ++i;
+  if (i > to) return false;
+  const int firstChanged = i;
+  int lastChanged = i;
+  held[i - base] = points[i].Position;
+  for (++i; i <= to; ++i) {
+    engine::Vector2& entry = held[i - base];
     if (entry == points[i].Position) continue;
     entry = points[i].Position;
-    if (firstChanged < 0) firstChanged = i;
     lastChanged = i;
   }
   // A lone last sample has no shape to rebuild.
-  if (firstChanged < 0 || data.firstSplinePointIndex == data.lastSplinePointIndex) return false;
-  colliders_[chunk]->SetPoints(data.colliderPoints,
-                               static_cast<std::size_t>(firstChanged - data.firstSplinePointIndex),
-                               static_cast<std::size_t>(lastChanged - data.firstSplinePointIndex));
+  if (base == data.lastSplinePointIndex) return false;
+  colliders_[chunk]->SetPoints(data.colliderPoints, static_cast<std::size_t>(firstChanged - base),
+                               static_cast<std::size_t>(lastChanged - base));
   return true;
-}
-
-void TerrainCollidersGenerator::AddAffected(int chunk) {
-  if (std::find(affected_.begin(), affected_.end(), chunk) == affected_.end()) affected_.push_back(chunk);
 }
 
 void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affectedPointsIndices) {
@@ -103,30 +105,45 @@ void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affecte
   };
   // The samples strictly inside the recent chunk, (low, high): such a sample is noted in that chunk
   // alone, without the division, the boundary test or the search. Empty until a chunk is noted.
+  // Its least and greatest listed samples are kept here meanwhile and written back before any other
+  // chunk is noted.
   int low = 0;
   int high = 0;
+  int runFirst = 0;
+  int runLast = 0;
   for (int index : affectedPointsIndices) {
     if (index > low && index < high) {
-      Candidate& candidate = candidates[recent];
-      candidate.first = std::min(candidate.first, index);
-      candidate.last = std::max(candidate.last, index);
+      runFirst = std::min(runFirst, index);
+      runLast = std::max(runLast, index);
       continue;
+    }
+    if (low < high) {
+      candidates[recent].first = runFirst;
+      candidates[recent].last = runLast;
     }
     if (index < 0 || index >= count) throw std::out_of_range("Terrain collider refresh index outside the ground");
     const int chunk = index / points_in_collider_;
     // The earlier chunk shares a boundary sample; the caller need not list the sample before it.
     if (index % points_in_collider_ == 0 && chunk > 0) note(chunk - 1, index);
     note(chunk, index);
-    low = candidates[recent].chunk * points_in_collider_;
+    const Candidate& noted = candidates[recent];
+    low = noted.chunk * points_in_collider_;
     high = std::min(low + points_in_collider_, count);
+    runFirst = noted.first;
+    runLast = noted.last;
   }
+  if (low < high) {
+    candidates[recent].first = runFirst;
+    candidates[recent].last = runLast;
+  }
+  // Each chunk is a candidate once, so each is listed once.
   affected_.clear();
   for (const Candidate& candidate : candidates) {
     if (built_[static_cast<std::size_t>(candidate.chunk)] == 0) {
       BuildChunk(candidate.chunk);
-      AddAffected(candidate.chunk);
+      affected_.push_back(candidate.chunk);
     } else if (RewriteChunk(candidate.chunk, candidate.first, candidate.last)) {
-      AddAffected(candidate.chunk);
+      affected_.push_back(candidate.chunk);
     }
   }
 }

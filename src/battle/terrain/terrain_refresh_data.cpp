@@ -25,9 +25,11 @@ void TerrainRefreshData::Reset(int totalPointsCount, SourceType source) {
 }
 
 void TerrainRefreshData::Clear() {
+  // Cast unsigned, a negative index lies past every slot, as an index past the ground does.
+  std::uint32_t* const slots = slots_.data();
+  const std::size_t slotCount = slots_.size();
   for (const auto& entry : entries_)
-    if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size())
-      slots_[static_cast<std::size_t>(entry.Index)] = 0;
+    if (const auto index = static_cast<std::size_t>(entry.Index); index < slotCount) slots[index] = 0;
   entries_.clear();
   x_moved_ = 0;
   has_pending_box_ = false;

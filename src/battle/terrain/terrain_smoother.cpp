@@ -132,6 +132,25 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
     engine::Vector2 d1 = left - at(first - 1);
     bool up1 = steeperThanUp(d1);
     for (int c = first; c <= last; ++c) {
+      if (!inSpike) {
+        // Outside a spike only a spike's start changes anything: the segments up to it are walked
+        // with nothing else asked of them.
+        for (; c <= last; ++c) {
+          const engine::Vector2 right = at(c + 1);
+          const engine::Vector2 d2 = right - left;
+          const bool up2 = steeperThanUp(d2);
+          const bool starts = !up1 && up2;
+          d1 = d2;
+          up1 = up2;
+          left = right;
+          if (starts) {
+            inSpike = true;
+            spikeStart = c + 1;
+            break;
+          }
+        }
+        continue;
+      }
       const engine::Vector2 right = at(c + 1);
       const engine::Vector2 d2 = right - left;
       const bool up2 = steeperThanUp(d2);
@@ -223,17 +242,31 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   const float range = pass.range;
   const float k = pass.k;
   const int halfWindow = pass.halfWindow;
-  for (int i = start; i <= end; ++i) {
+  // Each sample in turn, reading its neighbours as the samples before it left them.
+  const auto smooth = [&](int i, const auto& average) {
     SplinePoint& point = samples[i];
     const engine::Vector2 old = point.Position;
-    const float y = Half > 0 && i >= Half && i + Half < count ? InteriorAverage<Half>(&point)
-                                                              : WindowAverage(points, i, halfWindow);
-    const engine::Vector2 average{old.x, y};
+    const float y = average(i);
+    const engine::Vector2 mean{old.x, y};
     const float weight = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, range));
-    const engine::Vector2 target = old + (average - old) * weight;
+    const engine::Vector2 target = old + (mean - old) * weight;
     point.Position = old + (target - old) * k;
     olds[i - start] = old;
     news[i - start] = point.Position;
+  };
+  const auto nearAnEnd = [&](int i) { return WindowAverage(points, i, halfWindow); };
+  if constexpr (Half > 0) {
+    // The samples whose whole window lies inside the ground, i in [Half, count − 1 − Half], between
+    // those nearer an end, in the same order.
+    const int inFrom = std::max(start, Half);
+    const int inTo = std::min(end, count - 1 - Half);
+    int i = start;
+    for (; i <= end && i < inFrom; ++i) smooth(i, nearAnEnd);
+    const auto inside = [samples](int j) { return InteriorAverage<Half>(&samples[j]); };
+    for (; i <= inTo; ++i) smooth(i, inside);
+    for (; i <= end; ++i) smooth(i, nearAnEnd);
+  } else {
+    for (int i = start; i <= end; ++i) smooth(i, nearAnEnd);
   }
 }
 

@@ -210,8 +210,7 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   // A segment k belongs to the zone holding k − 1 and k (zones start every zone_size_ samples).
   const int lastZone = static_cast<int>(zones_.size()) - 1;
   // The segments on either side of a listed sample; the others have not moved.
-  const auto measure = [&](int k) {
-    if (k < 1 || k >= count) return;
+  const auto measureInside = [&](int k) {
     const auto& point = points_[static_cast<std::size_t>(k)];
     const auto& previous = points_[static_cast<std::size_t>(k) - 1];
     segment_lengths_[static_cast<std::size_t>(k)] = (point.Position - previous.Position).Magnitude();
@@ -223,18 +222,21 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
       falls_[static_cast<std::size_t>(k)] = falls;
     }
   };
+  const auto measure = [&](int k) {
+    if (k >= 1 && k < count) measureInside(k);
+  };
   if (segment_lengths_.size() != points_.size()) {
     segment_lengths_.assign(points_.size(), 0.0f);
     falls_.assign(points_.size(), 0);
     falls_count_ = 0;
     zone_falls_.assign(zones_.size(), 0);
-    for (int k = 1; k < count; ++k) measure(k);
+    for (int k = 1; k < count; ++k) measureInside(k);
     settledFrom = count;  // no sums yet to compare with
   } else if (largest - smallest < 2 * static_cast<int>(indices.size())) {
     // A list that nearly fills its range (a smoothing pass, a crater): each segment of the range
     // once, not twice from both its ends. A segment between unlisted samples has not moved and
-    // measures as it did.
-    for (int k = smallest; k <= largest + 1; ++k) measure(k);
+    // measures as it did. Only the segments inside the ground count: k in [1, count − 1].
+    for (int k = std::max(smallest, 1), to = std::min(largest + 1, count - 1); k <= to; ++k) measureInside(k);
   } else {
     for (int index : indices) {
       measure(index);

@@ -345,16 +345,20 @@ void SkeletonAnimation::MarkPoseChanged() noexcept {
 }
 
 void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
+  const std::uint64_t stamp = NextPoseStamp();
   if (!pose_dirty_ && data_) {
     const auto& bones = data_->GetBones();
     const auto from = static_cast<std::size_t>(index);
     bones_stale_[from] = 1;
+    bone_stamps_[from] = stamp;
     // Parents come first: a bone whose parent is stale is a descendant, or stale already.
     for (std::size_t i = from + 1; i < bones.size(); ++i)
-      if (bones[i].parentIndex >= 0 && bones_stale_[static_cast<std::size_t>(bones[i].parentIndex)])
+      if (bones[i].parentIndex >= 0 && bones_stale_[static_cast<std::size_t>(bones[i].parentIndex)]) {
         bones_stale_[i] = 1;
+        bone_stamps_[i] = stamp;
+      }
   }
-  pose_stamp_.value = NextPoseStamp();
+  pose_stamp_.value = stamp;
 }
 
 void SkeletonAnimation::ReplaceEntry() {
@@ -549,6 +553,7 @@ void SkeletonAnimation::EnsureSampled() const {
     worlds_.clear();
     slot_poses_.clear();
     bones_stale_.clear();
+    bone_stamps_.clear();
     return;
   }
   const auto& bones = data_->GetBones();
@@ -581,6 +586,8 @@ void SkeletonAnimation::EnsureSampled() const {
   }
 
   bones_stale_.assign(boneCount, 1);
+  sampled_stamp_ = pose_stamp_.value;
+  bone_stamps_.resize(boneCount);
   slots_stale_ = true;
 }
 

@@ -46,6 +46,7 @@
 // mirrored object mirrors its bones); the "right" axis of a bone is, like Transform::GetRight,
 // the rotation alone (scale ignored).
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -328,6 +329,15 @@ class SkeletonAnimation : public Component {
   // Taken anew (from a process-wide counter, never repeated) whenever anything the pose is made
   // from changes: while it reads the same, every bone and slot stands as it did.
   std::uint64_t PoseStamp() const noexcept { return pose_stamp_.value; }
+  // The same for one bone (an index of the data): taken anew whenever the bone, one above it or the
+  // whole pose is marked changed, so while it reads the same the bone stands as it stood, whatever
+  // other bones do meanwhile (an aimed gun leaves the body's bones).
+  std::uint64_t BoneStamp(int bone) const noexcept {
+    // A pose still to be sampled has every bone to pose again, under the stamp that marked it; a bone
+    // marked since the last sampling holds a newer stamp than the sampling's.
+    if (pose_dirty_ || bone < 0 || static_cast<std::size_t>(bone) >= bone_stamps_.size()) return pose_stamp_.value;
+    return std::max(sampled_stamp_, bone_stamps_[static_cast<std::size_t>(bone)]);
+  }
   // The setup pose: rest rotations (aims ended) and every slot at its skin's rest attachment,
   // shown and untinted. The track keeps playing and poses again from the next step.
   void SetToSetupPose();
@@ -437,6 +447,9 @@ class SkeletonAnimation : public Component {
   // While the keyed values are clean: per bone, whether its world is to be posed again (a stale
   // bone's descendants are always stale too), and whether the slots are.
   mutable std::vector<char> bones_stale_;
+  // The pose stamp of the last sampling, and per bone the stamp it was last marked changed under.
+  mutable std::uint64_t sampled_stamp_ = 0;
+  mutable std::vector<std::uint64_t> bone_stamps_;
   mutable bool slots_stale_ = true;
   Stamp pose_stamp_;
   // The last SetBoneWorldDirection that aimed a bone: its bone, direction (bits), the object's

@@ -14,15 +14,25 @@ struct Hook {
   int id;
   FramePhase phase;
   int order;
-  std::shared_ptr<const std::function<void()>> fn;  // shared: a running hook outlives its removal
+  std::function<void()> fn;
+  bool removed = false;
 };
 
+constexpr std::size_t kPhases = 5;
+
 struct LoopState {
-  std::vector<Hook> hooks;  // sorted by (order, id)
+  // Hooks stay where they are made: a phase walks raw pointers to them. One removed while a phase
+  // runs is marked (the walks skip it) and kept until the outermost phase ends, as it may be the
+  // hook running.
+  std::vector<std::unique_ptr<Hook>> hooks;  // sorted by (order, id)
+  std::vector<std::unique_ptr<Hook>> removed;
+  // Per phase, its hooks in order; remade after the hooks change.
+  std::vector<Hook*> phase_hooks[kPhases];
+  bool phases_current = false;
   int next_id = 1;
   double accumulator = 0;
-  // Id lists of the phases being run, one per nesting depth, kept so a frame allocates nothing.
-  std::vector<std::vector<int>> scratch;
+  // The hooks of the phases being run, one list per nesting depth, kept so a frame allocates nothing.
+  std::vector<std::vector<Hook*>> scratch;
   int depth = 0;
 };
 
@@ -36,42 +46,54 @@ LoopState& State() {
 int FrameLoop::AddHook(FramePhase phase, int order, std::function<void()> hook) {
   auto& state = State();
   const int id = state.next_id++;
-  Hook entry{id, phase, order, std::make_shared<const std::function<void()>>(std::move(hook))};
-  auto position = std::upper_bound(state.hooks.begin(), state.hooks.end(), entry, [](const Hook& a, const Hook& b) {
-    return a.order != b.order ? a.order < b.order : a.id < b.id;
-  });
+  auto entry = std::make_unique<Hook>(Hook{id, phase, order, std::move(hook)});
+  // Ids only grow, so the new hook goes after every hook of its order.
+  auto position = std::upper_bound(state.hooks.begin(), state.hooks.end(), order,
+                                   [](int value, const std::unique_ptr<Hook>& h) { return value < h->order; });
   state.hooks.insert(position, std::move(entry));
+  state.phases_current = false;
   return id;
 }
 
 void FrameLoop::RemoveHook(int id) {
   auto& state = State();
-  std::erase_if(state.hooks, [id](const Hook& hook) { return hook.id == id; });
+  auto it = std::find_if(state.hooks.begin(), state.hooks.end(), [id](const auto& hook) { return hook->id == id; });
+  if (it == state.hooks.end()) return;
+  auto gone = std::move(*it);
+  gone->removed = true;
+  state.hooks.erase(it);
+  state.phases_current = false;
+  if (state.depth > 0) state.removed.push_back(std::move(gone));
+  // Otherwise it goes here, once the list is whole again: its function may own hooks too.
 }
 
 void FrameLoop::RunPhase(FramePhase phase) {
   auto& state = State();
-  // Run from a copy of the ids so hooks may add or remove hooks; a removed hook does not run.
+  if (!state.phases_current) {
+    for (auto& list : state.phase_hooks) list.clear();
+    for (const auto& hook : state.hooks) state.phase_hooks[static_cast<std::size_t>(hook->phase)].push_back(hook.get());
+    state.phases_current = true;
+  }
+  // Run from a copy so hooks may add or remove hooks; a removed hook does not run.
   if (state.scratch.size() <= static_cast<std::size_t>(state.depth)) state.scratch.resize(state.depth + 1);
-  std::vector<int>& ids = state.scratch[static_cast<std::size_t>(state.depth)];
-  ids.clear();
-  for (const auto& hook : state.hooks)
-    if (hook.phase == phase) ids.push_back(hook.id);
+  const std::size_t level = static_cast<std::size_t>(state.depth);
+  state.scratch[level] = state.phase_hooks[static_cast<std::size_t>(phase)];
   ++state.depth;
   // By index: a nested run may grow the scratch list and move this one.
-  const std::size_t level = static_cast<std::size_t>(state.depth - 1);
   for (std::size_t i = 0; i < state.scratch[level].size(); ++i) {
-    const int id = state.scratch[level][i];
-    auto it = std::find_if(state.hooks.begin(), state.hooks.end(), [id](const Hook& h) { return h.id == id; });
-    if (it == state.hooks.end()) continue;
-    const auto fn = it->fn;  // the hook may remove itself while running
+    Hook* hook = state.scratch[level][i];
+    if (hook->removed) continue;
     try {
-      (*fn)();
+      hook->fn();
     } catch (...) {
       LogCurrentException("frame hook");
     }
   }
   --state.depth;
+  if (state.depth == 0 && !state.removed.empty()) {
+    auto gone = std::move(state.removed);
+    state.removed.clear();
+  }
 }
 
 void FrameLoop::Step(double unscaledDelta) {

@@ -35,6 +35,9 @@ struct State {
   std::vector<Touch> touches;         // what GetTouches shows this frame
   std::array<bool, kKeyCount> held{}, down{}, up{};
   std::array<bool, kButtonCount> button_held{}, button_down{}, button_up{};
+  // Kept with held and down, so a frame with no key at all is told without scanning them.
+  int keys_held = 0;
+  bool key_went_down = false;
   Vector2 mouse, scroll, pending_scroll;
   int width = 0, height = 0;
   int hook = 0;
@@ -92,6 +95,7 @@ void ApplyTouchUp(int finger) {
 void Input::BeginFrame() {
   State& state = GetState();
   state.down.fill(false);
+  state.key_went_down = false;
   state.up.fill(false);
   state.button_down.fill(false);
   state.button_up.fill(false);
@@ -132,11 +136,18 @@ void Input::BeginFrame() {
         break;
       case EventKind::Scroll: state.pending_scroll += event.position; break;
       case EventKind::KeyDown:
-        if (!state.held[event.id]) state.down[event.id] = true;
+        if (!state.held[event.id]) {
+          state.down[event.id] = true;
+          state.key_went_down = true;
+          ++state.keys_held;
+        }
         state.held[event.id] = true;
         break;
       case EventKind::KeyUp:
-        if (state.held[event.id]) state.up[event.id] = true;
+        if (state.held[event.id]) {
+          state.up[event.id] = true;
+          --state.keys_held;
+        }
         state.held[event.id] = false;
         break;
     }
@@ -193,6 +204,10 @@ Vector2 Input::GetMouseScrollDelta() { return GetState().scroll; }
 bool Input::GetKey(KeyCode key) { return key != KeyCode::None && GetState().held[KeyIndex(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return key != KeyCode::None && GetState().down[KeyIndex(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return key != KeyCode::None && GetState().up[KeyIndex(key)]; }
+bool Input::AnyKeyHeldOrDown() {
+  const State& state = GetState();
+  return state.keys_held > 0 || state.key_went_down;
+}
 bool Input::AnyKeyDown() {
   const auto& down = GetState().down;
   return std::any_of(down.begin() + 1, down.end(), [](bool d) { return d; });

@@ -58,6 +58,8 @@ class Input {
   static bool GetKeyUp(KeyCode key);
   static bool GetBackKeyDown() { return GetKeyDown(KeyCode::Escape); }
   static bool AnyKeyDown();
+  // False when no key is held and none went down this frame: every GetKey and GetKeyDown is false.
+  static bool AnyKeyHeldOrDown();
 
   // Screen size in pixels, as the window reports it (positions are within it).
   static int GetScreenWidth();

@@ -193,6 +193,11 @@ class PolygonCollider2D final : public Collider2D {
   // What the last shapes were made from.
   mutable bool height_field_ = false;
   mutable Vector2 built_offset_;
+  // The mapping a deferred path change worked out, with the transform and its chain stamp it read:
+  // a ground chunk changes many times between two moves of its transform, mostly never moved at all.
+  const Transform* kept_mapping_at_ = nullptr;
+  std::uint64_t kept_mapping_chain_ = 0;
+  float kept_mapping_[6] = {};
 };
 
 // An open polyline of two-sided segments (2 points or more). Repeated points are dropped.

@@ -515,21 +515,29 @@ struct Internals {
     if (last >= tops || first > last) return false;
     const Vector2 offset = collider.offset_;
     const float bottom = (points[n - 1] + offset).y;
-    for (std::size_t i = first; i <= last; ++i)
-      if (points[i].x != old[i].x || !((points[i] + offset).y > bottom)) return false;
-    const Mapping mapping = MappingOf(collider);
-    if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
     // The rebuild's pieces lie in the blocks of columns around the samples, one block either side.
     constexpr std::size_t block = b2_maxPolygonVertices - 3;
     const std::size_t lo = first > block + 1 ? first - block - 1 : 0;
     const std::size_t hi = std::min(tops - 1, last + block + 1);
+    // The box holds every column's old and new place, taken left to right. Outside [first, last] the
+    // two are equal, and inside it the X is: there only the old Y can add anything, and a min or max
+    // with a value equal to one just taken keeps the same bits.
     float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max(), maxY = bottom;
-    for (std::size_t i = lo; i <= hi; ++i) {
-      const Vector2 now = points[i] + offset, before = old[i] + offset;
-      minX = std::min({minX, now.x, before.x});
-      maxX = std::max({maxX, now.x, before.x});
-      maxY = std::max({maxY, now.y, before.y});
+    const auto take = [&](Vector2 now) {
+      minX = std::min(minX, now.x);
+      maxX = std::max(maxX, now.x);
+      maxY = std::max(maxY, now.y);
+    };
+    for (std::size_t i = lo; i < first; ++i) take(points[i] + offset);
+    for (std::size_t i = first; i <= last; ++i) {
+      const Vector2 now = points[i] + offset;
+      if (points[i].x != old[i].x || !(now.y > bottom)) return false;
+      take(now);
+      maxY = std::max(maxY, (old[i] + offset).y);
     }
+    for (std::size_t i = last + 1; i <= hi; ++i) take(points[i] + offset);
+    const Mapping mapping = KeptMappingOf(collider);
+    if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
     b2AABB box;
     box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
     box.upperBound = -box.lowerBound;
@@ -558,6 +566,23 @@ struct Internals {
     StoreBox(collider.pending_box_, box);
     collider.pending_world_kept_ = false;
     return true;
+  }
+
+  // MappingOf a collider on its own body, made again only when its transform or one above it changed:
+  // the mapping reads nothing else.
+  static Mapping KeptMappingOf(PolygonCollider2D& collider) {
+    const Transform& transform = collider.GetTransform();
+    const std::uint64_t chain = transform.ChainStamp();
+    Mapping mapping;
+    if (collider.kept_mapping_at_ == &transform && collider.kept_mapping_chain_ == chain) {
+      std::copy(std::begin(collider.kept_mapping_), std::end(collider.kept_mapping_), mapping.m);
+      return mapping;
+    }
+    mapping = MappingOf(collider);
+    std::copy(std::begin(mapping.m), std::end(mapping.m), collider.kept_mapping_);
+    collider.kept_mapping_at_ = &transform;
+    collider.kept_mapping_chain_ = chain;
+    return mapping;
   }
 
   // A box as the collider keeps it: lower x, lower y, upper x, upper y.

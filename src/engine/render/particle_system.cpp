@@ -202,8 +202,12 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::FixedUpdate() {
-  // Idle with no finish owed: Simulate would do nothing at all (most of a pool, most steps).
-  if (live_ == 0 && !emitting_ && !finish_pending_) return;
+  // Idle with no finish owed: Simulate would do nothing at all (most of a pool, most steps), and
+  // goes on doing nothing until a play or an emission, which wake the step.
+  if (live_ == 0 && !emitting_ && !finish_pending_) {
+    RestIn(FrameSteps::kFixedUpdate);
+    return;
+  }
   Simulate(Time::GetFixedDeltaTime());
 }
 
@@ -226,6 +230,7 @@ void ParticleSystem::PlaySelf() {
     return;
   }
   if (playing_) return;
+  WakeIn(FrameSteps::kFixedUpdate);
   playing_ = true;
   emitting_ = true;
   finish_pending_ = true;
@@ -307,10 +312,12 @@ float UnitFloat(std::uint32_t word) noexcept {
 float ParticleSystem::Random01() { return UnitFloat(rng_()); }
 
 void ParticleSystem::Emit(int count) {
+  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
   for (int i = 0; i < count; ++i) EmitOne(nullptr);
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
+  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
   for (int i = 0; i < count; ++i) EmitOne(&params);
 }
 

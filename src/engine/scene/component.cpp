@@ -24,6 +24,8 @@ std::shared_ptr<GameObject> Component::GetGameObjectPtr() const {
 
 Transform& Component::GetTransform() const { return GetGameObject().GetTransform(); }
 
+void Component::Wake(std::uint8_t steps) { SceneAccess::WakeSteps(*this, steps); }
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

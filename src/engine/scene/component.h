@@ -52,6 +52,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled, awoken and on an object active in the hierarchy of a scene (OnEnable was called).
   bool IsActiveAndEnabled() const noexcept { return live_enabled_; }
+  // The frame steps (FrameSteps bits) the component rests in (see RestIn).
+  std::uint8_t GetRestingSteps() const noexcept { return resting_steps_; }
 
   // Lookups on the component's own object (see GameObject).
   template <class T>
@@ -74,6 +76,15 @@ class Component : public Object {
  protected:
   Component(const Component& other);
 
+  // A component whose step would do nothing until something changes rests in it: that step's
+  // passes skip it, which is only right while a call would change nothing. It wakes (WakeIn)
+  // before anything that gives the step work again, and then comes back in its old place in the
+  // order, also in a pass under way. Resting and waking leave the other components' calls alone.
+  void RestIn(std::uint8_t steps) noexcept { resting_steps_ |= steps; }
+  void WakeIn(std::uint8_t steps) {
+    if ((resting_steps_ & steps) != 0) Wake(steps);
+  }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -90,6 +101,8 @@ class Component : public Object {
   friend void SetFrameSteps(Component& component, std::uint8_t steps) noexcept;
   friend std::uint32_t component_cast::KindOf(const Component& component);
 
+  void Wake(std::uint8_t steps);
+
   GameObject* game_object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -100,6 +113,7 @@ class Component : public Object {
   bool ticks_ = true;  // false for Transform: it has no per-frame work
   int tick_slot_ = -1;
   std::uint8_t frame_steps_ = FrameSteps::kAll;
+  std::uint8_t resting_steps_ = 0;  // a copy starts awake
   // The concrete type's lookup number, found on the first lookup (a copy finds its own).
   mutable std::atomic<std::uint32_t> kind_{0};
 };

@@ -31,10 +31,14 @@ struct SceneState {
   int iterating = 0;
   // Per frame step (Update, FixedUpdate, LateUpdate), the slots of `ticking` whose type has work
   // in it, in slot order: most components have none in a given step, and a pass walked them all.
-  // Rebuilt when `ticking` has gained entries or been compacted since (its version moved).
+  // Kept as `ticking` changes: an enabled component's slot is added at the end, a disabled one
+  // leaves a hole the passes skip until compaction renumbers the lists with `ticking`. A component
+  // resting in the step leaves its list after the outermost pass that met it; waking puts its
+  // slot back in order (step_edits counts that, so a pass under way finds its place by slot).
   std::vector<std::uint32_t> step_slots[3];
-  std::uint64_t step_versions[3] = {0, 0, 0};
-  std::uint64_t ticking_version = 1;
+  std::uint64_t step_edits[3] = {0, 0, 0};
+  bool step_met_resting[3] = {false, false, false};
+  std::vector<std::uint32_t> renumbered;  // compaction's old slot -> new slot
   std::vector<std::weak_ptr<Component>> pending_start;
   // What a destroy during a frame step let go of, kept until the outermost step running ends: a
   // step may destroy its own object (or another that is stepping further up), which must outlive
@@ -81,6 +85,9 @@ struct SceneAccess {
   static void DisableComponent(Component& component);
   static void AwakeComponent(Component& component);
   static void Call(Component& component, void (Component::*step)(), const char* stepName);
+  // What a call that threw leaves: the log line and, during a strict load, the failure. Called
+  // from the catch block (it rethrows the exception being handled to read it).
+  [[gnu::cold]] static void NoteFailure(const Component& component, const char* stepName);
 
   static void UpdateActiveFlags(GameObject& object, bool parentActive);
   static void SetScene(GameObject& object, Scene* scene);
@@ -102,7 +109,11 @@ struct SceneAccess {
   // Frame phases.
   static void CompactTicking(SceneState& state);
   static void FlushStarts();
-  static void RunComponents(void (Component::*step)(), std::uint8_t stepBit, const char* stepName);
+  // One frame step's pass: 0 Update, 1 FixedUpdate, 2 LateUpdate.
+  template <int Step>
+  static void RunComponents();
+  // Puts a woken component's slot back in the lists of the steps it woke in.
+  static void WakeSteps(Component& component, std::uint8_t steps);
   // Keeps a destroyed object alive until the outermost step running ends (at once when none runs).
   static void KeepThroughStep(std::shared_ptr<Object> object);
   static void ReleaseKept(SceneState& state);

@@ -14,16 +14,29 @@
 namespace quillmoor::engine {
 void SceneAccess::CompactTicking(SceneState& state) {
   if (state.iterating != 0 || state.holes == 0) return;
-  std::size_t write = 0;
-  for (Component* component : state.ticking) {
-    if (component == nullptr) continue;
+  constexpr std::uint32_t kGone = ~std::uint32_t{0};
+  state.renumbered.resize(state.ticking.size());
+  std::uint32_t write = 0;
+  for (std::size_t i = 0; i < state.ticking.size(); ++i) {
+    Component* component = state.ticking[i];
+    if (component == nullptr) {
+      state.renumbered[i] = kGone;
+      continue;
+    }
     component->tick_slot_ = static_cast<int>(write);
+    state.renumbered[i] = write;
     state.ticking[write] = component;
     ++write;
   }
   state.ticking.resize(write);
   state.holes = 0;
-  ++state.ticking_version;
+  // Renumbering keeps the order, so each list stays sorted.
+  for (auto& slots : state.step_slots) {
+    std::size_t kept = 0;
+    for (const std::uint32_t slot : slots)
+      if (const std::uint32_t now = state.renumbered[slot]; now != kGone) slots[kept++] = now;
+    slots.resize(kept);
+  }
 }
 
 // --- life-cycle ---------------------------------------------------------------------------
@@ -32,17 +45,21 @@ void SceneAccess::Call(Component& component, void (Component::*step)(), const ch
   try {
     (component.*step)();
   } catch (...) {
-    const GameObject* object = component.game_object_;
-    const std::string where = Format("{0} of a component on '{1}'", stepName, object ? object->GetName() : std::string());
-    LogCurrentException(where);
-    if (auto* failures = State().load_failures) {
-      try {
-        throw;
-      } catch (const std::exception& error) {
-        failures->push_back(where + ": " + error.what());
-      } catch (...) {
-        failures->push_back(where + ": an unknown exception");
-      }
+    NoteFailure(component, stepName);
+  }
+}
+
+void SceneAccess::NoteFailure(const Component& component, const char* stepName) {
+  const GameObject* object = component.game_object_;
+  const std::string where = Format("{0} of a component on '{1}'", stepName, object ? object->GetName() : std::string());
+  LogCurrentException(where);
+  if (auto* failures = State().load_failures) {
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      failures->push_back(where + ": " + error.what());
+    } catch (...) {
+      failures->push_back(where + ": an unknown exception");
     }
   }
 }
@@ -57,9 +74,12 @@ void SceneAccess::EnableComponent(Component& component) {
   auto& state = State();
   component.live_enabled_ = true;
   if (component.ticks_) {
-    component.tick_slot_ = static_cast<int>(state.ticking.size());
+    const auto slot = static_cast<std::uint32_t>(state.ticking.size());
+    component.tick_slot_ = static_cast<int>(slot);
     state.ticking.push_back(&component);
-    ++state.ticking_version;
+    // The last slot: each list stays sorted, and a pass under way stops before it.
+    for (int step = 0; step < 3; ++step)
+      if ((component.frame_steps_ & ~component.resting_steps_ & (1u << step)) != 0) state.step_slots[step].push_back(slot);
   }
   if (!component.started_ && !component.start_queued_ && component.ticks_) {
     component.start_queued_ = true;
@@ -223,12 +243,9 @@ SceneState::SceneState() {
 SceneState& SceneAccess::State() {
   static SceneState* state = [] {
     auto* created = new SceneState();  // lives for the run: hooks refer to it
-    FrameLoop::AddHook(FramePhase::Update, SceneManager::kFrameHookOrder,
-                       [] { SceneAccess::RunComponents(&Component::Update, FrameSteps::kUpdate, "Update"); });
-    FrameLoop::AddHook(FramePhase::FixedUpdate, SceneManager::kFrameHookOrder,
-                       [] { SceneAccess::RunComponents(&Component::FixedUpdate, FrameSteps::kFixedUpdate, "FixedUpdate"); });
-    FrameLoop::AddHook(FramePhase::LateUpdate, SceneManager::kFrameHookOrder,
-                       [] { SceneAccess::RunComponents(&Component::LateUpdate, FrameSteps::kLateUpdate, "LateUpdate"); });
+    FrameLoop::AddHook(FramePhase::Update, SceneManager::kFrameHookOrder, [] { SceneAccess::RunComponents<0>(); });
+    FrameLoop::AddHook(FramePhase::FixedUpdate, SceneManager::kFrameHookOrder, [] { SceneAccess::RunComponents<1>(); });
+    FrameLoop::AddHook(FramePhase::LateUpdate, SceneManager::kFrameHookOrder, [] { SceneAccess::RunComponents<2>(); });
     FrameLoop::AddHook(FramePhase::EndOfFrame, SceneManager::kDestroyHookOrder, [] { SceneAccess::RunDestroys(); });
     FrameLoop::AddHook(FramePhase::Update, SceneManager::kFrameHookOrder - 1, [] { SceneAccess::RunAsyncOperations(); });
     return created;
@@ -251,41 +268,84 @@ void SceneAccess::FlushStarts() {
   state.pending_start.clear();
 }
 
-void SceneAccess::RunComponents(void (Component::*step)(), std::uint8_t stepBit, const char* stepName) {
+template <int Step>
+void SceneAccess::RunComponents() {
+  constexpr std::uint8_t stepBit = static_cast<std::uint8_t>(1u << Step);
+  static_assert(stepBit == (Step == 0   ? FrameSteps::kUpdate
+                            : Step == 1 ? FrameSteps::kFixedUpdate
+                                        : FrameSteps::kLateUpdate));
+  constexpr const char* stepName = Step == 0 ? "Update" : Step == 1 ? "FixedUpdate" : "LateUpdate";
   auto& state = State();
   CompactTicking(state);
   FlushStarts();
-  const int stepIndex = stepBit == FrameSteps::kUpdate ? 0 : stepBit == FrameSteps::kFixedUpdate ? 1 : 2;
-  std::vector<std::uint32_t>& slots = state.step_slots[stepIndex];
-  // A nested pass (a step that runs frames) must not rebuild the list an outer pass walks.
-  const bool listed = state.iterating == 0 || state.step_versions[stepIndex] == state.ticking_version;
-  if (listed && state.step_versions[stepIndex] != state.ticking_version) {
-    slots.clear();
-    for (std::size_t i = 0; i < state.ticking.size(); ++i)
-      if (const Component* component = state.ticking[i]; component != nullptr && (component->frame_steps_ & stepBit) != 0)
-        slots.push_back(static_cast<std::uint32_t>(i));
-    state.step_versions[stepIndex] = state.ticking_version;
-  }
+  const std::vector<std::uint32_t>& slots = state.step_slots[Step];
   ++state.iterating;
-  auto run = [&](std::size_t i) {
-    Component* component = state.ticking[i];
-    if (component == nullptr || (component->frame_steps_ & stepBit) == 0 || !component->started_ ||
-        !component->live_enabled_)
-      return;
-    // The step may destroy its own object: what a destroy lets go of during the step is kept
-    // until the outermost step ends (KeepThroughStep), as a hold on both would.
-    Call(*component, step, stepName);
-    if (state.iterating == 1 && !state.kept_through_step.empty()) ReleaseKept(state);
-  };
-  // Components enabled during the pass wait for the next one: both walks stop at the slots
-  // there were when it began.
-  if (listed) {
-    for (std::size_t k = 0, n = slots.size(); k < n; ++k) run(slots[k]);
-  } else {
-    for (std::size_t i = 0, count = state.ticking.size(); i < count; ++i) run(i);
+  bool metResting = false;
+  // Components enabled during the pass wait for the next one: the walk stops at the slots there
+  // were when it began.
+  const auto count = static_cast<std::uint32_t>(state.ticking.size());
+  std::uint64_t edits = state.step_edits[Step];
+  std::size_t k = 0;
+  while (k < slots.size()) {
+    const std::uint32_t slot = slots[k];
+    if (slot >= count) break;
+    Component* component = state.ticking[slot];
+    if (component != nullptr && component->started_ && component->live_enabled_) {
+      if ((component->resting_steps_ & stepBit) != 0) {
+        metResting = true;
+      } else {
+        // The step may destroy its own object: what a destroy lets go of during the step is kept
+        // until the outermost step ends (KeepThroughStep), as a hold on both would.
+        try {
+          if constexpr (Step == 0)
+            component->Update();
+          else if constexpr (Step == 1)
+            component->FixedUpdate();
+          else
+            component->LateUpdate();
+        } catch (...) {
+          NoteFailure(*component, stepName);
+        }
+        if (state.iterating == 1 && !state.kept_through_step.empty()) ReleaseKept(state);
+      }
+    }
+    if (state.step_edits[Step] == edits) [[likely]] {
+      ++k;
+    } else {
+      // A component woke and its slot went back in: go on after the slot just run.
+      edits = state.step_edits[Step];
+      k = static_cast<std::size_t>(std::upper_bound(slots.begin(), slots.end(), slot) - slots.begin());
+    }
   }
   --state.iterating;
   CompactTicking(state);
+  if (metResting) state.step_met_resting[Step] = true;
+  // The resting leave the list once no pass walks it.
+  if (state.iterating == 0 && state.step_met_resting[Step]) {
+    state.step_met_resting[Step] = false;
+    std::erase_if(state.step_slots[Step], [&](std::uint32_t slot) {
+      const Component* component = state.ticking[slot];
+      return component != nullptr && (component->resting_steps_ & stepBit) != 0;
+    });
+  }
+}
+
+void SceneAccess::WakeSteps(Component& component, std::uint8_t steps) {
+  const std::uint8_t woken = component.resting_steps_ & steps;
+  component.resting_steps_ &= static_cast<std::uint8_t>(~woken);
+  // Off the ticking list the lists are built from the flags when it comes back.
+  if (component.tick_slot_ < 0) return;
+  auto& state = State();
+  const auto slot = static_cast<std::uint32_t>(component.tick_slot_);
+  for (int step = 0; step < 3; ++step) {
+    const auto stepBit = static_cast<std::uint8_t>(1u << step);
+    if ((woken & component.frame_steps_ & stepBit) == 0) continue;
+    std::vector<std::uint32_t>& slots = state.step_slots[step];
+    const auto at = std::lower_bound(slots.begin(), slots.end(), slot);
+    if (at != slots.end() && *at == slot) continue;  // rested without leaving the list yet
+    slots.insert(at, slot);
+    ++state.step_edits[step];
+  }
 }
 
 void SceneAccess::QueueDestroy(Object& object, double delaySeconds) {

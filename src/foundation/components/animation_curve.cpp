@@ -23,8 +23,11 @@ float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0;
   if (std::isnan(time) || time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
-  auto next =
-      std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
+  // Between the ends of a two-key curve (the usual weights) the second key is the one the search
+  // finds: the time lies after the first key and before the last.
+  auto next = keys_.size() == 2 ? keys_.begin() + 1
+                                : std::upper_bound(keys_.begin(), keys_.end(), time,
+                                                   [](float t, const Keyframe& key) { return t < key.time; });
   const Keyframe& a = *(next - 1);
   const Keyframe& b = *next;
   const float span = b.time - a.time;

@@ -48,8 +48,10 @@ void UpdaterService::Dispatch(List<I>& list, Call&& call) {
   // steady state allocation-free; a re-entrant pass gets a buffer of its own.
   std::vector<Entry<I>*> local;
   std::vector<Entry<I>*>& snapshot = depth_ == 0 ? list.scratch : local;
-  snapshot.clear();
-  for (const auto& entry : list.entries) snapshot.push_back(entry.get());
+  // Resized, not cleared and refilled: in the steady state the size stays, so there is no
+  // capacity check or fill per entry (what is left between passes is never read).
+  snapshot.resize(list.entries.size());
+  for (std::size_t i = 0; i < snapshot.size(); ++i) snapshot[i] = list.entries[i].get();
   bool saw_dead = false;
   ++depth_;
   for (Entry<I>* entry : snapshot) {
@@ -67,7 +69,6 @@ void UpdaterService::Dispatch(List<I>& list, Call&& call) {
     }
   }
   --depth_;
-  snapshot.clear();
   if (saw_dead)
     for (std::size_t i = list.entries.size(); i-- > 0;)
       if (list.entries[i]->life.expired()) Bury(list, i);

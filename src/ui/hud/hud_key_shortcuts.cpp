@@ -35,6 +35,8 @@ HudKeyShortcuts::Keys HudKeyShortcuts::ReadKeyboard() {
   using engine::Input;
   using engine::KeyCode;
   Keys keys;
+  // Most frames no key is touched: the answer is then no key, without asking for each.
+  if (!Input::AnyKeyHeldOrDown()) return keys;
   keys.fire = Input::GetKeyDown(KeyCode::Space);
   for (int i = 0; i < 9; ++i)
     if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) keys.cell = i;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "battle/terrain/terrain_bounds_holder.h"
 #include "battle/terrain/terrain_exceptions.h"
 #include "terrain_test_support.h"
@@ -13,6 +17,27 @@ using testing::FlatCurve;
 using testing::MakeCurve;
 
 foundation::Bounds XBox(float minX, float maxX) { return {{minX, -50, -50}, {maxX, 200, 50}}; }
+
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// Moves samples first … last by (dx, dy) through a record and refreshes the ground and the
+// resolver, as the terrain does before it announces the change.
+TerrainRefreshDataHandle MoveSamples(TerrainSpline& spline, MotionResolver& resolver, int first, int last, float dy,
+                                     float dx = 0.0f) {
+  auto record =
+      TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::TerrainSmoother);
+  auto& points = spline.SplinePoints();
+  for (int i = first; i <= last; ++i) {
+    auto& point = points[static_cast<std::size_t>(i)];
+    const engine::Vector2 old = point.Position;
+    point.Position += engine::Vector2{dx, dy};
+    record->AddControlPoint(i, old, point.Position);
+  }
+  record->Build();
+  spline.Refresh(record->ExtendedAffectedPointIndices());
+  resolver.Refresh();
+  return record;
+}
 
 TEST(MotionResolverTest, ConvertsBetweenDistanceTfAndWorld) {
   auto curve = FlatCurve(40.0f, 2.0f);
@@ -102,10 +127,108 @@ TEST(MotionResolverTest, ZeroSizeBoundsAndTinyGroundStayFinite) {
   EXPECT_FLOAT_EQ(resolver.ClampPosition(19.0f), 7.0f);
 }
 
+// Each body keeps what it read from one change to the next; whatever happened to the ground between
+// (changes it heard, changes it did not, pushes sideways, its own moves), the answer beside a change
+// is the ground's own for that X, bit for bit, and none is given where the change is not known to
+// leave the X alone.
+TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
+  TerrainRefreshDataPool::Reset();
+  TerrainSpline spline(MakeCurve({{0, 0}, {8, 3}, {17, -1}, {26, 4}, {40, 1}}), 0.25f);
+  MotionResolver resolver;
+  resolver.Initialize(spline, XBox(1.0f, 39.0f));
+  const int n = spline.SplinePointsCount();
+  const auto X = [&spline](int i) { return spline.SplinePoints()[static_cast<std::size_t>(i)].Position.x; };
+  struct Body {
+    float x;
+    float step;  // moved by this much before every change
+    KeptSplinePosition kept;
+  };
+  std::vector<Body> bodies = {
+      {X(0) - 3.0f, 0.0f, {}},
+      {X(0), 0.0f, {}},
+      {0.5f * (X(0) + X(1)), 0.0f, {}},
+      {X(42), 0.0f, {}},
+      {0.5f * (X(42) + X(43)), 0.0f, {}},
+      {X(75), 0.0f, {}},
+      {X(100) + 0.1f, 0.0f, {}},
+      {X(n - 1), 0.0f, {}},
+      {X(n - 1) + 3.0f, 0.0f, {}},
+      {X(30) + 0.05f, 0.07f, {}},
+  };
+  struct Step {
+    const char* what;
+    int first, last;  // negative: counted back from n
+    float dy, dx;
+    bool heard;
+  };
+  const Step steps[] = {
+      {"the middle", 70, 80, 0.3f, 0.0f, true},
+      {"the same place again", 70, 80, -0.2f, 0.0f, true},
+      {"the left end", 1, 6, 0.4f, 0.0f, true},
+      {"the right end", -10, -5, 0.4f, 0.0f, true},
+      {"an unheard change on the left", 10, 20, 0.5f, 0.0f, false},
+      {"the right part", 120, 130, -0.3f, 0.0f, true},
+      {"an unheard push sideways", 40, 44, 0.0f, 0.05f, false},
+      {"right of the push", 90, 95, 0.1f, 0.0f, true},
+      {"a heard push sideways", 100, 102, 0.0f, 0.05f, true},
+      {"left of everything but the ground's start", 1, 2, -0.1f, 0.0f, true},
+      {"the middle once more", 60, 66, 0.2f, 0.0f, true},
+  };
+  bool heldSameAnswer = false;
+  bool heldNewAnswer = false;
+  std::vector<float> last(bodies.size(), 0.0f);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    for (Body& body : bodies) body.x += body.step;
+    const auto record = MoveSamples(spline, resolver, s.first < 0 ? s.first + n : s.first,
+                                    s.last < 0 ? s.last + n : s.last, s.dy, s.dx);
+    if (!s.heard) continue;
+    const UntouchedX untouched = resolver.UntouchedByChange(*record);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      Body& body = bodies[i];
+      SCOPED_TRACE(::testing::Message() << "x " << body.x);
+      float splinePosition = -1.0f;
+      const bool held = resolver.SplinePositionBesideChange(*record, body.x, body.kept, splinePosition);
+      ASSERT_EQ(held, untouched.Holds(body.x));
+      if (!held) continue;
+      ASSERT_EQ(Bits(splinePosition), Bits(resolver.GetSplinePositionFromPositionX(body.x)));
+      (Bits(splinePosition) == Bits(last[i]) ? heldSameAnswer : heldNewAnswer) = true;
+      last[i] = splinePosition;
+    }
+  }
+  // Both kinds came up: answers that stayed, and answers that a change beside them moved.
+  EXPECT_TRUE(heldSameAnswer);
+  EXPECT_TRUE(heldNewAnswer);
+}
+
+// A kept answer is checked against the ground it is asked of, not the one it came from.
+TEST(MotionResolverTest, AKeptDistanceIsReadAgainOnAnotherGroundOfAsManySamples) {
+  TerrainRefreshDataPool::Reset();
+  TerrainSpline first(MakeCurve({{0, 0}, {20, 4}, {40, 0}}), 0.25f);
+  TerrainSpline second(MakeCurve({{0, 0}, {20, -4}, {40, 0}}), 0.25f);
+  ASSERT_EQ(first.SplinePointsCount(), second.SplinePointsCount());
+  MotionResolver resolver;
+  KeptSplinePosition kept;
+  const float x = 30.0f;
+  for (TerrainSpline* spline : {&first, &second, &first}) {
+    resolver.Initialize(*spline, XBox(1.0f, 39.0f));
+    const auto record = MoveSamples(*spline, resolver, 140, 150, 0.1f);
+    float splinePosition = -1.0f;
+    ASSERT_TRUE(resolver.SplinePositionBesideChange(*record, x, kept, splinePosition));
+    EXPECT_EQ(Bits(splinePosition), Bits(resolver.GetSplinePositionFromPositionX(x)));
+  }
+}
+
 TEST(MotionResolverTest, UseBeforeInitializeThrows) {
   MotionResolver resolver;
   EXPECT_THROW(resolver.ResolvePosition(1.0f), TerrainException);
   EXPECT_THROW(resolver.ClampPosition(1.0f), TerrainException);
+  // Nothing is known beside a change either: the caller re-seats, which throws.
+  TerrainRefreshDataPool::Reset();
+  const auto record = TerrainRefreshDataPool::Take(10, TerrainRefreshData::SourceType::Other);
+  KeptSplinePosition kept;
+  float splinePosition = 0.0f;
+  EXPECT_FALSE(resolver.SplinePositionBesideChange(*record, 1.0f, kept, splinePosition));
 }
 
 TEST(TerrainBoundsHolderTest, TemplateDefaultsGiveTheFiveBoxes) {

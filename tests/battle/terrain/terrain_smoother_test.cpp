@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "terrain_test_support.h"
@@ -213,6 +215,119 @@ TEST_F(SpikeTest, SpikesAreCutExactlyWhereThePassLooks) {
                                       [i](const Spike& spike) { return i >= spike.from && i <= spike.to; });
       if (!raised) {
         ASSERT_EQ(Y(i), 0.0f) << i;
+      }
+    }
+  }
+}
+
+// The spike cut as a plain walk over copies of the heights: at each sample both segments are worked
+// out afresh from the heights as the cuts so far left them. Returns the samples it cut.
+std::vector<int> CutByWalk(std::vector<engine::Vector2>& points, const TerrainSmoother& smoother, float segmentWidth,
+                           int start, int end, const engine::Vector3& body) {
+  const int count = static_cast<int>(points.size());
+  const int m = static_cast<int>(std::ceil(smoother.spikeWidth / segmentWidth));
+  const float angle = smoother.spikeAngle * std::numbers::pi_v<float> / 180.0f;
+  const engine::Vector2 up{std::cos(angle), std::sin(angle)};
+  const engine::Vector2 down{std::cos(angle), -std::sin(angle)};
+  const auto cross = [](engine::Vector2 u, engine::Vector2 d) { return u.x * d.y - u.y * d.x; };
+  const auto mean = [&](int i, int half) {
+    const int from = std::max(0, i - half);
+    const int to = std::min(count - 1, i + half);
+    float sum = 0.0f;
+    for (int j = from; j <= to; ++j) sum += points[static_cast<std::size_t>(j)].y;
+    return sum / static_cast<float>(to - from + 1);
+  };
+  std::vector<int> cutSamples;
+  const int first = std::max(start - m, 1);
+  const int last = std::min(end + m, count - 2);
+  for (int pass = 0; pass < smoother.cutSpikeIterations && first <= last; ++pass) {
+    bool inSpike = false;
+    bool cut = false;
+    int spikeStart = 0;
+    for (int c = first; c <= last; ++c) {
+      const engine::Vector2 d1 = points[static_cast<std::size_t>(c)] - points[static_cast<std::size_t>(c) - 1];
+      const engine::Vector2 d2 = points[static_cast<std::size_t>(c) + 1] - points[static_cast<std::size_t>(c)];
+      if (!(cross(up, d1) > 0.0f) && cross(up, d2) > 0.0f) {
+        inSpike = true;
+        spikeStart = c + 1;
+      } else if (inSpike && cross(down, d1) < 0.0f && !(cross(down, d2) < 0.0f)) {
+        const float base =
+            std::max(points[static_cast<std::size_t>(spikeStart) - 1].y, points[static_cast<std::size_t>(c) + 1].y);
+        if (c - spikeStart < m && !(body.y < base)) {
+          for (int i = spikeStart; i <= c; ++i) {
+            auto& y = points[static_cast<std::size_t>(i)].y;
+            y = std::min(y, base + smoother.spikeAddHeight);
+            cutSamples.push_back(i);
+          }
+          if (smoother.smoothAfterCut) {
+            for (int round = 1; round < smoother.cutSmoothIterations; ++round) {
+              std::vector<float> smoothed;
+              for (int i = spikeStart; i < c; ++i) smoothed.push_back(mean(i, smoother.spikeSmoothSteps));
+              for (int i = spikeStart; i < c; ++i)
+                points[static_cast<std::size_t>(i)].y = smoothed[static_cast<std::size_t>(i - spikeStart)];
+            }
+          }
+          cut = true;
+        }
+        inSpike = false;
+      }
+    }
+    if (!cut) break;
+  }
+  return cutSamples;
+}
+
+// Every height the cut leaves is the walk's, bit for bit, on grounds with spikes of several widths
+// and slopes, spikes side by side, saw teeth and rolling hills, with and without the smoothing after
+// the cut, for bodies above and below the spikes. The smoothing is held still, and the samples the
+// peak fix may level at the record's ends are left out.
+TEST_F(SpikeTest, EveryCutHeightIsTheWalks) {
+  struct Case {
+    const char* name;
+    float (*height)(int);
+  };
+  const Case cases[] = {
+      {"one narrow spike", [](int i) { return i >= 79 && i <= 82 ? 10.0f : 0.0f; }},
+      {"spikes side by side", [](int i) { return (i >= 70 && i <= 71) || (i >= 74 && i <= 76) ? 6.0f : 0.0f; }},
+      {"a sloped spike",
+       [](int i) { return i >= 76 && i <= 84 ? 8.0f - 2.0f * static_cast<float>(std::abs(i - 80)) : 0.0f; }},
+      {"a spike on a shelf", [](int i) { return (i >= 60 && i <= 100 ? 1.5f : 0.0f) + (i == 85 ? 5.0f : 0.0f); }},
+      {"saw teeth", [](int i) { return i % 3 == 0 ? 3.0f : 0.25f * static_cast<float>(i % 2); }},
+      {"rolling hills with spikes",
+       [](int i) { return 2.0f * std::sin(0.3f * static_cast<float>(i)) + (i % 17 == 0 ? 4.0f : 0.0f); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool smoothAfterCut : {false, true}) {
+      for (const engine::Vector3 body : {engine::Vector3{20.0f, 0.0f, 0.0f}, engine::Vector3{19.1f, 12.0f, 0.0f},
+                                         engine::Vector3{21.3f, -3.0f, 0.0f}}) {
+        SCOPED_TRACE(::testing::Message() << c.name << (smoothAfterCut ? ", smoothed after" : "") << ", body at "
+                                          << body.x << ", " << body.y);
+        smoother_.smoothAfterCut = smoothAfterCut;
+        const int count = spline_->SplinePointsCount();
+        std::vector<int> all;
+        for (int i = 0; i < count; ++i) {
+          SetY(i, c.height(i));
+          all.push_back(i);
+        }
+        spline_->Refresh(all);
+        const auto [cutStart, cutEnd] = smoother_.GetAffectedRangeIndices(body, smoother_.cutSpikeRange);
+        const auto [smoothStart, smoothEnd] = smoother_.GetAffectedRangeIndices(body, settings_.smoothRange);
+        std::vector<engine::Vector2> expected;
+        for (int i = 0; i < count; ++i)
+          expected.push_back(spline_->SplinePoints()[static_cast<std::size_t>(i)].Position);
+        const std::vector<int> cutSamples =
+            CutByWalk(expected, smoother_, spline_->SegmentWidth(), cutStart, cutEnd, body);
+        int first = smoothStart;
+        int last = smoothEnd;
+        for (const int i : cutSamples) {
+          first = std::min(first, i);
+          last = std::max(last, i);
+        }
+        events_.ProcessObjectLanding(body, settings_);
+        for (int i = 0; i < count; ++i) {
+          if (i == first - 1 || i == first || i == last || i == last + 1) continue;
+          ASSERT_EQ(Y(i), expected[static_cast<std::size_t>(i)].y) << i;
+        }
       }
     }
   }

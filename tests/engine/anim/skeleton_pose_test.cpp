@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -224,6 +225,63 @@ TEST_F(SkeletonPoseTest, ABoneReachedByIndexAnswersAsByName) {
     EXPECT_THROW(skeleton_->SetBoneWorldDirection(outside, {1.0f, 0.0f}), SkeletalAnimationError) << outside;
   }
   EXPECT_EQ(skeleton_->GetBoneIndex("tail"), -1);
+}
+
+// A bone's stamp stands only while the bone does: after each change, every bone whose stamp still
+// reads as before stands bit for bit where it stood, and the bones the change moved took new stamps.
+TEST_F(SkeletonPoseTest, ABoneStampStandsOnlyWhileItsBoneDoes) {
+  auto& transform = skeleton_->GetGameObject().GetTransform();
+  transform.SetRotation(-17.0f);
+  const auto& bones = skeleton_->GetSkeletonData()->GetBones();
+  const auto index = [&](const char* name) { return skeleton_->GetBoneIndex(name); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<const char*> moved;  // bones that must take a new stamp
+  };
+  const Step steps[] = {
+      {"posed at rest", [] {}, {}},
+      {"the gun aimed", [&] { skeleton_->SetBoneWorldDirection(index("gun"), {0.3f, 0.9f}); }, {"gun", "muzzle"}},
+      {"the same aim again", [&] { skeleton_->SetBoneWorldDirection(index("gun"), {0.3f, 0.9f}); }, {}},
+      {"the gun aimed before the last aim was posed",
+       [&] {
+         skeleton_->SetBoneWorldDirection(index("gun"), {0.9f, 0.3f});
+         skeleton_->SetBoneWorldDirection(index("gun"), {0.5f, 0.5f});
+       },
+       {"gun", "muzzle"}},
+      {"the turret aimed", [&] { skeleton_->SetBoneWorldDirection(index("turret"), {1.0f, 0.2f}); },
+       {"turret", "gun", "muzzle"}},
+      {"a keyed drive steps", [&] { skeleton_->SetAnimation(0, "move", true); skeleton_->Advance(0.1f); },
+       {"body", "turret", "gun", "muzzle", "death_explosion"}},
+      {"the drive steps on", [&] { skeleton_->Advance(0.1f); }, {"body", "turret", "gun", "muzzle", "death_explosion"}},
+      {"a rotation set", [&] { skeleton_->SetBoneRotation("body", 5.0f); }, {"body", "death_explosion"}},
+      {"the pose reset", [&] { skeleton_->ResetPose(); }, {"gun"}},
+      {"the object turned (not the pose)", [&] { transform.SetRotation(40.0f); }, {}},
+  };
+  std::vector<std::uint64_t> stamps;
+  std::vector<std::uint32_t> worlds;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    std::vector<std::uint64_t> now;
+    for (std::size_t i = 0; i < bones.size(); ++i) now.push_back(skeleton_->BoneStamp(static_cast<int>(i)));
+    const std::vector<std::uint32_t> posed = Bits(skeleton_->GetBoneWorlds());
+    // Posing takes no new stamp.
+    for (std::size_t i = 0; i < bones.size(); ++i) EXPECT_EQ(skeleton_->BoneStamp(static_cast<int>(i)), now[i]);
+    if (!stamps.empty()) {
+      for (std::size_t i = 0; i < bones.size(); ++i) {
+        SCOPED_TRACE(bones[i].name);
+        if (now[i] != stamps[i]) continue;
+        for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(posed[i * 6 + k], worlds[i * 6 + k]);
+      }
+      for (const char* name : step.moved) {
+        const auto moved = static_cast<std::size_t>(index(name));
+        EXPECT_NE(now[moved], stamps[moved]) << name;
+      }
+    }
+    stamps = now;
+    worlds = posed;
+  }
 }
 
 // A pose kept from step to step is the pose made afresh: through the step that reaches a single

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -127,6 +130,47 @@ TEST_F(InputTest, KeysAreDownUpAndHeldPerFrameWithEscapeAsBack) {
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
   EXPECT_FALSE(Input::GetKey(KeyCode::Space));
   EXPECT_FALSE(Input::GetKey(KeyCode::None));
+}
+
+// The shortcut must agree with asking every key, whatever the presses, repeats and releases.
+TEST_F(InputTest, AnyKeyHeldOrDownAgreesWithAskingEveryKey) {
+  const auto fromScratch = [] {
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+      if (Input::GetKey(static_cast<KeyCode>(k)) || Input::GetKeyDown(static_cast<KeyCode>(k))) return true;
+    return false;
+  };
+  struct Step {
+    std::vector<std::pair<KeyCode, bool>> events;  // key, down
+  };
+  const std::vector<Step> steps = {
+      {{}},
+      {{{KeyCode::Left, true}}},
+      {{{KeyCode::Left, true}}},  // a repeat while held
+      {{{KeyCode::D, true}}},
+      {{{KeyCode::Left, false}}},
+      {{}},
+      {{{KeyCode::D, false}}},
+      {{}},
+      {{{KeyCode::Space, true}, {KeyCode::Space, false}}},  // down and up between two frames
+      {{}},
+      {{{KeyCode::Up, false}}},  // let go without being held
+      {{}},
+      {{{KeyCode::W, true}, {KeyCode::S, true}, {KeyCode::W, false}}},
+      {{{KeyCode::S, false}, {KeyCode::S, false}}},
+      {{}},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    for (const auto& [key, down] : steps[i].events) {
+      if (down) Input::InjectKeyDown(key);
+      else Input::InjectKeyUp(key);
+    }
+    Frame();
+    EXPECT_EQ(Input::AnyKeyHeldOrDown(), fromScratch()) << "step " << i;
+  }
+  Input::InjectKeyDown(KeyCode::A);
+  Frame();
+  Input::Reset();
+  EXPECT_FALSE(Input::AnyKeyHeldOrDown());
 }
 
 TEST_F(InputTest, StateHoldsForTheWholeFrameEvenWhenInjectedDuringIt) {

@@ -6,8 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,6 +156,149 @@ TEST_F(GroundPathsTest, AChangeToldWithItsSpanGivesWhatTheWholePathGives) {
       EXPECT_EQ(spanned->GetPoints(), outline);
       for (const auto& collider : {whole, spanned}) DestroyImmediate(collider->GetGameObject());
     }
+  }
+}
+
+// The box a pending change waits on, worked out the long way for a chunk at rest at the origin (`m`:
+// collider space to body space, the identity unless scaled): every column of the moved samples' blocks and the next, old and new
+// place, then the bottom corners, the skin, and the box of the change still pending before it.
+std::array<std::uint32_t, 4> WalkedBox(const std::vector<Vector2>& before, const std::vector<Vector2>& after,
+                                      Vector2 offset, const float* pending, std::array<float, 6> m = {1, 0, 0, 1, 0, 0}) {
+  const std::size_t n = after.size(), tops = n - 2;
+  std::size_t first = 0;
+  while (before[first] == after[first]) ++first;
+  std::size_t last = n - 1;
+  while (before[last] == after[last]) --last;
+  const std::size_t lo = first > 6 ? first - 6 : 0, hi = std::min(tops - 1, last + 6);
+  const float bottom = (after[n - 1] + offset).y;
+  float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max(), maxY = bottom;
+  for (std::size_t i = lo; i <= hi; ++i) {
+    const Vector2 now = after[i] + offset, was = before[i] + offset;
+    minX = std::min({minX, now.x, was.x});
+    maxX = std::max({maxX, now.x, was.x});
+    maxY = std::max({maxY, now.y, was.y});
+  }
+  b2AABB box;
+  box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+  box.upperBound = -box.lowerBound;
+  for (const Vector2 corner : {Vector2{minX, bottom}, Vector2{maxX, bottom}, Vector2{maxX, maxY}, Vector2{minX, maxY}}) {
+    const b2Vec2 mapped(m[0] * corner.x + m[2] * corner.y + m[4], m[1] * corner.x + m[3] * corner.y + m[5]);
+    box.lowerBound = b2Min(box.lowerBound, mapped);
+    box.upperBound = b2Max(box.upperBound, mapped);
+  }
+  const float skin = b2_aabbExtension + b2_polygonRadius + b2_linearSlop;
+  box.lowerBound -= b2Vec2(skin, skin);
+  box.upperBound += b2Vec2(skin, skin);
+  if (pending != nullptr) {
+    box.lowerBound = b2Min(box.lowerBound, b2Vec2(pending[0], pending[1]));
+    box.upperBound = b2Max(box.upperBound, b2Vec2(pending[2], pending[3]));
+  }
+  return {std::bit_cast<std::uint32_t>(box.lowerBound.x), std::bit_cast<std::uint32_t>(box.lowerBound.y),
+          std::bit_cast<std::uint32_t>(box.upperBound.x), std::bit_cast<std::uint32_t>(box.upperBound.y)};
+}
+
+// Whatever the passes dig or raise, wherever they lie and however they pile up before a read, the
+// box a pending change waits on is, bit for bit, the one the long way gives; a pass that moves a
+// sample's X or takes it to the bottom is made at once instead.
+TEST_F(GroundPathsTest, APendingChangeWaitsOnTheBoxOfEveryColumnItsRebuildReads) {
+  struct Pass {
+    int first, last;
+    float dy;
+    bool waits = true;
+  };
+  const struct {
+    const char* name;
+    Vector2 offset;
+    std::vector<Pass> passes;
+  } cases[] = {
+      {"a bump", {0, 0}, {{30, 45, 0.3f}}},
+      {"a dig: the old ground is the higher", {0, 0}, {{30, 45, -0.8f}}},
+      {"the first samples", {0, 0}, {{0, 4, -0.5f}}},
+      {"the last samples", {0, 0}, {{76, 80, -0.5f}}},
+      {"a drive on, digging deeper", {0, 0}, {{30, 45, 0.3f}, {32, 47, -0.9f}, {33, 48, -0.2f}}},
+      {"passes far apart", {0, 0}, {{2, 9, -0.4f}, {70, 78, 0.5f}}},
+      {"an offset chunk", {0.5f, -1.0f}, {{10, 20, -0.6f}, {12, 22, 0.2f}}},
+      {"down to the bottom", {0, 0}, {{30, 45, 0.3f}, {40, 41, -20.0f, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Vector2> outline = Flat(5.0f);
+    for (int i = 0; i <= 80; ++i) outline[static_cast<std::size_t>(i)].y += 0.4f * std::sin(i * 0.3f);
+    auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
+    ground->SetOffset(c.offset);
+    ground->SetPoints(outline);
+    for (const Pass& pass : c.passes) {
+      std::vector<Vector2> after = outline;
+      Raise(after, pass.first, pass.last, pass.dy);
+      const float* pending = physics_detail::Access::PendingBoxOf(*ground);
+      std::array<float, 4> held{};
+      if (pending != nullptr) std::copy(pending, pending + 4, held.begin());
+      const auto expected = WalkedBox(outline, after, c.offset, pending != nullptr ? held.data() : nullptr);
+      ground->SetPoints(after);
+      outline = after;
+      const float* box = physics_detail::Access::PendingBoxOf(*ground);
+      ASSERT_EQ(box != nullptr, pass.waits) << pass.first << ".." << pass.last;
+      if (box == nullptr) continue;
+      EXPECT_EQ((std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(box[0]), std::bit_cast<std::uint32_t>(box[1]),
+                                              std::bit_cast<std::uint32_t>(box[2]), std::bit_cast<std::uint32_t>(box[3])}),
+                expected)
+          << pass.first << ".." << pass.last;
+    }
+    // An X moved is made at once, with what was pending before it.
+    outline[20].x += 0.01f;
+    ground->SetPoints(outline);
+    EXPECT_EQ(physics_detail::Access::PendingBoxOf(*ground), nullptr);
+    auto fresh = Make<PolygonCollider2D>("Fresh", {0, 0});
+    fresh->SetOffset(c.offset);
+    fresh->SetPoints(outline);
+    EXPECT_EQ(Pieces(*ground), Pieces(*fresh));
+    DestroyImmediate(ground->GetGameObject());
+    DestroyImmediate(fresh->GetGameObject());
+  }
+}
+
+// The mapping a pending change's box is made with is kept between changes: scaled between two
+// passes (itself or its parent), a chunk's next pass waits on the box of its new scale, bit for bit.
+TEST_F(GroundPathsTest, AChunkScaledBetweenPassesWaitsOnTheBoxOfItsNewScale) {
+  const struct {
+    const char* name;
+    bool parent;
+    Vector3 scale;
+  } cases[] = {
+      {"itself stretched", false, {2, 1, 1}},
+      {"its parent stretched", true, {2, 1, 1}},
+      {"its parent raised", true, {1, 1.5f, 1}},
+      {"its parent turned over", true, {-1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parent = GameObject::Create("Colliders");
+    auto object = GameObject::Create("Ground");
+    object->GetTransform().SetParent(&parent->GetTransform());
+    auto ground = object->AddComponent<PolygonCollider2D>();
+    std::vector<Vector2> outline = Flat(5.0f);
+    ground->SetPoints(outline);
+    const auto pass = [&](int first, int last, float dy, std::array<float, 6> m) {
+      std::vector<Vector2> after = outline;
+      Raise(after, first, last, dy);
+      const float* pending = physics_detail::Access::PendingBoxOf(*ground);
+      std::array<float, 4> held{};
+      if (pending != nullptr) std::copy(pending, pending + 4, held.begin());
+      const auto expected = WalkedBox(outline, after, {0, 0}, pending != nullptr ? held.data() : nullptr, m);
+      ground->SetPoints(after);
+      outline = after;
+      const float* box = physics_detail::Access::PendingBoxOf(*ground);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ((std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(box[0]), std::bit_cast<std::uint32_t>(box[1]),
+                                              std::bit_cast<std::uint32_t>(box[2]), std::bit_cast<std::uint32_t>(box[3])}),
+                expected);
+    };
+    pass(30, 45, 0.3f, {1, 0, 0, 1, 0, 0});
+    (c.parent ? parent : object)->GetTransform().SetLocalScale(c.scale);
+    PhysicsWorld::SyncTransforms();
+    pass(32, 47, -0.4f, {c.scale.x, 0, 0, c.scale.y, 0, 0});
+    pass(33, 48, 0.2f, {c.scale.x, 0, 0, c.scale.y, 0, 0});
+    DestroyImmediate(*parent);
   }
 }
 

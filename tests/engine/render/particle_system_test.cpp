@@ -838,5 +838,100 @@ TEST_F(ParticleTest, ModulesRoundTripThroughTheFileFormAndRejectUnknownFields) {
   EXPECT_THROW(DeserializeObject(faulty, "typo"), SceneFileError);
 }
 
+// Stepped in every fixed step: it wakes again at once whenever it would rest.
+class SteppedThroughout : public ParticleSystem {
+ protected:
+  void FixedUpdate() override {
+    ParticleSystem::FixedUpdate();
+    WakeIn(FrameSteps::kFixedUpdate);
+  }
+};
+
+// Plays, emits, stops and clears the systems it is given in its fixed step, as the script says.
+class Poker : public Component {
+ public:
+  std::function<void()> on_fixed;
+
+ protected:
+  void FixedUpdate() override {
+    if (auto once = std::move(on_fixed)) {
+      on_fixed = nullptr;
+      once();
+    }
+  }
+};
+
+// An idle system rests in the fixed step until a play or an emission wakes it. Whoever wakes it
+// and whenever, it must hold what a twin stepped throughout holds, bit for bit: the particles,
+// the time, the random draws, the finish.
+TEST_F(ParticleTest, AnIdleSystemRestsAndWakesAsIfSteppedThroughout) {
+  auto before = GameObject::Create("Before")->AddComponent<Poker>();
+  std::shared_ptr<ParticleSystem> twins[2];
+  int finished[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    auto object = GameObject::Create(i == 0 ? "Resting" : "Stepped");
+    twins[i] = i == 0 ? object->AddComponent<ParticleSystem>() : object->AddComponent<SteppedThroughout>();
+    auto& main = twins[i]->GetMain();
+    main.useAutoRandomSeed = false;
+    main.randomSeed = 11;
+    main.looping = false;
+    main.duration = 0.1f;
+    main.startLifetime = MinMax(0.05f, 0.2f);
+    main.startSpeed = MinMax(1.0f, 4.0f);
+    twins[i]->GetEmission().rateOverTime = 40.0f;
+    twins[i]->GetEmission().bursts = {{.time = 0, .count = 4}};
+    twins[i]->GetShape().radius = 0.3f;
+    twins[i]->AddStoppedListener([&finished, i](ParticleSystem&) { ++finished[i]; });
+    twins[i]->Stop(false, StopBehavior::StopEmittingAndClear);
+  }
+  auto after = GameObject::Create("After")->AddComponent<Poker>();
+  auto both = [&](auto&& act) {
+    return [&twins, act] {
+      for (auto& twin : twins) act(*twin);
+    };
+  };
+  auto play = both([](ParticleSystem& system) { system.Play(false); });
+  auto emit = both([](ParticleSystem& system) { system.Emit(3); });
+  EmitParams at;
+  at.position = Vector3(1, 2, 0);
+  auto emitAt = both([&at](ParticleSystem& system) { system.Emit(at, 2); });
+  auto stopAndClear = both([](ParticleSystem& system) { system.Stop(false, StopBehavior::StopEmittingAndClear); });
+  auto pause = both([](ParticleSystem& system) { system.Pause(false); });
+  struct Act {
+    int frame;
+    std::function<void()> between_frames, earlier, later;
+  };
+  const std::vector<Act> script = {
+      {3, play, nullptr, nullptr},        {30, nullptr, play, nullptr}, {60, nullptr, nullptr, play},
+      {90, emit, nullptr, nullptr},       {110, nullptr, emit, nullptr}, {130, nullptr, nullptr, emitAt},
+      {150, play, nullptr, stopAndClear}, {170, pause, nullptr, nullptr}, {180, play, nullptr, nullptr},
+      {200, nullptr, emit, pause},        {210, play, nullptr, nullptr},
+  };
+  bool rested = false;
+  for (int frame = 0; frame < 260; ++frame) {
+    for (const Act& act : script) {
+      if (act.frame != frame) continue;
+      if (act.between_frames) act.between_frames();
+      before->on_fixed = act.earlier;
+      after->on_fixed = act.later;
+    }
+    Frames(1);
+    rested = rested || (twins[0]->GetRestingSteps() & FrameSteps::kFixedUpdate) != 0;
+    EXPECT_EQ(twins[1]->GetRestingSteps(), 0);
+    ASSERT_EQ(twins[0]->GetParticleCount(), twins[1]->GetParticleCount()) << "frame " << frame;
+    const double times[2] = {twins[0]->GetTime(), twins[1]->GetTime()};
+    ASSERT_EQ(std::memcmp(&times[0], &times[1], sizeof(double)), 0) << "frame " << frame;
+    ASSERT_EQ(twins[0]->IsPlaying(), twins[1]->IsPlaying()) << "frame " << frame;
+    ASSERT_EQ(twins[0]->IsEmitting(), twins[1]->IsEmitting()) << "frame " << frame;
+    ASSERT_EQ(twins[0]->IsPaused(), twins[1]->IsPaused()) << "frame " << frame;
+    ASSERT_EQ(finished[0], finished[1]) << "frame " << frame;
+    const auto resting = twins[0]->GetParticles(), stepped = twins[1]->GetParticles();
+    for (std::size_t i = 0; i < resting.size(); ++i)
+      ASSERT_EQ(std::memcmp(&resting[i], &stepped[i], sizeof(Particle)), 0) << "frame " << frame << " particle " << i;
+  }
+  EXPECT_TRUE(rested);
+  EXPECT_GE(finished[1], 3);  // the script did play through to the finish, more than once
+}
+
 }  // namespace
 }  // namespace quillmoor::engine::testing

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/scene/component_registry.h"
@@ -375,6 +376,161 @@ TEST_F(SceneLifeCycleTest, StepPassesKeepTheirOrderThroughEnablesDisablesAndNest
   FrameLoop::RunPhase(FramePhase::LateUpdate);
   EXPECT_THAT(TakeJournal(), ElementsAre("B.LateUpdate", "B.LateUpdate", "L.LateUpdate", "A.LateUpdate",
                                          "D.LateUpdate", "L.LateUpdate", "A.LateUpdate", "D.LateUpdate"));
+}
+
+// Works in Update and FixedUpdate while it has work there. With none a step changes nothing, so
+// it may rest in it (`rests`); one that never rests is the walk over every component to compare.
+class Sleeper : public Component {
+ public:
+  bool rests = true;
+  int work[2] = {0, 0};
+  int idle_calls = 0;
+  void Give(int step, int amount) {
+    work[step] += amount;
+    WakeIn(step == 0 ? FrameSteps::kUpdate : FrameSteps::kFixedUpdate);
+  }
+
+ protected:
+  void Update() override { Step(0, FrameSteps::kUpdate, ".Update"); }
+  void FixedUpdate() override { Step(1, FrameSteps::kFixedUpdate, ".FixedUpdate"); }
+
+ private:
+  void Step(int step, std::uint8_t bit, const char* call) {
+    if (work[step] == 0) {
+      ++idle_calls;
+      if (rests) RestIn(bit);
+      return;
+    }
+    --work[step];
+    Journal().push_back(GetGameObject().GetName() + call);
+  }
+};
+
+// Notes its steps and runs, once, what the script left it for the step.
+class Actor : public Component {
+ public:
+  std::function<void()> on_update, on_fixed;
+
+ protected:
+  void Update() override { Run(on_update, ".Update"); }
+  void FixedUpdate() override { Run(on_fixed, ".FixedUpdate"); }
+
+ private:
+  void Run(std::function<void()>& hook, const char* call) {
+    Journal().push_back(GetGameObject().GetName() + call);
+    if (auto once = std::move(hook)) {
+      hook = nullptr;
+      once();
+    }
+  }
+};
+
+struct RestingRun {
+  std::vector<std::string> journal;  // every frame's calls, after a line naming the frame
+  int idle_calls = 0;
+  std::uint8_t resting_while_idle = 0;
+};
+
+// Sleepers woken between frames, earlier and later in a pass, in the other step, after a hole
+// renumbered the slots, around a nested pass, while disabled, just before being destroyed, and
+// made during a pass.
+RestingRun RunSleepers(bool rests) {
+  RestingRun run;
+  auto a = GameObject::Create("A")->AddComponent<Actor>();
+  auto s = GameObject::Create("S")->AddComponent<Sleeper>();
+  auto t = GameObject::Create("T")->AddComponent<Sleeper>();
+  auto b = GameObject::Create("B")->AddComponent<Actor>();
+  auto x = GameObject::Create("X")->AddComponent<Actor>();
+  std::vector<std::shared_ptr<Sleeper>> sleepers{s, t};
+  for (auto& sleeper : sleepers) sleeper->rests = rests;
+  auto frame = [&](const char* what) {
+    FrameLoop::Step(1.0 / 60.0);
+    run.journal.push_back(std::string("-- ") + what);
+    for (auto& line : Journal()) run.journal.push_back(line);
+    Journal().clear();
+  };
+  frame("all idle");
+  frame("idle again");
+  run.resting_while_idle = s->GetRestingSteps();
+  s->Give(1, 1);
+  frame("woken between frames");
+  a->on_fixed = [&] { t->Give(1, 1); };
+  frame("woken earlier in the pass");
+  b->on_fixed = [&] { s->Give(1, 1); };
+  frame("woken later in the pass");
+  frame("its next pass");
+  a->on_update = [&] {
+    s->Give(0, 2);
+    t->Give(1, 1);
+  };
+  frame("woken in Update, in both steps");
+  frame("the second Update");
+  s->SetEnabled(false);
+  s->SetEnabled(true);
+  s->Give(1, 1);
+  frame("enabled again: last in the order");
+  DestroyImmediate(x->GetGameObject());
+  b->on_fixed = [&] {
+    t->Give(1, 1);
+    s->Give(1, 1);
+  };
+  frame("the slots renumbered past a hole");
+  frame("those woken late");
+  a->on_fixed = [&] {
+    t->Give(1, 2);
+    FrameLoop::RunPhase(FramePhase::FixedUpdate);
+  };
+  frame("a nested pass");
+  s->SetEnabled(false);
+  s->Give(1, 1);
+  frame("woken while disabled");
+  s->SetEnabled(true);
+  frame("enabled with work");
+  a->on_fixed = [&] {
+    t->Give(1, 1);
+    DestroyImmediate(t->GetGameObject());
+  };
+  frame("woken, then destroyed");
+  b->on_fixed = [&] {
+    auto u = GameObject::Create("U")->AddComponent<Sleeper>();
+    u->rests = rests;
+    u->Give(1, 1);
+    sleepers.push_back(u);
+    s->Give(1, 1);
+  };
+  frame("made during the pass");
+  frame("its first pass");
+  frame("all idle at the end");
+  for (auto& sleeper : sleepers) run.idle_calls += sleeper->idle_calls;
+  return run;
+}
+
+// A resting component is skipped only while its step would change nothing: every call to every
+// component, in every pass, is the same as when none ever rests.
+TEST_F(SceneLifeCycleTest, RestingComponentsLeaveThePassesAndComeBackInTheirPlace) {
+  const RestingRun awake = RunSleepers(false);
+  SceneManager::Reset();
+  const RestingRun resting = RunSleepers(true);
+  EXPECT_EQ(resting.journal, awake.journal);
+  EXPECT_EQ(resting.resting_while_idle, FrameSteps::kUpdate | FrameSteps::kFixedUpdate);
+  EXPECT_EQ(awake.resting_while_idle, 0);
+  EXPECT_LT(resting.idle_calls, awake.idle_calls / 2);  // the resting were left out
+  // The order the comparison rests on, for the passes that woke a sleeper.
+  auto from = [&](const char* what) {
+    auto at = std::find(awake.journal.begin(), awake.journal.end(), std::string("-- ") + what);
+    return std::vector<std::string>(at + 1, std::find_if(at + 1, awake.journal.end(), [](const std::string& line) {
+                                      return line.starts_with("-- ");
+                                    }));
+  };
+  EXPECT_THAT(from("woken earlier in the pass"),
+              ElementsAre("A.Update", "B.Update", "X.Update", "A.FixedUpdate", "T.FixedUpdate", "B.FixedUpdate",
+                          "X.FixedUpdate"));
+  EXPECT_THAT(from("its next pass"),
+              ElementsAre("A.Update", "B.Update", "X.Update", "A.FixedUpdate", "S.FixedUpdate", "B.FixedUpdate",
+                          "X.FixedUpdate"));
+  EXPECT_THAT(from("a nested pass"),
+              ElementsAre("A.Update", "B.Update", "A.FixedUpdate", "A.FixedUpdate", "T.FixedUpdate", "B.FixedUpdate",
+                          "T.FixedUpdate", "B.FixedUpdate"));
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "component_fixture.h"
 #include "engine/scene/serialization.h"
@@ -31,6 +35,64 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndHoldsOutsideTheKeys) {
   EXPECT_FLOAT_EQ(AnimationCurve({Keyframe{0.3f, 7}}).Evaluate(0.9f), 7);
   // Keys given out of order are sorted.
   EXPECT_FLOAT_EQ(AnimationCurve({Keyframe{1, 1, 1, 1}, Keyframe{0, 0, 1, 1}}).Evaluate(0.5f), 0.5f);
+}
+
+// The curve's value as a walk over its keys finds it: the held ends, then the first key past the
+// time and the one before it, with the same Hermite sums.
+float EvaluateByWalk(const std::vector<Keyframe>& keys, float time) {
+  if (keys.empty()) return 0;
+  if (std::isnan(time) || time <= keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  std::size_t next = 0;
+  while (next < keys.size() && !(time < keys[next].time)) ++next;
+  const Keyframe& a = keys[next - 1];
+  const Keyframe& b = keys[next];
+  const float span = b.time - a.time;
+  if (span <= 0) return b.value;
+  if (!std::isfinite(a.out_tangent) || !std::isfinite(b.in_tangent)) return a.value;
+  const float s = (time - a.time) / span;
+  const float s2 = s * s;
+  const float s3 = s2 * s;
+  const float h00 = 2 * s3 - 3 * s2 + 1;
+  const float h10 = s3 - 2 * s2 + s;
+  const float h01 = -2 * s3 + 3 * s2;
+  const float h11 = s3 - s2;
+  return h00 * a.value + h10 * span * a.out_tangent + h01 * b.value + h11 * span * b.in_tangent;
+}
+
+// Curves of two keys (the smoothing weights) and of more, bit for bit as the walk, at the keys, a
+// float step either side of them, between them, beyond both ends and at times that are not numbers.
+TEST(AnimationCurveTest, EveryCurveEvaluatesAsTheWalkOverItsKeys) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    AnimationCurve curve;
+  } cases[] = {
+      {"a line", AnimationCurve::Linear(0, 0, 1, 1)},
+      {"a falling line over negative times", AnimationCurve::Linear(-3, 2, -0.5f, -4)},
+      {"smoothstep", AnimationCurve({Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 0, 0}})},
+      {"steep tangents", AnimationCurve({Keyframe{0.2f, 1, 5, -7}, Keyframe{0.9f, 0.3f, 11, 2}})},
+      {"a step", AnimationCurve({Keyframe{0, 0, 0, infinity}, Keyframe{1, 1, 0, 0}})},
+      {"keys at one time", AnimationCurve({Keyframe{0.5f, 1, 0, 0}, Keyframe{0.5f, 3, 0, 0}})},
+      {"three keys", AnimationCurve({Keyframe{0, 0, 0, 1}, Keyframe{0.4f, 0.8f, 1, -1}, Keyframe{1, 0.2f, 0, 0}})},
+      {"four keys out of order", AnimationCurve({Keyframe{1, 1, 0, 0}, Keyframe{0.25f, 0.5f, 2, 2},
+                                                 Keyframe{0, 0, 0, 0}, Keyframe{0.75f, 0, 1, 1}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> times = {std::nanf(""), infinity, -infinity, 0.5f};
+    for (const Keyframe& key : c.curve.Keys()) {
+      times.push_back(key.time);
+      times.push_back(std::nextafter(key.time, -infinity));
+      times.push_back(std::nextafter(key.time, infinity));
+    }
+    for (float t = -3.5f; t <= 1.5f; t += 0.0625f) times.push_back(t);
+    for (const float t : times) {
+      const float expected = EvaluateByWalk(c.curve.Keys(), t);
+      const float got = c.curve.Evaluate(t);
+      EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << "at " << t << ": " << got << " instead of " << expected;
+    }
+  }
 }
 
 TEST(TweenSettingsTest, ReadsItsJsonForm) {

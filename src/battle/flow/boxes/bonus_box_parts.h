@@ -18,6 +18,7 @@
 #include "device/sound/sound_players.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/transform.h"
@@ -40,6 +41,19 @@ class BonusBoxCollision final : public terrain::TerrainObjectCollision {
 
  protected:
   int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) override;
+
+ private:
+  // The last overlap before the picker test, reused while no change touched its box (see
+  // PhysicsWorld::ChangedAround): a landed box waits through many steps with nothing near it. The
+  // picker test reads more than shapes, so it runs on every step's list.
+  std::vector<engine::Collider2D*> overlap_;
+  bool overlap_kept_ = false;
+  std::uint64_t overlap_at_ = 0;
+  engine::Vector2 overlap_center_;
+  engine::Vector2 overlap_size_;
+  engine::ContactFilter2D overlap_filter_;
+  const engine::Collider2D* overlap_own_ = nullptr;
+  engine::PhysicsWorld::ChangeArea overlap_area_;
 };
 
 class BonusBoxAnimationController : public engine::Component {

@@ -6,27 +6,6 @@
 
 namespace quillmoor::terrain {
 
-namespace {
-
-// Every resting body asks the same of one refresh: the first asks the ground, the rest read its
-// answer. A new change always comes with a new revision, so a record reused later asks again.
-UntouchedX UntouchedFor(const IMotionResolver& resolver, const TerrainRefreshData& change) {
-  struct Memo {
-    const IMotionResolver* resolver = nullptr;
-    const TerrainRefreshData* change = nullptr;
-    std::uint64_t revision = 0;
-    UntouchedX untouched;
-  };
-  thread_local Memo memo;
-  const std::uint64_t revision = resolver.AnswersRevision();
-  if (revision == 0) return resolver.UntouchedByChange(change);
-  if (memo.resolver != &resolver || memo.change != &change || memo.revision != revision)
-    memo = {&resolver, &change, revision, resolver.UntouchedByChange(change)};
-  return memo.untouched;
-}
-
-}  // namespace
-
 void SplinePathMotion::Initialize(float speed, float splineTf, float worldPositionZ, IMotionResolver& motionResolver,
                                   ITerrainEvents* terrainEvents) {
   speed_ = speed;
@@ -35,6 +14,7 @@ void SplinePathMotion::Initialize(float speed, float splineTf, float worldPositi
   events_ = terrainEvents;
   dynamic_speed_multiplier_ = 1.0f;
   last_translation_ = 0.0f;
+  kept_spline_position_ = {};
   spline_position_ = resolver_->GetSplinePosition(splineTf);
   SyncWorldPosition();
 }
@@ -83,21 +63,26 @@ void SplinePathMotion::Brake() { is_moving_ = false; }
 
 void SplinePathMotion::AutoAdjustPosition() {
   if (resolver_ == nullptr) return;
+  SeatAt(Target().GetPosition());
+}
+
+void SplinePathMotion::SeatAt(const engine::Vector3& worldPosition) {
   // World position: the body is placed in world space, so it is read back the same way.
-  spline_position_ = resolver_->GetSplinePosition(resolver_->GetSplineTF(Target().GetPosition()));
+  spline_position_ = resolver_->GetSplinePosition(resolver_->GetSplineTF(worldPosition));
   SyncWorldPosition();
 }
 
 void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   if (resolver_ == nullptr) return;
-  const float x = refresh_position_.Of(Target()).x;
-  if (!UntouchedFor(*resolver_, change).Holds(x)) {
-    AutoAdjustPosition();
-    return;
-  }
+  // Kept reads give the bits GetPosition gives.
+  const engine::Vector3 position = refresh_position_.Of(Target());
   // The trip through the ground parameter and back rounds differently each time the ground's length
   // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
-  const float splinePosition = resolver_->GetSplinePositionFromPositionX(x);
+  float splinePosition = 0.0f;
+  if (!resolver_->SplinePositionBesideChange(change, position.x, kept_spline_position_, splinePosition)) {
+    SeatAt(position);
+    return;
+  }
   spline_position_ = splinePosition;
   // New borders may still hold the body back.
   if (resolver_->ClampPosition(splinePosition) != splinePosition) SyncWorldPosition();

@@ -79,6 +79,8 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
  private:
   float NextSpeedScale(float deltaTime) const;
   void SyncWorldPosition();
+  // AutoAdjustPosition with the target's world position already read.
+  void SeatAt(const engine::Vector3& worldPosition);
 
   IMotionResolver* resolver_ = nullptr;
   ITerrainEvents* events_ = nullptr;
@@ -94,6 +96,8 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   // The body's position as last read for a ground refresh: every tank hears every refresh, and a
   // resting one reads the same x each time.
   engine::KeptWorldPosition refresh_position_;
+  // What the last refresh beside the body read of the ground under that x.
+  KeptSplinePosition kept_spline_position_;
 };
 
 }  // namespace quillmoor::terrain

@@ -245,51 +245,47 @@ void VehicleSkinBase::SyncAnchors() {
   if (!skeleton_) return;
   engine::Transform* spawn = weapon_spawn_anchor_.Get();
   engine::Transform* death = death_explosion_anchor_.Get();
-  const engine::GameObject* body = skeleton_->TryGetGameObject();
   // The bone each anchor stands on, -1 for an anchor left where it is (none, or no bone named).
-  // A placement reads the bone only through its index, so the index stands for the name.
   const int muzzle = spawn != nullptr && !muzzleBone.empty() ? IndexOf(muzzle_bone_, muzzleBone) : -1;
   const int blast = death != nullptr && !deathExplosionBone.empty() ? IndexOf(death_bone_, deathExplosionBone) : -1;
-  // The side's tanks are re-aimed every frame with the same aim: the anchors stay where they are
-  // while the pose, the skeleton's placement, each anchor and the bones they stand on are as they
-  // were at the last placement. Any of them changing (a keyed animation moves the pose every frame)
-  // places them again.
-  AnchorsSync& last = anchors_sync_;
-  if (last.valid && body != nullptr && last.skeleton == skeleton_.get() && last.pose == skeleton_->PoseStamp() &&
-      last.skeletonChain == body->GetTransform().ChainStamp() && last.spawn == spawn &&
-      (spawn == nullptr || last.spawnChain == spawn->ChainStamp()) && last.death == death &&
-      (death == nullptr || last.deathChain == death->ChainStamp()) && last.muzzleBone == muzzle &&
-      last.deathBone == blast)
+  Place(spawn, muzzle, true, spawn_placement_);
+  Place(death, blast, false, death_placement_);
+}
+
+void VehicleSkinBase::Place(engine::Transform* anchor, int bone, bool turn, AnchorPlacement& last) {
+  if (anchor == nullptr || bone < 0) return;
+  const engine::GameObject* object = skeleton_->TryGetGameObject();
+  if (object == nullptr) return;
+  // Re-aiming moves only the gun's bones, and a teammate is faced again with its body at rest: the
+  // death anchor's bone, and a held gun's, stand where they stood.
+  const engine::Transform& body = object->GetTransform();
+  // Posing the bone below takes no new stamp: the one read now is the one the placement leaves.
+  const std::uint64_t boneStamp = skeleton_->BoneStamp(bone);
+  if (last.valid && last.skeleton == skeleton_.get() && last.bone == bone && last.boneStamp == boneStamp &&
+      last.body == &body && last.bodyChain == body.ChainStamp() && last.anchor == anchor &&
+      last.anchorChain == anchor->ChainStamp())
     return;
-  auto place = [this](engine::Transform* anchor, int bone, bool turn) {
-    if (anchor == nullptr || bone < 0) return;
-    auto position = skeleton_->GetBoneWorldPosition(bone);
-    if (!position) return;
-    // Only a turned anchor reads the bone's direction.
-    const auto direction = turn ? skeleton_->GetBoneWorldDirection(bone) : std::nullopt;
-    if (direction) {
-      const float degrees = std::atan2(direction->y, direction->x) * 180.0f / std::numbers::pi_v<float>;
-      anchor->SetPositionAndRotation(*position, degrees);
-    } else {
-      engine::Vector3 placed = *position;
-      placed.z = anchor->GetPosition().z;
-      anchor->SetPosition(placed);
-    }
-  };
-  place(spawn, muzzle, true);
-  place(death, blast, false);
-  last.valid = body != nullptr;
-  if (!last.valid) return;
+  const auto position = skeleton_->GetBoneWorldPosition(bone);
+  if (!position) return;
+  // Only a turned anchor reads the bone's direction.
+  const auto direction = turn ? skeleton_->GetBoneWorldDirection(bone) : std::nullopt;
+  if (direction) {
+    const float degrees = std::atan2(direction->y, direction->x) * 180.0f / std::numbers::pi_v<float>;
+    anchor->SetPositionAndRotation(*position, degrees);
+  } else {
+    engine::Vector3 placed = *position;
+    placed.z = anchor->GetPosition().z;
+    anchor->SetPosition(placed);
+  }
   // Taken after placing: the placement's own stamps are part of what it left.
+  last.valid = true;
   last.skeleton = skeleton_.get();
-  last.pose = skeleton_->PoseStamp();
-  last.skeletonChain = body->GetTransform().ChainStamp();
-  last.spawn = spawn;
-  last.spawnChain = spawn != nullptr ? spawn->ChainStamp() : 0;
-  last.death = death;
-  last.deathChain = death != nullptr ? death->ChainStamp() : 0;
-  last.muzzleBone = muzzle;
-  last.deathBone = blast;
+  last.bone = bone;
+  last.boneStamp = boneStamp;
+  last.body = &body;
+  last.bodyChain = body.ChainStamp();
+  last.anchor = anchor;
+  last.anchorChain = anchor->ChainStamp();
 }
 
 engine::Transform* VehicleSkinBase::DeathExplosionAnchor() const { return death_explosion_anchor_.Get(); }

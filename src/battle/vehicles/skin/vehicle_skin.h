@@ -234,25 +234,27 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
   void Mirror(VehicleDirection direction);
   // Turns the aim bone along a non-zero aim; false when nothing was turned.
   bool AimGun(engine::Vector2 aimVector);
-  // What the anchors were last placed from. A copied skin starts without it.
-  struct AnchorsSync {
+  // What an anchor was last placed from: a placement reads only its bone's world, the skeleton's
+  // object and the anchor with its parents, so while all of them are as the last placement left
+  // them, placing again would leave the same bits. A copied skin starts without it.
+  struct AnchorPlacement {
     bool valid = false;
     const engine::SkeletonAnimation* skeleton = nullptr;
-    std::uint64_t pose = 0;
-    std::uint64_t skeletonChain = 0;
-    const engine::Transform* spawn = nullptr;
-    std::uint64_t spawnChain = 0;
-    const engine::Transform* death = nullptr;
-    std::uint64_t deathChain = 0;
-    int muzzleBone = -1;
-    int deathBone = -1;
-    AnchorsSync() = default;
-    AnchorsSync(const AnchorsSync&) {}
-    AnchorsSync& operator=(const AnchorsSync&) {
+    int bone = -1;
+    std::uint64_t boneStamp = 0;
+    const engine::Transform* body = nullptr;
+    std::uint64_t bodyChain = 0;
+    const engine::Transform* anchor = nullptr;
+    std::uint64_t anchorChain = 0;
+    AnchorPlacement() = default;
+    AnchorPlacement(const AnchorPlacement&) {}
+    AnchorPlacement& operator=(const AnchorPlacement&) {
       valid = false;
       return *this;
     }
   };
+  // Puts the anchor on the bone (turned along it when asked); nothing for a null anchor or bone -1.
+  void Place(engine::Transform* anchor, int bone, bool turn, AnchorPlacement& last);
   void ForgetCompletionCallbacks();
   // A bone named by a template value, looked up once per skeleton data and name: the skin aims and
   // follows its bones every time the vehicle re-aims.
@@ -278,7 +280,7 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
   terrain::TerrainFxController* fx_controller_ = nullptr;
   std::shared_ptr<engine::Renderer> registered_renderer_;
   std::vector<int> completion_ids_;
-  AnchorsSync anchors_sync_;
+  AnchorPlacement spawn_placement_, death_placement_;
   mutable BoneIndex aim_bone_, muzzle_bone_, death_bone_;
 };
 

@@ -1,15 +1,39 @@
 #include "battle/weapons/core/weapon_components_holder.h"
 
+#include <memory>
+#include <vector>
+
 #include "battle/weapons/core/weapon_component_data.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
 
 namespace quillmoor::weapons {
 namespace {
 
+// One component of the subtree, as a walk of the object and then each child finds it.
+struct Found {
+  const std::shared_ptr<engine::Component>* component;
+  bool ignorable;
+};
+
+// The subtree's components in the order GetComponentsInChildren(true) lists them; the object
+// outlives the collection, so the entries point into its own lists.
+void Walk(const engine::GameObject& object, std::vector<Found>& out) {
+  for (const auto& component : object.GetAllComponents())
+    out.push_back({&component, engine::component_cast::Cast<IHolderIgnorableComponent>(component.get()) != nullptr});
+  for (int i = 0, n = object.GetChildCount(); i < n; ++i) Walk(object.GetChild(i), out);
+}
+
+// What GetComponentsInChildren<T>(true), filtered or not, gives; one walk serves every interface.
 template <class T>
-std::vector<std::shared_ptr<T>> Collect(const engine::GameObject& root, bool filtered) {
-  auto found = root.GetComponentsInChildren<T>(true);
-  return filtered ? ComponentHolderExtensions::GetFilteredComponents(found) : found;
+std::vector<std::shared_ptr<T>> Collect(const std::vector<Found>& found, bool filtered) {
+  std::vector<std::shared_ptr<T>> kept;
+  for (const Found& entry : found) {
+    if (filtered && entry.ignorable) continue;
+    if (auto* match = engine::component_cast::Cast<T>(entry.component->get()))
+      kept.emplace_back(*entry.component, match);
+  }
+  return kept;
 }
 
 }  // namespace
@@ -17,17 +41,19 @@ std::vector<std::shared_ptr<T>> Collect(const engine::GameObject& root, bool fil
 void WeaponComponentsHolder::CollectComponents() const {
   if (collected_) return;
   const engine::GameObject& root = GetGameObject();
+  std::vector<Found> found;
+  Walk(root, found);
   Lists lists;
-  lists.preparables = Collect<IPreparable>(root, true);
-  lists.externalSettingsReceivers = Collect<IExternalSettingsReceiver>(root, true);
-  lists.initables = Collect<IInitializable>(root, true);
-  lists.deinitializables = Collect<IDeinitializable>(root, true);
-  lists.fixedUpdatables = Collect<IFixedUpdatable>(root, true);
-  lists.motions = Collect<IMotion>(root, true);
-  lists.colorSchemeChangers = Collect<IColorSchemeChanger>(root, true);
-  lists.poolBlockers = Collect<IPoolBlockerComponent>(root, true);
-  lists.damageDealers = Collect<ISplashDamageDealer>(root, false);
-  lists.bonusAppliers = Collect<IBonusApplier<IWeaponBonus>>(root, true);
+  lists.preparables = Collect<IPreparable>(found, true);
+  lists.externalSettingsReceivers = Collect<IExternalSettingsReceiver>(found, true);
+  lists.initables = Collect<IInitializable>(found, true);
+  lists.deinitializables = Collect<IDeinitializable>(found, true);
+  lists.fixedUpdatables = Collect<IFixedUpdatable>(found, true);
+  lists.motions = Collect<IMotion>(found, true);
+  lists.colorSchemeChangers = Collect<IColorSchemeChanger>(found, true);
+  lists.poolBlockers = Collect<IPoolBlockerComponent>(found, true);
+  lists.damageDealers = Collect<ISplashDamageDealer>(found, false);
+  lists.bonusAppliers = Collect<IBonusApplier<IWeaponBonus>>(found, true);
   lists.aiAimCorrection = root.GetComponent<IAiAimCorrection>();
   lists.castCollisionDetection = root.GetComponent<ICastCollisionDetection>();
   authored_ = std::move(lists);

@@ -114,6 +114,10 @@ struct Access {
   }
   // As they are, pending changes or not: for a caller that knows none lies where it looks.
   static auto BuiltFixturesOf(const Collider2D& collider) { return ToB2(collider.fixtures_); }
+  // Tests: what the pending path change will touch (body space: lower x, y, upper x, y), or null.
+  static const float* PendingBoxOf(const Collider2D& collider) {
+    return collider.pending_ ? collider.pending_box_ : nullptr;
+  }
   static b2Body* BodyOf(const Rigidbody2D& body) { return ToB2(body.body_); }
 };
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/register_physics_components.h"
 #include "engine/render/register_render_components.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/serialization.h"
 #include "engine/scene/transform.h"
@@ -289,47 +294,95 @@ TEST_F(VehicleSkinTest, FacingAndAimingInOneCallPlacesWhatTheTwoCallsDo) {
   }
 }
 
-// Anchors left where the last placement put them stand where a fresh placement puts them, bit for
-// bit, whichever bones are named meanwhile (another bone, an unknown one, none, the first again).
-// The twin's pose is marked changed before every re-aim, so it places its anchors afresh each time.
+// Where a placement from scratch puts an anchor on a bone now, as local bits: a stand-in under the
+// anchor's parent starts where the anchor stands and is put on the bone the way the skin puts anchors.
+using Placement = std::array<std::uint32_t, 4>;  // local x, y, z and rotation
+Placement Of(const engine::Transform& anchor) {
+  const Vector3 local = anchor.GetLocalPosition();
+  return {std::bit_cast<std::uint32_t>(local.x), std::bit_cast<std::uint32_t>(local.y),
+          std::bit_cast<std::uint32_t>(local.z), std::bit_cast<std::uint32_t>(anchor.GetLocalRotation())};
+}
+Placement FreshPlacement(const engine::SkeletonAnimation& skeleton, const engine::Transform& anchor,
+                         const std::string& bone, bool turn) {
+  auto standIn = engine::GameObject::Create("Stand-in", anchor.GetParent());
+  engine::Transform& placed = standIn->GetTransform();
+  placed.SetLocalPosition(anchor.GetLocalPosition());
+  placed.SetLocalRotation(anchor.GetLocalRotation());
+  const auto position = skeleton.GetBoneWorldPosition(bone);
+  const auto direction = skeleton.GetBoneWorldDirection(bone);
+  if (position && direction && turn) {
+    placed.SetPositionAndRotation(*position,
+                                  std::atan2(direction->y, direction->x) * 180.0f / std::numbers::pi_v<float>);
+  } else if (position) {
+    placed.SetPosition({position->x, position->y, placed.GetPosition().z});
+  }
+  const Placement fresh = Of(placed);
+  engine::DestroyImmediate(*standIn);
+  return fresh;
+}
+
+// An anchor left where the last placement put it (its bone, the tank and the anchor all as they were)
+// stands where a placement from scratch puts it, bit for bit, through re-aims, animation frames,
+// moves, facings and other bones named (an unknown or unnamed bone leaves the anchor where it is).
 TEST_F(VehicleSkinTest, AnchorsLeftInPlaceStandWhereAFreshPlacementPutsThem) {
-  auto twin = Make("tank_bruno");
-  ASSERT_TRUE(twin);
-  const std::string slot = twin->Skeleton()->GetSkeletonData()->GetSlots().front().name;
+  engine::Transform& spawn = *skin_->WeaponSpawnAnchor();
+  engine::Transform& death = *skin_->DeathExplosionAnchor();
+  engine::Transform& tank = skin_->GetTransform();
   struct Step {
     const char* what;
-    std::string muzzleBone;
-    std::string deathBone;
+    std::function<void()> change;
+    VehicleDirection facing;
+    Vector2 aim;
   };
+  const auto right = VehicleDirection::Right, left = VehicleDirection::Left;
   const Step steps[] = {
-      {"as authored", "muzzle", "death_explosion"},
-      {"held", "muzzle", "death_explosion"},
-      {"the spawn anchor on the gun", "gun", "death_explosion"},
-      {"the death anchor on the turret", "gun", "turret"},
-      {"the death anchor on an unknown bone", "gun", "tail"},
-      {"the death anchor on no bone", "gun", ""},
-      {"both back on their own bones", "muzzle", "death_explosion"},
-      {"the spawn anchor on the death bone", "death_explosion", "death_explosion"},
+      {"as authored", [] {}, right, {2.0f, 1.0f}},
+      {"held", [] {}, right, {2.0f, 1.0f}},
+      {"the gun turns", [] {}, right, {1.0f, 2.0f}},
+      {"the gun turns again at once", [] {}, right, {1.0f, 2.5f}},
+      {"the stop animation sways the body", [&] { skin_->Stop(MovementDirection::Right, false, [] {}); Steps(1); },
+       right, {1.0f, 2.5f}},
+      {"it sways on under a held gun", [&] { Steps(1); }, right, {1.0f, 2.5f}},
+      {"the tank moves", [&] { tank.SetPosition(tank.GetPosition() + Vector3{1.5f, -0.5f, 0.0f}); }, right,
+       {1.0f, 2.5f}},
+      {"the tank tilts", [&] { tank.SetRotation(12.0f); }, right, {1.0f, 2.5f}},
+      {"the tank faces the other way", [] {}, left, {-2.0f, 1.0f}},
+      {"the anchors are pushed",
+       [&] {
+         spawn.SetPosition(spawn.GetPosition() + Vector3{0.0f, 3.0f, 0.0f});
+         death.SetPosition(death.GetPosition() + Vector3{-2.0f, 0.0f, 0.0f});
+       },
+       left, {-2.0f, 1.0f}},
+      {"the spawn anchor on the gun", [&] { skin_->muzzleBone = "gun"; }, left, {-2.0f, 1.0f}},
+      {"the death anchor on the turret", [&] { skin_->deathExplosionBone = "turret"; }, left, {-2.0f, 1.0f}},
+      {"the death anchor on an unknown bone", [&] { skin_->deathExplosionBone = "tail"; }, left, {-1.0f, 1.0f}},
+      {"the death anchor on no bone", [&] { skin_->deathExplosionBone = ""; }, left, {-1.0f, 2.0f}},
+      {"both back on their own bones",
+       [&] {
+         skin_->muzzleBone = "muzzle";
+         skin_->deathExplosionBone = "death_explosion";
+       },
+       left, {-1.0f, 2.0f}},
+      {"the spawn anchor on the death bone", [&] { skin_->muzzleBone = "death_explosion"; }, left, {-1.0f, 2.0f}},
+      {"the pose is reset", [&] { skin_->Skeleton()->ResetPose(); }, left, {-1.0f, 2.0f}},
+      {"the tank shakes in place", [&] { tank.SetLocalPosition(tank.GetLocalPosition() + Vector3{0.0f, 0.01f, 0.0f}); },
+       left, {-1.0f, 2.0f}},
+      // A code-built skin may keep an anchor outside the skeleton's object: the tank still carries it.
+      {"the spawn anchor taken out of the tank", [&] { spawn.SetParent(nullptr, true); }, left, {-1.0f, 2.0f}},
+      {"the tank moves away from it", [&] { tank.SetPosition(tank.GetPosition() + Vector3{2.0f, 0.5f, 0.0f}); }, left,
+       {-1.0f, 2.0f}},
   };
-  const Vector2 aim{2.0f, 1.0f};
-  for (auto* each : {skin_.get(), twin.get()}) {
-    each->GetTransform().SetPosition({1.25f, -0.5f, 0.0f});
-    each->SetVehicleDirection(VehicleDirection::Left);
-  }
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    for (auto* each : {skin_.get(), twin.get()}) {
-      each->muzzleBone = step.muzzleBone;
-      each->deathExplosionBone = step.deathBone;
-    }
-    // An unknown or unnamed bone leaves the anchor where it stands: both start the step level.
-    twin->DeathExplosionAnchor()->SetPosition(skin_->DeathExplosionAnchor()->GetPosition());
-    twin->Skeleton()->SetSlotVisible(slot, true);
-    skin_->SetMuzzleAngle(aim);
-    twin->SetMuzzleAngle(aim);
-    EXPECT_EQ(skin_->WeaponSpawnAnchor()->GetPosition(), twin->WeaponSpawnAnchor()->GetPosition());
-    EXPECT_EQ(skin_->WeaponSpawnAnchor()->GetRotation(), twin->WeaponSpawnAnchor()->GetRotation());
-    EXPECT_EQ(skin_->DeathExplosionAnchor()->GetPosition(), twin->DeathExplosionAnchor()->GetPosition());
+    step.change();
+    const Placement spawnBefore = Of(spawn), deathBefore = Of(death);
+    skin_->Face(step.facing, step.aim);
+    const auto& skeleton = *skin_->Skeleton();
+    const bool spawnOnBone = skeleton.GetBoneIndex(skin_->muzzleBone) >= 0;
+    const bool deathOnBone = skeleton.GetBoneIndex(skin_->deathExplosionBone) >= 0;
+    EXPECT_EQ(Of(spawn), spawnOnBone ? FreshPlacement(skeleton, spawn, skin_->muzzleBone, true) : spawnBefore);
+    EXPECT_EQ(Of(death),
+              deathOnBone ? FreshPlacement(skeleton, death, skin_->deathExplosionBone, false) : deathBefore);
   }
 }
 

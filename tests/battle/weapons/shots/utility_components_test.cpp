@@ -6,9 +6,11 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battle/level/weapon_camera_controller.h"
@@ -525,6 +527,42 @@ TEST_F(UtilityComponentsTest, HapticsAndColourSchemesReachTheirServices) {
 }
 
 // --- parts left behind ---
+
+// Every weapon of the content, copied as the pool copies it: the holder's lists, made in one walk,
+// are what each interface's own search of the subtree (inactive objects too) gives, in its order,
+// less the Weapon and the holder (the splash dealers keep them).
+TEST_F(UtilityComponentsTest, AHolderCollectsWhatEachInterfacesOwnSearchFinds) {
+  const auto alone = [](const engine::GameObject& root, auto* kind, bool filtered) {
+    using T = std::remove_pointer_t<decltype(kind)>;
+    auto found = root.GetComponentsInChildren<T>(true);
+    return filtered ? ComponentHolderExtensions::GetFilteredComponents(found) : found;
+  };
+  int weapons = 0;
+  const auto folder = std::filesystem::path(QM_CONTENT_DIR) / "templates/weapons";
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (file.path().extension() != ".json") continue;
+    const std::string name = file.path().stem().string();
+    SCOPED_TRACE(name);
+    auto copy = engine::Instantiate(*engine::LoadTemplate("weapons/" + name));
+    auto holder = copy->GetComponent<WeaponComponentsHolder>();
+    if (!holder) continue;
+    ++weapons;
+    const auto& lists = holder->AuthoredLists();
+    EXPECT_EQ(lists.preparables, alone(*copy, static_cast<IPreparable*>(nullptr), true));
+    EXPECT_EQ(lists.externalSettingsReceivers, alone(*copy, static_cast<IExternalSettingsReceiver*>(nullptr), true));
+    EXPECT_EQ(lists.initables, alone(*copy, static_cast<IInitializable*>(nullptr), true));
+    EXPECT_EQ(lists.deinitializables, alone(*copy, static_cast<IDeinitializable*>(nullptr), true));
+    EXPECT_EQ(lists.fixedUpdatables, alone(*copy, static_cast<IFixedUpdatable*>(nullptr), true));
+    EXPECT_EQ(lists.motions, alone(*copy, static_cast<IMotion*>(nullptr), true));
+    EXPECT_EQ(lists.colorSchemeChangers, alone(*copy, static_cast<IColorSchemeChanger*>(nullptr), true));
+    EXPECT_EQ(lists.poolBlockers, alone(*copy, static_cast<IPoolBlockerComponent*>(nullptr), true));
+    EXPECT_EQ(lists.damageDealers, alone(*copy, static_cast<ISplashDamageDealer*>(nullptr), false));
+    EXPECT_EQ(lists.bonusAppliers, alone(*copy, static_cast<IBonusApplier<IWeaponBonus>*>(nullptr), true));
+    EXPECT_EQ(lists.aiAimCorrection, copy->GetComponent<IAiAimCorrection>());
+    EXPECT_EQ(lists.castCollisionDetection, copy->GetComponent<ICastCollisionDetection>());
+  }
+  EXPECT_GT(weapons, 0) << "no weapon template found";
+}
 
 TEST_F(UtilityComponentsTest, AHolderSpawnerMakesItsPartAtTheShotsStartAndTearsItDownAtTheEnd) {
   auto parent = engine::GameObject::Create("Weapons");
