@@ -186,7 +186,9 @@ TEST_F(LayoutTest, PlacingOnlyWhenMovedEndsWhereThePlainSetterPutsIt) {
     plain->SetAnchoredPosition(step.value);
     moved->SetAnchoredPositionIfMoved(step.value);
     EXPECT_EQ(moved->GetAnchoredPosition(), plain->GetAnchoredPosition());
-    if (step.placedAtOnce) EXPECT_EQ(moved->GetTransform().GetLocalPosition(), plain->GetTransform().GetLocalPosition());
+    if (step.placedAtOnce) {
+      EXPECT_EQ(moved->GetTransform().GetLocalPosition(), plain->GetTransform().GetLocalPosition());
+    }
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(moved->GetTransform().GetLocalPosition(), plain->GetTransform().GetLocalPosition());
     EXPECT_EQ(movedLeaf->GetTransform().GetLocalPosition(), plainLeaf->GetTransform().GetLocalPosition());
