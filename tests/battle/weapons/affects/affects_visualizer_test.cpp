@@ -91,6 +91,24 @@ class AffectsVisualizerTest : public AffectTest {
     return positions;
   }
 
+  // A ground refresh, after which every unit must stand where a plain drop from its place puts it,
+  // bit for bit; `scratch` is a spare object beside the units that works the drop out.
+  void RefreshAndExpectPlainDrops(engine::Transform& scratch) {
+    std::vector<engine::Vector3> expected;
+    for (const auto& unit : fire_->SpawnedUnits()) {
+      scratch.SetLocalPosition(unit.emitter->GetTransform().GetLocalPosition());
+      const float x = scratch.GetPosition().x;
+      scratch.SetPosition({x, ground_.height(x), 0.0f});
+      expected.push_back(scratch.GetLocalPosition());
+    }
+    auto record = terrain::TerrainRefreshDataPool::Take(10, terrain::TerrainRefreshData::SourceType::TerrainSmoother);
+    terrain_events_.CompleteTerrainRefresh(*record);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const engine::Vector3 local = fire_->SpawnedUnits()[i].emitter->GetTransform().GetLocalPosition();
+      EXPECT_EQ(std::memcmp(&local, &expected[i], sizeof local), 0) << i << ": " << local.x << ", " << local.y;
+    }
+  }
+
   FakeGround ground_;
   std::shared_ptr<engine::GameObject> batch_template_;
   std::shared_ptr<AffectUnitsController> fire_;
@@ -152,19 +170,7 @@ TEST_F(AffectsVisualizerTest, EveryRefreshDropsEachUnitAsAPlainDropWould) {
   engine::Transform& visuals = *fire_->GetTransform().GetParent();
   const auto refreshAndCompare = [&](const char* what) {
     SCOPED_TRACE(what);
-    std::vector<engine::Vector3> expected;
-    for (const auto& unit : fire_->SpawnedUnits()) {
-      scratch->GetTransform().SetLocalPosition(unit.emitter->GetTransform().GetLocalPosition());
-      const float x = scratch->GetTransform().GetPosition().x;
-      scratch->GetTransform().SetPosition({x, ground_.height(x), 0.0f});
-      expected.push_back(scratch->GetTransform().GetLocalPosition());
-    }
-    auto record = terrain::TerrainRefreshDataPool::Take(10, terrain::TerrainRefreshData::SourceType::TerrainSmoother);
-    terrain_events_.CompleteTerrainRefresh(*record);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const engine::Vector3 local = fire_->SpawnedUnits()[i].emitter->GetTransform().GetLocalPosition();
-      EXPECT_EQ(std::memcmp(&local, &expected[i], sizeof local), 0) << i << ": " << local.x << ", " << local.y;
-    }
+    RefreshAndExpectPlainDrops(scratch->GetTransform());
   };
   for (const char* what : {"first drop", "second drop", "third drop"}) refreshAndCompare(what);
   ground_.height = [](float x) { return x > 12.0f && x < 13.0f ? 0.75f : 0.0f; };
@@ -259,19 +265,7 @@ TEST_F(AffectsVisualizerTest, ASettledRowIsPassedByOnlyWhileEveryUnitWouldBe) {
     SCOPED_TRACE(step.what);
     step.change();
     ground_.untouched = {step.left, step.right};
-    std::vector<engine::Vector3> expected;
-    for (const auto& unit : fire_->SpawnedUnits()) {
-      scratch->GetTransform().SetLocalPosition(unit.emitter->GetTransform().GetLocalPosition());
-      const float x = scratch->GetTransform().GetPosition().x;
-      scratch->GetTransform().SetPosition({x, ground_.height(x), 0.0f});
-      expected.push_back(scratch->GetTransform().GetLocalPosition());
-    }
-    auto record = terrain::TerrainRefreshDataPool::Take(10, terrain::TerrainRefreshData::SourceType::TerrainSmoother);
-    terrain_events_.CompleteTerrainRefresh(*record);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const engine::Vector3 local = fire_->SpawnedUnits()[i].emitter->GetTransform().GetLocalPosition();
-      EXPECT_EQ(std::memcmp(&local, &expected[i], sizeof local), 0) << i << ": " << local.x << ", " << local.y;
-    }
+    RefreshAndExpectPlainDrops(scratch->GetTransform());
   }
 }
 
