@@ -103,6 +103,23 @@ TEST_F(PhysicsTest, SyncOfWhatMovedLeavesTheWorldASyncOfEverythingLeaves) {
   auto faller = object("Faller", nullptr, {-20, 10});
   auto fallerBody = faller->AddComponent<Rigidbody2D>();
   circle(*object("FallerShape", faller.get(), {0, 0}));
+  // Siblings joined one after another, as a ground's chunks are, with a sibling that has no collider.
+  auto stage = object("Stage", nullptr, {40, 0});
+  auto ground = object("Ground", stage.get(), {0, -2});
+  std::vector<std::shared_ptr<GameObject>> chunks;
+  for (int k = 0; k < 4; ++k) {
+    chunks.push_back(object("Chunk", ground.get(), {2.0f * k, 0}));
+    chunks.back()->AddComponent<BoxCollider2D>()->SetSize({2, 1});
+  }
+  auto marker = object("Marker", ground.get(), {0, 3});
+  auto shelf = object("Shelf", nullptr, {60, 0});
+  auto rider = object("Rider", nullptr, {50, 5});
+  auto riderBody = rider->AddComponent<Rigidbody2D>();
+  riderBody->SetBodyType(RigidbodyType2D::Kinematic);
+  auto riderTwin = object("RiderTwin", nullptr, {55, 5});
+  auto riderTwinBody = riderTwin->AddComponent<Rigidbody2D>();
+  riderTwinBody->SetBodyType(RigidbodyType2D::Kinematic);
+  circle(*riderTwin);
   std::shared_ptr<GameObject> late;
 
   const auto colliders = [&] {
@@ -111,9 +128,13 @@ TEST_F(PhysicsTest, SyncOfWhatMovedLeavesTheWorldASyncOfEverythingLeaves) {
                            late.get()})
       if (at != nullptr) all.push_back(at->GetComponent<Collider2D>().get());
     all.push_back(faller->GetTransform().GetChild(0).GetGameObject().GetComponent<Collider2D>().get());
+    for (const auto& chunk : chunks)
+      if (chunk != nullptr) all.push_back(chunk->GetComponent<Collider2D>().get());
+    all.push_back(riderTwin->GetComponent<Collider2D>().get());
     return all;
   };
-  const std::vector<const Rigidbody2D*> bodies{carrierBody.get(), fallerBody.get()};
+  const std::vector<const Rigidbody2D*> bodies{carrierBody.get(), fallerBody.get(), riderBody.get(),
+                                               riderTwinBody.get()};
 
   const struct {
     const char* what;
@@ -132,6 +153,53 @@ TEST_F(PhysicsTest, SyncOfWhatMovedLeavesTheWorldASyncOfEverythingLeaves) {
       {"the root it left moves", [&] { root->GetTransform().SetPosition({0, 4, 0}); }},
       {"its new root moves", [&] { other->GetTransform().SetPosition({33, 1, 0}); }},
       {"a body moves by its transform", [&] { carrier->GetTransform().SetLocalPosition({6, 0, 0}); }},
+      {"a body on its own moves, the next in the list not", [&] { rider->GetTransform().SetPosition({51, 5, 0}); }},
+      {"a body changes type, then the body after it in the list moves",
+       [&] {
+         riderBody->SetBodyType(RigidbodyType2D::Static);
+         PhysicsWorld::SyncTransforms();
+         riderTwin->GetTransform().SetPosition({56, 5, 0});
+       }},
+      {"one of the siblings in a row moves", [&] { chunks[2]->GetTransform().SetLocalPosition({4, 0.5f, 0}); }},
+      {"the siblings' parent turns", [&] { ground->GetTransform().SetLocalRotation(5); }},
+      {"the siblings' grandparent moves", [&] { stage->GetTransform().SetPosition({41, 0, 0}); }},
+      {"a sibling without a collider moves", [&] { marker->GetTransform().SetLocalPosition({1, 3, 0}); }},
+      {"a sibling moves twice between syncs",
+       [&] {
+         chunks[1]->GetTransform().SetLocalPosition({2, 1, 0});
+         PhysicsWorld::SyncTransforms();
+         chunks[1]->GetTransform().SetLocalPosition({2, -1, 0});
+       }},
+      {"a sibling moves to another root, which then moves",
+       [&] {
+         chunks[3]->GetTransform().SetParent(&shelf->GetTransform(), true);
+         PhysicsWorld::SyncTransforms();
+         shelf->GetTransform().SetPosition({61, 0, 0});
+       }},
+      {"the parent it left moves", [&] { ground->GetTransform().SetLocalPosition({0, -3, 0}); }},
+      {"a sibling is taken out of its parent, then moves alone",
+       [&] {
+         chunks[0]->GetTransform().SetParent(nullptr, true);
+         PhysicsWorld::SyncTransforms();
+         chunks[0]->GetTransform().SetPosition({38, -1, 0});
+       }},
+      {"its old parent moves", [&] { ground->GetTransform().SetLocalPosition({0, -4, 0}); }},
+      {"a sibling in the middle of the row is destroyed, then the row moves",
+       [&] {
+         DestroyImmediate(*chunks[1]);
+         chunks[1] = nullptr;
+         PhysicsWorld::SyncTransforms();
+         ground->GetTransform().SetLocalPosition({0, -5, 0});
+       }},
+      {"a sibling's object is switched off and on as the row moves",
+       [&] {
+         chunks[2]->SetActive(false);
+         PhysicsWorld::SyncTransforms();
+         ground->GetTransform().SetLocalPosition({0, -6, 0});
+         PhysicsWorld::SyncTransforms();
+         chunks[2]->SetActive(true);
+         ground->GetTransform().SetLocalPosition({0, -7, 0});
+       }},
       {"a collider leaves, its parent moves, it comes back",
        [&] {
          twinCollider->SetEnabled(false);
@@ -167,6 +235,27 @@ TEST_F(PhysicsTest, SyncOfWhatMovedLeavesTheWorldASyncOfEverythingLeaves) {
     PhysicsWorld::SyncTransforms();
     EXPECT_EQ(synced, WorldBits(colliders(), bodies));
   }
+}
+
+// The comparison above rests on ForgetSyncs: the sync after it visits every collider, moved or not,
+// and puts a body moved behind the world's back where its transform says.
+TEST_F(PhysicsTest, ASyncAfterForgettingVisitsEveryCollider) {
+  auto ground = GameObject::Create("Ground");
+  std::vector<std::shared_ptr<BoxCollider2D>> chunks;
+  for (int k = 0; k < 3; ++k) {
+    auto chunk = GameObject::Create("Chunk", &ground->GetTransform());
+    chunk->GetTransform().SetLocalPosition({2.0f * k, 0, 0});
+    chunks.push_back(chunk->AddComponent<BoxCollider2D>());
+  }
+  PhysicsWorld::SyncTransforms();
+  chunks[0]->GetTransform().SetLocalPosition({0, 1, 0});
+  PhysicsWorld::SyncTransforms();
+  b2Body* moved = Access::BodyOf(*chunks[1]);
+  moved->SetTransform(b2Vec2(9, 9), 0);
+  Access::ForgetSyncs();
+  PhysicsWorld::SyncTransforms();
+  EXPECT_EQ(moved->GetPosition().x, 2.0f);
+  EXPECT_EQ(moved->GetPosition().y, 0.0f);
 }
 
 // A sync that moves a body counts the move as one change whose box holds every piece's box before and
