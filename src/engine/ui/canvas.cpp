@@ -268,7 +268,10 @@ void Canvas::ForceUpdateCanvases() {
 
 const std::vector<Canvas*>& Canvas::GetActiveCanvases() { return ActiveCanvases(); }
 
-void Canvas::SetSimulatedSafeArea(std::optional<Rect> area) { SimulatedSafeArea() = area; }
+void Canvas::SetSimulatedSafeArea(std::optional<Rect> area) {
+  SimulatedSafeArea() = area;
+  ui_detail::NoteLayoutChange();
+}
 
 Rect Canvas::GetSafeArea(Vector2 screen) {
   const Rect full{0, 0, screen.x, screen.y};

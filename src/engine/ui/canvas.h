@@ -44,7 +44,10 @@ enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 class Canvas : public Renderer {
  public:
   CanvasRenderMode GetRenderMode() const noexcept { return render_mode_; }
-  void SetRenderMode(CanvasRenderMode mode) noexcept { render_mode_ = mode; }
+  void SetRenderMode(CanvasRenderMode mode) noexcept {
+    render_mode_ = mode;
+    ui_detail::NoteLayoutChange();
+  }
   bool GetOverrideSorting() const noexcept { return override_sorting_; }
   void SetOverrideSorting(bool value) noexcept { override_sorting_ = value; }
   CanvasScaleMode GetScaleMode() const noexcept { return scale_mode_; }
@@ -52,11 +55,17 @@ class Canvas : public Renderer {
   // The constant factor (scale mode ConstantPixelSize); values ≤ 0 count as 1.
   void SetScaleFactor(float factor) noexcept { scale_factor_ = factor; }
   Vector2 GetReferenceResolution() const noexcept { return reference_resolution_; }
-  void SetReferenceResolution(Vector2 value) noexcept { reference_resolution_ = value; }
+  void SetReferenceResolution(Vector2 value) noexcept {
+    reference_resolution_ = value;
+    ui_detail::NoteLayoutChange();
+  }
   float GetMatchWidthOrHeight() const noexcept { return match_; }
   void SetMatchWidthOrHeight(float value) noexcept { match_ = value; }
   bool GetApplySafeArea() const noexcept { return apply_safe_area_; }
-  void SetApplySafeArea(bool value) noexcept { apply_safe_area_ = value; }
+  void SetApplySafeArea(bool value) noexcept {
+    apply_safe_area_ = value;
+    ui_detail::NoteLayoutChange();
+  }
 
   // Canvas units → screen pixels (1 for world-space and nested canvases' own use of the root's).
   float GetScaleFactor() const;

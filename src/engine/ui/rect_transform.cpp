@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_changes.h"
 #include "engine/ui/canvas.h"
@@ -14,6 +15,39 @@ namespace quillmoor::engine {
 using ui_detail::FirstComponentOf;
 
 namespace {
+
+std::uint64_t g_layout_changes = 0;
+
+// What a kept rectangle was found under; it is the answer while all four stay.
+struct LayoutKey {
+  std::uint64_t layout, structure;
+  int width, height;
+};
+
+LayoutKey CurrentLayoutKey() noexcept {
+  return {g_layout_changes, StructureChanges(), Input::GetScreenWidth(), Input::GetScreenHeight()};
+}
+
+template <class Kept>
+bool KeptUnder(const Kept& kept, const LayoutKey& key) noexcept {
+  return kept.layout == key.layout && kept.structure == key.structure && kept.width == key.width &&
+         kept.height == key.height;
+}
+
+template <class Kept>
+void Keep(Kept& kept, const LayoutKey& key, const Rect& rect) noexcept {
+  kept.layout = key.layout;
+  kept.structure = key.structure;
+  kept.width = key.width;
+  kept.height = key.height;
+  kept.rect = rect;
+}
+
+// Setters count a change only when the bits change: layouts set the same sizes again and again.
+void Assign(Vector2& field, Vector2 value) noexcept {
+  if (std::bit_cast<std::uint64_t>(field) != std::bit_cast<std::uint64_t>(value)) ui_detail::NoteLayoutChange();
+  field = value;
+}
 
 // The arithmetic of GetLocalPivotPosition and GetRect for a parent content rectangle `p`, shared
 // with the one-pass layouts below so every path computes the same bits.
@@ -41,7 +75,11 @@ void PlaceAt(Transform& transform, Vector2 position) {
 
 }  // namespace
 
+std::uint64_t LayoutChanges() noexcept { return g_layout_changes; }
+
 namespace ui_detail {
+
+void NoteLayoutChange() noexcept { ++g_layout_changes; }
 
 void RecordApplied(const RectTransform& rect, std::uint64_t unplacedBelow) noexcept {
   const Transform& transform = rect.GetTransform();
@@ -64,20 +102,20 @@ Applied AppliedSince(const RectTransform& rect, std::uint64_t since) noexcept {
 }  // namespace ui_detail
 
 void RectTransform::SetAnchorMin(Vector2 value) {
-  anchor_min_ = value;
+  Assign(anchor_min_, value);
   Apply();
 }
 void RectTransform::SetAnchorMax(Vector2 value) {
-  anchor_max_ = value;
+  Assign(anchor_max_, value);
   Apply();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-  anchor_min_ = min;
-  anchor_max_ = max;
+  Assign(anchor_min_, min);
+  Assign(anchor_max_, max);
   Apply();
 }
 void RectTransform::SetPivot(Vector2 value) {
-  pivot_ = value;
+  Assign(pivot_, value);
   Apply();
 }
 void RectTransform::SetAnchoredPosition(Vector2 value) {
@@ -111,7 +149,7 @@ void RectTransform::SetAnchoredPositionIfMoved(Vector2 value) {
   SetAnchoredPosition(value, *parent, parent->GetContentRect());
 }
 void RectTransform::SetSizeDelta(Vector2 value) {
-  size_delta_ = value;
+  Assign(size_delta_, value);
   Apply();
 }
 
@@ -120,10 +158,12 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   // An element's size never changes its parent's rectangles: the layout below reuses them.
   const Rect parentContent = parent != nullptr ? parent->GetContentRect() : Rect{};
   const Vector2 parent_size = parent != nullptr ? parentContent.Size() : Vector2{};
+  Vector2 delta = size_delta_;
   if (axis == RectAxis::Horizontal)
-    size_delta_.x = size - parent_size.x * (anchor_max_.x - anchor_min_.x);
+    delta.x = size - parent_size.x * (anchor_max_.x - anchor_min_.x);
   else
-    size_delta_.y = size - parent_size.y * (anchor_max_.y - anchor_min_.y);
+    delta.y = size - parent_size.y * (anchor_max_.y - anchor_min_.y);
+  Assign(size_delta_, delta);
   if (TryGetGameObject() != nullptr) ApplyWithin(parent, parentContent);
 }
 
@@ -139,18 +179,25 @@ RectTransform* RectTransform::GetParentRect() const {
 }
 
 Rect RectTransform::GetContentRect() const {
-  const Rect own = GetRect();
-  if (GameObject* object = TryGetGameObject()) {
-    const Canvas* canvas = FirstComponentOf<Canvas>(*object);
-    if (canvas != nullptr && canvas->IsRootCanvas()) return canvas->GetContentRect(own);
-  }
-  return own;
+  GameObject* object = TryGetGameObject();
+  if (object == nullptr) return GetRect();
+  const LayoutKey key = CurrentLayoutKey();
+  if (KeptUnder(kept_content_, key)) return kept_content_.rect;
+  Rect content = GetRect();
+  const Canvas* canvas = FirstComponentOf<Canvas>(*object);
+  if (canvas != nullptr && canvas->IsRootCanvas()) content = canvas->GetContentRect(content);
+  Keep(kept_content_, key, content);
+  return content;
 }
 
 Rect RectTransform::GetRect() const {
   const RectTransform* parent = GetParentRect();
   if (parent == nullptr) return {-pivot_.x * size_delta_.x, -pivot_.y * size_delta_.y, size_delta_.x, size_delta_.y};
-  return RectWithin(*this, parent->GetContentRect());
+  const LayoutKey key = CurrentLayoutKey();
+  if (KeptUnder(kept_rect_, key)) return kept_rect_.rect;
+  const Rect rect = RectWithin(*this, parent->GetContentRect());
+  Keep(kept_rect_, key, rect);
+  return rect;
 }
 
 Vector2 RectTransform::GetLocalPivotPosition() const {

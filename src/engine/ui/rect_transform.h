@@ -19,6 +19,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/vector.h"
+#include "engine/ui/layout_changes.h"
 #include "engine/ui/rect_applied.h"
 
 namespace quillmoor::engine {
@@ -78,7 +79,8 @@ class RectTransform : public Component {
   RectTransform* GetParentRect() const;
   // The rectangle children are laid out in, in this element's local space.
   Rect GetContentRect() const;
-  // Own rectangle in local space (relative to the pivot); computed from the parent chain.
+  // Own rectangle in local space (relative to the pivot); computed from the parent chain, and kept
+  // while LayoutChanges(), StructureChanges() and the screen's size stay.
   Rect GetRect() const;
   Vector2 GetSize() const { return GetRect().Size(); }
   // The pivot's position in the parent's local space.
@@ -116,6 +118,20 @@ class RectTransform : public Component {
   // What its own last placing recorded (rect_applied.h): its transform's stamp then (0: none; stamps
   // start at 1), its SubtreeStamp() after it, and the newest change below it left unplaced.
   mutable std::uint64_t applied_stamp_ = 0, applied_settled_ = 0, applied_unplaced_ = 0;
+  // GetRect's and GetContentRect's last answers and what they were found under: the HUD asks for
+  // them every frame, and each walks the whole chain above. A copy starts without them.
+  struct KeptRect {
+    std::uint64_t layout = ~std::uint64_t{0}, structure = ~std::uint64_t{0};
+    int width = 0, height = 0;
+    Rect rect;
+    KeptRect() noexcept = default;
+    KeptRect(const KeptRect&) noexcept {}
+    KeptRect& operator=(const KeptRect&) noexcept {
+      layout = ~std::uint64_t{0};
+      return *this;
+    }
+  };
+  mutable KeptRect kept_rect_, kept_content_;
 };
 
 }  // namespace quillmoor::engine

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/scene/game_object.h"
+#include "engine/ui/layout_changes.h"
 #include "framework/logging/custom_debug.h"
 
 namespace quillmoor::framework {
@@ -71,6 +72,8 @@ void SerializedField::ApplyValue(engine::Component* target) const {
     engine::ReadContext context("serialized field " + field, false);
     found->read(*target, value, context);
     context.RunDeferred();
+    // The field may be one a kept rectangle was computed from.
+    engine::ui_detail::NoteLayoutChange();
   } catch (const std::exception&) {
     // A value of another type leaves the field as it was.
   }

@@ -10,6 +10,7 @@
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_space.h"
 #include "foundation/services/cached_services.h"
@@ -61,6 +62,7 @@ std::shared_ptr<foundation::IUpdaterService> AimInfoOverlay::Updater() const {
 void AimInfoOverlay::Initialize(AimInfoOverlaySettings settings, std::shared_ptr<engine::RectTransform> parentRectTransform) {
   settings_ = std::move(settings);
   parent_rect_ = std::move(parentRectTransform);
+  found_ = {};
   if (auto own = GetComponent<engine::RectTransform>()) overlay_extents_x_ = own->GetSize().x * 0.5f;
   SetActive(false, true);
 }
@@ -146,15 +148,30 @@ engine::Vector2 AimInfoOverlay::WorldToParentLocal(engine::Vector3 world, engine
   return parent_rect_->WorldToLocal(canvas->ScreenToWorldPoint(screen));
 }
 
+const AimInfoOverlay::Found& AimInfoOverlay::Lookups() {
+  // What GetComponentInParent and GetComponent find reads only parents, components and whether
+  // objects are active, all counted by StructureChanges().
+  const std::uint64_t now = engine::StructureChanges();
+  if (found_.seen != now) {
+    found_.seen = now;
+    found_.canvas = parent_rect_ ? parent_rect_->GetComponentInParent<engine::Canvas>().get() : nullptr;
+    found_.root = found_.canvas != nullptr ? &found_.canvas->GetRootCanvas() : nullptr;
+    found_.own = GetComponent<engine::RectTransform>().get();
+  }
+  return found_;
+}
+
 void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   const engine::Vector3 position = source.Transform().GetPosition();
-  // The canvas once for the three points: finding it walks the parents.
-  const auto canvas = parent_rect_ ? parent_rect_->GetComponentInParent<engine::Canvas>() : nullptr;
+  // The canvas once for the three points: finding it walks the parents. Read, not held: placing
+  // and filling call out to no one that could end them.
+  const Found& found = Lookups();
+  engine::Canvas* canvas = found.canvas;
   // Under a screen-space root, ScreenToWorldPoint is the canvas's own mapping, which a mapper makes
   // with the camera's view and the canvas's scale read once for the three points.
   std::optional<engine::UiSpace::Mapper> mapper;
-  if (canvas) {
-    engine::Canvas& root = canvas->GetRootCanvas();
+  if (canvas != nullptr) {
+    engine::Canvas& root = *found.root;
     if (root.GetRenderMode() == engine::CanvasRenderMode::ScreenSpace)
       mapper.emplace(engine::UiSpace::RectangleSpace{parent_rect_.get(), &root, root.GetScreenSize()},
                      settings_.LevelMainCamera.get(), nullptr);
@@ -162,7 +179,7 @@ void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   auto toLocal = [&](engine::Vector3 world) {
     engine::Vector2 local;
     if (mapper && mapper->Map(world, local)) return local;
-    return WorldToParentLocal(world, canvas.get());
+    return WorldToParentLocal(world, canvas);
   };
   const engine::Vector2 p = toLocal(position);
   const float minX = toLocal(settings_.TankMotionBounds.min).x + overlay_extents_x_;
@@ -171,7 +188,7 @@ void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   // A motion box narrower than the overlay keeps it at the box's left edge.
   const float x = maxX >= minX ? std::clamp(wanted, minX, maxX) : minX;
   // Most frames the vehicle and the view stay: the overlay stays where it is.
-  if (auto own = GetComponent<engine::RectTransform>()) own->SetAnchoredPositionIfMoved({x, p.y + tank_position_offset_.y});
+  if (engine::RectTransform* own = found.own) own->SetAnchoredPositionIfMoved({x, p.y + tank_position_offset_.y});
   if (auto power = power_text_.Lock()) ShowNumber(*power, AimInfoPower(source.AimVector()), shown_power_);
   if (auto angle = angle_text_.Lock()) ShowNumber(*angle, AimInfoAngle(source), shown_angle_);
 }

@@ -9,6 +9,7 @@
 // Scene file type "AimInfoOverlay", fields: "container" (CanvasGroup), "powerText",
 // "angleText" (Text), "tankPositionOffset", "maxAngleOffsetX", "fadeDuration". Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,15 @@ class AimInfoOverlay : public engine::Component,
   // The same through a canvas already looked up above the parent rectangle (null: none).
   engine::Vector2 WorldToParentLocal(engine::Vector3 world, engine::Canvas* canvas) const;
   std::shared_ptr<foundation::IUpdaterService> Updater() const;
+  // The canvas above the parent rectangle (GetComponentInParent's), its root and the own rectangle,
+  // found again only after the scenes' structure changed.
+  struct Found {
+    std::uint64_t seen = ~std::uint64_t{0};
+    engine::Canvas* canvas = nullptr;
+    engine::Canvas* root = nullptr;
+    engine::RectTransform* own = nullptr;
+  };
+  const Found& Lookups();
   // The number a text was last given here and how it was written.
   struct Shown {
     int value = 0;
@@ -99,6 +109,7 @@ class AimInfoOverlay : public engine::Component,
   std::shared_ptr<engine::RectTransform> parent_rect_;
   std::shared_ptr<foundation::IUpdaterService> registered_with_;
   float overlay_extents_x_ = 0.0f;
+  Found found_;
   Shown shown_power_, shown_angle_;
   bool is_active_ = false;
   int started_token_ = 0, completed_token_ = 0;

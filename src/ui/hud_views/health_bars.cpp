@@ -461,7 +461,6 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
   std::optional<engine::UiSpace::RectangleSpace> space;
   engine::UiSpace::MappingKey key;
   std::optional<engine::Rect> content;  // the layer's content rectangle, once one overlay moves
-  std::optional<engine::UiSpace::Mapper> mapper;  // once one overlay maps its point
   for (std::size_t i = overlays_.size(); i-- > 0;) {
     const std::shared_ptr<HpInfoOverlay>& overlay = overlays_[i];
     if (overlay->IsMarkedForDestroy()) {
@@ -478,8 +477,15 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
             last_key_ = key;
             ++key_serial_;
           }
+          // The mapper an earlier pass made under the same key maps as a new one would (what it
+          // reads once is what the key holds); otherwise the first overlay that maps makes one.
+          if (mapper_serial_ != key_serial_) {
+            mapper_.reset();
+            mapper_serial_ = key_serial_;
+          }
         }
-      overlay->UpdatePosition(space ? &*space : nullptr, &key, space ? key_serial_ : 0, &content, &mapper);
+      overlay->UpdatePosition(space ? &*space : nullptr, &key, space ? key_serial_ : 0, &content,
+                              space ? &mapper_ : nullptr);
     }
   }
 }
@@ -494,6 +500,7 @@ void HpInfoOverlayLayer::OnHidden() {
   spawned_token_ = action_token_ = 0;
   for (const auto& overlay : overlays_) DestroyOverlay(overlay);
   overlays_ = {};
+  mapper_.reset();
 }
 
 }  // namespace quillmoor::ui

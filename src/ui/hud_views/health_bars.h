@@ -211,6 +211,9 @@ class HpInfoOverlayLayer : public engine::Component,
   // overlays compare the number instead of the whole key.
   engine::UiSpace::MappingKey last_key_;
   std::uint64_t key_serial_ = 0;
+  // The mapper into this layer's rectangle and the key's number it was made under.
+  std::optional<engine::UiSpace::Mapper> mapper_;
+  std::uint64_t mapper_serial_ = 0;
   int spawned_token_ = 0, action_token_ = 0;
   bool shown_ = false;
 };

@@ -1,9 +1,11 @@
 // The canvas lookups that are kept between frames (a canvas's parent canvas, a rectangle's parent
-// rectangle and root canvas, the canvas groups above an object, a renderer pass's renderers) must
-// answer after every change of the tree as a fresh walk would.
+// rectangle and root canvas, the canvas groups above an object, a renderer pass's renderers, the
+// rectangles themselves) must answer after every change of the tree as a fresh walk would.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -132,6 +134,87 @@ TEST_F(KeptLookupsTest, RootCanvasParentRectAndGroupsFollowEveryChangeOfTheTree)
     }
   }
   DestroyImmediate(*other);
+}
+
+Rect WalkedContent(const RectTransform& rect);
+
+// A rectangle's own rect by rect_transform.h's formulas, its parent's content rect walked afresh.
+Rect WalkedRect(const RectTransform& rect) {
+  const GameObject* parent = rect.GetGameObject().GetParent();
+  const auto parentRect = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+  const Vector2 min = rect.GetAnchorMin(), max = rect.GetAnchorMax(), pivot = rect.GetPivot();
+  Vector2 size = rect.GetSizeDelta();
+  if (parentRect) {
+    const Rect p = WalkedContent(*parentRect);
+    size.x += (max.x - min.x) * p.width;
+    size.y += (max.y - min.y) * p.height;
+  }
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Rect WalkedContent(const RectTransform& rect) {
+  const Rect own = WalkedRect(rect);
+  const auto canvas = rect.GetGameObject().GetComponent<Canvas>();
+  return canvas && canvas->IsRootCanvas() ? canvas->GetContentRect(own) : own;
+}
+
+void ExpectSameBits(const Rect& kept, const Rect& walked) {
+  const float a[] = {kept.x, kept.y, kept.width, kept.height}, b[] = {walked.x, walked.y, walked.width, walked.height};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
+}
+
+// Rectangles are kept between asks; after every change that can move one, each answers as the
+// formulas walked afresh up its chain do, bit for bit.
+TEST_F(KeptLookupsTest, RectanglesAnswerAsAFreshWalkAfterEveryChangeThatMovesThem) {
+  RootCanvas().SetApplySafeArea(true);
+  auto middle = middle_->AddComponent<RectTransform>();
+  middle->SetAnchors({0.1f, 0.2f}, {0.9f, 0.7f});
+  auto leaf = leaf_->AddComponent<RectTransform>();
+  leaf->SetAnchors({0.25f, 0.0f}, {1.0f, 0.5f});
+  leaf->SetSizeDelta({-3.0f, 7.0f});
+  auto other = MakeCanvas("Other", 8);
+  auto loose = GameObject::Create("Loose")->AddComponent<RectTransform>();
+  const std::vector<std::pair<const char*, std::function<void()>>> cases{
+      {"as built", [] {}},
+      {"the leaf's anchors", [&] { leaf->SetAnchorMin({0.5f, 0.125f}); leaf->SetAnchorMax({0.75f, 1.0f}); }},
+      {"the leaf's pivot and size", [&] { leaf->SetPivot({0.0f, 1.0f}); leaf->SetSizeDelta({11.0f, -2.5f}); }},
+      {"the middle's anchors", [&] { middle->SetAnchors({0.0f, 0.0f}, {0.5f, 1.0f}); }},
+      {"the middle's size along one axis", [&] { middle->SetSizeWithCurrentAnchors(RectAxis::Vertical, 333.0f); }},
+      {"the nested rectangle's size", [&] { nested_->GetComponent<RectTransform>()->SetSizeDelta({40.0f, -60.0f}); }},
+      {"a safe area", [&] { Canvas::SetSimulatedSafeArea(Rect{30.0f, 90.0f, 900.0f, 1700.0f}); }},
+      {"the screen resized", [&] { Input::SetScreenSize(1280, 720); }},
+      {"the root's size follows", [&] { RootCanvas().UpdateCanvas(); }},
+      {"no safe area applied", [&] { RootCanvas().SetApplySafeArea(false); }},
+      {"and again", [&] { RootCanvas().SetApplySafeArea(true); }},
+      {"no screen: the reference resolution stands in", [&] { Input::SetScreenSize(0, 0); }},
+      {"another reference resolution", [&] { RootCanvas().SetReferenceResolution({720.0f, 1280.0f}); }},
+      {"the root in world space", [&] { RootCanvas().SetRenderMode(CanvasRenderMode::WorldSpace); }},
+      {"and in screen space", [&] { RootCanvas().SetRenderMode(CanvasRenderMode::ScreenSpace); }},
+      {"the root canvas disabled", [&] { RootCanvas().SetEnabled(false); }},
+      {"and enabled", [&] { RootCanvas().SetEnabled(true); }},
+      {"the middle under another canvas", [&] { middle_->GetTransform().SetParent(&other->GetTransform()); }},
+      {"that canvas resized", [&] { other->GetComponent<RectTransform>()->SetSizeDelta({500.0f, 250.0f}); }},
+      {"the middle's rectangle destroyed", [&] { DestroyImmediate(*middle); }},
+      {"a new one in its place", [&] { middle = middle_->AddComponent<RectTransform>(); middle->SetPivot({1.0f, 0.0f}); }},
+      {"the middle under a loose rectangle", [&] { middle_->GetTransform().SetParent(&loose->GetTransform()); }},
+      {"the loose rectangle resized", [&] { loose->SetSizeDelta({64.0f, 32.0f}); }},
+      {"the middle back under the root", [&] { middle_->GetTransform().SetParent(&root_->GetTransform()); }},
+      {"the same values set again", [&] { leaf->SetAnchors(leaf->GetAnchorMin(), leaf->GetAnchorMax()); }},
+  };
+  for (const auto& [what, change] : cases) {
+    SCOPED_TRACE(what);
+    change();
+    for (int twice = 0; twice < 2; ++twice)  // the second answer is the kept one
+      for (const GameObject* at : {root_.get(), middle_.get(), nested_.get(), leaf_.get(), other.get()}) {
+        const auto rect = at->GetComponent<RectTransform>();
+        if (!rect) continue;
+        SCOPED_TRACE(at->GetName());
+        ExpectSameBits(rect->GetRect(), WalkedRect(*rect));
+        ExpectSameBits(rect->GetContentRect(), WalkedContent(*rect));
+      }
+  }
+  DestroyImmediate(*other);
+  DestroyImmediate(loose->GetGameObject());
 }
 
 // A renderer pass reaches the renderers below it as they are now: one added later takes the pass,

@@ -7,6 +7,8 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui_components.h"
 #include "framework/serialization/serializable_lists_dictionary.h"
 #include "framework/serialization/serialize_utility.h"
 #include "framework/serialization/serialized_value.h"
@@ -50,6 +52,35 @@ TEST(SerializationHelpersTest, DiffFindsMarkedChangedFieldsAndApplyCopiesThem) {
   EXPECT_EQ(original->turns, 3);
   EXPECT_EQ(SerializeUtility::GetDeepFields("SerializationTestKnob").size(), 3u);
   EXPECT_NE(SerializeUtility::GetDeepField("SerializationTestKnob", "label"), nullptr);
+  engine::SceneManager::Reset();
+}
+
+// A field applied by reflection may be one a rectangle kept below was computed from: after each,
+// the child's size is what its parent's and its own fields make it.
+TEST(SerializationHelpersTest, AppliedRectangleFieldsReachTheRectanglesKeptBelow) {
+  engine::SceneManager::Reset();
+  engine::RegisterUiComponents();
+  auto parent = engine::GameObject::Create("Parent")->AddComponent<engine::RectTransform>();
+  auto child = engine::GameObject::Create("Child", &parent->GetTransform())->AddComponent<engine::RectTransform>();
+  child->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  child->SetSizeDelta({-10.0f, -20.0f});
+  struct Case {
+    engine::RectTransform* target;
+    SerializedField field;
+    engine::Vector2 childSize;
+  };
+  const Case cases[] = {
+      {parent.get(), {"sizeDelta", "[300, 50]"}, {290.0f, 30.0f}},
+      {child.get(), {"anchorMax", "[0.5, 1]"}, {140.0f, 30.0f}},
+      {child.get(), {"sizeDelta", "[4, 6]"}, {154.0f, 56.0f}},
+  };
+  EXPECT_EQ(child->GetSize().x, 90.0f);  // the parent's default size is 100 × 100
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field.field);
+    c.field.ApplyValue(c.target);
+    EXPECT_EQ(child->GetSize().x, c.childSize.x);
+    EXPECT_EQ(child->GetSize().y, c.childSize.y);
+  }
   engine::SceneManager::Reset();
 }
 

@@ -271,8 +271,8 @@ TEST_F(OverlayTest, TheReadOutStaysInsideANarrowMotionBox) {
 }
 
 // The read-out lands, frame after frame, where mapping the tank and the motion box afresh puts it:
-// through camera moves, turns and zooms, a drive, a new aim, another writer moving it, and quiet
-// frames.
+// through camera moves, turns and zooms, a drive, a new aim, another writer moving it, quiet
+// frames, and a screen whose canvas stops and starts counting.
 TEST_F(OverlayTest, TheReadOutLandsWhereAFreshMappingPutsItAfterEveryChange) {
   Start();
   auto overlay = MakeOverlay({{-300.0f, -100.0f, 0.0f}, {300.0f, 100.0f, 0.0f}});
@@ -303,6 +303,8 @@ TEST_F(OverlayTest, TheReadOutLandsWhereAFreshMappingPutsItAfterEveryChange) {
       {"and its text's", [&] { overlay->PowerText()->GetTransform().SetLocalPosition({2.0f, 2.0f, 0.0f}); }},
       {"another writer changed a text", [&] { overlay->PowerText()->SetText("?"); }},
       {"quiet at last", [] {}},
+      {"the screen switched off: no active canvas above", [&] { screen_->SetActive(false); }},
+      {"and on again", [&] { screen_->SetActive(true); }},
   };
   // Where a full layout puts an element, bit for bit.
   const auto expectLaidOut = [](const engine::RectTransform& element) {

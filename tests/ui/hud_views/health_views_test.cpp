@@ -237,7 +237,7 @@ TEST_F(HpOverlayTest, OverlaysFollowTheirTanksShowTheHpAndAKilledOnesGoesAtTheNe
 
 // An overlay keeps its place while nothing its mapping reads changed, and otherwise lands where
 // mapping the tank's position afresh puts it: through camera moves and zooms, a tank's drive, a
-// tank moved by what holds it, a new canvas scale, and another writer moving the overlay.
+// tank moved by what holds it, a new canvas scale, a new screen, and another writer moving the overlay.
 TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPutsThem) {
   Start(LineUp(2, {1}));
   auto cameraObject = engine::GameObject::Create("Level camera");
@@ -292,6 +292,10 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
       {"the holder turned", [&] { holder->GetTransform().SetRotation(30.0f); }},
       {"the canvas scaled", [&] { canvas->SetScaleFactor(2.0f); }},
       {"the screen re-laid", [&] { canvas->UpdateCanvas(); }},
+      {"the screen resized", [&] { engine::Input::SetScreenSize(900, 1600); }},
+      {"and re-laid for it", [&] { canvas->UpdateCanvas(); }},
+      {"the canvas in world space", [&] { canvas->SetRenderMode(engine::CanvasRenderMode::WorldSpace); }},
+      {"and back in screen space", [&] { canvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpace); }},
       {"another writer moved an overlay",
        [&] { layer->Overlays()[1]->GetComponent<engine::RectTransform>()->SetAnchoredPosition({1, 1}); }},
       {"nothing again", [] {}},
