@@ -559,11 +559,16 @@ void SkeletonAnimation::EnsureSampled() const {
   const auto& bones = data_->GetBones();
   const auto& slots = data_->GetSlots();
   const std::size_t boneCount = bones.size(), slotCount = slots.size();
-  for (auto* buffer : {&rotate_, &rotate_from_}) buffer->resize(boneCount);
-  for (auto* buffer : {&translate_, &translate_from_, &scale_, &scale_from_}) buffer->resize(boneCount);
-  for (auto* buffer : {&slot_colors_, &slot_colors_from_}) buffer->resize(slotCount);
-  worlds_.resize(boneCount);
-  slot_poses_.resize(slotCount);
+  // The keyed buffers are only ever sized here, each group together (the bones', the slots'), so one
+  // of each group stands for the rest: a re-sampling of the same data sizes nothing.
+  if (rotate_.size() != boneCount || worlds_.size() != boneCount || slot_colors_.size() != slotCount ||
+      slot_poses_.size() != slotCount) {
+    for (auto* buffer : {&rotate_, &rotate_from_}) buffer->resize(boneCount);
+    for (auto* buffer : {&translate_, &translate_from_, &scale_, &scale_from_}) buffer->resize(boneCount);
+    for (auto* buffer : {&slot_colors_, &slot_colors_from_}) buffer->resize(slotCount);
+    worlds_.resize(boneCount);
+    slot_poses_.resize(slotCount);
+  }
 
   if (track_) {
     Sample(*track_, rotate_, translate_, scale_, slot_colors_);

@@ -284,6 +284,44 @@ TEST_F(SkeletonPoseTest, ABoneStampStandsOnlyWhileItsBoneDoes) {
   }
 }
 
+// A skeleton whose data changes poses as a fresh skeleton of the new data: through data of the same
+// sizes, smaller and larger ones, and none at all between two of the same.
+TEST_F(SkeletonPoseTest, ADataChangePosesAsAFreshSkeletonOfThatData) {
+  struct Step {
+    const char* data;       // null: none
+    const char* animation;  // played for 0.2 s
+  };
+  const Step steps[] = {
+      {"tank_goliath", "move"}, {"commander", "salute"}, {nullptr, nullptr}, {"tank_vask", "move"},
+      {"bonus_box", "fall"},    {"tank_vask", "shoot"},  {nullptr, nullptr}, {"tank_vask", "move"},
+  };
+  skeleton_->SetAnimation(0, "move", true);
+  skeleton_->Advance(0.1f);
+  skeleton_->GetBoneWorlds();
+  skeleton_->GetSlotPoses();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.data != nullptr ? step.data : "none");
+    auto data = step.data != nullptr ? SkeletonData::Load(step.data) : nullptr;
+    reference_object_ = GameObject::Create("Reference");
+    auto reference = reference_object_->AddComponent<SkeletonAnimation>();
+    for (auto* tank : {skeleton_.get(), reference.get()}) {
+      tank->SetSkeletonData(data);
+      if (step.animation != nullptr) {
+        tank->SetAnimation(0, step.animation, true);
+        tank->Advance(0.2f);
+      }
+    }
+    EXPECT_EQ(Bits(skeleton_->GetBoneWorlds()), Bits(reference->GetBoneWorlds()));
+    const auto& kept = skeleton_->GetSlotPoses();
+    const auto& fresh = reference->GetSlotPoses();
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].region, fresh[i].region) << i;
+      EXPECT_EQ(kept[i].color, fresh[i].color) << i;
+    }
+  }
+}
+
 // A pose kept from step to step is the pose made afresh: through the step that reaches a single
 // entry's end and the ones resting after it, loops wrapping round, a blend, and a held entry. While
 // time cannot move the keys, the pose stamp stands.
