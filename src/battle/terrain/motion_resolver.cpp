@@ -95,7 +95,9 @@ bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change
     splinePosition = kept.splinePosition;
     return true;
   }
-  splinePosition = spline.GetDistanceFromPositionX(positionX);
+  // Right of a change the pair stays and only its distances moved.
+  splinePosition = samePair ? TerrainSpline::DistanceOnPair(pair[0], pair[1], positionX)
+                            : spline.GetDistanceFromPositionX(positionX);
   if (!samePair) {
     const auto [first, second] = spline.GetPointIndicesFromPositionX(positionX);
     if (second != first + 1) {
