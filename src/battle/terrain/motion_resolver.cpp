@@ -38,6 +38,14 @@ bool IMotionResolver::SplinePositionBesideChange(const TerrainRefreshData& chang
   return true;
 }
 
+bool IMotionResolver::SplinePositionAndClampBesideChange(const TerrainRefreshData& change, float positionX,
+                                                         KeptSplinePosition& kept, float& splinePosition,
+                                                         bool& clamped) const {
+  if (!SplinePositionBesideChange(change, positionX, kept, splinePosition)) return false;
+  clamped = ClampPosition(splinePosition) != splinePosition;
+  return true;
+}
+
 void MotionResolver::Initialize(TerrainSpline& terrainSpline, const foundation::Bounds& motionBounds) {
   spline_ = &terrainSpline;
   motion_bounds_ = motionBounds;
@@ -110,6 +118,15 @@ bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change
   kept.firstDistance = Bits(pair[0].Distance);
   kept.secondDistance = Bits(pair[1].Distance);
   kept.splinePosition = splinePosition;
+  return true;
+}
+
+bool MotionResolver::SplinePositionAndClampBesideChange(const TerrainRefreshData& change, float positionX,
+                                                        KeptSplinePosition& kept, float& splinePosition,
+                                                        bool& clamped) const {
+  // Both calls bound at compile time: every body hears every refresh.
+  if (!MotionResolver::SplinePositionBesideChange(change, positionX, kept, splinePosition)) return false;
+  clamped = MotionResolver::ClampPosition(splinePosition) != splinePosition;
   return true;
 }
 
