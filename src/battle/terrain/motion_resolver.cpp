@@ -38,6 +38,14 @@ bool IMotionResolver::SplinePositionBesideChange(const TerrainRefreshData& chang
   return true;
 }
 
+bool IMotionResolver::SplinePositionAndClampBesideChange(const TerrainRefreshData& change, float positionX,
+                                                         KeptSplinePosition& kept, float& splinePosition,
+                                                         bool& clamped) const {
+  if (!SplinePositionBesideChange(change, positionX, kept, splinePosition)) return false;
+  clamped = ClampPosition(splinePosition) != splinePosition;
+  return true;
+}
+
 void MotionResolver::Initialize(TerrainSpline& terrainSpline, const foundation::Bounds& motionBounds) {
   spline_ = &terrainSpline;
   motion_bounds_ = motionBounds;
@@ -95,7 +103,9 @@ bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change
     splinePosition = kept.splinePosition;
     return true;
   }
-  splinePosition = spline.GetDistanceFromPositionX(positionX);
+  // Right of a change the pair stays and only its distances moved.
+  splinePosition = samePair ? TerrainSpline::DistanceOnPair(pair[0], pair[1], positionX)
+                            : spline.GetDistanceFromPositionX(positionX);
   if (!samePair) {
     const auto [first, second] = spline.GetPointIndicesFromPositionX(positionX);
     if (second != first + 1) {
@@ -108,6 +118,15 @@ bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change
   kept.firstDistance = Bits(pair[0].Distance);
   kept.secondDistance = Bits(pair[1].Distance);
   kept.splinePosition = splinePosition;
+  return true;
+}
+
+bool MotionResolver::SplinePositionAndClampBesideChange(const TerrainRefreshData& change, float positionX,
+                                                        KeptSplinePosition& kept, float& splinePosition,
+                                                        bool& clamped) const {
+  // Both calls bound at compile time: every body hears every refresh.
+  if (!MotionResolver::SplinePositionBesideChange(change, positionX, kept, splinePosition)) return false;
+  clamped = MotionResolver::ClampPosition(splinePosition) != splinePosition;
   return true;
 }
 

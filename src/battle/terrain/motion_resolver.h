@@ -60,6 +60,10 @@ class IMotionResolver {
   // GetSplinePositionFromPositionX(positionX) in `splinePosition`. `kept` is the body's own.
   virtual bool SplinePositionBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
                                           float& splinePosition) const;
+  // SplinePositionBesideChange, and where it gives a position, whether ClampPosition moves it (into
+  // `clamped`): one call for a body's whole refresh.
+  virtual bool SplinePositionAndClampBesideChange(const TerrainRefreshData& change, float positionX,
+                                                  KeptSplinePosition& kept, float& splinePosition, bool& clamped) const;
 };
 
 class MotionResolver final : public IMotionResolver {
@@ -99,6 +103,8 @@ class MotionResolver final : public IMotionResolver {
   // came out as before) reads the same two samples: while they keep their bits, so does the answer.
   bool SplinePositionBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
                                   float& splinePosition) const override;
+  bool SplinePositionAndClampBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
+                                          float& splinePosition, bool& clamped) const override;
 
   static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
 

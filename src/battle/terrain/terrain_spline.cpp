@@ -458,10 +458,7 @@ TerrainSpline::PointPair TerrainSpline::GetPointsFromPositionX(float x) {
 
 float TerrainSpline::GetDistanceFromPositionX(float x) const {
   const auto [a, b] = PointIndicesFromX(x);
-  const auto& pa = points_[static_cast<std::size_t>(a)];
-  const auto& pb = points_[static_cast<std::size_t>(b)];
-  const float t = Clamp01(InverseLerp(pa.Position.x, pb.Position.x, x));
-  return pa.Distance + (pb.Distance - pa.Distance) * t;
+  return DistanceOnPair(points_[static_cast<std::size_t>(a)], points_[static_cast<std::size_t>(b)], x);
 }
 
 Vector2 TerrainSpline::GetPositionOnSplineFromPositionX(float x) const {

@@ -4,6 +4,7 @@
 // Refresh then recomputes distances and normals. Look-ups go through up to 9 zones (8 equal ones and a
 // remainder) so each scans one zone. Look-ups clamp to the ground's ends and never fail.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -87,6 +88,15 @@ class TerrainSpline {
   // The indices of the same pair, without handing out the samples.
   std::pair<int, int> GetPointIndicesFromPositionX(float x) const;
   float GetDistanceFromPositionX(float x) const;
+  // GetDistanceFromPositionX's interpolation on the pair it picks for x: for a caller that already
+  // knows the pair, and so skips the look-up. Inline, as every body hears every refresh.
+  static float DistanceOnPair(const SplinePoint& first, const SplinePoint& second, float x) noexcept {
+    const float a = first.Position.x;
+    const float b = second.Position.x;
+    // 0 when both ends are equal.
+    const float t = std::clamp(a == b ? 0.0f : (x - a) / (b - a), 0.0f, 1.0f);
+    return first.Distance + (second.Distance - first.Distance) * t;
+  }
   engine::Vector2 GetPositionOnSplineFromPositionX(float x) const;
   engine::Vector2 GetNormalOnSplineFromPositionX(float x) const;
 

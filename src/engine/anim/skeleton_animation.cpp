@@ -559,11 +559,16 @@ void SkeletonAnimation::EnsureSampled() const {
   const auto& bones = data_->GetBones();
   const auto& slots = data_->GetSlots();
   const std::size_t boneCount = bones.size(), slotCount = slots.size();
-  for (auto* buffer : {&rotate_, &rotate_from_}) buffer->resize(boneCount);
-  for (auto* buffer : {&translate_, &translate_from_, &scale_, &scale_from_}) buffer->resize(boneCount);
-  for (auto* buffer : {&slot_colors_, &slot_colors_from_}) buffer->resize(slotCount);
-  worlds_.resize(boneCount);
-  slot_poses_.resize(slotCount);
+  // The keyed buffers are only ever sized here, each group together (the bones', the slots'), so one
+  // of each group stands for the rest: a re-sampling of the same data sizes nothing.
+  if (rotate_.size() != boneCount || worlds_.size() != boneCount || slot_colors_.size() != slotCount ||
+      slot_poses_.size() != slotCount) {
+    for (auto* buffer : {&rotate_, &rotate_from_}) buffer->resize(boneCount);
+    for (auto* buffer : {&translate_, &translate_from_, &scale_, &scale_from_}) buffer->resize(boneCount);
+    for (auto* buffer : {&slot_colors_, &slot_colors_from_}) buffer->resize(slotCount);
+    worlds_.resize(boneCount);
+    slot_poses_.resize(slotCount);
+  }
 
   if (track_) {
     Sample(*track_, rotate_, translate_, scale_, slot_colors_);
@@ -784,15 +789,30 @@ std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(std::string_view
   return GetBoneWorldDirection(GetBoneIndex(name));
 }
 
-std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(int index) const {
-  if (!IsBone(index) || TryGetGameObject() == nullptr) return std::nullopt;
-  const BoneWorld& bone = EnsureBone(static_cast<std::size_t>(index));
+namespace {
+
+// The bone's x axis as drawn, through the object's transform (unit length, zero when flattened away).
+Vector2 DrawnAxis(const BoneWorld& bone, const Transform& transform) {
   const Vector2 axis = Vector2(bone.a, bone.c);
-  const Vector3 drawn = GetTransform().TransformVector(Vector3(axis.x, axis.y, 0.0f));
+  const Vector3 drawn = transform.TransformVector(Vector3(axis.x, axis.y, 0.0f));
   const Vector2 flat(drawn.x, drawn.y);
   const float length = flat.Magnitude();
   if (length <= 0.0f) return Vector2();
   return flat / length;
+}
+
+}  // namespace
+
+std::optional<Vector2> SkeletonAnimation::GetBoneWorldDirection(int index) const {
+  if (!IsBone(index) || TryGetGameObject() == nullptr) return std::nullopt;
+  return DrawnAxis(EnsureBone(static_cast<std::size_t>(index)), GetTransform());
+}
+
+std::optional<SkeletonAnimation::BoneWorldPose> SkeletonAnimation::GetBoneWorldPose(int index) const {
+  if (!IsBone(index) || TryGetGameObject() == nullptr) return std::nullopt;
+  const BoneWorld& world = EnsureBone(static_cast<std::size_t>(index));
+  const Transform& transform = GetTransform();
+  return BoneWorldPose{transform.TransformPoint(Vector3(world.x, world.y, 0.0f)), DrawnAxis(world, transform)};
 }
 
 void SkeletonAnimation::ResetPose() {

@@ -324,6 +324,12 @@ class SkeletonAnimation : public Component {
   // (unit length).
   std::optional<Vector2> GetBoneWorldDirection(std::string_view name) const;
   std::optional<Vector2> GetBoneWorldDirection(int bone) const;
+  // Both of the above for one bone, checked and posed once (an anchor that follows a bone reads both).
+  struct BoneWorldPose {
+    Vector3 position;
+    Vector2 direction;
+  };
+  std::optional<BoneWorldPose> GetBoneWorldPose(int bone) const;
   // Back to the rest rotations.
   void ResetPose();
   // Taken anew (from a process-wide counter, never repeated) whenever anything the pose is made

@@ -142,18 +142,20 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
     float x;
     float step;  // moved by this much before every change
     KeptSplinePosition kept;
+    // The same body asked for its position and whether the borders move it, in one call.
+    KeptSplinePosition keptWithClamp;
   };
   std::vector<Body> bodies = {
-      {X(0) - 3.0f, 0.0f, {}},
-      {X(0), 0.0f, {}},
-      {0.5f * (X(0) + X(1)), 0.0f, {}},
-      {X(42), 0.0f, {}},
-      {0.5f * (X(42) + X(43)), 0.0f, {}},
-      {X(75), 0.0f, {}},
-      {X(100) + 0.1f, 0.0f, {}},
-      {X(n - 1), 0.0f, {}},
-      {X(n - 1) + 3.0f, 0.0f, {}},
-      {X(30) + 0.05f, 0.07f, {}},
+      {X(0) - 3.0f, 0.0f, {}, {}},
+      {X(0), 0.0f, {}, {}},
+      {0.5f * (X(0) + X(1)), 0.0f, {}, {}},
+      {X(42), 0.0f, {}, {}},
+      {0.5f * (X(42) + X(43)), 0.0f, {}, {}},
+      {X(75), 0.0f, {}, {}},
+      {X(100) + 0.1f, 0.0f, {}, {}},
+      {X(n - 1), 0.0f, {}, {}},
+      {X(n - 1) + 3.0f, 0.0f, {}, {}},
+      {X(30) + 0.05f, 0.07f, {}, {}},
   };
   struct Step {
     const char* what;
@@ -176,6 +178,8 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
   };
   bool heldSameAnswer = false;
   bool heldNewAnswer = false;
+  bool heldClamped = false;
+  bool heldFree = false;
   std::vector<float> last(bodies.size(), 0.0f);
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -190,15 +194,25 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
       float splinePosition = -1.0f;
       const bool held = resolver.SplinePositionBesideChange(*record, body.x, body.kept, splinePosition);
       ASSERT_EQ(held, untouched.Holds(body.x));
+      float withClamp = -1.0f;
+      bool clamped = false;
+      ASSERT_EQ(resolver.SplinePositionAndClampBesideChange(*record, body.x, body.keptWithClamp, withClamp, clamped),
+                held);
       if (!held) continue;
       ASSERT_EQ(Bits(splinePosition), Bits(resolver.GetSplinePositionFromPositionX(body.x)));
       (Bits(splinePosition) == Bits(last[i]) ? heldSameAnswer : heldNewAnswer) = true;
       last[i] = splinePosition;
+      ASSERT_EQ(Bits(withClamp), Bits(splinePosition));
+      ASSERT_EQ(clamped, resolver.ClampPosition(splinePosition) != splinePosition);
+      (clamped ? heldClamped : heldFree) = true;
     }
   }
-  // Both kinds came up: answers that stayed, and answers that a change beside them moved.
+  // Both kinds came up: answers that stayed, and answers that a change beside them moved; and
+  // bodies inside the borders as well as outside.
   EXPECT_TRUE(heldSameAnswer);
   EXPECT_TRUE(heldNewAnswer);
+  EXPECT_TRUE(heldClamped);
+  EXPECT_TRUE(heldFree);
 }
 
 // A kept answer is checked against the ground it is asked of, not the one it came from.

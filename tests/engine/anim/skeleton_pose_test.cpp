@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ class SkeletonPoseTest : public ::testing::Test {
     for (const BoneWorld& world : worlds)
       for (float value : {world.a, world.b, world.c, world.d, world.x, world.y})
         out.push_back(std::bit_cast<std::uint32_t>(value));
+    return out;
+  }
+
+  static std::vector<std::uint32_t> BitsOf(std::initializer_list<float> values) {
+    std::vector<std::uint32_t> out;
+    for (float value : values) out.push_back(std::bit_cast<std::uint32_t>(value));
     return out;
   }
 
@@ -218,10 +225,20 @@ TEST_F(SkeletonPoseTest, ABoneReachedByIndexAnswersAsByName) {
     reference->SetBoneWorldDirection(name, {0.3f, 0.9f});
     EXPECT_EQ(skeleton_->GetBoneWorldPosition(index), reference->GetBoneWorldPosition(name));
     EXPECT_EQ(skeleton_->GetBoneWorldDirection(index), reference->GetBoneWorldDirection(name));
+    // Both at once, read before either alone on a bone just turned, is each alone bit for bit.
+    skeleton_->SetBoneWorldDirection(index, {0.9f, -0.2f});
+    reference->SetBoneWorldDirection(name, {0.9f, -0.2f});
+    const auto pose = skeleton_->GetBoneWorldPose(index);
+    ASSERT_TRUE(pose.has_value());
+    const Vector3 position = *reference->GetBoneWorldPosition(name);
+    const Vector2 direction = *reference->GetBoneWorldDirection(name);
+    EXPECT_EQ(BitsOf({pose->position.x, pose->position.y, pose->position.z, pose->direction.x, pose->direction.y}),
+              BitsOf({position.x, position.y, position.z, direction.x, direction.y}));
   }
   for (const int outside : {-1, static_cast<int>(bones.size())}) {
     EXPECT_FALSE(skeleton_->GetBoneWorldPosition(outside).has_value()) << outside;
     EXPECT_FALSE(skeleton_->GetBoneWorldDirection(outside).has_value()) << outside;
+    EXPECT_FALSE(skeleton_->GetBoneWorldPose(outside).has_value()) << outside;
     EXPECT_THROW(skeleton_->SetBoneWorldDirection(outside, {1.0f, 0.0f}), SkeletalAnimationError) << outside;
   }
   EXPECT_EQ(skeleton_->GetBoneIndex("tail"), -1);
@@ -281,6 +298,44 @@ TEST_F(SkeletonPoseTest, ABoneStampStandsOnlyWhileItsBoneDoes) {
     }
     stamps = now;
     worlds = posed;
+  }
+}
+
+// A skeleton whose data changes poses as a fresh skeleton of the new data: through data of the same
+// sizes, smaller and larger ones, and none at all between two of the same.
+TEST_F(SkeletonPoseTest, ADataChangePosesAsAFreshSkeletonOfThatData) {
+  struct Step {
+    const char* data;       // null: none
+    const char* animation;  // played for 0.2 s
+  };
+  const Step steps[] = {
+      {"tank_goliath", "move"}, {"commander", "salute"}, {nullptr, nullptr}, {"tank_vask", "move"},
+      {"bonus_box", "fall"},    {"tank_vask", "shoot"},  {nullptr, nullptr}, {"tank_vask", "move"},
+  };
+  skeleton_->SetAnimation(0, "move", true);
+  skeleton_->Advance(0.1f);
+  skeleton_->GetBoneWorlds();
+  skeleton_->GetSlotPoses();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.data != nullptr ? step.data : "none");
+    auto data = step.data != nullptr ? SkeletonData::Load(step.data) : nullptr;
+    reference_object_ = GameObject::Create("Reference");
+    auto reference = reference_object_->AddComponent<SkeletonAnimation>();
+    for (auto* tank : {skeleton_.get(), reference.get()}) {
+      tank->SetSkeletonData(data);
+      if (step.animation != nullptr) {
+        tank->SetAnimation(0, step.animation, true);
+        tank->Advance(0.2f);
+      }
+    }
+    EXPECT_EQ(Bits(skeleton_->GetBoneWorlds()), Bits(reference->GetBoneWorlds()));
+    const auto& kept = skeleton_->GetSlotPoses();
+    const auto& fresh = reference->GetSlotPoses();
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].region, fresh[i].region) << i;
+      EXPECT_EQ(kept[i].color, fresh[i].color) << i;
+    }
   }
 }
 

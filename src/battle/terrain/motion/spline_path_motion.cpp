@@ -79,13 +79,15 @@ void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   // The trip through the ground parameter and back rounds differently each time the ground's length
   // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
   float splinePosition = 0.0f;
-  if (!resolver_->SplinePositionBesideChange(change, position.x, kept_spline_position_, splinePosition)) {
+  bool clamped = false;
+  if (!resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
+                                                     clamped)) {
     SeatAt(position);
     return;
   }
   spline_position_ = splinePosition;
   // New borders may still hold the body back.
-  if (resolver_->ClampPosition(splinePosition) != splinePosition) SyncWorldPosition();
+  if (clamped) SyncWorldPosition();
 }
 
 void SplinePathMotion::SetNearestSplinePosition() {

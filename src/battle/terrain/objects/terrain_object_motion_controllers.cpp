@@ -16,16 +16,15 @@ namespace {
 // Hub callbacks hold the controller weakly: one destroyed without its teardown is skipped. A
 // read-only `wanted` is asked first, without taking a strong hold: most refreshes lie away from a
 // sitting object or are no crater under a walker; only a call that acts holds it (its listeners may
-// let go of it meanwhile).
-template <class T>
-int SubscribeRefreshed(ITerrainEvents& events, T& controller, void (T::*handler)(TerrainRefreshData&),
-                       bool (T::*wanted)(TerrainRefreshData&) const = nullptr) {
+// let go of it meanwhile). The members are template arguments so that each listener call inlines
+// them: every refresh calls every object's listener.
+template <auto Handler, auto Wanted, class T>
+int SubscribeRefreshed(ITerrainEvents& events, T& controller) {
   std::weak_ptr<T> weak = std::static_pointer_cast<T>(controller.shared_from_this());
-  return events.SubscribeOnTerrainRefreshed(
-      [weak, raw = &controller, handler, wanted](TerrainRefreshData& refreshData) {
-        if (wanted != nullptr && (weak.expired() || raw->IsDestroyed() || !(raw->*wanted)(refreshData))) return;
-        if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*handler)(refreshData);
-      });
+  return events.SubscribeOnTerrainRefreshed([weak, raw = &controller](TerrainRefreshData& refreshData) {
+    if (weak.expired() || raw->IsDestroyed() || !(raw->*Wanted)(refreshData)) return;
+    if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*Handler)(refreshData);
+  });
 }
 
 template <class T>
@@ -61,8 +60,8 @@ void TerrainObjectMotionController::Initialize(ITerrainEvents& terrainEvents, fl
   terrain_events_ = &terrainEvents;
   motion.Initialize(speed, splineTf, worldPositionZ, motionResolver, &terrainEvents);
   rotation.Initialize(motionResolver, rotationConfig, worldPositionZ);
-  refreshed_token_ = SubscribeRefreshed(terrainEvents, *this, &TerrainObjectMotionController::OnTerrainRefreshed,
-                                        &TerrainObjectMotionController::MovesWalker);
+  refreshed_token_ = SubscribeRefreshed<&TerrainObjectMotionController::OnTerrainRefreshed,
+                                        &TerrainObjectMotionController::MovesWalker>(terrainEvents, *this);
   if (!updater_) updater_ = framework::Services::GetService<foundation::IUpdaterService>();
   if (updater_) updater_->Register(std::static_pointer_cast<TerrainObjectMotionController>(shared_from_this()));
 }
@@ -141,9 +140,8 @@ void TerrainObjectStaticMotionController::Initialize(ITerrainEvents& terrainEven
   terrain_events_ = &terrainEvents;
   is_rotation_enabled_ = true;
   placing.Initialize(splineTf, worldPositionZ, motionResolver);
-  refreshed_token_ =
-      SubscribeRefreshed(terrainEvents, *this, &TerrainObjectStaticMotionController::TryAutoAdjustPosition,
-                         &TerrainObjectStaticMotionController::Covers);
+  refreshed_token_ = SubscribeRefreshed<&TerrainObjectStaticMotionController::TryAutoAdjustPosition,
+                                        &TerrainObjectStaticMotionController::Covers>(terrainEvents, *this);
 }
 
 void TerrainObjectStaticMotionController::Deinitialize() {

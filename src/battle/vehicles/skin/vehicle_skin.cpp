@@ -265,14 +265,15 @@ void VehicleSkinBase::Place(engine::Transform* anchor, int bone, bool turn, Anch
       last.body == &body && last.bodyChain == body.ChainStamp() && last.anchor == anchor &&
       last.anchorChain == anchor->ChainStamp())
     return;
-  const auto position = skeleton_->GetBoneWorldPosition(bone);
-  if (!position) return;
-  // Only a turned anchor reads the bone's direction.
-  const auto direction = turn ? skeleton_->GetBoneWorldDirection(bone) : std::nullopt;
-  if (direction) {
-    const float degrees = std::atan2(direction->y, direction->x) * 180.0f / std::numbers::pi_v<float>;
-    anchor->SetPositionAndRotation(*position, degrees);
+  if (turn) {
+    // Only a turned anchor reads the bone's direction: one call checks and poses the bone for both.
+    const auto pose = skeleton_->GetBoneWorldPose(bone);
+    if (!pose) return;
+    const float degrees = std::atan2(pose->direction.y, pose->direction.x) * 180.0f / std::numbers::pi_v<float>;
+    anchor->SetPositionAndRotation(pose->position, degrees);
   } else {
+    const auto position = skeleton_->GetBoneWorldPosition(bone);
+    if (!position) return;
     engine::Vector3 placed = *position;
     placed.z = anchor->GetPosition().z;
     anchor->SetPosition(placed);

@@ -363,6 +363,8 @@ TEST_F(VehicleSkinTest, AnchorsLeftInPlaceStandWhereAFreshPlacementPutsThem) {
          skin_->deathExplosionBone = "death_explosion";
        },
        left, {-1.0f, 2.0f}},
+      {"the spawn anchor on the turret, a name as long as the last", [&] { skin_->muzzleBone = "turret"; }, left,
+       {-1.0f, 2.0f}},
       {"the spawn anchor on the death bone", [&] { skin_->muzzleBone = "death_explosion"; }, left, {-1.0f, 2.0f}},
       {"the pose is reset", [&] { skin_->Skeleton()->ResetPose(); }, left, {-1.0f, 2.0f}},
       {"the tank shakes in place", [&] { tank.SetLocalPosition(tank.GetLocalPosition() + Vector3{0.0f, 0.01f, 0.0f}); },
