@@ -54,6 +54,19 @@ class SkeletonPoseTest : public ::testing::Test {
     return out;
   }
 
+  // The kept skeleton's bones and slots are what the fresh one made.
+  static void ExpectSamePose(SkeletonAnimation& kept, SkeletonAnimation& fresh) {
+    EXPECT_EQ(Bits(kept.GetBoneWorlds()), Bits(fresh.GetBoneWorlds()));
+    const auto& keptSlots = kept.GetSlotPoses();
+    const auto& freshSlots = fresh.GetSlotPoses();
+    ASSERT_EQ(keptSlots.size(), freshSlots.size());
+    for (std::size_t i = 0; i < keptSlots.size(); ++i) {
+      EXPECT_EQ(keptSlots[i].region, freshSlots[i].region) << i;
+      EXPECT_EQ(keptSlots[i].visible, freshSlots[i].visible) << i;
+      EXPECT_EQ(keptSlots[i].color, freshSlots[i].color) << i;
+    }
+  }
+
   static std::vector<std::uint32_t> BitsOf(std::initializer_list<float> values) {
     std::vector<std::uint32_t> out;
     for (float value : values) out.push_back(std::bit_cast<std::uint32_t>(value));
@@ -328,14 +341,7 @@ TEST_F(SkeletonPoseTest, ADataChangePosesAsAFreshSkeletonOfThatData) {
         tank->Advance(0.2f);
       }
     }
-    EXPECT_EQ(Bits(skeleton_->GetBoneWorlds()), Bits(reference->GetBoneWorlds()));
-    const auto& kept = skeleton_->GetSlotPoses();
-    const auto& fresh = reference->GetSlotPoses();
-    ASSERT_EQ(kept.size(), fresh.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      EXPECT_EQ(kept[i].region, fresh[i].region) << i;
-      EXPECT_EQ(kept[i].color, fresh[i].color) << i;
-    }
+    ExpectSamePose(*skeleton_, *reference);
   }
 }
 
@@ -383,15 +389,7 @@ TEST_F(SkeletonPoseTest, StepsLeaveThePoseAFreshPoseWouldMake) {
       // One bone read before the rest, as an aimed gun's anchors read it.
       skeleton_->GetBoneWorldPosition("muzzle");
       reference->SetSlotVisible(slot, true);
-      EXPECT_EQ(Bits(skeleton_->GetBoneWorlds()), Bits(reference->GetBoneWorlds()));
-      const auto& kept = skeleton_->GetSlotPoses();
-      const auto& fresh = reference->GetSlotPoses();
-      ASSERT_EQ(kept.size(), fresh.size());
-      for (std::size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_EQ(kept[i].region, fresh[i].region) << i;
-        EXPECT_EQ(kept[i].visible, fresh[i].visible) << i;
-        EXPECT_EQ(kept[i].color, fresh[i].color) << i;
-      }
+      ExpectSamePose(*skeleton_, *reference);
       if (step >= c.restingFrom) {
         EXPECT_EQ(skeleton_->PoseStamp(), stamp);
       }
