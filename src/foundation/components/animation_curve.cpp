@@ -28,8 +28,10 @@ float AnimationCurve::Evaluate(float time) const {
   auto next = keys_.size() == 2 ? keys_.begin() + 1
                                 : std::upper_bound(keys_.begin(), keys_.end(), time,
                                                    [](float t, const Keyframe& key) { return t < key.time; });
-  const Keyframe& a = *(next - 1);
-  const Keyframe& b = *next;
+  return EvaluateSegment(*(next - 1), *next, time);
+}
+
+float AnimationCurve::EvaluateSegment(const Keyframe& a, const Keyframe& b, float time) {
   const float span = b.time - a.time;
   if (span <= 0) return b.value;
   // An infinite tangent marks a step: hold the earlier key's value.

@@ -35,6 +35,9 @@ class AnimationCurve {
   bool Empty() const noexcept { return keys_.empty(); }
   // 0 for an empty curve; a single key's value everywhere.
   float Evaluate(float time) const;
+  // The value at `time` on the segment from key `a` to key `b` (a before b): what Evaluate gives once
+  // it has found the segment.
+  static float EvaluateSegment(const Keyframe& a, const Keyframe& b, float time);
 
   // Easing over the curve: normalized tween time t is read at t × the last key's time.
   engine::EaseFunction AsEase() const;

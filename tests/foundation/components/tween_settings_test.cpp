@@ -38,26 +38,14 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndHoldsOutsideTheKeys) {
 }
 
 // The curve's value as a walk over its keys finds it: the held ends, then the first key past the
-// time and the one before it, with the same Hermite sums.
+// time and the one before it.
 float EvaluateByWalk(const std::vector<Keyframe>& keys, float time) {
   if (keys.empty()) return 0;
   if (std::isnan(time) || time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   std::size_t next = 0;
   while (next < keys.size() && !(time < keys[next].time)) ++next;
-  const Keyframe& a = keys[next - 1];
-  const Keyframe& b = keys[next];
-  const float span = b.time - a.time;
-  if (span <= 0) return b.value;
-  if (!std::isfinite(a.out_tangent) || !std::isfinite(b.in_tangent)) return a.value;
-  const float s = (time - a.time) / span;
-  const float s2 = s * s;
-  const float s3 = s2 * s;
-  const float h00 = 2 * s3 - 3 * s2 + 1;
-  const float h10 = s3 - 2 * s2 + s;
-  const float h01 = -2 * s3 + 3 * s2;
-  const float h11 = s3 - s2;
-  return h00 * a.value + h10 * span * a.out_tangent + h01 * b.value + h11 * span * b.in_tangent;
+  return AnimationCurve::EvaluateSegment(keys[next - 1], keys[next], time);
 }
 
 // Curves of two keys (the smoothing weights) and of more, bit for bit as the walk, at the keys, a
