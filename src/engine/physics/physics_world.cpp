@@ -181,16 +181,32 @@ void AppendChange(const b2AABB& box) {
   for (std::int64_t column = first; column <= last; ++column) state.column_changes[ColumnSlot(column)] = count;
 }
 
+// The open scope's box takes in `box`.
+void GrowOpenChange(WorldState& state, const b2AABB& box) {
+  if (state.change_open) {
+    state.change_box.Combine(box);
+  } else {
+    state.change_box = box;
+    state.change_open = true;
+  }
+}
+
+// Each of the fixture's boxes in the broad phase. Only a chain has more than one child: no call
+// through the shape's table for the rest.
+template <class Visit>
+void ForEachFixtureBox(const b2Fixture* fixture, Visit&& visit) {
+  const b2Shape* shape = fixture->GetShape();
+  const int children = shape->GetType() == b2Shape::e_chain ? shape->GetChildCount() : 1;
+  for (int child = 0; child < children; ++child) visit(fixture->GetAABB(child));
+}
+
 void LogChange(const b2AABB& box) {
   auto& state = State();
   if (!state.change_log_on) return;
   if (state.change_depth == 0) {
     AppendChange(box);
-  } else if (state.change_open) {
-    state.change_box.Combine(box);
   } else {
-    state.change_box = box;
-    state.change_open = true;
+    GrowOpenChange(state, box);
   }
 }
 
@@ -219,10 +235,7 @@ class ChangeScope {
 // The fixture's boxes in the broad phase: after a step they cover the whole move of the step.
 void LogFixture(const b2Fixture* fixture) {
   if (!State().change_log_on || !fixture->GetBody()->IsEnabled()) return;  // off, or out of the broad phase
-  // Only a chain has more than one child: no call through the shape's table for the rest.
-  const b2Shape* shape = fixture->GetShape();
-  const int children = shape->GetType() == b2Shape::e_chain ? shape->GetChildCount() : 1;
-  for (int child = 0; child < children; ++child) LogChange(fixture->GetAABB(child));
+  ForEachFixtureBox(fixture, [](const b2AABB& box) { LogChange(box); });
 }
 
 void LogBody(const b2Body* body) {
@@ -235,19 +248,8 @@ void LogBody(const b2Body* body) {
 // LogBody's boxes added to the open scope's box, for a body known to be in the broad phase while the log
 // is on: a sync moves a body this way hundreds of thousands of times a battle.
 void AddBodyToOpenScope(WorldState& state, const b2Body* body) {
-  for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
-    const b2Shape* shape = fixture->GetShape();
-    const int children = shape->GetType() == b2Shape::e_chain ? shape->GetChildCount() : 1;
-    for (int child = 0; child < children; ++child) {
-      const b2AABB& box = fixture->GetAABB(child);
-      if (state.change_open) {
-        state.change_box.Combine(box);
-      } else {
-        state.change_box = box;
-        state.change_open = true;
-      }
-    }
-  }
+  for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    ForEachFixtureBox(fixture, [&state](const b2AABB& box) { GrowOpenChange(state, box); });
 }
 
 // Moves a body, its boxes before and after counted in the scope the caller holds open.
