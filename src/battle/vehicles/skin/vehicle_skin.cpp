@@ -231,13 +231,10 @@ bool VehicleSkinBase::AimGun(engine::Vector2 aimVector) {
   return true;
 }
 
-int VehicleSkinBase::IndexOf(BoneIndex& bone, const std::string& name) const {
-  const auto& data = skeleton_->GetSkeletonData();
-  if (bone.data != data || bone.name != name) {
-    bone.data = data;
-    bone.name = name;
-    bone.index = skeleton_->GetBoneIndex(name);
-  }
+int VehicleSkinBase::LookUp(BoneIndex& bone, const std::string& name) const {
+  bone.data = skeleton_->GetSkeletonData();
+  bone.name = name;
+  bone.index = skeleton_->GetBoneIndex(name);
   return bone.index;
 }
 

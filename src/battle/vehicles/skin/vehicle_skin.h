@@ -263,7 +263,12 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
     std::string name;
     int index = -1;
   };
-  int IndexOf(BoneIndex& bone, const std::string& name) const;
+  // Inline: every facing asks it of three bones, and it nearly always answers what it kept.
+  int IndexOf(BoneIndex& bone, const std::string& name) const {
+    if (bone.data.get() == skeleton_->GetSkeletonData().get() && bone.name == name) return bone.index;
+    return LookUp(bone, name);
+  }
+  int LookUp(BoneIndex& bone, const std::string& name) const;
 
   std::shared_ptr<engine::Renderer> renderer_;
   std::shared_ptr<engine::SkeletonAnimation> skeleton_;

@@ -363,6 +363,11 @@ TEST_F(VehicleSkinTest, AnchorsLeftInPlaceStandWhereAFreshPlacementPutsThem) {
          skin_->deathExplosionBone = "death_explosion";
        },
        left, {-1.0f, 2.0f}},
+      // The fort's skeleton numbers its gun, muzzle and death bones one lower than a tank's.
+      {"the skeleton takes the fort's data",
+       [&] { skin_->Skeleton()->SetSkeletonData(engine::SkeletonData::Load("fort")); }, left, {-1.0f, 2.0f}},
+      {"and the tank's again", [&] { skin_->Skeleton()->SetSkeletonData(engine::SkeletonData::Load("tank_bruno")); },
+       left, {-1.0f, 2.0f}},
       {"the spawn anchor on the turret, a name as long as the last", [&] { skin_->muzzleBone = "turret"; }, left,
        {-1.0f, 2.0f}},
       {"the spawn anchor on the death bone", [&] { skin_->muzzleBone = "death_explosion"; }, left, {-1.0f, 2.0f}},
