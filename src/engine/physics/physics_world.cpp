@@ -118,6 +118,12 @@ struct WorldState {
   // Colliders with a path change whose fixtures are not made yet, in joining order (see
   // Collider2D::pending_); joins counts the colliders that joined, for that order.
   std::vector<Collider2D*> pending_paths;
+  // A box holding every pending change's world box, so a read far from all of them looks at none. Made
+  // again at the next read after a change joins or grows, or a chunk holding one moves (a change waits
+  // only on a collider's own static body, which nothing but a sync moves); one made or dropped leaves
+  // it a box around the rest.
+  b2AABB pending_union;
+  bool pending_union_kept = false;
   std::uint64_t joins = 0;
   std::vector<b2AABB> reaches;  // Step's list, kept to reuse its buffer
 
@@ -567,6 +573,7 @@ struct Internals {
     }
     StoreBox(collider.pending_box_, box);
     collider.pending_world_kept_ = false;
+    state.pending_union_kept = false;
     return true;
   }
 
@@ -650,8 +657,30 @@ struct Internals {
   }
 
   static void MakePendingAround(const b2AABB& box) {
-    if (State().pending_paths.empty()) return;
+    if (State().pending_paths.empty() || !b2TestOverlap(PendingUnion(), box)) return;
     MakePendingWhere([&](const Collider2D& collider) { return b2TestOverlap(PendingBox(collider), box); });
+  }
+
+  // Every pending change's box (the list is not empty). A box that is not numbers meets every box, so
+  // then the union is the whole plane.
+  static const b2AABB& PendingUnion() {
+    auto& state = State();
+    if (state.pending_union_kept) return state.pending_union;
+    b2AABB all = PendingBox(*state.pending_paths.front());
+    bool numbers = true;
+    for (const Collider2D* collider : state.pending_paths) {
+      const b2AABB box = PendingBox(*collider);
+      numbers = numbers && box.lowerBound.x <= box.upperBound.x && box.lowerBound.y <= box.upperBound.y;
+      all.Combine(box);
+    }
+    if (!numbers) {
+      const float far = std::numeric_limits<float>::infinity();
+      all.lowerBound.Set(-far, -far);
+      all.upperBound.Set(far, far);
+    }
+    state.pending_union = all;
+    state.pending_union_kept = true;
+    return state.pending_union;
   }
 
   static void MakeAllPending() {
@@ -1115,6 +1144,7 @@ struct Internals {
       const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
       if (!SamePose(current, pose.position, pose.degrees)) {
         MoveBody(ToB2(collider.own_body_), pose.position, pose.degrees);
+        if (collider.pending_) State().pending_union_kept = false;  // its change's box moved with it
       }
     }
     if (SignatureChanged(collider, pose)) {
@@ -1774,6 +1804,7 @@ void PhysicsWorld::Reset() {
   state.colliders.clear();
   state.bodies.clear();
   state.pending_paths.clear();
+  state.pending_union_kept = false;
   state.collider_stamps.clear();
   state.layers_sorted = false;
   state.body_stamps.clear();

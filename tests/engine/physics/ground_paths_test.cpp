@@ -452,6 +452,85 @@ TEST_F(GroundPathsTest, AChangeLeftPendingIsFoundWhereItsChunkHasMovedSince) {
   }
 }
 
+// A read makes exactly the pending changes whose box in the world meets its own, the ones a walk over
+// every pending change finds, whatever befell the changes since the read before: one joined, one grew,
+// a chunk moved or turned over with its change, a read made one.
+TEST_F(GroundPathsTest, AReadMakesThePendingChangesAWalkOverEveryOneFinds) {
+  using Chunks = std::vector<std::shared_ptr<PolygonCollider2D>>;
+  const auto raised = [](int first, int last) {
+    std::vector<Vector2> outline = Flat(5.0f);
+    Raise(outline, first, last, 0.4f);
+    return outline;
+  };
+  const auto worldBox = [](const PolygonCollider2D& ground) {
+    const float* box = physics_detail::Access::PendingBoxOf(ground);
+    const b2Transform& at = physics_detail::Access::BodyOf(ground)->GetTransform();
+    b2AABB out;
+    out.lowerBound = out.upperBound = b2Mul(at, b2Vec2(box[0], box[1]));
+    for (const b2Vec2 corner : {b2Vec2(box[2], box[1]), b2Vec2(box[2], box[3]), b2Vec2(box[0], box[3])}) {
+      out.lowerBound = b2Min(out.lowerBound, b2Mul(at, corner));
+      out.upperBound = b2Max(out.upperBound, b2Mul(at, corner));
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::function<void(Chunks&)> then;  // after a first read far from every change
+  } cases[] = {
+      {"nothing", [](Chunks&) {}},
+      {"a change joins on another chunk",
+       [&](Chunks& chunks) { chunks[2]->SetPoints(raised(30, 40)); }},
+      {"a change grows where nothing else waits",
+       [&](Chunks& chunks) {
+         std::vector<Vector2> outline = raised(60, 70);
+         Raise(outline, 2, 8, -0.3f);
+         chunks[0]->SetPoints(outline);
+       }},
+      {"a chunk moved with its change",
+       [](Chunks& chunks) {
+         chunks[1]->GetTransform().SetPosition({65, 0, 0});
+         PhysicsWorld::SyncTransforms();
+       }},
+      {"a chunk turned over with its change",
+       [](Chunks& chunks) {
+         chunks[1]->GetTransform().SetPositionAndRotation({25, 0, 0}, 180.0f);
+         PhysicsWorld::SyncTransforms();
+       }},
+      {"a read made one", [](Chunks&) { PhysicsWorld::ChangedAround(0, {16.25f, 5.5f}, {1, 1}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Changes at x 15..17.5 and 27.5..30: every case's new place for one lies outside both.
+    Chunks chunks{Ground("Left", {0, 0}, Flat(5.0f)), Ground("Middle", {25, 0}, Flat(5.0f)),
+                  Ground("Right", {50, 0}, Flat(5.0f))};
+    const std::uint64_t count = PhysicsWorld::ChangeCount();
+    chunks[0]->SetPoints(raised(60, 70));
+    chunks[1]->SetPoints(raised(10, 20));
+    ASSERT_NE(physics_detail::Access::PendingBoxOf(*chunks[0]), nullptr);
+    ASSERT_NE(physics_detail::Access::PendingBoxOf(*chunks[1]), nullptr);
+    EXPECT_FALSE(PhysicsWorld::ChangedAround(count, {-40, 5}, {1, 1}));  // far from both: makes neither
+    ASSERT_NE(physics_detail::Access::PendingBoxOf(*chunks[0]), nullptr);
+    c.then(chunks);
+    for (float x = -30.0f; x <= 80.0f; x += 2.0f)
+      for (float y = -8.0f; y <= 10.0f; y += 3.0f) {
+        std::vector<bool> expected;
+        const b2Vec2 half(0.5f + b2_linearSlop, 0.5f + b2_linearSlop);
+        b2AABB read;
+        read.lowerBound = b2Vec2(x, y) - half;
+        read.upperBound = b2Vec2(x, y) + half;
+        for (const auto& chunk : chunks)
+          expected.push_back(physics_detail::Access::PendingBoxOf(*chunk) != nullptr &&
+                             !b2TestOverlap(worldBox(*chunk), read));
+        PhysicsWorld::ChangedAround(count, {x, y}, {1, 1});
+        for (std::size_t i = 0; i < chunks.size(); ++i)
+          EXPECT_EQ(physics_detail::Access::PendingBoxOf(*chunks[i]) != nullptr, expected[i])
+              << "chunk " << i << " after a read at " << x << ", " << y;
+      }
+    for (const auto& chunk : chunks) EXPECT_EQ(physics_detail::Access::PendingBoxOf(*chunk), nullptr);
+    for (const auto& chunk : chunks) DestroyImmediate(chunk->GetGameObject());
+  }
+}
+
 // Bodies meet the changed ground in the step: one at rest on it wakes at once when a dip is cut
 // under it (as a rebuild at once would wake it) and settles in the dip; one falling fast onto a
 // bump raised while it is still well above lands on the bump, not inside it.
