@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -26,13 +27,14 @@ struct LoopState {
   // hook running.
   std::vector<std::unique_ptr<Hook>> hooks;  // sorted by (order, id)
   std::vector<std::unique_ptr<Hook>> removed;
-  // Per phase, its hooks in order; remade after the hooks change.
+  // Per phase, its hooks in order; remade after the hooks change. A phase runs straight from its
+  // list: lists remade while a phase runs are put aside whole (their buffers stay where the running
+  // phases read them) until the outermost phase ends.
   std::vector<Hook*> phase_hooks[kPhases];
+  std::vector<std::vector<Hook*>> put_aside;
   bool phases_current = false;
   int next_id = 1;
   double accumulator = 0;
-  // The hooks of the phases being run, one list per nesting depth, kept so a frame allocates nothing.
-  std::vector<std::vector<Hook*>> scratch;
   int depth = 0;
 };
 
@@ -70,18 +72,22 @@ void FrameLoop::RemoveHook(int id) {
 void FrameLoop::RunPhase(FramePhase phase) {
   auto& state = State();
   if (!state.phases_current) {
-    for (auto& list : state.phase_hooks) list.clear();
+    for (auto& list : state.phase_hooks) {
+      if (state.depth > 0) state.put_aside.push_back(std::move(list));
+      list.clear();
+    }
     for (const auto& hook : state.hooks) state.phase_hooks[static_cast<std::size_t>(hook->phase)].push_back(hook.get());
     state.phases_current = true;
   }
-  // Run from a copy so hooks may add or remove hooks; a removed hook does not run.
-  if (state.scratch.size() <= static_cast<std::size_t>(state.depth)) state.scratch.resize(state.depth + 1);
-  const std::size_t level = static_cast<std::size_t>(state.depth);
-  state.scratch[level] = state.phase_hooks[static_cast<std::size_t>(phase)];
+  // Hooks may add or remove hooks: this run keeps the list it began with; a removed hook does not run.
+  const std::span<Hook* const> hooks = state.phase_hooks[static_cast<std::size_t>(phase)];
+  // A phase has a few hooks, last touched a frame ago: their loads overlap instead of queueing.
+  for (const Hook* hook : hooks) {
+    __builtin_prefetch(hook);
+    __builtin_prefetch(&hook->removed);
+  }
   ++state.depth;
-  // By index: a nested run may grow the scratch list and move this one.
-  for (std::size_t i = 0; i < state.scratch[level].size(); ++i) {
-    Hook* hook = state.scratch[level][i];
+  for (Hook* hook : hooks) {
     if (hook->removed) continue;
     try {
       hook->fn();
@@ -90,9 +96,12 @@ void FrameLoop::RunPhase(FramePhase phase) {
     }
   }
   --state.depth;
-  if (state.depth == 0 && !state.removed.empty()) {
-    auto gone = std::move(state.removed);
-    state.removed.clear();
+  if (state.depth == 0) {
+    if (!state.removed.empty()) {
+      auto gone = std::move(state.removed);
+      state.removed.clear();
+    }
+    state.put_aside.clear();
   }
 }
 

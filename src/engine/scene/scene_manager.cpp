@@ -276,8 +276,9 @@ void SceneAccess::RunComponents() {
                                         : FrameSteps::kLateUpdate));
   constexpr const char* stepName = Step == 0 ? "Update" : Step == 1 ? "FixedUpdate" : "LateUpdate";
   auto& state = State();
-  CompactTicking(state);
-  FlushStarts();
+  // Tested here: most passes have neither holes nor starts, and the calls cost more than the tests.
+  if (state.holes != 0) CompactTicking(state);
+  if (!state.pending_start.empty()) FlushStarts();
   const std::vector<std::uint32_t>& slots = state.step_slots[Step];
   ++state.iterating;
   bool metResting = false;
@@ -318,7 +319,7 @@ void SceneAccess::RunComponents() {
     }
   }
   --state.iterating;
-  CompactTicking(state);
+  if (state.holes != 0) CompactTicking(state);
   if (metResting) state.step_met_resting[Step] = true;
   // The resting leave the list once no pass walks it.
   if (state.iterating == 0 && state.step_met_resting[Step]) {

@@ -7,32 +7,44 @@
 namespace quillmoor::foundation {
 
 template <class I>
-void UpdaterService::Add(List<I>& list, const std::weak_ptr<const void>& life, I* target) {
-  list.entries.push_back(std::make_unique<Entry<I>>(Entry<I>{life, target}));
+void UpdaterService::Add(List<I>& list, const Listener& listener, I* target) {
+  list.entries.push_back(Entry<I>{target, listener.life});
 }
 
 template <class I>
-void UpdaterService::Bury(List<I>& list, std::size_t index) {
-  // A pass may still reach the entry through its snapshot.
-  if (depth_ > 0) list.graveyard.push_back(std::move(list.entries[index]));
-  list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(index));
+void UpdaterService::TakeOut(List<I>& list, std::size_t index) {
+  // A pass under way may still reach the entry: it is only marked until the outermost pass ends.
+  if (depth_ > 0) {
+    list.entries[index].taken_out_as = ++removals_;
+    ++list.taken_out;
+  } else {
+    list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+}
+
+template <class I>
+void UpdaterService::EraseTakenOut(List<I>& list) {
+  if (list.taken_out == 0) return;
+  std::erase_if(list.entries, [](const Entry<I>& entry) { return entry.taken_out_as != 0; });
+  list.taken_out = 0;
 }
 
 template <class I>
 void UpdaterService::RemoveLast(List<I>& list, I* target) {
   for (std::size_t i = list.entries.size(); i-- > 0;) {
-    if (list.entries[i]->target == target) {
-      Bury(list, i);
+    const Entry<I>& entry = list.entries[i];
+    if (entry.target == target && entry.taken_out_as == 0) {
+      TakeOut(list, i);
       return;
     }
   }
 }
 
 void UpdaterService::RegisterListener(const Listener& listener) {
-  if (listener.update) Add(update_, listener.life, listener.update);
-  if (listener.fixed) Add(fixed_, listener.life, listener.fixed);
-  if (listener.late) Add(late_, listener.life, listener.late);
-  if (listener.second) Add(second_, listener.life, listener.second);
+  if (listener.update) Add(update_, listener, listener.update);
+  if (listener.fixed) Add(fixed_, listener, listener.fixed);
+  if (listener.late) Add(late_, listener, listener.late);
+  if (listener.second) Add(second_, listener, listener.second);
 }
 
 void UpdaterService::UnregisterListener(const Listener& listener) {
@@ -44,25 +56,26 @@ void UpdaterService::UnregisterListener(const Listener& listener) {
 
 template <class I, class Call>
 void UpdaterService::Dispatch(List<I>& list, Call&& call) {
-  // A pass calls the entries present when it began. The shared scratch buffer keeps the
-  // steady state allocation-free; a re-entrant pass gets a buffer of its own.
-  std::vector<Entry<I>*> local;
-  std::vector<Entry<I>*>& snapshot = depth_ == 0 ? list.scratch : local;
-  // Resized, not cleared and refilled: in the steady state the size stays, so there is no
-  // capacity check or fill per entry (what is left between passes is never read).
-  snapshot.resize(list.entries.size());
-  for (std::size_t i = 0; i < snapshot.size(); ++i) snapshot[i] = list.entries[i].get();
+  // A pass calls the entries present when it began: those registered during it lie past `count`,
+  // those taken out before it began carry a removal number up to `began`.
+  const std::size_t count = list.entries.size();
+  const std::uint64_t began = removals_;
+  const bool any_taken_out = list.taken_out != 0;
   bool saw_dead = false;
   ++depth_;
-  for (Entry<I>* entry : snapshot) {
+  for (std::size_t i = 0; i < count; ++i) {
+    // By index: a call may register more and move the entries.
+    const Entry<I>& entry = list.entries[i];
+    if (any_taken_out && entry.taken_out_as != 0 && entry.taken_out_as <= began) continue;
+    I* const target = entry.target;
     // Held through the call: the listener's own call may let go of its last owner.
-    auto alive = entry->life.lock();
+    auto alive = entry.life.lock();
     if (!alive) {
       saw_dead = true;
       continue;
     }
     try {
-      call(entry->target);
+      call(target);
     } catch (...) {
       // One failing listener must not starve the listeners after it, nor stop the pass.
       engine::LogCurrentException("Updater listener");
@@ -71,12 +84,12 @@ void UpdaterService::Dispatch(List<I>& list, Call&& call) {
   --depth_;
   if (saw_dead)
     for (std::size_t i = list.entries.size(); i-- > 0;)
-      if (list.entries[i]->life.expired()) Bury(list, i);
+      if (list.entries[i].taken_out_as == 0 && list.entries[i].life.expired()) TakeOut(list, i);
   if (depth_ == 0) {
-    update_.graveyard.clear();
-    fixed_.graveyard.clear();
-    late_.graveyard.clear();
-    second_.graveyard.clear();
+    EraseTakenOut(update_);
+    EraseTakenOut(fixed_);
+    EraseTakenOut(late_);
+    EraseTakenOut(second_);
   }
 }
 

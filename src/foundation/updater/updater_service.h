@@ -4,9 +4,10 @@
 // the calls of every listener interface they implement.
 //
 // Listeners are held weakly: one that is released without unregistering is skipped and
-// dropped, never called through a dangling pointer. Each pass works on a snapshot, so
-// registering or unregistering during a pass is safe. Main thread only.
+// dropped, never called through a dangling pointer. Each pass calls the listeners registered when
+// it began, so registering or unregistering during a pass is safe. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -72,8 +73,8 @@ class UpdaterService : public engine::Object,
   void CustomLateUpdate(float deltaTime) override;
 
   // Listener counts per kind (live or not yet dropped).
-  std::size_t UpdateListenerCount() const noexcept { return update_.entries.size(); }
-  std::size_t OneSecondListenerCount() const noexcept { return second_.entries.size(); }
+  std::size_t UpdateListenerCount() const noexcept { return update_.entries.size() - update_.taken_out; }
+  std::size_t OneSecondListenerCount() const noexcept { return second_.entries.size() - second_.taken_out; }
 
  protected:
   void RegisterListener(const Listener& listener) override;
@@ -82,24 +83,27 @@ class UpdaterService : public engine::Object,
  private:
   template <class I>
   struct Entry {
-    std::weak_ptr<const void> life;
     I* target;
+    std::weak_ptr<const void> life;
+    // 0 while registered; once taken out during a pass, the number of that removal: passes begun
+    // after it skip the entry, those under way still reach it. Erased once no pass runs.
+    std::uint64_t taken_out_as = 0;
   };
-  // Entries stay where they are made: a pass walks raw pointers to them (copying each one's weak
-  // reference for a snapshot cost two atomic operations an entry). One taken out of its list while
-  // a pass runs waits in the list's graveyard until the outermost pass ends.
+  // Entries by value, in call order: a pass walks them by index up to the count it began with.
+  // Nothing is erased while a pass runs, so the indices stay put.
   template <class I>
   struct List {
-    std::vector<std::unique_ptr<Entry<I>>> entries;
-    std::vector<Entry<I>*> scratch;
-    std::vector<std::unique_ptr<Entry<I>>> graveyard;
+    std::vector<Entry<I>> entries;
+    std::size_t taken_out = 0;  // entries marked taken out, waiting for the outermost pass to end
   };
   template <class I>
-  void Add(List<I>& list, const std::weak_ptr<const void>& life, I* target);
+  void Add(List<I>& list, const Listener& listener, I* target);
   template <class I>
   void RemoveLast(List<I>& list, I* target);
   template <class I>
-  void Bury(List<I>& list, std::size_t index);
+  void TakeOut(List<I>& list, std::size_t index);
+  template <class I>
+  void EraseTakenOut(List<I>& list);
   template <class I, class Call>
   void Dispatch(List<I>& list, Call&& call);
   void OneSecondTick(float deltaTime);
@@ -110,6 +114,7 @@ class UpdaterService : public engine::Object,
   List<IOneSecondUpdatable> second_;
   float seconds_counter_ = 0;
   int depth_ = 0;
+  std::uint64_t removals_ = 0;
 };
 
 }  // namespace quillmoor::foundation

@@ -138,6 +138,73 @@ TEST(UpdaterServiceTest, AListenerLetGoOfDuringAPassIsSkipped) {
   EXPECT_EQ(updater.UpdateListenerCount(), 2u);
 }
 
+// Taken out while still alive: a pass begun before the removal reaches it, one begun after (also
+// from inside the first) does not; of a listener registered twice, a removal takes the later one.
+TEST(UpdaterServiceTest, AListenerTakenOutDuringAPassReachesOnlyThePassesBegunBefore) {
+  std::vector<std::string> log;
+  UpdaterService updater;
+  auto a = std::make_shared<Recorder>(&log, "a");
+  auto b = std::make_shared<Recorder>(&log, "b");
+  auto c = std::make_shared<Recorder>(&log, "c");
+  bool nested = false;
+  a->on_update = [&] {
+    if (nested) return;
+    nested = true;
+    updater.Unregister(b);
+    updater.Unregister(c);
+    updater.Register(c);
+    EXPECT_EQ(updater.UpdateListenerCount(), 3u);
+    updater.CustomUpdate(0.1f);  // the inner pass: a, the b still registered, the new c
+  };
+  updater.Register(a);
+  updater.Register(b);
+  updater.Register(b);
+  updater.Register(c);
+  updater.CustomUpdate(0.1f);
+  // The outer pass then goes on with both b and the old c.
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.update", "b.update", "c.update", "b.update", "b.update",
+                                           "c.update"}));
+  EXPECT_EQ(updater.UpdateListenerCount(), 3u);
+
+  log.clear();
+  a->on_update = nullptr;
+  updater.CustomUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "c.update"}));
+}
+
+// The updater holds a listener through its call: one whose call lets go of its last owner (and
+// unregisters) finishes the call on a live object, and the pass goes on after it.
+TEST(UpdaterServiceTest, AListenerLettingGoOfItselfInItsCallOutlivesTheCall) {
+  struct SelfReleasing : IUpdatable {
+    std::shared_ptr<SelfReleasing>* owner = nullptr;
+    UpdaterService* updater = nullptr;
+    bool* destroyed = nullptr;
+    int calls = 0;
+    ~SelfReleasing() override { *destroyed = true; }
+    void CustomUpdate(float) override {
+      updater->Unregister(*owner);
+      owner->reset();
+      EXPECT_FALSE(*destroyed);
+      ++calls;  // still this object's own memory
+      EXPECT_EQ(calls, 1);
+    }
+  };
+  std::vector<std::string> log;
+  UpdaterService updater;
+  bool destroyed = false;
+  auto self = std::make_shared<SelfReleasing>();
+  self->owner = &self;
+  self->updater = &updater;
+  self->destroyed = &destroyed;
+  auto after = std::make_shared<Recorder>(&log, "after");
+  updater.Register(self);
+  updater.Register(after);
+  updater.CustomUpdate(0.1f);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(log, (std::vector<std::string>{"after.update"}));
+  EXPECT_EQ(updater.UpdateListenerCount(), 1u);
+}
+
 TEST(UpdaterServiceTest, ReleasedListenerIsSkipped) {
   std::vector<std::string> log;
   UpdaterService updater;
