@@ -68,30 +68,30 @@ void SplinePathRotation::TryUpdateRotation(float deltaTime) {
   CalculateRotation(deltaTime);
 }
 
-bool SplinePathRotation::TryGetSurfaceAngle(float& angle) const {
-  const SplinePathMotion* motion = splineMotion.Get();
-  if (motion == nullptr) return false;
-  angle = resolver_->ResolveRotation(motion->SplinePosition());
+bool SplinePathRotation::TryGetSurfaceAngle(const SplinePathMotion& motion, float& angle) const {
+  angle = resolver_->ResolveRotation(motion.SplinePosition());
   // A broken normal must not spread NaN into the transform.
   return std::isfinite(angle);
 }
 
-bool SplinePathRotation::IsAtAngle(float angle) const {
+bool SplinePathRotation::IsAtAngle(const engine::Transform& target, float angle) {
   // Local angles come back in [0, 360) while surface angles are signed: compare the difference.
-  const float current = Target().GetLocalRotation();
+  const float current = target.GetLocalRotation();
   return engine::Approximately(current, current + engine::DeltaAngle(current, angle));
 }
 
-void SplinePathRotation::TurnToward(float targetAngle, float deltaTime) {
-  engine::Transform& target = Target();
+void SplinePathRotation::TurnToward(engine::Transform& target, float targetAngle, float deltaTime) {
   target.SetLocalRotation(foundation::SmoothTranslationHelper::CalculateAngle(target.GetLocalRotation(), rotationConfig,
                                                                               targetAngle, deltaTime, angular_speed_));
 }
 
 void SplinePathSimpleRotation::CalculateRotation(float deltaTime) {
+  const SplinePathMotion* motion = splineMotion.Get();
   float surface = 0.0f;
-  if (!TryGetSurfaceAngle(surface) || IsAtAngle(surface)) return;
-  TurnToward(surface, deltaTime);
+  if (motion == nullptr || !TryGetSurfaceAngle(*motion, surface)) return;
+  engine::Transform& target = Target();
+  if (IsAtAngle(target, surface)) return;
+  TurnToward(target, surface, deltaTime);
 }
 
 void SplinePathComplexRotation::Initialize(IMotionResolver& motionResolver,
@@ -104,14 +104,14 @@ void SplinePathComplexRotation::Initialize(IMotionResolver& motionResolver,
 SplinePathComplexRotation::Aim SplinePathComplexRotation::ComputeAim() const {
   const SplinePathMotion* motion = splineMotion.Get();
   if (resolver_ == nullptr || motion == nullptr) return {};
-  return AimAt(resolver_->ResolveRotation(motion->SplinePosition()));
+  return AimAt(Target(), resolver_->ResolveRotation(motion->SplinePosition()));
 }
 
-SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(float surfaceAngle) const {
+SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(const engine::Transform& target,
+                                                                float surfaceAngle) const {
   Aim aim;
   aim.surfaceAngle = surfaceAngle;
 
-  const engine::Transform& target = Target();
   const engine::Vector2 p = resolver_->GetPositionOnSplineFromPositionX(target.GetPosition().x);
   aim.position = {p.x, p.y, world_position_z_};
   const engine::Vector3 right = target.GetRight();
@@ -145,14 +145,15 @@ SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(float surfaceAng
 }
 
 // Inline: the still-step check runs it for every resting body every frame.
-inline SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(const engine::Transform& target) const {
+inline SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(const engine::Transform& target,
+                                                                              const SplinePathMotion& motion) const {
   AimInputs inputs;
   inputs.target = &target;
-  inputs.motion = splineMotion.Get();
+  inputs.motion = &motion;
   inputs.resolver = resolver_;
   inputs.chainStamp = target.ChainStamp();
   inputs.ground = resolver_ != nullptr ? resolver_->AnswersRevision() : 0;
-  const float values[8] = {inputs.motion != nullptr ? inputs.motion->SplinePosition() : 0.0f,
+  const float values[8] = {motion.SplinePosition(),
                            world_position_z_,
                            endPointsOffsetX,
                            endPointsOffsetY,
@@ -173,9 +174,11 @@ inline bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
 }
 
 void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
-  if (splineMotion.Get() == nullptr) return;
+  // Looked up once: nothing in a step can destroy the motion or the target.
+  const SplinePathMotion* motion = splineMotion.Get();
+  if (motion == nullptr) return;
   engine::Transform& target = Target();
-  const AimInputs inputs = Inputs(target);
+  const AimInputs inputs = Inputs(target, *motion);
   const bool known = inputs.ground != 0 && kept_aim_ && SameInputs(kept_aim_->first, inputs);
   // The kept aim's last step turned and moved nothing and left the angular speed as it was: with
   // the same speed, time step and settings this one would do exactly the same.
@@ -187,15 +190,15 @@ void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
   float surface = 0.0f;
   if (known) {
     surface = kept_aim_->second.surfaceAngle;
-  } else if (!TryGetSurfaceAngle(surface)) {
+  } else if (!TryGetSurfaceAngle(*motion, surface)) {
     return;
   }
-  if (IsAtAngle(surface)) return;
+  if (IsAtAngle(target, surface)) return;
   // The surface angle was just read the way ComputeAim reads it.
-  const Aim aim = known ? kept_aim_->second : AimAt(surface);
+  const Aim aim = known ? kept_aim_->second : AimAt(target, surface);
   kept_aim_.reset();
   if (!std::isfinite(aim.targetAngle) || !std::isfinite(aim.position.y)) return;
-  TurnToward(aim.targetAngle, deltaTime);
+  TurnToward(target, aim.targetAngle, deltaTime);
   target.SetPosition(aim.position);
   // Nothing moved: the next step reads what this one read.
   if (inputs.ground != 0 && target.ChainStamp() == inputs.chainStamp) {

@@ -40,11 +40,12 @@ class SplinePathRotation : public engine::Component, public foundation::IUpdatab
 
  protected:
   virtual void CalculateRotation(float deltaTime) = 0;
-  // The ground angle at the motion's spline position; false without a motion.
-  bool TryGetSurfaceAngle(float& angle) const;
-  // The current local angle is within the engine's approximate equality of `angle` (modulo 360).
-  bool IsAtAngle(float angle) const;
-  void TurnToward(float targetAngle, float deltaTime);
+  // The ground angle at the motion's spline position; false when it is not finite.
+  bool TryGetSurfaceAngle(const SplinePathMotion& motion, float& angle) const;
+  // The target's current local angle is within the engine's approximate equality of `angle`
+  // (modulo 360). The target is Target(), looked up once by the caller for the whole step.
+  static bool IsAtAngle(const engine::Transform& target, float angle);
+  void TurnToward(engine::Transform& target, float targetAngle, float deltaTime);
 
   IMotionResolver* resolver_ = nullptr;
   float angular_speed_ = 0.0f;
@@ -87,8 +88,8 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   void CalculateRotation(float deltaTime) override;
 
  private:
-  // ComputeAim from a surface angle already read (needs the resolver and the motion).
-  Aim AimAt(float surfaceAngle) const;
+  // ComputeAim from a surface angle already read, for the target Target() gives (needs the resolver).
+  Aim AimAt(const engine::Transform& target, float surfaceAngle) const;
   // The last aim and what it was computed from, kept only after a step that moved nothing: a body
   // resting on unchanged ground then asks again the same three ground searches every frame.
   struct AimInputs {
@@ -99,7 +100,7 @@ class SplinePathComplexRotation final : public SplinePathRotation {
     std::uint64_t ground = 0;
     float values[8] = {};  // the spline position, the depth and the template values, as read (no padding)
   };
-  AimInputs Inputs(const engine::Transform& target) const;
+  AimInputs Inputs(const engine::Transform& target, const SplinePathMotion& motion) const;
   std::optional<std::pair<AimInputs, Aim>> kept_aim_;
   // What else a step reads besides the kept aim's inputs, as left by a step that changed nothing
   // (no transform, no angular speed): the same step again, on the same kept aim, is skipped.
