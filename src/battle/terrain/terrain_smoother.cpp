@@ -210,6 +210,8 @@ struct SmoothPass {
   // The old and new positions of the samples start, start + 1, ..., for the record once the pass is done.
   std::vector<engine::Vector2>* olds;
   std::vector<engine::Vector2>* news;
+  // The curve's weight of each sample, worked out before the pass.
+  std::vector<float>* sampleWeights;
   const foundation::AnimationCurve* weights;
   engine::Vector3 body;
   float range;
@@ -235,20 +237,26 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   const int count = static_cast<int>(points.size());
   pass.olds->resize(static_cast<std::size_t>(std::max(end - start + 1, 0)));
   pass.news->resize(pass.olds->size());
+  pass.sampleWeights->resize(pass.olds->size());
   engine::Vector2* const olds = pass.olds->data();
   engine::Vector2* const news = pass.news->data();
+  float* const sampleWeights = pass.sampleWeights->data();
   const foundation::AnimationCurve& weights = *pass.weights;
   const engine::Vector3 body = pass.body;
   const float range = pass.range;
   const float k = pass.k;
   const int halfWindow = pass.halfWindow;
+  // The weights first, in one run of the curve's calls, so the pass below makes none: a weight reads
+  // only its own sample's X, which the smoothing of the samples before it never moves.
+  for (int i = start; i <= end; ++i)
+    sampleWeights[i - start] = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(samples[i].Position, body, range));
   // Each sample in turn, reading its neighbours as the samples before it left them.
   const auto smooth = [&](int i, const auto& average) {
     SplinePoint& point = samples[i];
     const engine::Vector2 old = point.Position;
     const float y = average(i);
     const engine::Vector2 mean{old.x, y};
-    const float weight = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, range));
+    const float weight = sampleWeights[i - start];
     const engine::Vector2 target = old + (mean - old) * weight;
     point.Position = old + (target - old) * k;
     olds[i - start] = old;
@@ -281,6 +289,7 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
   const SmoothPass pass{&spline_->SplinePoints(),
                         &smoothed_old_,
                         &smoothed_new_,
+                        &smoothed_weights_,
                         &settings.smoothWeights,
                         position,
                         settings.smoothRange,

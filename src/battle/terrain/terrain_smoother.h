@@ -85,6 +85,7 @@ class TerrainSmoother {
   // A smoothing pass's old and new positions, kept for their capacity: a pass runs every frame a body moves.
   std::vector<engine::Vector2> smoothed_old_;
   std::vector<engine::Vector2> smoothed_new_;
+  std::vector<float> smoothed_weights_;
 };
 
 }  // namespace quillmoor::terrain
