@@ -1,7 +1,9 @@
 #include "battle/terrain/terrain_smoother.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -109,9 +111,16 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
   const auto& points = spline_->SplinePoints();
   const int count = spline_->SplinePointsCount();
   const int m = static_cast<int>(std::ceil(spikeWidth / spline_->SegmentWidth()));
-  const float angle = spikeAngle * std::numbers::pi_v<float> / 180.0f;
-  const engine::Vector2 up{std::cos(angle), std::sin(angle)};
-  const engine::Vector2 down{std::cos(angle), -std::sin(angle)};
+  // The slopes of the spike angle, worked out again only when the angle changed bit for bit.
+  if (!spike_slopes_kept_ || std::bit_cast<std::uint32_t>(spikeAngle) != kept_spike_angle_) {
+    const float angle = spikeAngle * std::numbers::pi_v<float> / 180.0f;
+    spike_up_ = {std::cos(angle), std::sin(angle)};
+    spike_down_ = {std::cos(angle), -std::sin(angle)};
+    kept_spike_angle_ = std::bit_cast<std::uint32_t>(spikeAngle);
+    spike_slopes_kept_ = true;
+  }
+  const engine::Vector2 up = spike_up_;
+  const engine::Vector2 down = spike_down_;
   const auto steeperThanUp = [&](engine::Vector2 d) { return Cross(up, d) > 0.0f; };
   const auto steeperThanDown = [&](engine::Vector2 d) { return Cross(down, d) < 0.0f; };
   const int first = std::max(start - m, 1);
