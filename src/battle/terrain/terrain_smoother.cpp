@@ -142,22 +142,24 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
     bool up1 = steeperThanUp(d1);
     for (int c = first; c <= last; ++c) {
       if (!inSpike) {
-        // Outside a spike only a spike's start changes anything: the segments up to it are walked
-        // with nothing else asked of them.
-        for (; c <= last; ++c) {
-          const engine::Vector2 right = at(c + 1);
-          const engine::Vector2 d2 = right - left;
-          const bool up2 = steeperThanUp(d2);
-          const bool starts = !up1 && up2;
-          d1 = d2;
-          up1 = up2;
-          left = right;
-          if (starts) {
-            inSpike = true;
-            spikeStart = c + 1;
-            break;
-          }
+        // Outside a spike only a spike's start changes anything: a segment steeper than `up` after
+        // one that is not. The segments up to it are walked in two runs that each ask one thing of a
+        // segment: past the steep ones that follow a steep one, then up to the next steep one.
+        const auto steepAt = [&](int s) { return steeperThanUp(at(s + 1) - at(s)); };
+        if (up1) {
+          while (c <= last && steepAt(c)) ++c;
+          // No spike starts at the first segment that is not steep, and the one after it follows a
+          // segment that is not.
+          ++c;
         }
+        while (c <= last && !steepAt(c)) ++c;
+        if (c > last) continue;
+        // As the walk leaves them at a start: the steep segment, its right end, its rise.
+        inSpike = true;
+        spikeStart = c + 1;
+        left = at(c + 1);
+        d1 = left - at(c);
+        up1 = true;
         continue;
       }
       const engine::Vector2 right = at(c + 1);

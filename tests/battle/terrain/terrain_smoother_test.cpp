@@ -296,6 +296,11 @@ TEST_F(SpikeTest, EveryCutHeightIsTheWalks) {
       {"saw teeth", [](int i) { return i % 3 == 0 ? 3.0f : 0.25f * static_cast<float>(i % 2); }},
       {"rolling hills with spikes",
        [](int i) { return 2.0f * std::sin(0.3f * static_cast<float>(i)) + (i % 17 == 0 ? 4.0f : 0.0f); }},
+      // The pass at x = 20 begins on its second steep segment: no spike starts until a gentle one.
+      {"a steep rise across the pass's first segment",
+       [](int i) { return i < 60 ? -3.0f : i <= 66 ? static_cast<float>(i - 63) : i <= 70 ? 3.0f : 0.0f; }},
+      {"a spike rising out of a pit below a shelf",
+       [](int i) { return i <= 78 ? 10.0f : i == 80 || i == 81 ? 3.0f : 0.0f; }},
   };
   for (const float spikeAngle : {60.0f, 85.0f, 60.0f}) {
     for (const Case& c : cases) {
