@@ -85,38 +85,55 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
     box.max.x = std::max(box.max.x, p.x);
     box.max.y = std::max(box.max.y, p.y);
   };
+  const engine::Vector2* const olds = oldPositions.data();
+  const engine::Vector2* const news = newPositions.data();
+  const std::size_t slotCount = slots_.size();
   int k = 0;
   while (k < n) {
-    // Until the box has a point in it, AddBoxPoint starts it.
-    if (!delta_box_started_ && !has_pending_box_) {
-      AddControlPoint(firstIndex + k, oldPositions[static_cast<std::size_t>(k)],
-                      newPositions[static_cast<std::size_t>(k)]);
+    // A run of new samples inside the ground, as long as the entries have room for: its entries and
+    // slots are written through pointers, with no check per sample but whether the sample is known.
+    const int index = firstIndex + k;
+    const std::size_t held = entries_.size();
+    const std::size_t room = entries_.capacity() - held;
+    if (index < 0 || static_cast<std::size_t>(index) >= slotCount || room == 0 ||
+        slots_[static_cast<std::size_t>(index)] != 0) {
+      AddControlPointSlow(index, olds[k], news[k]);
       ++k;
       continue;
     }
-    foundation::Bounds& held = delta_box_started_ ? delta_box_ : pending_box_;
-    foundation::Bounds box = held;
+    const auto length = static_cast<int>(std::min<std::size_t>(
+        {static_cast<std::size_t>(n - k), room, slotCount - static_cast<std::size_t>(index)}));
+    // A box of one point widened by that point again is the same box, bit for bit (a NaN or a -0
+    // included): so a box not started yet starts at the run's first old position, as AddBoxPoint does.
+    if (!delta_box_started_ && !has_pending_box_) {
+      pending_box_.min = pending_box_.max = {olds[k].x, olds[k].y, 0.0f};
+      has_pending_box_ = true;
+    }
+    foundation::Bounds& heldBox = delta_box_started_ ? delta_box_ : pending_box_;
+    foundation::Bounds box = heldBox;
+    entries_.resize(held + static_cast<std::size_t>(length));
+    ControlPointData* const out = entries_.data() + held;
+    std::uint32_t* const slots = slots_.data() + index;
+    const engine::Vector2* const runOlds = olds + k;
+    const engine::Vector2* const runNews = news + k;
+    // The entry at place p of the list has slot p + 1.
+    const auto firstSlot = static_cast<std::uint32_t>(held + 1);
     int moved = 0;
-    for (; k < n; ++k) {
-      const int index = firstIndex + k;
-      const engine::Vector2 oldPosition = oldPositions[static_cast<std::size_t>(k)];
-      const engine::Vector2 newPosition = newPositions[static_cast<std::size_t>(k)];
-      if (index < 0 || static_cast<std::size_t>(index) >= slots_.size() ||
-          slots_[static_cast<std::size_t>(index)] != 0 || entries_.size() == entries_.capacity())
-        break;
-      entries_.push_back({index, oldPosition, newPosition});
-      slots_[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(entries_.size());
+    int t = 0;
+    for (; t < length && slots[t] == 0; ++t) {
+      const engine::Vector2 oldPosition = runOlds[t];
+      const engine::Vector2 newPosition = runNews[t];
+      out[t] = {index + t, oldPosition, newPosition};
+      slots[t] = firstSlot + static_cast<std::uint32_t>(t);
       moved += XMoved(oldPosition, newPosition);
       widen(box, oldPosition);
       widen(box, newPosition);
     }
-    held = box;
+    // Stopped at a known sample: the entries made for the rest of the run go again.
+    if (t < length) entries_.resize(held + static_cast<std::size_t>(t));
+    heldBox = box;
     x_moved_ += moved;
-    if (k < n) {
-      AddControlPointSlow(firstIndex + k, oldPositions[static_cast<std::size_t>(k)],
-                          newPositions[static_cast<std::size_t>(k)]);
-      ++k;
-    }
+    k += t;
   }
 }
 

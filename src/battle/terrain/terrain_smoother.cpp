@@ -1,7 +1,9 @@
 #include "battle/terrain/terrain_smoother.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -109,9 +111,16 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
   const auto& points = spline_->SplinePoints();
   const int count = spline_->SplinePointsCount();
   const int m = static_cast<int>(std::ceil(spikeWidth / spline_->SegmentWidth()));
-  const float angle = spikeAngle * std::numbers::pi_v<float> / 180.0f;
-  const engine::Vector2 up{std::cos(angle), std::sin(angle)};
-  const engine::Vector2 down{std::cos(angle), -std::sin(angle)};
+  // The slopes of the spike angle, worked out again only when the angle changed bit for bit.
+  if (!spike_slopes_kept_ || std::bit_cast<std::uint32_t>(spikeAngle) != kept_spike_angle_) {
+    const float angle = spikeAngle * std::numbers::pi_v<float> / 180.0f;
+    spike_up_ = {std::cos(angle), std::sin(angle)};
+    spike_down_ = {std::cos(angle), -std::sin(angle)};
+    kept_spike_angle_ = std::bit_cast<std::uint32_t>(spikeAngle);
+    spike_slopes_kept_ = true;
+  }
+  const engine::Vector2 up = spike_up_;
+  const engine::Vector2 down = spike_down_;
   const auto steeperThanUp = [&](engine::Vector2 d) { return Cross(up, d) > 0.0f; };
   const auto steeperThanDown = [&](engine::Vector2 d) { return Cross(down, d) < 0.0f; };
   const int first = std::max(start - m, 1);
@@ -133,22 +142,24 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
     bool up1 = steeperThanUp(d1);
     for (int c = first; c <= last; ++c) {
       if (!inSpike) {
-        // Outside a spike only a spike's start changes anything: the segments up to it are walked
-        // with nothing else asked of them.
-        for (; c <= last; ++c) {
-          const engine::Vector2 right = at(c + 1);
-          const engine::Vector2 d2 = right - left;
-          const bool up2 = steeperThanUp(d2);
-          const bool starts = !up1 && up2;
-          d1 = d2;
-          up1 = up2;
-          left = right;
-          if (starts) {
-            inSpike = true;
-            spikeStart = c + 1;
-            break;
-          }
+        // Outside a spike only a spike's start changes anything: a segment steeper than `up` after
+        // one that is not. The segments up to it are walked in two runs that each ask one thing of a
+        // segment: past the steep ones that follow a steep one, then up to the next steep one.
+        const auto steepAt = [&](int s) { return steeperThanUp(at(s + 1) - at(s)); };
+        if (up1) {
+          while (c <= last && steepAt(c)) ++c;
+          // No spike starts at the first segment that is not steep, and the one after it follows a
+          // segment that is not.
+          ++c;
         }
+        while (c <= last && !steepAt(c)) ++c;
+        if (c > last) continue;
+        // As the walk leaves them at a start: the steep segment, its right end, its rise.
+        inSpike = true;
+        spikeStart = c + 1;
+        left = at(c + 1);
+        d1 = left - at(c);
+        up1 = true;
         continue;
       }
       const engine::Vector2 right = at(c + 1);
@@ -210,6 +221,8 @@ struct SmoothPass {
   // The old and new positions of the samples start, start + 1, ..., for the record once the pass is done.
   std::vector<engine::Vector2>* olds;
   std::vector<engine::Vector2>* news;
+  // The curve's weight of each sample, worked out before the pass.
+  std::vector<float>* sampleWeights;
   const foundation::AnimationCurve* weights;
   engine::Vector3 body;
   float range;
@@ -235,20 +248,26 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   const int count = static_cast<int>(points.size());
   pass.olds->resize(static_cast<std::size_t>(std::max(end - start + 1, 0)));
   pass.news->resize(pass.olds->size());
+  pass.sampleWeights->resize(pass.olds->size());
   engine::Vector2* const olds = pass.olds->data();
   engine::Vector2* const news = pass.news->data();
+  float* const sampleWeights = pass.sampleWeights->data();
   const foundation::AnimationCurve& weights = *pass.weights;
   const engine::Vector3 body = pass.body;
   const float range = pass.range;
   const float k = pass.k;
   const int halfWindow = pass.halfWindow;
+  // The weights first, in one run of the curve's calls, so the pass below makes none: a weight reads
+  // only its own sample's X, which the smoothing of the samples before it never moves.
+  for (int i = start; i <= end; ++i)
+    sampleWeights[i - start] = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(samples[i].Position, body, range));
   // Each sample in turn, reading its neighbours as the samples before it left them.
   const auto smooth = [&](int i, const auto& average) {
     SplinePoint& point = samples[i];
     const engine::Vector2 old = point.Position;
     const float y = average(i);
     const engine::Vector2 mean{old.x, y};
-    const float weight = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, range));
+    const float weight = sampleWeights[i - start];
     const engine::Vector2 target = old + (mean - old) * weight;
     point.Position = old + (target - old) * k;
     olds[i - start] = old;
@@ -281,6 +300,7 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
   const SmoothPass pass{&spline_->SplinePoints(),
                         &smoothed_old_,
                         &smoothed_new_,
+                        &smoothed_weights_,
                         &settings.smoothWeights,
                         position,
                         settings.smoothRange,

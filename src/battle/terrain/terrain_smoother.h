@@ -3,6 +3,7 @@
 // pulls the samples around it toward a local average weighted by closeness, and hands the change
 // to the terrain's refresh.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -82,9 +83,15 @@ class TerrainSmoother {
   int moved_token_ = 0;
   int landed_token_ = 0;
   std::vector<float> scratch_;
+  // The spike cut's rising and falling slopes for the angle whose bits are kept_spike_angle_.
+  bool spike_slopes_kept_ = false;
+  std::uint32_t kept_spike_angle_ = 0;
+  engine::Vector2 spike_up_;
+  engine::Vector2 spike_down_;
   // A smoothing pass's old and new positions, kept for their capacity: a pass runs every frame a body moves.
   std::vector<engine::Vector2> smoothed_old_;
   std::vector<engine::Vector2> smoothed_new_;
+  std::vector<float> smoothed_weights_;
 };
 
 }  // namespace quillmoor::terrain

@@ -209,27 +209,35 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   int settledFrom = largest + 2;
   // A segment k belongs to the zone holding k − 1 and k (zones start every zone_size_ samples).
   const int lastZone = static_cast<int>(zones_.size()) - 1;
+  const bool unmeasured = segment_lengths_.size() != points_.size();
+  if (unmeasured) {
+    segment_lengths_.assign(points_.size(), 0.0f);
+    falls_.assign(points_.size(), 0);
+    falls_count_ = 0;
+    zone_falls_.assign(zones_.size(), 0);
+  }
+  // Read through the data pointers, and each sample once: for the compiler a store of a length could
+  // be a sample's, and one of a fall anything, so the vectors and the sample would be read again.
+  const SplinePoint* const samples = points_.data();
+  float* const lengths = segment_lengths_.data();
+  char* const falls = falls_.data();
   // The segments on either side of a listed sample; the others have not moved.
   const auto measureInside = [&](int k) {
-    const auto& point = points_[static_cast<std::size_t>(k)];
-    const auto& previous = points_[static_cast<std::size_t>(k) - 1];
-    segment_lengths_[static_cast<std::size_t>(k)] = (point.Position - previous.Position).Magnitude();
-    const char falls = point.Position.x > previous.Position.x ? 0 : 1;
+    const Vector2 point = samples[k].Position;
+    const Vector2 previous = samples[k - 1].Position;
+    lengths[k] = (point - previous).Magnitude();
+    const char fell = point.x > previous.x ? 0 : 1;
     // Smoothing moves heights only: the zone (a division) is looked up only when the order changed.
-    if (const int change = falls - falls_[static_cast<std::size_t>(k)]; change != 0) {
+    if (const int change = fell - falls[k]; change != 0) {
       falls_count_ += change;
       zone_falls_[static_cast<std::size_t>(std::min((k - 1) / zone_size_, lastZone))] += change;
-      falls_[static_cast<std::size_t>(k)] = falls;
+      falls[k] = fell;
     }
   };
   const auto measure = [&](int k) {
     if (k >= 1 && k < count) measureInside(k);
   };
-  if (segment_lengths_.size() != points_.size()) {
-    segment_lengths_.assign(points_.size(), 0.0f);
-    falls_.assign(points_.size(), 0);
-    falls_count_ = 0;
-    zone_falls_.assign(zones_.size(), 0);
+  if (unmeasured) {
     for (int k = 1; k < count; ++k) measureInside(k);
     settledFrom = count;  // no sums yet to compare with
   } else if (largest - smallest < 2 * static_cast<int>(indices.size())) {
@@ -252,7 +260,7 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     SplinePoint* point = points_.data() + from;
     const float* length = segment_lengths_.data() + from;
     float distance = point[-1].Distance;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int k = from; k < to; ++k) {
       distance += *length++;
       (point++)->Distance = distance;

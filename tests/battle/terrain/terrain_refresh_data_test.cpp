@@ -239,10 +239,15 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
     std::vector<Held> held;
     bool boxRead;
     int first, count;
+    // The run's first old position is {-0, NaN}: the box starts on it.
+    bool oddFirst = false;
   };
   const int room = TerrainRefreshData::AffectedPointsCapacity;
   const std::vector<Case> cases = {
       {"a fresh record", 50, {}, false, 10, 12},
+      {"a fresh record starting on a -0 and a NaN", 50, {}, false, 10, 12, true},
+      {"the run's first sample already held", 50, {{10, {4, 4}, {4, 5}}}, false, 10, 12},
+      {"the run's first and last samples held, the box read before", 50, {{10, {4, 4}, {4, 5}}, {21, {2, 1}, {2, 0}}}, true, 10, 12, true},
       {"samples of the run already held", 50, {{12, {9, 9}, {9, 8}}, {15, {1, -7}, {1, 7}}}, false, 10, 12},
       {"held samples either side of the run", 50, {{3, {3, 1}, {3, 2}}, {40, {40, 0}, {41, 0}}}, false, 10, 12},
       {"the box read before", 50, {{3, {3, 1}, {3, -20}}}, true, 10, 12},
@@ -259,6 +264,7 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
       olds.push_back({x, static_cast<float>(k % 5) - 2.0f});
       news.push_back({k % 4 == 1 ? x + 0.5f : x, static_cast<float>(k % 3) * 0.75f});
     }
+    if (c.oddFirst) olds[0] = {-0.0f, std::numeric_limits<float>::quiet_NaN()};
     if (c.count > 6) {
       news[3].y = std::numeric_limits<float>::quiet_NaN();
       olds[5].x = -0.0f;

@@ -279,8 +279,9 @@ std::vector<int> CutByWalk(std::vector<engine::Vector2>& points, const TerrainSm
 
 // Every height the cut leaves is the walk's, bit for bit, on grounds with spikes of several widths
 // and slopes, spikes side by side, saw teeth and rolling hills, with and without the smoothing after
-// the cut, for bodies above and below the spikes. The smoothing is held still, and the samples the
-// peak fix may level at the record's ends are left out.
+// the cut, for bodies above and below the spikes, and after the spike angle changed between cuts
+// (the sloped spike is steeper than 60 degrees, not than 85). The smoothing is held still, and the
+// samples the peak fix may level at the record's ends are left out.
 TEST_F(SpikeTest, EveryCutHeightIsTheWalks) {
   struct Case {
     const char* name;
@@ -295,38 +296,46 @@ TEST_F(SpikeTest, EveryCutHeightIsTheWalks) {
       {"saw teeth", [](int i) { return i % 3 == 0 ? 3.0f : 0.25f * static_cast<float>(i % 2); }},
       {"rolling hills with spikes",
        [](int i) { return 2.0f * std::sin(0.3f * static_cast<float>(i)) + (i % 17 == 0 ? 4.0f : 0.0f); }},
+      // The pass at x = 20 begins on its second steep segment: no spike starts until a gentle one.
+      {"a steep rise across the pass's first segment",
+       [](int i) { return i < 60 ? -3.0f : i <= 66 ? static_cast<float>(i - 63) : i <= 70 ? 3.0f : 0.0f; }},
+      {"a spike rising out of a pit below a shelf",
+       [](int i) { return i <= 78 ? 10.0f : i == 80 || i == 81 ? 3.0f : 0.0f; }},
   };
-  for (const Case& c : cases) {
-    for (const bool smoothAfterCut : {false, true}) {
-      for (const engine::Vector3 body : {engine::Vector3{20.0f, 0.0f, 0.0f}, engine::Vector3{19.1f, 12.0f, 0.0f},
-                                         engine::Vector3{21.3f, -3.0f, 0.0f}}) {
-        SCOPED_TRACE(::testing::Message() << c.name << (smoothAfterCut ? ", smoothed after" : "") << ", body at "
-                                          << body.x << ", " << body.y);
-        smoother_.smoothAfterCut = smoothAfterCut;
-        const int count = spline_->SplinePointsCount();
-        std::vector<int> all;
-        for (int i = 0; i < count; ++i) {
-          SetY(i, c.height(i));
-          all.push_back(i);
-        }
-        spline_->Refresh(all);
-        const auto [cutStart, cutEnd] = smoother_.GetAffectedRangeIndices(body, smoother_.cutSpikeRange);
-        const auto [smoothStart, smoothEnd] = smoother_.GetAffectedRangeIndices(body, settings_.smoothRange);
-        std::vector<engine::Vector2> expected;
-        for (int i = 0; i < count; ++i)
-          expected.push_back(spline_->SplinePoints()[static_cast<std::size_t>(i)].Position);
-        const std::vector<int> cutSamples =
-            CutByWalk(expected, smoother_, spline_->SegmentWidth(), cutStart, cutEnd, body);
-        int first = smoothStart;
-        int last = smoothEnd;
-        for (const int i : cutSamples) {
-          first = std::min(first, i);
-          last = std::max(last, i);
-        }
-        events_.ProcessObjectLanding(body, settings_);
-        for (int i = 0; i < count; ++i) {
-          if (i == first - 1 || i == first || i == last || i == last + 1) continue;
-          ASSERT_EQ(Y(i), expected[static_cast<std::size_t>(i)].y) << i;
+  for (const float spikeAngle : {60.0f, 85.0f, 60.0f}) {
+    for (const Case& c : cases) {
+      for (const bool smoothAfterCut : {false, true}) {
+        for (const engine::Vector3 body : {engine::Vector3{20.0f, 0.0f, 0.0f}, engine::Vector3{19.1f, 12.0f, 0.0f},
+                                           engine::Vector3{21.3f, -3.0f, 0.0f}}) {
+          SCOPED_TRACE(::testing::Message() << c.name << (smoothAfterCut ? ", smoothed after" : "") << ", body at "
+                                            << body.x << ", " << body.y << ", spike angle " << spikeAngle);
+          smoother_.spikeAngle = spikeAngle;
+          smoother_.smoothAfterCut = smoothAfterCut;
+          const int count = spline_->SplinePointsCount();
+          std::vector<int> all;
+          for (int i = 0; i < count; ++i) {
+            SetY(i, c.height(i));
+            all.push_back(i);
+          }
+          spline_->Refresh(all);
+          const auto [cutStart, cutEnd] = smoother_.GetAffectedRangeIndices(body, smoother_.cutSpikeRange);
+          const auto [smoothStart, smoothEnd] = smoother_.GetAffectedRangeIndices(body, settings_.smoothRange);
+          std::vector<engine::Vector2> expected;
+          for (int i = 0; i < count; ++i)
+            expected.push_back(spline_->SplinePoints()[static_cast<std::size_t>(i)].Position);
+          const std::vector<int> cutSamples =
+              CutByWalk(expected, smoother_, spline_->SegmentWidth(), cutStart, cutEnd, body);
+          int first = smoothStart;
+          int last = smoothEnd;
+          for (const int i : cutSamples) {
+            first = std::min(first, i);
+            last = std::max(last, i);
+          }
+          events_.ProcessObjectLanding(body, settings_);
+          for (int i = 0; i < count; ++i) {
+            if (i == first - 1 || i == first || i == last || i == last + 1) continue;
+            ASSERT_EQ(Y(i), expected[static_cast<std::size_t>(i)].y) << i;
+          }
         }
       }
     }

@@ -899,6 +899,23 @@ TEST_F(TerrainSplineTest, AChangeThatKeptEveryXLeavesEveryHeldLookUpAsItWas) {
   }
 }
 
+// A fall refreshed twice and then mended is forgotten: a change after it holds X either side again,
+// as on ground that never fell.
+TEST_F(TerrainSplineTest, AMendedFallNoLongerKeepsXFromBeingHeld) {
+  TerrainSpline spline(FlatCurve(40.0f), 0.25f);
+  auto overhang = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::Indent);
+  MoveThroughRecord(spline, *overhang, 120, 120, 0.0f, -0.6f);
+  auto again = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::Indent);
+  MoveThroughRecord(spline, *again, 120, 120, 0.1f);
+  auto mended = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::Indent);
+  MoveThroughRecord(spline, *mended, 120, 120, 0.0f, 0.6f);
+  auto record = TerrainRefreshDataPool::Take(spline.SplinePointsCount(), TerrainRefreshData::SourceType::TerrainSmoother);
+  MoveThroughRecord(spline, *record, 60, 70, 0.5f);
+  const UntouchedX untouched = spline.UntouchedByChange(*record);
+  EXPECT_TRUE(untouched.Holds(5.0f));
+  EXPECT_TRUE(untouched.Holds(35.0f));
+}
+
 TEST_F(TerrainSplineTest, NoXIsHeldWhenTheChangeMovedAnXTheGroundFallsOrMovedSinceTheRefresh) {
   const auto noneHeld = [](const UntouchedX& untouched) {
     for (float x = -2.0f; x <= 42.0f; x += 0.0625f)
