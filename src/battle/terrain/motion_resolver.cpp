@@ -79,12 +79,7 @@ bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change
   if (spline_ == nullptr) return false;
   const TerrainSpline& spline = *spline_;
   // What the change left alone, asked once per change by the first body (as UntouchedFor does).
-  thread_local struct {
-    const MotionResolver* resolver = nullptr;
-    const TerrainRefreshData* change = nullptr;
-    std::uint64_t revision = 0;
-    UntouchedX untouched;
-  } memo;
+  UntouchedMemo& memo = Memo();
   if (memo.resolver != this || memo.change != &change || memo.revision != spline.Revision())
     memo = {this, &change, spline.Revision(), spline.UntouchedByChange(change)};
   if (!memo.untouched.Holds(positionX)) return false;
@@ -139,8 +134,7 @@ foundation::Bounds MotionResolver::Bounds() const {
 
 float MotionResolver::ClampPosition(float splinePosition) const {
   Spline();
-  // A border pair reversed by a degenerate box must not make std::clamp undefined.
-  return std::clamp(splinePosition, std::min(min_border_, max_border_), std::max(min_border_, max_border_));
+  return Clamped(splinePosition);
 }
 
 engine::Vector3 MotionResolver::ResolvePosition(float splinePosition) const {
