@@ -108,15 +108,15 @@ class MotionResolver final : public IMotionResolver {
   bool SplinePositionAndClampBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
                                           float& splinePosition, bool& clamped) const override;
   // SplinePositionAndClampBesideChange where its answer comes from the body's kept pair (a body
-  // after the first of the change, beside it, at the X it kept): the same answers and the same kept
-  // record, inline. False, with nothing written, where the full call must decide.
+  // heard after the change was first asked about, beside it, at the X it kept): the same answers and
+  // the same kept record, inline. False, with nothing written, where the full call must decide.
   bool KeptPairBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
                             float& splinePosition, bool& clamped) const noexcept;
 
   static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
 
  private:
-  // What the change left alone, asked once per change by the first body that hears it.
+  // What the change left alone, asked once per change by the first listener that hears it.
   struct UntouchedMemo {
     const MotionResolver* resolver = nullptr;
     const TerrainRefreshData* change = nullptr;
@@ -127,6 +127,8 @@ class MotionResolver final : public IMotionResolver {
     thread_local UntouchedMemo memo;
     return memo;
   }
+  // The spline's UntouchedByChange, kept in Memo for the change (the spline must be set).
+  const UntouchedX& UntouchedKept(const TerrainRefreshData& change) const;
   float Clamped(float splinePosition) const noexcept {
     // A border pair reversed by a degenerate box must not make std::clamp undefined.
     return std::clamp(splinePosition, std::min(min_border_, max_border_), std::max(min_border_, max_border_));

@@ -199,8 +199,8 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
     const auto record = MoveSamples(spline, resolver, s.first < 0 ? s.first + n : s.first,
                                     s.last < 0 ? s.last + n : s.last, s.dy, s.dx);
     if (!s.heard) continue;
-    const UntouchedX untouched = resolver.UntouchedByChange(*record);
-    // Before any body asked, the change is not known inline: what an earlier one left untouched is
+    const UntouchedX untouched = spline.UntouchedByChange(*record);
+    // Before anyone asked, the change is not known inline: what an earlier one left untouched is
     // not this one's.
     for (Body& body : bodies) {
       KeptSplinePosition copy = body.keptInline;
@@ -208,26 +208,12 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
       bool c = false;
       ASSERT_FALSE(resolver.KeptPairBesideChange(*record, body.x, copy, p, c)) << "x " << body.x;
     }
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-      Body& body = bodies[i];
-      SCOPED_TRACE(::testing::Message() << "x " << body.x);
-      float splinePosition = -1.0f;
-      const bool held = resolver.SplinePositionBesideChange(*record, body.x, body.kept, splinePosition);
-      ASSERT_EQ(held, untouched.Holds(body.x));
-      float withClamp = -1.0f;
-      bool clamped = false;
-      ASSERT_EQ(resolver.SplinePositionAndClampBesideChange(*record, body.x, body.keptWithClamp, withClamp, clamped),
-                held);
-      if (!held) continue;
-      ASSERT_EQ(Bits(splinePosition), Bits(resolver.GetSplinePositionFromPositionX(body.x)));
-      (Bits(splinePosition) == Bits(last[i]) ? heldSameAnswer : heldNewAnswer) = true;
-      last[i] = splinePosition;
-      ASSERT_EQ(Bits(withClamp), Bits(splinePosition));
-      ASSERT_EQ(clamped, resolver.ClampPosition(splinePosition) != splinePosition);
-      (clamped ? heldClamped : heldFree) = true;
-    }
-    // The inline reading gives what the full call gives, answers and kept record, bit for bit; the
-    // bodies above asked first, so the change is known to it.
+    // The resolver's answer, asked first as a zone row asks it, is the ground's.
+    const UntouchedX asked = resolver.UntouchedByChange(*record);
+    ASSERT_EQ(Bits(asked.left), Bits(untouched.left));
+    ASSERT_EQ(Bits(asked.right), Bits(untouched.right));
+    // Read as a body's refresh reads: inline first, else the full call. The change was asked about
+    // first, so even the first body may read inline.
     for (Body& body : bodies) {
       SCOPED_TRACE(::testing::Message() << "inline, x " << body.x);
       const KeptSplinePosition before = body.keptInline;
@@ -250,8 +236,27 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
       ASSERT_TRUE(untouched.Holds(body.x));
       ASSERT_EQ(Bits(inlinePosition), Bits(resolver.GetSplinePositionFromPositionX(body.x)));
       ASSERT_EQ(inlineClamped, resolver.ClampPosition(inlinePosition) != inlinePosition);
-      ASSERT_EQ(Fields(body.keptInline), Fields(body.keptWithClamp));
     }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      Body& body = bodies[i];
+      SCOPED_TRACE(::testing::Message() << "x " << body.x);
+      float splinePosition = -1.0f;
+      const bool held = resolver.SplinePositionBesideChange(*record, body.x, body.kept, splinePosition);
+      ASSERT_EQ(held, untouched.Holds(body.x));
+      float withClamp = -1.0f;
+      bool clamped = false;
+      ASSERT_EQ(resolver.SplinePositionAndClampBesideChange(*record, body.x, body.keptWithClamp, withClamp, clamped),
+                held);
+      if (!held) continue;
+      ASSERT_EQ(Bits(splinePosition), Bits(resolver.GetSplinePositionFromPositionX(body.x)));
+      (Bits(splinePosition) == Bits(last[i]) ? heldSameAnswer : heldNewAnswer) = true;
+      last[i] = splinePosition;
+      ASSERT_EQ(Bits(withClamp), Bits(splinePosition));
+      ASSERT_EQ(clamped, resolver.ClampPosition(splinePosition) != splinePosition);
+      (clamped ? heldClamped : heldFree) = true;
+    }
+    // Each body read inline gives the full call's answers and kept record, bit for bit.
+    for (Body& body : bodies) ASSERT_EQ(Fields(body.keptInline), Fields(body.keptWithClamp)) << "x " << body.x;
   }
   EXPECT_TRUE(inlineSame);
   EXPECT_TRUE(inlineMoved);
