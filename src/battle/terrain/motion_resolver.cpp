@@ -71,23 +71,23 @@ const TerrainSpline& MotionResolver::Spline() const {
 }
 
 UntouchedX MotionResolver::UntouchedByChange(const TerrainRefreshData& change) const {
-  return spline_ != nullptr ? spline_->UntouchedByChange(change) : UntouchedX{};
+  return spline_ != nullptr ? UntouchedKept(change) : UntouchedX{};
+}
+
+const UntouchedX& MotionResolver::UntouchedKept(const TerrainRefreshData& change) const {
+  // Asked once per change by the first listener; the bodies after it read their kept pairs inline.
+  UntouchedMemo& memo = Memo();
+  const std::uint64_t revision = spline_->Revision();
+  if (memo.resolver != this || memo.change != &change || memo.revision != revision)
+    memo = {this, &change, revision, spline_->UntouchedByChange(change)};
+  return memo.untouched;
 }
 
 bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change, float positionX,
                                                 KeptSplinePosition& kept, float& splinePosition) const {
   if (spline_ == nullptr) return false;
   const TerrainSpline& spline = *spline_;
-  // What the change left alone, asked once per change by the first body (as UntouchedFor does).
-  thread_local struct {
-    const MotionResolver* resolver = nullptr;
-    const TerrainRefreshData* change = nullptr;
-    std::uint64_t revision = 0;
-    UntouchedX untouched;
-  } memo;
-  if (memo.resolver != this || memo.change != &change || memo.revision != spline.Revision())
-    memo = {this, &change, spline.Revision(), spline.UntouchedByChange(change)};
-  if (!memo.untouched.Holds(positionX)) return false;
+  if (!UntouchedKept(change).Holds(positionX)) return false;
   // An X is held only while the X rise strictly over the whole ground, and then the pair around an
   // X is fixed by the X of its own two samples (the first left of it, the second not), or it is the
   // last pair: the same X, samples and pair X bits give the same pair, now as when it was kept. The
@@ -139,8 +139,7 @@ foundation::Bounds MotionResolver::Bounds() const {
 
 float MotionResolver::ClampPosition(float splinePosition) const {
   Spline();
-  // A border pair reversed by a degenerate box must not make std::clamp undefined.
-  return std::clamp(splinePosition, std::min(min_border_, max_border_), std::max(min_border_, max_border_));
+  return Clamped(splinePosition);
 }
 
 engine::Vector3 MotionResolver::ResolvePosition(float splinePosition) const {

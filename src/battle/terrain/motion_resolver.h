@@ -3,6 +3,8 @@
 // normalised ground parameter ("spline TF", 0 at the left end, 1 at the right end), and keeps
 // vehicles inside the motion bounds measured along the current ground.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -105,10 +107,33 @@ class MotionResolver final : public IMotionResolver {
                                   float& splinePosition) const override;
   bool SplinePositionAndClampBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
                                           float& splinePosition, bool& clamped) const override;
+  // SplinePositionAndClampBesideChange where its answer comes from the body's kept pair (a body
+  // heard after the change was first asked about, beside it, at the X it kept): the same answers and
+  // the same kept record, inline. False, with nothing written, where the full call must decide.
+  bool KeptPairBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
+                            float& splinePosition, bool& clamped) const noexcept;
 
   static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
 
  private:
+  // What the change left alone, asked once per change by the first listener that hears it.
+  struct UntouchedMemo {
+    const MotionResolver* resolver = nullptr;
+    const TerrainRefreshData* change = nullptr;
+    std::uint64_t revision = 0;
+    UntouchedX untouched;
+  };
+  static UntouchedMemo& Memo() noexcept {
+    thread_local UntouchedMemo memo;
+    return memo;
+  }
+  // The spline's UntouchedByChange, kept in Memo for the change (the spline must be set).
+  const UntouchedX& UntouchedKept(const TerrainRefreshData& change) const;
+  float Clamped(float splinePosition) const noexcept {
+    // A border pair reversed by a degenerate box must not make std::clamp undefined.
+    return std::clamp(splinePosition, std::min(min_border_, max_border_), std::max(min_border_, max_border_));
+  }
+
   const TerrainSpline& Spline() const;
 
   TerrainSpline* spline_ = nullptr;
@@ -117,5 +142,35 @@ class MotionResolver final : public IMotionResolver {
   float max_border_ = 0.0f;
   std::uint64_t refreshes_ = 0;
 };
+
+inline bool MotionResolver::KeptPairBesideChange(const TerrainRefreshData& change, float positionX,
+                                                 KeptSplinePosition& kept, float& splinePosition,
+                                                 bool& clamped) const noexcept {
+  const TerrainSpline* spline = spline_;
+  if (spline == nullptr) return false;
+  const UntouchedMemo& memo = Memo();
+  if (memo.resolver != this || memo.change != &change || memo.revision != spline->Revision() ||
+      !memo.untouched.Holds(positionX))
+    return false;
+  // As SplinePositionBesideChange: the same X, samples and pair X bits give the same pair.
+  const std::vector<SplinePoint>& points = spline->SplinePoints();
+  const SplinePoint* begin = points.data();
+  const SplinePoint* pair = kept.pair;
+  if (kept.x != std::bit_cast<std::uint32_t>(positionX) || kept.begin != begin || kept.end != begin + points.size() ||
+      std::bit_cast<std::uint32_t>(pair[0].Position.x) != kept.firstX ||
+      std::bit_cast<std::uint32_t>(pair[1].Position.x) != kept.secondX)
+    return false;
+  const std::uint32_t firstDistance = std::bit_cast<std::uint32_t>(pair[0].Distance);
+  const std::uint32_t secondDistance = std::bit_cast<std::uint32_t>(pair[1].Distance);
+  if (firstDistance != kept.firstDistance || secondDistance != kept.secondDistance) {
+    // Right of a change the pair stays and only its distances moved.
+    kept.splinePosition = TerrainSpline::DistanceOnPair(pair[0], pair[1], positionX);
+    kept.firstDistance = firstDistance;
+    kept.secondDistance = secondDistance;
+  }
+  splinePosition = kept.splinePosition;
+  clamped = Clamped(splinePosition) != splinePosition;
+  return true;
+}
 
 }  // namespace quillmoor::terrain

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "battle/terrain/terrain_bounds_holder.h"
@@ -19,6 +20,12 @@ using testing::MakeCurve;
 foundation::Bounds XBox(float minX, float maxX) { return {{minX, -50, -50}, {maxX, 200, 50}}; }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// Every field of a kept record, the distance by its bits.
+auto Fields(const KeptSplinePosition& k) {
+  return std::make_tuple(k.x, k.begin, k.end, k.pair, k.firstX, k.secondX, k.firstDistance, k.secondDistance,
+                         Bits(k.splinePosition));
+}
 
 // Moves samples first … last by (dx, dy) through a record and refreshes the ground and the
 // resolver, as the terrain does before it announces the change.
@@ -144,18 +151,20 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
     KeptSplinePosition kept;
     // The same body asked for its position and whether the borders move it, in one call.
     KeptSplinePosition keptWithClamp;
+    // The same body asked as a body's refresh asks: its kept pair inline first, else the full call.
+    KeptSplinePosition keptInline;
   };
   std::vector<Body> bodies = {
-      {X(0) - 3.0f, 0.0f, {}, {}},
-      {X(0), 0.0f, {}, {}},
-      {0.5f * (X(0) + X(1)), 0.0f, {}, {}},
-      {X(42), 0.0f, {}, {}},
-      {0.5f * (X(42) + X(43)), 0.0f, {}, {}},
-      {X(75), 0.0f, {}, {}},
-      {X(100) + 0.1f, 0.0f, {}, {}},
-      {X(n - 1), 0.0f, {}, {}},
-      {X(n - 1) + 3.0f, 0.0f, {}, {}},
-      {X(30) + 0.05f, 0.07f, {}, {}},
+      {X(0) - 3.0f, 0.0f, {}, {}, {}},
+      {X(0), 0.0f, {}, {}, {}},
+      {0.5f * (X(0) + X(1)), 0.0f, {}, {}, {}},
+      {X(42), 0.0f, {}, {}, {}},
+      {0.5f * (X(42) + X(43)), 0.0f, {}, {}, {}},
+      {X(75), 0.0f, {}, {}, {}},
+      {X(100) + 0.1f, 0.0f, {}, {}, {}},
+      {X(n - 1), 0.0f, {}, {}, {}},
+      {X(n - 1) + 3.0f, 0.0f, {}, {}, {}},
+      {X(30) + 0.05f, 0.07f, {}, {}, {}},
   };
   struct Step {
     const char* what;
@@ -180,6 +189,9 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
   bool heldNewAnswer = false;
   bool heldClamped = false;
   bool heldFree = false;
+  bool inlineSame = false;
+  bool inlineMoved = false;
+  bool inlineDeclined = false;
   std::vector<float> last(bodies.size(), 0.0f);
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -187,7 +199,44 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
     const auto record = MoveSamples(spline, resolver, s.first < 0 ? s.first + n : s.first,
                                     s.last < 0 ? s.last + n : s.last, s.dy, s.dx);
     if (!s.heard) continue;
-    const UntouchedX untouched = resolver.UntouchedByChange(*record);
+    const UntouchedX untouched = spline.UntouchedByChange(*record);
+    // Before anyone asked, the change is not known inline: what an earlier one left untouched is
+    // not this one's.
+    for (Body& body : bodies) {
+      KeptSplinePosition copy = body.keptInline;
+      float p = -1.0f;
+      bool c = false;
+      ASSERT_FALSE(resolver.KeptPairBesideChange(*record, body.x, copy, p, c)) << "x " << body.x;
+    }
+    // The resolver's answer, asked first as a zone row asks it, is the ground's.
+    const UntouchedX asked = resolver.UntouchedByChange(*record);
+    ASSERT_EQ(Bits(asked.left), Bits(untouched.left));
+    ASSERT_EQ(Bits(asked.right), Bits(untouched.right));
+    // Read as a body's refresh reads: inline first, else the full call. The change was asked about
+    // first, so even the first body may read inline.
+    for (Body& body : bodies) {
+      SCOPED_TRACE(::testing::Message() << "inline, x " << body.x);
+      const KeptSplinePosition before = body.keptInline;
+      float inlinePosition = -1.0f;
+      bool inlineClamped = false;
+      const bool read = resolver.KeptPairBesideChange(*record, body.x, body.keptInline, inlinePosition, inlineClamped);
+      if (!read) {
+        // Declined with nothing written: the full call starts from the record as it was.
+        inlineDeclined = true;
+        ASSERT_EQ(Bits(inlinePosition), Bits(-1.0f));
+        ASSERT_EQ(Fields(before), Fields(body.keptInline));
+        if (!resolver.SplinePositionAndClampBesideChange(*record, body.x, body.keptInline, inlinePosition,
+                                                         inlineClamped)) {
+          ASSERT_FALSE(untouched.Holds(body.x));
+          continue;
+        }
+      } else {
+        (Bits(inlinePosition) == Bits(before.splinePosition) ? inlineSame : inlineMoved) = true;
+      }
+      ASSERT_TRUE(untouched.Holds(body.x));
+      ASSERT_EQ(Bits(inlinePosition), Bits(resolver.GetSplinePositionFromPositionX(body.x)));
+      ASSERT_EQ(inlineClamped, resolver.ClampPosition(inlinePosition) != inlinePosition);
+    }
     for (std::size_t i = 0; i < bodies.size(); ++i) {
       Body& body = bodies[i];
       SCOPED_TRACE(::testing::Message() << "x " << body.x);
@@ -206,7 +255,12 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
       ASSERT_EQ(clamped, resolver.ClampPosition(splinePosition) != splinePosition);
       (clamped ? heldClamped : heldFree) = true;
     }
+    // Each body read inline gives the full call's answers and kept record, bit for bit.
+    for (Body& body : bodies) ASSERT_EQ(Fields(body.keptInline), Fields(body.keptWithClamp)) << "x " << body.x;
   }
+  EXPECT_TRUE(inlineSame);
+  EXPECT_TRUE(inlineMoved);
+  EXPECT_TRUE(inlineDeclined);
   // Both kinds came up: answers that stayed, and answers that a change beside them moved; and
   // bodies inside the borders as well as outside.
   EXPECT_TRUE(heldSameAnswer);

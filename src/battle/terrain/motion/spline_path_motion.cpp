@@ -76,12 +76,20 @@ void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   if (resolver_ == nullptr) return;
   // Kept reads give the bits GetPosition gives.
   const engine::Vector3 position = refresh_position_.Of(Target());
+  if (cast_from_ != resolver_) {
+    cast_from_ = resolver_;
+    game_resolver_ = dynamic_cast<const MotionResolver*>(resolver_);
+  }
   // The trip through the ground parameter and back rounds differently each time the ground's length
   // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
+  // Most bodies after the first find their kept pair still holding: that is read inline.
   float splinePosition = 0.0f;
   bool clamped = false;
-  if (!resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
-                                                     clamped)) {
+  const bool kept =
+      game_resolver_ != nullptr &&
+      game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped);
+  if (!kept && !resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
+                                                              clamped)) {
     SeatAt(position);
     return;
   }

@@ -141,7 +141,7 @@ void TerrainObjectStaticMotionController::Initialize(ITerrainEvents& terrainEven
   is_rotation_enabled_ = true;
   placing.Initialize(splineTf, worldPositionZ, motionResolver);
   refreshed_token_ = SubscribeRefreshed<&TerrainObjectStaticMotionController::TryAutoAdjustPosition,
-                                        &TerrainObjectStaticMotionController::Covers>(terrainEvents, *this);
+                                        &TerrainObjectStaticMotionController::CoversHere>(terrainEvents, *this);
 }
 
 void TerrainObjectStaticMotionController::Deinitialize() {
@@ -180,6 +180,11 @@ void TerrainObjectStaticMotionController::SetRotation(float angle) {
 }
 
 bool TerrainObjectStaticMotionController::Covers(TerrainRefreshData& refreshData) const {
+  return CoversHere(refreshData);
+}
+
+[[gnu::always_inline]] inline bool TerrainObjectStaticMotionController::CoversHere(
+    TerrainRefreshData& refreshData) const {
   const auto* placing = resolver.Get();
   if (placing == nullptr || !placing->IsInitialized()) return false;
   // Every refresh asks where a sitting object is, which seldom changes: kept while its pose has

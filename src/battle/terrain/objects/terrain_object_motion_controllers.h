@@ -145,6 +145,10 @@ class TerrainObjectStaticMotionController : public BaseTerrainObjectMotionContro
   void UnsubscribeOnPositionAutoAdjusted(int token) { on_position_auto_adjusted_.Unsubscribe(token); }
 
  private:
+  // Covers, inlined into the refresh listener (which every refresh calls): defined and used only in
+  // this type's source.
+  inline bool CoversHere(TerrainRefreshData& refreshData) const;
+
   ITerrainEvents* terrain_events_ = nullptr;
   int refreshed_token_ = 0;
   bool is_rotation_enabled_ = true;

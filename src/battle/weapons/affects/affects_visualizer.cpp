@@ -230,6 +230,8 @@ bool AffectUnitsController::Quiet::Holds(const engine::Transform& row, float emi
     return false;
   // Every X is untouched when none lies in (left, right] (a NaN bound holds none).
   if (!(untouched.left <= untouched.right)) return xs.empty();
+  // No X is a NaN: a change wholly left or right of the row meets none, without a search.
+  if (xs.empty() || untouched.right < xs.front() || untouched.left >= xs.back()) return true;
   const auto first = std::upper_bound(xs.begin(), xs.end(), untouched.left);
   return first == xs.end() || *first > untouched.right;
 }

@@ -43,6 +43,18 @@ class SplinePathMotionTest : public ::testing::Test {
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) motion_->CustomUpdate(kFrame);
   }
+  // The body hears the change, first or (as most bodies do) after another body on the same ground,
+  // which reads what the change left alone before it.
+  void Hear(const TerrainRefreshData& change, bool afterAnother) {
+    if (afterAnother) {
+      if (!other_) {
+        other_ = objects_.Make("Other")->AddComponent<SplinePathMotion>();
+        other_->Initialize(3.0f, 0.15f, -2.0f, ground_.resolver, nullptr);
+      }
+      other_->AutoAdjustPosition(change);
+    }
+    motion_->AutoAdjustPosition(change);
+  }
   void ExpectOnGround() const {
     const engine::Vector3 expected =
         ground_.resolver.ResolvePosition(motion_->SplinePosition(), motion_->WorldPositionZ());
@@ -56,6 +68,7 @@ class SplinePathMotionTest : public ::testing::Test {
   SceneObjects objects_;
   std::shared_ptr<engine::GameObject> body_;
   std::shared_ptr<SplinePathMotion> motion_;
+  std::shared_ptr<SplinePathMotion> other_;
   std::vector<MovedReport> reports_;
   int moved_token_ = 0;
 };
@@ -256,19 +269,22 @@ TEST_F(SplinePathMotionTest, AReSeatAfterAChangeBesideTheBodyLeavesItWhereItIs) 
       {"right of the body", 20, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Start(6.0f, 0.5f);
-    const engine::Vector3 before = body_->GetTransform().GetPosition();
-    const int under = ground_.spline->GetPointIndicesFromPositionX(before.x).first;
-    const float distanceBefore = ground_.resolver.GetSplinePositionFromPositionX(before.x);
-    for (int i = 0; i < 50; ++i) {
-      const auto record = ground_.RaiseThroughRecord(under + c.offset, under + c.offset + 12, i % 2 ? -0.37f : 0.41f);
-      motion_->AutoAdjustPosition(*record);
-      ASSERT_EQ(body_->GetTransform().GetPosition(), before) << "change " << i;
-      // The distance is the ground's own for that X, not a rounded trip through the ground parameter.
-      ASSERT_EQ(motion_->SplinePosition(), ground_.resolver.GetSplinePositionFromPositionX(before.x)) << "change " << i;
+    for (const bool afterAnother : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.what << (afterAnother ? ", after another body" : ", first"));
+      Start(6.0f, 0.5f);
+      const engine::Vector3 before = body_->GetTransform().GetPosition();
+      const int under = ground_.spline->GetPointIndicesFromPositionX(before.x).first;
+      const float distanceBefore = ground_.resolver.GetSplinePositionFromPositionX(before.x);
+      for (int i = 0; i < 50; ++i) {
+        const auto record = ground_.RaiseThroughRecord(under + c.offset, under + c.offset + 12, i % 2 ? -0.37f : 0.41f);
+        Hear(*record, afterAnother);
+        ASSERT_EQ(body_->GetTransform().GetPosition(), before) << "change " << i;
+        // The distance is the ground's own for that X, not a rounded trip through the ground parameter.
+        ASSERT_EQ(motion_->SplinePosition(), ground_.resolver.GetSplinePositionFromPositionX(before.x))
+            << "change " << i;
+      }
+      EXPECT_EQ(motion_->SplinePosition() != distanceBefore, c.distanceMoves);
     }
-    EXPECT_EQ(motion_->SplinePosition() != distanceBefore, c.distanceMoves);
   }
 }
 
@@ -300,13 +316,13 @@ TEST_F(SplinePathMotionTest, AReSeatBesideTheBodyReadsWhereTheBodyIsNow) {
   Start(6.0f, 0.5f);
   const float startX = body_->GetTransform().GetPosition().x;
   const int under = ground_.spline->GetPointIndicesFromPositionX(startX).first;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 6; ++round) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       c.move(body_->GetTransform(), holder->GetTransform());
       const float x = body_->GetTransform().GetPosition().x;
       const auto record = ground_.RaiseThroughRecord(under - 60, under - 50, round % 2 ? -0.2f : 0.25f);
-      motion_->AutoAdjustPosition(*record);
+      Hear(*record, round >= 3);
       ASSERT_EQ(motion_->SplinePosition(), ground_.resolver.GetSplinePositionFromPositionX(x)) << "round " << round;
     }
   }

@@ -245,6 +245,23 @@ TEST_F(AffectsVisualizerTest, ASettledRowIsPassedByOnlyWhileEveryUnitWouldBe) {
        [&] { ground_.height = [=](float x) { return x > 12.0f && x <= 13.0f ? 2.5f : slope(x); }; }},
       {"a change ending right at the last unit", 14.0f, 14.5f,
        [&] { ground_.height = [=](float x) { return x > 14.0f && x <= 14.5f ? -1.5f : slope(x); }; }},
+      {"settled at the last unit's change", 20.0f, 30.0f, [] {}},
+      {"a change ending right at the first unit", 9.0f, 10.5f,
+       [&] {
+         ground_.height = [=](float x) {
+           return x > 14.0f && x <= 14.5f ? -1.5f : x > 9.0f && x <= 10.5f ? 0.75f : slope(x);
+         };
+       }},
+      {"settled at the first unit's change", 20.0f, 30.0f, [] {}},
+      {"a change starting right at the last unit", 14.5f, 18.0f,
+       [&] {
+         ground_.height = [=](float x) {
+           return x > 14.0f && x <= 14.5f   ? -1.5f
+                  : x > 9.0f && x <= 10.5f  ? 0.75f
+                  : x > 14.5f && x <= 18.0f ? 3.0f
+                                            : slope(x);
+         };
+       }},
       {"back to the slope everywhere", nan, nan, [&] { ground_.height = slope; }},
       {"settled again", 20.0f, 30.0f, [] {}},
       {"a unit moved by hand", 20.0f, 30.0f,
@@ -253,7 +270,10 @@ TEST_F(AffectsVisualizerTest, ASettledRowIsPassedByOnlyWhileEveryUnitWouldBe) {
          moved.SetPosition(moved.GetPosition() + engine::Vector3{0.25f, 3.0f, 0.0f});
        }},
       {"settled after the move", 20.0f, 30.0f, [] {}},
-      {"the row's parent moved", 20.0f, 30.0f, [&] { visuals.SetLocalPosition({0.37f, 1.3f, 0.0f}); }},
+      {"the row's parent moved", 20.0f, 30.0f,
+       [&] {
+         visuals.SetLocalPosition({0.37f, 1.3f, 0.0f});
+       }},
       {"settled after the parent", 20.0f, 30.0f, [] {}},
       {"something else put under the row", 20.0f, 30.0f,
        [&] {
