@@ -503,7 +503,7 @@ void ParticleSystem::DropDead() const {
       if (dead_ >= kFewDead && dead_ > live_) DropDead();
     }
   }
-  if (owed_steps_.size() >= kMostOwedSteps) SettleMotion();
+  if (owed_steps_.size() >= kMostOwedSteps) ForgetOrMakeOwedSteps();
 }
 
 void ParticleSystem::MoveParticles(float dt) {
@@ -578,7 +578,7 @@ void ParticleSystem::MoveWithFieldsOrOneByOne(const Vector3& fall, float dt) {
     if (particles_.empty())
       ClearParticles();
     else if (owed_steps_.size() >= kMostOwedSteps)
-      SettleMotion();
+      ForgetOrMakeOwedSteps();
     return;
   }
   // A field reads positions and may absorb: the particles move now.
@@ -601,6 +601,20 @@ void ParticleSystem::MoveWithFieldsOrOneByOne(const Vector3& fall, float dt) {
   live_ = static_cast<int>(particles_.size());
   owed_base_ = steps_;
   if (particles_.empty()) ClearParticles();
+}
+
+void ParticleSystem::ForgetOrMakeOwedSteps() {
+  // The list is in emission order, so the first living particle is the oldest: the steps owed
+  // from before its emission are owed to none. Only when it needs most of them are they made.
+  DropDead();
+  const std::uint32_t oldest = lives_.front().born;
+  const std::size_t unneeded = oldest > owed_base_ ? std::min<std::size_t>(oldest - owed_base_, owed_steps_.size()) : 0;
+  if (unneeded < kMostOwedSteps / 4) {
+    SettleMotion();
+    return;
+  }
+  owed_steps_.erase(owed_steps_.begin(), owed_steps_.begin() + static_cast<std::ptrdiff_t>(unneeded));
+  owed_base_ += static_cast<std::uint32_t>(unneeded);
 }
 
 void ParticleSystem::SettleMotion() const {

@@ -293,6 +293,8 @@ class ParticleSystem : public Component {
   void StepKeptAges(const Vector3& fall, float dt);
   // The steps that gather force fields or age one by one.
   void MoveWithFieldsOrOneByOne(const Vector3& fall, float dt);
+  // At the bound of owed steps: drops the ones no living particle still takes, or makes them all.
+  void ForgetOrMakeOwedSteps();
   void SettleMotion() const;
   // Drops the dead from the list, keeping the order of the living.
   void DropDead() const;
