@@ -32,8 +32,10 @@ constexpr std::size_t kMostOwedSteps = 1024;
 constexpr std::size_t kMostAgeSteps = std::size_t{1} << 16;
 constexpr std::uint32_t kNeverDies = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t kAgesOneByOne = kNeverDies - 1;
-// Dead particles a list keeps before they are dropped (also: more than the living).
+// Dead particles a list keeps before they are dropped (also: more than kDeadPerLiving times the
+// living). Dropping copies the living up, so letting more of the dead wait makes fewer copies.
 constexpr int kFewDead = 32;
+constexpr int kDeadPerLiving = 3;
 
 // --- module file forms: every key optional, unknown keys are errors ---
 
@@ -500,7 +502,7 @@ void ParticleSystem::DropDead() const {
         ClearParticles();
         return;
       }
-      if (dead_ >= kFewDead && dead_ > live_) DropDead();
+      if (dead_ >= kFewDead && dead_ > kDeadPerLiving * live_) DropDead();
     }
   }
   if (owed_steps_.size() >= kMostOwedSteps) ForgetOrMakeOwedSteps();

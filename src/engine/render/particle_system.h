@@ -284,7 +284,7 @@ class ParticleSystem : public Component {
   // age after n steps is the nth float sum of that length from zero, the same for every particle:
   // one table of those sums gives each particle's age when read and, at emission, the step it
   // dies at. A step then only counts the deaths due; the dead leave the list when it is read or
-  // once they outnumber the living. A step of another length or a force field ages the
+  // once they outnumber the living a few times over. A step of another length or a force field ages the
   // particles one by one again (as the table would have) until the system is empty.
   void MoveParticles(float dt);
   // The gravity of the system's space, kept for the local space (see fall_kept_).

@@ -594,6 +594,8 @@ TEST_F(ParticleTest, KeptAgesMatchAgeingOneByOne) {
   auto none = [](ParticleSystem&, int, double&) {};
   const Case cases[] = {
       {"even steps", MinMax(0.05f, 1.5f), 1000, 150, none},
+      // Long enough for the dead of the twin read at the end to be dropped while stepping.
+      {"even steps for a while", MinMax(0.05f, 1.5f), 1000, 1500, none},
       {"one shorter step", MinMax(0.05f, 1.5f), 1000, 150,
        [](ParticleSystem&, int step, double& seconds) { seconds = step == 30 ? kStep * 0.5 : kStep; }},
       {"shorter steps from then on", MinMax(0.05f, 1.5f), 1000, 150,
