@@ -167,20 +167,29 @@ void from_json(const nlohmann::json& json, ParticleColorOverLifetimeModule& valu
 // --- ParticleRandom ---
 
 void ParticleRandom::Twist() noexcept {
-  if (next_ == kUnfilled)
-    for (int i = 1; i < kWords; ++i)
-      words_[i] = 1812433253u * (words_[i - 1] ^ (words_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
   constexpr int kShift = 397;
+  // The twist runs in order, in place, so it can stop at any word and go on from there later.
+  // Right after a seed it makes a run of words twice as long as the last each time (the first
+  // ones need the seed's state only kShift words ahead); later generations are made whole.
+  constexpr int kFirstRun = 32;
+  if (ready_ == kWords) ready_ = next_ = 0;
+  const int end = filled_ < kWords ? std::min(kWords, std::max(kFirstRun, 2 * ready_)) : kWords;
+  int filled = filled_;
+  for (const int need = std::min(kWords, end + kShift); filled < need; ++filled)
+    words_[filled] = 1812433253u * (words_[filled - 1] ^ (words_[filled - 1] >> 30)) + static_cast<std::uint32_t>(filled);
+  filled_ = filled;
   constexpr std::uint32_t kUpper = 0x80000000u, kLower = 0x7fffffffu, kMatrix = 0x9908b0dfu;
   auto mixed = [](std::uint32_t high, std::uint32_t low) {
     const std::uint32_t y = (high & kUpper) | (low & kLower);
     return (y >> 1) ^ ((y & 1u) != 0 ? kMatrix : 0u);
   };
-  int i = 0;
-  for (; i < kWords - kShift; ++i) words_[i] = words_[i + kShift] ^ mixed(words_[i], words_[i + 1]);
-  for (; i < kWords - 1; ++i) words_[i] = words_[i + kShift - kWords] ^ mixed(words_[i], words_[i + 1]);
-  words_[kWords - 1] = words_[kShift - 1] ^ mixed(words_[kWords - 1], words_[0]);
-  next_ = 0;
+  int i = ready_;
+  for (const int stop = std::min(end, kWords - kShift); i < stop; ++i)
+    words_[i] = words_[i + kShift] ^ mixed(words_[i], words_[i + 1]);
+  for (const int stop = std::min(end, kWords - 1); i < stop; ++i)
+    words_[i] = words_[i + kShift - kWords] ^ mixed(words_[i], words_[i + 1]);
+  if (end == kWords) words_[kWords - 1] = words_[kShift - 1] ^ mixed(words_[kWords - 1], words_[0]);
+  ready_ = end;
 }
 
 // --- ParticleSystem ---

@@ -367,6 +367,17 @@ TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
     reference.seed(seed ^ 0x5a5a5a5au);
     for (int i = 0; i < 700; ++i) ASSERT_EQ(random(), reference()) << "draw " << i << " after the reseed";
   }
+  // The state is made as far as the draws reach: a reseed after any number of draws, before,
+  // at and after the ends of the runs it is made in, starts the new seed's words afresh.
+  for (const int drawn : {1, 31, 32, 33, 63, 64, 65, 127, 128, 129, 255, 256, 257, 500, 623, 624, 625, 1300}) {
+    SCOPED_TRACE(drawn);
+    ParticleRandom random(21u);
+    std::mt19937 reference(21u);
+    for (int i = 0; i < drawn; ++i) ASSERT_EQ(random(), reference()) << "draw " << i;
+    random.Seed(22u);
+    reference.seed(22u);
+    for (int i = 0; i < 1400; ++i) ASSERT_EQ(random(), reference()) << "draw " << i << " after the reseed";
+  }
   // Seeds that never drew leave nothing behind: only the last one counts.
   ParticleRandom reseeded(3u);
   reseeded.Seed(11u);
