@@ -517,7 +517,8 @@ void ParticleSystem::DropDead() const {
   if (owed_steps_.size() >= kMostOwedSteps) ForgetOrMakeOwedSteps();
 }
 
-void ParticleSystem::MoveParticles(float dt) {
+// Inline into Simulate, its one caller: a call and its register saves every step of every system.
+[[gnu::always_inline]] inline void ParticleSystem::MoveParticles(float dt) {
   // Existing particles first; the ones emitted after start at age 0.
   const Vector3 fall = Gravity() * dt;
   // Most steps: kept ages at the table's length and no fields to gather.
