@@ -32,8 +32,10 @@ constexpr std::size_t kMostOwedSteps = 1024;
 constexpr std::size_t kMostAgeSteps = std::size_t{1} << 16;
 constexpr std::uint32_t kNeverDies = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t kAgesOneByOne = kNeverDies - 1;
-// Dead particles a list keeps before they are dropped (also: more than the living).
+// Dead particles a list keeps before they are dropped (also: more than kDeadPerLiving times the
+// living). Dropping copies the living up, so letting more of the dead wait makes fewer copies.
 constexpr int kFewDead = 32;
+constexpr int kDeadPerLiving = 3;
 
 // --- module file forms: every key optional, unknown keys are errors ---
 
@@ -165,20 +167,29 @@ void from_json(const nlohmann::json& json, ParticleColorOverLifetimeModule& valu
 // --- ParticleRandom ---
 
 void ParticleRandom::Twist() noexcept {
-  if (next_ == kUnfilled)
-    for (int i = 1; i < kWords; ++i)
-      words_[i] = 1812433253u * (words_[i - 1] ^ (words_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
   constexpr int kShift = 397;
+  // The twist runs in order, in place, so it can stop at any word and go on from there later.
+  // Right after a seed it makes a run of words twice as long as the last each time (the first
+  // ones need the seed's state only kShift words ahead); later generations are made whole.
+  constexpr int kFirstRun = 32;
+  if (ready_ == kWords) ready_ = next_ = 0;
+  const int end = filled_ < kWords ? std::min(kWords, std::max(kFirstRun, 2 * ready_)) : kWords;
+  int filled = filled_;
+  for (const int need = std::min(kWords, end + kShift); filled < need; ++filled)
+    words_[filled] = 1812433253u * (words_[filled - 1] ^ (words_[filled - 1] >> 30)) + static_cast<std::uint32_t>(filled);
+  filled_ = filled;
   constexpr std::uint32_t kUpper = 0x80000000u, kLower = 0x7fffffffu, kMatrix = 0x9908b0dfu;
   auto mixed = [](std::uint32_t high, std::uint32_t low) {
     const std::uint32_t y = (high & kUpper) | (low & kLower);
     return (y >> 1) ^ ((y & 1u) != 0 ? kMatrix : 0u);
   };
-  int i = 0;
-  for (; i < kWords - kShift; ++i) words_[i] = words_[i + kShift] ^ mixed(words_[i], words_[i + 1]);
-  for (; i < kWords - 1; ++i) words_[i] = words_[i + kShift - kWords] ^ mixed(words_[i], words_[i + 1]);
-  words_[kWords - 1] = words_[kShift - 1] ^ mixed(words_[kWords - 1], words_[0]);
-  next_ = 0;
+  int i = ready_;
+  for (const int stop = std::min(end, kWords - kShift); i < stop; ++i)
+    words_[i] = words_[i + kShift] ^ mixed(words_[i], words_[i + 1]);
+  for (const int stop = std::min(end, kWords - 1); i < stop; ++i)
+    words_[i] = words_[i + kShift - kWords] ^ mixed(words_[i], words_[i + 1]);
+  if (end == kWords) words_[kWords - 1] = words_[kShift - 1] ^ mixed(words_[kWords - 1], words_[0]);
+  ready_ = end;
 }
 
 // --- ParticleSystem ---
@@ -500,13 +511,14 @@ void ParticleSystem::DropDead() const {
         ClearParticles();
         return;
       }
-      if (dead_ >= kFewDead && dead_ > live_) DropDead();
+      if (dead_ >= kFewDead && dead_ > kDeadPerLiving * live_) DropDead();
     }
   }
-  if (owed_steps_.size() >= kMostOwedSteps) SettleMotion();
+  if (owed_steps_.size() >= kMostOwedSteps) ForgetOrMakeOwedSteps();
 }
 
-void ParticleSystem::MoveParticles(float dt) {
+// Inline into Simulate, its one caller: a call and its register saves every step of every system.
+[[gnu::always_inline]] inline void ParticleSystem::MoveParticles(float dt) {
   // Existing particles first; the ones emitted after start at age 0.
   const Vector3 fall = Gravity() * dt;
   // Most steps: kept ages at the table's length and no fields to gather.
@@ -578,7 +590,7 @@ void ParticleSystem::MoveWithFieldsOrOneByOne(const Vector3& fall, float dt) {
     if (particles_.empty())
       ClearParticles();
     else if (owed_steps_.size() >= kMostOwedSteps)
-      SettleMotion();
+      ForgetOrMakeOwedSteps();
     return;
   }
   // A field reads positions and may absorb: the particles move now.
@@ -601,6 +613,20 @@ void ParticleSystem::MoveWithFieldsOrOneByOne(const Vector3& fall, float dt) {
   live_ = static_cast<int>(particles_.size());
   owed_base_ = steps_;
   if (particles_.empty()) ClearParticles();
+}
+
+void ParticleSystem::ForgetOrMakeOwedSteps() {
+  // The list is in emission order, so the first living particle is the oldest: the steps owed
+  // from before its emission are owed to none. Only when it needs most of them are they made.
+  DropDead();
+  const std::uint32_t oldest = lives_.front().born;
+  const std::size_t unneeded = oldest > owed_base_ ? std::min<std::size_t>(oldest - owed_base_, owed_steps_.size()) : 0;
+  if (unneeded < kMostOwedSteps / 4) {
+    SettleMotion();
+    return;
+  }
+  owed_steps_.erase(owed_steps_.begin(), owed_steps_.begin() + static_cast<std::ptrdiff_t>(unneeded));
+  owed_base_ += static_cast<std::uint32_t>(unneeded);
 }
 
 void ParticleSystem::SettleMotion() const {

@@ -154,21 +154,23 @@ class ParticleSystemForceField : public Component {
 class ParticleRandom {
  public:
   explicit ParticleRandom(std::uint32_t seed = 5489u) { Seed(seed); }
-  // The state is filled from the seed at the first draw: a system seeds at every play, and many
-  // plays end without a draw.
+  // The state is made from the seed only as far as the draws reach: a system seeds at every play,
+  // and many plays end without a draw or after a few dozen words.
   void Seed(std::uint32_t seed) noexcept {
     words_[0] = seed;
-    next_ = kUnfilled;
+    filled_ = 1;
+    ready_ = 0;
+    next_ = 0;
   }
   // Forced inline: the compiler kept it a call in the emitter, a dozen of them per particle.
   [[gnu::always_inline]] std::uint32_t operator()() noexcept {
-    if (next_ >= kWords) [[unlikely]] Twist();
+    if (next_ >= ready_) [[unlikely]] Twist();
     return Temper(words_[next_++]);
   }
   // The next `count` words into `out`, the same as `count` draws: the state is checked once for
   // all of them (an emitted particle takes its words together).
   [[gnu::always_inline]] void Fill(std::uint32_t* out, int count) noexcept {
-    if (next_ > kWords - count) [[unlikely]] {
+    if (next_ > ready_ - count) [[unlikely]] {
       for (int i = 0; i < count; ++i) out[i] = (*this)();
       return;
     }
@@ -179,16 +181,18 @@ class ParticleRandom {
 
  private:
   static constexpr int kWords = 624;
-  static constexpr int kUnfilled = kWords + 1;  // seeded, the rest of the state not yet made
   static std::uint32_t Temper(std::uint32_t y) noexcept {
     y ^= y >> 11;
     y ^= (y << 7) & 0x9d2c5680u;
     y ^= (y << 15) & 0xefc60000u;
     return y ^ (y >> 18);
   }
+  // Makes the next words drawable (next_ < ready_ after it).
   void Twist() noexcept;
   std::uint32_t words_[kWords];
-  int next_ = kWords;
+  int next_ = 0;          // the word the next draw tempers
+  int ready_ = 0;         // words_[0, ready_) are twisted, ready to draw
+  int filled_ = kWords;   // words_[0, filled_) hold the state made from the seed or twisted before
 };
 
 class ParticleSystem : public Component {
@@ -284,7 +288,7 @@ class ParticleSystem : public Component {
   // age after n steps is the nth float sum of that length from zero, the same for every particle:
   // one table of those sums gives each particle's age when read and, at emission, the step it
   // dies at. A step then only counts the deaths due; the dead leave the list when it is read or
-  // once they outnumber the living. A step of another length or a force field ages the
+  // once they outnumber the living a few times over. A step of another length or a force field ages the
   // particles one by one again (as the table would have) until the system is empty.
   void MoveParticles(float dt);
   // The gravity of the system's space, kept for the local space (see fall_kept_).
@@ -293,6 +297,8 @@ class ParticleSystem : public Component {
   void StepKeptAges(const Vector3& fall, float dt);
   // The steps that gather force fields or age one by one.
   void MoveWithFieldsOrOneByOne(const Vector3& fall, float dt);
+  // At the bound of owed steps: drops the ones no living particle still takes, or makes them all.
+  void ForgetOrMakeOwedSteps();
   void SettleMotion() const;
   // Drops the dead from the list, keeping the order of the living.
   void DropDead() const;

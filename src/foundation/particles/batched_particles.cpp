@@ -103,7 +103,9 @@ void BatchedParticleSystem::Emit(float deltaTime) {
     const float owed = std::floor(emitter->EmissionTimer);
     // A rate far beyond any frame's need cannot make one frame emit without bound.
     const int count = owed > 1e6f ? 1000000 : static_cast<int>(owed);
-    for (int i = 0; i < count; ++i) _particleSystem->Emit(emitter->GetEmitParams(*_particleSystem), 1);
+    // One set of parameters for all of them: emitting reads, never moves, the transforms they
+    // are made from.
+    _particleSystem->Emit(emitter->GetEmitParams(*_particleSystem), count);
     emitter->EmissionTimer -= owed;
   }
 }

@@ -367,6 +367,17 @@ TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
     reference.seed(seed ^ 0x5a5a5a5au);
     for (int i = 0; i < 700; ++i) ASSERT_EQ(random(), reference()) << "draw " << i << " after the reseed";
   }
+  // The state is made as far as the draws reach: a reseed after any number of draws, before,
+  // at and after the ends of the runs it is made in, starts the new seed's words afresh.
+  for (const int drawn : {1, 31, 32, 33, 63, 64, 65, 127, 128, 129, 255, 256, 257, 500, 623, 624, 625, 1300}) {
+    SCOPED_TRACE(drawn);
+    ParticleRandom random(21u);
+    std::mt19937 reference(21u);
+    for (int i = 0; i < drawn; ++i) ASSERT_EQ(random(), reference()) << "draw " << i;
+    random.Seed(22u);
+    reference.seed(22u);
+    for (int i = 0; i < 1400; ++i) ASSERT_EQ(random(), reference()) << "draw " << i << " after the reseed";
+  }
   // Seeds that never drew leave nothing behind: only the last one counts.
   ParticleRandom reseeded(3u);
   reseeded.Seed(11u);
@@ -523,11 +534,20 @@ TEST_F(ParticleTest, SurvivorsMovedUpPastDeathsKeepThePlainArithmetic) {
 // Without a force field the motion is made only when positions are read; with one (here out of
 // reach, so it pulls nothing) every step moves the particles at once. Twins fed the same steps
 // must hold the same particles bit for bit whenever they are read, however seldom: every frame,
-// now and then, or once after more steps than a system keeps owed. The emitter turns and moves,
-// so each step's fall points another way in its local space.
+// now and then, or once after more steps than a system keeps owed. At that bound the steps owed
+// from before the oldest particle's emission are dropped unmade when short lives leave enough of
+// them, and all are made when a long life needs them. The emitter turns and moves, so each step's
+// fall points another way in its local space.
 TEST_F(ParticleTest, OwedMotionComesOutAsEveryStepWouldHaveMadeIt) {
-  for (const int every : {1, 13, 0}) {
-    SCOPED_TRACE(every);
+  struct Case {
+    int every;  // read every this many frames (0: only at the end)
+    MinMax lifetime;
+    bool outlivesTheOwedSteps;  // some particle lives through more steps than are kept owed
+  };
+  for (const Case& c : {Case{1, MinMax(0.1f, 30.0f), true}, Case{13, MinMax(0.1f, 30.0f), true},
+                        Case{0, MinMax(0.1f, 30.0f), true}, Case{0, MinMax(0.1f, 4.0f), false},
+                        Case{0, MinMax(5.0f, 13.0f), false}, Case{97, MinMax(0.1f, 4.0f), false}}) {
+    SCOPED_TRACE(::testing::Message() << c.every << " " << c.lifetime.max);
     auto far = GameObject::Create("Far")->AddComponent<ParticleSystemForceField>();
     far->GetTransform().SetPosition({1e6f, 0, 0});
     far->endRange = 1.0f;
@@ -536,7 +556,7 @@ TEST_F(ParticleTest, OwedMotionComesOutAsEveryStepWouldHaveMadeIt) {
       twins[i] = MakeSystem(i == 0 ? "Eager" : "Owed");
       auto& main = twins[i]->GetMain();
       main.gravityModifier = 0.4f;
-      main.startLifetime = MinMax(0.1f, 30.0f);
+      main.startLifetime = c.lifetime;
       main.startSpeed = MinMax(1.0f, 6.0f);
       main.startRotation = MinMax(-40.0f, 40.0f);
       twins[i]->GetEmission().rateOverTime = 20.0f;
@@ -544,7 +564,7 @@ TEST_F(ParticleTest, OwedMotionComesOutAsEveryStepWouldHaveMadeIt) {
       twins[i]->GetShape().radius = 0.5f;
     }
     twins[0]->AddForceInfluence(far);
-    const int frames = 1100;
+    const int frames = 2500;
     for (int frame = 1; frame <= frames; ++frame) {
       for (auto& twin : twins) {
         Transform& at = twin->GetTransform();
@@ -553,16 +573,16 @@ TEST_F(ParticleTest, OwedMotionComesOutAsEveryStepWouldHaveMadeIt) {
       }
       Frames(1);
       ASSERT_EQ(twins[0]->GetParticleCount(), twins[1]->GetParticleCount()) << frame;
-      if ((every != 0 && frame % every == 0) || frame == frames) {
+      if ((c.every != 0 && frame % c.every == 0) || frame == frames) {
         const auto eager = twins[0]->GetParticles(), owed = twins[1]->GetParticles();
         for (std::size_t i = 0; i < eager.size(); ++i)
           ASSERT_EQ(std::memcmp(&eager[i], &owed[i], sizeof(Particle)), 0)
               << "frame " << frame << " particle " << i << ": " << eager[i].position.x << " " << owed[i].position.x;
       }
     }
-    float oldest = 0;  // some particle lived through more steps than are kept owed
+    float oldest = 0;
     for (const Particle& particle : twins[1]->GetParticles()) oldest = std::max(oldest, particle.age);
-    EXPECT_GT(oldest, 1024 * kStep);
+    EXPECT_EQ(oldest > 1024 * kStep, c.outlivesTheOwedSteps) << oldest;
     for (auto& twin : twins) DestroyImmediate(twin->GetGameObject());
     DestroyImmediate(far->GetGameObject());
   }
@@ -585,6 +605,8 @@ TEST_F(ParticleTest, KeptAgesMatchAgeingOneByOne) {
   auto none = [](ParticleSystem&, int, double&) {};
   const Case cases[] = {
       {"even steps", MinMax(0.05f, 1.5f), 1000, 150, none},
+      // Long enough for the dead of the twin read at the end to be dropped while stepping.
+      {"even steps for a while", MinMax(0.05f, 1.5f), 1000, 1500, none},
       {"one shorter step", MinMax(0.05f, 1.5f), 1000, 150,
        [](ParticleSystem&, int step, double& seconds) { seconds = step == 30 ? kStep * 0.5 : kStep; }},
       {"shorter steps from then on", MinMax(0.05f, 1.5f), 1000, 150,

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -26,7 +27,6 @@ using engine::GameObject;
 class ParticleBatchingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Reset();
     engine::Time::Reset();
     engine::Time::SetTargetFrameRate(60);
     framework::PoolManager::ResetInstance();
@@ -37,7 +37,6 @@ class ParticleBatchingTest : public ::testing::Test {
   void TearDown() override {
     PoolHolder::Reset();
     framework::PoolManager::ResetInstance();
-    engine::SceneManager::Reset();
   }
 
   // A batch template: "Sparks" (rate 30, maximum 100), "Off" (emission off), "Hidden"
@@ -166,6 +165,57 @@ TEST_F(ParticleBatchingTest, EmissionFollowsTheFlooredTimerForEveryTimer) {
     const float left = emits ? timer - owed : timer + own._emissionRate * kStep;
     EXPECT_EQ(sparks.GetParticleCount(), emits ? static_cast<int>(owed) : 0);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(own.EmissionTimer), std::bit_cast<std::uint32_t>(left));
+  }
+}
+
+// A frame owing several particles emits them all with the emitter's parameters made once: the
+// same particles, bit for bit, as a twin batch emitting them one at a time with the parameters
+// made afresh for each, in every space and with or without the target's shape.
+TEST_F(ParticleBatchingTest, SeveralOwedParticlesMatchEmittingOneAtATime) {
+  struct Case {
+    const char* name;
+    engine::ParticleSimulationSpace space;
+    bool applyShape;
+    float timer;
+  };
+  const Case cases[] = {{"world", engine::ParticleSimulationSpace::World, false, 5.5f},
+                        {"world with the shape", engine::ParticleSimulationSpace::World, true, 3.0f},
+                        {"local", engine::ParticleSimulationSpace::Local, false, 4.25f},
+                        {"local with the shape", engine::ParticleSimulationSpace::Local, true, 2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto batchTemplate = MakeBatchTemplate();
+    std::shared_ptr<GameObject> twins[2] = {engine::Instantiate(*batchTemplate), engine::Instantiate(*batchTemplate)};
+    engine::ParticleSystem* systems[2];
+    BatchedParticleEmitter* owns[2];
+    for (int i = 0; i < 2; ++i) {
+      auto emitter = twins[i]->GetComponent<ParticleSystemBatcher>()->GetEmitter();
+      systems[i] = &SystemNamed(*twins[i], "Sparks");
+      owns[i] = emitter->GetEmitterById(systems[i]->GetGameObject().GetInstanceId()).get();
+      auto& main = systems[i]->GetMain();
+      main.simulationSpace = c.space;
+      main.startSpeed = engine::MinMax(1.0f, 3.0f);
+      main.startRotation = engine::MinMax(0.0f, 360.0f);
+      systems[i]->GetShape().radius = 0.75f;
+      systems[i]->GetTransform().SetPositionAndRotation({-2, 1, 0}, 30.0f);
+      emitter->GetTransform().SetPositionAndRotation({4.5f, 2.25f, 0}, -15.0f);
+      owns[i]->_applyEmitterShape = c.applyShape;
+      owns[i]->_startSize.Set(0.3f);
+      owns[i]->_angularVelocity.Set(45.0f);
+    }
+    owns[0]->EmissionTimer = c.timer;
+    systems[0]->GetComponent<BatchedParticleSystem>()->Emit(1.0f / 60);
+    const int count = static_cast<int>(std::floor(c.timer));
+    for (int i = 0; i < count; ++i) systems[1]->Emit(owns[1]->GetEmitParams(*systems[1]), 1);
+    ASSERT_EQ(systems[0]->GetParticleCount(), count);
+    ASSERT_EQ(systems[1]->GetParticleCount(), count);
+    for (int i = 0; i < count; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(std::memcmp(&systems[0]->GetParticles()[i], &systems[1]->GetParticles()[i], sizeof(engine::Particle)),
+                0);
+    }
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(owns[0]->EmissionTimer),
+              std::bit_cast<std::uint32_t>(c.timer - std::floor(c.timer)));
   }
 }
 
