@@ -226,7 +226,8 @@ void Canvas::UpdateCanvas() {
   if (!rect) rect = object->AddComponent<RectTransform>();
   if (IsRootCanvas() && render_mode_ == CanvasRenderMode::ScreenSpace) {
     const Vector2 screen = GetScreenSize();
-    const float scale = GetScaleFactor();
+    // GetScaleFactor's value on a screen-space root, without asking for the parents and the screen again.
+    const float scale = TermsOfRoot(screen).scale;
     const Vector2 size = screen / scale;
     if (rect->GetSizeDelta() != size) rect->SetSizeDelta(size);
     if (rect->GetPivot() != Vector2{0.5f, 0.5f}) rect->SetPivot({0.5f, 0.5f});

@@ -128,23 +128,31 @@ UiSpace::MappingKey UiSpace::KeyOf(const RectangleSpace& space, const Camera* le
   // path: the root canvas's scale and world placement (its chain stamp moves with any change of it
   // or above it) and the rectangle's. The UI camera is not read on that path.
   MappingKey key;
-  if (space.rect == nullptr || space.root == nullptr || space.root->GetRenderMode() != CanvasRenderMode::ScreenSpace)
-    return key;
+  const Canvas* root = space.root;
+  if (space.rect == nullptr || root == nullptr || root->GetRenderMode() != CanvasRenderMode::ScreenSpace) return key;
   key.valid = true;
   key.levelCamera = levelCamera;
-  key.root = space.root;
-  key.rootStamp = space.root->GetTransform().ChainStamp();
+  key.root = root;
+  key.rootStamp = root->GetTransform().ChainStamp();
   key.rectStamp = space.rect->GetTransform().ChainStamp();
-  key.bits[0] = std::bit_cast<std::uint32_t>(space.root->GetScaleFactor());
-  key.bits[1] = std::bit_cast<std::uint32_t>(space.screenSize.x);
-  key.bits[2] = std::bit_cast<std::uint32_t>(space.screenSize.y);
+  // A root scaling with the screen has its factor made from these and the screen size alone;
+  // reading them is cheaper than the factor (which asks the input module and the parents again).
+  const CanvasScaleMode mode = root->GetScaleMode();
+  key.bits[0] = static_cast<std::uint32_t>(mode);
+  if (mode == CanvasScaleMode::ScaleWithScreenSize) {
+    key.bits[1] = std::bit_cast<std::uint32_t>(root->GetReferenceResolution().x);
+    key.bits[2] = std::bit_cast<std::uint32_t>(root->GetReferenceResolution().y);
+    key.bits[3] = std::bit_cast<std::uint32_t>(root->GetMatchWidthOrHeight());
+  } else {
+    key.bits[1] = std::bit_cast<std::uint32_t>(root->GetScaleFactor());
+  }
+  key.bits[4] = std::bit_cast<std::uint32_t>(space.screenSize.x);
+  key.bits[5] = std::bit_cast<std::uint32_t>(space.screenSize.y);
   if (levelCamera != nullptr) {
     const PixelRect rect = levelCamera->GetPixelRect(static_cast<int>(space.screenSize.x),
                                                      static_cast<int>(space.screenSize.y));
-    const Vector3 centre = levelCamera->GetTransform().GetPosition();
-    key.bits[3] = std::bit_cast<std::uint32_t>(centre.x);
-    key.bits[4] = std::bit_cast<std::uint32_t>(centre.y);
-    key.bits[5] = std::bit_cast<std::uint32_t>(levelCamera->GetTransform().GetRotation());
+    // The camera's world place and turn move only with its chain stamp.
+    key.cameraStamp = levelCamera->GetTransform().ChainStamp();
     key.bits[6] = std::bit_cast<std::uint32_t>(levelCamera->GetOrthographicSize());
     key.bits[7] = static_cast<std::uint32_t>(rect.x);
     key.bits[8] = static_cast<std::uint32_t>(rect.y);

@@ -73,15 +73,16 @@ struct UiSpace {
     bool valid = false;
     const Camera* levelCamera = nullptr;
     const Canvas* root = nullptr;
-    std::uint64_t rootStamp = 0, rectStamp = 0;
-    // The canvas scale and the screen size; the camera's place, turn, size and pixel rect.
+    // The chain stamps of the root, the rectangle and the camera (its place and turn).
+    std::uint64_t rootStamp = 0, rectStamp = 0, cameraStamp = 0;
+    // What the canvas scale is made of and the screen size; the camera's size and pixel rect.
     std::array<std::uint32_t, 11> bits{};
     bool operator==(const MappingKey& other) const noexcept { return valid && other.valid && Same(other); }
 
    private:
     bool Same(const MappingKey& other) const noexcept {
       return levelCamera == other.levelCamera && root == other.root && rootStamp == other.rootStamp &&
-             rectStamp == other.rectStamp && bits == other.bits;
+             rectStamp == other.rectStamp && cameraStamp == other.cameraStamp && bits == other.bits;
     }
   };
   static MappingKey KeyOf(const RectangleSpace& space, const Camera* levelCamera, const Camera* uiCamera);

@@ -1,7 +1,9 @@
 #include "ui/hud/aim_info_overlay.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -63,6 +65,7 @@ void AimInfoOverlay::Initialize(AimInfoOverlaySettings settings, std::shared_ptr
   settings_ = std::move(settings);
   parent_rect_ = std::move(parentRectTransform);
   found_ = {};
+  mapped_ = {};
   if (auto own = GetComponent<engine::RectTransform>()) overlay_extents_x_ = own->GetSize().x * 0.5f;
   SetActive(false, true);
 }
@@ -161,6 +164,16 @@ const AimInfoOverlay::Found& AimInfoOverlay::Lookups() {
   return found_;
 }
 
+namespace {
+
+bool SameBits(engine::Vector3 a, engine::Vector3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+}  // namespace
+
 void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   const engine::Vector3 position = source.Transform().GetPosition();
   // The canvas once for the three points: finding it walks the parents. Read, not held: placing
@@ -168,22 +181,47 @@ void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   const Found& found = Lookups();
   engine::Canvas* canvas = found.canvas;
   // Under a screen-space root, ScreenToWorldPoint is the canvas's own mapping, which a mapper makes
-  // with the camera's view and the canvas's scale read once for the three points.
-  std::optional<engine::UiSpace::Mapper> mapper;
-  if (canvas != nullptr) {
+  // with the camera's view and the canvas's scale read once. It is kept, with the points mapped
+  // through it, while the mapping's key stays: the motion box and a resting vehicle map once.
+  const engine::UiSpace::Mapper* mapper = nullptr;
+  if (canvas != nullptr && found.root->GetRenderMode() == engine::CanvasRenderMode::ScreenSpace) {
     engine::Canvas& root = *found.root;
-    if (root.GetRenderMode() == engine::CanvasRenderMode::ScreenSpace)
-      mapper.emplace(engine::UiSpace::RectangleSpace{parent_rect_.get(), &root, root.GetScreenSize()},
-                     settings_.LevelMainCamera.get(), nullptr);
+    const engine::UiSpace::RectangleSpace space{parent_rect_.get(), &root, root.GetScreenSize()};
+    engine::UiSpace::MappingKey key = engine::UiSpace::KeyOf(space, settings_.LevelMainCamera.get(), nullptr);
+    // Invalid keys never compare equal: then nothing is kept from an earlier placing.
+    if (!(key == mapped_.key)) {
+      mapped_ = {};
+      mapped_.key = key;
+      mapped_.mapper.emplace(space, settings_.LevelMainCamera.get(), nullptr);
+    }
+    mapper = &*mapped_.mapper;
+  } else {
+    mapped_ = {};
   }
   auto toLocal = [&](engine::Vector3 world) {
     engine::Vector2 local;
-    if (mapper && mapper->Map(world, local)) return local;
+    if (mapper != nullptr && mapper->Map(world, local)) return local;
     return WorldToParentLocal(world, canvas);
   };
-  const engine::Vector2 p = toLocal(position);
-  const float minX = toLocal(settings_.TankMotionBounds.min).x + overlay_extents_x_;
-  const float maxX = toLocal(settings_.TankMotionBounds.max).x - overlay_extents_x_;
+  const bool keyed = mapped_.key.valid;
+  engine::Vector2 p;
+  if (keyed && mapped_.world && SameBits(*mapped_.world, position)) {
+    p = mapped_.local;
+  } else {
+    p = toLocal(position);
+    if (keyed) {
+      mapped_.world = position;
+      mapped_.local = p;
+    }
+  }
+  // The box is the settings' (Initialize forgets what was mapped).
+  if (!keyed || !mapped_.box) {
+    mapped_.minX = toLocal(settings_.TankMotionBounds.min).x;
+    mapped_.maxX = toLocal(settings_.TankMotionBounds.max).x;
+    mapped_.box = keyed;
+  }
+  const float minX = mapped_.minX + overlay_extents_x_;
+  const float maxX = mapped_.maxX - overlay_extents_x_;
   const float wanted = p.x + tank_position_offset_.x + AimInfoShift(source.AimVector()) * max_angle_offset_x_;
   // A motion box narrower than the overlay keeps it at the box's left edge.
   const float x = maxX >= minX ? std::clamp(wanted, minX, maxX) : minX;

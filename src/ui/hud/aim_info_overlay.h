@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_space.h"
 #include "foundation/components/transform_extensions.h"
 #include "foundation/updater/updatable.h"
 #include "foundation/updater/updater_service.h"
@@ -91,6 +92,17 @@ class AimInfoOverlay : public engine::Component,
     engine::RectTransform* own = nullptr;
   };
   const Found& Lookups();
+  // What the last placings mapped under the mapping's key (valid keys only): the mapper, the motion
+  // box's x span in the parent, and the vehicle's point. Under an equal key the same world point
+  // maps to the same bits.
+  struct Mapped {
+    engine::UiSpace::MappingKey key;
+    std::optional<engine::UiSpace::Mapper> mapper;
+    bool box = false;
+    float minX = 0.0f, maxX = 0.0f;
+    std::optional<engine::Vector3> world;
+    engine::Vector2 local;
+  };
   // The number a text was last given here and how it was written.
   struct Shown {
     int value = 0;
@@ -110,6 +122,7 @@ class AimInfoOverlay : public engine::Component,
   std::shared_ptr<foundation::IUpdaterService> registered_with_;
   float overlay_extents_x_ = 0.0f;
   Found found_;
+  Mapped mapped_;
   Shown shown_power_, shown_angle_;
   bool is_active_ = false;
   int started_token_ = 0, completed_token_ = 0;

@@ -1,7 +1,9 @@
 #include "ui/hud_views/pointers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "contracts/ui/ui_exception.h"
@@ -21,12 +23,14 @@ void Pointer::Initialize(std::shared_ptr<const PointerSettings> settings, vehicl
   if (!rect_transform_) rect_transform_ = GetComponent<engine::RectTransform>();
   settings_ = std::move(settings);
   target_ = std::static_pointer_cast<vehicles::VehicleController>(vehicle.shared_from_this());
+  mapped_.reset();
 }
 
 void Pointer::Deinitialize() {
   SetIsActive(false);
   settings_.reset();
   target_ = nullptr;
+  mapped_.reset();
 }
 
 void Pointer::SetIsActive(bool active) {
@@ -46,7 +50,18 @@ bool Pointer::IsMirrored() const { return GetTransform().GetLocalScale().x < 0; 
 
 void Pointer::CustomUpdate(float) { Place(nullptr); }
 
-void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper) {
+namespace {
+
+bool SameBits(engine::Vector3 a, engine::Vector3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+}  // namespace
+
+void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper, const PointerSettings* keyedFor,
+                    std::uint64_t keySerial) {
   // Read, not held: whatever showing the arrow destroys is kept to the step's end.
   vehicles::VehicleController* vehicle = target_.Get();
   if (vehicle == nullptr || !settings_) return;
@@ -55,16 +70,33 @@ void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper) {
   engine::RectTransform* rect = rect_transform_.Get();
   if (screen == nullptr || pointers == nullptr || rect == nullptr) return;
   const HudCameras& cameras = settings_->Cameras;
-  const engine::Vector3 world = vehicle->GetTransform().GetPosition();
+  if (keyedFor != settings_.get()) keySerial = 0;
+  // Under an equal key the same point maps to the same bits: a vehicle whose chain did not change,
+  // or that stands where it was, keeps its point. The rest is placed from it as always.
+  const engine::Transform& vehicleTransform = vehicle->GetTransform();
+  const std::uint64_t chain = vehicleTransform.ChainStamp();
+  const bool sameKey = keySerial != 0 && mapped_ && mapped_->keySerial == keySerial;
   engine::Vector2 local;
-  if (mapper != nullptr && !*mapper)
-    mapper->emplace(engine::UiSpace::SpaceOf(*screen), cameras.LevelMainCamera, cameras.UiCamera);
-  const bool mapped =
-      mapper != nullptr && (*mapper)->Serves(screen, cameras.LevelMainCamera, cameras.UiCamera)
-          ? (*mapper)->Map(world, local)
-          : engine::UiSpace::WorldToLocalPointInRectangle(*screen, world, cameras.LevelMainCamera, cameras.UiCamera,
-                                                          local);
-  if (!mapped) return;
+  if (sameKey && mapped_->chain == chain) {
+    local = mapped_->local;
+  } else {
+    const engine::Vector3 world = vehicleTransform.GetPosition();
+    if (sameKey && SameBits(mapped_->world, world)) {
+      mapped_->chain = chain;
+      local = mapped_->local;
+    } else {
+      mapped_.reset();
+      if (mapper != nullptr && !*mapper)
+        mapper->emplace(engine::UiSpace::SpaceOf(*screen), cameras.LevelMainCamera, cameras.UiCamera);
+      const bool mapped =
+          mapper != nullptr && (*mapper)->Serves(screen, cameras.LevelMainCamera, cameras.UiCamera)
+              ? (*mapper)->Map(world, local)
+              : engine::UiSpace::WorldToLocalPointInRectangle(*screen, world, cameras.LevelMainCamera,
+                                                              cameras.UiCamera, local);
+      if (!mapped) return;
+      if (keySerial != 0) mapped_ = Mapped{keySerial, chain, world, local};
+    }
+  }
   const bool invisible = !screen->GetRect().Contains(local);
   SetIsActive(invisible);
   if (!invisible) return;
@@ -179,10 +211,28 @@ void PointersController::OnShow() {
 
 void PointersController::CustomUpdate(float) {
   if (IsPointersHidden()) return;
-  // The pointers share the screen rectangle and the cameras: one mapper for the pass.
-  std::optional<engine::UiSpace::Mapper> mapper;
+  // The pointers share the screen rectangle and the cameras: one mapper, kept while the mapping's
+  // key stays (what it reads once is what the key holds).
+  std::uint64_t serial = 0;
+  if (engine::RectTransform* screen = pointer_settings_ ? pointer_settings_->ScreenRectTransform.Get() : nullptr) {
+    const HudCameras& cameras = pointer_settings_->Cameras;
+    const engine::UiSpace::MappingKey key =
+        engine::UiSpace::KeyOf(engine::UiSpace::SpaceOf(*screen), cameras.LevelMainCamera, cameras.UiCamera);
+    // Invalid keys never compare equal: each pass then has a number of its own.
+    if (!(key == last_key_)) {
+      last_key_ = key;
+      ++key_serial_;
+    }
+    serial = key_serial_;
+  } else {
+    ++key_serial_;
+  }
+  if (mapper_serial_ != key_serial_) {
+    mapper_.reset();
+    mapper_serial_ = key_serial_;
+  }
   for (auto& [vehicle, tracked] : created_pointers_)
-    if (tracked.pointer) tracked.pointer->Place(&mapper);
+    if (tracked.pointer) tracked.pointer->Place(&mapper_, pointer_settings_.get(), serial);
 }
 
 void PointersController::OnHidden() {
@@ -199,6 +249,8 @@ void PointersController::OnHidden() {
   dying_.clear();
   created_pointers_.clear();
   pointer_settings_.reset();
+  mapper_.reset();
+  last_key_ = {};
 }
 
 }  // namespace quillmoor::ui

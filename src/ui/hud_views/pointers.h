@@ -11,6 +11,7 @@
 // "rightVehiclePointerTemplate" (objects holding a Pointer), "pointersRoot" (a child rectangle).
 // "Pointer": "rectTransform". Main thread only.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,8 +55,11 @@ class Pointer : public engine::Component {
   void Deinitialize();
   void CustomUpdate(float deltaTime);
   // The same with a mapper into the screen rectangle shared by the pointers of one pass (made by
-  // the first pointer that maps its vehicle); null: the vehicle is mapped afresh.
-  void Place(std::optional<engine::UiSpace::Mapper>* mapper);
+  // the first pointer that maps its vehicle); null: the vehicle is mapped afresh. `keySerial`: a
+  // number the caller keeps while the mapping's key for the settings `keyedFor` stays equal (0:
+  // none); under the same number a vehicle that did not move keeps the point it was mapped to.
+  void Place(std::optional<engine::UiSpace::Mapper>* mapper, const PointerSettings* keyedFor = nullptr,
+             std::uint64_t keySerial = 0);
 
   void SetIsActive(bool active);
   bool IsActive() const;
@@ -69,6 +73,15 @@ class Pointer : public engine::Component {
   engine::Handle<engine::RectTransform> rect_transform_;
   std::shared_ptr<const PointerSettings> settings_;
   engine::Handle<vehicles::VehicleController> target_;
+  // The vehicle's point in the screen rectangle under a key's number, with the vehicle's chain
+  // stamp and position it was mapped from.
+  struct Mapped {
+    std::uint64_t keySerial = 0;
+    std::uint64_t chain = 0;
+    engine::Vector3 world;
+    engine::Vector2 local;
+  };
+  std::optional<Mapped> mapped_;
 };
 
 class PointersController : public engine::Component,
@@ -112,6 +125,12 @@ class PointersController : public engine::Component,
   std::shared_ptr<foundation::IUpdaterService> updater_;
   bool registered_ = false;
   std::map<const vehicles::VehicleController*, Tracked> created_pointers_;
+  // The screen mapping's key at the last pass and its number, counted up whenever it changes, and
+  // the mapper made under that number (as the HP overlay layer keeps them).
+  engine::UiSpace::MappingKey last_key_;
+  std::uint64_t key_serial_ = 0;
+  std::optional<engine::UiSpace::Mapper> mapper_;
+  std::uint64_t mapper_serial_ = 0;
   // Killed vehicles whose death is still playing: their death-completed subscription.
   std::vector<Tracked> dying_;
 };

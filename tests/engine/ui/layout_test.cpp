@@ -52,6 +52,42 @@ TEST_F(LayoutTest, AnchorsAndPivotFollowTheCanvasSize) {
   ExpectVec(bar->GetSize(), {300, 100});
 }
 
+// A root's update sizes it by the screen and its own scale: the canvas's GetScaleFactor, bit for
+// bit, for each scale mode, factor, reference, match and screen (the headless one included).
+TEST_F(LayoutTest, ARootIsSizedByItsScaleFactorForEverySetting) {
+  auto root = MakeCanvas("Canvas", 0);
+  auto canvas = root->GetComponent<Canvas>();
+  auto rect = root->GetComponent<RectTransform>();
+  struct Case {
+    const char* name;
+    CanvasScaleMode mode;
+    float factor;
+    Vector2 reference;
+    float match;
+    int width, height;
+  };
+  const std::vector<Case> cases{
+      {"the reference screen", CanvasScaleMode::ScaleWithScreenSize, 1.0f, {1080, 1920}, 0.5f, 1080, 1920},
+      {"a wide screen matching height", CanvasScaleMode::ScaleWithScreenSize, 1.0f, {1080, 1920}, 1.0f, 2560, 1080},
+      {"an odd reference between both", CanvasScaleMode::ScaleWithScreenSize, 1.0f, {777, 1333}, 0.37f, 1366, 768},
+      {"headless: the reference stands in", CanvasScaleMode::ScaleWithScreenSize, 1.0f, {640, 480}, 0.2f, 0, 0},
+      {"a constant factor", CanvasScaleMode::ConstantPixelSize, 1.75f, {1080, 1920}, 0.5f, 1280, 720},
+      {"a constant factor of zero counts as one", CanvasScaleMode::ConstantPixelSize, 0.0f, {1080, 1920}, 0.5f, 1280, 720},
+      {"a negative one too", CanvasScaleMode::ConstantPixelSize, -2.0f, {1080, 1920}, 0.5f, 1280, 720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas->SetScaleMode(c.mode);
+    canvas->SetScaleFactor(c.factor);
+    canvas->SetReferenceResolution(c.reference);
+    canvas->SetMatchWidthOrHeight(c.match);
+    Input::SetScreenSize(c.width, c.height);
+    canvas->UpdateCanvas();
+    const Vector2 want = canvas->GetScreenSize() / canvas->GetScaleFactor();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(rect->GetSizeDelta()), std::bit_cast<std::uint64_t>(want));
+  }
+}
+
 TEST_F(LayoutTest, SafeAreaInsetsTheRootChildrenOnly) {
   auto root = MakeCanvas("Canvas", 0);
   root->GetComponent<Canvas>()->SetApplySafeArea(true);

@@ -281,10 +281,11 @@ TEST_F(OverlayTest, TheReadOutLandsWhereAFreshMappingPutsItAfterEveryChange) {
   ASSERT_TRUE(overlay->IsActive());
   auto rect = overlay->GetComponent<engine::RectTransform>();
   camera_->SetOrthographicSize(400.0f);
+  foundation::Bounds box{{-300.0f, -100.0f, 0.0f}, {300.0f, 100.0f, 0.0f}};
   auto expected = [&] {
     const Vector2 p = overlay->WorldToParentLocal(tank.GetTransform().GetPosition());
-    const float minX = overlay->WorldToParentLocal({-300.0f, -100.0f, 0.0f}).x + 50.0f;
-    const float maxX = overlay->WorldToParentLocal({300.0f, 100.0f, 0.0f}).x - 50.0f;
+    const float minX = overlay->WorldToParentLocal(box.min).x + 50.0f;
+    const float maxX = overlay->WorldToParentLocal(box.max).x - 50.0f;
     const float wanted = p.x + overlay->TankPositionOffset().x + AimInfoShift(tank.AimVector()) * overlay->MaxAngleOffsetX();
     return Vector2{maxX >= minX ? std::clamp(wanted, minX, maxX) : minX, p.y + overlay->TankPositionOffset().y};
   };
@@ -305,6 +306,38 @@ TEST_F(OverlayTest, TheReadOutLandsWhereAFreshMappingPutsItAfterEveryChange) {
       {"quiet at last", [] {}},
       {"the screen switched off: no active canvas above", [&] { screen_->SetActive(false); }},
       {"and on again", [&] { screen_->SetActive(true); }},
+      {"the tank went and came back",
+       [&] {
+         const engine::Vector3 at = tank.GetTransform().GetPosition();
+         tank.GetTransform().SetPosition(at + engine::Vector3{9.0f, 0.0f, 0.0f});
+         tank.GetTransform().SetPosition(at);
+       }},
+      {"the screen's rectangle moved", [&] { screen_rect_->GetTransform().SetLocalPosition({15.0f, -9.0f, 0.0f}); }},
+      {"the canvas's reference width changed", [&] { canvas_->SetReferenceResolution({1280.0f, 1920.0f}); }},
+      {"its reference height changed", [&] { canvas_->SetReferenceResolution({1280.0f, 600.0f}); }},
+      {"its match changed", [&] { canvas_->SetMatchWidthOrHeight(0.9f); }},
+      {"the canvas at a constant scale", [&] {
+         canvas_->SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
+         canvas_->SetScaleFactor(1.5f);
+       }},
+      {"its factor changed", [&] { canvas_->SetScaleFactor(0.75f); }},
+      {"the screen resized", [&] { engine::Input::SetScreenSize(1280, 720); }},
+      {"quiet before the box", [] {}},
+      {"a new motion box",
+       [&] {
+         // Well to the tank's right: the read-out is held at the box's left edge.
+         const float x = tank.GetTransform().GetPosition().x;
+         box = {{x + 600.0f, -100.0f, 0.0f}, {x + 1200.0f, 100.0f, 0.0f}};
+         AimInfoOverlaySettings settings;
+         settings.TankMotionBounds = box;
+         settings.LevelMainCamera = camera_;
+         settings.LevelFlowEvents = &flow_;
+         settings.TeamManager = &manager_;
+         settings.Updater = updater_;
+         overlay->Initialize(settings, screen_rect_);
+         StartAction(TeamType::Left);
+       }},
+      {"quiet in the end", [] {}},
   };
   // Where a full layout puts an element, bit for bit.
   const auto expectLaidOut = [](const engine::RectTransform& element) {

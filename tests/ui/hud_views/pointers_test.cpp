@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/serialization.h"
 #include "hud_views_fixture.h"
@@ -131,6 +134,78 @@ TEST_F(PointersTest, APassPlacesEachPointerAsPlacingItAloneDoes) {
     for (auto* tank : {&left, &right}) controller_->PointerOf(*tank)->CustomUpdate(0.0f);
     EXPECT_TRUE(shown() == pass) << "placing each pointer alone moved it";
   }
+}
+
+// Passes keep the mapper and each vehicle's mapped point while the mapping's key and the vehicle
+// stay; a second controller whose pointers always map afresh must show the same, bit for bit,
+// after every pass: through drives, moves that come back, holders, and every input of the key.
+TEST_F(PointersTest, KeptPointsShowWhatMappingAfreshShows) {
+  auto cameraObject = engine::GameObject::Create("Level camera");
+  auto camera = cameraObject->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(360.0f);
+  cameraObject->GetTransform().SetPosition({640.0f, 360.0f, -10.0f});
+  vehicles::VehicleController& left = Tank(TeamType::Left, 0);
+  vehicles::VehicleController& right = Tank(TeamType::Right, 0);
+  PointersSettings settings;
+  settings.LeftVehicles = {&left};
+  settings.RightVehicles = {&right};
+  settings.LevelMainCamera = camera.get();
+  controller_->OnHidden();
+  controller_->Initialize(settings, screen_rect_, updater_);
+  controller_->OnShow();
+  auto fresh = engine::InstantiateTemplate("ui/hud_views/pointers", &screen_->GetTransform())
+                   ->GetComponent<PointersController>();
+  fresh->Initialize(settings, screen_rect_, updater_);
+  fresh->OnShow();
+  auto canvas = screen_->GetComponent<engine::Canvas>();
+  auto holder = engine::GameObject::Create("Holder");
+  auto both = [&](float lx, float ly, float rx, float ry) {
+    Place(left, lx, ly);
+    Place(right, rx, ry);
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps{
+      {"both off screen", [&] { both(-400.0f, 300.0f, 1900.0f, 5000.0f); }},
+      {"nothing", [] {}},
+      {"a tank drove", [&] { Place(right, 2100.0f, -800.0f); }},
+      {"a tank went and came back",
+       [&] {
+         Place(left, -200.0f, 300.0f);
+         Place(left, -400.0f, 300.0f);
+       }},
+      {"a tank put under a holder", [&] { left.GetTransform().SetParent(&holder->GetTransform()); }},
+      {"the holder moved", [&] { holder->GetTransform().SetPosition({900.0f, 2000.0f, 0.0f}); }},
+      {"the holder turned", [&] { holder->GetTransform().SetRotation(40.0f); }},
+      {"one came on screen", [&] { Place(right, 640.0f, 360.0f); }},
+      {"the camera moved", [&] { cameraObject->GetTransform().SetPosition({-1500.0f, 360.0f, -10.0f}); }},
+      {"the camera turned", [&] { cameraObject->GetTransform().SetRotation(25.0f); }},
+      {"the camera zoomed", [&] { camera->SetOrthographicSize(1500.0f); }},
+      {"the view letterboxed", [&] { camera->SetAspect(2.4f); }},
+      {"the screen rectangle moved", [&] { screen_rect_->SetAnchoredPosition({300.0f, -200.0f}); }},
+      {"the canvas scaled", [&] { canvas->SetScaleFactor(0.5f); }},
+      {"and re-laid", [&] { canvas->UpdateCanvas(); }},
+      {"the canvas scales with the screen", [&] { canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize); }},
+      {"its reference width changed", [&] { canvas->SetReferenceResolution({640.0f, 1920.0f}); }},
+      {"its reference height changed", [&] { canvas->SetReferenceResolution({640.0f, 480.0f}); }},
+      {"its match changed", [&] { canvas->SetMatchWidthOrHeight(1.0f); }},
+      {"the screen resized", [&] { engine::Input::SetScreenSize(900, 1600); }},
+      {"nothing again", [] {}},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    controller_->CustomUpdate(0.0f);
+    for (auto* tank : {&left, &right}) {
+      auto pointer = fresh->PointerOf(*tank);
+      pointer->Place(nullptr);
+      auto kept = controller_->PointerOf(*tank);
+      ASSERT_EQ(kept->IsActive(), pointer->IsActive());
+      if (!pointer->IsActive()) continue;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(kept->AnchoredPosition()),
+                std::bit_cast<std::uint64_t>(pointer->AnchoredPosition()));
+      EXPECT_EQ(kept->IsMirrored(), pointer->IsMirrored());
+    }
+  }
+  fresh->OnHidden();
 }
 
 TEST_F(PointersTest, AKillHidesThePointersUntilTheDeathHasCompleted) {
