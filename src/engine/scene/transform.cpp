@@ -55,7 +55,7 @@ void CosSin(float degrees, double& cs, double& sn) {
 Transform::Affine Transform::Affine::Local(Vector3 position, float degrees, Vector3 scale) {
   double cs, sn;
   CosSin(degrees, cs, sn);
-  return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, position.x, position.y, scale.z, position.z};
+  return Turned(position, cs, sn, scale);
 }
 
 // this ∘ inner
@@ -111,7 +111,7 @@ std::uint64_t Transform::WalkChainStamp() const noexcept {
 }
 
 void Transform::DropKept() noexcept {
-  world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = false;
+  world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = turn_kept_ = back_kept_ = false;
   if (!watched_) return;
   // Whatever below keeps a value made since the flag was set: every kept value marks the whole
   // chain above it, so a subtree without the flag keeps nothing to forget.
@@ -288,8 +288,7 @@ void Transform::SetLocalRotation(float degrees) noexcept {
   if (AssignLocalRotation(degrees)) MarkChanged();
 }
 
-void Transform::SetLocalScale(Vector3 scale) noexcept {
-  if (SameBits(local_scale_, scale)) return;
+void Transform::AssignLocalScale(Vector3 scale) noexcept {
   local_scale_ = scale;
   MarkChanged();
 }
@@ -332,11 +331,20 @@ Vector3 Transform::GetLossyScale() const noexcept {
           static_cast<float>(world.sz)};
 }
 
+// cos and sin are found as Local finds them for the rotation, once while the rotation is kept.
 Vector3 Transform::TransformDirection(Vector3 direction) const noexcept {
-  return Affine::Local({}, GetRotation(), Vector3::One()).Vector(direction);
+  if (!turn_kept_) {
+    CosSin(GetRotation(), turn_cs_, turn_sn_);
+    turn_kept_ = true;
+  }
+  return Affine::Turned({}, turn_cs_, turn_sn_, Vector3::One()).Vector(direction);
 }
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const noexcept {
-  return Affine::Local({}, -GetRotation(), Vector3::One()).Vector(direction);
+  if (!back_kept_) {
+    CosSin(-GetRotation(), back_cs_, back_sn_);
+    back_kept_ = true;
+  }
+  return Affine::Turned({}, back_cs_, back_sn_, Vector3::One()).Vector(direction);
 }
 
 Vector3 Transform::GetRight() const noexcept { return TransformDirection({1, 0, 0}); }

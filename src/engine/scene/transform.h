@@ -52,7 +52,9 @@ class Transform final : public Component {
   float GetLocalRotation() const noexcept { return local_rotation_; }
   void SetLocalRotation(float degrees) noexcept;
   Vector3 GetLocalScale() const noexcept { return local_scale_; }
-  void SetLocalScale(Vector3 scale) noexcept;
+  void SetLocalScale(Vector3 scale) noexcept {
+    if (!SameBits(local_scale_, scale)) AssignLocalScale(scale);
+  }
   void SetLocalPositionAndRotation(Vector3 position, float degrees) noexcept;
 
   // --- world placement ---
@@ -104,6 +106,10 @@ class Transform final : public Component {
   struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, sz = 1, tz = 0;
     static Affine Local(Vector3 position, float degrees, Vector3 scale);
+    // Local from the cos and sin of its rotation.
+    static Affine Turned(Vector3 position, double cs, double sn, Vector3 scale) {
+      return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, position.x, position.y, scale.z, position.z};
+    }
     Affine Then(const Affine& inner) const;
     Vector3 Point(Vector3 p) const {
       return {static_cast<float>(a * p.x + b * p.y + tx), static_cast<float>(c * p.x + d * p.y + ty),
@@ -123,8 +129,9 @@ class Transform final : public Component {
   const Affine& LocalToWorld() const noexcept { return world_kept_ ? world_ : ComposeWorld(); }
   const Affine& ComposeWorld() const noexcept;
   float SumRotation() const noexcept;
-  // The bits differ: stores them and marks the change.
+  // The bits differ: store them and mark the change.
   void AssignLocalPosition(Vector3 position) noexcept;
+  void AssignLocalScale(Vector3 scale) noexcept;
   std::uint64_t WalkChainStamp() const noexcept;
   // The local rotation for a world rotation under the current parent.
   float LocalRotationFor(float degrees) const noexcept;
@@ -150,10 +157,14 @@ class Transform final : public Component {
   mutable Affine inverse_;
   mutable std::uint64_t chain_stamp_ = 0;
   mutable float rotation_ = 0;
+  // cos and sin of the world rotation and of its negation, for directions; kept with rotation_.
+  mutable double turn_cs_ = 1, turn_sn_ = 0, back_cs_ = 1, back_sn_ = 0;
   mutable bool world_kept_ = false;
   mutable bool inverse_kept_ = false;
   mutable bool chain_kept_ = false;
   mutable bool rotation_kept_ = false;
+  mutable bool turn_kept_ = false;
+  mutable bool back_kept_ = false;
   mutable bool watched_ = false;
 
   static std::uint64_t NextStamp() noexcept;
