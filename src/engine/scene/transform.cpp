@@ -126,14 +126,20 @@ std::shared_ptr<Component> Transform::Clone() const {
 const Transform::Affine& Transform::ComposeWorld() const noexcept {
   // Composed from this transform outward, as the chain would be on every call; the result is kept
   // until a link's local values or parent change.
-  Affine world = Affine::Local(local_position_, local_rotation_, local_scale_);
+  Affine world = LocalAffine();
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
-    world = Affine::Local(parent->local_position_, parent->local_rotation_, parent->local_scale_).Then(world);
+    world = parent->LocalAffine().Then(world);
     parent->watched_ = true;
   }
   world_ = world;
   world_kept_ = true;
   return world_;
+}
+
+const Transform::Affine& Transform::MakeLocal() const noexcept {
+  local_ = Affine::Local(local_position_, local_rotation_, local_scale_);
+  local_kept_ = true;
+  return local_;
 }
 
 const Transform::Affine& Transform::InvertWorld() const noexcept {
@@ -178,6 +184,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       if (parentScale.z != 0) scale.z /= parentScale.z;
     }
     local_scale_ = scale;
+    local_kept_ = false;
   }
   MarkChanged();
   const bool isLive = SceneAccess::IsLive(object);
@@ -270,6 +277,7 @@ void Transform::DetachChildren() {
 // placement every frame.
 void Transform::AssignLocalPosition(Vector3 position) noexcept {
   local_position_ = position;
+  local_kept_ = false;
   MarkChanged();
 }
 
@@ -277,6 +285,7 @@ bool Transform::AssignLocalRotation(float degrees) noexcept {
   const float normalized = NormalizeDegrees(degrees);
   if (std::bit_cast<std::uint32_t>(normalized) == std::bit_cast<std::uint32_t>(local_rotation_)) return false;
   local_rotation_ = normalized;
+  local_kept_ = false;
   return true;
 }
 
@@ -290,6 +299,7 @@ void Transform::SetLocalRotation(float degrees) noexcept {
 
 void Transform::AssignLocalScale(Vector3 scale) noexcept {
   local_scale_ = scale;
+  local_kept_ = false;
   MarkChanged();
 }
 

@@ -127,6 +127,9 @@ class Transform final : public Component {
            std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
   }
   const Affine& LocalToWorld() const noexcept { return world_kept_ ? world_ : ComposeWorld(); }
+  // Affine::Local of the local values: every chain composed through this transform takes it.
+  const Affine& LocalAffine() const noexcept { return local_kept_ ? local_ : MakeLocal(); }
+  const Affine& MakeLocal() const noexcept;
   const Affine& ComposeWorld() const noexcept;
   float SumRotation() const noexcept;
   // The bits differ: store them and mark the change.
@@ -147,6 +150,10 @@ class Transform final : public Component {
   Vector3 local_position_;
   float local_rotation_ = 0;
   Vector3 local_scale_ = Vector3::One();
+  // Kept until a local value is written; next to them and watched_, as composing reads all three.
+  mutable bool local_kept_ = false;
+  mutable bool watched_ = false;
+  mutable Affine local_;
   bool has_changed_ = true;
   std::uint64_t stamp_ = NextStamp();
   std::uint64_t subtree_stamp_ = stamp_;
@@ -165,7 +172,6 @@ class Transform final : public Component {
   mutable bool rotation_kept_ = false;
   mutable bool turn_kept_ = false;
   mutable bool back_kept_ = false;
-  mutable bool watched_ = false;
 
   static std::uint64_t NextStamp() noexcept;
   // Every change, placing under a parent included, comes through here, so the chain's subtree
