@@ -22,8 +22,6 @@ std::shared_ptr<GameObject> Component::GetGameObjectPtr() const {
   return game_object_ != nullptr ? game_object_->GetPtr() : nullptr;
 }
 
-Transform& Component::GetTransform() const { return GetGameObject().GetTransform(); }
-
 void Component::Wake(std::uint8_t steps) { SceneAccess::WakeSteps(*this, steps); }
 
 void Component::SetEnabled(bool enabled) {

@@ -44,7 +44,8 @@ class Component : public Object {
   // from its object (destroyed) and the object is gone.
   GameObject& GetGameObject() const;
   std::shared_ptr<GameObject> GetGameObjectPtr() const;
-  Transform& GetTransform() const;
+  // Inline (game_object.h): most components read it every frame.
+  inline Transform& GetTransform() const;
   // Null once the component is off its object.
   GameObject* TryGetGameObject() const noexcept { return game_object_; }
 

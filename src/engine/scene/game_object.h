@@ -218,6 +218,12 @@ std::shared_ptr<T> Instantiate(const T& component,
   return nullptr;
 }
 
+inline Transform& Component::GetTransform() const {
+  if (game_object_ != nullptr) [[likely]]
+    return game_object_->GetTransform();
+  return GetGameObject().GetTransform();  // throws: off its object
+}
+
 // Component lookup templates.
 template <class T>
 std::shared_ptr<T> Component::GetComponent() const {

@@ -26,12 +26,6 @@ float NormalizeDegrees(double degrees) {
   return result >= 360.0f ? 0.0f : result;
 }
 
-bool SameBits(Vector3 a, Vector3 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
-
 // cos and sin of `degrees`: most rotations are 0 or repeat from call to call, so the last results
 // are kept by angle (per thread).
 void CosSin(float degrees, double& cs, double& sn) {
@@ -61,7 +55,7 @@ void CosSin(float degrees, double& cs, double& sn) {
 Transform::Affine Transform::Affine::Local(Vector3 position, float degrees, Vector3 scale) {
   double cs, sn;
   CosSin(degrees, cs, sn);
-  return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, position.x, position.y, scale.z, position.z};
+  return Turned(position, cs, sn, scale);
 }
 
 // this ∘ inner
@@ -74,15 +68,6 @@ Transform::Affine Transform::Affine::Then(const Affine& inner) const {
           c * inner.tx + d * inner.ty + ty,
           sz * inner.sz,
           sz * inner.tz + tz};
-}
-
-Vector3 Transform::Affine::Point(Vector3 p) const {
-  return {static_cast<float>(a * p.x + b * p.y + tx), static_cast<float>(c * p.x + d * p.y + ty),
-          static_cast<float>(sz * p.z + tz)};
-}
-
-Vector3 Transform::Affine::Vector(Vector3 v) const {
-  return {static_cast<float>(a * v.x + b * v.y), static_cast<float>(c * v.x + d * v.y), static_cast<float>(sz * v.z)};
 }
 
 // Inverse; a degenerate (zero-scale) part maps to zero.
@@ -126,7 +111,7 @@ std::uint64_t Transform::WalkChainStamp() const noexcept {
 }
 
 void Transform::DropKept() noexcept {
-  world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = false;
+  world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = turn_kept_ = back_kept_ = false;
   if (!watched_) return;
   // Whatever below keeps a value made since the flag was set: every kept value marks the whole
   // chain above it, so a subtree without the flag keeps nothing to forget.
@@ -138,13 +123,12 @@ std::shared_ptr<Component> Transform::Clone() const {
   throw std::logic_error("a Transform is copied with its GameObject");
 }
 
-const Transform::Affine& Transform::LocalToWorld() const noexcept {
+const Transform::Affine& Transform::ComposeWorld() const noexcept {
   // Composed from this transform outward, as the chain would be on every call; the result is kept
   // until a link's local values or parent change.
-  if (world_kept_) return world_;
-  Affine world = Affine::Local(local_position_, local_rotation_, local_scale_);
+  Affine world = LocalAffine();
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
-    world = Affine::Local(parent->local_position_, parent->local_rotation_, parent->local_scale_).Then(world);
+    world = parent->LocalAffine().Then(world);
     parent->watched_ = true;
   }
   world_ = world;
@@ -152,11 +136,15 @@ const Transform::Affine& Transform::LocalToWorld() const noexcept {
   return world_;
 }
 
-const Transform::Affine& Transform::WorldInverse() const noexcept {
-  if (!inverse_kept_) {
-    inverse_ = LocalToWorld().Inverse();
-    inverse_kept_ = true;
-  }
+const Transform::Affine& Transform::MakeLocal() const noexcept {
+  local_ = Affine::Local(local_position_, local_rotation_, local_scale_);
+  local_kept_ = true;
+  return local_;
+}
+
+const Transform::Affine& Transform::InvertWorld() const noexcept {
+  inverse_ = LocalToWorld().Inverse();
+  inverse_kept_ = true;
   return inverse_;
 }
 
@@ -196,6 +184,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       if (parentScale.z != 0) scale.z /= parentScale.z;
     }
     local_scale_ = scale;
+    local_kept_ = false;
   }
   MarkChanged();
   const bool isLive = SceneAccess::IsLive(object);
@@ -286,9 +275,9 @@ void Transform::DetachChildren() {
 // Setting the value a transform already holds (bit for bit) is no change: observers keyed on the
 // stamp (physics sync, canvas placement) would only redo the same work. Resting objects set their
 // placement every frame.
-void Transform::SetLocalPosition(Vector3 position) noexcept {
-  if (SameBits(local_position_, position)) return;
+void Transform::AssignLocalPosition(Vector3 position) noexcept {
   local_position_ = position;
+  local_kept_ = false;
   MarkChanged();
 }
 
@@ -296,6 +285,7 @@ bool Transform::AssignLocalRotation(float degrees) noexcept {
   const float normalized = NormalizeDegrees(degrees);
   if (std::bit_cast<std::uint32_t>(normalized) == std::bit_cast<std::uint32_t>(local_rotation_)) return false;
   local_rotation_ = normalized;
+  local_kept_ = false;
   return true;
 }
 
@@ -307,9 +297,9 @@ void Transform::SetLocalRotation(float degrees) noexcept {
   if (AssignLocalRotation(degrees)) MarkChanged();
 }
 
-void Transform::SetLocalScale(Vector3 scale) noexcept {
-  if (SameBits(local_scale_, scale)) return;
+void Transform::AssignLocalScale(Vector3 scale) noexcept {
   local_scale_ = scale;
+  local_kept_ = false;
   MarkChanged();
 }
 
@@ -318,17 +308,7 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, float degrees) noe
   SetLocalRotation(degrees);
 }
 
-Vector3 Transform::GetPosition() const noexcept {
-  if (parent_ == nullptr) return local_position_;
-  return parent_->LocalToWorld().Point(local_position_);
-}
-
-void Transform::SetPosition(Vector3 position) noexcept {
-  SetLocalPosition(parent_ == nullptr ? position : parent_->WorldInverse().Point(position));
-}
-
-float Transform::GetRotation() const noexcept {
-  if (rotation_kept_) return rotation_;
+float Transform::SumRotation() const noexcept {
   double degrees = 0;  // from 0, as a sum that a -0 rotation cannot turn into -0
   degrees += local_rotation_;
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
@@ -361,16 +341,20 @@ Vector3 Transform::GetLossyScale() const noexcept {
           static_cast<float>(world.sz)};
 }
 
-Vector3 Transform::TransformPoint(Vector3 point) const noexcept { return LocalToWorld().Point(point); }
-Vector3 Transform::InverseTransformPoint(Vector3 point) const noexcept { return WorldInverse().Point(point); }
-Vector3 Transform::TransformVector(Vector3 vector) const noexcept { return LocalToWorld().Vector(vector); }
-Vector3 Transform::InverseTransformVector(Vector3 vector) const noexcept { return WorldInverse().Vector(vector); }
-
+// cos and sin are found as Local finds them for the rotation, once while the rotation is kept.
 Vector3 Transform::TransformDirection(Vector3 direction) const noexcept {
-  return Affine::Local({}, GetRotation(), Vector3::One()).Vector(direction);
+  if (!turn_kept_) {
+    CosSin(GetRotation(), turn_cs_, turn_sn_);
+    turn_kept_ = true;
+  }
+  return Affine::Turned({}, turn_cs_, turn_sn_, Vector3::One()).Vector(direction);
 }
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const noexcept {
-  return Affine::Local({}, -GetRotation(), Vector3::One()).Vector(direction);
+  if (!back_kept_) {
+    CosSin(-GetRotation(), back_cs_, back_sn_);
+    back_kept_ = true;
+  }
+  return Affine::Turned({}, back_cs_, back_sn_, Vector3::One()).Vector(direction);
 }
 
 Vector3 Transform::GetRight() const noexcept { return TransformDirection({1, 0, 0}); }

@@ -6,6 +6,7 @@
 // World values are the parent chain applied to the local ones (translation, rotation, scale
 // in that order per level). Rotations are returned in [0, 360).
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -45,17 +46,26 @@ class Transform final : public Component {
 
   // --- local placement ---
   Vector3 GetLocalPosition() const noexcept { return local_position_; }
-  void SetLocalPosition(Vector3 position) noexcept;
+  void SetLocalPosition(Vector3 position) noexcept {
+    if (!SameBits(local_position_, position)) AssignLocalPosition(position);
+  }
   float GetLocalRotation() const noexcept { return local_rotation_; }
   void SetLocalRotation(float degrees) noexcept;
   Vector3 GetLocalScale() const noexcept { return local_scale_; }
-  void SetLocalScale(Vector3 scale) noexcept;
+  void SetLocalScale(Vector3 scale) noexcept {
+    if (!SameBits(local_scale_, scale)) AssignLocalScale(scale);
+  }
   void SetLocalPositionAndRotation(Vector3 position, float degrees) noexcept;
 
   // --- world placement ---
-  Vector3 GetPosition() const noexcept;
-  void SetPosition(Vector3 position) noexcept;
-  float GetRotation() const noexcept;
+  // The kept reads are inline: they are asked of every object many times a frame.
+  Vector3 GetPosition() const noexcept {
+    return parent_ == nullptr ? local_position_ : parent_->LocalToWorld().Point(local_position_);
+  }
+  void SetPosition(Vector3 position) noexcept {
+    SetLocalPosition(parent_ == nullptr ? position : parent_->WorldInverse().Point(position));
+  }
+  float GetRotation() const noexcept { return rotation_kept_ ? rotation_ : SumRotation(); }
   void SetRotation(float degrees) noexcept;
   void SetPositionAndRotation(Vector3 position, float degrees) noexcept;
   // The world scale as far as a scale can express it (skew from rotated non-uniform
@@ -63,12 +73,12 @@ class Transform final : public Component {
   Vector3 GetLossyScale() const noexcept;
 
   // Local point / direction / vector to world and back. Directions ignore scale.
-  Vector3 TransformPoint(Vector3 point) const noexcept;
-  Vector3 InverseTransformPoint(Vector3 point) const noexcept;
+  Vector3 TransformPoint(Vector3 point) const noexcept { return LocalToWorld().Point(point); }
+  Vector3 InverseTransformPoint(Vector3 point) const noexcept { return WorldInverse().Point(point); }
   Vector3 TransformDirection(Vector3 direction) const noexcept;
   Vector3 InverseTransformDirection(Vector3 direction) const noexcept;
-  Vector3 TransformVector(Vector3 vector) const noexcept;
-  Vector3 InverseTransformVector(Vector3 vector) const noexcept;
+  Vector3 TransformVector(Vector3 vector) const noexcept { return LocalToWorld().Vector(vector); }
+  Vector3 InverseTransformVector(Vector3 vector) const noexcept { return WorldInverse().Vector(vector); }
   // The object's x and y axes in world space (unit length).
   Vector3 GetRight() const noexcept;
   Vector3 GetUp() const noexcept;
@@ -96,18 +106,42 @@ class Transform final : public Component {
   struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, sz = 1, tz = 0;
     static Affine Local(Vector3 position, float degrees, Vector3 scale);
+    // Local from the cos and sin of its rotation.
+    static Affine Turned(Vector3 position, double cs, double sn, Vector3 scale) {
+      return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, position.x, position.y, scale.z, position.z};
+    }
     Affine Then(const Affine& inner) const;
-    Vector3 Point(Vector3 p) const;
-    Vector3 Vector(Vector3 v) const;
+    Vector3 Point(Vector3 p) const {
+      return {static_cast<float>(a * p.x + b * p.y + tx), static_cast<float>(c * p.x + d * p.y + ty),
+              static_cast<float>(sz * p.z + tz)};
+    }
+    Vector3 Vector(Vector3 v) const {
+      return {static_cast<float>(a * v.x + b * v.y), static_cast<float>(c * v.x + d * v.y),
+              static_cast<float>(sz * v.z)};
+    }
     Affine Inverse() const;
   };
-  const Affine& LocalToWorld() const noexcept;
+  static bool SameBits(Vector3 a, Vector3 b) noexcept {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+  }
+  const Affine& LocalToWorld() const noexcept { return world_kept_ ? world_ : ComposeWorld(); }
+  // Affine::Local of the local values: every chain composed through this transform takes it.
+  const Affine& LocalAffine() const noexcept { return local_kept_ ? local_ : MakeLocal(); }
+  const Affine& MakeLocal() const noexcept;
+  const Affine& ComposeWorld() const noexcept;
+  float SumRotation() const noexcept;
+  // The bits differ: store them and mark the change.
+  void AssignLocalPosition(Vector3 position) noexcept;
+  void AssignLocalScale(Vector3 scale) noexcept;
   std::uint64_t WalkChainStamp() const noexcept;
   // The local rotation for a world rotation under the current parent.
   float LocalRotationFor(float degrees) const noexcept;
   // Sets the local rotation, normalized, without marking; false when it already had those bits.
   bool AssignLocalRotation(float degrees) noexcept;
-  const Affine& WorldInverse() const noexcept;
+  const Affine& WorldInverse() const noexcept { return inverse_kept_ ? inverse_ : InvertWorld(); }
+  const Affine& InvertWorld() const noexcept;
   // Forgets what this transform and its watched descendants keep of their world placement.
   void DropKept() noexcept;
 
@@ -116,6 +150,10 @@ class Transform final : public Component {
   Vector3 local_position_;
   float local_rotation_ = 0;
   Vector3 local_scale_ = Vector3::One();
+  // Kept until a local value is written; next to them and watched_, as composing reads all three.
+  mutable bool local_kept_ = false;
+  mutable bool watched_ = false;
+  mutable Affine local_;
   bool has_changed_ = true;
   std::uint64_t stamp_ = NextStamp();
   std::uint64_t subtree_stamp_ = stamp_;
@@ -126,11 +164,14 @@ class Transform final : public Component {
   mutable Affine inverse_;
   mutable std::uint64_t chain_stamp_ = 0;
   mutable float rotation_ = 0;
+  // cos and sin of the world rotation and of its negation, for directions; kept with rotation_.
+  mutable double turn_cs_ = 1, turn_sn_ = 0, back_cs_ = 1, back_sn_ = 0;
   mutable bool world_kept_ = false;
   mutable bool inverse_kept_ = false;
   mutable bool chain_kept_ = false;
   mutable bool rotation_kept_ = false;
-  mutable bool watched_ = false;
+  mutable bool turn_kept_ = false;
+  mutable bool back_kept_ = false;
 
   static std::uint64_t NextStamp() noexcept;
   // Every change, placing under a parent included, comes through here, so the chain's subtree

@@ -23,6 +23,13 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
   EXPECT_NEAR(actual.z, expected.z, 1e-4) << "z";
 }
 
+// Kept answers must be the fresh ones bit for bit, signed zeros included.
+void ExpectSameBits(Vector3 actual, Vector3 expected) {
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.x), std::bit_cast<std::uint32_t>(expected.x)) << "x " << actual.x;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.y), std::bit_cast<std::uint32_t>(expected.y)) << "y " << actual.y;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.z), std::bit_cast<std::uint32_t>(expected.z)) << "z " << actual.z;
+}
+
 class SceneTransformTest : public SceneTest {
  protected:
   void SetUp() override {
@@ -264,8 +271,8 @@ TEST_F(SceneTransformTest, SettingPositionAndRotationTogetherMatchesSettingThemI
   }
 }
 
-// World placement below a root is kept between calls; it must follow a change of any link of the
-// chain, a new parent and a parent's new parent. Each answer equals, bit for bit, that of a new
+// World placement below a root is kept between calls, and so are the cos and sin that turn directions;
+// they must follow a change of any link of the chain, a new parent and a parent's new parent. Each answer equals, bit for bit, that of a new
 // chain built with the same values.
 TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
   auto other = GameObject::Create("Other");
@@ -280,7 +287,7 @@ TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
   leaf.SetLocalScale({1, 3, 1});
   // Placed by world position under the leaf: its local values come from the kept inverse.
   auto probe = GameObject::Create("Probe", &leaf);
-  const Vector3 target{4, -7, 2}, seen{3, -2, 1};
+  const Vector3 target{4, -7, 2}, seen{3, -2, 1}, heading{0.6f, -0.8f, 2};
 
   // The same values on new objects: their first answers are composed afresh.
   auto Fresh = [&](const std::vector<const Transform*>& chain) {
@@ -298,11 +305,13 @@ TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
     const Vector3 point = at->TransformPoint({0.5f, -1, 2});
     const Vector3 position = at->GetPosition();
     const Vector3 inverse = at->InverseTransformPoint(seen);
+    const Vector3 direction = at->TransformDirection(heading);
+    const Vector3 back = at->InverseTransformDirection(heading);
     auto copyProbe = GameObject::Create("Probe", at);
     copyProbe->GetTransform().SetPosition(target);
     const Vector3 placed = copyProbe->GetTransform().GetLocalPosition();
     if (!made.empty()) DestroyImmediate(*made.front());
-    return std::tuple{point, position, inverse, placed};
+    return std::tuple{point, position, inverse, placed, direction, back};
   };
   auto Chain = [&] {
     std::vector<const Transform*> chain;
@@ -312,21 +321,14 @@ TEST_F(SceneTransformTest, KeptWorldPlacementFollowsEveryLinkOfTheChain) {
   auto ExpectSameAsFresh = [&](const char* step) {
     SCOPED_TRACE(step);
     for (int twice = 0; twice < 2; ++twice) {  // the second answer is the kept one
-      const auto [point, position, inverse, placed] = Fresh(Chain());
-      const Vector3 kept = leaf.TransformPoint({0.5f, -1, 2});
-      EXPECT_EQ(kept.x, point.x);
-      EXPECT_EQ(kept.y, point.y);
-      EXPECT_EQ(kept.z, point.z);
-      EXPECT_EQ(leaf.GetPosition().x, position.x);
-      EXPECT_EQ(leaf.GetPosition().y, position.y);
-      const Vector3 keptInverse = leaf.InverseTransformPoint(seen);
-      EXPECT_EQ(keptInverse.x, inverse.x);
-      EXPECT_EQ(keptInverse.y, inverse.y);
-      EXPECT_EQ(keptInverse.z, inverse.z);
+      const auto [point, position, inverse, placed, direction, back] = Fresh(Chain());
+      ExpectSameBits(leaf.TransformPoint({0.5f, -1, 2}), point);
+      ExpectSameBits(leaf.GetPosition(), position);
+      ExpectSameBits(leaf.InverseTransformPoint(seen), inverse);
+      ExpectSameBits(leaf.TransformDirection(heading), direction);
+      ExpectSameBits(leaf.InverseTransformDirection(heading), back);
       probe->GetTransform().SetPosition(target);
-      EXPECT_EQ(probe->GetTransform().GetLocalPosition().x, placed.x);
-      EXPECT_EQ(probe->GetTransform().GetLocalPosition().y, placed.y);
-      EXPECT_EQ(probe->GetTransform().GetLocalPosition().z, placed.z);
+      ExpectSameBits(probe->GetTransform().GetLocalPosition(), placed);
     }
   };
   ExpectSameAsFresh("first");
