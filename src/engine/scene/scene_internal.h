@@ -28,6 +28,7 @@ struct SceneState {
   // Components enabled on live objects; removals leave null holes compacted between phases.
   std::vector<Component*> ticking;
   int holes = 0;
+  std::size_t first_hole = 0;  // lowest hole's slot while holes != 0: compaction starts there
   int iterating = 0;
   // Per frame step (Update, FixedUpdate, LateUpdate), the slots of `ticking` whose type has work
   // in it, in slot order: most components have none in a given step, and a pass walked them all.

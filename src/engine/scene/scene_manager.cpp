@@ -15,9 +15,11 @@ namespace quillmoor::engine {
 void SceneAccess::CompactTicking(SceneState& state) {
   if (state.iterating != 0 || state.holes == 0) return;
   constexpr std::uint32_t kGone = ~std::uint32_t{0};
+  // The slots before the first hole keep their numbers (renumbered is only read from there on).
+  const std::size_t from = state.first_hole;
   state.renumbered.resize(state.ticking.size());
-  std::uint32_t write = 0;
-  for (std::size_t i = 0; i < state.ticking.size(); ++i) {
+  auto write = static_cast<std::uint32_t>(from);
+  for (std::size_t i = from; i < state.ticking.size(); ++i) {
     Component* component = state.ticking[i];
     if (component == nullptr) {
       state.renumbered[i] = kGone;
@@ -32,9 +34,10 @@ void SceneAccess::CompactTicking(SceneState& state) {
   state.holes = 0;
   // Renumbering keeps the order, so each list stays sorted.
   for (auto& slots : state.step_slots) {
-    std::size_t kept = 0;
-    for (const std::uint32_t slot : slots)
-      if (const std::uint32_t now = state.renumbered[slot]; now != kGone) slots[kept++] = now;
+    auto kept = static_cast<std::size_t>(
+        std::lower_bound(slots.begin(), slots.end(), static_cast<std::uint32_t>(from)) - slots.begin());
+    for (std::size_t i = kept; i < slots.size(); ++i)
+      if (const std::uint32_t now = state.renumbered[slots[i]]; now != kGone) slots[kept++] = now;
     slots.resize(kept);
   }
 }
@@ -92,8 +95,10 @@ void SceneAccess::DisableComponent(Component& component) {
   auto& state = State();
   component.live_enabled_ = false;
   if (component.tick_slot_ >= 0) {
-    state.ticking[component.tick_slot_] = nullptr;
+    const auto slot = static_cast<std::size_t>(component.tick_slot_);
+    state.ticking[slot] = nullptr;
     component.tick_slot_ = -1;
+    if (state.holes == 0 || slot < state.first_hole) state.first_hole = slot;
     ++state.holes;
   }
   Call(component, &Component::OnDisable, "OnDisable");
