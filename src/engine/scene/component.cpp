@@ -25,6 +25,7 @@ std::shared_ptr<GameObject> Component::GetGameObjectPtr() const {
 Transform& Component::GetTransform() const { return GetGameObject().GetTransform(); }
 
 void Component::Wake(std::uint8_t steps) { SceneAccess::WakeSteps(*this, steps); }
+void Component::Rested() noexcept { SceneAccess::NoteResting(*this); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

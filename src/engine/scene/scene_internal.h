@@ -27,6 +27,11 @@ struct SceneState {
 
   // Components enabled on live objects; removals leave null holes compacted between phases.
   std::vector<Component*> ticking;
+  // Per slot of `ticking`, what a pass tests, so it reads no component it does not call: the
+  // resting steps (FrameSteps bits, as resting_steps_) and kTickReady once the component has
+  // started; 0 for a hole. Every change to those flags or to `ticking` keeps it in step.
+  static constexpr std::uint8_t kTickReady = 0x80;
+  std::vector<std::uint8_t> tick_flags;
   int holes = 0;
   std::size_t first_hole = 0;  // lowest hole's slot while holes != 0: compaction starts there
   int iterating = 0;
@@ -109,6 +114,8 @@ struct SceneAccess {
 
   // Frame phases.
   static void CompactTicking(SceneState& state);
+  // Mirrors a resting change of a component on the ticking list in its slot's flags.
+  static void NoteResting(Component& component) noexcept;
   static void FlushStarts();
   // One frame step's pass: 0 Update, 1 FixedUpdate, 2 LateUpdate.
   template <int Step>

@@ -28,9 +28,11 @@ void SceneAccess::CompactTicking(SceneState& state) {
     component->tick_slot_ = static_cast<int>(write);
     state.renumbered[i] = write;
     state.ticking[write] = component;
+    state.tick_flags[write] = state.tick_flags[i];
     ++write;
   }
   state.ticking.resize(write);
+  state.tick_flags.resize(write);
   state.holes = 0;
   // Renumbering keeps the order, so each list stays sorted.
   for (auto& slots : state.step_slots) {
@@ -40,6 +42,11 @@ void SceneAccess::CompactTicking(SceneState& state) {
       if (const std::uint32_t now = state.renumbered[slots[i]]; now != kGone) slots[kept++] = now;
     slots.resize(kept);
   }
+}
+
+void SceneAccess::NoteResting(Component& component) noexcept {
+  std::uint8_t& flags = State().tick_flags[static_cast<std::size_t>(component.tick_slot_)];
+  flags = static_cast<std::uint8_t>((flags & SceneState::kTickReady) | component.resting_steps_);
 }
 
 // --- life-cycle ---------------------------------------------------------------------------
@@ -80,6 +87,8 @@ void SceneAccess::EnableComponent(Component& component) {
     const auto slot = static_cast<std::uint32_t>(state.ticking.size());
     component.tick_slot_ = static_cast<int>(slot);
     state.ticking.push_back(&component);
+    state.tick_flags.push_back(
+        static_cast<std::uint8_t>((component.started_ ? SceneState::kTickReady : 0) | component.resting_steps_));
     // The last slot: each list stays sorted, and a pass under way stops before it.
     for (int step = 0; step < 3; ++step)
       if ((component.frame_steps_ & ~component.resting_steps_ & (1u << step)) != 0) state.step_slots[step].push_back(slot);
@@ -97,6 +106,7 @@ void SceneAccess::DisableComponent(Component& component) {
   if (component.tick_slot_ >= 0) {
     const auto slot = static_cast<std::size_t>(component.tick_slot_);
     state.ticking[slot] = nullptr;
+    state.tick_flags[slot] = 0;
     component.tick_slot_ = -1;
     if (state.holes == 0 || slot < state.first_hole) state.first_hole = slot;
     ++state.holes;
@@ -267,6 +277,8 @@ void SceneAccess::FlushStarts() {
     component->start_queued_ = false;
     if (component->live_enabled_ && !component->started_ && !component->destroying_) {
       component->started_ = true;
+      if (component->tick_slot_ >= 0)
+        state.tick_flags[static_cast<std::size_t>(component->tick_slot_)] |= SceneState::kTickReady;
       Call(*component, &Component::Start, "Start");
     }
   }
@@ -295,11 +307,13 @@ void SceneAccess::RunComponents() {
   while (k < slots.size()) {
     const std::uint32_t slot = slots[k];
     if (slot >= count) break;
-    Component* component = state.ticking[slot];
-    if (component != nullptr && component->started_ && component->live_enabled_) {
-      if ((component->resting_steps_ & stepBit) != 0) {
+    // A slot's flags stand for the component's: a hole is 0, and one on the list is live.
+    const std::uint8_t flags = state.tick_flags[slot];
+    if ((flags & SceneState::kTickReady) != 0) {
+      if ((flags & stepBit) != 0) {
         metResting = true;
       } else {
+        Component* component = state.ticking[slot];
         // The step may destroy its own object: what a destroy lets go of during the step is kept
         // until the outermost step ends (KeepThroughStep), as a hold on both would.
         try {
@@ -329,10 +343,7 @@ void SceneAccess::RunComponents() {
   // The resting leave the list once no pass walks it.
   if (state.iterating == 0 && state.step_met_resting[Step]) {
     state.step_met_resting[Step] = false;
-    std::erase_if(state.step_slots[Step], [&](std::uint32_t slot) {
-      const Component* component = state.ticking[slot];
-      return component != nullptr && (component->resting_steps_ & stepBit) != 0;
-    });
+    std::erase_if(state.step_slots[Step], [&](std::uint32_t slot) { return (state.tick_flags[slot] & stepBit) != 0; });
   }
 }
 
@@ -342,6 +353,7 @@ void SceneAccess::WakeSteps(Component& component, std::uint8_t steps) {
   // Off the ticking list the lists are built from the flags when it comes back.
   if (component.tick_slot_ < 0) return;
   auto& state = State();
+  state.tick_flags[static_cast<std::size_t>(component.tick_slot_)] &= static_cast<std::uint8_t>(~woken);
   const auto slot = static_cast<std::uint32_t>(component.tick_slot_);
   for (int step = 0; step < 3; ++step) {
     const auto stepBit = static_cast<std::uint8_t>(1u << step);

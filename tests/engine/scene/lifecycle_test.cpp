@@ -536,7 +536,7 @@ TEST_F(SceneLifeCycleTest, RestingComponentsLeaveThePassesAndComeBackInTheirPlac
 }
 
 // Compaction starts at the lowest hole, whatever order the holes came in: the slots after it move
-// down (a resting sleeper stays resting, and wakes in its place).
+// down with what the passes test of them (a resting sleeper stays resting, and wakes in its place).
 TEST_F(SceneLifeCycleTest, CompactionKeepsTheOrderAndTheRestingThroughHolesMadeInAnyOrder) {
   struct Case {
     const char* name;
@@ -585,10 +585,14 @@ TEST_F(SceneLifeCycleTest, CompactionKeepsTheOrderAndTheRestingThroughHolesMadeI
       if (name != "S") expected.push_back(name + ".Update");
     for (const std::string& name : order) expected.push_back(name + ".FixedUpdate");
     EXPECT_EQ(TakeJournal(), expected);
-    // No hole is left behind.
+    // No hole is left behind, and each slot's flags are its component's.
     const SceneState& state = SceneAccess::State();
     ASSERT_EQ(state.ticking.size(), order.size());
-    for (std::size_t slot = 0; slot < order.size(); ++slot) EXPECT_EQ(state.ticking[slot], made[order[slot]].get()) << slot;
+    ASSERT_EQ(state.tick_flags.size(), order.size());
+    for (std::size_t slot = 0; slot < order.size(); ++slot) {
+      EXPECT_EQ(state.ticking[slot], made[order[slot]].get()) << slot;
+      EXPECT_EQ(state.tick_flags[slot], SceneState::kTickReady | made[order[slot]]->GetRestingSteps()) << slot;
+    }
     Frame();
     EXPECT_EQ(sleeper->idle_calls, 3);  // its FixedUpdate found nothing again; its Update still rests
     EXPECT_EQ(sleeper->GetRestingSteps(), FrameSteps::kUpdate | FrameSteps::kFixedUpdate);
