@@ -26,12 +26,15 @@ struct SceneState {
   int next_handle = 1;
 
   // Components enabled on live objects; removals leave null holes compacted between phases.
-  std::vector<Component*> ticking;
-  // Per slot of `ticking`, what a pass tests, so it reads no component it does not call: the
-  // resting steps (FrameSteps bits, as resting_steps_) and kTickReady once the component has
-  // started; 0 for a hole. Every change to those flags or to `ticking` keeps it in step.
+  // Beside each, what a pass tests, so it reads no component it does not call and finds both in
+  // one cache line: the resting steps (FrameSteps bits, as resting_steps_) and kTickReady once
+  // the component has started; 0 for a hole. Every change to those flags keeps them in step.
   static constexpr std::uint8_t kTickReady = 0x80;
-  std::vector<std::uint8_t> tick_flags;
+  struct Ticking {
+    Component* component = nullptr;
+    std::uint8_t flags = 0;
+  };
+  std::vector<Ticking> ticking;
   int holes = 0;
   std::size_t first_hole = 0;  // lowest hole's slot while holes != 0: compaction starts there
   int iterating = 0;

@@ -588,10 +588,9 @@ TEST_F(SceneLifeCycleTest, CompactionKeepsTheOrderAndTheRestingThroughHolesMadeI
     // No hole is left behind, and each slot's flags are its component's.
     const SceneState& state = SceneAccess::State();
     ASSERT_EQ(state.ticking.size(), order.size());
-    ASSERT_EQ(state.tick_flags.size(), order.size());
     for (std::size_t slot = 0; slot < order.size(); ++slot) {
-      EXPECT_EQ(state.ticking[slot], made[order[slot]].get()) << slot;
-      EXPECT_EQ(state.tick_flags[slot], SceneState::kTickReady | made[order[slot]]->GetRestingSteps()) << slot;
+      EXPECT_EQ(state.ticking[slot].component, made[order[slot]].get()) << slot;
+      EXPECT_EQ(state.ticking[slot].flags, SceneState::kTickReady | made[order[slot]]->GetRestingSteps()) << slot;
     }
     Frame();
     EXPECT_EQ(sleeper->idle_calls, 3);  // its FixedUpdate found nothing again; its Update still rests
