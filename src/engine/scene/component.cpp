@@ -23,6 +23,7 @@ std::shared_ptr<GameObject> Component::GetGameObjectPtr() const {
 }
 
 void Component::Wake(std::uint8_t steps) { SceneAccess::WakeSteps(*this, steps); }
+void Component::Rested() noexcept { SceneAccess::NoteResting(*this); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

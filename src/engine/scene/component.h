@@ -81,7 +81,10 @@ class Component : public Object {
   // passes skip it, which is only right while a call would change nothing. It wakes (WakeIn)
   // before anything that gives the step work again, and then comes back in its old place in the
   // order, also in a pass under way. Resting and waking leave the other components' calls alone.
-  void RestIn(std::uint8_t steps) noexcept { resting_steps_ |= steps; }
+  void RestIn(std::uint8_t steps) noexcept {
+    resting_steps_ |= steps;
+    if (tick_slot_ >= 0) Rested();
+  }
   void WakeIn(std::uint8_t steps) {
     if ((resting_steps_ & steps) != 0) Wake(steps);
   }
@@ -103,6 +106,7 @@ class Component : public Object {
   friend std::uint32_t component_cast::KindOf(const Component& component);
 
   void Wake(std::uint8_t steps);
+  void Rested() noexcept;
 
   GameObject* game_object_ = nullptr;
   bool enabled_ = true;

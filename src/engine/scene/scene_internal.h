@@ -26,8 +26,17 @@ struct SceneState {
   int next_handle = 1;
 
   // Components enabled on live objects; removals leave null holes compacted between phases.
-  std::vector<Component*> ticking;
+  // Beside each, what a pass tests, so it reads no component it does not call and finds both in
+  // one cache line: the resting steps (FrameSteps bits, as resting_steps_) and kTickReady once
+  // the component has started; 0 for a hole. Every change to those flags keeps them in step.
+  static constexpr std::uint8_t kTickReady = 0x80;
+  struct Ticking {
+    Component* component = nullptr;
+    std::uint8_t flags = 0;
+  };
+  std::vector<Ticking> ticking;
   int holes = 0;
+  std::size_t first_hole = 0;  // lowest hole's slot while holes != 0: compaction starts there
   int iterating = 0;
   // Per frame step (Update, FixedUpdate, LateUpdate), the slots of `ticking` whose type has work
   // in it, in slot order: most components have none in a given step, and a pass walked them all.
@@ -108,6 +117,8 @@ struct SceneAccess {
 
   // Frame phases.
   static void CompactTicking(SceneState& state);
+  // Mirrors a resting change of a component on the ticking list in its slot's flags.
+  static void NoteResting(Component& component) noexcept;
   static void FlushStarts();
   // One frame step's pass: 0 Update, 1 FixedUpdate, 2 LateUpdate.
   template <int Step>

@@ -15,28 +15,36 @@ namespace quillmoor::engine {
 void SceneAccess::CompactTicking(SceneState& state) {
   if (state.iterating != 0 || state.holes == 0) return;
   constexpr std::uint32_t kGone = ~std::uint32_t{0};
+  // The slots before the first hole keep their numbers (renumbered is only read from there on).
+  const std::size_t from = state.first_hole;
   state.renumbered.resize(state.ticking.size());
-  std::uint32_t write = 0;
-  for (std::size_t i = 0; i < state.ticking.size(); ++i) {
-    Component* component = state.ticking[i];
+  auto write = static_cast<std::uint32_t>(from);
+  for (std::size_t i = from; i < state.ticking.size(); ++i) {
+    Component* component = state.ticking[i].component;
     if (component == nullptr) {
       state.renumbered[i] = kGone;
       continue;
     }
     component->tick_slot_ = static_cast<int>(write);
     state.renumbered[i] = write;
-    state.ticking[write] = component;
+    state.ticking[write] = state.ticking[i];
     ++write;
   }
   state.ticking.resize(write);
   state.holes = 0;
   // Renumbering keeps the order, so each list stays sorted.
   for (auto& slots : state.step_slots) {
-    std::size_t kept = 0;
-    for (const std::uint32_t slot : slots)
-      if (const std::uint32_t now = state.renumbered[slot]; now != kGone) slots[kept++] = now;
+    auto kept = static_cast<std::size_t>(
+        std::lower_bound(slots.begin(), slots.end(), static_cast<std::uint32_t>(from)) - slots.begin());
+    for (std::size_t i = kept; i < slots.size(); ++i)
+      if (const std::uint32_t now = state.renumbered[slots[i]]; now != kGone) slots[kept++] = now;
     slots.resize(kept);
   }
+}
+
+void SceneAccess::NoteResting(Component& component) noexcept {
+  std::uint8_t& flags = State().ticking[static_cast<std::size_t>(component.tick_slot_)].flags;
+  flags = static_cast<std::uint8_t>((flags & SceneState::kTickReady) | component.resting_steps_);
 }
 
 // --- life-cycle ---------------------------------------------------------------------------
@@ -76,7 +84,8 @@ void SceneAccess::EnableComponent(Component& component) {
   if (component.ticks_) {
     const auto slot = static_cast<std::uint32_t>(state.ticking.size());
     component.tick_slot_ = static_cast<int>(slot);
-    state.ticking.push_back(&component);
+    state.ticking.push_back(
+        {&component, static_cast<std::uint8_t>((component.started_ ? SceneState::kTickReady : 0) | component.resting_steps_)});
     // The last slot: each list stays sorted, and a pass under way stops before it.
     for (int step = 0; step < 3; ++step)
       if ((component.frame_steps_ & ~component.resting_steps_ & (1u << step)) != 0) state.step_slots[step].push_back(slot);
@@ -92,8 +101,10 @@ void SceneAccess::DisableComponent(Component& component) {
   auto& state = State();
   component.live_enabled_ = false;
   if (component.tick_slot_ >= 0) {
-    state.ticking[component.tick_slot_] = nullptr;
+    const auto slot = static_cast<std::size_t>(component.tick_slot_);
+    state.ticking[slot] = {};
     component.tick_slot_ = -1;
+    if (state.holes == 0 || slot < state.first_hole) state.first_hole = slot;
     ++state.holes;
   }
   Call(component, &Component::OnDisable, "OnDisable");
@@ -262,6 +273,8 @@ void SceneAccess::FlushStarts() {
     component->start_queued_ = false;
     if (component->live_enabled_ && !component->started_ && !component->destroying_) {
       component->started_ = true;
+      if (component->tick_slot_ >= 0)
+        state.ticking[static_cast<std::size_t>(component->tick_slot_)].flags |= SceneState::kTickReady;
       Call(*component, &Component::Start, "Start");
     }
   }
@@ -290,11 +303,14 @@ void SceneAccess::RunComponents() {
   while (k < slots.size()) {
     const std::uint32_t slot = slots[k];
     if (slot >= count) break;
-    Component* component = state.ticking[slot];
-    if (component != nullptr && component->started_ && component->live_enabled_) {
-      if ((component->resting_steps_ & stepBit) != 0) {
+    // A slot's flags stand for the component's: a hole is 0, and one on the list is live. A copy:
+    // the step may enable more, and the list move.
+    const SceneState::Ticking entry = state.ticking[slot];
+    if ((entry.flags & SceneState::kTickReady) != 0) {
+      if ((entry.flags & stepBit) != 0) {
         metResting = true;
       } else {
+        Component* component = entry.component;
         // The step may destroy its own object: what a destroy lets go of during the step is kept
         // until the outermost step ends (KeepThroughStep), as a hold on both would.
         try {
@@ -324,10 +340,8 @@ void SceneAccess::RunComponents() {
   // The resting leave the list once no pass walks it.
   if (state.iterating == 0 && state.step_met_resting[Step]) {
     state.step_met_resting[Step] = false;
-    std::erase_if(state.step_slots[Step], [&](std::uint32_t slot) {
-      const Component* component = state.ticking[slot];
-      return component != nullptr && (component->resting_steps_ & stepBit) != 0;
-    });
+    std::erase_if(state.step_slots[Step],
+                  [&](std::uint32_t slot) { return (state.ticking[slot].flags & stepBit) != 0; });
   }
 }
 
@@ -337,6 +351,7 @@ void SceneAccess::WakeSteps(Component& component, std::uint8_t steps) {
   // Off the ticking list the lists are built from the flags when it comes back.
   if (component.tick_slot_ < 0) return;
   auto& state = State();
+  state.ticking[static_cast<std::size_t>(component.tick_slot_)].flags &= static_cast<std::uint8_t>(~woken);
   const auto slot = static_cast<std::uint32_t>(component.tick_slot_);
   for (int step = 0; step < 3; ++step) {
     const auto stepBit = static_cast<std::uint8_t>(1u << step);

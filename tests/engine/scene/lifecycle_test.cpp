@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/scene_internal.h"
 #include "scene_fixture.h"
 #include "support/log_capture.h"
 
@@ -531,6 +533,69 @@ TEST_F(SceneLifeCycleTest, RestingComponentsLeaveThePassesAndComeBackInTheirPlac
   EXPECT_THAT(from("a nested pass"),
               ElementsAre("A.Update", "B.Update", "A.FixedUpdate", "A.FixedUpdate", "T.FixedUpdate", "B.FixedUpdate",
                           "T.FixedUpdate", "B.FixedUpdate"));
+}
+
+// Compaction starts at the lowest hole, whatever order the holes came in: the slots after it move
+// down with what the passes test of them (a resting sleeper stays resting, and wakes in its place).
+TEST_F(SceneLifeCycleTest, CompactionKeepsTheOrderAndTheRestingThroughHolesMadeInAnyOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> changes;  // "-X" disables X, "+X" enables it again (it goes last)
+  };
+  const Case cases[] = {
+      {"one hole after the sleeper", {"-D"}},
+      {"one hole before it", {"-B"}},
+      {"the first slot", {"-A"}},
+      {"the last slot", {"-E"}},
+      {"a high hole, then a lower one", {"-E", "-B"}},
+      {"a low hole, then a higher one", {"-A", "-D"}},
+      {"neighbours", {"-C", "-B"}},
+      {"a hole refilled at the end", {"-B", "+B", "-D"}},
+      {"the sleeper itself, back last", {"-S", "+S", "-A"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    SceneManager::Reset();
+    Journal().clear();
+    std::vector<std::string> order{"A", "B", "C", "S", "D", "E"};
+    std::map<std::string, std::shared_ptr<Component>> made;
+    std::shared_ptr<Sleeper> sleeper;
+    for (const std::string& name : order) {
+      auto object = GameObject::Create(name);
+      if (name == "S") {
+        sleeper = object->AddComponent<Sleeper>();
+        made[name] = sleeper;
+      } else {
+        made[name] = object->AddComponent<Actor>();
+      }
+    }
+    Frame();  // the sleeper finds nothing to do and rests in both steps
+    ASSERT_EQ(sleeper->idle_calls, 2);
+    for (const std::string& change : test.changes) {
+      const std::string name = change.substr(1);
+      made[name]->SetEnabled(change[0] == '+');
+      std::erase(order, name);
+      if (change[0] == '+') order.push_back(name);
+    }
+    Journal().clear();
+    sleeper->Give(1, 1);
+    Frame();
+    std::vector<std::string> expected;
+    for (const std::string& name : order)
+      if (name != "S") expected.push_back(name + ".Update");
+    for (const std::string& name : order) expected.push_back(name + ".FixedUpdate");
+    EXPECT_EQ(TakeJournal(), expected);
+    // No hole is left behind, and each slot's flags are its component's.
+    const SceneState& state = SceneAccess::State();
+    ASSERT_EQ(state.ticking.size(), order.size());
+    for (std::size_t slot = 0; slot < order.size(); ++slot) {
+      EXPECT_EQ(state.ticking[slot].component, made[order[slot]].get()) << slot;
+      EXPECT_EQ(state.ticking[slot].flags, SceneState::kTickReady | made[order[slot]]->GetRestingSteps()) << slot;
+    }
+    Frame();
+    EXPECT_EQ(sleeper->idle_calls, 3);  // its FixedUpdate found nothing again; its Update still rests
+    EXPECT_EQ(sleeper->GetRestingSteps(), FrameSteps::kUpdate | FrameSteps::kFixedUpdate);
+  }
 }
 
 }  // namespace
