@@ -111,7 +111,7 @@ std::uint64_t Transform::WalkChainStamp() const noexcept {
 }
 
 void Transform::DropKept() noexcept {
-  world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = turn_kept_ = back_kept_ = false;
+  ForgetOwnKept();
   if (!watched_) return;
   // Whatever below keeps a value made since the flag was set: every kept value marks the whole
   // chain above it, so a subtree without the flag keeps nothing to forget.
@@ -196,7 +196,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::GetChild(int index) const {
   if (index < 0 || index >= GetChildCount()) throw std::out_of_range("child index out of range");
-  return children_[index]->GetTransform();
+  return ChildAt(index);
 }
 
 namespace {

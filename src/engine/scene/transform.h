@@ -32,6 +32,12 @@ class Transform final : public Component {
   int GetChildCount() const noexcept { return static_cast<int>(children_.size()); }
   // Throws std::out_of_range for a bad index.
   Transform& GetChild(int index) const;
+  // GetChild for an index known to be in [0, GetChildCount()): inline and unchecked, for walks that
+  // visit every child each frame. A template so the child object is read where it is complete.
+  template <class Object = GameObject>
+  Transform& ChildAt(int index) const noexcept {
+    return static_cast<Object&>(*children_[index]).GetTransform();
+  }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -144,6 +150,9 @@ class Transform final : public Component {
   const Affine& InvertWorld() const noexcept;
   // Forgets what this transform and its watched descendants keep of their world placement.
   void DropKept() noexcept;
+  void ForgetOwnKept() const noexcept {
+    world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = turn_kept_ = back_kept_ = false;
+  }
 
   Transform* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;  // owns the child objects

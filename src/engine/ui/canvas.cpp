@@ -83,7 +83,7 @@ std::unordered_map<const Canvas*, AppliedLayout>& AppliedLayouts() {
 // something there may have changed that the setter did not place.
 void ApplyChanged(const Transform& parent, std::uint64_t since) {
   for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
-    const Transform& child = parent.GetChild(i);
+    const Transform& child = parent.ChildAt(i);
     if (child.SubtreeStamp() <= since) continue;  // nothing below changed
     RectTransform* rect = ui_detail::FirstComponentOf<RectTransform>(child.GetGameObject());
     if (rect == nullptr) continue;

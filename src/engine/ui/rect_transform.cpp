@@ -226,7 +226,7 @@ namespace {
 // canvas is a root one, so the per-element canvas lookup is only needed above the first.
 void ApplyChildrenWithin(const Transform& parent, const Rect& p, bool underCanvas) {
   for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
-    Transform& transform = parent.GetChild(i);
+    Transform& transform = parent.ChildAt(i);
     GameObject* object = transform.TryGetGameObject();
     if (object == nullptr) continue;
     RectTransform* child = FirstComponentOf<RectTransform>(*object);

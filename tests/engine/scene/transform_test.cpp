@@ -446,5 +446,106 @@ TEST_F(SceneTransformTest, SubtreeStampCoversEveryChangeBelowAndNothingElse) {
   DestroyImmediate(*other);
 }
 
+// A change must reach every kept value below it, however the tree's kept values and watched links
+// stand: each step reads only some objects, so the next change finds siblings that keep values next
+// to ones that do not, leaves that keep values under links nothing else reads, and subtrees read
+// through. After each step the objects read answer what fresh copies of their chains answer.
+TEST_F(SceneTransformTest, ChangesReachEveryKeptValueOfAWideTree) {
+  auto make = [](const char* name, Transform* under, Vector3 position, float degrees, Vector3 scale) {
+    auto object = GameObject::Create(name, under);
+    object->GetTransform().SetLocalPosition(position);
+    object->GetTransform().SetLocalRotation(degrees);
+    object->GetTransform().SetLocalScale(scale);
+    return object;
+  };
+  auto sibling = make("Sibling", &Parent(), {-2, 1, 0}, 45, {1, 1, 1});
+  auto grandchild = make("Grandchild", &Child(), {0.5f, 3, 1}, 10, {1, -2, 1});
+  auto cousin = make("Cousin", &Child(), {-1, -1, 0}, 300, {0.5f, 0.5f, 1});
+  auto nephew = make("Nephew", &sibling->GetTransform(), {4, 0, 2}, 0, {3, 1, 1});
+  auto deep = make("Deep", &grandchild->GetTransform(), {1, 1, 1}, 77, {1, 1, 2});
+  auto other = make("Other", nullptr, {6, -6, 0}, 15, {1, 2, 1});
+  Transform& p = Parent();
+  Transform& c = Child();
+  Transform& s = sibling->GetTransform();
+  Transform& g = grandchild->GetTransform();
+  Transform& k = cousin->GetTransform();
+  Transform& n = nephew->GetTransform();
+  Transform& d = deep->GetTransform();
+  Transform& o = other->GetTransform();
+  const Vector3 point{0.5f, -1, 2}, seen{3, -2, 1}, heading{0.6f, -0.8f, 2};
+
+  struct Read {
+    Vector3 point, position, inverse, direction, lossy;
+    float rotation;
+  };
+  auto read = [&](const Transform& at) {
+    return Read{at.TransformPoint(point),       at.GetPosition(),   at.InverseTransformPoint(seen),
+                at.TransformDirection(heading), at.GetLossyScale(), at.GetRotation()};
+  };
+  // The same local values on new objects: their first answers are composed afresh.
+  auto fresh = [&](const Transform& leaf) {
+    std::vector<const Transform*> chain;
+    for (const Transform* at = &leaf; at != nullptr; at = at->GetParent()) chain.push_back(at);
+    Transform* at = nullptr;
+    std::shared_ptr<GameObject> top;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      auto copy = make("Copy", at, (*it)->GetLocalPosition(), (*it)->GetLocalRotation(), (*it)->GetLocalScale());
+      if (!top) top = copy;
+      at = &copy->GetTransform();
+    }
+    const Read answer = read(*at);
+    DestroyImmediate(*top);
+    return answer;
+  };
+  auto newestStamp = [](const Transform& at) {
+    std::uint64_t newest = 0;
+    for (const Transform* link = &at; link != nullptr; link = link->GetParent())
+      newest = std::max(newest, link->Stamp());
+    return newest;
+  };
+
+  struct Case {
+    const char* what;
+    std::vector<Transform*> reads;
+    std::function<void()> change;
+  };
+  const std::vector<Transform*> all{&p, &c, &s, &g, &k, &n, &d, &o};
+  const Case cases[] = {
+      {"first reads of the leaves only", {&d, &k, &n}, [] {}},
+      {"the root moved", {&c, &s}, [&] { p.SetLocalPosition({11, -2, 1}); }},
+      {"the root turned, the leaves kept older values", all, [&] { p.SetLocalRotation(130); }},
+      {"the middle scaled", {&g}, [&] { c.SetLocalScale({2, 0.5f, 1}); }},
+      {"the root mirrored below a read middle", {&d, &n}, [&] { p.SetLocalScale({-1, 2, 1}); }},
+      {"a sibling turned", {&n, &k}, [&] { s.SetLocalRotation(-90); }},
+      {"a deep link moved", {&c, &d}, [&] { g.SetLocalPosition({-4, 0.25f, 3}); }},
+      {"the middle under another root", {&d, &k, &s}, [&] { c.SetParent(&o, false); }},
+      {"the other root moved", {&g}, [&] { o.SetLocalPosition({-3, 5, 1}); }},
+      {"the other root under the sibling, kept", {&k}, [&] { o.SetParent(&s, true); }},
+      {"the root moved again", all, [&] { p.SetLocalPosition({0, 0, 0}); }},
+      {"the sibling turned by world rotation", {&d}, [&] { s.SetRotation(200); }},
+      {"the middle a root", all, [&] { c.SetParent(nullptr, false); }},
+      {"the old root turned after", all, [&] { p.SetLocalRotation(5); }},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (int twice = 0; twice < 2; ++twice)  // the second answer is the kept one
+      for (const Transform* at : step.reads) {
+        SCOPED_TRACE(at->GetGameObject().GetName());
+        const Read kept = read(*at);
+        const Read made = fresh(*at);
+        ExpectSameBits(kept.point, made.point);
+        ExpectSameBits(kept.position, made.position);
+        ExpectSameBits(kept.inverse, made.inverse);
+        ExpectSameBits(kept.direction, made.direction);
+        ExpectSameBits(kept.lossy, made.lossy);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(kept.rotation), std::bit_cast<std::uint32_t>(made.rotation));
+        EXPECT_EQ(at->ChainStamp(), newestStamp(*at));
+      }
+  }
+  DestroyImmediate(*other);
+  DestroyImmediate(*deep);
+}
+
 }  // namespace
 }  // namespace quillmoor::engine::testing
