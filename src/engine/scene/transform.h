@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/same_bits.h"
 #include "engine/scene/component.h"
 #include "engine/scene/vector.h"
 
@@ -127,11 +128,6 @@ class Transform final : public Component {
     }
     Affine Inverse() const;
   };
-  static bool SameBits(Vector3 a, Vector3 b) noexcept {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-  }
   const Affine& LocalToWorld() const noexcept { return world_kept_ ? world_ : ComposeWorld(); }
   // Affine::Local of the local values: every chain composed through this transform takes it.
   const Affine& LocalAffine() const noexcept { return local_kept_ ? local_ : MakeLocal(); }

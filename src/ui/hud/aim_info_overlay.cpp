@@ -11,6 +11,7 @@
 #include "battle/vehicles/aiming/aim_source.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
+#include "engine/core/same_bits.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_changes.h"
 #include "engine/tween/tween.h"
@@ -164,15 +165,7 @@ const AimInfoOverlay::Found& AimInfoOverlay::Lookups() {
   return found_;
 }
 
-namespace {
-
-bool SameBits(engine::Vector3 a, engine::Vector3 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
-
-}  // namespace
+using engine::SameBits;
 
 void AimInfoOverlay::PlaceAndFill(const vehicles::IAimSource& source) {
   const engine::Vector3 position = source.Transform().GetPosition();

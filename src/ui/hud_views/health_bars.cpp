@@ -14,6 +14,7 @@
 #include "battle/vehicles/entities/vehicle_creation_data.h"
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "contracts/ui/ui_exception.h"
+#include "engine/core/same_bits.h"
 #include "engine/core/random.h"
 #include "engine/core/type_enum.h"
 #include "engine/render/render_types.h"
@@ -275,18 +276,7 @@ void HpInfoOverlay::RefreshHp() {
     if (auto label = handle.Lock()) label->SetText(std::to_string(hp));
 }
 
-namespace {
-
-bool SameBits(engine::Vector2 a, engine::Vector2 b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-bool SameBits(engine::Vector3 a, engine::Vector3 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
-
-}  // namespace
+using engine::SameBits;
 
 void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
                                    const engine::UiSpace::MappingKey* key, std::uint64_t keySerial,

@@ -7,6 +7,7 @@
 
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "contracts/ui/ui_exception.h"
+#include "engine/core/same_bits.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_space.h"
 #include "foundation/creation/object_creator.h"
@@ -50,15 +51,7 @@ bool Pointer::IsMirrored() const { return GetTransform().GetLocalScale().x < 0; 
 
 void Pointer::CustomUpdate(float) { Place(nullptr); }
 
-namespace {
-
-bool SameBits(engine::Vector3 a, engine::Vector3 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
-
-}  // namespace
+using engine::SameBits;
 
 void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper, const PointerSettings* keyedFor,
                     std::uint64_t keySerial) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+
+#include "engine/core/same_bits.h"
 
 namespace quillmoor::engine {
 namespace {
@@ -43,6 +46,25 @@ TEST(MathTest, IntegerConversionsClampInsteadOfOverflowing) {
   EXPECT_EQ(RoundToInt(std::numeric_limits<double>::quiet_NaN()), 0);
   EXPECT_EQ(TruncateToInt(-1.9), -1);
   EXPECT_EQ(TruncateToInt(1e20), std::numeric_limits<int>::max());
+}
+
+// Kept answers are reused on these: == would call -0 and +0 the same and a NaN never the same.
+TEST(MathTest, SameBitsTellsSignedZerosApartAndANaNFromAnyOther) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float otherNan = std::nanf("7");
+  struct Case {
+    float a, b;
+    bool same;
+  } cases[] = {
+      {0.0f, -0.0f, false}, {-0.0f, -0.0f, true}, {nan, nan, true}, {nan, otherNan, false},
+      {1.0f, std::nextafter(1.0f, 2.0f), false}, {3.5f, 3.5f, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameBits(c.a, c.b), c.same) << c.a << " vs " << c.b;
+    EXPECT_EQ(SameBits(Vector2{1.0f, c.a}, Vector2{1.0f, c.b}), c.same) << c.a << " vs " << c.b;
+    EXPECT_EQ(SameBits(Vector3{c.a, 2.0f, 3.0f}, Vector3{c.b, 2.0f, 3.0f}), c.same) << c.a << " vs " << c.b;
+    EXPECT_EQ(SameBits(Vector3{1.0f, 2.0f, c.a}, Vector3{1.0f, 2.0f, c.b}), c.same) << c.a << " vs " << c.b;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battle/terrain/color_scheme.h"
+#include "engine/core/same_bits.h"
 
 namespace quillmoor::terrain {
 namespace {
@@ -42,10 +43,7 @@ template <std::size_t N>
 bool SameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
   return std::memcmp(a.data(), b.data(), sizeof(float) * N) == 0;
 }
-bool SameBits(engine::Vector3 a, engine::Vector3 b) {
-  const float left[3] = {a.x, a.y, a.z}, right[3] = {b.x, b.y, b.z};
-  return std::memcmp(left, right, sizeof left) == 0;
-}
+using engine::SameBits;
 
 // The exposure a channel settles at for a summed light of `sum`.
 float ExposureTarget(float sum) { return 0.5f - 0.5f / std::log10(std::max(0.0f, sum) / 2.0f + 10.0f); }
