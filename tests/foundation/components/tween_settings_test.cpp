@@ -1,6 +1,7 @@
 #include "foundation/components/tween_settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -113,8 +114,8 @@ class TweenSettingsFileTest : public ::testing::Test {
   void SetUp() override {
     previous_ = engine::GetContentRoot();
     root_ = std::filesystem::temp_directory_path() /
-            ("tween_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+            ("tween_settings_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "tweens" / "ui");
     engine::SetContentRoot(root_);
   }

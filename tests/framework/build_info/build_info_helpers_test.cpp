@@ -24,7 +24,11 @@ namespace fs = std::filesystem;
 class BuildInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("qm_build_info_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    // Per process and test: CTest runs this file's tests side by side, and a folder they shared let
+    // one test's file or clean-up reach into the other's.
+    folder_ = fs::temp_directory_path() /
+              ("qm_build_info_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
     BuildInfo::Reset();
   }
