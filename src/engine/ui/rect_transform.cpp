@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/core/same_bits.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_changes.h"
@@ -45,7 +46,7 @@ void Keep(Kept& kept, const LayoutKey& key, const Rect& rect) noexcept {
 
 // Setters count a change only when the bits change: layouts set the same sizes again and again.
 void Assign(Vector2& field, Vector2 value) noexcept {
-  if (std::bit_cast<std::uint64_t>(field) != std::bit_cast<std::uint64_t>(value)) ui_detail::NoteLayoutChange();
+  if (!SameBits(field, value)) ui_detail::NoteLayoutChange();
   field = value;
 }
 
