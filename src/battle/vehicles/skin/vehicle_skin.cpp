@@ -245,35 +245,38 @@ void VehicleSkinBase::SyncAnchors() {
   // The bone each anchor stands on, -1 for an anchor left where it is (none, or no bone named).
   const int muzzle = spawn != nullptr && !muzzleBone.empty() ? IndexOf(muzzle_bone_, muzzleBone) : -1;
   const int blast = death != nullptr && !deathExplosionBone.empty() ? IndexOf(death_bone_, deathExplosionBone) : -1;
-  Place(spawn, muzzle, true, spawn_placement_);
-  Place(death, blast, false, death_placement_);
-}
-
-void VehicleSkinBase::Place(engine::Transform* anchor, int bone, bool turn, AnchorPlacement& last) {
-  if (anchor == nullptr || bone < 0) return;
+  if (muzzle < 0 && blast < 0) return;
+  // Placing an anchor moves neither the skeleton's object nor its parents: both placements read one.
   const engine::GameObject* object = skeleton_->TryGetGameObject();
   if (object == nullptr) return;
+  const engine::Transform& body = object->GetTransform();
+  if (muzzle >= 0) Place(*spawn, muzzle, true, body, spawn_placement_);
+  if (blast >= 0) Place(*death, blast, false, body, death_placement_);
+}
+
+void VehicleSkinBase::Place(engine::Transform& anchor, int bone, bool turn, const engine::Transform& body,
+                            AnchorPlacement& last) {
   // Re-aiming moves only the gun's bones, and a teammate is faced again with its body at rest: the
   // death anchor's bone, and a held gun's, stand where they stood.
-  const engine::Transform& body = object->GetTransform();
   // Posing the bone below takes no new stamp: the one read now is the one the placement leaves.
   const std::uint64_t boneStamp = skeleton_->BoneStamp(bone);
   if (last.valid && last.skeleton == skeleton_.get() && last.bone == bone && last.boneStamp == boneStamp &&
-      last.body == &body && last.bodyChain == body.ChainStamp() && last.anchor == anchor &&
-      last.anchorChain == anchor->ChainStamp())
+      last.body == &body && last.bodyChain == body.ChainStamp() && last.anchor == &anchor &&
+      last.anchorChain == anchor.ChainStamp())
     return;
+  const std::uint64_t anchorStamp = anchor.Stamp();
   if (turn) {
     // Only a turned anchor reads the bone's direction: one call checks and poses the bone for both.
     const auto pose = skeleton_->GetBoneWorldPose(bone);
     if (!pose) return;
     const float degrees = std::atan2(pose->direction.y, pose->direction.x) * 180.0f / std::numbers::pi_v<float>;
-    anchor->SetPositionAndRotation(pose->position, degrees);
+    anchor.SetPositionAndRotation(pose->position, degrees);
   } else {
     const auto position = skeleton_->GetBoneWorldPosition(bone);
     if (!position) return;
     engine::Vector3 placed = *position;
-    placed.z = anchor->GetPosition().z;
-    anchor->SetPosition(placed);
+    placed.z = anchor.GetPosition().z;
+    anchor.SetPosition(placed);
   }
   // Taken after placing: the placement's own stamps are part of what it left.
   last.valid = true;
@@ -282,8 +285,10 @@ void VehicleSkinBase::Place(engine::Transform* anchor, int bone, bool turn, Anch
   last.boneStamp = boneStamp;
   last.body = &body;
   last.bodyChain = body.ChainStamp();
-  last.anchor = anchor;
-  last.anchorChain = anchor->ChainStamp();
+  last.anchor = &anchor;
+  // An anchor the placement moved holds the newest stamp there is, so none above it is newer: its
+  // own stamp is its chain's, without walking the chain.
+  last.anchorChain = anchor.Stamp() != anchorStamp ? anchor.Stamp() : anchor.ChainStamp();
 }
 
 engine::Transform* VehicleSkinBase::DeathExplosionAnchor() const { return death_explosion_anchor_.Get(); }

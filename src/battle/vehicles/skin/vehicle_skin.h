@@ -253,8 +253,8 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
       return *this;
     }
   };
-  // Puts the anchor on the bone (turned along it when asked); nothing for a null anchor or bone -1.
-  void Place(engine::Transform* anchor, int bone, bool turn, AnchorPlacement& last);
+  // Puts the anchor on the bone of the skeleton on `body` (turned along it when asked).
+  void Place(engine::Transform& anchor, int bone, bool turn, const engine::Transform& body, AnchorPlacement& last);
   void ForgetCompletionCallbacks();
   // A bone named by a template value, looked up once per skeleton data and name: the skin aims and
   // follows its bones every time the vehicle re-aims.

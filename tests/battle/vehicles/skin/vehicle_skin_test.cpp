@@ -328,6 +328,7 @@ TEST_F(VehicleSkinTest, AnchorsLeftInPlaceStandWhereAFreshPlacementPutsThem) {
   engine::Transform& spawn = *skin_->WeaponSpawnAnchor();
   engine::Transform& death = *skin_->DeathExplosionAnchor();
   engine::Transform& tank = skin_->GetTransform();
+  auto carrier = engine::GameObject::Create("Carrier");
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -374,6 +375,13 @@ TEST_F(VehicleSkinTest, AnchorsLeftInPlaceStandWhereAFreshPlacementPutsThem) {
       {"the pose is reset", [&] { skin_->Skeleton()->ResetPose(); }, left, {-1.0f, 2.0f}},
       {"the tank shakes in place", [&] { tank.SetLocalPosition(tank.GetLocalPosition() + Vector3{0.0f, 0.01f, 0.0f}); },
        left, {-1.0f, 2.0f}},
+      // In a battle the skin rides under its vehicle: a move of the vehicle alone moves both anchors.
+      {"the tank rides a carrier", [&] { tank.SetParent(&carrier->GetTransform(), true); }, left, {-1.0f, 2.0f}},
+      {"the carrier moves", [&] { carrier->GetTransform().SetPosition(Vector3{0.5f, 1.25f, 0.0f}); }, left,
+       {-1.0f, 2.0f}},
+      {"the carrier tilts under a held gun", [&] { carrier->GetTransform().SetRotation(-7.0f); }, left,
+       {-1.0f, 2.0f}},
+      {"the tank leaves the carrier", [&] { tank.SetParent(nullptr, true); }, left, {-1.0f, 2.0f}},
       // A code-built skin may keep an anchor outside the skeleton's object: the tank still carries it.
       {"the spawn anchor taken out of the tank", [&] { spawn.SetParent(nullptr, true); }, left, {-1.0f, 2.0f}},
       {"the tank moves away from it", [&] { tank.SetPosition(tank.GetPosition() + Vector3{2.0f, 0.5f, 0.0f}); }, left,
