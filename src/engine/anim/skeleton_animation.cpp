@@ -646,13 +646,16 @@ void SkeletonAnimation::EnsureBones() const {
 
 const BoneWorld& SkeletonAnimation::EnsureBone(std::size_t index) const {
   EnsureSampled();
-  if (bones_stale_[index]) {
-    const int parent = data_->GetBones()[index].parentIndex;
-    if (parent >= 0) EnsureBone(static_cast<std::size_t>(parent));
-    PoseBone(index);
-    bones_stale_[index] = 0;
-  }
+  if (bones_stale_[index]) PoseStaleChain(index);
   return worlds_[index];
+}
+
+void SkeletonAnimation::PoseStaleChain(std::size_t index) const {
+  // A clean bone has no stale bone above it, so the walk up stops at the first clean parent.
+  const int parent = data_->GetBones()[index].parentIndex;
+  if (parent >= 0 && bones_stale_[static_cast<std::size_t>(parent)]) PoseStaleChain(static_cast<std::size_t>(parent));
+  PoseBone(index);
+  bones_stale_[index] = 0;
 }
 
 void SkeletonAnimation::PoseBone(std::size_t i) const {

@@ -387,6 +387,8 @@ class SkeletonAnimation : public Component {
   void EnsureBones() const;
   // The bone and its ancestors posed: an aim or an anchor reads one chain, not the whole skeleton.
   const BoneWorld& EnsureBone(std::size_t index) const;
+  // EnsureBone's posing of a stale bone, its stale parents first, once the keyed values are clean.
+  void PoseStaleChain(std::size_t index) const;
   void EnsureSlots() const;
   // The pose is made again on demand, under a new stamp.
   void MarkPoseChanged() noexcept;
