@@ -401,6 +401,61 @@ TEST_F(VehicleSkinTest, AnchorsLeftInPlaceStandWhereAFreshPlacementPutsThem) {
   }
 }
 
+// A bone name changed to another of its length is looked up anew whichever byte differs, for names
+// as short as the gun's and longer than any word: the gun turns, and the anchors stand, where a
+// placement from scratch on the new bone puts them.
+TEST_F(VehicleSkinTest, ARenamedBoneIsLookedUpAnewWhicheverByteChanged) {
+  const std::string letters = "abcdefghijklmnopq";
+  struct Rename {
+    std::string from, to;
+  };
+  std::vector<Rename> renames;
+  for (const std::size_t length : {1u, 3u, 5u, 8u, 12u, 16u, 17u})
+    for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+      Rename rename{letters.substr(0, length), letters.substr(0, length)};
+      rename.to[at] = 'Z';
+      if (std::none_of(renames.begin(), renames.end(), [&](const Rename& r) { return r.to == rename.to; }))
+        renames.push_back(rename);
+    }
+  // Every bone straight under the root, each in a place of its own, so no bone moves another.
+  nlohmann::json bones = nlohmann::json::array({{{"name", "root"}}});
+  auto add = [&](const std::string& name) {
+    for (const auto& bone : bones)
+      if (bone["name"] == name) return;
+    const float n = static_cast<float>(bones.size());
+    bones.push_back({{"name", name}, {"parent", "root"}, {"x", n}, {"y", 0.5f * n}, {"rotation", 0.0f}});
+  };
+  for (const char* name : {"gun", "muzzle", "death_explosion"}) add(name);
+  for (const Rename& rename : renames) {
+    add(rename.from);
+    add(rename.to);
+  }
+  auto& skeleton = *skin_->Skeleton();
+  skeleton.SetSkeletonData(engine::SkeletonData::FromJson(
+      "renamed", {{"bones", bones}, {"skins", nlohmann::json::array({skeleton.GetSkin()})}}));
+  engine::Transform& spawn = *skin_->WeaponSpawnAnchor();
+  engine::Transform& death = *skin_->DeathExplosionAnchor();
+  const Vector2 aim{0.0f, 1.0f};
+  for (const Rename& rename : renames) {
+    SCOPED_TRACE(rename.from + " to " + rename.to);
+    for (std::string* field : {&skin_->aimBone, &skin_->muzzleBone, &skin_->deathExplosionBone}) {
+      skin_->aimBone = "gun";
+      skin_->muzzleBone = "muzzle";
+      skin_->deathExplosionBone = "death_explosion";
+      *field = rename.from;
+      skin_->Face(VehicleDirection::Right, aim);
+      *field = rename.to;
+      skin_->Face(VehicleDirection::Right, aim);
+      const auto turned = skeleton.GetBoneWorldDirection(skin_->aimBone);
+      ASSERT_TRUE(turned.has_value());
+      EXPECT_NEAR(turned->x, aim.x, 1e-5f);
+      EXPECT_NEAR(turned->y, aim.y, 1e-5f);
+      EXPECT_EQ(Of(spawn), FreshPlacement(skeleton, spawn, skin_->muzzleBone, true));
+      EXPECT_EQ(Of(death), FreshPlacement(skeleton, death, skin_->deathExplosionBone, false));
+    }
+  }
+}
+
 TEST_F(VehicleSkinTest, BounceSquashesAndRestartsFromTheRestScale) {
   skin_->bounceSettings.settings = {{0.5f, 0.2f}};
   skin_->Bounce();
