@@ -173,6 +173,39 @@ void AnimalTerrainObject::Deinitialize() {
   BaseTerrainObject::Deinitialize();
 }
 
+namespace {
+
+// The walk over the sorted places (below) stops at the first place `at` is not past by more than
+// 1e-4, the places before it all being such that it is: so it answers the largest place `at` is
+// past (or `low`) and the smallest it is not (or `high`), and one pass finds both. Only when the
+// sort's order cannot matter: no NaN, and no zero (the one value equal to another of other bits);
+// and `at` within `low`'s tolerance, which the walk's first step asks.
+bool FindGapInOnePass(const std::vector<float>& stops, float low, float high, float at, engine::Vector2& gap) {
+  if (std::isnan(low) || std::isnan(high) || std::isnan(at) || !(at >= low - 1e-4f)) return false;
+  bool past_any = false, short_of_any = false;
+  float past = 0.0f, short_of = 0.0f;
+  for (const float stop : stops) {
+    if (std::isnan(stop) || stop == 0.0f) return false;
+    if (at <= stop + 1e-4f) {
+      if (!short_of_any || stop < short_of) short_of = stop;
+      short_of_any = true;
+    } else {
+      if (!past_any || stop > past) past = stop;
+      past_any = true;
+    }
+  }
+  const float from = past_any ? past : low;
+  if (short_of_any)
+    gap = {from, short_of};
+  else if (at <= high + 1e-4f)
+    gap = {from, high};
+  else
+    gap = {low, high};
+  return true;
+}
+
+}  // namespace
+
 engine::Vector2 AnimalTerrainObject::AvailableMotionInterval() const {
   if (resolver_ == nullptr) return {0.0f, 0.0f};
   const float low = resolver_->ClampPosition(0.0f);
@@ -182,8 +215,10 @@ engine::Vector2 AnimalTerrainObject::AvailableMotionInterval() const {
   stops.clear();
   for (const ITerrainMotion* tank : tank_motions_)
     if (tank != nullptr) stops.push_back(tank->SplinePosition());
-  std::sort(stops.begin(), stops.end());
   const float at = std::clamp(SplinePosition(), low, high);
+  // Without the sort: a fleeing animal asks every frame.
+  if (engine::Vector2 gap; FindGapInOnePass(stops, low, high, at, gap)) return gap;
+  std::sort(stops.begin(), stops.end());
   float from = low;
   stops.push_back(high);
   for (const float to : stops) {

@@ -298,6 +298,12 @@ bool VehicleController::IsDirectionEnabled(float /*direction*/) const { return t
 float VehicleController::SplinePosition() const { return MotionPart().SplinePosition(); }
 float VehicleController::LeftBoundaryDistance() const { return MotionPart().LeftBoundaryDistance(); }
 float VehicleController::RightBoundaryDistance() const { return MotionPart().RightBoundaryDistance(); }
+void VehicleController::SplinePlace(float& position, float& left, float& right) const {
+  const VehicleMotionController& motion = MotionPart();
+  position = motion.SplinePosition();
+  left = motion.LeftBoundaryDistance();
+  right = motion.RightBoundaryDistance();
+}
 float VehicleController::LastMoveTranslation() const { return MotionPart().LastTranslation(); }
 vehicles::MovementDirection VehicleController::MovementDirection() const { return MotionPart().MovementDirection(); }
 float VehicleController::GetNextSplineTranslation(float deltaTime) const {

@@ -120,10 +120,10 @@ class VehicleController : public engine::Component,
   // Below 0 left, above 0 right. False while blocked, dead or refused by the direction delegate;
   // with an empty tank raises OnFuelRanOut and answers false.
   bool TryToStartMove(float direction) override;
-  void FinishMove() override;
+  void FinishMove() final;
   void StartForcedMove(engine::Handle<engine::Transform> destination) override;
   void FinishForcedMove() override;
-  bool IsMovementBlocked() const noexcept override { return is_movement_blocked_; }
+  bool IsMovementBlocked() const noexcept final { return is_movement_blocked_; }
   void SetIsMovementBlocked(bool blocked);
   void RemoveMovementBlock() override { SetIsMovementBlocked(false); }
   // A tow drags the vehicle: its motor sounds meanwhile.
@@ -133,9 +133,12 @@ class VehicleController : public engine::Component,
   virtual void SetMoveDirectionCheck(IMoveDirectionDelegate* directionDelegate);
   virtual void ResetMoveDirectionCheck();
   bool IsDirectionEnabled(float direction) const override;
-  float SplinePosition() const override;
-  float LeftBoundaryDistance() const override;
-  float RightBoundaryDistance() const override;
+  // Final, as the fuel, block, life and stop calls: a follower holding a controller calls them directly.
+  float SplinePosition() const final;
+  float LeftBoundaryDistance() const final;
+  float RightBoundaryDistance() const final;
+  // The three getters' answers with the motion part looked up once (a follower reads them every frame).
+  void SplinePlace(float& position, float& left, float& right) const;
   float LastMoveTranslation() const override;
   vehicles::MovementDirection MovementDirection() const;
   float GetNextSplineTranslation(float deltaTime) const override;
@@ -197,7 +200,7 @@ class VehicleController : public engine::Component,
 
   // --- fuel ---
   void RefreshFuel();
-  float CurrentFuelAmount() const override;
+  float CurrentFuelAmount() const final;
   void SetCurrentFuelAmount(float amount);
   float MaxFuelAmount() const;
   bool IsInfiniteFuel() const;
@@ -215,7 +218,7 @@ class VehicleController : public engine::Component,
   int CurrentHealthPoints() const override;
   bool IsEmptyHealthPoints() const override;
   float ArmorMultiplier() const override;
-  bool IsAlive() const override { return !is_dead_ && CurrentHealthPoints() >= 1; }
+  bool IsAlive() const final { return !is_dead_ && CurrentHealthPoints() >= 1; }
   bool IsReadyToDie() const override { return !is_dead_ && CurrentHealthPoints() < 1; }
   bool IsDead() const override { return is_dead_; }
   // Dead flag, unfrozen skin, OnVehicleKilled, "to_death". A vehicle with health left (a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/vehicles/controller/vehicle_controller.h"
 #include "foundation/updater/updater_service.h"
 
 namespace quillmoor::vehicles {
@@ -26,7 +27,9 @@ void VehicleFollower::Initialize(IVehicleFollower& follower, IFollowingVehicle& 
   follower_ = &follower;
   // Once: a cross-cast each frame for each follower was a large share of a quiet frame.
   follower_readonly_ = dynamic_cast<const IReadonlyVehicleController*>(&follower);
+  follower_controller_ = dynamic_cast<VehicleController*>(&follower);
   following_ = &following;
+  following_controller_ = dynamic_cast<const VehicleController*>(&following);
   distance_ = followingDistanceSpline;
   has_follower_life_ = !followerLife.expired();
   has_following_life_ = !followingLife.expired();
@@ -46,7 +49,9 @@ void VehicleFollower::Deinitialize() {
   if (follower_ != nullptr && Alive()) follower_->FinishMove();
   follower_ = nullptr;
   follower_readonly_ = nullptr;
+  follower_controller_ = nullptr;
   following_ = nullptr;
+  following_controller_ = nullptr;
 }
 
 bool VehicleFollower::Alive() const {
@@ -56,12 +61,23 @@ bool VehicleFollower::Alive() const {
 void VehicleFollower::CustomUpdate(float deltaTime) {
   if (!IsEnabled || follower_ == nullptr || following_ == nullptr || !Alive()) return;
   IVehicleFollower& follower = *follower_;
-  const float fuel = follower.CurrentFuelAmount();
-  if (fuel <= 0.0f || Approximately(fuel, 0.0f) || follower.IsMovementBlocked() || !follower.IsAlive()) return;
-  const float target = following_->SplinePosition() + distance_;
-  const float current = follower_readonly_ != nullptr ? follower_readonly_->SplinePosition() : target;
-  const float left = follower.LeftBoundaryDistance();
-  const float right = follower.RightBoundaryDistance();
+  VehicleController* const controller = follower_controller_;
+  float target = 0, current = 0, left = 0, right = 0;
+  if (controller != nullptr) {
+    const float fuel = controller->CurrentFuelAmount();
+    if (fuel <= 0.0f || Approximately(fuel, 0.0f) || controller->IsMovementBlocked() || !controller->IsAlive()) return;
+    target =
+        (following_controller_ != nullptr ? following_controller_->SplinePosition() : following_->SplinePosition()) +
+        distance_;
+    controller->SplinePlace(current, left, right);
+  } else {
+    const float fuel = follower.CurrentFuelAmount();
+    if (fuel <= 0.0f || Approximately(fuel, 0.0f) || follower.IsMovementBlocked() || !follower.IsAlive()) return;
+    target = following_->SplinePosition() + distance_;
+    current = follower_readonly_ != nullptr ? follower_readonly_->SplinePosition() : target;
+    left = follower.LeftBoundaryDistance();
+    right = follower.RightBoundaryDistance();
+  }
   // The goal never lies past the nearer boundary.
   const float goal = left < right ? target + std::max(current - target - left, 0.0f)
                                   : target + std::min(current - target + right, 0.0f);
@@ -69,7 +85,10 @@ void VehicleFollower::CustomUpdate(float deltaTime) {
   // The next step is asked only past the threshold: a teammate at rest beside its goal stops without it.
   if (remaining <= MoveDistanceThreshold || Approximately(remaining, MoveDistanceThreshold) ||
       remaining < std::fabs(follower.GetNextSplineTranslation(deltaTime))) {
-    follower.FinishMove();
+    if (controller != nullptr)
+      controller->FinishMove();
+    else
+      follower.FinishMove();
     return;
   }
   if (follower.IsShootRequested()) return;

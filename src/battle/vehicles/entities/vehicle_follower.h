@@ -16,6 +16,8 @@ class IUpdaterService;
 
 namespace quillmoor::vehicles {
 
+class VehicleController;
+
 class VehicleFollower final : public foundation::IUpdatable, public std::enable_shared_from_this<VehicleFollower> {
  public:
   static constexpr float MoveDistanceThreshold = 0.1f;
@@ -46,6 +48,10 @@ class VehicleFollower final : public foundation::IUpdatable, public std::enable_
   std::shared_ptr<foundation::IUpdaterService> updater_;
   IVehicleFollower* follower_ = nullptr;
   const IReadonlyVehicleController* follower_readonly_ = nullptr;  // the follower as a vehicle, if it is one
+  // Both as controllers, if they are: their per-frame reads are then direct calls, not calls through
+  // the interfaces' thunks, and the follower's place is read with one motion look-up.
+  VehicleController* follower_controller_ = nullptr;
+  const VehicleController* following_controller_ = nullptr;
   IFollowingVehicle* following_ = nullptr;
   std::weak_ptr<const void> follower_life_;
   std::weak_ptr<const void> following_life_;

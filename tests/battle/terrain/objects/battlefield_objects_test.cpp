@@ -782,6 +782,13 @@ TEST_F(AnimalsTest, TheGapFollowsTheVehiclesAsTheyDriveAroundItAskAfterAsk) {
       {30.0f, 35.0f, 40.0f, 37.0f, {35.0f, 40.0f}},
       {5.0f, 24.0f, 23.0f, 22.5f, {5.0f, 23.0f}},
       {1.0f, 2.0f, 3.0f, 22.5f, {3.0f, high}},
+      {20.0f, 20.0f, 90.0f, 22.5f, {20.0f, 90.0f}},             // two in one place
+      {20.0f, 22.5f, 90.0f, 22.5f, {20.0f, 22.5f}},             // one where the animal is
+      {20.0f, 25.0f, 90.0f, 25.00005f, {20.0f, 25.0f}},         // just past one, within 1e-4
+      {20.0f, 25.0f, 90.0f, 25.0002f, {25.0f, 90.0f}},          // past it by more
+      {20.0f, 25.0f, high + 5.0f, 40.0f, {25.0f, high + 5.0f}},  // one beyond the high end
+      {0.0f, 25.0f, 90.0f, 22.5f, {0.0f, 25.0f}},               // one on zero: the sorted walk
+      {-0.0f, 0.0f, 90.0f, 22.5f, {0.0f, 90.0f}},
       {20.0f, 25.0f, 90.0f, 22.5f, {20.0f, 25.0f}},  // back where it began
   };
   for (const auto& layout : layouts) {

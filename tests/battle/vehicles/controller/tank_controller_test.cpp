@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "battle/vehicles/aiming/aim_exceptions.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
+#include "battle/vehicles/entities/vehicle_follower.h"
 #include "teams/duel/duel_tank_builder.h"
 #include "support/tank_fixture.h"
 
@@ -393,6 +396,111 @@ TEST_F(TankControllerTest, OnlyAMovingTankBrakesOnAStop) {
   EXPECT_EQ(State(*tank), "idle_state");
   EXPECT_EQ(Skin(*tank).stopAnimations, stopsBefore + 1);
   EXPECT_EQ(finished, 1);
+}
+
+// Reads a tank only through the follower's interfaces and notes what it would be told, telling
+// the tank nothing: a follower over it takes the interfaces' path, not the controller's.
+class ShadowTank final : public IVehicleFollower, public IFollowingVehicle {
+ public:
+  enum class Told { Nothing, Stop, Left, Right };
+  explicit ShadowTank(const VehicleController& tank) : follower_(tank), readonly_(tank) {}
+  Told told = Told::Nothing;
+
+  float CurrentFuelAmount() const override { return follower_.CurrentFuelAmount(); }
+  float LeftBoundaryDistance() const override { return follower_.LeftBoundaryDistance(); }
+  float RightBoundaryDistance() const override { return follower_.RightBoundaryDistance(); }
+  bool IsMovementBlocked() const override { return follower_.IsMovementBlocked(); }
+  bool IsAlive() const override { return follower_.IsAlive(); }
+  float LastMoveTranslation() const override { return follower_.LastMoveTranslation(); }
+  bool IsShootRequested() const override { return follower_.IsShootRequested(); }
+  bool TryToStartMove(float direction) override {
+    told = direction > 0.0f ? Told::Right : Told::Left;
+    return true;
+  }
+  void FinishMove() override { told = Told::Stop; }
+  void SetAim(engine::Vector2) override {}
+  float GetNextSplineTranslation(float deltaTime) const override {
+    return follower_.GetNextSplineTranslation(deltaTime);
+  }
+  float SplinePosition() const override { return readonly_.SplinePosition(); }
+  engine::Vector2 AimVector() const override { return readonly_.AimVector(); }
+
+ private:
+  const IVehicleFollower& follower_;
+  const IReadonlyVehicleController& readonly_;
+};
+
+// A follower holding the controllers reads them directly and the place in one call: every frame it
+// must tell the tank what a follower reading the same tank through the interfaces would, and the
+// one-call place must be the three getters' answers bit for bit. The phases pass every branch: a
+// drive to the goal and the stop there, the leader driving off, a block, an empty tank.
+TEST_F(TankControllerTest, AFollowerReadingTheControllerDirectlyTellsItWhatTheInterfacesWould) {
+  auto leader = MakeTank("leader", 0.0f, VehicleDirection::Right, 1);
+  auto tank = MakeTank("follower", -7.0f, VehicleDirection::Right, 1);
+  ShadowTank shadowFollower(*tank), shadowLeader(*leader);
+  auto direct = std::make_shared<VehicleFollower>();
+  auto shadow = std::make_shared<VehicleFollower>();
+  direct->Initialize(*tank, *leader, -2.0f);
+  shadow->Initialize(shadowFollower, shadowLeader, -2.0f);
+  direct->IsEnabled = shadow->IsEnabled = true;
+  tank->SetIsInfiniteFuel(true);
+  leader->SetIsInfiniteFuel(true);
+
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  int told[4] = {};
+  const auto frame = [&](const char* phase, int index) {
+    SCOPED_TRACE(std::string(phase) + ", frame " + std::to_string(index));
+    float position = 0, left = 0, right = 0;
+    tank->SplinePlace(position, left, right);
+    EXPECT_EQ(bits(position), bits(tank->SplinePosition()));
+    EXPECT_EQ(bits(left), bits(tank->LeftBoundaryDistance()));
+    EXPECT_EQ(bits(right), bits(tank->RightBoundaryDistance()));
+
+    shadowFollower.told = ShadowTank::Told::Nothing;
+    shadow->CustomUpdate(kStep);
+    const std::string before = State(*tank);
+    const engine::Vector2 aim = tank->AimVector();
+    direct->CustomUpdate(kStep);
+    ++told[static_cast<int>(shadowFollower.told)];
+    switch (shadowFollower.told) {
+      case ShadowTank::Told::Nothing:
+        EXPECT_EQ(State(*tank), before) << "told nothing, it stays as it was";
+        EXPECT_EQ(bits(tank->AimVector().x), bits(aim.x)) << "and keeps its aim";
+        EXPECT_EQ(bits(tank->AimVector().y), bits(aim.y));
+        break;
+      case ShadowTank::Told::Stop:
+        EXPECT_NE(State(*tank), "move_state");
+        break;
+      case ShadowTank::Told::Left:
+      case ShadowTank::Told::Right:
+        EXPECT_EQ(State(*tank), "move_state");
+        EXPECT_EQ(tank->MovementDirection(),
+                  shadowFollower.told == ShadowTank::Told::Right ? MovementDirection::Right : MovementDirection::Left);
+        break;
+    }
+    Frames(1);
+  };
+
+  for (int i = 0; i < 150; ++i) frame("catching up and resting", i);
+  ASSERT_TRUE(leader->TryToStartMove(-1.0f));
+  for (int i = 0; i < 40; ++i) frame("the leader backs into it", i);
+  // Short of its goal, with a new aim to copy: only the block or the empty tank keeps it still.
+  leader->FinishMove();
+  leader->SetAim({0.3f, 0.9f});
+  tank->SetIsMovementBlocked(true);
+  for (int i = 0; i < 5; ++i) frame("blocked", i);
+  tank->SetIsMovementBlocked(false);
+  tank->SetIsInfiniteFuel(false);
+  tank->SetCurrentFuelAmount(0.0f);
+  leader->SetAim({-0.4f, 0.8f});
+  for (int i = 0; i < 5; ++i) frame("empty", i);
+
+  EXPECT_GT(told[static_cast<int>(ShadowTank::Told::Right)], 0);
+  EXPECT_GT(told[static_cast<int>(ShadowTank::Told::Left)], 0);
+  EXPECT_GT(told[static_cast<int>(ShadowTank::Told::Stop)], 0);
+  EXPECT_GT(told[static_cast<int>(ShadowTank::Told::Nothing)], 0);
+  direct->Deinitialize();
+  shadow->Deinitialize();
 }
 
 }  // namespace
