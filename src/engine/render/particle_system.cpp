@@ -309,18 +309,7 @@ bool ParticleSystem::IsAliveInFamily() const {
   return AnyAliveFrom(object, [](const ParticleSystem& system) { return system.IsAliveSelf(); });
 }
 
-namespace {
-
-// The draw of std::uniform_real_distribution<float>(0, 1) on a 32-bit engine, bit for bit: one
-// word to the nearest float, scaled by 2^-32 (exact), kept below 1.
-float UnitFloat(std::uint32_t word) noexcept {
-  const float value = static_cast<float>(word) * 0x1p-32f;
-  return value < 1.0f ? value : 0x1.fffffep-1f;
-}
-
-}  // namespace
-
-float ParticleSystem::Random01() { return UnitFloat(rng_()); }
+float ParticleSystem::Random01() { return ParticleRandom::Unit(rng_()); }
 
 void ParticleSystem::Emit(int count) {
   if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
@@ -374,10 +363,12 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   const bool shaped =
       shape_.enabled && (shape_.shapeType == ParticleShapeType::Cone || shape_.shapeType == ParticleShapeType::Circle);
   const bool colored = main_.startColorMax.has_value();
+  const int drawn = (shaped ? 2 : 0) + 5 + (colored ? 1 : 0);
   std::uint32_t words[8];
-  rng_.Fill(words, (shaped ? 2 : 0) + 5 + (colored ? 1 : 0));
-  const std::uint32_t* word = words;
-  auto unit = [&word] { return UnitFloat(*word++); };
+  float units[8];
+  rng_.FillUnits(words, units, drawn);
+  const float* next_unit = units;
+  auto unit = [&next_unit] { return *next_unit++; };
   Particle particle;
   // Shape: start offset and direction in the system's own frame.
   Vector2 offset, direction{0, 1};
@@ -413,7 +404,7 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   particle.startLifetime = main_.startLifetime.Evaluate(unit());
   particle.rotation = main_.startRotation.Evaluate(unit());
   particle.startColor = colored ? Lerp(main_.startColor, *main_.startColorMax, unit()) : main_.startColor;
-  particle.randomSeed = *word;
+  particle.randomSeed = words[drawn - 1];
 
   if (params != nullptr) {
     if (params->position)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -400,6 +402,63 @@ TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
   ParticleRandom standard;
   for (int i = 1; i < 10000; ++i) standard();
   EXPECT_EQ(standard(), 4123659995u);  // the 10,000th word of the default seed, as the standard gives it
+}
+
+// A generator of one given word, to feed the standard distribution the words the effects convert.
+struct GivenWord {
+  using result_type = std::uint32_t;
+  static constexpr result_type min() { return 0; }
+  static constexpr result_type max() { return 0xffffffffu; }
+  result_type word;
+  result_type operator()() const { return word; }
+};
+
+std::uint32_t BitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+float StandardUnit(std::uint32_t word) {
+  GivenWord given{word};
+  return std::uniform_real_distribution<float>(0.0f, 1.0f)(given);
+}
+
+// Eight words at a time convert as the standard distribution converts each: at the ends, across
+// the sign bit the lanes cannot convert whole, at ties of the rounding, and where it reaches 1.
+TEST(ParticleRandomTest, WordsConvertTogetherAsTheStandardDistributionDoes) {
+  const std::uint32_t words[] = {0u,          1u,          2u,          0x00ffffffu, 0x01000000u, 0x01000001u,
+                                 0x01000002u, 0x01000003u, 0x0000ffffu, 0x00010000u, 0x7fffffffu, 0x80000000u,
+                                 0x80000080u, 0x80000180u, 0xffffff7fu, 0xffffff80u, 0xffffffffu, 0xdeadbeefu,
+                                 0x4b000001u, 0x12345678u, 0x87654321u, 0xfffffe7fu, 0xfffffe80u, 0xffffff00u};
+  static_assert(std::size(words) % 8 == 0);
+  for (std::size_t at = 0; at < std::size(words); at += 8) {
+    float units[8];
+    ParticleRandom::Units8(words + at, units);
+    for (std::size_t i = 0; i < 8; ++i) {
+      const std::uint32_t word = words[at + i];
+      SCOPED_TRACE(::testing::Message() << std::hex << word);
+      EXPECT_EQ(BitsOf(units[i]), BitsOf(StandardUnit(word)));
+      EXPECT_EQ(BitsOf(ParticleRandom::Unit(word)), BitsOf(StandardUnit(word)));
+    }
+  }
+}
+
+// Words taken with their units are the standard generator's words and the standard distribution's
+// values of them, for every count a particle takes, where the state's end cuts a run and after it.
+TEST(ParticleRandomTest, WordsTakenWithTheirUnitsAreTheStandardOnes) {
+  for (const int run : {1, 5, 6, 7, 8}) {
+    SCOPED_TRACE(run);
+    ParticleRandom random(7u);
+    std::mt19937 reference(7u);
+    for (int drawn = 0; drawn < 4000; drawn += run + 1) {
+      std::uint32_t words[8];
+      float units[8];
+      random.FillUnits(words, units, run);
+      for (int i = 0; i < run; ++i) {
+        const std::uint32_t word = reference();
+        ASSERT_EQ(words[i], word) << "word " << drawn + i;
+        ASSERT_EQ(BitsOf(units[i]), BitsOf(StandardUnit(word))) << "word " << drawn + i;
+      }
+      ASSERT_EQ(random(), reference()) << "the single draw after word " << drawn + run;
+    }
+  }
 }
 
 // A step adds the fall to the velocity and the velocity's step to the position, component by
