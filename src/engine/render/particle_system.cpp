@@ -311,16 +311,6 @@ bool ParticleSystem::IsAliveInFamily() const {
 
 float ParticleSystem::Random01() { return ParticleRandom::Unit(rng_()); }
 
-void ParticleSystem::Emit(int count) {
-  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
-  for (int i = 0; i < count; ++i) EmitOne(nullptr);
-}
-
-void ParticleSystem::Emit(const EmitParams& params, int count) {
-  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
-  for (int i = 0; i < count; ++i) EmitOne(&params);
-}
-
 // Both inline: each emitted particle takes them once.
 [[gnu::always_inline]] inline std::uint32_t ParticleSystem::StepsToLive(float lifetime) {
   const float threshold = lifetime - 1e-5f;  // as the one-by-one step compares
@@ -355,7 +345,9 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
   ++deaths_due_[step & (deaths_due_.size() - 1)];
 }
 
-void ParticleSystem::EmitOne(const EmitParams* params) {
+// Inline into both Emit loops: most emissions are of one particle, each paying the call and its
+// register saves.
+[[gnu::always_inline]] inline void ParticleSystem::EmitOne(const EmitParams* params) {
   if (live_ >= main_.maxParticles) return;
   // The particle's words, drawn together in the order the values below take them: the shape's
   // two (cone and circle), speed, size, lifetime, rotation, the colour's (with a second colour),
@@ -442,6 +434,16 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   lives_.push_back({steps_, dies});
   ++live_;
   if (dies != kNeverDies) CountDeath(dies);
+}
+
+void ParticleSystem::Emit(int count) {
+  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
+  for (int i = 0; i < count; ++i) EmitOne(nullptr);
+}
+
+void ParticleSystem::Emit(const EmitParams& params, int count) {
+  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
+  for (int i = 0; i < count; ++i) EmitOne(&params);
 }
 
 void ParticleSystem::AgeOneByOne() {
@@ -670,9 +672,11 @@ void ParticleSystem::Simulate(double seconds) {
       time_ += left;
       const double duration = std::max(0.0001f, main_.duration);
       if (emission_.enabled) {
-        if (burst_cycles_fired_.size() != emission_.bursts.size())
-          burst_cycles_fired_.resize(emission_.bursts.size(), 0);
-        for (std::size_t i = 0; i < emission_.bursts.size(); ++i) {
+        // Most systems have no bursts: two pointer tests instead of the sizes' arithmetic.
+        if (!emission_.bursts.empty() || !burst_cycles_fired_.empty())
+          if (burst_cycles_fired_.size() != emission_.bursts.size())
+            burst_cycles_fired_.resize(emission_.bursts.size(), 0);
+        for (std::size_t i = 0, bursts = emission_.bursts.size(); i < bursts; ++i) {
           const ParticleBurst& burst = emission_.bursts[i];
           const double interval = std::max(0.01f, burst.repeatInterval);
           int& fired = burst_cycles_fired_[i];

@@ -112,6 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
         BurstCase{"BurstPastTheDurationNeverFires", {.time = 2, .count = 4}, 1, true, 150, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Bursts taken away while playing forget the cycles they fired: given back, they fire afresh.
+TEST_F(ParticleTest, BurstsGivenBackAfterBeingTakenAwayFireAfresh) {
+  auto system = MakeSystem("Regiven");
+  system->GetMain().duration = 10.0f;
+  system->GetMain().looping = false;
+  system->GetEmission().bursts = {{.time = 0, .count = 5}};
+  Frames(2);
+  ASSERT_EQ(system->GetParticleCount(), 5);
+  system->GetEmission().bursts.clear();
+  Frames(2);
+  EXPECT_EQ(system->GetParticleCount(), 5);
+  system->GetEmission().bursts = {{.time = 0, .count = 5}};
+  Frames(1);
+  EXPECT_EQ(system->GetParticleCount(), 10);
+}
+
 TEST_F(ParticleTest, MaxParticlesCapsEmissionAndBursts) {
   auto system = MakeSystem("Cap");
   system->GetMain().maxParticles = 7;
