@@ -311,6 +311,52 @@ bool ParticleSystem::IsAliveInFamily() const {
 
 float ParticleSystem::Random01() { return ParticleRandom::Unit(rng_()); }
 
+namespace {
+
+// The four start values a particle draws one after another, each min + (max - min) × t as
+// MinMax::Evaluate makes it: the same operations in four lanes at once.
+struct StartValues {
+  float speed, size, lifetime, rotation;
+};
+[[gnu::always_inline]] inline StartValues EvaluateStarts(const ParticleMainModule& main, const float* t) noexcept {
+#if defined(__SSE2__)
+  auto bounds = [](const MinMax& range) {
+    static_assert(sizeof(MinMax) == sizeof(__m64));
+    return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&range));  // {min, max, 0, 0}
+  };
+  const __m128 speed_size = _mm_unpacklo_ps(bounds(main.startSpeed), bounds(main.startSize));
+  const __m128 lifetime_rotation = _mm_unpacklo_ps(bounds(main.startLifetime), bounds(main.startRotation));
+  const __m128 mins = _mm_movelh_ps(speed_size, lifetime_rotation);
+  const __m128 maxs = _mm_movehl_ps(lifetime_rotation, speed_size);
+  const __m128 values = _mm_add_ps(mins, _mm_mul_ps(_mm_sub_ps(maxs, mins), _mm_loadu_ps(t)));
+  StartValues starts;
+  static_assert(sizeof(StartValues) == sizeof(__m128));
+  std::memcpy(&starts, &values, sizeof starts);
+  return starts;
+#else
+  return {main.startSpeed.Evaluate(t[0]), main.startSize.Evaluate(t[1]), main.startLifetime.Evaluate(t[2]),
+          main.startRotation.Evaluate(t[3])};
+#endif
+}
+
+// Lerp's a + (b - a) × t, the four channels in four lanes.
+[[gnu::always_inline]] inline Color LerpChannels(const Color& a, const Color& b, float t) noexcept {
+#if defined(__SSE2__)
+  static_assert(sizeof(Color) == sizeof(__m128));
+  __m128 from, to;
+  std::memcpy(&from, &a, sizeof from);
+  std::memcpy(&to, &b, sizeof to);
+  const __m128 mixed = _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), _mm_set1_ps(t)));
+  alignas(16) float channels[4];
+  _mm_store_ps(channels, mixed);
+  return {channels[0], channels[1], channels[2], channels[3]};
+#else
+  return Lerp(a, b, t);
+#endif
+}
+
+}  // namespace
+
 // Both inline: each emitted particle takes them once.
 [[gnu::always_inline]] inline std::uint32_t ParticleSystem::StepsToLive(float lifetime) {
   const float threshold = lifetime - 1e-5f;  // as the one-by-one step compares
@@ -374,7 +420,9 @@ float ParticleSystem::Random01() { return ParticleRandom::Unit(rng_()); }
       offset = direction * (shape_.radius * std::sqrt(unit()));
     }
   }
-  const float speed = main_.startSpeed.Evaluate(unit());
+  const StartValues starts = EvaluateStarts(main_, next_unit);  // speed, size, lifetime, rotation
+  next_unit += 4;
+  const float speed = starts.speed;
   Vector3 position(offset.x, offset.y, 0);
   Vector3 velocity(direction.x * speed, direction.y * speed, 0);
   Vector3 origin;  // the emitter's centre in the simulation space
@@ -392,10 +440,10 @@ float ParticleSystem::Random01() { return ParticleRandom::Unit(rng_()); }
   }
   particle.position = position;
   particle.velocity = velocity;
-  particle.startSize = main_.startSize.Evaluate(unit());
-  particle.startLifetime = main_.startLifetime.Evaluate(unit());
-  particle.rotation = main_.startRotation.Evaluate(unit());
-  particle.startColor = colored ? Lerp(main_.startColor, *main_.startColorMax, unit()) : main_.startColor;
+  particle.startSize = starts.size;
+  particle.startLifetime = starts.lifetime;
+  particle.rotation = starts.rotation;
+  particle.startColor = colored ? LerpChannels(main_.startColor, *main_.startColorMax, unit()) : main_.startColor;
   particle.randomSeed = words[drawn - 1];
 
   if (params != nullptr) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -373,6 +374,59 @@ TEST_F(ParticleTest, EachShapeAndColourDrawsItsWordsInOrder) {
   }
 }
 
+std::uint32_t BitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The start values and the colour between two come out bit for bit as MinMax::Evaluate and Lerp
+// make them, for bounds of either sign of zero, reversed, far apart, tiny, infinite or not a number.
+TEST_F(ParticleTest, StartValuesAreTheBitsOfEvaluateAndLerp) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    MinMax range;
+    Color low, high;
+  };
+  const Case cases[] = {
+      {"zeros of both signs", MinMax(-0.0f, 0.0f), Color(-0.0f, 0.0f, -0.0f, 0.0f), Color(0.0f, -0.0f, -0.0f, 0.0f)},
+      {"negative zeros", MinMax(-0.0f, -0.0f), Color(-0.0f, -0.0f, -0.0f, -0.0f), Color(-0.0f, -0.0f, -0.0f, -0.0f)},
+      {"reversed", MinMax(5.0f, -3.0f), Color(1, 0.5f, 0.25f, 1), Color(0, 0.75f, 0.125f, 0.5f)},
+      {"far apart", MinMax(-1e30f, 3e38f), Color(-1e30f, 1e30f, 3e38f, -3e38f), Color(3e38f, -3e38f, 0, 1)},
+      {"tiny", MinMax(1e-40f, 3e-40f), Color(1e-40f, -1e-40f, 0, 1e-45f), Color(3e-40f, 1e-38f, 1e-45f, 0)},
+      {"infinite", MinMax(-inf, inf), Color(inf, -inf, 0, 1), Color(inf, inf, -inf, 1)},
+      {"not a number", MinMax(nan, 1.0f), Color(nan, 0, 1, 0), Color(1, nan, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto system = MakeSystem(c.name);
+    auto& main = system->GetMain();
+    main.startSpeed = c.range;
+    main.startSize = MinMax(c.range.max, c.range.min);
+    main.startLifetime = c.range;
+    main.startRotation = MinMax(c.range.min, c.range.min);
+    main.startColor = c.low;
+    main.startColorMax = c.high;
+    system->Emit(64);
+    ASSERT_EQ(system->GetParticleCount(), 64);
+    std::mt19937 reference(7u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 64; ++i) {
+      SCOPED_TRACE(i);
+      const Particle& got = system->GetParticles()[i];
+      const float speed = main.startSpeed.Evaluate(unit(reference));
+      EXPECT_EQ(BitsOf(got.velocity.y), BitsOf(1.0f * speed));
+      EXPECT_EQ(BitsOf(got.startSize), BitsOf(main.startSize.Evaluate(unit(reference))));
+      EXPECT_EQ(BitsOf(got.startLifetime), BitsOf(main.startLifetime.Evaluate(unit(reference))));
+      EXPECT_EQ(BitsOf(got.rotation), BitsOf(main.startRotation.Evaluate(unit(reference))));
+      const Color want = Lerp(c.low, c.high, unit(reference));
+      EXPECT_EQ(BitsOf(got.startColor.r), BitsOf(want.r));
+      EXPECT_EQ(BitsOf(got.startColor.g), BitsOf(want.g));
+      EXPECT_EQ(BitsOf(got.startColor.b), BitsOf(want.b));
+      EXPECT_EQ(BitsOf(got.startColor.a), BitsOf(want.a));
+      reference();  // the particle's seed
+    }
+    DestroyImmediate(system->GetGameObject());
+  }
+}
+
 // The effects' generator is the standard MT19937 word for word, across several twists of its
 // state, for seeds at both ends and after a reseed part way through.
 TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
@@ -428,8 +482,6 @@ struct GivenWord {
   result_type word;
   result_type operator()() const { return word; }
 };
-
-std::uint32_t BitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 float StandardUnit(std::uint32_t word) {
   GivenWord given{word};
