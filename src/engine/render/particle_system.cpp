@@ -309,28 +309,53 @@ bool ParticleSystem::IsAliveInFamily() const {
   return AnyAliveFrom(object, [](const ParticleSystem& system) { return system.IsAliveSelf(); });
 }
 
+float ParticleSystem::Random01() { return ParticleRandom::Unit(rng_()); }
+
 namespace {
 
-// The draw of std::uniform_real_distribution<float>(0, 1) on a 32-bit engine, bit for bit: one
-// word to the nearest float, scaled by 2^-32 (exact), kept below 1.
-float UnitFloat(std::uint32_t word) noexcept {
-  const float value = static_cast<float>(word) * 0x1p-32f;
-  return value < 1.0f ? value : 0x1.fffffep-1f;
+// The four start values a particle draws one after another, each min + (max - min) × t as
+// MinMax::Evaluate makes it: the same operations in four lanes at once.
+struct StartValues {
+  float speed, size, lifetime, rotation;
+};
+[[gnu::always_inline]] inline StartValues EvaluateStarts(const ParticleMainModule& main, const float* t) noexcept {
+#if defined(__SSE2__)
+  auto bounds = [](const MinMax& range) {
+    static_assert(sizeof(MinMax) == sizeof(__m64));
+    return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&range));  // {min, max, 0, 0}
+  };
+  const __m128 speed_size = _mm_unpacklo_ps(bounds(main.startSpeed), bounds(main.startSize));
+  const __m128 lifetime_rotation = _mm_unpacklo_ps(bounds(main.startLifetime), bounds(main.startRotation));
+  const __m128 mins = _mm_movelh_ps(speed_size, lifetime_rotation);
+  const __m128 maxs = _mm_movehl_ps(lifetime_rotation, speed_size);
+  const __m128 values = _mm_add_ps(mins, _mm_mul_ps(_mm_sub_ps(maxs, mins), _mm_loadu_ps(t)));
+  StartValues starts;
+  static_assert(sizeof(StartValues) == sizeof(__m128));
+  std::memcpy(&starts, &values, sizeof starts);
+  return starts;
+#else
+  return {main.startSpeed.Evaluate(t[0]), main.startSize.Evaluate(t[1]), main.startLifetime.Evaluate(t[2]),
+          main.startRotation.Evaluate(t[3])};
+#endif
+}
+
+// Lerp's a + (b - a) × t, the four channels in four lanes.
+[[gnu::always_inline]] inline Color LerpChannels(const Color& a, const Color& b, float t) noexcept {
+#if defined(__SSE2__)
+  static_assert(sizeof(Color) == sizeof(__m128));
+  __m128 from, to;
+  std::memcpy(&from, &a, sizeof from);
+  std::memcpy(&to, &b, sizeof to);
+  const __m128 mixed = _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), _mm_set1_ps(t)));
+  alignas(16) float channels[4];
+  _mm_store_ps(channels, mixed);
+  return {channels[0], channels[1], channels[2], channels[3]};
+#else
+  return Lerp(a, b, t);
+#endif
 }
 
 }  // namespace
-
-float ParticleSystem::Random01() { return UnitFloat(rng_()); }
-
-void ParticleSystem::Emit(int count) {
-  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
-  for (int i = 0; i < count; ++i) EmitOne(nullptr);
-}
-
-void ParticleSystem::Emit(const EmitParams& params, int count) {
-  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
-  for (int i = 0; i < count; ++i) EmitOne(&params);
-}
 
 // Both inline: each emitted particle takes them once.
 [[gnu::always_inline]] inline std::uint32_t ParticleSystem::StepsToLive(float lifetime) {
@@ -366,7 +391,9 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
   ++deaths_due_[step & (deaths_due_.size() - 1)];
 }
 
-void ParticleSystem::EmitOne(const EmitParams* params) {
+// Inline into both Emit loops: most emissions are of one particle, each paying the call and its
+// register saves.
+[[gnu::always_inline]] inline void ParticleSystem::EmitOne(const EmitParams* params) {
   if (live_ >= main_.maxParticles) return;
   // The particle's words, drawn together in the order the values below take them: the shape's
   // two (cone and circle), speed, size, lifetime, rotation, the colour's (with a second colour),
@@ -374,10 +401,12 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   const bool shaped =
       shape_.enabled && (shape_.shapeType == ParticleShapeType::Cone || shape_.shapeType == ParticleShapeType::Circle);
   const bool colored = main_.startColorMax.has_value();
+  const int drawn = (shaped ? 2 : 0) + 5 + (colored ? 1 : 0);
   std::uint32_t words[8];
-  rng_.Fill(words, (shaped ? 2 : 0) + 5 + (colored ? 1 : 0));
-  const std::uint32_t* word = words;
-  auto unit = [&word] { return UnitFloat(*word++); };
+  float units[8];
+  rng_.FillUnits(words, units, drawn);
+  const float* next_unit = units;
+  auto unit = [&next_unit] { return *next_unit++; };
   Particle particle;
   // Shape: start offset and direction in the system's own frame.
   Vector2 offset, direction{0, 1};
@@ -391,7 +420,9 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
       offset = direction * (shape_.radius * std::sqrt(unit()));
     }
   }
-  const float speed = main_.startSpeed.Evaluate(unit());
+  const StartValues starts = EvaluateStarts(main_, next_unit);  // speed, size, lifetime, rotation
+  next_unit += 4;
+  const float speed = starts.speed;
   Vector3 position(offset.x, offset.y, 0);
   Vector3 velocity(direction.x * speed, direction.y * speed, 0);
   Vector3 origin;  // the emitter's centre in the simulation space
@@ -409,11 +440,11 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   }
   particle.position = position;
   particle.velocity = velocity;
-  particle.startSize = main_.startSize.Evaluate(unit());
-  particle.startLifetime = main_.startLifetime.Evaluate(unit());
-  particle.rotation = main_.startRotation.Evaluate(unit());
-  particle.startColor = colored ? Lerp(main_.startColor, *main_.startColorMax, unit()) : main_.startColor;
-  particle.randomSeed = *word;
+  particle.startSize = starts.size;
+  particle.startLifetime = starts.lifetime;
+  particle.rotation = starts.rotation;
+  particle.startColor = colored ? LerpChannels(main_.startColor, *main_.startColorMax, unit()) : main_.startColor;
+  particle.randomSeed = words[drawn - 1];
 
   if (params != nullptr) {
     if (params->position)
@@ -451,6 +482,16 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   lives_.push_back({steps_, dies});
   ++live_;
   if (dies != kNeverDies) CountDeath(dies);
+}
+
+void ParticleSystem::Emit(int count) {
+  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
+  for (int i = 0; i < count; ++i) EmitOne(nullptr);
+}
+
+void ParticleSystem::Emit(const EmitParams& params, int count) {
+  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
+  for (int i = 0; i < count; ++i) EmitOne(&params);
 }
 
 void ParticleSystem::AgeOneByOne() {
@@ -679,9 +720,11 @@ void ParticleSystem::Simulate(double seconds) {
       time_ += left;
       const double duration = std::max(0.0001f, main_.duration);
       if (emission_.enabled) {
-        if (burst_cycles_fired_.size() != emission_.bursts.size())
-          burst_cycles_fired_.resize(emission_.bursts.size(), 0);
-        for (std::size_t i = 0; i < emission_.bursts.size(); ++i) {
+        // Most systems have no bursts: two pointer tests instead of the sizes' arithmetic.
+        if (!emission_.bursts.empty() || !burst_cycles_fired_.empty())
+          if (burst_cycles_fired_.size() != emission_.bursts.size())
+            burst_cycles_fired_.resize(emission_.bursts.size(), 0);
+        for (std::size_t i = 0, bursts = emission_.bursts.size(); i < bursts; ++i) {
           const ParticleBurst& burst = emission_.bursts[i];
           const double interval = std::max(0.01f, burst.repeatInterval);
           int& fired = burst_cycles_fired_[i];

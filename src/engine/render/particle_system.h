@@ -34,6 +34,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/renderer.h"
 #include "engine/scene/wired_event.h"
@@ -178,6 +181,55 @@ class ParticleRandom {
     for (int i = 0; i < count; ++i) out[i] = Temper(words[i]);
     next_ += count;
   }
+  // The draw of std::uniform_real_distribution<float>(0, 1) on a 32-bit engine, bit for bit: one
+  // word to the nearest float, scaled by 2^-32 (exact), kept below 1.
+  static float Unit(std::uint32_t word) noexcept {
+    const float value = static_cast<float>(word) * 0x1p-32f;
+    return value < 1.0f ? value : 0x1.fffffep-1f;
+  }
+  // Unit of each of 8 words, four lanes at a time where SSE2 is there.
+  [[gnu::always_inline]] static void Units8(const std::uint32_t* words, float* units) noexcept {
+#if defined(__SSE2__)
+    for (int half = 0; half < 8; half += 4) {
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + half));
+      // SSE2 converts signed words only: the high and low halves convert exactly, and their sum
+      // rounds once, as the whole word's conversion does. Below 1 the minimum keeps the value.
+      const __m128 high = _mm_cvtepi32_ps(_mm_srli_epi32(y, 16));
+      const __m128 low = _mm_cvtepi32_ps(_mm_and_si128(y, _mm_set1_epi32(0xffff)));
+      const __m128 value = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(high, _mm_set1_ps(65536.0f)), low), _mm_set1_ps(0x1p-32f));
+      _mm_storeu_ps(units + half, _mm_min_ps(value, _mm_set1_ps(0x1.fffffep-1f)));
+    }
+#else
+    for (int i = 0; i < 8; ++i) units[i] = Unit(words[i]);
+#endif
+  }
+  // The next `count` (1 to 8) words into `out` and their Unit values into `units`, both with room
+  // for 8: an emitted particle takes its words together, and four lanes at a time temper and
+  // convert them in a few instructions instead of a dozen a word.
+  [[gnu::always_inline]] void FillUnits(std::uint32_t* out, float* units, int count) noexcept {
+#if defined(__SSE2__)
+    if (next_ <= ready_ - count) [[likely]] {
+      // Eight lanes from next_ (the array has room for them past its last word); lanes past the
+      // ready words are garbage nobody takes.
+      const std::uint32_t* words = words_ + next_;
+      for (int half = 0; half < 8; half += 4) {
+        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + half));
+        y = _mm_xor_si128(y, _mm_srli_epi32(y, 11));
+        y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 7), _mm_set1_epi32(static_cast<int>(0x9d2c5680u))));
+        y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 15), _mm_set1_epi32(static_cast<int>(0xefc60000u))));
+        y = _mm_xor_si128(y, _mm_srli_epi32(y, 18));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + half), y);
+      }
+      Units8(out, units);
+      next_ += count;
+      return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) {
+      out[i] = (*this)();
+      units[i] = Unit(out[i]);
+    }
+  }
 
  private:
   static constexpr int kWords = 624;
@@ -189,7 +241,8 @@ class ParticleRandom {
   }
   // Makes the next words drawable (next_ < ready_ after it).
   void Twist() noexcept;
-  std::uint32_t words_[kWords];
+  // Past the state: room for FillUnits' eight lanes from the last word.
+  std::uint32_t words_[kWords + 8] = {};
   int next_ = 0;          // the word the next draw tempers
   int ready_ = 0;         // words_[0, ready_) are twisted, ready to draw
   int filled_ = kWords;   // words_[0, filled_) hold the state made from the seed or twisted before

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -109,6 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
         BurstCase{"LoopingRefiresEachCycle", {.time = 0, .count = 4}, 0.5f, true, 50, 8},
         BurstCase{"BurstPastTheDurationNeverFires", {.time = 2, .count = 4}, 1, true, 150, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bursts taken away while playing forget the cycles they fired: given back, they fire afresh.
+TEST_F(ParticleTest, BurstsGivenBackAfterBeingTakenAwayFireAfresh) {
+  auto system = MakeSystem("Regiven");
+  system->GetMain().duration = 10.0f;
+  system->GetMain().looping = false;
+  system->GetEmission().bursts = {{.time = 0, .count = 5}};
+  Frames(2);
+  ASSERT_EQ(system->GetParticleCount(), 5);
+  system->GetEmission().bursts.clear();
+  Frames(2);
+  EXPECT_EQ(system->GetParticleCount(), 5);
+  system->GetEmission().bursts = {{.time = 0, .count = 5}};
+  Frames(1);
+  EXPECT_EQ(system->GetParticleCount(), 10);
+}
 
 TEST_F(ParticleTest, MaxParticlesCapsEmissionAndBursts) {
   auto system = MakeSystem("Cap");
@@ -355,6 +374,59 @@ TEST_F(ParticleTest, EachShapeAndColourDrawsItsWordsInOrder) {
   }
 }
 
+std::uint32_t BitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The start values and the colour between two come out bit for bit as MinMax::Evaluate and Lerp
+// make them, for bounds of either sign of zero, reversed, far apart, tiny, infinite or not a number.
+TEST_F(ParticleTest, StartValuesAreTheBitsOfEvaluateAndLerp) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    MinMax range;
+    Color low, high;
+  };
+  const Case cases[] = {
+      {"zeros of both signs", MinMax(-0.0f, 0.0f), Color(-0.0f, 0.0f, -0.0f, 0.0f), Color(0.0f, -0.0f, -0.0f, 0.0f)},
+      {"negative zeros", MinMax(-0.0f, -0.0f), Color(-0.0f, -0.0f, -0.0f, -0.0f), Color(-0.0f, -0.0f, -0.0f, -0.0f)},
+      {"reversed", MinMax(5.0f, -3.0f), Color(1, 0.5f, 0.25f, 1), Color(0, 0.75f, 0.125f, 0.5f)},
+      {"far apart", MinMax(-1e30f, 3e38f), Color(-1e30f, 1e30f, 3e38f, -3e38f), Color(3e38f, -3e38f, 0, 1)},
+      {"tiny", MinMax(1e-40f, 3e-40f), Color(1e-40f, -1e-40f, 0, 1e-45f), Color(3e-40f, 1e-38f, 1e-45f, 0)},
+      {"infinite", MinMax(-inf, inf), Color(inf, -inf, 0, 1), Color(inf, inf, -inf, 1)},
+      {"not a number", MinMax(nan, 1.0f), Color(nan, 0, 1, 0), Color(1, nan, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto system = MakeSystem(c.name);
+    auto& main = system->GetMain();
+    main.startSpeed = c.range;
+    main.startSize = MinMax(c.range.max, c.range.min);
+    main.startLifetime = c.range;
+    main.startRotation = MinMax(c.range.min, c.range.min);
+    main.startColor = c.low;
+    main.startColorMax = c.high;
+    system->Emit(64);
+    ASSERT_EQ(system->GetParticleCount(), 64);
+    std::mt19937 reference(7u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 64; ++i) {
+      SCOPED_TRACE(i);
+      const Particle& got = system->GetParticles()[i];
+      const float speed = main.startSpeed.Evaluate(unit(reference));
+      EXPECT_EQ(BitsOf(got.velocity.y), BitsOf(1.0f * speed));
+      EXPECT_EQ(BitsOf(got.startSize), BitsOf(main.startSize.Evaluate(unit(reference))));
+      EXPECT_EQ(BitsOf(got.startLifetime), BitsOf(main.startLifetime.Evaluate(unit(reference))));
+      EXPECT_EQ(BitsOf(got.rotation), BitsOf(main.startRotation.Evaluate(unit(reference))));
+      const Color want = Lerp(c.low, c.high, unit(reference));
+      EXPECT_EQ(BitsOf(got.startColor.r), BitsOf(want.r));
+      EXPECT_EQ(BitsOf(got.startColor.g), BitsOf(want.g));
+      EXPECT_EQ(BitsOf(got.startColor.b), BitsOf(want.b));
+      EXPECT_EQ(BitsOf(got.startColor.a), BitsOf(want.a));
+      reference();  // the particle's seed
+    }
+    DestroyImmediate(system->GetGameObject());
+  }
+}
+
 // The effects' generator is the standard MT19937 word for word, across several twists of its
 // state, for seeds at both ends and after a reseed part way through.
 TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
@@ -400,6 +472,61 @@ TEST(ParticleRandomTest, DrawsTheStandardGeneratorsWords) {
   ParticleRandom standard;
   for (int i = 1; i < 10000; ++i) standard();
   EXPECT_EQ(standard(), 4123659995u);  // the 10,000th word of the default seed, as the standard gives it
+}
+
+// A generator of one given word, to feed the standard distribution the words the effects convert.
+struct GivenWord {
+  using result_type = std::uint32_t;
+  static constexpr result_type min() { return 0; }
+  static constexpr result_type max() { return 0xffffffffu; }
+  result_type word;
+  result_type operator()() const { return word; }
+};
+
+float StandardUnit(std::uint32_t word) {
+  GivenWord given{word};
+  return std::uniform_real_distribution<float>(0.0f, 1.0f)(given);
+}
+
+// Eight words at a time convert as the standard distribution converts each: at the ends, across
+// the sign bit the lanes cannot convert whole, at ties of the rounding, and where it reaches 1.
+TEST(ParticleRandomTest, WordsConvertTogetherAsTheStandardDistributionDoes) {
+  const std::uint32_t words[] = {0u,          1u,          2u,          0x00ffffffu, 0x01000000u, 0x01000001u,
+                                 0x01000002u, 0x01000003u, 0x0000ffffu, 0x00010000u, 0x7fffffffu, 0x80000000u,
+                                 0x80000080u, 0x80000180u, 0xffffff7fu, 0xffffff80u, 0xffffffffu, 0xdeadbeefu,
+                                 0x4b000001u, 0x12345678u, 0x87654321u, 0xfffffe7fu, 0xfffffe80u, 0xffffff00u};
+  static_assert(std::size(words) % 8 == 0);
+  for (std::size_t at = 0; at < std::size(words); at += 8) {
+    float units[8];
+    ParticleRandom::Units8(words + at, units);
+    for (std::size_t i = 0; i < 8; ++i) {
+      const std::uint32_t word = words[at + i];
+      SCOPED_TRACE(::testing::Message() << std::hex << word);
+      EXPECT_EQ(BitsOf(units[i]), BitsOf(StandardUnit(word)));
+      EXPECT_EQ(BitsOf(ParticleRandom::Unit(word)), BitsOf(StandardUnit(word)));
+    }
+  }
+}
+
+// Words taken with their units are the standard generator's words and the standard distribution's
+// values of them, for every count a particle takes, where the state's end cuts a run and after it.
+TEST(ParticleRandomTest, WordsTakenWithTheirUnitsAreTheStandardOnes) {
+  for (const int run : {1, 5, 6, 7, 8}) {
+    SCOPED_TRACE(run);
+    ParticleRandom random(7u);
+    std::mt19937 reference(7u);
+    for (int drawn = 0; drawn < 4000; drawn += run + 1) {
+      std::uint32_t words[8];
+      float units[8];
+      random.FillUnits(words, units, run);
+      for (int i = 0; i < run; ++i) {
+        const std::uint32_t word = reference();
+        ASSERT_EQ(words[i], word) << "word " << drawn + i;
+        ASSERT_EQ(BitsOf(units[i]), BitsOf(StandardUnit(word))) << "word " << drawn + i;
+      }
+      ASSERT_EQ(random(), reference()) << "the single draw after word " << drawn + run;
+    }
+  }
 }
 
 // A step adds the fall to the velocity and the velocity's step to the position, component by
