@@ -243,7 +243,8 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     lengths[k] = segment.Magnitude();
     const char fell = point.x > previous.x ? 0 : 1;
     // Smoothing moves heights only: the zone (a division) is looked up only when the order changed.
-    if (const int change = fell - falls[k]; change != 0) {
+    if (fell != falls[k]) {
+      const int change = fell - falls[k];
       falls_count_ += change;
       zone_falls_[static_cast<std::size_t>(std::min((k - 1) / zone_size_, lastZone))] += change;
       falls[k] = fell;
@@ -740,6 +741,28 @@ UntouchedX TerrainSpline::UntouchedByChange(const TerrainRefreshData& change) co
   return untouched;
 }
 
+// Inline: every smoothing pass asks it of up to four samples.
+inline bool TerrainSpline::LevelPoint(int left, int centre, int right, Vector2& old, Vector2& moved) {
+  const int n = SplinePointsCount();
+  if (left < 0 || right >= n || centre < 0 || centre >= n || left >= n || right < 0) return false;
+  const float yl = points_[static_cast<std::size_t>(left)].Position.y;
+  const float yr = points_[static_cast<std::size_t>(right)].Position.y;
+  auto& point = points_[static_cast<std::size_t>(centre)];
+  const float yc = point.Position.y;
+  float fixed = yc;
+  if (yc > yl && yc > yr) {
+    fixed = std::max(yl, yr);
+  } else if (yc < yl && yc < yr) {
+    fixed = std::min(yl, yr);
+  } else {
+    return false;
+  }
+  old = point.Position;
+  point.Position.y = fixed;
+  moved = point.Position;
+  return true;
+}
+
 TerrainRefreshDataHandle TerrainSpline::FixSplinePeaks(const TerrainRefreshData& refreshData,
                                                        TerrainRefreshData::SourceType source) {
   if (refreshData.AffectedPointsCount() == 0) return {};
@@ -787,27 +810,6 @@ void TerrainSpline::FixPointsHeight(int left, int centre, int right, TerrainRefr
   Vector2 old;
   Vector2 moved;
   if (LevelPoint(left, centre, right, old, moved)) record.AddControlPoint(centre, old, moved);
-}
-
-bool TerrainSpline::LevelPoint(int left, int centre, int right, Vector2& old, Vector2& moved) {
-  const int n = SplinePointsCount();
-  if (left < 0 || right >= n || centre < 0 || centre >= n || left >= n || right < 0) return false;
-  const float yl = points_[static_cast<std::size_t>(left)].Position.y;
-  const float yr = points_[static_cast<std::size_t>(right)].Position.y;
-  auto& point = points_[static_cast<std::size_t>(centre)];
-  const float yc = point.Position.y;
-  float fixed = yc;
-  if (yc > yl && yc > yr) {
-    fixed = std::max(yl, yr);
-  } else if (yc < yl && yc < yr) {
-    fixed = std::min(yl, yr);
-  } else {
-    return false;
-  }
-  old = point.Position;
-  point.Position.y = fixed;
-  moved = point.Position;
-  return true;
 }
 
 Vector2 TerrainSpline::GetNormal(Vector2 point, Vector2 nextPoint) {
