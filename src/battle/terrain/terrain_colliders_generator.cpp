@@ -106,9 +106,11 @@ void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affecte
     const int* const indices = affectedPointsIndices.data();
     const int first = indices[0];
     if (first >= 0 && first < count && static_cast<std::size_t>(count - first) >= listed) {
-      std::size_t i = 1;
-      while (i < listed && indices[i] == first + static_cast<int>(i)) ++i;
-      if (i == listed) {
+      // No branch per index: most lists are runs, read to their end anyway.
+      unsigned stray = 0;
+      for (std::size_t i = 1; i < listed; ++i)
+        stray |= static_cast<unsigned>(indices[i]) ^ static_cast<unsigned>(first + static_cast<int>(i));
+      if (stray == 0) {
         RefreshRun(first, first + static_cast<int>(listed) - 1);
         return;
       }
