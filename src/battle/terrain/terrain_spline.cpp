@@ -295,7 +295,7 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     SplinePoint* point = points_.data() + from;
     const float* length = segment_lengths_.data() + from;
     float distance = point[-1].Distance;
-#pragma GCC unroll 8
+#pragma GCC unroll 16
     for (int k = from; k < to; ++k) {
       distance += *length++;
       (point++)->Distance = distance;
