@@ -81,8 +81,41 @@ bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
   return true;
 }
 
+void TerrainCollidersGenerator::RefreshRun(int first, int last) {
+  affected_.clear();
+  const int size = points_in_collider_;
+  // Chunk c holds samples [c * size, (c + 1) * size]: a run starting on a boundary names the
+  // earlier chunk first, as its listed first sample would.
+  int chunk = first / size;
+  if (first % size == 0 && chunk > 0) --chunk;
+  for (; chunk * size <= last; ++chunk) {
+    if (built_[static_cast<std::size_t>(chunk)] == 0) {
+      BuildChunk(chunk);
+      affected_.push_back(chunk);
+    } else if (RewriteChunk(chunk, std::max(first, chunk * size), std::min(last, (chunk + 1) * size))) {
+      affected_.push_back(chunk);
+    }
+  }
+}
+
 void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affectedPointsIndices) {
   const int count = spline_.SplinePointsCount();
+  // A smoothing pass lists one run of samples left to right: its chunks and their least and greatest
+  // listed samples follow from the run's ends, in the order the list would name them.
+  if (const std::size_t listed = affectedPointsIndices.size(); listed != 0) {
+    const int* const indices = affectedPointsIndices.data();
+    const int first = indices[0];
+    if (first >= 0 && first < count && static_cast<std::size_t>(count - first) >= listed) {
+      // No branch per index: most lists are runs, read to their end anyway.
+      unsigned stray = 0;
+      for (std::size_t i = 1; i < listed; ++i)
+        stray |= static_cast<unsigned>(indices[i]) ^ static_cast<unsigned>(first + static_cast<int>(i));
+      if (stray == 0) {
+        RefreshRun(first, first + static_cast<int>(listed) - 1);
+        return;
+      }
+    }
+  }
   std::vector<Candidate>& candidates = candidates_;
   candidates.clear();
   // A listed run of samples mostly stays in the chunk of the sample before: that one is tried first.

@@ -51,6 +51,8 @@ class TerrainCollidersGenerator {
   // Compares the chunk's samples [first, last] only: the others were not listed, so have not moved
   // since the chunk last took them.
   bool RewriteChunk(int chunk, int first, int last);
+  // RefreshColliders for the list first, first + 1, ..., last inside the ground.
+  void RefreshRun(int first, int last);
 
   // Read only: the writing access would count as a ground change and drop what the last refresh
   // found about the samples.

@@ -196,12 +196,26 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   if (indices.empty()) return;
   Touch();
   const int count = SplinePointsCount();
+  const int* const list = indices.data();
+  const int listed = static_cast<int>(indices.size());
+  // A smoothing pass lists one run of samples left to right: its ends are the least and the
+  // greatest index, and its segments and normals are taken in one walk. The test has no branch per
+  // index (unsigned: no overflow).
+  unsigned stray = 0;
+  for (int i = 0; i < listed; ++i)
+    stray |= static_cast<unsigned>(list[i]) ^ (static_cast<unsigned>(list[0]) + static_cast<unsigned>(i));
+  const bool run = stray == 0 && list[0] >= 0 && list[0] < count && listed <= count - list[0];
   int smallest = count;
   int largest = -1;
-  // Every index is inside the ground exactly when the least and the greatest are.
-  for (int index : indices) {
-    smallest = std::min(smallest, index);
-    largest = std::max(largest, index);
+  if (run) {
+    smallest = list[0];
+    largest = list[0] + listed - 1;
+  } else {
+    // Every index is inside the ground exactly when the least and the greatest are.
+    for (int index : indices) {
+      smallest = std::min(smallest, index);
+      largest = std::max(largest, index);
+    }
   }
   if (smallest < 0 || largest >= count) throw std::out_of_range("Terrain spline index out of range");
   // Past the last measured segment the lengths are the old ones, so when the first sum there comes
@@ -221,25 +235,46 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   const SplinePoint* const samples = points_.data();
   float* const lengths = segment_lengths_.data();
   char* const falls = falls_.data();
-  // The segments on either side of a listed sample; the others have not moved.
+  // The segments on either side of a listed sample; the others have not moved. Gives the segment.
   const auto measureInside = [&](int k) {
     const Vector2 point = samples[k].Position;
     const Vector2 previous = samples[k - 1].Position;
-    lengths[k] = (point - previous).Magnitude();
+    const Vector2 segment = point - previous;
+    lengths[k] = segment.Magnitude();
     const char fell = point.x > previous.x ? 0 : 1;
     // Smoothing moves heights only: the zone (a division) is looked up only when the order changed.
-    if (const int change = fell - falls[k]; change != 0) {
+    if (fell != falls[k]) {
+      const int change = fell - falls[k];
       falls_count_ += change;
       zone_falls_[static_cast<std::size_t>(std::min((k - 1) / zone_size_, lastZone))] += change;
       falls[k] = fell;
     }
+    return segment;
+  };
+  // GetNormal of sample k − 1 from segment k (measured in this refresh): the normal's length is the
+  // segment's, as both square and add the same two numbers, so its square root is not taken again.
+  SplinePoint* const writable = points_.data();
+  const auto normalOf = [lengths](Vector2 segment, int k) {
+    const Vector2 across{-segment.y, segment.x};
+    const float length = lengths[k];
+    return length > 1e-12f ? across / length : Vector2{};
   };
   const auto measure = [&](int k) {
     if (k >= 1 && k < count) measureInside(k);
   };
+  // Whether the normals were written with the segments.
+  bool normalsDone = false;
   if (unmeasured) {
     for (int k = 1; k < count; ++k) measureInside(k);
     settledFrom = count;  // no sums yet to compare with
+  } else if (run) {
+    // Segment k gives sample k − 1 its normal, for the listed samples k − 1 ≥ smallest only.
+    int k = std::max(smallest, 1);
+    const int to = std::min(largest + 1, count - 1);
+    if (k <= to && k == smallest) measureInside(k++);
+    for (; k <= to; ++k) writable[k - 1].Normal = normalOf(measureInside(k), k);
+    if (largest == count - 1) writable[count - 1].Normal = Vector2{0.0f, 1.0f};
+    normalsDone = true;
   } else if (largest - smallest < 2 * static_cast<int>(indices.size())) {
     // A list that nearly fills its range (a smoothing pass, a crater): each segment of the range
     // once, not twice from both its ends. A segment between unlisted samples has not moved and
@@ -260,7 +295,7 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     SplinePoint* point = points_.data() + from;
     const float* length = segment_lengths_.data() + from;
     float distance = point[-1].Distance;
-#pragma GCC unroll 8
+#pragma GCC unroll 16
     for (int k = from; k < to; ++k) {
       distance += *length++;
       (point++)->Distance = distance;
@@ -275,10 +310,12 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     sumUpTo(first, count);
   }
   total_distance_ = points_.back().Distance;
-  for (int k : indices) {
-    auto& point = points_[static_cast<std::size_t>(k)];
-    point.Normal = k == count - 1 ? Vector2{0.0f, 1.0f}
-                                  : GetNormal(point.Position, points_[static_cast<std::size_t>(k) + 1].Position);
+  if (!normalsDone) {
+    // Every listed sample's next segment was measured above, from the samples as they are.
+    for (int k : indices) {
+      SplinePoint& point = writable[k];
+      point.Normal = k == count - 1 ? Vector2{0.0f, 1.0f} : normalOf(writable[k + 1].Position - point.Position, k + 1);
+    }
   }
   measured_revision_ = revision_;
   rising_revision_ = falls_count_ == 0 && count >= 2 && segment_lengths_.size() == points_.size() ? revision_ : 0;
@@ -704,6 +741,28 @@ UntouchedX TerrainSpline::UntouchedByChange(const TerrainRefreshData& change) co
   return untouched;
 }
 
+// Inline: every smoothing pass asks it of up to four samples.
+inline bool TerrainSpline::LevelPoint(int left, int centre, int right, Vector2& old, Vector2& moved) {
+  const int n = SplinePointsCount();
+  if (left < 0 || right >= n || centre < 0 || centre >= n || left >= n || right < 0) return false;
+  const float yl = points_[static_cast<std::size_t>(left)].Position.y;
+  const float yr = points_[static_cast<std::size_t>(right)].Position.y;
+  auto& point = points_[static_cast<std::size_t>(centre)];
+  const float yc = point.Position.y;
+  float fixed = yc;
+  if (yc > yl && yc > yr) {
+    fixed = std::max(yl, yr);
+  } else if (yc < yl && yc < yr) {
+    fixed = std::min(yl, yr);
+  } else {
+    return false;
+  }
+  old = point.Position;
+  point.Position.y = fixed;
+  moved = point.Position;
+  return true;
+}
+
 TerrainRefreshDataHandle TerrainSpline::FixSplinePeaks(const TerrainRefreshData& refreshData,
                                                        TerrainRefreshData::SourceType source) {
   if (refreshData.AffectedPointsCount() == 0) return {};
@@ -751,27 +810,6 @@ void TerrainSpline::FixPointsHeight(int left, int centre, int right, TerrainRefr
   Vector2 old;
   Vector2 moved;
   if (LevelPoint(left, centre, right, old, moved)) record.AddControlPoint(centre, old, moved);
-}
-
-bool TerrainSpline::LevelPoint(int left, int centre, int right, Vector2& old, Vector2& moved) {
-  const int n = SplinePointsCount();
-  if (left < 0 || right >= n || centre < 0 || centre >= n || left >= n || right < 0) return false;
-  const float yl = points_[static_cast<std::size_t>(left)].Position.y;
-  const float yr = points_[static_cast<std::size_t>(right)].Position.y;
-  auto& point = points_[static_cast<std::size_t>(centre)];
-  const float yc = point.Position.y;
-  float fixed = yc;
-  if (yc > yl && yc > yr) {
-    fixed = std::max(yl, yr);
-  } else if (yc < yl && yc < yr) {
-    fixed = std::min(yl, yr);
-  } else {
-    return false;
-  }
-  old = point.Position;
-  point.Position.y = fixed;
-  moved = point.Position;
-  return true;
 }
 
 Vector2 TerrainSpline::GetNormal(Vector2 point, Vector2 nextPoint) {

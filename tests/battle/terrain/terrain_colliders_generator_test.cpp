@@ -220,6 +220,40 @@ TEST_F(TerrainCollidersTest, RefreshedChunksMatchAFreshBuildInListingOrder) {
   }
 }
 
+// A list that is one run left to right is answered from the run's ends; the same run with its last
+// sample listed twice goes the sample-by-sample way. Both must rebuild the same chunks in the same
+// order and leave the same outlines, also for runs that start or end on a chunk boundary.
+TEST_F(TerrainCollidersTest, ARunRebuildsWhatTheSameSamplesListedOneByOneRebuild) {
+  struct Case {
+    int first, last;
+  };
+  const std::vector<Case> cases = {
+      {70, 95}, {80, 95}, {79, 80}, {80, 80}, {81, 81}, {70, 80}, {0, 3},
+      {0, 0},   {160, 320}, {398, 400}, {400, 400}, {1, 399},
+  };
+  TerrainCollidersGenerator plain(collider_template_, spline_, 10.0f, 20.0f, &parent_->GetTransform());
+  plain.InitializeAllColliders();
+  float y = -0.5f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first << ".." << c.last);
+    for (int i = c.first; i <= c.last; ++i)
+      if (i > 0) spline_.SplinePoints()[static_cast<std::size_t>(i)].Position.y = y - 0.125f * static_cast<float>(i % 5);
+    y -= 0.25f;
+    std::vector<int> twice = Range(c.first, c.last);
+    twice.push_back(c.last);
+    generator_->RefreshColliders(Range(c.first, c.last));
+    plain.RefreshColliders(twice);
+    EXPECT_EQ(generator_->AffectedColliderIndices(), plain.AffectedColliderIndices());
+    for (int k = 0; k < static_cast<int>(plain.PolygonColliders().size()); ++k) {
+      const auto& reference = *plain.PolygonColliders()[static_cast<std::size_t>(k)];
+      EXPECT_EQ(generator_->GetColliderData(Chunk(k)).colliderPoints, plain.GetColliderData(reference).colliderPoints)
+          << "chunk " << k;
+      EXPECT_EQ(Chunk(k).GetPoints(), reference.GetPoints()) << "chunk " << k;
+    }
+  }
+  EXPECT_THROW(generator_->RefreshColliders(Range(399, 401)), std::out_of_range);
+}
+
 // The colliders only read the samples: a rebuild taking them for writing would count as a ground
 // change and throw away what the spline's refresh found about them.
 TEST_F(TerrainCollidersTest, RebuildingLeavesTheGroundsRevisionAlone) {

@@ -589,6 +589,70 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
   expectMatches("in order again");
 }
 
+// A refresh gives every listed sample GetNormal's bits for it and its next sample as they are now, and
+// leaves every other normal as it was: for one run listed left to right (taken in one walk with the
+// segments) as for any other list, at the ground's ends, on a tiny ground and for a segment of no
+// length.
+TEST_F(TerrainSplineTest, ListedNormalsAreGetNormalsAndTheRestStay) {
+  const auto bits = [](Vector2 v) {
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &v.x, sizeof x);
+    std::memcpy(&y, &v.y, sizeof y);
+    return std::pair<std::uint32_t, std::uint32_t>{x, y};
+  };
+  struct Case {
+    const char* name;
+    std::vector<int> listed;
+  };
+  const std::vector<Case> cases = {
+      {"a run", {40, 41, 42, 43, 44, 45}},
+      {"a run from the first sample", {0, 1, 2}},
+      {"a run to the last sample", {156, 157, 158, 159}},
+      {"the first sample alone", {0}},
+      {"the last sample alone", {159}},
+      {"a run right to left", {45, 44, 43, 42}},
+      {"a run with its end listed twice", {70, 71, 72, 72}},
+      {"samples apart", {90, 95, 130}},
+      {"the whole ground", {}},
+  };
+  auto curve = MakeCurve({{0.0f, 0.0f}, {20.0f, 3.0f}, {40.0f, -2.0f}});
+  TerrainSpline spline(curve, 0.25f);
+  auto& points = spline.SplinePoints();
+  const int count = spline.SplinePointsCount();
+  ASSERT_EQ(count, 160);
+  int pass = 0;
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.listed.empty())
+      for (int i = 0; i < count; ++i) c.listed.push_back(i);
+    ++pass;
+    for (int i : c.listed) points[static_cast<std::size_t>(i)].Position.y += 0.1f * static_cast<float>(pass + i % 3);
+    // A sample on its neighbour: a segment of no length has no normal.
+    if (pass == 1) points[43].Position = points[44].Position;
+    std::vector<Vector2> before;
+    for (const auto& point : points) before.push_back(point.Normal);
+    spline.Refresh(c.listed);
+    if (pass == 1) {
+      EXPECT_EQ(points[43].Normal, Vector2{});
+    }
+    for (int k = 0; k < count; ++k) {
+      const auto& point = points[static_cast<std::size_t>(k)];
+      const bool listed = std::find(c.listed.begin(), c.listed.end(), k) != c.listed.end();
+      const Vector2 expected =
+          !listed ? before[static_cast<std::size_t>(k)]
+          : k == count - 1 ? Vector2{0.0f, 1.0f}
+                           : TerrainSpline::GetNormal(point.Position, points[static_cast<std::size_t>(k) + 1].Position);
+      ASSERT_EQ(bits(point.Normal), bits(expected)) << "sample " << k << (listed ? " listed" : "");
+    }
+  }
+  auto tinyCurve = MakeCurve({{0.0f, 0.0f}, {0.1f, 1.0f}});
+  TerrainSpline tiny(tinyCurve, 0.25f);
+  ASSERT_EQ(tiny.SplinePointsCount(), 1);
+  tiny.SplinePoints()[0].Normal = {};
+  tiny.Refresh({0});
+  EXPECT_EQ(tiny.SplinePoints()[0].Normal, (Vector2{0.0f, 1.0f}));
+}
+
 // What a refresh learns about where X fall is kept per zone and updated by each partial refresh:
 // mending one of two falls in a zone must leave it falling, a fall listed twice must count once,
 // and the zones' shared samples belong to both. Both kinds of look-up stay the walks' throughout.

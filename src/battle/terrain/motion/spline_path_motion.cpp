@@ -76,25 +76,39 @@ void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   if (resolver_ == nullptr) return;
   // Kept reads give the bits GetPosition gives.
   const engine::Vector3 position = refresh_position_.Of(Target());
+  // Most bodies after the first find their kept pair still holding: that is read inline, and the
+  // rest goes to a call of its own, so this path keeps nothing aside for it.
+  float splinePosition = 0.0f;
+  bool clamped = false;
+  if (cast_from_ != resolver_ || game_resolver_ == nullptr ||
+      !game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped)) {
+    AdjustBesideChange(change, position);
+    return;
+  }
+  spline_position_ = splinePosition;
+  // New borders may still hold the body back.
+  if (clamped) SyncWorldPosition();
+}
+
+void SplinePathMotion::AdjustBesideChange(const TerrainRefreshData& change, const engine::Vector3& position) {
+  // The trip through the ground parameter and back rounds differently each time the ground's length
+  // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
+  float splinePosition = 0.0f;
+  bool clamped = false;
+  bool kept = false;
+  // The kept pair was asked already unless the resolver is new (a pair that failed writes nothing).
   if (cast_from_ != resolver_) {
     cast_from_ = resolver_;
     game_resolver_ = dynamic_cast<const MotionResolver*>(resolver_);
+    kept = game_resolver_ != nullptr &&
+           game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped);
   }
-  // The trip through the ground parameter and back rounds differently each time the ground's length
-  // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
-  // Most bodies after the first find their kept pair still holding: that is read inline.
-  float splinePosition = 0.0f;
-  bool clamped = false;
-  const bool kept =
-      game_resolver_ != nullptr &&
-      game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped);
   if (!kept && !resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
                                                               clamped)) {
     SeatAt(position);
     return;
   }
   spline_position_ = splinePosition;
-  // New borders may still hold the body back.
   if (clamped) SyncWorldPosition();
 }
 

@@ -81,6 +81,8 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   void SyncWorldPosition();
   // AutoAdjustPosition with the target's world position already read.
   void SeatAt(const engine::Vector3& worldPosition);
+  // AutoAdjustPosition(change) past its inline kept pair: the resolver's full answer, else a re-seat.
+  void AdjustBesideChange(const TerrainRefreshData& change, const engine::Vector3& position);
 
   IMotionResolver* resolver_ = nullptr;
   ITerrainEvents* events_ = nullptr;
