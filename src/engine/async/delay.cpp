@@ -42,9 +42,10 @@ class WaitQueue {
     items_.push_back({key, sequence, std::move(wait)});
     std::push_heap(items_.begin(), items_.end(), Later{});
   }
+  bool AnyDue(double now) const { return !items_.empty() && items_.front().key <= now + kTimeEpsilon; }
   // Moves every item due at `now` to `due`.
   void TakeDue(double now, std::vector<std::shared_ptr<Wait>>& due) {
-    while (!items_.empty() && items_.front().key <= now + kTimeEpsilon) {
+    while (AnyDue(now)) {
       std::pop_heap(items_.begin(), items_.end(), Later{});
       due.push_back(std::move(items_.back().wait));
       items_.pop_back();
@@ -151,16 +152,22 @@ namespace detail {
 
 void RunDueDelays() {
   auto& state = State();
-  auto& due = state.due;
-  due.clear();
-  // Collect first, complete after: a resumed task that waits again is only looked at next frame.
-  state.frames.TakeDue(static_cast<double>(Time::GetFrameCount()), due);
-  state.unscaled.TakeDue(Time::GetUnscaledTime(), due);
-  state.scaled.TakeDue(Time::GetTime(), due);
-  for (auto& wait : due) Complete(*wait);
-  due.clear();
-  // Conditions registered in this frame are first asked in the next one.
   const auto frame = Time::GetFrameCount();
+  const double unscaledNow = Time::GetUnscaledTime();
+  const double scaledNow = Time::GetTime();
+  // Most frames nothing is due: each queue's earliest wait is asked before anything is collected.
+  if (state.frames.AnyDue(static_cast<double>(frame)) || state.unscaled.AnyDue(unscaledNow) ||
+      state.scaled.AnyDue(scaledNow)) {
+    auto& due = state.due;
+    due.clear();
+    // Collect first, complete after: a resumed task that waits again is only looked at next frame.
+    state.frames.TakeDue(static_cast<double>(frame), due);
+    state.unscaled.TakeDue(unscaledNow, due);
+    state.scaled.TakeDue(scaledNow, due);
+    for (auto& wait : due) Complete(*wait);
+    due.clear();
+  }
+  // Conditions registered in this frame are first asked in the next one.
   for (std::size_t i = 0, count = state.conditions.size(); i < count; ++i) {
     auto wait = state.conditions[i];  // the list may grow while a resumed task runs
     if (wait->source.IsCompleted() || wait->frame == frame) continue;

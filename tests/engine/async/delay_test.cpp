@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -76,6 +77,35 @@ TEST_F(AsyncDelayTest, DelayFramesCountsFramesAndZeroCompletesAtOnce) {
   EXPECT_FALSE(task.IsCompleted());
   FrameLoop::StepFrames(1);
   EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
+// Each frame asks every clock's earliest wait before collecting: one due on any clock is found
+// while the others hold later waits.
+TEST_F(AsyncDelayTest, AWaitDueOnOneClockIsFoundWhileTheOthersHoldLaterOnes) {
+  struct Clock {
+    const char* name;
+    std::function<Task<void>(CancellationToken)> soon;  // due in 3 frames of 1/60 s
+    std::function<Task<void>(CancellationToken)> later;
+  };
+  const std::vector<Clock> clocks = {
+      {"frames", [](CancellationToken t) { return DelayFrames(3, t); },
+       [](CancellationToken t) { return DelayFrames(1000, t); }},
+      {"unscaled", [](CancellationToken t) { return Delay(0.05, GameTime::Unscaled, t); },
+       [](CancellationToken t) { return Delay(100.0, GameTime::Unscaled, t); }},
+      {"scaled", [](CancellationToken t) { return Delay(0.05, GameTime::Scaled, t); },
+       [](CancellationToken t) { return Delay(100.0, GameTime::Scaled, t); }},
+  };
+  for (std::size_t due = 0; due < clocks.size(); ++due) {
+    SCOPED_TRACE(clocks[due].name);
+    CancellationTokenSource others;
+    std::vector<Task<void>> waiting;
+    for (std::size_t other = 0; other < clocks.size(); ++other)
+      if (other != due) waiting.push_back(clocks[other].later(others.GetToken()));
+    auto task = clocks[due].soon({});
+    EXPECT_EQ(FramesUntil(task, 10), 3);
+    for (const auto& wait : waiting) EXPECT_FALSE(wait.IsCompleted());
+    others.Cancel();
+  }
 }
 
 Task<void> WaitAndRecord(Task<void> wait, std::vector<std::string>& trace) {
