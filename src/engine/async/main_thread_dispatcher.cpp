@@ -16,6 +16,9 @@ struct DispatcherState {
   std::mutex mutex;
   std::vector<std::function<void()>> pending;
   std::vector<std::function<void()>> running;  // reused buffer of the current pass
+  // Set under the lock with each post, cleared when a pass takes them: most frames see it clear and
+  // take no lock.
+  std::atomic<bool> posted{false};
 };
 
 // Never destroyed: work may be posted while the process shuts down.
@@ -34,6 +37,7 @@ void MainThreadDispatcher::Post(std::function<void()> work) {
   {
     std::lock_guard lock(state.mutex);
     state.pending.push_back(std::move(work));
+    state.posted.store(true, std::memory_order_release);
   }
   if (IsMainThread()) InstallAsyncFrameHooks();
 }
@@ -53,9 +57,11 @@ void MainThreadDispatcher::RunOrPost(std::function<void()> work) {
 
 void MainThreadDispatcher::RunPending() {
   auto& state = State();
+  if (!state.posted.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(state.mutex);
+    state.posted.store(false, std::memory_order_relaxed);
     if (state.pending.empty()) return;
     batch.swap(state.running);
     batch.swap(state.pending);

@@ -159,6 +159,22 @@ TEST_F(AsyncTaskTest, WorkPostedFromAWorkerThreadRunsOnTheMainThreadNextFrame) {
   EXPECT_EQ(ran, 1);
 }
 
+// A pass with nothing posted takes no lock: work posted by work in a pass must still mark the next one.
+TEST_F(AsyncTaskTest, WorkPostedDuringAPassRunsInTheNextPassAndNeverLater) {
+  std::vector<std::string> ran;
+  MainThreadDispatcher::Post([&] {
+    ran.push_back("first");
+    MainThreadDispatcher::Post([&] { ran.push_back("posted by first"); });
+  });
+  MainThreadDispatcher::RunPending();
+  EXPECT_EQ(ran, std::vector<std::string>{"first"});
+  MainThreadDispatcher::RunPending();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "posted by first"}));
+  MainThreadDispatcher::RunPending();
+  EXPECT_EQ(ran.size(), 2u);
+  EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u);
+}
+
 Task<void> AwaitWorker(std::vector<bool>& resumed_on_main, int& result) {
   result = co_await RunInBackground([] { return IsMainThread() ? -1 : 42; });
   resumed_on_main.push_back(IsMainThread());
