@@ -114,6 +114,8 @@ class MotionResolver final : public IMotionResolver {
                             float& splinePosition, bool& clamped) const noexcept;
 
   static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
+  // ResolveRotation's angle in degrees of a ground normal, bit for bit the same for the same bits.
+  static float SurfaceAngleOf(engine::Vector2 normal);
 
  private:
   // What the change left alone, asked once per change by the first listener that hears it.
