@@ -1,6 +1,7 @@
 #include "battle/terrain/motion/spline_path_rotation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -99,6 +100,7 @@ void SplinePathComplexRotation::Initialize(IMotionResolver& motionResolver,
   SplinePathRotation::Initialize(motionResolver, config, worldPositionZ);
   kept_aim_.reset();
   still_step_.reset();
+  track_angle_kept_ = false;
 }
 
 SplinePathComplexRotation::Aim SplinePathComplexRotation::ComputeAim() const {
@@ -129,8 +131,7 @@ SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(const engine::Tr
     aim.targetAngle = aim.surfaceAngle;
     return aim;
   }
-  // The X axis to the track line, signed by its rise; atan2 stays exact near 0 where acos does not.
-  aim.trackAngle = static_cast<float>(std::atan2(track.y, track.x) * 180.0 / 3.14159265358979323846);
+  aim.trackAngle = TrackAngle(track);
 
   const engine::Vector2 onLine = TerrainSpline::NearestPointOnLine(rear, track, p);
   const float gap = (p - onLine).Magnitude();
@@ -142,6 +143,16 @@ SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(const engine::Tr
   const float lift_y = std::clamp((onLine.y - p.y) * heightTValue, -heightMaxDiff, heightMaxDiff);
   aim.position.y = p.y + lift_y;
   return aim;
+}
+
+float SplinePathComplexRotation::TrackAngle(engine::Vector2 track) const {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(track);
+  if (track_angle_kept_ && kept_track_ == bits) return kept_track_angle_;
+  // The X axis to the track line, signed by its rise; atan2 stays exact near 0 where acos does not.
+  kept_track_angle_ = static_cast<float>(std::atan2(track.y, track.x) * 180.0 / 3.14159265358979323846);
+  kept_track_ = bits;
+  track_angle_kept_ = true;
+  return kept_track_angle_;
 }
 
 // Inline: the still-step check runs it for every resting body every frame.

@@ -111,6 +111,12 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   };
   bool IsStillStep(float deltaTime) const;
   std::optional<StillStep> still_step_;
+  // The angle of the track line in degrees; the last one is kept by the line's bits, as a body at
+  // rest on ground changed elsewhere finds the same line after every refresh.
+  float TrackAngle(engine::Vector2 track) const;
+  mutable std::uint64_t kept_track_ = 0;
+  mutable float kept_track_angle_ = 0.0f;
+  mutable bool track_angle_kept_ = false;
 };
 
 // Registers the ground-motion components with the engine's component registry (once at start-up).
