@@ -66,6 +66,19 @@ std::uint64_t MotionResolver::AnswersRevision() const {
   return (refreshes_ << 40) ^ spline_->Revision();
 }
 
+bool MotionResolver::KeepReads(float positionX, std::span<const engine::Vector2> probes,
+                               TerrainSpline::KeptReads& kept) const {
+  if (spline_ == nullptr) {
+    kept.spline = nullptr;
+    return false;
+  }
+  return spline_->KeepReads(positionX, probes, kept);
+}
+
+bool MotionResolver::ReadsHold(const TerrainSpline::KeptReads& kept) const {
+  return spline_ != nullptr && spline_->ReadsHold(kept);
+}
+
 const TerrainSpline& MotionResolver::Spline() const {
   if (spline_ == nullptr) throw TerrainException("Motion resolver is not initialized.");
   return *spline_;
