@@ -1,6 +1,7 @@
 #include "battle/terrain/motion_resolver.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -63,6 +64,19 @@ std::uint64_t MotionResolver::AnswersRevision() const {
   if (spline_ == nullptr) return 0;
   // The ground's revision within this setup's refreshes; never 0 once initialised.
   return (refreshes_ << 40) ^ spline_->Revision();
+}
+
+bool MotionResolver::KeepReads(float positionX, std::span<const engine::Vector2> probes,
+                               TerrainSpline::KeptReads& kept) const {
+  if (spline_ == nullptr) {
+    kept.spline = nullptr;
+    return false;
+  }
+  return spline_->KeepReads(positionX, probes, kept);
+}
+
+bool MotionResolver::ReadsHold(const TerrainSpline::KeptReads& kept) const {
+  return spline_ != nullptr && spline_->ReadsHold(kept);
 }
 
 const TerrainSpline& MotionResolver::Spline() const {
@@ -151,9 +165,28 @@ engine::Vector3 MotionResolver::ResolvePosition(float splinePosition, float worl
   return {p.x, p.y, worldPositionZ};
 }
 
+float MotionResolver::SurfaceAngleOf(engine::Vector2 normal) {
+  // Kept per thread by the normal's bits: a body resting on ground that changed elsewhere reads the
+  // same normal after every refresh, and atan2 is dear.
+  struct Answer {
+    std::uint64_t normal = 0;
+    float angle = 0.0f;
+    bool kept = false;
+  };
+  constexpr std::size_t kAnswers = 32;
+  thread_local std::array<Answer, kAnswers> answers{};
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(normal);
+  std::uint64_t h = bits * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  Answer& slot = answers[static_cast<std::size_t>(h % kAnswers)];
+  if (slot.kept && slot.normal == bits) return slot.angle;
+  const float angle = std::atan2(normal.y, normal.x) * 180.0f / std::numbers::pi_v<float> + RotationOffset;
+  slot = {bits, angle, true};
+  return angle;
+}
+
 float MotionResolver::ResolveRotation(float splinePosition) const {
-  const engine::Vector2 n = Spline().GetNormalFromDistance(splinePosition);
-  return std::atan2(n.y, n.x) * 180.0f / std::numbers::pi_v<float> + RotationOffset;
+  return SurfaceAngleOf(Spline().GetNormalFromDistance(splinePosition));
 }
 
 float MotionResolver::GetSplineTF(const engine::Vector3& worldPosition) const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "battle/terrain/terrain_spline.h"
@@ -54,6 +55,16 @@ class IMotionResolver {
   // Changes whenever any answer above may change (the ground, the borders); 0: unknown, so callers
   // keep no answers.
   virtual std::uint64_t AnswersRevision() const { return 0; }
+  // Keeps into `kept` what GetPositionOnSplineFromPositionX(positionX) and GetNearestSplineWorldPosition
+  // at each probe (by its X and Y) read of the ground, as TerrainSpline::KeepReads does; false where
+  // nothing can be kept (by default, always).
+  virtual bool KeepReads(float /*positionX*/, std::span<const engine::Vector2> /*probes*/,
+                         TerrainSpline::KeptReads& kept) const {
+    kept.spline = nullptr;
+    return false;
+  }
+  // Whether those look-ups would now answer bit for bit as when `kept` was filled.
+  virtual bool ReadsHold(const TerrainSpline::KeptReads& /*kept*/) const { return false; }
   // Called from OnTerrainRefreshed with its record: the X whose GetPositionOnSplineFromPositionX
   // the change left as it was (see TerrainSpline::UntouchedByChange); by default none.
   virtual UntouchedX UntouchedByChange(const TerrainRefreshData& /*change*/) const { return {}; }
@@ -101,6 +112,10 @@ class MotionResolver final : public IMotionResolver {
   // X ranges of the runs of ground samples strictly inside the circle, left to right.
   std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2 center, float radius) const override;
   std::uint64_t AnswersRevision() const override;
+  // The ground's own: the two look-ups read nothing else.
+  bool KeepReads(float positionX, std::span<const engine::Vector2> probes,
+                 TerrainSpline::KeptReads& kept) const override;
+  bool ReadsHold(const TerrainSpline::KeptReads& kept) const override;
   // Every body hears every refresh, and one beside the change (left of it, or anywhere when the sums
   // came out as before) reads the same two samples: while they keep their bits, so does the answer.
   bool SplinePositionBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
@@ -114,6 +129,8 @@ class MotionResolver final : public IMotionResolver {
                             float& splinePosition, bool& clamped) const noexcept;
 
   static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
+  // ResolveRotation's angle in degrees of a ground normal, bit for bit the same for the same bits.
+  static float SurfaceAngleOf(engine::Vector2 normal);
 
  private:
   // What the change left alone, asked once per change by the first listener that hears it.

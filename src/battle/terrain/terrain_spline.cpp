@@ -529,6 +529,10 @@ struct NearestAnswer {
   std::uint32_t x = 0, y = 0;
   int first = 0, second = 0;
   float lerp = 0.0f;
+  // While X rise strictly everywhere, the samples the answer rests on and the zones whose first
+  // samples it does.
+  int low = 0, high = 0;
+  int zoneLow = 0, zoneHigh = 0;
 };
 constexpr std::size_t kNearestAnswers = 32;
 
@@ -560,7 +564,7 @@ bool TerrainSpline::ZonesRise(int firstZone, int lastZone) const {
 }
 
 // Inline: NearestIndices is its one caller, once per probe that misses its kept answers.
-inline int TerrainSpline::NearestZoneFrom(int notLeft, Vector2 position) const {
+inline int TerrainSpline::NearestZoneFrom(int notLeft, Vector2 position, int& zoneLow, int& zoneHigh) const {
   const int zones = static_cast<int>(zones_.size());
   // Zone z starts at sample z * zone_size_: the zones from `split` on start not left of the position.
   const int split = std::min((notLeft + zone_size_ - 1) / zone_size_, zones);
@@ -573,25 +577,30 @@ inline int TerrainSpline::NearestZoneFrom(int notLeft, Vector2 position) const {
   // is not taken here either.
   int best = -1;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (int z = split; z < zones && !(gap(z) > bestDistance); ++z) {
+  int z = split;
+  for (; z < zones && !(gap(z) > bestDistance); ++z) {
     const float d = (at(z) - position).SqrMagnitude();
     if (d < bestDistance) {
       bestDistance = d;
       best = z;
     }
   }
-  for (int z = split - 1; z >= 0 && !(gap(z) > bestDistance); --z) {
+  zoneHigh = std::min(z, zones - 1);
+  for (z = split - 1; z >= 0 && !(gap(z) > bestDistance); --z) {
     const float d = (at(z) - position).SqrMagnitude();
     if (d < bestDistance || (best >= 0 && d == bestDistance)) {
       bestDistance = d;
       best = z;
     }
   }
+  // As in NearestSampleIn, no zone beyond [zoneLow, zoneHigh] can start as near.
+  zoneLow = std::max(z, 0);
   return best < 0 ? 0 : best;
 }
 
 // Inline: NearestIndices is its one caller, once per probe that misses its kept answers.
-inline int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position, int notLeft) const {
+inline int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position, int notLeft, int& low,
+                                          int& high) const {
   const int start = zones_[static_cast<std::size_t>(firstZone)].StartIndex;
   const int end = zones_[static_cast<std::size_t>(lastZone)].EndIndex;
   const auto distance = [&](int i) { return (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude(); };
@@ -599,6 +608,8 @@ inline int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 p
   const bool roseEverywhere = falls_count_ == 0 && measured_revision_ == revision_;
   if (!std::isfinite(position.x) || !std::isfinite(position.y) || !(roseEverywhere || ZonesRise(firstZone, lastZone))) {
     // The first sample of the least distance.
+    low = start;
+    high = end;
     int best = start;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (int i = start; i <= end; ++i) {
@@ -638,20 +649,25 @@ inline int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 p
   // As the walk, a distance not below infinity (or NaN) is never taken; none taken gives `start`.
   int best = -1;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (int i = split; i <= end && !(gap(i) > bestDistance); ++i) {
+  int i = split;
+  for (; i <= end && !(gap(i) > bestDistance); ++i) {
     const float d = distance(i);
     if (d < bestDistance) {
       bestDistance = d;
       best = i;
     }
   }
-  for (int i = split - 1; i >= start && !(gap(i) > bestDistance); --i) {
+  high = std::min(i, end);
+  for (i = split - 1; i >= start && !(gap(i) > bestDistance); --i) {
     const float d = distance(i);
     if (d < bestDistance || (best >= 0 && d == bestDistance)) {
       bestDistance = d;
       best = i;
     }
   }
+  // Each side stopped at a gap beyond the best distance then, never below the least one, and the
+  // gaps only grow past it: no sample beyond [low, high] is as near as the one found.
+  low = std::max(i, start);
   return best < 0 ? start : best;
 }
 
@@ -662,6 +678,10 @@ std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpV
     lerpValue = slot.lerp;
     return {slot.first, slot.second};
   }
+  int low = 0;
+  int high = SplinePointsCount() - 1;
+  int zoneLow = 0;
+  int zoneHigh = static_cast<int>(zones_.size()) - 1;
   const auto search = [&]() -> std::pair<int, int> {
     const int count = SplinePointsCount();
     lerpValue = 0.0f;
@@ -672,13 +692,18 @@ std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpV
     int z = 0;
     if (RoseEverywhere() && std::isfinite(position.x) && std::isfinite(position.y)) {
       notLeft = position.x <= points_.front().Position.x ? 0 : FirstNotLeftOf(points_, position.x, segment_width_);
-      z = NearestZoneFrom(notLeft, position);
+      z = NearestZoneFrom(notLeft, position, zoneLow, zoneHigh);
     } else {
       z = GetNearestZoneIndexFromPosition(position);
     }
     const int windowStart = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
     const int windowEnd = zones_[static_cast<std::size_t>(z)].EndIndex;
-    const int best = NearestSampleIn(std::max(z - 1, 0), z, position, notLeft);
+    const int best = NearestSampleIn(std::max(z - 1, 0), z, position, notLeft, low, high);
+    // Besides, the first sample not left of the position is fixed by it and the one before.
+    if (notLeft >= 0) {
+      low = std::min(low, notLeft - 1);
+      high = std::max(high, std::min(notLeft, count - 1));
+    }
     const auto at = [this](int i) { return points_[static_cast<std::size_t>(i)].Position; };
     if (count == 2) {
       lerpValue = GetLerpValue(NearestPointOnSegment(at(0), at(1), position), at(0), at(1));
@@ -700,7 +725,10 @@ std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpV
     return {middle, middle + 1};
   };
   const auto found = search();
-  slot = {revision_, x, y, found.first, found.second, lerpValue};
+  // The pair is picked between the segments either side of a middle sample, one of its two.
+  low = std::max(0, std::min(low, found.first - 1));
+  high = std::min(SplinePointsCount() - 1, std::max(high, found.first + 2));
+  slot = {revision_, x, y, found.first, found.second, lerpValue, low, high, zoneLow, zoneHigh};
   return found;
 }
 
@@ -723,6 +751,63 @@ Vector3 TerrainSpline::GetNearestSplineWorldPosition(Vector3 position) const {
   const Vector2 p = Lerp(points_[static_cast<std::size_t>(a)].Position, points_[static_cast<std::size_t>(b)].Position,
                          Clamp01(lerpValue));
   return {p.x, p.y, 0.0f};
+}
+
+bool TerrainSpline::KeepReads(float x, std::span<const Vector2> probes, KeptReads& kept) const {
+  kept.spline = nullptr;
+  const int count = SplinePointsCount();
+  if (!RoseEverywhere() || count < 3 || std::isnan(x)) return false;
+  // Over strictly rising X the pair around x is fixed by its own two samples' X, and it is all the
+  // interpolation reads.
+  auto [first, last] = PointIndicesFromX(x);
+  int zoneLow = static_cast<int>(zones_.size());
+  int zoneHigh = -1;
+  for (const Vector2 probe : probes) {
+    if (!std::isfinite(probe.x) || !std::isfinite(probe.y)) return false;
+    // The search on this rising ground also read the zones' first samples and [low, high].
+    float lerpValue = 0.0f;
+    NearestIndices(probe, lerpValue);
+    const NearestAnswer& answer = NearestSlot(revision_, Bits(probe.x), Bits(probe.y));
+    first = std::min(first, answer.low);
+    last = std::max(last, answer.high);
+    zoneLow = std::min(zoneLow, answer.zoneLow);
+    zoneHigh = std::max(zoneHigh, answer.zoneHigh);
+  }
+  // Through the data pointers: the kept run's room stays from one keep to the next.
+  const auto n = static_cast<std::size_t>(last - first + 1);
+  kept.positions.resize(n);
+  engine::Vector2* const out = kept.positions.data();
+  const SplinePoint* const in = points_.data() + first;
+  for (std::size_t k = 0; k < n; ++k) out[k] = in[k].Position;
+  kept.zoneLow = zoneLow;
+  kept.zoneHigh = zoneHigh;
+  for (int z = zoneLow; z <= zoneHigh; ++z)
+    kept.zoneStarts[static_cast<std::size_t>(z)] = zones_[static_cast<std::size_t>(z)].StartSplinePoint->Position;
+  kept.spline = this;
+  kept.samples = points_.data();
+  kept.count = points_.size();
+  kept.first = first;
+  return true;
+}
+
+bool TerrainSpline::ReadsHold(const KeptReads& kept) const noexcept {
+  if (kept.spline != this || !RoseEverywhere() || kept.samples != points_.data() || kept.count != points_.size())
+    return false;
+  // By bits, as 64-bit words: a position is two floats with no padding.
+  static_assert(sizeof(Vector2) == sizeof(std::uint64_t));
+  const auto word = [](const Vector2& v) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, &v, sizeof w);
+    return w;
+  };
+  for (int z = kept.zoneLow; z <= kept.zoneHigh; ++z)
+    if (word(zones_[static_cast<std::size_t>(z)].StartSplinePoint->Position) !=
+        word(kept.zoneStarts[static_cast<std::size_t>(z)]))
+      return false;
+  const SplinePoint* sample = points_.data() + kept.first;
+  for (const Vector2& position : kept.positions)
+    if (word((sample++)->Position) != word(position)) return false;
+  return true;
 }
 
 UntouchedX TerrainSpline::UntouchedByChange(const TerrainRefreshData& change) const {

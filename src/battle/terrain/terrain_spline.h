@@ -5,8 +5,11 @@
 // remainder) so each scans one zone. Look-ups clamp to the ground's ends and never fail.
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -104,6 +107,26 @@ class TerrainSpline {
   float GetNearestSplinePointDistance(engine::Vector3 position) const;
   engine::Vector3 GetNearestSplineWorldPosition(engine::Vector3 position) const;
 
+  // What GetPositionOnSplineFromPositionX at one X and GetNearestSplineWorldPosition at some probes
+  // read of the ground (see KeepReads), to tell later without the look-ups whether they would give
+  // the same answers. Owned by the caller; `spline` is null while nothing is kept.
+  struct KeptReads {
+    const TerrainSpline* spline = nullptr;
+    const SplinePoint* samples = nullptr;
+    std::size_t count = 0;
+    int first = 0;                           // the sample `positions` starts at
+    std::vector<engine::Vector2> positions;  // the samples the answers rest on, as read
+    int zoneLow = 0, zoneHigh = -1;          // the zones whose first samples they rest on
+    std::array<engine::Vector2, SplineZonesCount + 1> zoneStarts{};
+  };
+  // On ground whose X rose strictly everywhere at the last refresh with nothing moved since, and for a
+  // finite X and probes: keeps into `kept` the run of samples and the zones' first samples those
+  // look-ups' answers rest on. Otherwise false, with nothing kept.
+  bool KeepReads(float x, std::span<const engine::Vector2> probes, KeptReads& kept) const;
+  // Whether those look-ups would now give bit for bit what they gave when `kept` was filled: X rise
+  // strictly everywhere again, and every sample kept is where it was.
+  bool ReadsHold(const KeptReads& kept) const noexcept;
+
   // For a change just refreshed: while it kept every X and the X rise over the whole ground, the
   // pair around an X (see GetPointIndicesFromPositionX) holds a moved sample only between the X of
   // the samples either side of the moved range. Otherwise nothing is known (the default).
@@ -129,10 +152,11 @@ class TerrainSpline {
   std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
   // The first sample of the least distance to `position` over zones firstZone..lastZone; `notLeft`
   // is the first sample of the ground not left of it while X rise strictly everywhere, else -1.
-  int NearestSampleIn(int firstZone, int lastZone, engine::Vector2 position, int notLeft) const;
+  // Into [low, high] the samples it read: none beyond them can be as near.
+  int NearestSampleIn(int firstZone, int lastZone, engine::Vector2 position, int notLeft, int& low, int& high) const;
   // GetNearestZoneIndexFromPosition for a finite position while X rise strictly everywhere, from
-  // the first sample not left of it.
-  int NearestZoneFrom(int notLeft, engine::Vector2 position) const;
+  // the first sample not left of it; into [zoneLow, zoneHigh] the zones whose first samples it read.
+  int NearestZoneFrom(int notLeft, engine::Vector2 position, int& zoneLow, int& zoneHigh) const;
   // Whether X never fall over each zone of firstZone..lastZone.
   bool ZonesRise(int firstZone, int lastZone) const;
   // The last sample of [StartIndex + 1, EndIndex] of the zone that the halving may search for x:

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <numbers>
 #include <tuple>
 #include <vector>
 
@@ -78,6 +81,27 @@ TEST(MotionResolverTest, RotationFollowsTheSurface) {
   EXPECT_NEAR(resolver.ResolveRotation(5.0f), 0.0f, 1e-4f);
   EXPECT_NEAR(resolver.ResolveRotation(10.0f + 5.0f * std::sqrt(2.0f)), 45.0f, 1e-3f);
   EXPECT_NEAR(resolver.ResolveRotation(10.0f + 15.0f * std::sqrt(2.0f)), -45.0f, 1e-3f);
+}
+
+// The kept surface angles are the formula's bit for bit, whatever was asked before: normals that
+// differ only in a zero's sign, a NaN, and more normals than are kept, asked over and over.
+TEST(MotionResolverTest, AKeptSurfaceAngleIsTheFormulasBitForBit) {
+  const auto formula = [](engine::Vector2 n) {
+    return std::atan2(n.y, n.x) * 180.0f / std::numbers::pi_v<float> + MotionResolver::RotationOffset;
+  };
+  std::vector<engine::Vector2> normals = {{0.0f, 0.0f}, {-0.0f, 0.0f}, {0.0f, -0.0f}, {-0.0f, -0.0f},
+                                          {0.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
+  for (int i = 0; i < 200; ++i) {
+    const float a = 0.013f * static_cast<float>(i);
+    normals.push_back({-std::sin(a), std::cos(a)});
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::size_t k = 0; k < normals.size(); ++k) {
+      // Forward, backward, then every other one, so each is asked after different neighbours.
+      const engine::Vector2 n = pass == 1 ? normals[normals.size() - 1 - k] : normals[pass == 2 ? (k * 2) % normals.size() : k];
+      ASSERT_EQ(Bits(MotionResolver::SurfaceAngleOf(n)), Bits(formula(n))) << "pass " << pass << ", " << n.x << ", " << n.y;
+    }
+  }
 }
 
 TEST(MotionResolverTest, BordersFollowTheGroundAfterACrater) {

@@ -1018,5 +1018,75 @@ TEST_F(TerrainSplineTest, NoXIsHeldWhenTheChangeMovedAnXTheGroundFallsOrMovedSin
   }
 }
 
+// Kept reads stand in for the look-ups only while those would answer bit for bit as when kept: on a
+// flat ground (zones start every 5 in X), the X under a body and probes near it (low over the
+// ground, as the tilt's track probes are) or one high above the ground are asked before and after
+// each change.
+TEST_F(TerrainSplineTest, KeptReadsHoldOnlyWhileTheLookUpsAnswerAsBefore) {
+  const std::vector<Vector2> near = {{19.0f, 0.5f}, {16.8f, 0.7f}, {21.2f, 0.7f}};
+  struct Case {
+    const char* name;
+    std::vector<Vector2> probes;
+    std::vector<int> moved;
+    float dy, dx;
+    bool holds;
+    bool answersMove;  // the change moves some answer, so a check that misses it shows
+  };
+  const Case cases[] = {
+      {"far right", near, {142, 143, 144, 145, 146, 147}, 0.5f, 0.0f, true, false},
+      {"far left, off the zones' first samples", near, {10, 11, 12, 13, 14, 15, 16, 17, 18}, -0.5f, 0.0f, true, false},
+      {"a refresh that moved nothing under the body", near, {70, 72, 74, 76, 78, 80}, 0.0f, 0.0f, true, false},
+      {"the first samples of zones no probe comes near", near, {0, 20}, 0.5f, 0.0f, true, false},
+      {"under the body", near, {74, 75, 76, 77, 78}, 0.5f, 0.0f, false, true},
+      {"an X pushed back past its neighbour far away", near, {142}, 0.0f, -0.4f, false, false},
+      {"a sample off the pair rising toward a high probe", {{31.0f, 3.0f}}, {128}, 2.5f, 0.0f, false, true},
+      {"the two nearest zones' first samples lifted away", {{19.0f, 0.5f}}, {60, 80}, 50.0f, 0.0f, false, true},
+  };
+  const float x = 19.0f;
+  const auto same = [](Vector2 a, Vector2 b) { return BitsOf(a.x) == BitsOf(b.x) && BitsOf(a.y) == BitsOf(b.y); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainSpline spline(FlatCurve(40.0f), 0.25f);
+    ASSERT_EQ(spline.ZoneSize(), 20);
+    const auto answers = [&] {
+      std::vector<Vector2> found = {spline.GetPositionOnSplineFromPositionX(x)};
+      for (const Vector2 probe : c.probes)
+        found.push_back(spline.GetNearestSplineWorldPosition({probe.x, probe.y, 0.0f}).XY());
+      return found;
+    };
+    const std::vector<Vector2> before = answers();
+    TerrainSpline::KeptReads kept;
+    ASSERT_TRUE(spline.KeepReads(x, c.probes, kept));
+    EXPECT_TRUE(spline.ReadsHold(kept));
+    auto& points = spline.SplinePoints();
+    for (const int i : c.moved) points[static_cast<std::size_t>(i)].Position += Vector2{c.dx, c.dy};
+    spline.Refresh(c.moved);
+    const std::vector<Vector2> after = answers();
+    bool allSame = true;
+    for (std::size_t k = 0; k < before.size(); ++k) allSame &= same(before[k], after[k]);
+    EXPECT_EQ(spline.ReadsHold(kept), c.holds);
+    if (spline.ReadsHold(kept)) {
+      EXPECT_TRUE(allSame);
+    }
+    EXPECT_EQ(!allSame, c.answersMove);
+  }
+  {
+    SCOPED_TRACE("samples taken for writing after the refresh, other ground, a probe not a number");
+    TerrainSpline spline(FlatCurve(40.0f), 0.25f);
+    TerrainSpline other(FlatCurve(40.0f), 0.25f);
+    TerrainSpline::KeptReads kept;
+    ASSERT_TRUE(spline.KeepReads(x, near, kept));
+    EXPECT_FALSE(other.ReadsHold(kept));
+    spline.SplinePoints();
+    EXPECT_FALSE(spline.ReadsHold(kept));
+    EXPECT_FALSE(spline.KeepReads(x, near, kept));
+    EXPECT_FALSE(spline.ReadsHold(kept));
+    spline.Refresh({0});
+    const std::vector<Vector2> broken = {{std::numeric_limits<float>::quiet_NaN(), 0.5f}};
+    EXPECT_FALSE(spline.KeepReads(x, broken, kept));
+    EXPECT_FALSE(spline.ReadsHold(kept));
+  }
+}
+
 }  // namespace
 }  // namespace quillmoor::terrain

@@ -1,8 +1,10 @@
 #include "battle/terrain/motion/spline_path_rotation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "battle/terrain/terrain_spline.h"
 #include "engine/core/math_smooth.h"
@@ -98,7 +100,9 @@ void SplinePathComplexRotation::Initialize(IMotionResolver& motionResolver,
                                            const foundation::SmoothTranslationConfig& config, float worldPositionZ) {
   SplinePathRotation::Initialize(motionResolver, config, worldPositionZ);
   kept_aim_.reset();
+  reads_kept_ = false;
   still_step_.reset();
+  track_angle_kept_ = false;
 }
 
 SplinePathComplexRotation::Aim SplinePathComplexRotation::ComputeAim() const {
@@ -107,19 +111,23 @@ SplinePathComplexRotation::Aim SplinePathComplexRotation::ComputeAim() const {
   return AimAt(Target(), resolver_->ResolveRotation(motion->SplinePosition()));
 }
 
-SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(const engine::Transform& target,
-                                                                float surfaceAngle) const {
+SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(const engine::Transform& target, float surfaceAngle,
+                                                                AimProbes* probes) const {
   Aim aim;
   aim.surfaceAngle = surfaceAngle;
 
-  const engine::Vector2 p = resolver_->GetPositionOnSplineFromPositionX(target.GetPosition().x);
+  const float x = target.GetPosition().x;
+  const engine::Vector2 p = resolver_->GetPositionOnSplineFromPositionX(x);
   aim.position = {p.x, p.y, world_position_z_};
   const engine::Vector3 right = target.GetRight();
   const engine::Vector3 up = target.GetUp();
   const engine::Vector3 centre(p.x, p.y, world_position_z_);
   const engine::Vector3 lift = up * endPointsOffsetY;
-  const engine::Vector2 front = resolver_->GetNearestSplineWorldPosition(centre + right * endPointsOffsetX + lift).XY();
-  const engine::Vector2 rear = resolver_->GetNearestSplineWorldPosition(centre - right * endPointsOffsetX + lift).XY();
+  const engine::Vector3 frontProbe = centre + right * endPointsOffsetX + lift;
+  const engine::Vector3 rearProbe = centre - right * endPointsOffsetX + lift;
+  if (probes != nullptr) *probes = {x, {frontProbe.XY(), rearProbe.XY()}};
+  const engine::Vector2 front = resolver_->GetNearestSplineWorldPosition(frontProbe).XY();
+  const engine::Vector2 rear = resolver_->GetNearestSplineWorldPosition(rearProbe).XY();
 
   engine::Vector2 track = front - rear;
   if (track.x < 0.0f) track = -track;
@@ -129,8 +137,7 @@ SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(const engine::Tr
     aim.targetAngle = aim.surfaceAngle;
     return aim;
   }
-  // The X axis to the track line, signed by its rise; atan2 stays exact near 0 where acos does not.
-  aim.trackAngle = static_cast<float>(std::atan2(track.y, track.x) * 180.0 / 3.14159265358979323846);
+  aim.trackAngle = TrackAngle(track);
 
   const engine::Vector2 onLine = TerrainSpline::NearestPointOnLine(rear, track, p);
   const float gap = (p - onLine).Magnitude();
@@ -142,6 +149,16 @@ SplinePathComplexRotation::Aim SplinePathComplexRotation::AimAt(const engine::Tr
   const float lift_y = std::clamp((onLine.y - p.y) * heightTValue, -heightMaxDiff, heightMaxDiff);
   aim.position.y = p.y + lift_y;
   return aim;
+}
+
+float SplinePathComplexRotation::TrackAngle(engine::Vector2 track) const {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(track);
+  if (track_angle_kept_ && kept_track_ == bits) return kept_track_angle_;
+  // The X axis to the track line, signed by its rise; atan2 stays exact near 0 where acos does not.
+  kept_track_angle_ = static_cast<float>(std::atan2(track.y, track.x) * 180.0 / 3.14159265358979323846);
+  kept_track_ = bits;
+  track_angle_kept_ = true;
+  return kept_track_angle_;
 }
 
 // Inline: the still-step check runs it for every resting body every frame.
@@ -173,35 +190,59 @@ inline bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
          SameSettings(still.config, rotationConfig);
 }
 
+bool SplinePathComplexRotation::CarryKeptAim(const AimInputs& inputs, float surfaceAngle) {
+  if (!reads_kept_ || inputs.ground == 0 || !kept_aim_) return false;
+  AimInputs& kept = kept_aim_->first;
+  // AimAt reads the target, the depth, the template values and the ground; the spline position
+  // only through the surface angle, which is compared instead.
+  if (!(kept.chainStamp == inputs.chainStamp && kept.target == inputs.target && kept.motion == inputs.motion &&
+        kept.resolver == inputs.resolver && BitwiseEqual(kept_aim_->second.surfaceAngle, surfaceAngle)))
+    return false;
+  for (std::size_t i = 1; i < std::size(kept.values); ++i)
+    if (!BitwiseEqual(kept.values[i], inputs.values[i])) return false;
+  if (!resolver_->ReadsHold(kept_reads_)) return false;
+  kept = inputs;
+  return true;
+}
+
 void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
   // Looked up once: nothing in a step can destroy the motion or the target.
   const SplinePathMotion* motion = splineMotion.Get();
   if (motion == nullptr) return;
   engine::Transform& target = Target();
   const AimInputs inputs = Inputs(target, *motion);
-  const bool known = inputs.ground != 0 && kept_aim_ && SameInputs(kept_aim_->first, inputs);
+  bool known = inputs.ground != 0 && kept_aim_ && SameInputs(kept_aim_->first, inputs);
   // The kept aim's last step turned and moved nothing and left the angular speed as it was: with
   // the same speed, time step and settings this one would do exactly the same.
   if (known && IsStillStep(deltaTime)) return;
-  still_step_.reset();
-  const float speedBefore = angular_speed_;
   // A kept aim was read at this very spline position on this very ground: its surface angle is the
   // one asked again.
   float surface = 0.0f;
   if (known) {
     surface = kept_aim_->second.surfaceAngle;
-  } else if (!TryGetSurfaceAngle(*motion, surface)) {
-    return;
+  } else {
+    if (!TryGetSurfaceAngle(*motion, surface)) {
+      still_step_.reset();
+      return;
+    }
+    // On other ground that reads the same, the kept aim and its still step hold as on their own.
+    known = CarryKeptAim(inputs, surface);
+    if (known && IsStillStep(deltaTime)) return;
   }
+  still_step_.reset();
+  const float speedBefore = angular_speed_;
   if (IsAtAngle(target, surface)) return;
   // The surface angle was just read the way ComputeAim reads it.
-  const Aim aim = known ? kept_aim_->second : AimAt(target, surface);
+  AimProbes probes;
+  const Aim aim = known ? kept_aim_->second : AimAt(target, surface, &probes);
   kept_aim_.reset();
   if (!std::isfinite(aim.targetAngle) || !std::isfinite(aim.position.y)) return;
   TurnToward(target, aim.targetAngle, deltaTime);
   target.SetPosition(aim.position);
   // Nothing moved: the next step reads what this one read.
   if (inputs.ground != 0 && target.ChainStamp() == inputs.chainStamp) {
+    // A kept aim's reads were kept with it.
+    if (!known) reads_kept_ = resolver_->KeepReads(probes.x, probes.tracks, kept_reads_);
     kept_aim_.emplace(inputs, aim);
     if (BitwiseEqual(speedBefore, angular_speed_)) still_step_ = StillStep{angular_speed_, deltaTime, rotationConfig};
   }

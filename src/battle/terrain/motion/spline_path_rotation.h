@@ -11,6 +11,7 @@
 
 #include "battle/terrain/motion/spline_path_motion.h"
 #include "battle/terrain/motion_resolver.h"
+#include "battle/terrain/terrain_spline.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
@@ -88,8 +89,13 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   void CalculateRotation(float deltaTime) override;
 
  private:
+  // Where AimAt reads the ground: the X under the body and the two track probes.
+  struct AimProbes {
+    float x = 0.0f;
+    engine::Vector2 tracks[2];
+  };
   // ComputeAim from a surface angle already read, for the target Target() gives (needs the resolver).
-  Aim AimAt(const engine::Transform& target, float surfaceAngle) const;
+  Aim AimAt(const engine::Transform& target, float surfaceAngle, AimProbes* probes = nullptr) const;
   // The last aim and what it was computed from, kept only after a step that moved nothing: a body
   // resting on unchanged ground then asks again the same three ground searches every frame.
   struct AimInputs {
@@ -102,6 +108,13 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   };
   AimInputs Inputs(const engine::Transform& target, const SplinePathMotion& motion) const;
   std::optional<std::pair<AimInputs, Aim>> kept_aim_;
+  // What the kept aim's ground look-ups read, while reads_kept_: on other ground (any smoothing
+  // anywhere gives a new revision) the aim still holds where those reads and the surface angle are
+  // bit for bit the same and nothing else it read changed.
+  TerrainSpline::KeptReads kept_reads_;
+  bool reads_kept_ = false;
+  // Moves the kept aim onto the current ground where it holds there (see kept_reads_).
+  bool CarryKeptAim(const AimInputs& inputs, float surfaceAngle);
   // What else a step reads besides the kept aim's inputs, as left by a step that changed nothing
   // (no transform, no angular speed): the same step again, on the same kept aim, is skipped.
   struct StillStep {
@@ -111,6 +124,12 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   };
   bool IsStillStep(float deltaTime) const;
   std::optional<StillStep> still_step_;
+  // The angle of the track line in degrees; the last one is kept by the line's bits, as a body at
+  // rest on ground changed elsewhere finds the same line after every refresh.
+  float TrackAngle(engine::Vector2 track) const;
+  mutable std::uint64_t kept_track_ = 0;
+  mutable float kept_track_angle_ = 0.0f;
+  mutable bool track_angle_kept_ = false;
 };
 
 // Registers the ground-motion components with the engine's component registry (once at start-up).

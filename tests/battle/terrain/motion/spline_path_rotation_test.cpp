@@ -300,7 +300,8 @@ TEST(SplinePathComplexRotationTest, ARestingTiltFollowsEveryChangeOfWhatItReads)
 // What a step keeps (its aim and, after a step that moved nothing, the step itself) never stands in
 // for a reading that changed: a tilt keeping them moves bit for bit as its twin that reads
 // everything afresh each frame (Initialize drops what it kept), while it settles, while the ground
-// changes under a body that does not move along it, while it drives, and after a nudge by hand.
+// changes under a body that does not move along it (under it, far from it, under one track), while
+// it drives, and after a nudge by hand.
 TEST(SplinePathComplexRotationTest, KeptReadingsMoveBitForBitAsFreshOnes) {
   Ground keptGround(Dip(), 1.0f, 39.0f);
   Ground freshGround(Dip(), 1.0f, 39.0f);
@@ -347,6 +348,26 @@ TEST(SplinePathComplexRotationTest, KeptReadingsMoveBitForBitAsFreshOnes) {
   step(600);
   for (Ground* g : {&keptGround, &freshGround}) deepen(*g, 0.25f);
   step(60);  // and once it had settled
+  // Raised where X lies in (from, to), the bodies' spline positions kept, as `deepen` does.
+  auto raise = [](Ground& g, float from, float to, float dy) {
+    auto& points = g.spline->SplinePoints();
+    std::vector<int> moved;
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+      auto& point = points[static_cast<std::size_t>(i)];
+      if (point.Position.x > from && point.Position.x < to) {
+        point.Position.y += dy;
+        moved.push_back(i);
+      }
+    }
+    g.spline->Refresh(moved);
+    g.resolver.Refresh();
+  };
+  for (int i = 0; i < 3; ++i) {
+    for (Ground* g : {&keptGround, &freshGround}) raise(*g, 33.0f, 36.0f, 0.4f);
+    step(20);  // far from the body: nothing it reads moved
+  }
+  for (Ground* g : {&keptGround, &freshGround}) raise(*g, 21.2f, 22.4f, 0.3f);
+  step(60);  // under its front track, right of it: the surface under it is as it was
   for (auto* body : {&kept, &fresh}) {
     body->motion->SetSpeedDirection(1.0f);
     body->motion->Move();
