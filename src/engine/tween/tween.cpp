@@ -77,6 +77,8 @@ constexpr double kTimeEpsilon = 1e-7;
 struct Manager {
   std::vector<std::shared_ptr<TweenCore>> tweens;
   bool hook_installed = false;
+  // Set when a tween is killed or nested: only then does the list hold entries to drop.
+  bool has_dropped = false;
 };
 
 // Never destroyed: handles may outlive static destruction order.
@@ -220,6 +222,7 @@ void Render(TweenCore& core, double position) {
 void KillCore(TweenCore& core) {
   if (core.killed) return;
   core.killed = true;
+  TheManager().has_dropped = true;
   for (auto& item : core.items)
     if (item.tween) KillCore(*item.tween);
   Call(core.on_kill);
@@ -443,6 +446,7 @@ Sequence& Sequence::Insert(double atSeconds, const Tween& tween) {
   auto child = tween.Core();
   if (!Adoptable(*core_, child)) return *this;
   child->nested = true;
+  TheManager().has_dropped = true;
   if (child->Infinite()) child->loops = 1;  // a sequence needs an end
   atSeconds = std::max(atSeconds, 0.0);
   core_->items.push_back({atSeconds, child, {}, false});
@@ -587,12 +591,17 @@ int Tweens::ActiveCount() {
 }
 
 void Tweens::Update() {
-  auto& tweens = TheManager().tweens;
+  auto& manager = TheManager();
+  auto& tweens = manager.tweens;
+  if (tweens.empty()) return;
   const auto frame = Time::GetFrameCount();
   const double delta = Time::GetDeltaTime();
   const double unscaled = Time::GetUnscaledDeltaTime();
   // Raw pointers: the list only shrinks below, and growth keeps the objects where they are.
   for (std::size_t i = 0; i < tweens.size(); ++i) Advance(*tweens[i], frame, delta, unscaled);
+  if (!manager.has_dropped) return;
+  // Cleared first: a core destroyed below may kill another, which then goes next frame.
+  manager.has_dropped = false;
   std::erase_if(tweens, [](const std::shared_ptr<TweenCore>& core) { return core->killed || core->nested; });
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,6 +96,72 @@ TEST_F(TweenTest, KillByIdOrTargetDropsTheCallWithoutRunningIt) {
   EXPECT_EQ(trace.size(), 7u);
   EXPECT_EQ(trace[5], "e fired");
   EXPECT_EQ(trace[6], "e killed");
+}
+
+// The list drops an ended tween, and with it the callbacks' captures, in the next tween frame.
+TEST_F(TweenTest, AnEndedTweenLetsGoOfItsCallbacksByTheNextFrame) {
+  int owner = 0;
+  struct Case {
+    const char* name;
+    std::function<void(Tween&)> end;
+    bool heldUntilTheFrame;  // ended between frames: still listed until the next one
+  };
+  const std::vector<Case> cases{
+      {"completes", [](Tween&) { FrameLoop::StepFrames(7); }, false},
+      {"killed by its handle", [](Tween& tween) { tween.Kill(); }, true},
+      {"killed by its id", [&](Tween&) { EXPECT_EQ(Tweens::Kill(&owner), 1); }, true},
+      {"killed by its target", [&](Tween&) { EXPECT_EQ(Tweens::KillTarget(&owner), 1); }, true},
+      {"completed and killed", [&](Tween&) { EXPECT_EQ(Tweens::Kill(&owner, true), 1); }, true},
+      {"killed from another's callback",
+       [](Tween& tween) {
+         Tweens::DelayedCall(
+             0, [tween]() mutable { tween.Kill(); }, false);
+         FrameLoop::StepFrames(1);
+       },
+       false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> held = token;
+    {
+      auto tween = Tweens::DelayedCall(
+                       0.1, [token] { ++*token; }, false)
+                       .SetId(&owner)
+                       .SetTarget(&owner);
+      token.reset();
+      test.end(tween);
+      EXPECT_FALSE(tween.IsActive());
+    }
+    EXPECT_EQ(!held.expired(), test.heldUntilTheFrame);
+    FrameLoop::StepFrames(1);
+    EXPECT_TRUE(held.expired());
+  }
+}
+
+// A tween killed while the list lets go of another (from a capture's destructor) goes a frame later.
+TEST_F(TweenTest, ATweenKilledWhileTheListDropsAnotherGoesInTheFrameAfter) {
+  struct KillOnDestroy {
+    Tween victim;
+    ~KillOnDestroy() { victim.Kill(); }
+  };
+  auto token = std::make_shared<int>(0);
+  std::weak_ptr<int> held = token;
+  auto guard = std::make_shared<KillOnDestroy>();
+  guard->victim = Tweens::DelayedCall(
+                      5, [token] { ++*token; }, false)
+                      .SetId("victim");
+  token.reset();
+  Tweens::DelayedCall(
+      5, [guard] {}, false)
+      .SetId("guard");
+  guard.reset();
+  EXPECT_EQ(Tweens::Kill("guard"), 1);
+  FrameLoop::StepFrames(1);  // drops the guard, whose destructor kills the victim listed before it
+  EXPECT_FALSE(Tweens::IsTweening("victim"));
+  EXPECT_FALSE(held.expired());
+  FrameLoop::StepFrames(1);
+  EXPECT_TRUE(held.expired());
 }
 
 TEST_F(TweenTest, KillFromACallbackAndThrowingCallbacksDoNotStopTheFrame) {
