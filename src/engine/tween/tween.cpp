@@ -145,11 +145,12 @@ void RenderItems(TweenCore& sequence, double time) {
       }
       continue;
     }
+    const TweenCore& child = *item.tween;
+    if (child.killed) continue;
+    const double local = std::min(time - item.start, ItemLength(child)) - child.delay;
+    if (local < -kTimeEpsilon && !child.started) continue;
+    if (child.complete && local + kTimeEpsilon >= child.FullDuration()) continue;
     auto tween = item.tween;  // a callback may kill the sequence
-    if (tween->killed) continue;
-    const double local = std::min(time - item.start, ItemLength(*tween)) - tween->delay;
-    if (local < -kTimeEpsilon && !tween->started) continue;
-    if (tween->complete && local + kTimeEpsilon >= tween->FullDuration()) continue;
     Render(*tween, std::max(local, 0.0));
   }
 }
@@ -257,16 +258,34 @@ std::shared_ptr<TweenCore> NewCore(double duration) {
   return core;
 }
 
-template <class Action>
-int ForEachRoot(Action action) {
+// Runs `action` on each top-level tween that `match` (no callbacks) picks; returns how many.
+template <class Match, class Action>
+int ForEachRoot(Match match, Action action) {
   // By index over a copy of the count: actions may create tweens.
   auto& tweens = TheManager().tweens;
   int count = 0;
   for (std::size_t i = 0, size = tweens.size(); i < size; ++i) {
-    auto core = tweens[i];
-    if (core->killed || core->nested) continue;
-    if (action(*core)) ++count;
+    const TweenCore& entry = *tweens[i];
+    if (entry.killed || entry.nested || !match(entry)) continue;
+    ++count;
+    auto core = tweens[i];  // the action's callbacks may drop other references
+    action(*core);
   }
+  return count;
+}
+
+// Whether a top-level tween matches.
+template <class Match>
+bool AnyRoot(Match match) {
+  for (const auto& core : TheManager().tweens)
+    if (!core->killed && !core->nested && match(*core)) return true;
+  return false;
+}
+
+int CountRoots() {
+  int count = 0;
+  for (const auto& core : TheManager().tweens)
+    if (!core->killed && !core->nested) ++count;
   return count;
 }
 
@@ -519,76 +538,61 @@ Sequence Tweens::CreateSequence() {
 }
 
 int Tweens::Kill(const TweenId& id, bool complete) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.id != id) return false;
-    if (complete) CompleteCore(core);
-    KillCore(core);
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.id == id; },
+                     [&](TweenCore& core) {
+                       if (complete) CompleteCore(core);
+                       KillCore(core);
+                     });
 }
 
 int Tweens::KillTarget(const void* target, bool complete) {
   if (target == nullptr) return 0;
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.target != target) return false;
-    if (complete) CompleteCore(core);
-    KillCore(core);
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.target == target; },
+                     [&](TweenCore& core) {
+                       if (complete) CompleteCore(core);
+                       KillCore(core);
+                     });
 }
 
 int Tweens::KillAll(bool complete) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (complete) CompleteCore(core);
-    KillCore(core);
-    return true;
-  });
+  return ForEachRoot([](const TweenCore&) { return true; },
+                     [&](TweenCore& core) {
+                       if (complete) CompleteCore(core);
+                       KillCore(core);
+                     });
 }
 
 int Tweens::Complete(const TweenId& id) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.id != id || core.complete || core.Infinite()) return false;
-    CompleteCore(core);
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.id == id && !core.complete && !core.Infinite(); },
+                     [](TweenCore& core) { CompleteCore(core); });
 }
 
 int Tweens::CompleteTarget(const void* target) {
   if (target == nullptr) return 0;
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.target != target || core.complete || core.Infinite()) return false;
-    CompleteCore(core);
-    return true;
-  });
+  return ForEachRoot(
+      [&](const TweenCore& core) { return core.target == target && !core.complete && !core.Infinite(); },
+      [](TweenCore& core) { CompleteCore(core); });
 }
 
 int Tweens::Pause(const TweenId& id) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.id != id || core.paused) return false;
-    core.paused = true;
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.id == id && !core.paused; },
+                     [](TweenCore& core) { core.paused = true; });
 }
 
 int Tweens::Play(const TweenId& id) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.id != id || !core.paused) return false;
-    core.paused = false;
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.id == id && core.paused; },
+                     [](TweenCore& core) { core.paused = false; });
 }
 
 bool Tweens::IsTweening(const TweenId& id) {
-  return ForEachRoot([&](TweenCore& core) { return core.id == id; }) > 0;
+  return AnyRoot([&](const TweenCore& core) { return core.id == id; });
 }
 
 bool Tweens::IsTweeningTarget(const void* target) {
-  return target != nullptr && ForEachRoot([&](TweenCore& core) { return core.target == target; }) > 0;
+  return target != nullptr && AnyRoot([&](const TweenCore& core) { return core.target == target; });
 }
 
-int Tweens::ActiveCount() {
-  return ForEachRoot([](TweenCore&) { return true; });
-}
+int Tweens::ActiveCount() { return CountRoots(); }
 
 void Tweens::Update() {
   auto& manager = TheManager();

@@ -164,6 +164,40 @@ TEST_F(TweenTest, ATweenKilledWhileTheListDropsAnotherGoesInTheFrameAfter) {
   EXPECT_TRUE(held.expired());
 }
 
+// Kill by id goes over the tweens listed when it began, in order, skipping those a callback killed.
+TEST_F(TweenTest, KillCallbacksMayCreateAndKillTweensWithTheSameId) {
+  Trace trace;
+  std::vector<Tween> created;
+  Tween second;
+  Tweens::DelayedCall(
+      5, [] {}, false)
+      .SetId("wave")
+      .OnKill([&] {
+        trace.push_back("first killed");
+        second.Kill();
+        for (int i = 0; i < 100; ++i)  // enough to move the list
+          created.push_back(Tweens::DelayedCall(
+                                5, [] {}, false)
+                                .SetId("wave"));
+      });
+  second = Tweens::DelayedCall(
+               5, [] {}, false)
+               .SetId("wave")
+               .OnKill([&] { trace.push_back("second killed"); });
+  Tweens::DelayedCall(
+      5, [] {}, false)
+      .SetId("wave")
+      .OnKill([&] { trace.push_back("third killed"); });
+  EXPECT_EQ(Tweens::Kill("wave"), 2);
+  EXPECT_EQ(trace, (Trace{"first killed", "second killed", "third killed"}));
+  EXPECT_EQ(Tweens::ActiveCount(), 100);
+  EXPECT_EQ(Tweens::Pause("wave"), 100);
+  EXPECT_EQ(Tweens::Pause("wave"), 0);
+  EXPECT_EQ(Tweens::Play("wave"), 100);
+  EXPECT_EQ(Tweens::Kill("wave"), 100);
+  EXPECT_FALSE(Tweens::IsTweening("wave"));
+}
+
 TEST_F(TweenTest, KillFromACallbackAndThrowingCallbacksDoNotStopTheFrame) {
   Trace trace;
   Tween later = Tweens::DelayedCall(
