@@ -187,9 +187,15 @@ void Render(TweenCore& core, double position) {
   if (finished) {
     loop = std::max(core.loops - 1, 0);
   } else if (core.duration > 0) {
-    const double loops = std::floor(position / core.duration);
-    loop = loops < std::numeric_limits<int>::max() ? static_cast<int>(loops) : std::numeric_limits<int>::max();
-    fraction = (position - loops * core.duration) / core.duration;
+    const double quotient = position / core.duration;
+    if (quotient > 0 && quotient < 1) {
+      // First loop: the floor is +0 and the duration finite, so the general formula gives the quotient.
+      fraction = quotient;
+    } else {
+      const double loops = std::floor(quotient);
+      loop = loops < std::numeric_limits<int>::max() ? static_cast<int>(loops) : std::numeric_limits<int>::max();
+      fraction = (position - loops * core.duration) / core.duration;
+    }
   }
   for (; core.current_loop < loop && !core.killed; ++core.current_loop) Call(core.on_step_complete);
   core.current_loop = loop;

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/async/task.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/same_bits.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween_wait.h"
 #include "support/log_capture.h"
@@ -262,6 +265,44 @@ TEST_F(TweenTest, LoopsYoyoBackAndIncrementalKeepsGoing) {
   EXPECT_EQ(steps, 2);
   spin.Complete();  // infinite loops have no end
   EXPECT_TRUE(spin.IsActive());
+}
+
+// Each value is the loop fraction of the time played, as the floor formula gives it, to the bit.
+TEST_F(TweenTest, LinearValuesAreTheLoopFractionOfTheTimePlayed) {
+  auto expected = [](double position, double duration, int loops, LoopType type) {
+    int loop = loops - 1;
+    double fraction = 1;
+    if (position + 1e-7 < duration * loops) {
+      const double whole = std::floor(position / duration);
+      loop = static_cast<int>(whole);
+      fraction = (position - whole * duration) / duration;
+    }
+    float t = static_cast<float>(fraction);
+    if (type == LoopType::Yoyo && loop % 2 == 1) t = 1 - t;
+    const float eased = t <= 0 ? 0.0f : t >= 1 ? 1.0f : t;
+    return eased + static_cast<float>(type == LoopType::Incremental ? loop : 0);
+  };
+  for (const double duration : {0.1, 1.0 / 3, 0.25, 0.7, 1.1}) {
+    for (const auto type : {LoopType::Restart, LoopType::Yoyo, LoopType::Incremental}) {
+      for (const int loops : {1, 3}) {
+        SCOPED_TRACE(std::to_string(duration) + " s, " + std::to_string(loops) + " loops, type " +
+                     std::to_string(static_cast<int>(type)));
+        std::vector<std::pair<double, float>> seen;
+        float value = -1;
+        Tween tween;
+        tween = Tweens::Float(0, 1, duration, [&](float v) { value = v; })
+                    .SetEase(Ease::Linear)
+                    .SetLoops(loops, type)
+                    .OnUpdate([&] { seen.emplace_back(tween.Elapsed(), value); });
+        FrameLoop::StepFrames(static_cast<int>(duration * loops * 60) + 3);
+        ASSERT_FALSE(tween.IsActive());
+        ASSERT_GT(seen.size(), 5u);
+        for (const auto& [position, shown] : seen)
+          EXPECT_TRUE(SameBits(shown, expected(position, duration, loops, type)))
+              << "at " << position << ": " << shown << " for " << expected(position, duration, loops, type);
+      }
+    }
+  }
 }
 
 TEST_F(TweenTest, CompleteJumpsToTheEndAndCustomCurvesShapeTheValue) {
