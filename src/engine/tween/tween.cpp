@@ -612,7 +612,12 @@ void Tweens::Update() {
   if (!manager.has_dropped) return;
   // Cleared first: a core destroyed below may kill another, which then goes next frame.
   manager.has_dropped = false;
-  std::erase_if(tweens, [](const std::shared_ptr<TweenCore>& core) { return core->killed || core->nested; });
+  // The dropped are let go of only once the list is whole again: a capture's destructor may walk
+  // it (a kill by id or target), which must not meet the empty slots of a removal under way.
+  std::vector<std::shared_ptr<TweenCore>> dropped;
+  for (auto& core : tweens)
+    if (core->killed || core->nested) dropped.push_back(std::move(core));
+  std::erase(tweens, nullptr);
 }
 
 void Tweens::InstallFrameHook() {

@@ -167,6 +167,42 @@ TEST_F(TweenTest, ATweenKilledWhileTheListDropsAnotherGoesInTheFrameAfter) {
   EXPECT_TRUE(held.expired());
 }
 
+// A capture's destructor may walk the list while it lets go of the dropped: by id, by target, or
+// asking what still runs. Each must find the list whole, and the victim goes a frame later.
+TEST_F(TweenTest, ACaptureDestroyedWhileTheListDropsItMayWalkTheList) {
+  int victimTarget = 0;
+  const std::vector<std::pair<const char*, std::function<void()>>> walks{
+      {"kill by id", [] { EXPECT_EQ(Tweens::Kill("victim"), 1); }},
+      {"kill by target", [&] { EXPECT_EQ(Tweens::KillTarget(&victimTarget), 1); }},
+      {"ask and kill", [] {
+         EXPECT_TRUE(Tweens::IsTweening("victim"));
+         EXPECT_EQ(Tweens::Kill("victim"), 1);
+       }},
+  };
+  for (const auto& [name, walk] : walks) {
+    SCOPED_TRACE(name);
+    struct WalkOnDestroy {
+      std::function<void()> walk;
+      ~WalkOnDestroy() { walk(); }
+    };
+    // Dropped tweens on both sides of the victim, so the removal moves slots around it.
+    for (int i = 0; i < 3; ++i) Tweens::DelayedCall(5, [] {}, false).SetId("before");
+    Tweens::DelayedCall(5, [] {}, false).SetId("victim").SetTarget(&victimTarget);
+    auto guard = std::make_shared<WalkOnDestroy>();
+    guard->walk = walk;
+    Tweens::DelayedCall(5, [guard] {}, false).SetId("guard");
+    guard.reset();
+    for (int i = 0; i < 3; ++i) Tweens::DelayedCall(5, [] {}, false).SetId("after");
+    EXPECT_EQ(Tweens::Kill("before"), 3);
+    EXPECT_EQ(Tweens::Kill("guard"), 1);
+    EXPECT_EQ(Tweens::Kill("after"), 3);
+    FrameLoop::StepFrames(1);  // lets go of the guard, whose destructor walks the list
+    EXPECT_FALSE(Tweens::IsTweening("victim"));
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    FrameLoop::StepFrames(1);
+  }
+}
+
 // Kill by id goes over the tweens listed when it began, in order, skipping those a callback killed.
 TEST_F(TweenTest, KillCallbacksMayCreateAndKillTweensWithTheSameId) {
   Trace trace;
