@@ -77,6 +77,8 @@ constexpr double kTimeEpsilon = 1e-7;
 struct Manager {
   std::vector<std::shared_ptr<TweenCore>> tweens;
   bool hook_installed = false;
+  // Set when a tween is killed or nested: only then does the list hold entries to drop.
+  bool has_dropped = false;
 };
 
 // Never destroyed: handles may outlive static destruction order.
@@ -143,11 +145,12 @@ void RenderItems(TweenCore& sequence, double time) {
       }
       continue;
     }
+    const TweenCore& child = *item.tween;
+    if (child.killed) continue;
+    const double local = std::min(time - item.start, ItemLength(child)) - child.delay;
+    if (local < -kTimeEpsilon && !child.started) continue;
+    if (child.complete && local + kTimeEpsilon >= child.FullDuration()) continue;
     auto tween = item.tween;  // a callback may kill the sequence
-    if (tween->killed) continue;
-    const double local = std::min(time - item.start, ItemLength(*tween)) - tween->delay;
-    if (local < -kTimeEpsilon && !tween->started) continue;
-    if (tween->complete && local + kTimeEpsilon >= tween->FullDuration()) continue;
     Render(*tween, std::max(local, 0.0));
   }
 }
@@ -184,9 +187,15 @@ void Render(TweenCore& core, double position) {
   if (finished) {
     loop = std::max(core.loops - 1, 0);
   } else if (core.duration > 0) {
-    const double loops = std::floor(position / core.duration);
-    loop = loops < std::numeric_limits<int>::max() ? static_cast<int>(loops) : std::numeric_limits<int>::max();
-    fraction = (position - loops * core.duration) / core.duration;
+    const double quotient = position / core.duration;
+    if (quotient > 0 && quotient < 1) {
+      // First loop: the floor is +0 and the duration finite, so the general formula gives the quotient.
+      fraction = quotient;
+    } else {
+      const double loops = std::floor(quotient);
+      loop = loops < std::numeric_limits<int>::max() ? static_cast<int>(loops) : std::numeric_limits<int>::max();
+      fraction = (position - loops * core.duration) / core.duration;
+    }
   }
   for (; core.current_loop < loop && !core.killed; ++core.current_loop) Call(core.on_step_complete);
   core.current_loop = loop;
@@ -220,6 +229,7 @@ void Render(TweenCore& core, double position) {
 void KillCore(TweenCore& core) {
   if (core.killed) return;
   core.killed = true;
+  TheManager().has_dropped = true;
   for (auto& item : core.items)
     if (item.tween) KillCore(*item.tween);
   Call(core.on_kill);
@@ -254,16 +264,34 @@ std::shared_ptr<TweenCore> NewCore(double duration) {
   return core;
 }
 
-template <class Action>
-int ForEachRoot(Action action) {
+// Runs `action` on each top-level tween that `match` (no callbacks) picks; returns how many.
+template <class Match, class Action>
+int ForEachRoot(Match match, Action action) {
   // By index over a copy of the count: actions may create tweens.
   auto& tweens = TheManager().tweens;
   int count = 0;
   for (std::size_t i = 0, size = tweens.size(); i < size; ++i) {
-    auto core = tweens[i];
-    if (core->killed || core->nested) continue;
-    if (action(*core)) ++count;
+    const TweenCore& entry = *tweens[i];
+    if (entry.killed || entry.nested || !match(entry)) continue;
+    ++count;
+    auto core = tweens[i];  // the action's callbacks may drop other references
+    action(*core);
   }
+  return count;
+}
+
+// Whether a top-level tween matches.
+template <class Match>
+bool AnyRoot(Match match) {
+  for (const auto& core : TheManager().tweens)
+    if (!core->killed && !core->nested && match(*core)) return true;
+  return false;
+}
+
+int CountRoots() {
+  int count = 0;
+  for (const auto& core : TheManager().tweens)
+    if (!core->killed && !core->nested) ++count;
   return count;
 }
 
@@ -443,6 +471,7 @@ Sequence& Sequence::Insert(double atSeconds, const Tween& tween) {
   auto child = tween.Core();
   if (!Adoptable(*core_, child)) return *this;
   child->nested = true;
+  TheManager().has_dropped = true;
   if (child->Infinite()) child->loops = 1;  // a sequence needs an end
   atSeconds = std::max(atSeconds, 0.0);
   core_->items.push_back({atSeconds, child, {}, false});
@@ -515,85 +544,80 @@ Sequence Tweens::CreateSequence() {
 }
 
 int Tweens::Kill(const TweenId& id, bool complete) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.id != id) return false;
-    if (complete) CompleteCore(core);
-    KillCore(core);
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.id == id; },
+                     [&](TweenCore& core) {
+                       if (complete) CompleteCore(core);
+                       KillCore(core);
+                     });
 }
 
 int Tweens::KillTarget(const void* target, bool complete) {
   if (target == nullptr) return 0;
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.target != target) return false;
-    if (complete) CompleteCore(core);
-    KillCore(core);
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.target == target; },
+                     [&](TweenCore& core) {
+                       if (complete) CompleteCore(core);
+                       KillCore(core);
+                     });
 }
 
 int Tweens::KillAll(bool complete) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (complete) CompleteCore(core);
-    KillCore(core);
-    return true;
-  });
+  return ForEachRoot([](const TweenCore&) { return true; },
+                     [&](TweenCore& core) {
+                       if (complete) CompleteCore(core);
+                       KillCore(core);
+                     });
 }
 
 int Tweens::Complete(const TweenId& id) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.id != id || core.complete || core.Infinite()) return false;
-    CompleteCore(core);
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.id == id && !core.complete && !core.Infinite(); },
+                     [](TweenCore& core) { CompleteCore(core); });
 }
 
 int Tweens::CompleteTarget(const void* target) {
   if (target == nullptr) return 0;
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.target != target || core.complete || core.Infinite()) return false;
-    CompleteCore(core);
-    return true;
-  });
+  return ForEachRoot(
+      [&](const TweenCore& core) { return core.target == target && !core.complete && !core.Infinite(); },
+      [](TweenCore& core) { CompleteCore(core); });
 }
 
 int Tweens::Pause(const TweenId& id) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.id != id || core.paused) return false;
-    core.paused = true;
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.id == id && !core.paused; },
+                     [](TweenCore& core) { core.paused = true; });
 }
 
 int Tweens::Play(const TweenId& id) {
-  return ForEachRoot([&](TweenCore& core) {
-    if (core.id != id || !core.paused) return false;
-    core.paused = false;
-    return true;
-  });
+  return ForEachRoot([&](const TweenCore& core) { return core.id == id && core.paused; },
+                     [](TweenCore& core) { core.paused = false; });
 }
 
 bool Tweens::IsTweening(const TweenId& id) {
-  return ForEachRoot([&](TweenCore& core) { return core.id == id; }) > 0;
+  return AnyRoot([&](const TweenCore& core) { return core.id == id; });
 }
 
 bool Tweens::IsTweeningTarget(const void* target) {
-  return target != nullptr && ForEachRoot([&](TweenCore& core) { return core.target == target; }) > 0;
+  return target != nullptr && AnyRoot([&](const TweenCore& core) { return core.target == target; });
 }
 
-int Tweens::ActiveCount() {
-  return ForEachRoot([](TweenCore&) { return true; });
-}
+int Tweens::ActiveCount() { return CountRoots(); }
 
 void Tweens::Update() {
-  auto& tweens = TheManager().tweens;
+  auto& manager = TheManager();
+  auto& tweens = manager.tweens;
+  if (tweens.empty()) return;
   const auto frame = Time::GetFrameCount();
   const double delta = Time::GetDeltaTime();
   const double unscaled = Time::GetUnscaledDeltaTime();
   // Raw pointers: the list only shrinks below, and growth keeps the objects where they are.
   for (std::size_t i = 0; i < tweens.size(); ++i) Advance(*tweens[i], frame, delta, unscaled);
-  std::erase_if(tweens, [](const std::shared_ptr<TweenCore>& core) { return core->killed || core->nested; });
+  if (!manager.has_dropped) return;
+  // Cleared first: a core destroyed below may kill another, which then goes next frame.
+  manager.has_dropped = false;
+  // The dropped are let go of only once the list is whole again: a capture's destructor may walk
+  // it (a kill by id or target), which must not meet the empty slots of a removal under way.
+  std::vector<std::shared_ptr<TweenCore>> dropped;
+  for (auto& core : tweens)
+    if (core->killed || core->nested) dropped.push_back(std::move(core));
+  std::erase(tweens, nullptr);
 }
 
 void Tweens::InstallFrameHook() {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/async/task.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/same_bits.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween_wait.h"
 #include "support/log_capture.h"
@@ -96,6 +101,142 @@ TEST_F(TweenTest, KillByIdOrTargetDropsTheCallWithoutRunningIt) {
   EXPECT_EQ(trace[6], "e killed");
 }
 
+// The list drops an ended tween, and with it the callbacks' captures, in the next tween frame.
+TEST_F(TweenTest, AnEndedTweenLetsGoOfItsCallbacksByTheNextFrame) {
+  int owner = 0;
+  struct Case {
+    const char* name;
+    std::function<void(Tween&)> end;
+    bool heldUntilTheFrame;  // ended between frames: still listed until the next one
+  };
+  const std::vector<Case> cases{
+      {"completes", [](Tween&) { FrameLoop::StepFrames(7); }, false},
+      {"killed by its handle", [](Tween& tween) { tween.Kill(); }, true},
+      {"killed by its id", [&](Tween&) { EXPECT_EQ(Tweens::Kill(&owner), 1); }, true},
+      {"killed by its target", [&](Tween&) { EXPECT_EQ(Tweens::KillTarget(&owner), 1); }, true},
+      {"completed and killed", [&](Tween&) { EXPECT_EQ(Tweens::Kill(&owner, true), 1); }, true},
+      {"killed from another's callback",
+       [](Tween& tween) {
+         Tweens::DelayedCall(
+             0, [tween]() mutable { tween.Kill(); }, false);
+         FrameLoop::StepFrames(1);
+       },
+       false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> held = token;
+    {
+      auto tween = Tweens::DelayedCall(
+                       0.1, [token] { ++*token; }, false)
+                       .SetId(&owner)
+                       .SetTarget(&owner);
+      token.reset();
+      test.end(tween);
+      EXPECT_FALSE(tween.IsActive());
+    }
+    EXPECT_EQ(!held.expired(), test.heldUntilTheFrame);
+    FrameLoop::StepFrames(1);
+    EXPECT_TRUE(held.expired());
+  }
+}
+
+// A tween killed while the list lets go of another (from a capture's destructor) goes a frame later.
+TEST_F(TweenTest, ATweenKilledWhileTheListDropsAnotherGoesInTheFrameAfter) {
+  struct KillOnDestroy {
+    Tween victim;
+    ~KillOnDestroy() { victim.Kill(); }
+  };
+  auto token = std::make_shared<int>(0);
+  std::weak_ptr<int> held = token;
+  auto guard = std::make_shared<KillOnDestroy>();
+  guard->victim = Tweens::DelayedCall(
+                      5, [token] { ++*token; }, false)
+                      .SetId("victim");
+  token.reset();
+  Tweens::DelayedCall(
+      5, [guard] {}, false)
+      .SetId("guard");
+  guard.reset();
+  EXPECT_EQ(Tweens::Kill("guard"), 1);
+  FrameLoop::StepFrames(1);  // drops the guard, whose destructor kills the victim listed before it
+  EXPECT_FALSE(Tweens::IsTweening("victim"));
+  EXPECT_FALSE(held.expired());
+  FrameLoop::StepFrames(1);
+  EXPECT_TRUE(held.expired());
+}
+
+// A capture's destructor may walk the list while it lets go of the dropped: by id, by target, or
+// asking what still runs. Each must find the list whole, and the victim goes a frame later.
+TEST_F(TweenTest, ACaptureDestroyedWhileTheListDropsItMayWalkTheList) {
+  int victimTarget = 0;
+  const std::vector<std::pair<const char*, std::function<void()>>> walks{
+      {"kill by id", [] { EXPECT_EQ(Tweens::Kill("victim"), 1); }},
+      {"kill by target", [&] { EXPECT_EQ(Tweens::KillTarget(&victimTarget), 1); }},
+      {"ask and kill", [] {
+         EXPECT_TRUE(Tweens::IsTweening("victim"));
+         EXPECT_EQ(Tweens::Kill("victim"), 1);
+       }},
+  };
+  for (const auto& [name, walk] : walks) {
+    SCOPED_TRACE(name);
+    struct WalkOnDestroy {
+      std::function<void()> walk;
+      ~WalkOnDestroy() { walk(); }
+    };
+    // Dropped tweens on both sides of the victim, so the removal moves slots around it.
+    for (int i = 0; i < 3; ++i) Tweens::DelayedCall(5, [] {}, false).SetId("before");
+    Tweens::DelayedCall(5, [] {}, false).SetId("victim").SetTarget(&victimTarget);
+    auto guard = std::make_shared<WalkOnDestroy>();
+    guard->walk = walk;
+    Tweens::DelayedCall(5, [guard] {}, false).SetId("guard");
+    guard.reset();
+    for (int i = 0; i < 3; ++i) Tweens::DelayedCall(5, [] {}, false).SetId("after");
+    EXPECT_EQ(Tweens::Kill("before"), 3);
+    EXPECT_EQ(Tweens::Kill("guard"), 1);
+    EXPECT_EQ(Tweens::Kill("after"), 3);
+    FrameLoop::StepFrames(1);  // lets go of the guard, whose destructor walks the list
+    EXPECT_FALSE(Tweens::IsTweening("victim"));
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    FrameLoop::StepFrames(1);
+  }
+}
+
+// Kill by id goes over the tweens listed when it began, in order, skipping those a callback killed.
+TEST_F(TweenTest, KillCallbacksMayCreateAndKillTweensWithTheSameId) {
+  Trace trace;
+  std::vector<Tween> created;
+  Tween second;
+  Tweens::DelayedCall(
+      5, [] {}, false)
+      .SetId("wave")
+      .OnKill([&] {
+        trace.push_back("first killed");
+        second.Kill();
+        for (int i = 0; i < 100; ++i)  // enough to move the list
+          created.push_back(Tweens::DelayedCall(
+                                5, [] {}, false)
+                                .SetId("wave"));
+      });
+  second = Tweens::DelayedCall(
+               5, [] {}, false)
+               .SetId("wave")
+               .OnKill([&] { trace.push_back("second killed"); });
+  Tweens::DelayedCall(
+      5, [] {}, false)
+      .SetId("wave")
+      .OnKill([&] { trace.push_back("third killed"); });
+  EXPECT_EQ(Tweens::Kill("wave"), 2);
+  EXPECT_EQ(trace, (Trace{"first killed", "second killed", "third killed"}));
+  EXPECT_EQ(Tweens::ActiveCount(), 100);
+  EXPECT_EQ(Tweens::Pause("wave"), 100);
+  EXPECT_EQ(Tweens::Pause("wave"), 0);
+  EXPECT_EQ(Tweens::Play("wave"), 100);
+  EXPECT_EQ(Tweens::Kill("wave"), 100);
+  EXPECT_FALSE(Tweens::IsTweening("wave"));
+}
+
 TEST_F(TweenTest, KillFromACallbackAndThrowingCallbacksDoNotStopTheFrame) {
   Trace trace;
   Tween later = Tweens::DelayedCall(
@@ -160,6 +301,44 @@ TEST_F(TweenTest, LoopsYoyoBackAndIncrementalKeepsGoing) {
   EXPECT_EQ(steps, 2);
   spin.Complete();  // infinite loops have no end
   EXPECT_TRUE(spin.IsActive());
+}
+
+// Each value is the loop fraction of the time played, as the floor formula gives it, to the bit.
+TEST_F(TweenTest, LinearValuesAreTheLoopFractionOfTheTimePlayed) {
+  auto expected = [](double position, double duration, int loops, LoopType type) {
+    int loop = loops - 1;
+    double fraction = 1;
+    if (position + 1e-7 < duration * loops) {
+      const double whole = std::floor(position / duration);
+      loop = static_cast<int>(whole);
+      fraction = (position - whole * duration) / duration;
+    }
+    float t = static_cast<float>(fraction);
+    if (type == LoopType::Yoyo && loop % 2 == 1) t = 1 - t;
+    const float eased = t <= 0 ? 0.0f : t >= 1 ? 1.0f : t;
+    return eased + static_cast<float>(type == LoopType::Incremental ? loop : 0);
+  };
+  for (const double duration : {0.1, 1.0 / 3, 0.25, 0.7, 1.1}) {
+    for (const auto type : {LoopType::Restart, LoopType::Yoyo, LoopType::Incremental}) {
+      for (const int loops : {1, 3}) {
+        SCOPED_TRACE(std::to_string(duration) + " s, " + std::to_string(loops) + " loops, type " +
+                     std::to_string(static_cast<int>(type)));
+        std::vector<std::pair<double, float>> seen;
+        float value = -1;
+        Tween tween;
+        tween = Tweens::Float(0, 1, duration, [&](float v) { value = v; })
+                    .SetEase(Ease::Linear)
+                    .SetLoops(loops, type)
+                    .OnUpdate([&] { seen.emplace_back(tween.Elapsed(), value); });
+        FrameLoop::StepFrames(static_cast<int>(duration * loops * 60) + 3);
+        ASSERT_FALSE(tween.IsActive());
+        ASSERT_GT(seen.size(), 5u);
+        for (const auto& [position, shown] : seen)
+          EXPECT_TRUE(SameBits(shown, expected(position, duration, loops, type)))
+              << "at " << position << ": " << shown << " for " << expected(position, duration, loops, type);
+      }
+    }
+  }
 }
 
 TEST_F(TweenTest, CompleteJumpsToTheEndAndCustomCurvesShapeTheValue) {
