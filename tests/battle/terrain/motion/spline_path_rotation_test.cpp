@@ -301,7 +301,7 @@ TEST(SplinePathComplexRotationTest, ARestingTiltFollowsEveryChangeOfWhatItReads)
 // for a reading that changed: a tilt keeping them moves bit for bit as its twin that reads
 // everything afresh each frame (Initialize drops what it kept), while it settles, while the ground
 // changes under a body that does not move along it (under it, far from it, under one track), while
-// it drives, and after a nudge by hand.
+// the motion re-seats it every frame, while it drives, and after a nudge by hand.
 TEST(SplinePathComplexRotationTest, KeptReadingsMoveBitForBitAsFreshOnes) {
   Ground keptGround(Dip(), 1.0f, 39.0f);
   Ground freshGround(Dip(), 1.0f, 39.0f);
@@ -320,6 +320,17 @@ TEST(SplinePathComplexRotationTest, KeptReadingsMoveBitForBitAsFreshOnes) {
           << "frame " << frame;
       ASSERT_EQ(std::bit_cast<std::uint32_t>(a.x), std::bit_cast<std::uint32_t>(b.x)) << "frame " << frame;
       ASSERT_EQ(std::bit_cast<std::uint32_t>(a.y), std::bit_cast<std::uint32_t>(b.y)) << "frame " << frame;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(kept.tilt->CurrentAngularSpeed()),
+                std::bit_cast<std::uint32_t>(fresh.tilt->CurrentAngularSpeed()))
+          << "frame " << frame;
+    }
+  };
+  // Each frame the motion seats the body back on the ground (as a ground refresh does) and the
+  // tilt lifts it again, or turns it while it settles.
+  auto reseated = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      for (auto* body : {&kept, &fresh}) body->motion->AutoAdjustPosition();
+      step(1);
     }
   };
   // The dip's samples lowered by `dy` on both grounds; the bodies' spline positions stay.
@@ -348,6 +359,9 @@ TEST(SplinePathComplexRotationTest, KeptReadingsMoveBitForBitAsFreshOnes) {
   step(600);
   for (Ground* g : {&keptGround, &freshGround}) deepen(*g, 0.25f);
   step(60);  // and once it had settled
+  reseated(30);
+  for (auto* body : {&kept, &fresh}) body->Transform().SetLocalRotation(body->Transform().GetLocalRotation() - 25.0f);
+  reseated(200);  // re-seated while it settles back, and then at rest
   // Raised where X lies in (from, to), the bodies' spline positions kept, as `deepen` does.
   auto raise = [](Ground& g, float from, float to, float dy) {
     auto& points = g.spline->SplinePoints();
