@@ -299,10 +299,7 @@ float VehicleController::SplinePosition() const { return MotionPart().SplinePosi
 float VehicleController::LeftBoundaryDistance() const { return MotionPart().LeftBoundaryDistance(); }
 float VehicleController::RightBoundaryDistance() const { return MotionPart().RightBoundaryDistance(); }
 void VehicleController::SplinePlace(float& position, float& left, float& right) const {
-  const VehicleMotionController& motion = MotionPart();
-  position = motion.SplinePosition();
-  left = motion.LeftBoundaryDistance();
-  right = motion.RightBoundaryDistance();
+  MotionPart().SplinePlace(position, left, right);
 }
 float VehicleController::LastMoveTranslation() const { return MotionPart().LastTranslation(); }
 vehicles::MovementDirection VehicleController::MovementDirection() const { return MotionPart().MovementDirection(); }
