@@ -44,10 +44,15 @@ namespace {
 SilentVehicleSoundPlayer g_silent_sound;
 SilentVehicleTapticPlayer g_silent_taptic;
 
+// Out of line so the look-up itself inlines into the getters asked every frame.
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowMissingComponent(const char* name) {
+  throw VehicleException(std::string("Vehicle controller has no ") + name);
+}
+
 template <class T>
 T& Required(const engine::Handle<T>& part, const char* name) {
   T* value = part.Get();
-  if (!value) throw VehicleException(std::string("Vehicle controller has no ") + name);
+  if (!value) [[unlikely]] ThrowMissingComponent(name);
   return *value;
 }
 
