@@ -44,10 +44,15 @@ namespace {
 SilentVehicleSoundPlayer g_silent_sound;
 SilentVehicleTapticPlayer g_silent_taptic;
 
+// Out of line so the look-up itself inlines into the getters asked every frame.
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowMissingComponent(const char* name) {
+  throw VehicleException(std::string("Vehicle controller has no ") + name);
+}
+
 template <class T>
 T& Required(const engine::Handle<T>& part, const char* name) {
   T* value = part.Get();
-  if (!value) throw VehicleException(std::string("Vehicle controller has no ") + name);
+  if (!value) [[unlikely]] ThrowMissingComponent(name);
   return *value;
 }
 
@@ -299,10 +304,7 @@ float VehicleController::SplinePosition() const { return MotionPart().SplinePosi
 float VehicleController::LeftBoundaryDistance() const { return MotionPart().LeftBoundaryDistance(); }
 float VehicleController::RightBoundaryDistance() const { return MotionPart().RightBoundaryDistance(); }
 void VehicleController::SplinePlace(float& position, float& left, float& right) const {
-  const VehicleMotionController& motion = MotionPart();
-  position = motion.SplinePosition();
-  left = motion.LeftBoundaryDistance();
-  right = motion.RightBoundaryDistance();
+  MotionPart().SplinePlace(position, left, right);
 }
 float VehicleController::LastMoveTranslation() const { return MotionPart().LastTranslation(); }
 vehicles::MovementDirection VehicleController::MovementDirection() const { return MotionPart().MovementDirection(); }

@@ -68,6 +68,17 @@ float TankMotionController::RightBoundaryDistance() const {
   return motion != nullptr ? motion->RightBoundaryDistance() : 0.0f;
 }
 
+void TankMotionController::SplinePlace(float& position, float& left, float& right) const {
+  const auto* motion = Live();
+  if (motion == nullptr) {
+    position = left = right = 0.0f;
+    return;
+  }
+  position = motion->SplinePosition();
+  left = motion->LeftBoundaryDistance();
+  right = motion->RightBoundaryDistance();
+}
+
 float TankMotionController::Speed() const {
   const auto* motion = Live();
   return motion != nullptr ? motion->CurrentSpeed() : 0.0f;

@@ -30,6 +30,8 @@ class TankMotionController final : public VehicleMotionController {
   vehicles::MovementDirection MovementDirection() const override;
   float LeftBoundaryDistance() const override;
   float RightBoundaryDistance() const override;
+  // One motion look-up for the three answers a follower asks every frame.
+  void SplinePlace(float& position, float& left, float& right) const override;
   bool IsAdjustmentAllowed() const override { return is_adjustment_allowed_; }
   void SetIsAdjustmentAllowed(bool allowed) override { is_adjustment_allowed_ = allowed; }
   bool IsForcedMovement() const override { return is_forced_movement_; }

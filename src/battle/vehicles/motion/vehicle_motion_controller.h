@@ -30,6 +30,12 @@ class VehicleMotionController : public engine::Component,
   virtual vehicles::MovementDirection MovementDirection() const = 0;
   virtual float LeftBoundaryDistance() const = 0;
   virtual float RightBoundaryDistance() const = 0;
+  // The place and both boundary distances at once, as the three getters answer them.
+  virtual void SplinePlace(float& position, float& left, float& right) const {
+    position = SplinePosition();
+    left = LeftBoundaryDistance();
+    right = RightBoundaryDistance();
+  }
   // Off while the vehicle flies (a push): then nothing moves and ground refreshes are ignored.
   virtual bool IsAdjustmentAllowed() const = 0;
   virtual void SetIsAdjustmentAllowed(bool allowed) = 0;

@@ -15,6 +15,7 @@
 #include "battle/vehicles/aiming/aim_trajectory.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
 #include "battle/vehicles/controller/vehicle_interfaces.h"
+#include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/weapons_inventory.h"
 #include "teams/duel/duel_tank_builder.h"
 #include "battle/weapons/combat/collision_resolvers.h"
@@ -163,6 +164,36 @@ TEST_F(ControllerEdgeCasesTest, ARefusedMoveAnswersFalseAndRaisesNothing) {
   tank->ResetMoveDirectionCheck();
   EXPECT_TRUE(tank->TryToStartMove(-1.0f));
   EXPECT_EQ(State(*tank), "move_state");
+}
+
+// A tank that lost its motion says so from every getter that forwards to it, instead of reading
+// through a component that is gone.
+TEST_F(ControllerEdgeCasesTest, TheMotionGettersOfATankWhoseMotionIsGoneFailNamingIt) {
+  auto tank = MakeTank(0.0f, VehicleDirection::Right);
+  float position = 0, left = 0, right = 0;
+  ASSERT_NO_THROW(tank->SplinePlace(position, left, right));
+  engine::DestroyImmediate(*tank->motionController.Get());
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+  };
+  const Case cases[] = {
+      {"place", [&] { tank->SplinePlace(position, left, right); }},
+      {"position", [&] { (void)tank->SplinePosition(); }},
+      {"left", [&] { (void)tank->LeftBoundaryDistance(); }},
+      {"right", [&] { (void)tank->RightBoundaryDistance(); }},
+      {"next step", [&] { (void)tank->GetNextSplineTranslation(kStep); }},
+      {"start", [&] { (void)tank->TryToStartMove(1.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.ask();
+      ADD_FAILURE() << "no failure";
+    } catch (const VehicleException& e) {
+      EXPECT_NE(std::string(e.what()).find("motion controller"), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(ControllerEdgeCasesTest, AMoveDuringAPushIsAnnouncedButThePushStateKeepsTheFlow) {

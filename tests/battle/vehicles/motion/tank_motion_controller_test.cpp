@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "battle/level/anchors.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
@@ -179,6 +182,64 @@ TEST_F(TankMotionTest, MaxPositionIsTheGroundPointTheDistanceAwayInTheDirection)
     EXPECT_FLOAT_EQ(actual.x, expected.x);
     EXPECT_FLOAT_EQ(actual.y, expected.y);
     EXPECT_FLOAT_EQ(actual.z, -3.0f);
+  }
+}
+
+// The one-call place must be the three getters' answers bit for bit, and the ground motion's own
+// answers while it lives, through the motion's replacement, its destruction and its release.
+TEST_F(TankMotionTest, ThePlaceInOneCallIsTheGettersAnswersThroughTheMotionsReplacementAndEnd) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  auto other = engine::GameObject::Create("Other ground motion");
+  std::shared_ptr<terrain::SplinePathMotion> otherMotion = other->AddComponent<terrain::SplinePathMotion>();
+
+  struct Stage {
+    const char* name;
+    std::function<void()> enter;
+    bool alive;
+  };
+  const Stage stages[] = {
+      {"before initialize", [] {}, false},
+      {"initialized", [&] { Start(0.25f); }, true},
+      {"driving", [&] {
+         tank_.motion->SetSpeedDirection(-1.0f);
+         tank_.motion->Move();
+         clock_.Step(kFrame, 30);
+       }, true},
+      {"replaced by another motion", [&] {
+         tank_.motion->splinePathMotion = otherMotion;
+         Start(0.75f);
+       }, true},
+      {"the replacement destroyed", [&] { engine::DestroyImmediate(*otherMotion); }, false},
+      {"back on its own motion", [&] {
+         tank_.motion->splinePathMotion = {};
+         Start(0.5f);
+       }, true},
+      {"its own motion released", [&] {
+         engine::DestroyImmediate(*tank_.groundMotion);
+         tank_.groundMotion.reset();
+       }, false},
+  };
+  for (const Stage& stage : stages) {
+    SCOPED_TRACE(stage.name);
+    stage.enter();
+    float position = -1, left = -1, right = -1;
+    tank_.motion->SplinePlace(position, left, right);
+    EXPECT_EQ(bits(position), bits(tank_.motion->SplinePosition()));
+    EXPECT_EQ(bits(left), bits(tank_.motion->LeftBoundaryDistance()));
+    EXPECT_EQ(bits(right), bits(tank_.motion->RightBoundaryDistance()));
+    EXPECT_EQ(tank_.motion->IsInitialized(), stage.alive);
+    const terrain::SplinePathMotion* ground =
+        tank_.motion->splinePathMotion ? tank_.motion->splinePathMotion.Get() : tank_.groundMotion.get();
+    if (stage.alive) {
+      ASSERT_NE(ground, nullptr);
+      EXPECT_EQ(bits(position), bits(ground->SplinePosition()));
+      EXPECT_EQ(bits(left), bits(ground->LeftBoundaryDistance()));
+      EXPECT_EQ(bits(right), bits(ground->RightBoundaryDistance()));
+    } else {
+      EXPECT_EQ(bits(position), bits(0.0f));
+      EXPECT_EQ(bits(left), bits(0.0f));
+      EXPECT_EQ(bits(right), bits(0.0f));
+    }
   }
 }
 
