@@ -104,6 +104,8 @@ class UpdaterService : public engine::Object,
   void TakeOut(List<I>& list, std::size_t index);
   template <class I>
   void EraseTakenOut(List<I>& list);
+  template <class I>
+  static void Prefetch(const Entry<I>& entry) noexcept;
   template <class I, class Call>
   void Dispatch(List<I>& list, Call&& call);
   void OneSecondTick(float deltaTime);
