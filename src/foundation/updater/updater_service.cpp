@@ -21,7 +21,7 @@ const void* CountsOf(const std::weak_ptr<const void>& life) noexcept {
 }  // namespace
 
 template <class I>
-void UpdaterService::Prefetch(const Entry<I>& entry) noexcept {
+inline void UpdaterService::Prefetch(const Entry<I>& entry) noexcept {
   __builtin_prefetch(entry.target);
   __builtin_prefetch(CountsOf(entry.life));
 }
