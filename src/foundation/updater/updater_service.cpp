@@ -89,8 +89,8 @@ void UpdaterService::Dispatch(List<I>& list, Call&& call) {
   for (std::size_t i = 0; i < std::min(count, kAhead); ++i) Prefetch(list.entries[i]);
   for (std::size_t i = 0; i < count; ++i) {
     // By index: a call may register more and move the entries.
-    if (i + kAhead < count) Prefetch(list.entries[i + kAhead]);
     const Entry<I>& entry = list.entries[i];
+    if (i + kAhead < count) Prefetch((&entry)[kAhead]);
     if (any_taken_out && entry.taken_out_as != 0 && entry.taken_out_as <= began) continue;
     I* const target = entry.target;
     // Held through the call: the listener's own call may let go of its last owner.
