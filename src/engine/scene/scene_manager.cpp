@@ -300,9 +300,17 @@ void SceneAccess::RunComponents() {
   const auto count = static_cast<std::uint32_t>(state.ticking.size());
   std::uint64_t edits = state.step_edits[Step];
   std::size_t k = 0;
+  // Each component's vtable pointer lies far from the last one's: fetched two slots ahead, it arrives
+  // while the calls before run. Slots below `count` are on the list for the whole pass. (Written out:
+  // a helper holding only a prefetch counts as free of effects, and its calls are dropped.)
+  constexpr std::size_t kAhead = 2;
+  for (std::size_t i = 0; i < kAhead && i < slots.size(); ++i)
+    if (slots[i] < count) __builtin_prefetch(state.ticking[slots[i]].component);
   while (k < slots.size()) {
     const std::uint32_t slot = slots[k];
     if (slot >= count) break;
+    if (k + kAhead < slots.size() && slots[k + kAhead] < count)
+      __builtin_prefetch(state.ticking[slots[k + kAhead]].component);
     // A slot's flags stand for the component's: a hole is 0, and one on the list is live. A copy:
     // the step may enable more, and the list move.
     const SceneState::Ticking entry = state.ticking[slot];

@@ -1,10 +1,30 @@
 #include "foundation/updater/updater_service.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/log.h"
 
 namespace quillmoor::foundation {
+namespace {
+
+// Where a weak reference keeps its counts: libstdc++ holds the control block's address after the
+// object's. Only handed to a prefetch, which never faults, so another layout costs a wasted fetch.
+const void* CountsOf(const std::weak_ptr<const void>& life) noexcept {
+  static_assert(sizeof(std::weak_ptr<const void>) == 2 * sizeof(std::uintptr_t));
+  std::uintptr_t words[2];
+  std::memcpy(words, static_cast<const void*>(&life), sizeof words);
+  return reinterpret_cast<const void*>(words[1]);
+}
+
+}  // namespace
+
+template <class I>
+inline void UpdaterService::Prefetch(const Entry<I>& entry) noexcept {
+  __builtin_prefetch(entry.target);
+  __builtin_prefetch(CountsOf(entry.life));
+}
 
 template <class I>
 void UpdaterService::Add(List<I>& list, const Listener& listener, I* target) {
@@ -63,9 +83,14 @@ void UpdaterService::Dispatch(List<I>& list, Call&& call) {
   const bool any_taken_out = list.taken_out != 0;
   bool saw_dead = false;
   ++depth_;
+  // Each listener's vtable pointer and use count lie far from the last one's, and the hold's locked
+  // add waits for them: fetched two entries ahead, they arrive while the calls before run.
+  constexpr std::size_t kAhead = 2;
+  for (std::size_t i = 0; i < std::min(count, kAhead); ++i) Prefetch(list.entries[i]);
   for (std::size_t i = 0; i < count; ++i) {
     // By index: a call may register more and move the entries.
     const Entry<I>& entry = list.entries[i];
+    if (i + kAhead < count) Prefetch((&entry)[kAhead]);
     if (any_taken_out && entry.taken_out_as != 0 && entry.taken_out_as <= began) continue;
     I* const target = entry.target;
     // Held through the call: the listener's own call may let go of its last owner.

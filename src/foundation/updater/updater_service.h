@@ -104,6 +104,9 @@ class UpdaterService : public engine::Object,
   void TakeOut(List<I>& list, std::size_t index);
   template <class I>
   void EraseTakenOut(List<I>& list);
+  // Inlined always: a call holding only prefetches counts as free of effects and would be dropped.
+  template <class I>
+  [[gnu::always_inline]] static inline void Prefetch(const Entry<I>& entry) noexcept;
   template <class I, class Call>
   void Dispatch(List<I>& list, Call&& call);
   void OneSecondTick(float deltaTime);
