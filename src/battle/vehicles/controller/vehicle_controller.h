@@ -137,7 +137,7 @@ class VehicleController : public engine::Component,
   float SplinePosition() const final;
   float LeftBoundaryDistance() const final;
   float RightBoundaryDistance() const final;
-  // The three getters' answers with the motion part looked up once (a follower reads them every frame).
+  // The three getters' answers with the motion looked up once (a follower reads them every frame).
   void SplinePlace(float& position, float& left, float& right) const;
   float LastMoveTranslation() const override;
   vehicles::MovementDirection MovementDirection() const;
