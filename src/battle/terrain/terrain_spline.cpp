@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/same_bits.h"
 
 namespace quillmoor::terrain {
 namespace {
@@ -793,20 +794,13 @@ bool TerrainSpline::KeepReads(float x, std::span<const Vector2> probes, KeptRead
 bool TerrainSpline::ReadsHold(const KeptReads& kept) const noexcept {
   if (kept.spline != this || !RoseEverywhere() || kept.samples != points_.data() || kept.count != points_.size())
     return false;
-  // By bits, as 64-bit words: a position is two floats with no padding.
-  static_assert(sizeof(Vector2) == sizeof(std::uint64_t));
-  const auto word = [](const Vector2& v) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, &v, sizeof w);
-    return w;
-  };
   for (int z = kept.zoneLow; z <= kept.zoneHigh; ++z)
-    if (word(zones_[static_cast<std::size_t>(z)].StartSplinePoint->Position) !=
-        word(kept.zoneStarts[static_cast<std::size_t>(z)]))
+    if (!engine::SameBits(zones_[static_cast<std::size_t>(z)].StartSplinePoint->Position,
+                          kept.zoneStarts[static_cast<std::size_t>(z)]))
       return false;
   const SplinePoint* sample = points_.data() + kept.first;
   for (const Vector2& position : kept.positions)
-    if (word((sample++)->Position) != word(position)) return false;
+    if (!engine::SameBits((sample++)->Position, position)) return false;
   return true;
 }
 

@@ -61,18 +61,21 @@ bool VehicleFollower::Alive() const {
 void VehicleFollower::CustomUpdate(float deltaTime) {
   if (!IsEnabled || follower_ == nullptr || following_ == nullptr || !Alive()) return;
   IVehicleFollower& follower = *follower_;
+  // A follower that is a controller is called directly (those getters are final), others through
+  // the interfaces, in the same order.
   VehicleController* const controller = follower_controller_;
+  const auto mayMove = [](auto& vehicle) {
+    const float fuel = vehicle.CurrentFuelAmount();
+    return !(fuel <= 0.0f || Approximately(fuel, 0.0f) || vehicle.IsMovementBlocked() || !vehicle.IsAlive());
+  };
+  if (!(controller != nullptr ? mayMove(*controller) : mayMove(follower))) return;
   float target = 0, current = 0, left = 0, right = 0;
   if (controller != nullptr) {
-    const float fuel = controller->CurrentFuelAmount();
-    if (fuel <= 0.0f || Approximately(fuel, 0.0f) || controller->IsMovementBlocked() || !controller->IsAlive()) return;
     target =
         (following_controller_ != nullptr ? following_controller_->SplinePosition() : following_->SplinePosition()) +
         distance_;
     controller->SplinePlace(current, left, right);
   } else {
-    const float fuel = follower.CurrentFuelAmount();
-    if (fuel <= 0.0f || Approximately(fuel, 0.0f) || follower.IsMovementBlocked() || !follower.IsAlive()) return;
     target = following_->SplinePosition() + distance_;
     current = follower_readonly_ != nullptr ? follower_readonly_->SplinePosition() : target;
     left = follower.LeftBoundaryDistance();
@@ -85,10 +88,7 @@ void VehicleFollower::CustomUpdate(float deltaTime) {
   // The next step is asked only past the threshold: a teammate at rest beside its goal stops without it.
   if (remaining <= MoveDistanceThreshold || Approximately(remaining, MoveDistanceThreshold) ||
       remaining < std::fabs(follower.GetNextSplineTranslation(deltaTime))) {
-    if (controller != nullptr)
-      controller->FinishMove();
-    else
-      follower.FinishMove();
+    controller != nullptr ? controller->FinishMove() : follower.FinishMove();
     return;
   }
   if (follower.IsShootRequested()) return;
