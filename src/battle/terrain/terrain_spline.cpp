@@ -31,13 +31,6 @@ Vector2 Normalized(Vector2 v) {
 
 float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
-Vector2 NearestPointOnSegment(Vector2 from, Vector2 to, Vector2 point) {
-  const Vector2 direction = to - from;
-  const float length = direction.SqrMagnitude();
-  if (!(length > 0.0f)) return from;
-  return from + direction * Clamp01(Dot(point - from, direction) / length);
-}
-
 std::uint64_t g_last_revision = 0;
 
 std::uint32_t Bits(float value) {
@@ -111,11 +104,16 @@ int FirstPast(int low, int high, int guess, Past past) {
 // The first b in [1, n − 1] with x ≤ X(b), or n for none, over samples whose X rise strictly and
 // are numbers, for an x that is one: looked for from where x falls on an even grid of the segment
 // width (the samples are laid on one, and only craters that push them sideways move them off it).
-int FirstNotLeftOf(const std::vector<SplinePoint>& points, float x, float segmentWidth) {
+// Inline: the nearest search and the X look-ups run it on every miss of their kept answers.
+inline int FirstNotLeftOf(const std::vector<SplinePoint>& points, float x, float segmentWidth) {
   const int n = static_cast<int>(points.size());
-  const float f = (x - points.front().Position.x) / segmentWidth;
+  const SplinePoint* const samples = points.data();
+  const float f = (x - samples[0].Position.x) / segmentWidth;
   int guess = 1;
   if (f > 1.0f) guess = f < static_cast<float>(n - 1) ? static_cast<int>(f) : n - 1;
+  // Mostly x lies between the guess and the next sample: FirstPast's first two tests, without its
+  // bookkeeping.
+  if (guess < n - 1 && !(x <= samples[guess].Position.x) && x <= samples[guess + 1].Position.x) return guess + 1;
   return FirstPast(1, n - 1, guess,
                    [&points, x](int i) { return x <= points[static_cast<std::size_t>(i)].Position.x; });
 }
@@ -528,12 +526,7 @@ namespace {
 struct NearestAnswer {
   std::uint64_t revision = 0;  // 0: empty (a ground's revision never is)
   std::uint32_t x = 0, y = 0;
-  int first = 0, second = 0;
-  float lerp = 0.0f;
-  // While X rise strictly everywhere, the samples the answer rests on and the zones whose first
-  // samples it does.
-  int low = 0, high = 0;
-  int zoneLow = 0, zoneHigh = 0;
+  TerrainSpline::NearestFound found;
 };
 constexpr std::size_t kNearestAnswers = 32;
 
@@ -564,44 +557,9 @@ bool TerrainSpline::ZonesRise(int firstZone, int lastZone) const {
   return true;
 }
 
-// Inline: NearestIndices is its one caller, once per probe that misses its kept answers.
-inline int TerrainSpline::NearestZoneFrom(int notLeft, Vector2 position, int& zoneLow, int& zoneHigh) const {
-  const int zones = static_cast<int>(zones_.size());
-  // Zone z starts at sample z * zone_size_: the zones from `split` on start not left of the position.
-  const int split = std::min((notLeft + zone_size_ - 1) / zone_size_, zones);
-  const auto at = [this](int z) { return zones_[static_cast<std::size_t>(z)].StartSplinePoint->Position; };
-  const auto gap = [&](int z) {
-    const float dx = at(z).x - position.x;
-    return dx * dx;
-  };
-  // Outward as in NearestSampleIn; a distance the scan would not take (NaN, or none below infinity)
-  // is not taken here either.
-  int best = -1;
-  float bestDistance = std::numeric_limits<float>::infinity();
-  int z = split;
-  for (; z < zones && !(gap(z) > bestDistance); ++z) {
-    const float d = (at(z) - position).SqrMagnitude();
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = z;
-    }
-  }
-  zoneHigh = std::min(z, zones - 1);
-  for (z = split - 1; z >= 0 && !(gap(z) > bestDistance); --z) {
-    const float d = (at(z) - position).SqrMagnitude();
-    if (d < bestDistance || (best >= 0 && d == bestDistance)) {
-      bestDistance = d;
-      best = z;
-    }
-  }
-  // As in NearestSampleIn, no zone beyond [zoneLow, zoneHigh] can start as near.
-  zoneLow = std::max(z, 0);
-  return best < 0 ? 0 : best;
-}
-
-// Inline: NearestIndices is its one caller, once per probe that misses its kept answers.
-inline int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position, int notLeft, int& low,
-                                          int& high) const {
+// The general path of FindNearest: NearestIndices is its one caller, once per probe that misses
+// its kept answers.
+int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 position, int& low, int& high) const {
   const int start = zones_[static_cast<std::size_t>(firstZone)].StartIndex;
   const int end = zones_[static_cast<std::size_t>(lastZone)].EndIndex;
   const auto distance = [&](int i) { return (points_[static_cast<std::size_t>(i)].Position - position).SqrMagnitude(); };
@@ -622,32 +580,16 @@ inline int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 p
     }
     return best;
   }
-  // X in order: the same sample, found outward from the position's X. A sample's squared X gap never
-  // exceeds its squared distance, and the gap only grows away from the start, so each side stops at
-  // the first gap beyond the best distance; equal distances still go to the lower index.
-  // The first sample of the window not left of the position's X; while X rise strictly over the
-  // whole ground it is found from the even grid, as by X look-ups.
-  const auto X = [this](int i) { return points_[static_cast<std::size_t>(i)].Position.x; };
-  int split = 0;
-  if (notLeft >= 0) {
-    split = std::clamp(notLeft, start, end + 1);
-  } else if (roseEverywhere && segment_lengths_.size() == points_.size()) {
-    if (!(X(start) < position.x))
-      split = start;
-    else if (X(end) < position.x)
-      split = end + 1;
-    else
-      split = FirstNotLeftOf(points_, position.x, segment_width_);
-  } else {
-    split = static_cast<int>(std::lower_bound(points_.begin() + start, points_.begin() + end + 1, position.x,
-                                              [](const SplinePoint& point, float x) { return point.Position.x < x; }) -
-                             points_.begin());
-  }
+  // X in order: the same sample, found outward from the position's X, as FindNearest's walk does
+  // from the first sample of the window not left of it.
+  const int split = static_cast<int>(
+      std::lower_bound(points_.begin() + start, points_.begin() + end + 1, position.x,
+                       [](const SplinePoint& point, float x) { return point.Position.x < x; }) -
+      points_.begin());
   const auto gap = [&](int i) {
     const float dx = points_[static_cast<std::size_t>(i)].Position.x - position.x;
     return dx * dx;
   };
-  // As the walk, a distance not below infinity (or NaN) is never taken; none taken gives `start`.
   int best = -1;
   float bestDistance = std::numeric_limits<float>::infinity();
   int i = split;
@@ -666,71 +608,190 @@ inline int TerrainSpline::NearestSampleIn(int firstZone, int lastZone, Vector2 p
       best = i;
     }
   }
-  // Each side stopped at a gap beyond the best distance then, never below the least one, and the
-  // gaps only grow past it: no sample beyond [low, high] is as near as the one found.
   low = std::max(i, start);
   return best < 0 ? start : best;
 }
 
-std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpValue) const {
-  const std::uint32_t x = Bits(position.x), y = Bits(position.y);
-  NearestAnswer& slot = NearestSlot(revision_, x, y);
-  if (revision_ != 0 && slot.revision == revision_ && slot.x == x && slot.y == y) {
-    lerpValue = slot.lerp;
-    return {slot.first, slot.second};
+namespace {
+
+// NearestPointOnSegment with the segment's squared length, which GetLerpValue's length is the
+// square root of: (from − to) and (to − from) square to the same bits.
+struct OnSegment {
+  Vector2 point;
+  float squaredLength = 0.0f;
+};
+
+OnSegment ProjectOnSegment(Vector2 from, Vector2 to, Vector2 point) {
+  const Vector2 direction = to - from;
+  const float length = direction.SqrMagnitude();
+  if (!(length > 0.0f)) return {from, length};
+  return {from + direction * Clamp01(Dot(point - from, direction) / length), length};
+}
+
+// GetLerpValue(on.point, from, to).
+float LerpOnSegment(const OnSegment& on, Vector2 from) {
+  const float length = std::sqrt(on.squaredLength);
+  return length > 0.0f ? (from - on.point).Magnitude() / length : 0.0f;
+}
+
+}  // namespace
+
+void TerrainSpline::FindNearest(Vector2 position, NearestFound& found) const {
+  const int count = SplinePointsCount();
+  const int zones = static_cast<int>(zones_.size());
+  if (count == 1) {
+    found = {0, 0, 0.0f, 0, 0, 0, zones - 1};
+    return;
   }
   int low = 0;
-  int high = SplinePointsCount() - 1;
+  int high = count - 1;
   int zoneLow = 0;
-  int zoneHigh = static_cast<int>(zones_.size()) - 1;
-  const auto search = [&]() -> std::pair<int, int> {
-    const int count = SplinePointsCount();
-    lerpValue = 0.0f;
-    if (count == 1) return {0, 0};
-    // While X rise strictly over the whole ground, the first sample not left of the position places
-    // it among the zones' first samples as well as among the window's samples.
-    int notLeft = -1;
-    int z = 0;
-    if (RoseEverywhere() && std::isfinite(position.x) && std::isfinite(position.y)) {
-      notLeft = position.x <= points_.front().Position.x ? 0 : FirstNotLeftOf(points_, position.x, segment_width_);
-      z = NearestZoneFrom(notLeft, position, zoneLow, zoneHigh);
-    } else {
-      z = GetNearestZoneIndexFromPosition(position);
+  int zoneHigh = zones - 1;
+  int z = 0;
+  int best = 0;
+  // While X rise strictly over the whole ground, the first sample not left of the position places
+  // it among the zones' first samples as well as among the window's samples.
+  int notLeft = -1;
+  if (RoseEverywhere() && std::isfinite(position.x) && std::isfinite(position.y)) {
+    // Through the data pointer: the samples cannot move during the search.
+    const SplinePoint* const samples = points_.data();
+    const float px = position.x;
+    const float py = position.y;
+    notLeft = px <= samples[0].Position.x ? 0 : FirstNotLeftOf(points_, px, segment_width_);
+    // The zone whose first sample is nearest, outward from the first zone starting not left of the
+    // position (zone k starts at sample k * zone_size_). A zone's squared X gap never exceeds its
+    // squared distance and only grows away from there, so each side stops at the first gap beyond
+    // the best distance. A distance a scan of all zones would not take (NaN, or none below
+    // infinity) is not taken, and equal ones go to the lower zone.
+    const int step = zone_size_;
+    const int zoneSplit = std::min((notLeft + step - 1) / step, zones);
+    {
+      int nearest = -1;
+      float nearestDistance = std::numeric_limits<float>::infinity();
+      int k = zoneSplit;
+      for (; k < zones; ++k) {
+        const Vector2 s = samples[k * step].Position;
+        const float dx = s.x - px;
+        const float gap = dx * dx;
+        if (gap > nearestDistance) break;
+        const float dy = s.y - py;
+        const float d = gap + dy * dy;
+        if (d < nearestDistance) {
+          nearestDistance = d;
+          nearest = k;
+        }
+      }
+      zoneHigh = std::min(k, zones - 1);
+      // Taken from here on: at or below the best, or below infinity while none is (the largest
+      // float, so that an equal distance is taken with a single test).
+      float taken = nearest >= 0 ? nearestDistance : std::numeric_limits<float>::max();
+      for (k = zoneSplit - 1; k >= 0; --k) {
+        const Vector2 s = samples[k * step].Position;
+        const float dx = s.x - px;
+        const float gap = dx * dx;
+        if (gap > nearestDistance) break;
+        const float dy = s.y - py;
+        const float d = gap + dy * dy;
+        if (d <= taken) {
+          nearestDistance = d;
+          taken = d;
+          nearest = k;
+        }
+      }
+      // No zone beyond [zoneLow, zoneHigh] can start as near.
+      zoneLow = std::max(k, 0);
+      z = nearest < 0 ? 0 : nearest;
     }
+    // The first sample of the least distance over the window, found outward from the first of its
+    // samples not left of the position in the same way; none beyond [low, high] is as near.
+    const int start = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
+    const int end = zones_[static_cast<std::size_t>(z)].EndIndex;
+    const int split = std::clamp(notLeft, start, end + 1);
+    int nearest = -1;
+    float nearestDistance = std::numeric_limits<float>::infinity();
+    int i = split;
+    for (; i <= end; ++i) {
+      const Vector2 s = samples[i].Position;
+      const float dx = s.x - px;
+      const float gap = dx * dx;
+      if (gap > nearestDistance) break;
+      const float dy = s.y - py;
+      const float d = gap + dy * dy;
+      if (d < nearestDistance) {
+        nearestDistance = d;
+        nearest = i;
+      }
+    }
+    high = std::min(i, end);
+    float taken = nearest >= 0 ? nearestDistance : std::numeric_limits<float>::max();
+    for (i = split - 1; i >= start; --i) {
+      const Vector2 s = samples[i].Position;
+      const float dx = s.x - px;
+      const float gap = dx * dx;
+      if (gap > nearestDistance) break;
+      const float dy = s.y - py;
+      const float d = gap + dy * dy;
+      if (d <= taken) {
+        nearestDistance = d;
+        taken = d;
+        nearest = i;
+      }
+    }
+    low = std::max(i, start);
+    best = nearest < 0 ? start : nearest;
+    // Besides, the first sample not left of the position is fixed by it and the one before.
+    low = std::min(low, notLeft - 1);
+    high = std::max(high, std::min(notLeft, count - 1));
+  } else {
+    z = GetNearestZoneIndexFromPosition(position);
+    best = NearestSampleIn(std::max(z - 1, 0), z, position, low, high);
+  }
+  const SplinePoint* const samples = points_.data();
+  const auto at = [samples](int i) { return samples[i].Position; };
+  int first = 0;
+  float lerp = 0.0f;
+  if (count == 2) {
+    lerp = LerpOnSegment(ProjectOnSegment(at(0), at(1), position), at(0));
+  } else {
     const int windowStart = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
     const int windowEnd = zones_[static_cast<std::size_t>(z)].EndIndex;
-    const int best = NearestSampleIn(std::max(z - 1, 0), z, position, notLeft, low, high);
-    // Besides, the first sample not left of the position is fixed by it and the one before.
-    if (notLeft >= 0) {
-      low = std::min(low, notLeft - 1);
-      high = std::max(high, std::min(notLeft, count - 1));
-    }
-    const auto at = [this](int i) { return points_[static_cast<std::size_t>(i)].Position; };
-    if (count == 2) {
-      lerpValue = GetLerpValue(NearestPointOnSegment(at(0), at(1), position), at(0), at(1));
-      return {0, 1};
-    }
     int middle = best;
     if (best == windowEnd) middle = best - 1;
     if (best == 0 || windowEnd <= windowStart) middle = 1;
     middle = std::clamp(middle, 1, count - 2);
     // Projections are kept on their segments: on a straight stretch both unbounded projections are the
     // same point, and the tie would pick the right segment even for a position above the left one.
-    const Vector2 onLeft = NearestPointOnSegment(at(middle - 1), at(middle), position);
-    const Vector2 onRight = NearestPointOnSegment(at(middle), at(middle + 1), position);
-    if ((position - onLeft).SqrMagnitude() < (position - onRight).SqrMagnitude()) {
-      lerpValue = GetLerpValue(onLeft, at(middle - 1), at(middle));
-      return {middle - 1, middle};
+    const OnSegment onLeft = ProjectOnSegment(at(middle - 1), at(middle), position);
+    const OnSegment onRight = ProjectOnSegment(at(middle), at(middle + 1), position);
+    if ((position - onLeft.point).SqrMagnitude() < (position - onRight.point).SqrMagnitude()) {
+      first = middle - 1;
+      lerp = LerpOnSegment(onLeft, at(middle - 1));
+    } else {
+      first = middle;
+      lerp = LerpOnSegment(onRight, at(middle));
     }
-    lerpValue = GetLerpValue(onRight, at(middle), at(middle + 1));
-    return {middle, middle + 1};
-  };
-  const auto found = search();
+  }
   // The pair is picked between the segments either side of a middle sample, one of its two.
-  low = std::max(0, std::min(low, found.first - 1));
-  high = std::min(SplinePointsCount() - 1, std::max(high, found.first + 2));
-  slot = {revision_, x, y, found.first, found.second, lerpValue, low, high, zoneLow, zoneHigh};
-  return found;
+  found = {first,
+           first + 1,
+           lerp,
+           std::max(0, std::min(low, first - 1)),
+           std::min(count - 1, std::max(high, first + 2)),
+           zoneLow,
+           zoneHigh};
+}
+
+std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpValue) const {
+  const std::uint32_t x = Bits(position.x), y = Bits(position.y);
+  NearestAnswer& slot = NearestSlot(revision_, x, y);
+  if (revision_ == 0 || slot.revision != revision_ || slot.x != x || slot.y != y) {
+    FindNearest(position, slot.found);
+    slot.revision = revision_;
+    slot.x = x;
+    slot.y = y;
+  }
+  lerpValue = slot.found.lerp;
+  return {slot.found.first, slot.found.second};
 }
 
 TerrainSpline::PointPair TerrainSpline::GetNearestPointsFromPosition(Vector2 position, float& lerpValue) {
@@ -768,7 +829,7 @@ bool TerrainSpline::KeepReads(float x, std::span<const Vector2> probes, KeptRead
     // The search on this rising ground also read the zones' first samples and [low, high].
     float lerpValue = 0.0f;
     NearestIndices(probe, lerpValue);
-    const NearestAnswer& answer = NearestSlot(revision_, Bits(probe.x), Bits(probe.y));
+    const NearestFound& answer = NearestSlot(revision_, Bits(probe.x), Bits(probe.y)).found;
     first = std::min(first, answer.low);
     last = std::max(last, answer.high);
     zoneLow = std::min(zoneLow, answer.zoneLow);

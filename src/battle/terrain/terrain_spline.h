@@ -145,18 +145,26 @@ class TerrainSpline {
                                             engine::Vector2 point);
   static float GetLerpValue(engine::Vector2 pointOnLine, engine::Vector2 leftPoint, engine::Vector2 rightPoint);
 
+  // What the nearest-pair search found for a position: the pair and the blend on it and, while X
+  // rise strictly everywhere, the samples and the zones whose first samples the answer rests on.
+  struct NearestFound {
+    int first = 0, second = 0;
+    float lerp = 0.0f;
+    int low = 0, high = 0;
+    int zoneLow = 0, zoneHigh = 0;
+  };
+
  private:
   std::pair<int, int> PointIndicesFromX(float x) const;
   // PointIndicesFromX by the zones, for ground whose X may fall somewhere or an x that is NaN.
   std::pair<int, int> PointIndicesFromXInZones(float x) const;
   std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
-  // The first sample of the least distance to `position` over zones firstZone..lastZone; `notLeft`
-  // is the first sample of the ground not left of it while X rise strictly everywhere, else -1.
-  // Into [low, high] the samples it read: none beyond them can be as near.
-  int NearestSampleIn(int firstZone, int lastZone, engine::Vector2 position, int notLeft, int& low, int& high) const;
-  // GetNearestZoneIndexFromPosition for a finite position while X rise strictly everywhere, from
-  // the first sample not left of it; into [zoneLow, zoneHigh] the zones whose first samples it read.
-  int NearestZoneFrom(int notLeft, engine::Vector2 position, int& zoneLow, int& zoneHigh) const;
+  // The nearest pair's search, without its kept answers.
+  void FindNearest(engine::Vector2 position, NearestFound& found) const;
+  // The first sample of the least distance to `position` over zones firstZone..lastZone, unless X
+  // rise strictly everywhere and the position is finite. Into [low, high] the samples it read: none
+  // beyond them can be as near.
+  int NearestSampleIn(int firstZone, int lastZone, engine::Vector2 position, int& low, int& high) const;
   // Whether X never fall over each zone of firstZone..lastZone.
   bool ZonesRise(int firstZone, int lastZone) const;
   // The last sample of [StartIndex + 1, EndIndex] of the zone that the halving may search for x:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -26,6 +27,12 @@ class TerrainSplineTest : public ::testing::Test {
  protected:
   void SetUp() override { TerrainRefreshDataPool::Reset(); }
 };
+
+std::uint32_t BitsOf(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 void ExpectZonesContiguous(const TerrainSpline& spline) {
   const auto& zones = spline.Zones();
@@ -204,6 +211,8 @@ std::pair<int, int> NearestPairByWalk(const TerrainSpline& spline, Vector2 posit
   const auto& points = spline.SplinePoints();
   const auto at = [&](int i) { return points[static_cast<std::size_t>(i)].Position; };
   const int count = spline.SplinePointsCount();
+  lerp = 0.0f;
+  if (count == 1) return {0, 0};
   const int z = spline.GetNearestZoneIndexFromPosition(position);
   const int start = spline.Zones()[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
   const int end = spline.Zones()[static_cast<std::size_t>(z)].EndIndex;
@@ -216,9 +225,6 @@ std::pair<int, int> NearestPairByWalk(const TerrainSpline& spline, Vector2 posit
       best = i;
     }
   }
-  int middle = best == end ? best - 1 : best;
-  if (best == 0 || end <= start) middle = 1;
-  middle = std::clamp(middle, 1, count - 2);
   const auto onSegment = [&](Vector2 from, Vector2 to) {
     const Vector2 direction = to - from;
     const float length = direction.SqrMagnitude();
@@ -226,6 +232,13 @@ std::pair<int, int> NearestPairByWalk(const TerrainSpline& spline, Vector2 posit
     const Vector2 offset = position - from;
     return from + direction * std::clamp((offset.x * direction.x + offset.y * direction.y) / length, 0.0f, 1.0f);
   };
+  if (count == 2) {
+    lerp = TerrainSpline::GetLerpValue(onSegment(at(0), at(1)), at(0), at(1));
+    return {0, 1};
+  }
+  int middle = best == end ? best - 1 : best;
+  if (best == 0 || end <= start) middle = 1;
+  middle = std::clamp(middle, 1, count - 2);
   const Vector2 onLeft = onSegment(at(middle - 1), at(middle));
   const Vector2 onRight = onSegment(at(middle), at(middle + 1));
   const bool left = (position - onLeft).SqrMagnitude() < (position - onRight).SqrMagnitude();
@@ -311,6 +324,130 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
           EXPECT_EQ(lerp, expectedLerp);
         }
       }
+    }
+  }
+}
+
+// The outward search on grounds whose X rise strictly after their refresh gives the walk's pair,
+// blend, point and distance along the ground bit for bit: random probes, probes on samples and
+// zone starts, halfway between equally near samples, far off the ground (where squared gaps
+// overflow), on rough, steep, jittered and tiny grounds.
+TEST_F(TerrainSplineTest, TheOutwardSearchIsTheWalkBitForBit) {
+  // A fixed xorshift: the same probes on every platform.
+  std::uint32_t state = 0x9E3779B9u;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  };
+  const auto uniform = [&](float low, float high) {
+    return low + (high - low) * static_cast<float>(next() >> 8) / static_cast<float>(1u << 24);
+  };
+  struct Case {
+    const char* name;
+    float width;
+    void (*shape)(std::vector<SplinePoint>&, const std::function<float(float, float)>&);
+  };
+  using Uniform = const std::function<float(float, float)>&;
+  const Case cases[] = {
+      {"flat", 30.0f, [](std::vector<SplinePoint>&, Uniform) {}},
+      {"rough", 30.0f,
+       [](std::vector<SplinePoint>& points, Uniform u) {
+         for (auto& point : points) point.Position.y = u(-2.0f, 2.0f);
+       }},
+      {"cliffs a hair apart in X", 30.0f,
+       [](std::vector<SplinePoint>& points, Uniform) {
+         for (std::size_t i = 0; i < points.size(); ++i) {
+           points[i].Position.y = static_cast<float>(i / 13 % 2) * 30.0f;
+           if (i % 13 == 0 && i > 0) points[i].Position.x = points[i - 1].Position.x + 1.0e-4f;
+         }
+       }},
+      {"samples pushed sideways off the grid", 30.0f,
+       [](std::vector<SplinePoint>& points, Uniform u) {
+         for (auto& point : points) {
+           point.Position.x += u(-0.1f, 0.1f);
+           point.Position.y = 2.0f * std::sin(point.Position.x * 0.9f);
+         }
+       }},
+      {"squeezed to the left half", 30.0f,
+       [](std::vector<SplinePoint>& points, Uniform) {
+         for (auto& point : points) point.Position.x *= 0.5f;
+       }},
+      {"saw teeth", 30.0f,
+       [](std::vector<SplinePoint>& points, Uniform) {
+         for (std::size_t i = 0; i < points.size(); ++i) points[i].Position.y = (i % 2 == 0) ? 0.0f : 0.5f;
+       }},
+      // X still rise: far off, every distance is infinite or not a number, and none is taken.
+      {"the first heights not a number", 30.0f,
+       [](std::vector<SplinePoint>& points, Uniform) {
+         points[0].Position.y = points[1].Position.y = std::numeric_limits<float>::quiet_NaN();
+       }},
+      {"three samples", 0.6f, [](std::vector<SplinePoint>& points, Uniform) { points[1].Position.y = 0.2f; }},
+      {"two samples", 0.3f, [](std::vector<SplinePoint>& points, Uniform) { points[1].Position.y = -0.1f; }},
+      {"one sample", 0.1f, [](std::vector<SplinePoint>&, Uniform) {}},
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainSpline spline(FlatCurve(c.width), 0.25f);
+    const TerrainSpline& view = spline;
+    c.shape(spline.SplinePoints(), uniform);
+    std::vector<int> all(static_cast<std::size_t>(spline.SplinePointsCount()));
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    spline.Refresh(all);
+    const auto& points = view.SplinePoints();
+    std::vector<Vector2> probes;
+    for (int k = 0; k < 1500; ++k) probes.push_back({uniform(-3.0f, c.width + 3.0f), uniform(-8.0f, 35.0f)});
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Vector2 p = points[i].Position;
+      probes.push_back(p);
+      probes.push_back(p + Vector2{0.0f, 1.0f});
+      if (i + 1 < points.size()) {
+        // Level with both ends of a flat segment and halfway: at equal distance from both.
+        const Vector2 q = points[i + 1].Position;
+        probes.push_back({p.x + (q.x - p.x) * 0.5f, p.y});
+        probes.push_back({p.x + (q.x - p.x) * 0.5f, p.y + 0.75f});
+      }
+    }
+    const auto& zones = view.Zones();
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+      const Vector2 p = zones[z].StartSplinePoint->Position;
+      for (const float dy : {0.0f, 3.0f, -3.0f}) probes.push_back(p + Vector2{0.0f, dy});
+      // Halfway between two zone starts, where both are equally near.
+      if (z + 1 < zones.size()) {
+        const Vector2 q = zones[z + 1].StartSplinePoint->Position;
+        for (const float dy : {0.0f, 3.0f, -30.0f}) probes.push_back({p.x + (q.x - p.x) * 0.5f, p.y + dy});
+      }
+    }
+    for (const Vector2 far : {Vector2{1.0e30f, 0.0f}, Vector2{-1.0e30f, 0.0f}, Vector2{0.0f, 1.0e30f},
+                              Vector2{1.0e20f, 1.0e20f}, Vector2{-1.0e20f, 5.0f}, Vector2{c.width * 0.5f, -1.0e25f},
+                              Vector2{3.0e38f, -3.0e38f}, Vector2{inf, 0.0f}, Vector2{1.0f, -inf}})
+      probes.push_back(far);
+    for (const Vector2 probe : probes) {
+      SCOPED_TRACE(::testing::Message() << probe.x << ", " << probe.y);
+      float expectedLerp = -1.0f;
+      const auto [a, b] = NearestPairByWalk(view, probe, expectedLerp);
+      const Vector2 pa = points[static_cast<std::size_t>(a)].Position;
+      const Vector2 pb = points[static_cast<std::size_t>(b)].Position;
+      const Vector2 walked = pa + (pb - pa) * std::clamp(expectedLerp, 0.0f, 1.0f);
+      const float da = points[static_cast<std::size_t>(a)].Distance;
+      const float db = points[static_cast<std::size_t>(b)].Distance;
+      const float walkedDistance = da + std::clamp(expectedLerp, 0.0f, 1.0f) * (db - da);
+      // Bit for bit, or both not a number.
+      const auto same = [](float found, float walked) {
+        return BitsOf(found) == BitsOf(walked) || (std::isnan(found) && std::isnan(walked));
+      };
+      float lerp = -2.0f;
+      const auto [first, second] = spline.GetNearestPointsFromPosition(probe, lerp);
+      EXPECT_EQ(first - points.data(), a);
+      EXPECT_EQ(second - points.data(), b);
+      EXPECT_TRUE(same(lerp, expectedLerp)) << lerp << " for " << expectedLerp;
+      const engine::Vector3 found = view.GetNearestSplineWorldPosition({probe.x, probe.y, 0.0f});
+      EXPECT_TRUE(same(found.x, walked.x)) << found.x << " for " << walked.x;
+      EXPECT_TRUE(same(found.y, walked.y)) << found.y << " for " << walked.y;
+      const float distance = view.GetNearestSplinePointDistance({probe.x, probe.y, 0.0f});
+      EXPECT_TRUE(same(distance, walkedDistance)) << distance << " for " << walkedDistance;
     }
   }
 }
@@ -910,12 +1047,6 @@ void MoveThroughRecord(TerrainSpline& spline, TerrainRefreshData& record, int fi
   }
   record.Build();
   spline.Refresh(record.ExtendedAffectedPointIndices());
-}
-
-std::uint32_t BitsOf(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
 }
 
 TEST_F(TerrainSplineTest, AChangeThatKeptEveryXLeavesEveryHeldLookUpAsItWas) {
