@@ -8,6 +8,10 @@
 #include <limits>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/core/same_bits.h"
 
@@ -634,6 +638,53 @@ float LerpOnSegment(const OnSegment& on, Vector2 from) {
   return length > 0.0f ? (from - on.point).Magnitude() / length : 0.0f;
 }
 
+// Of the segments (a, b) and (b, c), the one nearer to `point` after ProjectOnSegment on each (the
+// second on a tie), and LerpOnSegment on it: true for the first.
+#if defined(__SSE2__)
+// Both segments at once, one per lane, each lane doing the scalar operations in their order: the
+// same bits, as SSE rounds every lane as its scalar operation does.
+bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
+  static_assert(sizeof(Vector2) == sizeof(__m64));
+  const auto load = [](const Vector2& v) {
+    return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v));  // {x, y, 0, 0}
+  };
+  const __m128 pa = load(a), pb = load(b), pc = load(c);
+  // Both segments' ends as {first x, second x, first y, second y}.
+  const __m128 from = _mm_unpacklo_ps(pa, pb);
+  const __m128 to = _mm_unpacklo_ps(pb, pc);
+  const __m128 pxy = _mm_setr_ps(point.x, point.x, point.y, point.y);
+  // x lanes plus y lanes: a.x * b.x + a.y * b.y in lanes 0 and 1.
+  const auto sum = [](__m128 v) { return _mm_add_ps(v, _mm_movehl_ps(v, v)); };
+  const __m128 direction = _mm_sub_ps(to, from);
+  const __m128 length = sum(_mm_mul_ps(direction, direction));
+  const __m128 dot = sum(_mm_mul_ps(_mm_sub_ps(pxy, from), direction));
+  // Clamp01: the bound when below 0 or above 1, else the value (NaN included).
+  const __m128 t = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), _mm_div_ps(dot, length)));
+  const __m128 kept = _mm_cmpgt_ps(length, _mm_setzero_ps());
+  const __m128 keptBoth = _mm_movelh_ps(kept, kept);
+  const __m128 projected = _mm_add_ps(from, _mm_mul_ps(direction, _mm_movelh_ps(t, t)));
+  // A segment of no length projects to its start.
+  const __m128 on = _mm_or_ps(_mm_and_ps(keptBoth, projected), _mm_andnot_ps(keptBoth, from));
+  const __m128 gap = _mm_sub_ps(pxy, on);
+  const __m128 distance = sum(_mm_mul_ps(gap, gap));
+  const __m128 back = _mm_sub_ps(from, on);
+  const __m128 span = _mm_sqrt_ps(length);
+  const __m128 lerps = _mm_and_ps(_mm_cmpgt_ps(span, _mm_setzero_ps()),
+                                  _mm_div_ps(_mm_sqrt_ps(sum(_mm_mul_ps(back, back))), span));
+  const bool first = _mm_cvtss_f32(distance) < _mm_cvtss_f32(_mm_shuffle_ps(distance, distance, _MM_SHUFFLE(1, 1, 1, 1)));
+  lerp = _mm_cvtss_f32(first ? lerps : _mm_shuffle_ps(lerps, lerps, _MM_SHUFFLE(1, 1, 1, 1)));
+  return first;
+}
+#else
+bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
+  const OnSegment onLeft = ProjectOnSegment(a, b, point);
+  const OnSegment onRight = ProjectOnSegment(b, c, point);
+  const bool first = (point - onLeft.point).SqrMagnitude() < (point - onRight.point).SqrMagnitude();
+  lerp = first ? LerpOnSegment(onLeft, a) : LerpOnSegment(onRight, b);
+  return first;
+}
+#endif
+
 }  // namespace
 
 void TerrainSpline::FindNearest(Vector2 position, NearestFound& found) const {
@@ -761,15 +812,7 @@ void TerrainSpline::FindNearest(Vector2 position, NearestFound& found) const {
     middle = std::clamp(middle, 1, count - 2);
     // Projections are kept on their segments: on a straight stretch both unbounded projections are the
     // same point, and the tie would pick the right segment even for a position above the left one.
-    const OnSegment onLeft = ProjectOnSegment(at(middle - 1), at(middle), position);
-    const OnSegment onRight = ProjectOnSegment(at(middle), at(middle + 1), position);
-    if ((position - onLeft.point).SqrMagnitude() < (position - onRight.point).SqrMagnitude()) {
-      first = middle - 1;
-      lerp = LerpOnSegment(onLeft, at(middle - 1));
-    } else {
-      first = middle;
-      lerp = LerpOnSegment(onRight, at(middle));
-    }
+    first = NearerSegment(at(middle - 1), at(middle), at(middle + 1), position, lerp) ? middle - 1 : middle;
   }
   // The pair is picked between the segments either side of a middle sample, one of its two.
   found = {first,

@@ -331,7 +331,7 @@ TEST_F(TerrainSplineTest, TheNearestPairIsTheWalksOnEveryKindOfGround) {
 // The outward search on grounds whose X rise strictly after their refresh gives the walk's pair,
 // blend, point and distance along the ground bit for bit: random probes, probes on samples and
 // zone starts, halfway between equally near samples, far off the ground (where squared gaps
-// overflow), on rough, steep, jittered and tiny grounds.
+// overflow), on rough, steep, jittered and tiny grounds, and beside a segment of no length.
 TEST_F(TerrainSplineTest, TheOutwardSearchIsTheWalkBitForBit) {
   // A fixed xorshift: the same probes on every platform.
   std::uint32_t state = 0x9E3779B9u;
@@ -383,6 +383,9 @@ TEST_F(TerrainSplineTest, TheOutwardSearchIsTheWalkBitForBit) {
        [](std::vector<SplinePoint>& points, Uniform) {
          points[0].Position.y = points[1].Position.y = std::numeric_limits<float>::quiet_NaN();
        }},
+      // Not rising there: the zones' scan, then a segment of no length beside the nearest sample.
+      {"two samples at one point", 30.0f,
+       [](std::vector<SplinePoint>& points, Uniform) { points[41].Position = points[40].Position; }},
       {"three samples", 0.6f, [](std::vector<SplinePoint>& points, Uniform) { points[1].Position.y = 0.2f; }},
       {"two samples", 0.3f, [](std::vector<SplinePoint>& points, Uniform) { points[1].Position.y = -0.1f; }},
       {"one sample", 0.1f, [](std::vector<SplinePoint>&, Uniform) {}},
