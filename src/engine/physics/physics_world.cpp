@@ -1573,7 +1573,7 @@ std::pair<Vector2, float> NearestOn(const b2Fixture* fixture, int child, Vector2
 }
 
 int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direction, float distance,
-                 const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+                 const ContactFilter2D& filter, std::vector<RaycastHit2D>& results, const Collider2D* ignored) {
   Access::AutoSync();
   HitCollector hits(filter, results);
   const Vector2 dir = Normalized(direction);
@@ -1592,7 +1592,8 @@ int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direc
   castProxy.Set(&cast, 0);
   QueryFixtures(swept, [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
-    if (!hits.Wants(collider)) return;
+    // Each collider keeps its own hit and the sort is stable, so leaving one out moves no other.
+    if (collider == ignored || !hits.Wants(collider)) return;
     const b2Transform& bodyTransform = fixture->GetBody()->GetTransform();
     for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
       b2DistanceProxy target;
@@ -1981,16 +1982,18 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
 }
 
 int PhysicsWorld::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
-                                const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+                                const ContactFilter2D& filter, std::vector<RaycastHit2D>& results,
+                                const Collider2D* ignored) {
   b2CircleShape shape;
   shape.m_radius = std::max(std::fabs(radius), 0.5f * b2_linearSlop);
-  return ShapeCastAll(shape, origin, 0.0f, direction, distance, filter, results);
+  return ShapeCastAll(shape, origin, 0.0f, direction, distance, filter, results, ignored);
 }
 
 int PhysicsWorld::BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
-                             const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+                             const ContactFilter2D& filter, std::vector<RaycastHit2D>& results,
+                             const Collider2D* ignored) {
   const b2PolygonShape shape = BoxShape(size, true);
-  return ShapeCastAll(shape, origin, angle, direction, distance, filter, results);
+  return ShapeCastAll(shape, origin, angle, direction, distance, filter, results, ignored);
 }
 
 std::optional<RaycastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
