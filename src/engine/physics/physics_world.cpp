@@ -1461,12 +1461,10 @@ class FoundLists {
   std::vector<b2Fixture*>& list_;
 };
 
-template <class Visit>
-void QueryFixtures(const b2AABB& box, Visit&& visit) {
-  FoundLists lists;
-  // The broad phase's tree walked straight, as b2World::QueryAABB walks it, without a virtual call
-  // per fixture.
-  const b2BroadPhase& broadPhase = State().world->GetContactManager().m_broadPhase;
+// The broad phase's tree walked straight, as b2World::QueryAABB walks it, without a virtual call
+// per fixture. Flattened: the walk's stack push is otherwise a call for every node it visits.
+[[gnu::flatten]] void CollectFixtures(const b2BroadPhase& broadPhase, const b2AABB& box,
+                                      std::vector<b2Fixture*>& found) {
   struct Callback {
     const b2BroadPhase& broadPhase;
     std::vector<b2Fixture*>& found;
@@ -1474,9 +1472,15 @@ void QueryFixtures(const b2AABB& box, Visit&& visit) {
       found.push_back(static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture);
       return true;
     }
-  } callback{broadPhase, lists.Get()};
+  } callback{broadPhase, found};
   broadPhase.Query(&callback, box);
-  for (b2Fixture* fixture : callback.found) visit(fixture);
+}
+
+template <class Visit>
+void QueryFixtures(const b2AABB& box, Visit&& visit) {
+  FoundLists lists;
+  CollectFixtures(State().world->GetContactManager().m_broadPhase, box, lists.Get());
+  for (b2Fixture* fixture : lists.Get()) visit(fixture);
 }
 
 Vector2 Normalized(Vector2 v) {
