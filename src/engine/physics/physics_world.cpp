@@ -1669,12 +1669,11 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
   }
   Collider2D* found = nullptr;
   int looked = 0;
+  const Rigidbody2D* skipBody = skip != nullptr ? skip->GetAttachedRigidbody() : nullptr;
   for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1) {
     for (Collider2D* collider : state.on_layer[std::countr_zero(layers)]) {
       if (collider == skip) continue;
-      if (skip != nullptr && skip->GetAttachedRigidbody() != nullptr &&
-          collider->GetAttachedRigidbody() == skip->GetAttachedRigidbody())
-        continue;
+      if (skipBody != nullptr && collider->GetAttachedRigidbody() == skipBody) continue;
       bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
       // Pending changes lie outside the box (the query made those inside).
       for (const b2Fixture* fixture : Access::BuiltFixturesOf(*collider)) {
@@ -1684,7 +1683,11 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
         if (fixture->GetType() == b2Shape::e_chain) return false;  // the one shape of several children
         // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
         const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
-        if (!b2TestOverlap(broadPhase.GetFatAABB(proxy.proxyId), box)) continue;
+        // b2TestOverlap's answer: with no flush to zero, a - b > 0 exactly when a > b.
+        const b2AABB& fat = broadPhase.GetFatAABB(proxy.proxyId);
+        if (box.lowerBound.x > fat.upperBound.x || box.lowerBound.y > fat.upperBound.y ||
+            fat.lowerBound.x > box.upperBound.x || fat.lowerBound.y > box.upperBound.y)
+          continue;
         if (!accepted && !filter.Accepts(*collider)) break;
         accepted = true;
         if (!b2TestOverlap(&shape, 0, fixture->GetShape(), 0, transform, body->GetTransform())) continue;
