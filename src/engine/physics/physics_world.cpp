@@ -1649,6 +1649,22 @@ int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direc
 // Fixtures an overlap query limited to some layers looks at one by one before it asks the tree.
 constexpr int kFewFixtures = 24;
 
+// What a layer-limited overlap does with a fixture whose leaf touches its box.
+enum class LeafTouch { kNextFixture, kNextCollider, kAskTheTree };
+
+// Out of line and seldom called, so the walk over the layers keeps its values in registers.
+[[gnu::noinline]] LeafTouch TestTouchingLeaf(const b2Shape& shape, const b2Transform& transform,
+                                             const ContactFilter2D& filter, const b2Fixture& fixture,
+                                             Collider2D* collider, bool& accepted, Collider2D*& found) {
+  if (!accepted && !filter.Accepts(*collider)) return LeafTouch::kNextCollider;
+  accepted = true;
+  if (!b2TestOverlap(&shape, 0, fixture.GetShape(), 0, transform, fixture.GetBody()->GetTransform()))
+    return LeafTouch::kNextFixture;
+  if (found != nullptr) return LeafTouch::kAskTheTree;
+  found = collider;
+  return LeafTouch::kNextCollider;
+}
+
 // The answer of an overlap query limited to some layers, from the colliders on those layers when they
 // have few fixtures: each fixture whose leaf in the tree touches the box is tested, as the tree's
 // query would. The world's order only matters between two results, so false (results left empty) when
@@ -1688,11 +1704,9 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
         if (box.lowerBound.x > fat.upperBound.x || box.lowerBound.y > fat.upperBound.y ||
             fat.lowerBound.x > box.upperBound.x || fat.lowerBound.y > box.upperBound.y)
           continue;
-        if (!accepted && !filter.Accepts(*collider)) break;
-        accepted = true;
-        if (!b2TestOverlap(&shape, 0, fixture->GetShape(), 0, transform, body->GetTransform())) continue;
-        if (found != nullptr) return false;
-        found = collider;
+        const LeafTouch touch = TestTouchingLeaf(shape, transform, filter, *fixture, collider, accepted, found);
+        if (touch == LeafTouch::kNextFixture) continue;
+        if (touch == LeafTouch::kAskTheTree) return false;
         break;
       }
     }
