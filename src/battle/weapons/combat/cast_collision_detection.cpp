@@ -87,14 +87,15 @@ void CircleCastCollisionDetection::Describe(engine::ComponentType<CircleCastColl
 }
 
 int CircleCastCollisionDetection::CastTest() {
-  const auto collider = circle_collider_.Lock();
-  if (!collider) {
+  // Read, not locked: nothing in a cast destroys a component.
+  const auto* collider = circle_collider_.Get();
+  if (collider == nullptr) {
     unfiltered_collision_results_.clear();
     return 0;
   }
   const Sweep sweep = MakeSweep(collider->GetOffset());
   return engine::PhysicsWorld::CircleCastAll(sweep.origin, collider->GetRadius(), sweep.direction, sweep.distance,
-                                             ContactFilter(), unfiltered_collision_results_, collider.get());
+                                             ContactFilter(), unfiltered_collision_results_, collider);
 }
 
 void BoxCastCollisionDetection::Describe(engine::ComponentType<BoxCastCollisionDetection>& type) {
@@ -103,8 +104,9 @@ void BoxCastCollisionDetection::Describe(engine::ComponentType<BoxCastCollisionD
 }
 
 int BoxCastCollisionDetection::CastTest() {
-  const auto collider = box_collider_.Lock();
-  if (!collider) {
+  // Read, not locked: nothing in a cast destroys a component.
+  const auto* collider = box_collider_.Get();
+  if (collider == nullptr) {
     unfiltered_collision_results_.clear();
     return 0;
   }
@@ -112,7 +114,7 @@ int BoxCastCollisionDetection::CastTest() {
   const IMotion* motion = Motion();
   const float angle = motion != nullptr ? motion->VelocityAngle() : 0.0f;
   return engine::PhysicsWorld::BoxCastAll(sweep.origin, collider->GetSize(), angle, sweep.direction, sweep.distance,
-                                          ContactFilter(), unfiltered_collision_results_, collider.get());
+                                          ContactFilter(), unfiltered_collision_results_, collider);
 }
 
 }  // namespace quillmoor::weapons
