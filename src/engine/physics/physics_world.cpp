@@ -1461,12 +1461,10 @@ class FoundLists {
   std::vector<b2Fixture*>& list_;
 };
 
-template <class Visit>
-void QueryFixtures(const b2AABB& box, Visit&& visit) {
-  FoundLists lists;
-  // The broad phase's tree walked straight, as b2World::QueryAABB walks it, without a virtual call
-  // per fixture.
-  const b2BroadPhase& broadPhase = State().world->GetContactManager().m_broadPhase;
+// The broad phase's tree walked straight, as b2World::QueryAABB walks it, without a virtual call
+// per fixture. Flattened: the walk's stack push is otherwise a call for every node it visits.
+[[gnu::flatten]] void CollectFixtures(const b2BroadPhase& broadPhase, const b2AABB& box,
+                                      std::vector<b2Fixture*>& found) {
   struct Callback {
     const b2BroadPhase& broadPhase;
     std::vector<b2Fixture*>& found;
@@ -1474,9 +1472,15 @@ void QueryFixtures(const b2AABB& box, Visit&& visit) {
       found.push_back(static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture);
       return true;
     }
-  } callback{broadPhase, lists.Get()};
+  } callback{broadPhase, found};
   broadPhase.Query(&callback, box);
-  for (b2Fixture* fixture : callback.found) visit(fixture);
+}
+
+template <class Visit>
+void QueryFixtures(const b2AABB& box, Visit&& visit) {
+  FoundLists lists;
+  CollectFixtures(State().world->GetContactManager().m_broadPhase, box, lists.Get());
+  for (b2Fixture* fixture : lists.Get()) visit(fixture);
 }
 
 Vector2 Normalized(Vector2 v) {
@@ -1573,7 +1577,7 @@ std::pair<Vector2, float> NearestOn(const b2Fixture* fixture, int child, Vector2
 }
 
 int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direction, float distance,
-                 const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+                 const ContactFilter2D& filter, std::vector<RaycastHit2D>& results, const Collider2D* ignored) {
   Access::AutoSync();
   HitCollector hits(filter, results);
   const Vector2 dir = Normalized(direction);
@@ -1592,7 +1596,8 @@ int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direc
   castProxy.Set(&cast, 0);
   QueryFixtures(swept, [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
-    if (!hits.Wants(collider)) return;
+    // Each collider keeps its own hit and the sort is stable, so leaving one out moves no other.
+    if (collider == ignored || !hits.Wants(collider)) return;
     const b2Transform& bodyTransform = fixture->GetBody()->GetTransform();
     for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
       b2DistanceProxy target;
@@ -1644,6 +1649,22 @@ int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direc
 // Fixtures an overlap query limited to some layers looks at one by one before it asks the tree.
 constexpr int kFewFixtures = 24;
 
+// What a layer-limited overlap does with a fixture whose leaf touches its box.
+enum class LeafTouch { kNextFixture, kNextCollider, kAskTheTree };
+
+// Out of line and seldom called, so the walk over the layers keeps its values in registers.
+[[gnu::noinline]] LeafTouch TestTouchingLeaf(const b2Shape& shape, const b2Transform& transform,
+                                             const ContactFilter2D& filter, const b2Fixture& fixture,
+                                             Collider2D* collider, bool& accepted, Collider2D*& found) {
+  if (!accepted && !filter.Accepts(*collider)) return LeafTouch::kNextCollider;
+  accepted = true;
+  if (!b2TestOverlap(&shape, 0, fixture.GetShape(), 0, transform, fixture.GetBody()->GetTransform()))
+    return LeafTouch::kNextFixture;
+  if (found != nullptr) return LeafTouch::kAskTheTree;
+  found = collider;
+  return LeafTouch::kNextCollider;
+}
+
 // The answer of an overlap query limited to some layers, from the colliders on those layers when they
 // have few fixtures: each fixture whose leaf in the tree touches the box is tested, as the tree's
 // query would. The world's order only matters between two results, so false (results left empty) when
@@ -1664,12 +1685,11 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
   }
   Collider2D* found = nullptr;
   int looked = 0;
+  const Rigidbody2D* skipBody = skip != nullptr ? skip->GetAttachedRigidbody() : nullptr;
   for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1) {
     for (Collider2D* collider : state.on_layer[std::countr_zero(layers)]) {
       if (collider == skip) continue;
-      if (skip != nullptr && skip->GetAttachedRigidbody() != nullptr &&
-          collider->GetAttachedRigidbody() == skip->GetAttachedRigidbody())
-        continue;
+      if (skipBody != nullptr && collider->GetAttachedRigidbody() == skipBody) continue;
       bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
       // Pending changes lie outside the box (the query made those inside).
       for (const b2Fixture* fixture : Access::BuiltFixturesOf(*collider)) {
@@ -1679,12 +1699,14 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
         if (fixture->GetType() == b2Shape::e_chain) return false;  // the one shape of several children
         // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
         const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
-        if (!b2TestOverlap(broadPhase.GetFatAABB(proxy.proxyId), box)) continue;
-        if (!accepted && !filter.Accepts(*collider)) break;
-        accepted = true;
-        if (!b2TestOverlap(&shape, 0, fixture->GetShape(), 0, transform, body->GetTransform())) continue;
-        if (found != nullptr) return false;
-        found = collider;
+        // b2TestOverlap's answer: with no flush to zero, a - b > 0 exactly when a > b.
+        const b2AABB& fat = broadPhase.GetFatAABB(proxy.proxyId);
+        if (box.lowerBound.x > fat.upperBound.x || box.lowerBound.y > fat.upperBound.y ||
+            fat.lowerBound.x > box.upperBound.x || fat.lowerBound.y > box.upperBound.y)
+          continue;
+        const LeafTouch touch = TestTouchingLeaf(shape, transform, filter, *fixture, collider, accepted, found);
+        if (touch == LeafTouch::kNextFixture) continue;
+        if (touch == LeafTouch::kAskTheTree) return false;
         break;
       }
     }
@@ -1981,16 +2003,18 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
 }
 
 int PhysicsWorld::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
-                                const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+                                const ContactFilter2D& filter, std::vector<RaycastHit2D>& results,
+                                const Collider2D* ignored) {
   b2CircleShape shape;
   shape.m_radius = std::max(std::fabs(radius), 0.5f * b2_linearSlop);
-  return ShapeCastAll(shape, origin, 0.0f, direction, distance, filter, results);
+  return ShapeCastAll(shape, origin, 0.0f, direction, distance, filter, results, ignored);
 }
 
 int PhysicsWorld::BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
-                             const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+                             const ContactFilter2D& filter, std::vector<RaycastHit2D>& results,
+                             const Collider2D* ignored) {
   const b2PolygonShape shape = BoxShape(size, true);
-  return ShapeCastAll(shape, origin, angle, direction, distance, filter, results);
+  return ShapeCastAll(shape, origin, angle, direction, distance, filter, results, ignored);
 }
 
 std::optional<RaycastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,

@@ -68,11 +68,14 @@ class PhysicsWorld {
                                              const ContactFilter2D& filter = {});
   static int RaycastAll(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,
                         std::vector<RaycastHit2D>& results);
-  // A circle / box (rotated by `angle` degrees) swept from `origin` along `direction`.
+  // A circle / box (rotated by `angle` degrees) swept from `origin` along `direction`. `ignored`
+  // (the caster's own collider, say) is never reported; the other hits are those of a cast without it.
   static int CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
-                           const ContactFilter2D& filter, std::vector<RaycastHit2D>& results);
+                           const ContactFilter2D& filter, std::vector<RaycastHit2D>& results,
+                           const Collider2D* ignored = nullptr);
   static int BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
-                        const ContactFilter2D& filter, std::vector<RaycastHit2D>& results);
+                        const ContactFilter2D& filter, std::vector<RaycastHit2D>& results,
+                        const Collider2D* ignored = nullptr);
   static std::optional<RaycastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                                 const ContactFilter2D& filter = {});
   static std::optional<RaycastHit2D> BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,

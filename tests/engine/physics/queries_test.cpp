@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/same_bits.h"
 #include "physics_fixture.h"
 
 namespace quillmoor::engine::testing {
@@ -95,6 +96,64 @@ TEST_F(PhysicsTest, CastsThroughARowOfCollidersReportEachOnceNearestFirst) {
     }
     SceneManager::Reset();
   }
+}
+
+// A cast told to leave one collider out reports, bit for bit and in order, what the same cast without
+// it reports less that collider: among start overlaps tied at distance 0, among hits further on, for a
+// few hits and for more than the short sort handles, and for a collider the cast never meets.
+TEST_F(PhysicsTest, CastsLeavingOneColliderOutReportTheOthersAsTheFullCastDoes) {
+  // A pile of discs around the origin (all overlap a cast starting there) and a row beyond it, made
+  // in an order unlike the order along the cast.
+  std::vector<std::shared_ptr<Collider2D>> colliders;
+  for (int k = 0; k < 24; ++k) {
+    const int at = (k * 7) % 24;
+    if (at < 6) {
+      colliders.push_back(Circle("Pile" + std::to_string(at), {0.1f * static_cast<float>(at) - 0.25f, 0.05f}, 0.3f));
+    } else {
+      colliders.push_back(Box("Row" + std::to_string(at), {1.5f * static_cast<float>(at), 0.1f}, {0.5f, 2.0f}));
+    }
+  }
+  colliders.push_back(Box("Away", {0, 30}, {1, 1}));
+  const auto sameHit = [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    return a.collider == b.collider && SameBits(a.point, b.point) && SameBits(a.normal, b.normal) &&
+           SameBits(a.centroid, b.centroid) && SameBits(a.distance, b.distance) && SameBits(a.fraction, b.fraction);
+  };
+  struct Cast {
+    const char* name;
+    std::function<int(std::vector<RaycastHit2D>&, const Collider2D*)> run;
+  };
+  const Cast casts[] = {
+      {"circle, short", [](auto& out, auto* ignored) {
+         return PhysicsWorld::CircleCastAll({0, 0}, 0.2f, {1, 0}, 12.0f, {}, out, ignored);
+       }},
+      {"circle, through the row", [](auto& out, auto* ignored) {
+         return PhysicsWorld::CircleCastAll({0, 0}, 0.2f, {1, 0.01f}, 60.0f, {}, out, ignored);
+       }},
+      {"box, through the row", [](auto& out, auto* ignored) {
+         return PhysicsWorld::BoxCastAll({0, 0}, {0.4f, 0.3f}, 30.0f, {1, 0}, 60.0f, {}, out, ignored);
+       }},
+      {"circle, zero length", [](auto& out, auto* ignored) {
+         return PhysicsWorld::CircleCastAll({0, 0}, 0.2f, {1, 0}, 0.0f, {}, out, ignored);
+       }},
+  };
+  for (const Cast& cast : casts) {
+    SCOPED_TRACE(cast.name);
+    std::vector<RaycastHit2D> full, left;
+    const int count = cast.run(full, nullptr);
+    ASSERT_GE(count, 4);
+    for (const auto& ignored : colliders) {
+      SCOPED_TRACE(ignored->GetGameObject().GetName());
+      std::vector<RaycastHit2D> expected;
+      for (const RaycastHit2D& hit : full)
+        if (hit.collider != ignored.get()) expected.push_back(hit);
+      ASSERT_EQ(cast.run(left, ignored.get()), static_cast<int>(expected.size()));
+      ASSERT_EQ(left.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(sameHit(left[i], expected[i])) << i;
+    }
+  }
+  std::vector<RaycastHit2D> hits;
+  ASSERT_GT(PhysicsWorld::CircleCastAll({0, 0}, 0.2f, {1, 0.01f}, 60.0f, {}, hits), 16);
+  EXPECT_EQ(hits.front().distance, 0.0f);
 }
 
 TEST_F(CastTest, DistanceLimitsAndSingleHitForms) {

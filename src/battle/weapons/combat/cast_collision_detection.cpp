@@ -1,7 +1,5 @@
 #include "battle/weapons/combat/cast_collision_detection.h"
 
-#include <algorithm>
-
 #include "battle/weapons/combat/combat_math.h"
 #include "battle/weapons/combat/friendly_fire.h"
 #include "engine/physics/physics_world.h"
@@ -60,13 +58,7 @@ void CastCollisionDetection::Deinitialize() {
 }
 
 void CastCollisionDetection::DetectCollisions(float deltaTime) {
-  int count = CastTest();
-  // The cast shape's own collider is in the world too; it never counts as a hit.
-  if (const auto* own = ShapeCollider()) {
-    std::erase_if(unfiltered_collision_results_,
-                  [own](const engine::RaycastHit2D& hit) { return hit.collider == own; });
-    count = std::min(count, static_cast<int>(unfiltered_collision_results_.size()));
-  }
+  const int count = CastTest();
   collision_detection_filter_.FilterCollisionResults(unfiltered_collision_results_, count, deltaTime,
                                                      collision_results_);
   number_of_collision_results_ = static_cast<int>(collision_results_.size());
@@ -95,14 +87,15 @@ void CircleCastCollisionDetection::Describe(engine::ComponentType<CircleCastColl
 }
 
 int CircleCastCollisionDetection::CastTest() {
-  const auto collider = circle_collider_.Lock();
-  if (!collider) {
+  // Read, not locked: nothing in a cast destroys a component.
+  const auto* collider = circle_collider_.Get();
+  if (collider == nullptr) {
     unfiltered_collision_results_.clear();
     return 0;
   }
   const Sweep sweep = MakeSweep(collider->GetOffset());
   return engine::PhysicsWorld::CircleCastAll(sweep.origin, collider->GetRadius(), sweep.direction, sweep.distance,
-                                             ContactFilter(), unfiltered_collision_results_);
+                                             ContactFilter(), unfiltered_collision_results_, collider);
 }
 
 void BoxCastCollisionDetection::Describe(engine::ComponentType<BoxCastCollisionDetection>& type) {
@@ -111,8 +104,9 @@ void BoxCastCollisionDetection::Describe(engine::ComponentType<BoxCastCollisionD
 }
 
 int BoxCastCollisionDetection::CastTest() {
-  const auto collider = box_collider_.Lock();
-  if (!collider) {
+  // Read, not locked: nothing in a cast destroys a component.
+  const auto* collider = box_collider_.Get();
+  if (collider == nullptr) {
     unfiltered_collision_results_.clear();
     return 0;
   }
@@ -120,7 +114,7 @@ int BoxCastCollisionDetection::CastTest() {
   const IMotion* motion = Motion();
   const float angle = motion != nullptr ? motion->VelocityAngle() : 0.0f;
   return engine::PhysicsWorld::BoxCastAll(sweep.origin, collider->GetSize(), angle, sweep.direction, sweep.distance,
-                                          ContactFilter(), unfiltered_collision_results_);
+                                          ContactFilter(), unfiltered_collision_results_, collider);
 }
 
 }  // namespace quillmoor::weapons

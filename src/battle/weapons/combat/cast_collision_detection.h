@@ -74,10 +74,9 @@ class CastCollisionDetection : public engine::Component,
   engine::Transform& CurrentTransform() const { return current_transform_ ? *current_transform_ : GetTransform(); }
 
  protected:
-  // Sweeps the shape into unfiltered results; answers the number of hits.
+  // Sweeps the shape into unfiltered results, less the collider that gives the shape (it is in the
+  // world too, and never a hit); answers the number of hits.
   virtual int CastTest() = 0;
-  // The collider that gives the cast shape (its own hits are dropped).
-  virtual const engine::Collider2D* ShapeCollider() const = 0;
 
   // The cast's start, direction (unit) and length for this step.
   struct Sweep {
@@ -113,7 +112,6 @@ class CircleCastCollisionDetection final : public CastCollisionDetection {
 
  protected:
   int CastTest() override;
-  const engine::Collider2D* ShapeCollider() const override { return circle_collider_.Get(); }
 
  private:
   engine::Handle<engine::CircleCollider2D> circle_collider_;
@@ -126,7 +124,6 @@ class BoxCastCollisionDetection final : public CastCollisionDetection {
 
  protected:
   int CastTest() override;
-  const engine::Collider2D* ShapeCollider() const override { return box_collider_.Get(); }
 
  private:
   engine::Handle<engine::BoxCollider2D> box_collider_;
