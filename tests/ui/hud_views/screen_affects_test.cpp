@@ -277,6 +277,60 @@ TEST_F(ScreenAffectsTest, WithTheSideOutOfEveryZoneAnEffectStartedBehindItsBackS
   }
 }
 
+// A change to the acting side between two reports: the kept controller ends where a controller
+// made after the change ends after its first report.
+enum class SideChange { TheLastTankInAZoneDies, TheFirstTankInAZoneDies, AnUnreportedTankEntersAZone, TheTurnPasses };
+
+class ScreenAffectsSideChangeTest : public ScreenAffectsTest, public ::testing::WithParamInterface<SideChange> {
+ protected:
+  // Another controller of the shipped template, listening beside the fixture's.
+  std::shared_ptr<ScreenAffectsController> Fresh() {
+    auto controller = engine::InstantiateTemplate("ui/hud_views/screen_affects", &screen_->GetTransform())
+                          ->GetComponent<ScreenAffectsController>();
+    controller->Initialize(affect_events_, manager_, particles_);
+    controller->OnShow();
+    return controller;
+  }
+};
+
+TEST_P(ScreenAffectsSideChangeTest, AReportAfterTheChangeEndsWhereAFreshControllerDoes) {
+  auto [first, second] = ActingSide();
+  InZone(first, settings::AffectType::ColdZone, true);
+  InZone(second, settings::AffectType::FireZone, true);
+  Processed(first);
+  ASSERT_TRUE(controller_->EntryOf(settings::AffectType::FireZone)->IsPlaying());
+  ASSERT_TRUE(controller_->EntryOf(settings::AffectType::ColdZone)->IsPlaying());
+  switch (GetParam()) {
+    case SideChange::TheLastTankInAZoneDies: Kill(second); break;
+    case SideChange::TheFirstTankInAZoneDies: Kill(first); break;
+    case SideChange::AnUnreportedTankEntersAZone: InZone(second, settings::AffectType::ElectricityZone, true); break;
+    case SideChange::TheTurnPasses: manager_.SwitchActingTeam(); break;
+  }
+  auto fresh = Fresh();
+  Processed(first);
+  for (const settings::AffectType type :
+       {settings::AffectType::FireZone, settings::AffectType::ColdZone, settings::AffectType::FrostExplosion,
+        settings::AffectType::RadiationZone, settings::AffectType::ElectricityZone}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    EXPECT_EQ(controller_->EntryOf(type)->IsMarkedAsActive(), fresh->EntryOf(type)->IsMarkedAsActive());
+    EXPECT_EQ(controller_->EntryOf(type)->IsPlaying(), fresh->EntryOf(type)->IsPlaying());
+  }
+  fresh->OnHidden();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ScreenAffectsSideChangeTest,
+                         ::testing::Values(SideChange::TheLastTankInAZoneDies, SideChange::TheFirstTankInAZoneDies,
+                                           SideChange::AnUnreportedTankEntersAZone, SideChange::TheTurnPasses),
+                         [](const ::testing::TestParamInfo<SideChange>& info) -> std::string {
+                           switch (info.param) {
+                             case SideChange::TheLastTankInAZoneDies: return "TheLastTankInAZoneDies";
+                             case SideChange::TheFirstTankInAZoneDies: return "TheFirstTankInAZoneDies";
+                             case SideChange::AnUnreportedTankEntersAZone: return "AnUnreportedTankEntersAZone";
+                             case SideChange::TheTurnPasses: return "TheTurnPasses";
+                           }
+                           return "Unknown";
+                         });
+
 TEST_F(ScreenAffectsTest, WithTheSwitchOffASpawnOnlyMarksAndSwitchingOnPlaysIt) {
   controller_->SetUiAffectsVfxEnabled(false);
   InZone(Acting(), settings::AffectType::ElectricityZone, true);
