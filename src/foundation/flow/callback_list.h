@@ -36,8 +36,9 @@ class CallbackList {
   }
 
   void Raise(Args... args) const {
+    // An empty list raises nothing: tested before the copy, which costs two atomic counts.
+    if (!handlers_) return;
     auto snapshot = handlers_;  // keeps the list alive while handlers change it
-    if (!snapshot) return;
     for (const auto& entry : *snapshot) entry.callback(args...);
   }
 
