@@ -765,7 +765,10 @@ void SkeletonAnimation::SetBoneWorldDirection(int index, Vector2 direction) {
     local = {inverse.x, inverse.y};
   }
   if (local.SqrMagnitude() <= 0.0f) return;
-  AimBone(index, std::atan2(local.y, local.x) / kRadians);
+  const std::uint64_t localBits = std::bit_cast<std::uint64_t>(local);
+  if (!aim_angle_.valid || aim_angle_.local != localBits)
+    aim_angle_ = {localBits, std::atan2(local.y, local.x) / kRadians, true};
+  AimBone(index, aim_angle_.degrees);
   last_world_aim_ = WorldAim{index, asked.direction, chain, pose_stamp_.value};
 }
 

@@ -486,6 +486,14 @@ class SkeletonAnimation : public Component {
     bool operator==(const WorldAim&) const = default;
   };
   WorldAim last_world_aim_;
+  // The skeleton-space angle of the last aim, by the bits of the direction it was worked out from:
+  // a tank held at one aim but re-aimed for another reason asks it again.
+  struct AimAngle {
+    std::uint64_t local = 0;
+    float degrees = 0.0f;
+    bool valid = false;
+  };
+  AimAngle aim_angle_;
   // AimedLocalAngle's last question (the parent's axes and the angle, bits) and answer.
   struct LocalAngleAnswer {
     std::uint32_t a = 0, b = 0, c = 0, d = 0, degrees = 0;
