@@ -644,10 +644,9 @@ void SkeletonAnimation::EnsureBones() const {
     }
 }
 
-const BoneWorld& SkeletonAnimation::EnsureBone(std::size_t index) const {
+void SkeletonAnimation::PoseChain(std::size_t index) const {
   EnsureSampled();
   if (bones_stale_[index]) PoseStaleChain(index);
-  return worlds_[index];
 }
 
 void SkeletonAnimation::PoseStaleChain(std::size_t index) const {
@@ -683,15 +682,11 @@ void SkeletonAnimation::PoseBone(std::size_t i) const {
   }
 }
 
-float SkeletonAnimation::AimedLocalAngle(const BoneWorld& parent, float degrees) const {
-  LocalAngleAnswer& kept = local_angle_;
+float SkeletonAnimation::WorkOutLocalAngle(const BoneWorld& parent, float degrees) const {
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-  if (kept.valid && kept.a == bits(parent.a) && kept.b == bits(parent.b) && kept.c == bits(parent.c) &&
-      kept.d == bits(parent.d) && kept.degrees == bits(degrees))
-    return kept.local;
-  kept = {bits(parent.a), bits(parent.b), bits(parent.c), bits(parent.d), bits(degrees),
-          LocalAngle(parent, degrees), true};
-  return kept.local;
+  local_angle_ = {bits(parent.a), bits(parent.b), bits(parent.c), bits(parent.d), bits(degrees),
+                  LocalAngle(parent, degrees), true};
+  return local_angle_.local;
 }
 
 const std::vector<BoneWorld>& SkeletonAnimation::GetBoneWorlds() const {
@@ -770,7 +765,10 @@ void SkeletonAnimation::SetBoneWorldDirection(int index, Vector2 direction) {
     local = {inverse.x, inverse.y};
   }
   if (local.SqrMagnitude() <= 0.0f) return;
-  AimBone(index, std::atan2(local.y, local.x) / kRadians);
+  const std::uint64_t localBits = std::bit_cast<std::uint64_t>(local);
+  if (!aim_angle_.valid || aim_angle_.local != localBits)
+    aim_angle_ = {localBits, std::atan2(local.y, local.x) / kRadians, true};
+  AimBone(index, aim_angle_.degrees);
   last_world_aim_ = WorldAim{index, asked.direction, chain, pose_stamp_.value};
 }
 

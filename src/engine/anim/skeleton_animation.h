@@ -47,6 +47,7 @@
 // the rotation alone (scale ignored).
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -386,8 +387,14 @@ class SkeletonAnimation : public Component {
   // Every bone posed.
   void EnsureBones() const;
   // The bone and its ancestors posed: an aim or an anchor reads one chain, not the whole skeleton.
-  const BoneWorld& EnsureBone(std::size_t index) const;
-  // EnsureBone's posing of a stale bone, its stale parents first, once the keyed values are clean.
+  // Inline: each facing asks it three times, and the chain nearly always stands posed already.
+  const BoneWorld& EnsureBone(std::size_t index) const {
+    if (pose_dirty_ || bones_stale_[index]) PoseChain(index);
+    return worlds_[index];
+  }
+  // EnsureBone's work: the keyed values made clean, then the stale part of the bone's chain posed.
+  void PoseChain(std::size_t index) const;
+  // The posing of a stale bone, its stale parents first, once the keyed values are clean.
   void PoseStaleChain(std::size_t index) const;
   void EnsureSlots() const;
   // The pose is made again on demand, under a new stamp.
@@ -398,8 +405,17 @@ class SkeletonAnimation : public Component {
   // One bone's world from the kept keyed values, its base rotation and aim and its parent's world.
   void PoseBone(std::size_t index) const;
   // The rotation under `parent` that points a child at `degrees`; the last answer is kept, as
-  // posing an aimed bone asks again what aiming it just asked of the same parent.
-  float AimedLocalAngle(const BoneWorld& parent, float degrees) const;
+  // posing an aimed bone asks again what aiming it just asked of the same parent. The kept answer
+  // is read inline.
+  float AimedLocalAngle(const BoneWorld& parent, float degrees) const {
+    const LocalAngleAnswer& kept = local_angle_;
+    if (kept.valid && kept.a == std::bit_cast<std::uint32_t>(parent.a) &&
+        kept.b == std::bit_cast<std::uint32_t>(parent.b) && kept.c == std::bit_cast<std::uint32_t>(parent.c) &&
+        kept.d == std::bit_cast<std::uint32_t>(parent.d) && kept.degrees == std::bit_cast<std::uint32_t>(degrees))
+      return kept.local;
+    return WorkOutLocalAngle(parent, degrees);
+  }
+  float WorkOutLocalAngle(const BoneWorld& parent, float degrees) const;
   static std::uint64_t NextPoseStamp() noexcept;
   // A copied skeleton takes a stamp of its own, so no two skeletons ever share one.
   struct Stamp {
@@ -470,6 +486,14 @@ class SkeletonAnimation : public Component {
     bool operator==(const WorldAim&) const = default;
   };
   WorldAim last_world_aim_;
+  // The skeleton-space angle of the last aim, by the bits of the direction it was worked out from:
+  // a tank held at one aim but re-aimed for another reason asks it again.
+  struct AimAngle {
+    std::uint64_t local = 0;
+    float degrees = 0.0f;
+    bool valid = false;
+  };
+  AimAngle aim_angle_;
   // AimedLocalAngle's last question (the parent's axes and the angle, bits) and answer.
   struct LocalAngleAnswer {
     std::uint32_t a = 0, b = 0, c = 0, d = 0, degrees = 0;

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/vehicles/effects/register_effects_components.h"
@@ -453,6 +455,75 @@ TEST_F(VehicleSkinTest, ARenamedBoneIsLookedUpAnewWhicheverByteChanged) {
       EXPECT_EQ(Of(spawn), FreshPlacement(skeleton, spawn, skin_->muzzleBone, true));
       EXPECT_EQ(Of(death), FreshPlacement(skeleton, death, skin_->deathExplosionBone, false));
     }
+  }
+}
+
+// A tank faced through aims, flips, moves, tilts and animation frames (several facings between reads
+// included) holds every bone, its gun's rotation and both anchors bit for bit where a new skin standing
+// the same way, at the same time of the same animation, puts them when faced once.
+TEST_F(VehicleSkinTest, FacingStepByStepLeavesWhatOneFacingOfANewSkinLeaves) {
+  using Bits = std::array<std::uint32_t, 6>;
+  auto bonesOf = [](const VehicleSkinBase& skin) {
+    std::vector<Bits> bones;
+    for (const engine::BoneWorld& w : skin.Skeleton()->GetBoneWorlds())
+      bones.push_back({std::bit_cast<std::uint32_t>(w.a), std::bit_cast<std::uint32_t>(w.b),
+                       std::bit_cast<std::uint32_t>(w.c), std::bit_cast<std::uint32_t>(w.d),
+                       std::bit_cast<std::uint32_t>(w.x), std::bit_cast<std::uint32_t>(w.y)});
+    return bones;
+  };
+  auto gunRotation = [](const VehicleSkinBase& skin) {
+    return std::bit_cast<std::uint32_t>(*skin.Skeleton()->GetBoneRotation("gun"));
+  };
+  struct Step {
+    const char* what;
+    int frames;
+    Vector3 move;
+    float tilt;  // NaN: as it stands
+    std::vector<std::pair<VehicleDirection, Vector2>> facings;  // in turn, read after the last
+  };
+  const float held = std::numeric_limits<float>::quiet_NaN();
+  const auto right = VehicleDirection::Right, left = VehicleDirection::Left;
+  const Step steps[] = {
+      {"first aim", 0, {}, held, {{right, {2.0f, 1.0f}}}},
+      {"held", 0, {}, held, {{right, {2.0f, 1.0f}}}},
+      {"the same way, longer", 0, {}, held, {{right, {4.0f, 2.0f}}}},
+      {"a hair off", 0, {}, held, {{right, {2.0f, 1.0000001f}}, {right, {2.0f, 1.0000002f}}}},
+      {"a sweep between reads", 0, {}, held, {{right, {1.0f, 1.0f}}, {right, {1.0f, 2.0f}}, {right, {0.5f, 3.0f}}}},
+      {"the body bobs under a held gun", 1, {}, held, {{right, {0.5f, 3.0f}}}},
+      {"and on, re-aimed twice", 2, {}, held, {{right, {0.5f, 3.0f}}, {right, {1.0f, 3.0f}}}},
+      {"the tank drives", 1, {0.75f, 0.0f, 0.0f}, held, {{right, {1.0f, 3.0f}}}},
+      {"it drives on, held", 0, {0.75f, 0.0f, 0.0f}, held, {{right, {1.0f, 3.0f}}}},
+      {"it tilts up a slope", 1, {0.5f, 0.25f, 0.0f}, 14.0f, {{right, {1.0f, 3.0f}}}},
+      {"it flips to aim back", 0, {}, held, {{left, {-2.0f, 1.0f}}}},
+      {"flipped, it sweeps", 1, {}, held, {{left, {-2.0f, 0.5f}}, {left, {-3.0f, 0.25f}}}},
+      {"it tilts down flipped", 0, {-0.5f, -0.25f, 0.0f}, -9.0f, {{left, {-3.0f, 0.25f}}}},
+      {"it flips back at once, aiming down", 1, {}, held, {{right, {3.0f, -1.0f}}}},
+      {"back and forth between reads", 0, {}, held, {{left, {-3.0f, -1.0f}}, {right, {3.0f, -1.0f}}}},
+      {"level again, straight up", 2, {0.1f, 0.0f, 0.0f}, 0.0f, {{right, {0.0f, 1.0f}}}},
+  };
+  skin_->Move(true, {});
+  Steps(3);  // past the blend from the skin's first animation
+  engine::Transform& tank = skin_->GetTransform();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Steps(step.frames);
+    tank.SetPosition(tank.GetPosition() + step.move);
+    if (!std::isnan(step.tilt)) tank.SetRotation(step.tilt);
+    for (const auto& [facing, aim] : step.facings) skin_->Face(facing, aim);
+    auto twin = Make("tank_bruno");
+    ASSERT_TRUE(twin);
+    engine::Transform& still = twin->GetTransform();
+    still.SetLocalPosition(tank.GetLocalPosition());
+    still.SetLocalRotation(tank.GetLocalRotation());
+    still.SetLocalScale(tank.GetLocalScale());
+    twin->PlayAnimation(skin_->moveAnimationName, true)->mixDuration = 0.0f;
+    twin->Skeleton()->SetTrackTime(0, skin_->Skeleton()->GetCurrent(0)->trackTime);
+    twin->Face(step.facings.back().first, step.facings.back().second);
+    EXPECT_EQ(Of(*skin_->WeaponSpawnAnchor()), Of(*twin->WeaponSpawnAnchor()));
+    EXPECT_EQ(Of(*skin_->DeathExplosionAnchor()), Of(*twin->DeathExplosionAnchor()));
+    EXPECT_EQ(gunRotation(*skin_), gunRotation(*twin));
+    EXPECT_EQ(bonesOf(*skin_), bonesOf(*twin));
+    engine::DestroyImmediate(twin->GetGameObject());
   }
 }
 
