@@ -257,10 +257,11 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   const float range = pass.range;
   const float k = pass.k;
   const int halfWindow = pass.halfWindow;
-  // The weights first, in one run of the curve's calls, so the pass below makes none: a weight reads
-  // only its own sample's X, which the smoothing of the samples before it never moves.
+  // The weights first, in one run of the curve, so the pass below makes no call: a weight reads only
+  // its own sample's X, which the smoothing of the samples before it never moves.
   for (int i = start; i <= end; ++i)
-    sampleWeights[i - start] = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(samples[i].Position, body, range));
+    sampleWeights[i - start] = TerrainSmoother::GetXDistanceFactor(samples[i].Position, body, range);
+  weights.EvaluateInPlace({sampleWeights, pass.sampleWeights->size()});
   // Each sample in turn, reading its neighbours as the samples before it left them.
   const auto smooth = [&](int i, const auto& average) {
     SplinePoint& point = samples[i];
