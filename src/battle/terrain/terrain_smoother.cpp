@@ -248,7 +248,9 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   const int count = static_cast<int>(points.size());
   pass.olds->resize(static_cast<std::size_t>(std::max(end - start + 1, 0)));
   pass.news->resize(pass.olds->size());
-  pass.sampleWeights->resize(pass.olds->size());
+  // Filled out to a whole number of fours, which the curve takes at once; the weights past the run
+  // are worked out and never read.
+  pass.sampleWeights->resize((pass.olds->size() + 3) / 4 * 4);
   engine::Vector2* const olds = pass.olds->data();
   engine::Vector2* const news = pass.news->data();
   float* const sampleWeights = pass.sampleWeights->data();

@@ -103,15 +103,6 @@ void AnimationCurve::EvaluateInPlace(std::span<float> times) const {
   std::size_t i = 0;
 #if defined(__GNUC__)
   for (; i + 4 <= times.size(); i += 4) EvaluateTwoKeys4(a, b, span, &times[i]);
-  if (i < times.size()) {
-    // The last few times in a vector filled out with the first key's time, whose values are not kept.
-    float rest[4] = {a.time, a.time, a.time, a.time};
-    const std::size_t left = times.size() - i;
-    for (std::size_t j = 0; j < left; ++j) rest[j] = times[i + j];
-    EvaluateTwoKeys4(a, b, span, rest);
-    for (std::size_t j = 0; j < left; ++j) times[i + j] = rest[j];
-    return;
-  }
 #endif
   for (; i < times.size(); ++i) times[i] = EvaluateTwoKeys(a, b, span, times[i]);
 }

@@ -40,7 +40,8 @@ class AnimationCurve {
   // it has found the segment.
   static float EvaluateSegment(const Keyframe& a, const Keyframe& b, float time);
   // Evaluate of each time in turn, written over it, bit for bit: a two-key curve (the smoothing
-  // weights, a run of samples every frame) sets its segment up once for the whole run.
+  // weights, a run of samples every frame) sets its segment up once for the whole run and takes its
+  // times four at a time, then one by one past the last four.
   void EvaluateInPlace(std::span<float> times) const;
 
   // Easing over the curve: normalized tween time t is read at t × the last key's time.
