@@ -25,6 +25,7 @@ class TerrainSmootherTest : public ::testing::Test {
       ++refreshes_;
       last_source_ = record->Source();
       last_count_ = record->AffectedPointsCount();
+      last_entries_ = record->ControlPoints();
       // The terrain's refresh: apply and release.
       record->Build();
       spline_->Refresh(record->ExtendedAffectedPointIndices());
@@ -41,6 +42,7 @@ class TerrainSmootherTest : public ::testing::Test {
   TerrainSmoother smoother_;
   int refreshes_ = 0;
   int last_count_ = 0;
+  std::vector<ControlPointData> last_entries_;
   TerrainRefreshData::SourceType last_source_ = TerrainRefreshData::SourceType::None;
 };
 
@@ -131,6 +133,13 @@ TEST_F(TerrainSmootherTest, SmoothingMatchesTheWindowMeanFromScratch) {
       events_.ProcessObjectMovement(body, 0.05f, settings);
       // The range's two end samples and their outer neighbours may take a peak fix afterwards.
       for (int i = start + 1; i < end; ++i) ASSERT_EQ(Y(i), expected[static_cast<std::size_t>(i)]) << i;
+      // The record lists the range's samples first, in order, each with its new height.
+      ASSERT_GE(last_entries_.size(), static_cast<std::size_t>(end - start + 1));
+      for (int i = start; i <= end; ++i) {
+        const ControlPointData& entry = last_entries_[static_cast<std::size_t>(i - start)];
+        ASSERT_EQ(entry.Index, i);
+        if (i > start && i < end) EXPECT_EQ(entry.NewPosition.y, expected[static_cast<std::size_t>(i)]) << i;
+      }
     }
   }
 }
