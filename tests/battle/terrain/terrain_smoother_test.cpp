@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 #include <vector>
 
+#include "battle/terrain/motion/motion_test_support.h"
 #include "terrain_test_support.h"
 
 namespace quillmoor::terrain {
@@ -347,6 +350,69 @@ TEST_F(SpikeTest, EveryCutHeightIsTheWalks) {
           }
         }
       }
+    }
+  }
+}
+
+// A tank driving over the authored rolling hills, frame after frame: every height and every entry of
+// every record is bit for bit what smoothing from scratch gives on a second copy of the ground (each
+// sample of the range in turn toward its window's mean by the curve's weight, added to a record one
+// by one, then the peak fix and the refresh).
+TEST(TerrainSmootherDrivingTest, EveryFrameMatchesSmoothingFromScratch) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  testing::Ground driven(testing::LoadCurve("rolling_hills"), -78.0f, 78.0f);
+  testing::Ground scratch(testing::LoadCurve("rolling_hills"), -78.0f, 78.0f);
+  std::vector<ControlPointData> entries;
+  driven.smoother.Initialize(driven.events, *driven.spline, [&](TerrainRefreshDataHandle record) {
+    entries = record->ControlPoints();
+    record->Build();
+    driven.spline->Refresh(record->ExtendedAffectedPointIndices());
+    driven.resolver.Refresh();
+  });
+  const TerrainSmoothSettings settings;
+  const int count = scratch.spline->SplinePointsCount();
+  auto& points = scratch.spline->SplinePoints();
+  for (int frame = 0; frame < 150; ++frame) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    const float x = -20.0f + 0.07f * static_cast<float>(frame);
+    const engine::Vector3 body{x, driven.HeightAt(x), 0.0f};
+    const auto [start, end] = driven.smoother.GetAffectedRangeIndices(body, settings.smoothRange);
+    driven.events.ProcessObjectMovement(body, testing::kFrame, settings);
+
+    auto record = TerrainRefreshDataPool::Take(count, TerrainRefreshData::SourceType::TerrainSmoother);
+    const float k = std::clamp(settings.terrainSmoothFactor * testing::kFrame, 0.0f, 1.0f);
+    for (int i = start; i <= end; ++i) {
+      const int from = std::max(0, i - settings.smoothSteps);
+      const int to = std::min(count - 1, i + settings.smoothSteps);
+      float sum = 0.0f;
+      for (int j = from; j <= to; ++j) sum += points[static_cast<std::size_t>(j)].Position.y;
+      const engine::Vector2 old = points[static_cast<std::size_t>(i)].Position;
+      const engine::Vector2 average{old.x, sum / static_cast<float>(to - from + 1)};
+      const float weight =
+          settings.smoothWeights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, settings.smoothRange));
+      const engine::Vector2 target = old + (average - old) * weight;
+      points[static_cast<std::size_t>(i)].Position = old + (target - old) * k;
+      record->AddControlPoint(i, old, points[static_cast<std::size_t>(i)].Position);
+    }
+    scratch.spline->FixSplinePeaksInto(*record);
+    ASSERT_EQ(entries.size(), record->ControlPoints().size());
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      const ControlPointData& got = entries[e];
+      const ControlPointData& want = record->ControlPoints()[e];
+      ASSERT_EQ(got.Index, want.Index) << e;
+      ASSERT_EQ(bits(got.OldPosition.x), bits(want.OldPosition.x)) << got.Index;
+      ASSERT_EQ(bits(got.OldPosition.y), bits(want.OldPosition.y)) << got.Index;
+      ASSERT_EQ(bits(got.NewPosition.x), bits(want.NewPosition.x)) << got.Index;
+      ASSERT_EQ(bits(got.NewPosition.y), bits(want.NewPosition.y)) << got.Index;
+    }
+    record->Build();
+    scratch.spline->Refresh(record->ExtendedAffectedPointIndices());
+    scratch.resolver.Refresh();
+    for (int i = 0; i < count; ++i) {
+      const engine::Vector2 got = driven.spline->SplinePoints()[static_cast<std::size_t>(i)].Position;
+      const engine::Vector2 want = points[static_cast<std::size_t>(i)].Position;
+      ASSERT_EQ(bits(got.x), bits(want.x)) << i;
+      ASSERT_EQ(bits(got.y), bits(want.y)) << i;
     }
   }
 }
