@@ -70,6 +70,27 @@ void TerrainRefreshData::AddControlPointSlow(int index, engine::Vector2 oldPosit
   AddBoxPoint(newPosition);
 }
 
+namespace {
+
+#if defined(__GNUC__)
+// A box as the four floats {min.x, min.y, -max.x, -max.y}, negated by the sign bit alone. Widening by
+// a point {x, y} is then one lane-wise "q < lane ? q : lane" against {x, y, -x, -y}: in the max lanes
+// that is -(max < p ? p : max), std::max's choice, with every bit (a NaN, a -0) as a float gets it.
+using Floats4 = float __attribute__((vector_size(16)));
+using Signs4 = std::uint32_t __attribute__((vector_size(16)));
+constexpr Signs4 kNegateMax = {0, 0, 0x80000000u, 0x80000000u};
+
+// Flips the max lanes' signs: from a box to its lanes and back.
+Floats4 FlipMax(Floats4 lanes) { return reinterpret_cast<Floats4>(reinterpret_cast<Signs4>(lanes) ^ kNegateMax); }
+
+Floats4 Widened(Floats4 lanes, engine::Vector2 p) {
+  const Floats4 q = FlipMax(Floats4{p.x, p.y, p.x, p.y});
+  return q < lanes ? q : lanes;
+}
+#endif
+
+}  // namespace
+
 void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine::Vector2> oldPositions,
                                           std::span<const engine::Vector2> newPositions) {
   const int n = static_cast<int>(std::min(oldPositions.size(), newPositions.size()));
@@ -77,14 +98,6 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
   // The range is the same whatever the order of its indices: set once from the least and the greatest.
   UpdateRange(firstIndex);
   UpdateRange(firstIndex + n - 1);
-  // The box is widened in a local, in the order AddBoxPoint takes the points, and put back before
-  // anything else reads or widens it: the stores of the entries could be the box's for the compiler.
-  const auto widen = [](foundation::Bounds& box, engine::Vector2 p) {
-    box.min.x = std::min(box.min.x, p.x);
-    box.min.y = std::min(box.min.y, p.y);
-    box.max.x = std::max(box.max.x, p.x);
-    box.max.y = std::max(box.max.y, p.y);
-  };
   const engine::Vector2* const olds = oldPositions.data();
   const engine::Vector2* const news = newPositions.data();
   const std::size_t slotCount = slots_.size();
@@ -109,8 +122,21 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
       pending_box_.min = pending_box_.max = {olds[k].x, olds[k].y, 0.0f};
       has_pending_box_ = true;
     }
+    // The box is widened in a local, in the order AddBoxPoint takes the points, and put back before
+    // anything else reads or widens it: the stores of the entries could be the box's for the compiler.
     foundation::Bounds& heldBox = delta_box_started_ ? delta_box_ : pending_box_;
+#if defined(__GNUC__)
+    Floats4 box = FlipMax(Floats4{heldBox.min.x, heldBox.min.y, heldBox.max.x, heldBox.max.y});
+    const auto widen = [](Floats4& lanes, engine::Vector2 p) { lanes = Widened(lanes, p); };
+#else
     foundation::Bounds box = heldBox;
+    const auto widen = [](foundation::Bounds& lanes, engine::Vector2 p) {
+      lanes.min.x = std::min(lanes.min.x, p.x);
+      lanes.min.y = std::min(lanes.min.y, p.y);
+      lanes.max.x = std::max(lanes.max.x, p.x);
+      lanes.max.y = std::max(lanes.max.y, p.y);
+    };
+#endif
     entries_.resize(held + static_cast<std::size_t>(length));
     ControlPointData* const out = entries_.data() + held;
     std::uint32_t* const slots = slots_.data() + index;
@@ -131,7 +157,15 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
     }
     // Stopped at a known sample: the entries made for the rest of the run go again.
     if (t < length) entries_.resize(held + static_cast<std::size_t>(t));
+#if defined(__GNUC__)
+    const Floats4 lanes = FlipMax(box);
+    heldBox.min.x = lanes[0];
+    heldBox.min.y = lanes[1];
+    heldBox.max.x = lanes[2];
+    heldBox.max.y = lanes[3];
+#else
     heldBox = box;
+#endif
     x_moved_ += moved;
     k += t;
   }

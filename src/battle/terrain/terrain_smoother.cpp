@@ -248,7 +248,9 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   const int count = static_cast<int>(points.size());
   pass.olds->resize(static_cast<std::size_t>(std::max(end - start + 1, 0)));
   pass.news->resize(pass.olds->size());
-  pass.sampleWeights->resize(pass.olds->size());
+  // Filled out to a whole number of fours, which the curve takes at once; the weights past the run
+  // are worked out and never read.
+  pass.sampleWeights->resize((pass.olds->size() + 3) / 4 * 4);
   engine::Vector2* const olds = pass.olds->data();
   engine::Vector2* const news = pass.news->data();
   float* const sampleWeights = pass.sampleWeights->data();
@@ -257,10 +259,11 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   const float range = pass.range;
   const float k = pass.k;
   const int halfWindow = pass.halfWindow;
-  // The weights first, in one run of the curve's calls, so the pass below makes none: a weight reads
-  // only its own sample's X, which the smoothing of the samples before it never moves.
+  // The weights first, in one run of the curve, so the pass below makes no call: a weight reads only
+  // its own sample's X, which the smoothing of the samples before it never moves.
   for (int i = start; i <= end; ++i)
-    sampleWeights[i - start] = weights.Evaluate(TerrainSmoother::GetXDistanceFactor(samples[i].Position, body, range));
+    sampleWeights[i - start] = TerrainSmoother::GetXDistanceFactor(samples[i].Position, body, range);
+  weights.EvaluateInPlace({sampleWeights, pass.sampleWeights->size()});
   // Each sample in turn, reading its neighbours as the samples before it left them.
   const auto smooth = [&](int i, const auto& average) {
     SplinePoint& point = samples[i];

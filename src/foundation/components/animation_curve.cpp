@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,19 +32,79 @@ float AnimationCurve::Evaluate(float time) const {
   return EvaluateSegment(*(next - 1), *next, time);
 }
 
+namespace {
+
+// The cubic Hermite value of a segment whose span is `span` and whose tangents are finite, for a
+// float or, lane by lane with the same operations, for a vector of floats.
+template <class T>
+T HermiteSum(const Keyframe& a, const Keyframe& b, float span, T time) {
+  const T s = (time - a.time) / span;
+  const T s2 = s * s;
+  const T s3 = s2 * s;
+  const T h00 = 2 * s3 - 3 * s2 + 1;
+  const T h10 = s3 - 2 * s2 + s;
+  const T h01 = -2 * s3 + 3 * s2;
+  const T h11 = s3 - s2;
+  return h00 * a.value + h10 * span * a.out_tangent + h01 * b.value + h11 * span * b.in_tangent;
+}
+
+// An infinite tangent marks a step: the segment holds the earlier key's value.
+inline bool IsStep(const Keyframe& a, const Keyframe& b) {
+  return !std::isfinite(a.out_tangent) || !std::isfinite(b.in_tangent);
+}
+
+// Evaluate on a curve of the two keys a and b whose segment is a Hermite one.
+inline float EvaluateTwoKeys(const Keyframe& a, const Keyframe& b, float span, float time) {
+  if (std::isnan(time) || time <= a.time) return a.value;
+  if (time >= b.time) return b.value;
+  return HermiteSum(a, b, span, time);
+}
+
+#if defined(__GNUC__)
+// Four floats in one register: every operation is the float one in each lane, so the bits match.
+using Floats4 = float __attribute__((vector_size(16)));
+
+// EvaluateTwoKeys for four times in `times`. Every lane's sum is worked out, then the ends chosen.
+inline void EvaluateTwoKeys4(const Keyframe& a, const Keyframe& b, float span, float* times) {
+  Floats4 time;
+  std::memcpy(&time, times, sizeof time);
+  const Floats4 sum = HermiteSum(a, b, span, time);
+  const Floats4 first = {a.value, a.value, a.value, a.value};
+  const Floats4 last = {b.value, b.value, b.value, b.value};
+  const Floats4 value = (time != time) | (time <= a.time) ? first : time >= b.time ? last : sum;
+  std::memcpy(times, &value, sizeof value);
+}
+#endif
+
+}  // namespace
+
 float AnimationCurve::EvaluateSegment(const Keyframe& a, const Keyframe& b, float time) {
   const float span = b.time - a.time;
   if (span <= 0) return b.value;
-  // An infinite tangent marks a step: hold the earlier key's value.
-  if (!std::isfinite(a.out_tangent) || !std::isfinite(b.in_tangent)) return a.value;
-  const float s = (time - a.time) / span;
-  const float s2 = s * s;
-  const float s3 = s2 * s;
-  const float h00 = 2 * s3 - 3 * s2 + 1;
-  const float h10 = s3 - 2 * s2 + s;
-  const float h01 = -2 * s3 + 3 * s2;
-  const float h11 = s3 - s2;
-  return h00 * a.value + h10 * span * a.out_tangent + h01 * b.value + h11 * span * b.in_tangent;
+  if (IsStep(a, b)) return a.value;
+  return HermiteSum(a, b, span, time);
+}
+
+void AnimationCurve::EvaluateInPlace(std::span<float> times) const {
+  if (keys_.size() != 2) {
+    for (float& time : times) time = Evaluate(time);
+    return;
+  }
+  // Copied: a store through `times` could be a key's for the compiler, which would read the keys again.
+  const Keyframe a = keys_[0];
+  const Keyframe b = keys_[1];
+  const float span = b.time - a.time;
+  // The segment's own tests, made once.
+  if (span <= 0 || IsStep(a, b)) {
+    const float held = span <= 0 ? b.value : a.value;
+    for (float& time : times) time = std::isnan(time) || time <= a.time ? a.value : time >= b.time ? b.value : held;
+    return;
+  }
+  std::size_t i = 0;
+#if defined(__GNUC__)
+  for (; i + 4 <= times.size(); i += 4) EvaluateTwoKeys4(a, b, span, &times[i]);
+#endif
+  for (; i < times.size(); ++i) times[i] = EvaluateTwoKeys(a, b, span, times[i]);
 }
 
 engine::EaseFunction AnimationCurve::AsEase() const {

@@ -6,6 +6,7 @@
 //   [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 2}, {"time": 1, "value": 1}]
 // where the tangents are optional (0). Keys are kept sorted by time.
 
+#include <span>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,10 @@ class AnimationCurve {
   // The value at `time` on the segment from key `a` to key `b` (a before b): what Evaluate gives once
   // it has found the segment.
   static float EvaluateSegment(const Keyframe& a, const Keyframe& b, float time);
+  // Evaluate of each time in turn, written over it, bit for bit: a two-key curve (the smoothing
+  // weights, a run of samples every frame) sets its segment up once for the whole run and takes its
+  // times four at a time, then one by one past the last four.
+  void EvaluateInPlace(std::span<float> times) const;
 
   // Easing over the curve: normalized tween time t is read at t × the last key's time.
   engine::EaseFunction AsEase() const;

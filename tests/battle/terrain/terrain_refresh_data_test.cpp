@@ -224,8 +224,8 @@ TEST_F(TerrainRefreshDataTest, KeptEveryXFollowsTheEntriesThroughEveryChange) {
 }
 
 // A run of samples added at once leaves the record bit for bit as adding them one by one does: the
-// entries in order, the ranges, the kept X and the box (a NaN, a -0 and X moved among the points),
-// whatever the record held and whether its box was read before.
+// entries in order, the ranges, the kept X and the box (a NaN, a -0, zeros of both signs and X moved
+// among the points), whatever the record held and whether its box was read before.
 TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
   using engine::Vector2;
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
@@ -241,6 +241,8 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
     int first, count;
     // The run's first old position is {-0, NaN}: the box starts on it.
     bool oddFirst = false;
+    // Every position is a zero, of either sign: which of two equal corners comes first decides the box.
+    bool zeros = false;
   };
   const int room = TerrainRefreshData::AffectedPointsCapacity;
   const std::vector<Case> cases = {
@@ -255,6 +257,8 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
       {"past the entries' first room", 400, {{5, {5, 0}, {5, 1}}}, false, 0, 3 * room},
       {"off both ends of the ground", 20, {{5, {5, 2}, {5, 3}}}, false, -3, 26},
       {"an empty run", 20, {{5, {5, 2}, {5, 3}}}, false, 7, 0},
+      {"zeros of both signs", 50, {}, false, 10, 12, false, true},
+      {"zeros of both signs, the box read before", 50, {{3, {-0.0f, 0.0f}, {0.0f, -0.0f}}}, true, 10, 12, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,8 +268,15 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
       olds.push_back({x, static_cast<float>(k % 5) - 2.0f});
       news.push_back({k % 4 == 1 ? x + 0.5f : x, static_cast<float>(k % 3) * 0.75f});
     }
+    if (c.zeros) {
+      const auto zero = [](bool negative) { return negative ? -0.0f : 0.0f; };
+      for (int k = 0; k < c.count; ++k) {
+        olds[static_cast<std::size_t>(k)] = {zero(k % 2 == 1), zero(k % 3 == 0)};
+        news[static_cast<std::size_t>(k)] = {zero(k % 2 == 0), zero(k % 3 == 1)};
+      }
+    }
     if (c.oddFirst) olds[0] = {-0.0f, std::numeric_limits<float>::quiet_NaN()};
-    if (c.count > 6) {
+    if (c.count > 6 && !c.zeros) {
       news[3].y = std::numeric_limits<float>::quiet_NaN();
       olds[5].x = -0.0f;
       news[6].y = -0.0f;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 #include <vector>
 
+#include "battle/terrain/motion/motion_test_support.h"
 #include "terrain_test_support.h"
 
 namespace quillmoor::terrain {
@@ -25,6 +28,7 @@ class TerrainSmootherTest : public ::testing::Test {
       ++refreshes_;
       last_source_ = record->Source();
       last_count_ = record->AffectedPointsCount();
+      last_entries_ = record->ControlPoints();
       // The terrain's refresh: apply and release.
       record->Build();
       spline_->Refresh(record->ExtendedAffectedPointIndices());
@@ -41,6 +45,7 @@ class TerrainSmootherTest : public ::testing::Test {
   TerrainSmoother smoother_;
   int refreshes_ = 0;
   int last_count_ = 0;
+  std::vector<ControlPointData> last_entries_;
   TerrainRefreshData::SourceType last_source_ = TerrainRefreshData::SourceType::None;
 };
 
@@ -131,6 +136,13 @@ TEST_F(TerrainSmootherTest, SmoothingMatchesTheWindowMeanFromScratch) {
       events_.ProcessObjectMovement(body, 0.05f, settings);
       // The range's two end samples and their outer neighbours may take a peak fix afterwards.
       for (int i = start + 1; i < end; ++i) ASSERT_EQ(Y(i), expected[static_cast<std::size_t>(i)]) << i;
+      // The record lists the range's samples first, in order, each with its new height.
+      ASSERT_GE(last_entries_.size(), static_cast<std::size_t>(end - start + 1));
+      for (int i = start; i <= end; ++i) {
+        const ControlPointData& entry = last_entries_[static_cast<std::size_t>(i - start)];
+        ASSERT_EQ(entry.Index, i);
+        if (i > start && i < end) EXPECT_EQ(entry.NewPosition.y, expected[static_cast<std::size_t>(i)]) << i;
+      }
     }
   }
 }
@@ -338,6 +350,69 @@ TEST_F(SpikeTest, EveryCutHeightIsTheWalks) {
           }
         }
       }
+    }
+  }
+}
+
+// A tank driving over the authored rolling hills, frame after frame: every height and every entry of
+// every record is bit for bit what smoothing from scratch gives on a second copy of the ground (each
+// sample of the range in turn toward its window's mean by the curve's weight, added to a record one
+// by one, then the peak fix and the refresh).
+TEST(TerrainSmootherDrivingTest, EveryFrameMatchesSmoothingFromScratch) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  testing::Ground driven(testing::LoadCurve("rolling_hills"), -78.0f, 78.0f);
+  testing::Ground scratch(testing::LoadCurve("rolling_hills"), -78.0f, 78.0f);
+  std::vector<ControlPointData> entries;
+  driven.smoother.Initialize(driven.events, *driven.spline, [&](TerrainRefreshDataHandle record) {
+    entries = record->ControlPoints();
+    record->Build();
+    driven.spline->Refresh(record->ExtendedAffectedPointIndices());
+    driven.resolver.Refresh();
+  });
+  const TerrainSmoothSettings settings;
+  const int count = scratch.spline->SplinePointsCount();
+  auto& points = scratch.spline->SplinePoints();
+  for (int frame = 0; frame < 150; ++frame) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    const float x = -20.0f + 0.07f * static_cast<float>(frame);
+    const engine::Vector3 body{x, driven.HeightAt(x), 0.0f};
+    const auto [start, end] = driven.smoother.GetAffectedRangeIndices(body, settings.smoothRange);
+    driven.events.ProcessObjectMovement(body, testing::kFrame, settings);
+
+    auto record = TerrainRefreshDataPool::Take(count, TerrainRefreshData::SourceType::TerrainSmoother);
+    const float k = std::clamp(settings.terrainSmoothFactor * testing::kFrame, 0.0f, 1.0f);
+    for (int i = start; i <= end; ++i) {
+      const int from = std::max(0, i - settings.smoothSteps);
+      const int to = std::min(count - 1, i + settings.smoothSteps);
+      float sum = 0.0f;
+      for (int j = from; j <= to; ++j) sum += points[static_cast<std::size_t>(j)].Position.y;
+      const engine::Vector2 old = points[static_cast<std::size_t>(i)].Position;
+      const engine::Vector2 average{old.x, sum / static_cast<float>(to - from + 1)};
+      const float weight =
+          settings.smoothWeights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, settings.smoothRange));
+      const engine::Vector2 target = old + (average - old) * weight;
+      points[static_cast<std::size_t>(i)].Position = old + (target - old) * k;
+      record->AddControlPoint(i, old, points[static_cast<std::size_t>(i)].Position);
+    }
+    scratch.spline->FixSplinePeaksInto(*record);
+    ASSERT_EQ(entries.size(), record->ControlPoints().size());
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      const ControlPointData& got = entries[e];
+      const ControlPointData& want = record->ControlPoints()[e];
+      ASSERT_EQ(got.Index, want.Index) << e;
+      ASSERT_EQ(bits(got.OldPosition.x), bits(want.OldPosition.x)) << got.Index;
+      ASSERT_EQ(bits(got.OldPosition.y), bits(want.OldPosition.y)) << got.Index;
+      ASSERT_EQ(bits(got.NewPosition.x), bits(want.NewPosition.x)) << got.Index;
+      ASSERT_EQ(bits(got.NewPosition.y), bits(want.NewPosition.y)) << got.Index;
+    }
+    record->Build();
+    scratch.spline->Refresh(record->ExtendedAffectedPointIndices());
+    scratch.resolver.Refresh();
+    for (int i = 0; i < count; ++i) {
+      const engine::Vector2 got = driven.spline->SplinePoints()[static_cast<std::size_t>(i)].Position;
+      const engine::Vector2 want = points[static_cast<std::size_t>(i)].Position;
+      ASSERT_EQ(bits(got.x), bits(want.x)) << i;
+      ASSERT_EQ(bits(got.y), bits(want.y)) << i;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,9 @@ float EvaluateByWalk(const std::vector<Keyframe>& keys, float time) {
   return AnimationCurve::EvaluateSegment(keys[next - 1], keys[next], time);
 }
 
-// Curves of two keys (the smoothing weights) and of more, bit for bit as the walk, at the keys, a
-// float step either side of them, between them, beyond both ends and at times that are not numbers.
+// Curves of two keys (the smoothing weights), of more and of fewer, bit for bit as the walk, one
+// time at a time and in place, at the keys, a float step either side of them, between them, beyond
+// both ends and at times that are not numbers.
 TEST(AnimationCurveTest, EveryCurveEvaluatesAsTheWalkOverItsKeys) {
   const float infinity = std::numeric_limits<float>::infinity();
   const struct {
@@ -66,6 +68,10 @@ TEST(AnimationCurveTest, EveryCurveEvaluatesAsTheWalkOverItsKeys) {
       {"three keys", AnimationCurve({Keyframe{0, 0, 0, 1}, Keyframe{0.4f, 0.8f, 1, -1}, Keyframe{1, 0.2f, 0, 0}})},
       {"four keys out of order", AnimationCurve({Keyframe{1, 1, 0, 0}, Keyframe{0.25f, 0.5f, 2, 2},
                                                  Keyframe{0, 0, 0, 0}, Keyframe{0.75f, 0, 1, 1}})},
+      // The ends are held, not summed: the sums there would give +0 for a key's -0.
+      {"a hump between minus zeros", AnimationCurve({Keyframe{0, -0.0f, 0, 2}, Keyframe{1, -0.0f, -2, 0}})},
+      {"one key", AnimationCurve({Keyframe{0.3f, 7, 1, 1}})},
+      {"no keys", AnimationCurve()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,10 +82,27 @@ TEST(AnimationCurveTest, EveryCurveEvaluatesAsTheWalkOverItsKeys) {
       times.push_back(std::nextafter(key.time, infinity));
     }
     for (float t = -3.5f; t <= 1.5f; t += 0.0625f) times.push_back(t);
+    std::vector<float> expected;
     for (const float t : times) {
-      const float expected = EvaluateByWalk(c.curve.Keys(), t);
+      expected.push_back(EvaluateByWalk(c.curve.Keys(), t));
       const float got = c.curve.Evaluate(t);
-      EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << "at " << t << ": " << got << " instead of " << expected;
+      EXPECT_EQ(std::memcmp(&expected.back(), &got, sizeof got), 0)
+          << "at " << t << ": " << got << " instead of " << expected.back();
+    }
+    // In place, over runs of every length up to a few lanes past a vector's and from every start, so
+    // that each time is read whole and alone and every run's end falls in every lane.
+    for (std::size_t length = 0; length <= 9; ++length) {
+      for (std::size_t start = 0; start + length <= times.size(); ++start) {
+        std::vector<float> run = times;
+        c.curve.EvaluateInPlace(std::span<float>(run).subspan(start, length));
+        for (std::size_t i = 0; i < run.size(); ++i) {
+          const bool inRun = i >= start && i < start + length;
+          const float& want = inRun ? expected[i] : times[i];
+          ASSERT_EQ(std::memcmp(&want, &run[i], sizeof want), 0)
+              << "run " << start << "+" << length << ", at " << times[i] << (inRun ? "" : " (outside)") << ": "
+              << run[i] << " instead of " << want;
+        }
+      }
     }
   }
 }
