@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "battle/terrain/color_scheme.h"
 #include "engine/core/same_bits.h"
@@ -39,11 +38,15 @@ const DistortionIds& DistortionPropertyIds() {
   return ids;
 }
 
-template <std::size_t N>
-bool SameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
-  return std::memcmp(a.data(), b.data(), sizeof(float) * N) == 0;
-}
 using engine::SameBits;
+
+// Stores `value` unless the slot already holds its bits; answers whether it wrote. Compared as it
+// goes, so a frame needs no copy of the whole data to tell whether anything changed.
+bool Put(float& slot, float value) noexcept {
+  if (SameBits(slot, value)) return false;
+  slot = value;
+  return true;
+}
 
 // The exposure a channel settles at for a summed light of `sum`.
 float ExposureTarget(float sum) { return 0.5f - 0.5f / std::log10(std::max(0.0f, sum) / 2.0f + 10.0f); }
@@ -106,10 +109,10 @@ void LightsController::UpdatePropertyBlocks(std::vector<engine::MaterialProperty
 bool LightsController::Advance(float deltaTime) {
   DropRemoved();
   const int lastCount = count_;
-  const std::array<float, LightsDataSize> lastData = data_;
   const engine::Vector3 lastExposure = exposure_;
   const int count = std::min(static_cast<int>(lights_.size()), MaxLightsCount);
   float sum[3] = {0.0f, 0.0f, 0.0f};
+  bool dataChanged = false;
   for (int i = 0; i < count; ++i) {
     TerrainLight* light = lights_[static_cast<std::size_t>(i)].light.Get();
     if (light == nullptr) continue;  // went during this frame; dropped at the next
@@ -117,12 +120,12 @@ bool LightsController::Advance(float deltaTime) {
     const engine::Vector2 position = light->Position();
     const engine::Color color = light->Color();
     float* out = data_.data() + i * LightDataSize;
-    out[0] = position.x;
-    out[1] = position.y;
-    out[2] = light->range * light->range;
-    out[3] = color.r;
-    out[4] = color.g;
-    out[5] = color.b;
+    dataChanged |= Put(out[0], position.x);
+    dataChanged |= Put(out[1], position.y);
+    dataChanged |= Put(out[2], light->range * light->range);
+    dataChanged |= Put(out[3], color.r);
+    dataChanged |= Put(out[4], color.g);
+    dataChanged |= Put(out[5], color.b);
     sum[0] += light->range * color.r;
     sum[1] += light->range * color.g;
     sum[2] += light->range * color.b;
@@ -136,7 +139,7 @@ bool LightsController::Advance(float deltaTime) {
   write_global_ = global_changed_ || dynamicallyUpdateGlobalLight;
   global_changed_ = false;
   // Bit for bit: the blocks hold bits, and a written -0 is not a written +0.
-  return write_global_ || count != lastCount || !SameBits(data_, lastData) || !SameBits(exposure_, lastExposure);
+  return write_global_ || count != lastCount || dataChanged || !SameBits(exposure_, lastExposure);
 }
 
 void LightsController::Write(engine::MaterialPropertyBlock& block) const {
@@ -189,21 +192,21 @@ void DistortionsController::UpdateMaterials(std::vector<engine::MaterialProperty
 bool DistortionsController::Advance(float deltaTime) {
   DropRemoved();
   const int lastCount = count_;
-  const std::array<float, DistortionsDataSize> lastData = data_;
   const int count = std::min(static_cast<int>(distortions_.size()), MaxDistortionsCount);
+  bool dataChanged = false;
   for (int i = 0; i < count; ++i) {
     TerrainDistortion* distortion = distortions_[static_cast<std::size_t>(i)].distortion.Get();
     if (distortion == nullptr) continue;
     distortion->CustomUpdate(deltaTime);
     const engine::Vector2 position = distortion->Position();
     float* out = data_.data() + i * DistortionDataSize;
-    out[0] = position.x;
-    out[1] = position.y;
-    out[2] = distortion->range;
-    out[3] = distortion->Distortion();
+    dataChanged |= Put(out[0], position.x);
+    dataChanged |= Put(out[1], position.y);
+    dataChanged |= Put(out[2], distortion->range);
+    dataChanged |= Put(out[3], distortion->Distortion());
   }
   count_ = count;
-  return count != lastCount || !SameBits(data_, lastData);
+  return count != lastCount || dataChanged;
 }
 
 void DistortionsController::Write(engine::MaterialPropertyBlock& block) const {

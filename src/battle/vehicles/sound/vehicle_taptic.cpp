@@ -37,6 +37,7 @@ void VehicleTapticPlayer::Initialize(bool hapticsEnabled, device::ITapticService
   play_slot_ = nullptr;
   interval_slots_.clear();
   dictionary_ = std::move(dictionary);
+  ++autoplay_changes_;  // the kept copy's slots were the old list's
   for (auto& [type, slot] : dictionary_)
     if (slot.entry.useMinPlaybackInterval) interval_slots_.push_back(&slot);
   haptics_enabled_ = hapticsEnabled;
@@ -56,6 +57,7 @@ void VehicleTapticPlayer::Deinitialize() {
   }
   for (auto& [type, slot] : dictionary_) slot.start = std::nan("");
   running_intervals_ = 0;
+  if (!autoplaying_.empty()) ++autoplay_changes_;
   autoplaying_.clear();
 }
 
@@ -87,18 +89,40 @@ void VehicleTapticPlayer::PlaySlot(Slot& slot, std::string_view type) {
   }
 }
 
-void VehicleTapticPlayer::StartTaptic(std::string_view type) { autoplaying_.insert(Require(type).entry.type); }
+void VehicleTapticPlayer::StartTaptic(std::string_view type) {
+  if (autoplaying_.insert(Require(type).entry.type).second) ++autoplay_changes_;
+}
 
-void VehicleTapticPlayer::StopTaptic(std::string_view type) { autoplaying_.erase(Require(type).entry.type); }
+void VehicleTapticPlayer::StopTaptic(std::string_view type) {
+  if (autoplaying_.erase(Require(type).entry.type) > 0) ++autoplay_changes_;
+}
 
 void VehicleTapticPlayer::CustomUpdate(float) {
   if (!autoplaying_.empty()) {
     // A copy: a throwing play or a stop from the service must not disturb the walk. Taken out of
-    // the member while in use, so a play that comes back here gets a list of its own.
-    std::vector<std::string> autoplaying = std::move(autoplay_copy_);
-    autoplaying.assign(autoplaying_.begin(), autoplaying_.end());
-    for (const std::string& type : autoplaying) PlayTaptic(type);
+    // the member while in use, so a play that comes back here gets a list of its own (the taken
+    // member is empty, which tells it to copy afresh).
+    std::vector<Autoplay> autoplaying = std::move(autoplay_copy_);
+    std::uint64_t copied = copied_changes_;
+    if (copied != autoplay_changes_ || autoplaying.size() != autoplaying_.size()) {
+      autoplaying.clear();
+      for (const std::string& type : autoplaying_) {
+        const auto found = dictionary_.find(type);
+        autoplaying.push_back({type, found != dictionary_.end() ? &*found : nullptr});
+      }
+      copied = autoplay_changes_;
+    }
+    for (const Autoplay& autoplay : autoplaying) {
+      // A play that started, stopped or replaced the list leaves the rest to the look-up by name.
+      if (autoplay_changes_ != copied || !haptics_enabled_ || autoplay.slot == nullptr) {
+        PlayTaptic(autoplay.type);
+        continue;
+      }
+      last_slot_ = autoplay.slot;  // as the look-up by name leaves it
+      PlaySlot(autoplay.slot->second, autoplay.type);
+    }
     autoplay_copy_ = std::move(autoplaying);
+    copied_changes_ = copied;
   }
   if (running_intervals_ == 0) return;
   const double now = engine::Time::GetUnscaledTime();

@@ -8,6 +8,7 @@
 // Main thread only.
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -99,7 +100,16 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   // The slots with a minimum interval, so the frame's walk over the intervals looks nothing up.
   std::vector<Slot*> interval_slots_;
   int running_intervals_ = 0;  // slots whose start is not NaN
-  std::vector<std::string> autoplay_copy_;  // the frame's copy of autoplaying_, kept for its capacity
+  // A started id beside its slot, both as the walk over the started ids needs them.
+  struct Autoplay {
+    std::string type;
+    Dictionary::value_type* slot = nullptr;
+  };
+  // The frame's copy of autoplaying_, kept as it stands until autoplaying_ or dictionary_ change
+  // (autoplay_changes_ moves on), so a drive's every frame copies and looks up nothing.
+  std::vector<Autoplay> autoplay_copy_;
+  std::uint64_t autoplay_changes_ = 1;
+  std::uint64_t copied_changes_ = 0;  // autoplay_changes_ when autoplay_copy_ was made
   std::set<std::string, std::less<>> autoplaying_;
   bool haptics_enabled_ = true;
   device::ITapticService* taptic_service_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -457,6 +459,68 @@ TEST_F(TerrainFxControllerTest, QuietFramesWriteNoBlock) {
   EXPECT_NE(body_->EditPropertyBlock().Revision(), body);
   EXPECT_NE(strip_->EditPropertyBlock().Revision(), strip);
   EXPECT_EQ(BlockOf(*strip_).FindFloatArray("_Lights")->at(0), 5.0f);
+}
+
+// The frame's step tells a change by the bits of every value it puts in, in every slot: a sign
+// flip alone (+0 to -0) or a change in a later slot must reach the blocks, and a quiet frame after
+// it must not write again. Each case checks the block against the value as written from scratch.
+TEST_F(TerrainFxControllerTest, AnyBitOfAnySlotThatChangesReachesTheBlocks) {
+  auto first = MakeLight({0.0f, 2.0f}, 3.0f), second = MakeLight({4.0f, 1.0f}, 5.0f);
+  auto distortion = std::make_shared<TerrainDistortion>(), later = std::make_shared<TerrainDistortion>();
+  distortion->SetPosition({1.0f, 0.0f});
+  later->SetPosition({-6.0f, 3.0f});
+  later->range = 0.0f;
+  for (auto* fader : {first.get(), second.get()}) fader->fadeInTime = 0.0f;
+  for (auto* fader : {distortion.get(), later.get()}) fader->fadeInTime = 0.0f;
+  for (const auto& light : {first, second}) {
+    light->StartFading();
+    fx_->AddLight(light);
+  }
+  for (const auto& added : {distortion, later}) {
+    added->StartFading();
+    fx_->AddDistortion(added);
+  }
+  for (int i = 0; i < 400; ++i) fx_->CustomUpdate(1.0f / 60.0f);  // the exposure settles
+
+  struct Case {
+    const char* name;
+    void (*change)(TerrainLight&, TerrainLight&, TerrainDistortion&, TerrainDistortion&);
+    const char* key;
+    std::size_t index;
+    float written;
+  };
+  const Case cases[] = {
+      {"first light's x to -0", [](TerrainLight& a, TerrainLight&, TerrainDistortion&, TerrainDistortion&) {
+         a.SetPosition({-0.0f, 2.0f});
+       }, "_Lights", 0, -0.0f},
+      {"second light's y", [](TerrainLight&, TerrainLight& b, TerrainDistortion&, TerrainDistortion&) {
+         b.SetPosition({4.0f, 1.5f});
+       }, "_Lights", 7, 1.5f},
+      {"second light's x", [](TerrainLight&, TerrainLight& b, TerrainDistortion&, TerrainDistortion&) {
+         b.SetPosition({4.25f, 1.5f});
+       }, "_Lights", 6, 4.25f},
+      {"first distortion's y to -0", [](TerrainLight&, TerrainLight&, TerrainDistortion& d, TerrainDistortion&) {
+         d.SetPosition({1.0f, -0.0f});
+       }, "_Distortions", 1, -0.0f},
+      {"later distortion's range to -0", [](TerrainLight&, TerrainLight&, TerrainDistortion&, TerrainDistortion& d) {
+         d.range = -0.0f;
+       }, "_Distortions", 6, -0.0f},
+  };
+  for (const Case& c : cases) {
+    c.change(*first, *second, *distortion, *later);
+    const std::uint64_t before = body_->EditPropertyBlock().Revision();
+    fx_->CustomUpdate(1.0f / 60.0f);
+    EXPECT_NE(body_->EditPropertyBlock().Revision(), before) << c.name;
+    for (const engine::MeshRenderer* renderer : {body_.get(), strip_.get()}) {
+      const engine::MaterialPropertyBlock block = BlockOf(*renderer);
+      const std::vector<float>* data = block.FindFloatArray(c.key);
+      ASSERT_NE(data, nullptr) << c.name;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(data->at(c.index)), std::bit_cast<std::uint32_t>(c.written)) << c.name;
+    }
+    const std::uint64_t written = body_->EditPropertyBlock().Revision();
+    fx_->CustomUpdate(1.0f / 60.0f);
+    EXPECT_EQ(body_->EditPropertyBlock().Revision(), written) << c.name << ": a quiet frame wrote";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -389,6 +390,128 @@ TEST_F(VehicleTapticTest, VehiclePlaysMatchPlaysByNameInAnyMix) {
   }
   EXPECT_GE(Count("tank_aim"), 2);
   EXPECT_GE(Count("tank_move"), 3);
+}
+
+// Records plays like RecordingTapticService and runs `hook` at the first play of `trigger`.
+class HookTapticService final : public device::ITapticService {
+ public:
+  bool IsTapticEnabled() const override { return true; }
+  void SetTapticEnabled(bool) override {}
+  void Play(std::string_view tapticId) override {
+    played.emplace_back(tapticId);
+    if (hook && tapticId == trigger) std::exchange(hook, nullptr)();
+  }
+  void Play(device::HapticKind) override {}
+  void SetBlocked(bool) override {}
+  std::vector<std::string> played;
+  std::string trigger;
+  std::function<void()> hook;
+};
+
+// The frame's walk over the started ids keeps its copy while they stay as they were: through starts,
+// stops, a new list and plays that stop, start or re-initialize from inside the walk, it plays and
+// runs intervals exactly as a twin that starts nothing and instead gets a play by name of each
+// started id at the start of each frame, from a copy of the ids made then.
+TEST_F(VehicleTapticTest, StartedIdsPlayAsACopyMadeAfreshEachFrameWould) {
+  enum class Op { Start, Stop, Frame, NewList, StopAimFromPlay, StartAimFromPlay, InitializeFromPlay };
+  struct Step {
+    Op op;
+    const char* name;
+  };
+  const Step steps[] = {
+      {Op::Start, "tank_move"}, {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::Start, "tank_aim"},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::Stop, "tank_move"},
+      {Op::Frame, ""},          {Op::Start, "tank_move"},
+      // The same count of ids, another set.
+      {Op::Frame, ""},          {Op::Stop, "tank_aim"},
+      {Op::Start, "tank_explosion"},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::Stop, "tank_explosion"},
+      {Op::Start, "tank_aim"},  {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::StopAimFromPlay, "tank_move"},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::StartAimFromPlay, "tank_move"},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      // Played first of the two, so the new list comes before "tank_move" is played.
+      {Op::InitializeFromPlay, "tank_aim"},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::Start, "tank_move"}, {Op::Start, "tank_aim"},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::NewList, ""},        {Op::Start, "tank_move"},
+      {Op::Start, "tank_explosion"},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::Frame, ""},
+      {Op::Frame, ""},          {Op::Frame, ""},
+  };
+  HookTapticService kept, fresh;
+  auto twinObject = engine::GameObject::Create("Twin");
+  auto twin = twinObject->AddComponent<VehicleTapticPlayer>();
+  twin->taptics = player_->taptics;
+  player_->Initialize(true, &kept, updater_);
+  twin->Initialize(true, &fresh, updater_);
+  std::set<std::string> started;  // what the player should have started, played by name on the twin
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    SCOPED_TRACE(::testing::Message() << "step " << i << " " << step.name);
+    // From inside a play of `step.name`: `change` on the player, `followed` for the twin.
+    const auto fromPlay = [&](std::function<void()> change, std::function<void()> followed) {
+      kept.trigger = fresh.trigger = step.name;
+      kept.hook = std::move(change);
+      fresh.hook = std::move(followed);
+    };
+    switch (step.op) {
+      case Op::Start:
+        player_->StartTaptic(step.name);
+        started.insert(step.name);
+        break;
+      case Op::Stop:
+        player_->StopTaptic(step.name);
+        started.erase(step.name);
+        break;
+      case Op::Frame: {
+        engine::FrameLoop::Step(0.125);
+        const std::vector<std::string> copy(started.begin(), started.end());
+        for (const std::string& id : copy) twin->PlayTaptic(id);
+        updater_->CustomUpdate(0.125f);
+        break;
+      }
+      case Op::NewList:
+        // "tank_aim" goes, "tank_move" loses its interval and "tank_explosion" gets one.
+        player_->taptics = twin->taptics = {{"tank_move", false, 0.0f}, {"tank_explosion", true, 0.5f}};
+        player_->Initialize(true, &kept, updater_);
+        twin->Initialize(true, &fresh, updater_);
+        started.clear();
+        break;
+      case Op::StopAimFromPlay:
+        fromPlay([&] { player_->StopTaptic("tank_aim"); }, [&] { started.erase("tank_aim"); });
+        break;
+      case Op::StartAimFromPlay:
+        fromPlay([&] { player_->StartTaptic("tank_aim"); }, [&] { started.insert("tank_aim"); });
+        break;
+      case Op::InitializeFromPlay:
+        // A new list with the same ids in the middle of the walk: the rest plays from the new list.
+        fromPlay([&] { player_->Initialize(true, &kept, updater_); },
+                 [&] {
+                   twin->Initialize(true, &fresh, updater_);
+                   started.clear();
+                 });
+        break;
+    }
+    EXPECT_EQ(kept.played, fresh.played);
+    for (const char* name : {"tank_aim", "tank_move", "tank_explosion"}) {
+      EXPECT_EQ(player_->IsIntervalRunning(name), twin->IsIntervalRunning(name)) << name;
+      EXPECT_EQ(player_->IsAutoplaying(name), started.contains(name)) << name;
+    }
+  }
+  const auto count = [&](const char* id) { return std::count(kept.played.begin(), kept.played.end(), id); };
+  EXPECT_GE(count("tank_move"), 5);
+  EXPECT_GE(count("tank_aim"), 3);
+  EXPECT_GE(count("tank_explosion"), 2);
 }
 
 TEST_F(VehicleTapticTest, DuplicateEntriesFailInitialization) {
