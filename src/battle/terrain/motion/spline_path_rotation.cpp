@@ -191,7 +191,6 @@ inline bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
 }
 
 bool SplinePathComplexRotation::CarryKeptAim(const AimInputs& inputs, float surfaceAngle) {
-  if (!reads_kept_ || inputs.ground == 0 || !kept_aim_) return false;
   AimInputs& kept = kept_aim_->first;
   // AimAt reads the target, the depth, the template values and the ground; the spline position
   // only through the surface angle, which is compared instead.
@@ -226,7 +225,8 @@ void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
       return;
     }
     // On other ground that reads the same, the kept aim and its still step hold as on their own.
-    known = CarryKeptAim(inputs, surface);
+    // Tested here: a walking body keeps no aim, and it steps every frame.
+    known = reads_kept_ && inputs.ground != 0 && kept_aim_ && CarryKeptAim(inputs, surface);
     if (known && IsStillStep(deltaTime)) return;
   }
   still_step_.reset();

@@ -113,7 +113,8 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   // bit for bit the same and nothing else it read changed.
   TerrainSpline::KeptReads kept_reads_;
   bool reads_kept_ = false;
-  // Moves the kept aim onto the current ground where it holds there (see kept_reads_).
+  // Moves the kept aim onto the current ground where it holds there (see kept_reads_); asked only
+  // with reads kept, a kept aim and a known ground.
   bool CarryKeptAim(const AimInputs& inputs, float surfaceAngle);
   // What else a step reads besides the kept aim's inputs, as left by a step that changed nothing
   // (no transform, no angular speed): the same step again, on the same kept aim, is skipped.
