@@ -109,6 +109,55 @@ int FirstPast(int low, int high, int guess, Past past) {
 // are numbers, for an x that is one: looked for from where x falls on an even grid of the segment
 // width (the samples are laid on one, and only craters that push them sideways move them off it).
 // Inline: the nearest search and the X look-ups run it on every miss of their kept answers.
+// The nearest of the samples at `index * stride` for index in [lo, hi], walked outward from
+// `split`: a squared X gap never exceeds its squared distance and only grows away from the
+// position, so each side stops at the first gap beyond the best distance. A distance a full scan
+// would not take (NaN, or none below infinity) is not taken, and equal ones go to the lower index.
+// `right` and `left` are where the walks stopped (hi + 1 and lo - 1 when they ran through).
+struct OutwardNearest {
+  int nearest = -1;
+  int right = 0;
+  int left = 0;
+};
+
+[[gnu::always_inline]] inline OutwardNearest WalkOutward(const SplinePoint* samples, int stride, int lo, int hi,
+                                                        int split, float px, float py) {
+  OutwardNearest walk;
+  float nearestDistance = std::numeric_limits<float>::infinity();
+  int k = split;
+  for (; k <= hi; ++k) {
+    const Vector2 s = samples[k * stride].Position;
+    const float dx = s.x - px;
+    const float gap = dx * dx;
+    if (gap > nearestDistance) break;
+    const float dy = s.y - py;
+    const float d = gap + dy * dy;
+    if (d < nearestDistance) {
+      nearestDistance = d;
+      walk.nearest = k;
+    }
+  }
+  walk.right = k;
+  // Taken from here on: at or below the best, or below infinity while none is (the largest float,
+  // so that an equal distance is taken with a single test).
+  float taken = walk.nearest >= 0 ? nearestDistance : std::numeric_limits<float>::max();
+  for (k = split - 1; k >= lo; --k) {
+    const Vector2 s = samples[k * stride].Position;
+    const float dx = s.x - px;
+    const float gap = dx * dx;
+    if (gap > nearestDistance) break;
+    const float dy = s.y - py;
+    const float d = gap + dy * dy;
+    if (d <= taken) {
+      nearestDistance = d;
+      taken = d;
+      walk.nearest = k;
+    }
+  }
+  walk.left = k;
+  return walk;
+}
+
 inline int FirstNotLeftOf(const std::vector<SplinePoint>& points, float x, float segmentWidth) {
   const int n = static_cast<int>(points.size());
   const SplinePoint* const samples = points.data();
@@ -710,86 +759,23 @@ void TerrainSpline::FindNearest(Vector2 position, NearestFound& found) const {
     const float py = position.y;
     notLeft = px <= samples[0].Position.x ? 0 : FirstNotLeftOf(points_, px, segment_width_);
     // The zone whose first sample is nearest, outward from the first zone starting not left of the
-    // position (zone k starts at sample k * zone_size_). A zone's squared X gap never exceeds its
-    // squared distance and only grows away from there, so each side stops at the first gap beyond
-    // the best distance. A distance a scan of all zones would not take (NaN, or none below
-    // infinity) is not taken, and equal ones go to the lower zone.
+    // position (zone k starts at sample k * zone_size_); no zone beyond the walks' stops can start
+    // as near.
     const int step = zone_size_;
     const int zoneSplit = std::min((notLeft + step - 1) / step, zones);
-    {
-      int nearest = -1;
-      float nearestDistance = std::numeric_limits<float>::infinity();
-      int k = zoneSplit;
-      for (; k < zones; ++k) {
-        const Vector2 s = samples[k * step].Position;
-        const float dx = s.x - px;
-        const float gap = dx * dx;
-        if (gap > nearestDistance) break;
-        const float dy = s.y - py;
-        const float d = gap + dy * dy;
-        if (d < nearestDistance) {
-          nearestDistance = d;
-          nearest = k;
-        }
-      }
-      zoneHigh = std::min(k, zones - 1);
-      // Taken from here on: at or below the best, or below infinity while none is (the largest
-      // float, so that an equal distance is taken with a single test).
-      float taken = nearest >= 0 ? nearestDistance : std::numeric_limits<float>::max();
-      for (k = zoneSplit - 1; k >= 0; --k) {
-        const Vector2 s = samples[k * step].Position;
-        const float dx = s.x - px;
-        const float gap = dx * dx;
-        if (gap > nearestDistance) break;
-        const float dy = s.y - py;
-        const float d = gap + dy * dy;
-        if (d <= taken) {
-          nearestDistance = d;
-          taken = d;
-          nearest = k;
-        }
-      }
-      // No zone beyond [zoneLow, zoneHigh] can start as near.
-      zoneLow = std::max(k, 0);
-      z = nearest < 0 ? 0 : nearest;
-    }
+    const OutwardNearest zone = WalkOutward(samples, step, 0, zones - 1, zoneSplit, px, py);
+    zoneHigh = std::min(zone.right, zones - 1);
+    zoneLow = std::max(zone.left, 0);
+    z = zone.nearest < 0 ? 0 : zone.nearest;
     // The first sample of the least distance over the window, found outward from the first of its
     // samples not left of the position in the same way; none beyond [low, high] is as near.
     const int start = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
     const int end = zones_[static_cast<std::size_t>(z)].EndIndex;
     const int split = std::clamp(notLeft, start, end + 1);
-    int nearest = -1;
-    float nearestDistance = std::numeric_limits<float>::infinity();
-    int i = split;
-    for (; i <= end; ++i) {
-      const Vector2 s = samples[i].Position;
-      const float dx = s.x - px;
-      const float gap = dx * dx;
-      if (gap > nearestDistance) break;
-      const float dy = s.y - py;
-      const float d = gap + dy * dy;
-      if (d < nearestDistance) {
-        nearestDistance = d;
-        nearest = i;
-      }
-    }
-    high = std::min(i, end);
-    float taken = nearest >= 0 ? nearestDistance : std::numeric_limits<float>::max();
-    for (i = split - 1; i >= start; --i) {
-      const Vector2 s = samples[i].Position;
-      const float dx = s.x - px;
-      const float gap = dx * dx;
-      if (gap > nearestDistance) break;
-      const float dy = s.y - py;
-      const float d = gap + dy * dy;
-      if (d <= taken) {
-        nearestDistance = d;
-        taken = d;
-        nearest = i;
-      }
-    }
-    low = std::max(i, start);
-    best = nearest < 0 ? start : nearest;
+    const OutwardNearest sample = WalkOutward(samples, 1, start, end, split, px, py);
+    high = std::min(sample.right, end);
+    low = std::max(sample.left, start);
+    best = sample.nearest < 0 ? start : sample.nearest;
     // Besides, the first sample not left of the position is fixed by it and the one before.
     low = std::min(low, notLeft - 1);
     high = std::max(high, std::min(notLeft, count - 1));
