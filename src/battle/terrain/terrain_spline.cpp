@@ -105,10 +105,6 @@ int FirstPast(int low, int high, int guess, Past past) {
   return above;
 }
 
-// The first b in [1, n − 1] with x ≤ X(b), or n for none, over samples whose X rise strictly and
-// are numbers, for an x that is one: looked for from where x falls on an even grid of the segment
-// width (the samples are laid on one, and only craters that push them sideways move them off it).
-// Inline: the nearest search and the X look-ups run it on every miss of their kept answers.
 // The nearest of the samples at `index * stride` for index in [lo, hi], walked outward from
 // `split`: a squared X gap never exceeds its squared distance and only grows away from the
 // position, so each side stops at the first gap beyond the best distance. A distance a full scan
@@ -158,6 +154,10 @@ struct OutwardNearest {
   return walk;
 }
 
+// The first b in [1, n − 1] with x ≤ X(b), or n for none, over samples whose X rise strictly and
+// are numbers, for an x that is one: looked for from where x falls on an even grid of the segment
+// width (the samples are laid on one, and only craters that push them sideways move them off it).
+// Inline: the nearest search and the X look-ups run it on every miss of their kept answers.
 inline int FirstNotLeftOf(const std::vector<SplinePoint>& points, float x, float segmentWidth) {
   const int n = static_cast<int>(points.size());
   const SplinePoint* const samples = points.data();

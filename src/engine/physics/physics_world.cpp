@@ -1699,11 +1699,7 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
         if (fixture->GetType() == b2Shape::e_chain) return false;  // the one shape of several children
         // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
         const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
-        // b2TestOverlap's answer: with no flush to zero, a - b > 0 exactly when a > b.
-        const b2AABB& fat = broadPhase.GetFatAABB(proxy.proxyId);
-        if (box.lowerBound.x > fat.upperBound.x || box.lowerBound.y > fat.upperBound.y ||
-            fat.lowerBound.x > box.upperBound.x || fat.lowerBound.y > box.upperBound.y)
-          continue;
+        if (!b2TestOverlap(broadPhase.GetFatAABB(proxy.proxyId), box)) continue;
         const LeafTouch touch = TestTouchingLeaf(shape, transform, filter, *fixture, collider, accepted, found);
         if (touch == LeafTouch::kNextFixture) continue;
         if (touch == LeafTouch::kAskTheTree) return false;
