@@ -4,9 +4,11 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "battle/terrain/terrain_exceptions.h"
+#include "engine/core/same_bits.h"
 
 namespace quillmoor::terrain {
 
@@ -66,17 +68,82 @@ std::uint64_t MotionResolver::AnswersRevision() const {
   return (refreshes_ << 40) ^ spline_->Revision();
 }
 
-bool MotionResolver::KeepReads(float positionX, std::span<const engine::Vector2> probes,
-                               TerrainSpline::KeptReads& kept) const {
-  if (spline_ == nullptr) {
-    kept.spline = nullptr;
-    return false;
-  }
-  return spline_->KeepReads(positionX, probes, kept);
+namespace {
+
+// A zone start counts as farther than the nearest only beyond this relative margin and this floor:
+// far more than float rounding of a squared distance, so no way of rounding it picks another.
+constexpr double kZoneMargin = 1.0 + 1.0 / 1024.0;
+constexpr double kZoneFloor = 1e-20;
+
+double SqrDistance(engine::Vector2 a, engine::Vector2 b) {
+  const double dx = static_cast<double>(a.x) - b.x;
+  const double dy = static_cast<double>(a.y) - b.y;
+  return dx * dx + dy * dy;
 }
 
-bool MotionResolver::ReadsHold(const TerrainSpline::KeptReads& kept) const {
-  return spline_ != nullptr && spline_->ReadsHold(kept);
+// Whether `d` is clearly farther than `nearest` (false for NaN).
+bool ClearlyFarther(double d, double nearest) { return d > nearest * kZoneMargin && d > kZoneFloor; }
+
+}  // namespace
+
+bool MotionResolver::KeepReads(float positionX, std::span<const engine::Vector2> probes, KeptGroundReads& kept) const {
+  if (spline_ == nullptr || !spline_->KeepReads(positionX, probes, kept.samples)) {
+    kept.samples.spline = nullptr;
+    return false;
+  }
+  // The zone starts move here, out of the ground's record: it would hold only while all keep their
+  // bits, and each ground change near any of them would drop what a resting body kept.
+  TerrainSpline::KeptReads& samples = kept.samples;
+  kept.zoneLow = samples.zoneLow;
+  kept.zoneHigh = samples.zoneHigh;
+  for (int z = kept.zoneLow; z <= kept.zoneHigh; ++z)
+    kept.zoneStarts[static_cast<std::size_t>(z)] = samples.zoneStarts[static_cast<std::size_t>(z)];
+  samples.zoneLow = 0;
+  samples.zoneHigh = -1;
+  // The search picks, per probe, the zone whose first sample is nearest (the first on a tie): among
+  // the zone starts kept, as none beyond them can be as near while X rise.
+  kept.probeCount = std::min(probes.size(), KeptGroundReads::MaxProbes);
+  kept.apart = probes.size() <= KeptGroundReads::MaxProbes && kept.zoneLow <= kept.zoneHigh;
+  for (std::size_t i = 0; i < kept.probeCount && kept.apart; ++i) {
+    const engine::Vector2 probe = probes[i];
+    kept.probes[i] = probe;
+    int nearest = -1;
+    double best = 0.0, second = std::numeric_limits<double>::infinity();
+    for (int z = kept.zoneLow; z <= kept.zoneHigh; ++z) {
+      const double d = SqrDistance(kept.zoneStarts[static_cast<std::size_t>(z)], probe);
+      if (nearest < 0 || d < best) {
+        if (nearest >= 0) second = best;
+        best = d;
+        nearest = z;
+      } else if (d < second) {
+        second = d;
+      }
+    }
+    kept.nearestZone[i] = nearest;
+    kept.nearestDistance[i] = best;
+    kept.apart = std::isfinite(best) && ClearlyFarther(second, best);
+  }
+  return true;
+}
+
+bool MotionResolver::ReadsHold(const KeptGroundReads& kept) const {
+  const TerrainSpline* spline = spline_;
+  if (spline == nullptr || kept.samples.spline != spline) return false;
+  const std::vector<SplinePoint>& points = spline->SplinePoints();
+  // The zones' first samples are read through the samples kept with them.
+  if (kept.samples.samples != points.data() || kept.samples.count != points.size()) return false;
+  const std::vector<SplineZone>& zones = spline->Zones();
+  for (int z = kept.zoneLow; z <= kept.zoneHigh; ++z) {
+    const engine::Vector2 now = zones[static_cast<std::size_t>(z)].StartSplinePoint->Position;
+    const engine::Vector2 then = kept.zoneStarts[static_cast<std::size_t>(z)];
+    if (engine::SameBits(now, then)) continue;
+    // Moved along Y only (the search's stops rest on the X), and still not the nearest for any probe.
+    if (!kept.apart || !engine::SameBits(now.x, then.x)) return false;
+    for (std::size_t i = 0; i < kept.probeCount; ++i)
+      if (z == kept.nearestZone[i] || !ClearlyFarther(SqrDistance(now, kept.probes[i]), kept.nearestDistance[i]))
+        return false;
+  }
+  return spline->ReadsHold(kept.samples);
 }
 
 const TerrainSpline& MotionResolver::Spline() const {

@@ -4,6 +4,7 @@
 // vehicles inside the motion bounds measured along the current ground.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -33,6 +34,27 @@ struct KeptSplinePosition {
   float splinePosition = 0.0f;
 };
 
+// What GetPositionOnSplineFromPositionX at one X and GetNearestSplineWorldPosition at some probes read
+// of the ground (see IMotionResolver::KeepReads), owned by the caller. The zones' first samples are
+// kept here rather than in the ground's record: the nearest search reads them only to pick the zone
+// whose first sample is nearest, so one that moved but stayed clearly farther than that one changes
+// no answer, while any moved sample the record holds does.
+struct KeptGroundReads {
+  static constexpr std::size_t MaxProbes = 2;
+  // The ground's record, with no zone range of its own (its samples and their bits).
+  TerrainSpline::KeptReads samples;
+  int zoneLow = 0, zoneHigh = -1;
+  std::array<engine::Vector2, TerrainSpline::SplineZonesCount + 1> zoneStarts{};
+  std::size_t probeCount = 0;
+  std::array<engine::Vector2, MaxProbes> probes{};
+  // Per probe, the zone whose first sample was nearest and its squared distance (in double). Only
+  // while `apart`: every other zone start kept was farther by a clear margin, so rounding cannot
+  // have picked another; otherwise every zone start must keep its bits.
+  std::array<int, MaxProbes> nearestZone{};
+  std::array<double, MaxProbes> nearestDistance{};
+  bool apart = false;
+};
+
 class IMotionResolver {
  public:
   virtual ~IMotionResolver() = default;
@@ -59,12 +81,12 @@ class IMotionResolver {
   // at each probe (by its X and Y) read of the ground, as TerrainSpline::KeepReads does; false where
   // nothing can be kept (by default, always).
   virtual bool KeepReads(float /*positionX*/, std::span<const engine::Vector2> /*probes*/,
-                         TerrainSpline::KeptReads& kept) const {
-    kept.spline = nullptr;
+                         KeptGroundReads& kept) const {
+    kept.samples.spline = nullptr;
     return false;
   }
   // Whether those look-ups would now answer bit for bit as when `kept` was filled.
-  virtual bool ReadsHold(const TerrainSpline::KeptReads& /*kept*/) const { return false; }
+  virtual bool ReadsHold(const KeptGroundReads& /*kept*/) const { return false; }
   // Called from OnTerrainRefreshed with its record: the X whose GetPositionOnSplineFromPositionX
   // the change left as it was (see TerrainSpline::UntouchedByChange); by default none.
   virtual UntouchedX UntouchedByChange(const TerrainRefreshData& /*change*/) const { return {}; }
@@ -112,10 +134,11 @@ class MotionResolver final : public IMotionResolver {
   // X ranges of the runs of ground samples strictly inside the circle, left to right.
   std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2 center, float radius) const override;
   std::uint64_t AnswersRevision() const override;
-  // The ground's own: the two look-ups read nothing else.
-  bool KeepReads(float positionX, std::span<const engine::Vector2> probes,
-                 TerrainSpline::KeptReads& kept) const override;
-  bool ReadsHold(const TerrainSpline::KeptReads& kept) const override;
+  // The ground's own: the two look-ups read nothing else. A zone start that moved holds where its X
+  // kept its bits and it is still clearly farther from every probe than the probe's nearest one,
+  // which kept its bits (see KeptGroundReads).
+  bool KeepReads(float positionX, std::span<const engine::Vector2> probes, KeptGroundReads& kept) const override;
+  bool ReadsHold(const KeptGroundReads& kept) const override;
   // Every body hears every refresh, and one beside the change (left of it, or anywhere when the sums
   // came out as before) reads the same two samples: while they keep their bits, so does the answer.
   bool SplinePositionBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,

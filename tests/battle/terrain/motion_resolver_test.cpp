@@ -311,6 +311,104 @@ TEST(MotionResolverTest, AKeptDistanceIsReadAgainOnAnotherGroundOfAsManySamples)
   }
 }
 
+// Kept ground reads stand in for the look-ups only while those would answer bit for bit as when
+// kept. The ground is flat but for one-sample spikes at the first samples of the zones at X 30 and
+// 40 (zones start every 10) and a lower one at 50, so the zone start nearest to both probes is the
+// one at 20, left of them, and a zone start that comes nearer moves the search's window and so its
+// answer. Zone starts that move but stay clearly farther change no answer and keep the reads.
+TEST(MotionResolverTest, KeptGroundReadsHoldOnlyWhileTheLookUpsAnswerAsBefore) {
+  const auto ground = [] {
+    return MakeCurve(
+        {{0, 0}, {29, 0}, {30, 100}, {31, 0}, {39, 0}, {40, 100}, {41, 0}, {49, 0}, {50, 20}, {51, 0}, {80, 0}});
+  };
+  const float x = 35.5f;
+  const std::vector<engine::Vector2> probes = {{34.0f, 1.0f}, {36.0f, 1.0f}};
+  struct Case {
+    const char* name;
+    int first, last;
+    float dy, dx;
+    bool holds;
+    bool answersMove;  // the change moves some answer, so a check that misses it shows
+  };
+  const Case cases[] = {
+      {"a zone start right of the probes raised further", 50, 50, 10.0f, 0.0f, true, false},
+      {"the zone start where the walk left stopped, lowered", 10, 10, -3.0f, 0.0f, true, false},
+      {"the zone start where the walk right stopped, raised", 60, 60, 4.0f, 0.0f, true, false},
+      {"a zone start past both stops", 70, 70, 5.0f, 0.0f, true, false},
+      {"a spike lowered to the level of the probes: now nearest to the right one", 50, 50, -19.0f, 0.0f, false, true},
+      {"the nearest zone start nudged", 20, 20, 0.001f, 0.0f, false, false},
+      {"the nearest zone start lifted away: the one left of it is nearest now", 20, 20, 50.0f, 0.0f, false, true},
+      {"a zone start moved along X", 60, 60, 0.0f, 0.5f, false, false},
+      {"samples under the probes", 33, 37, 0.2f, 0.0f, false, true},
+  };
+  const auto same = [](engine::Vector2 a, engine::Vector2 b) { return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainRefreshDataPool::Reset();
+    auto curve = ground();
+    TerrainSpline spline(curve, 1.0f);
+    ASSERT_EQ(spline.ZoneSize(), 10);
+    MotionResolver resolver;
+    resolver.Initialize(spline, XBox(1.0f, 79.0f));
+    const auto answers = [&] {
+      std::vector<engine::Vector2> found = {resolver.GetPositionOnSplineFromPositionX(x)};
+      for (const engine::Vector2 probe : probes)
+        found.push_back(resolver.GetNearestSplineWorldPosition({probe.x, probe.y, 0.0f}).XY());
+      return found;
+    };
+    const std::vector<engine::Vector2> before = answers();
+    KeptGroundReads kept;
+    ASSERT_TRUE(resolver.KeepReads(x, probes, kept));
+    ASSERT_TRUE(kept.apart);
+    EXPECT_TRUE(resolver.ReadsHold(kept));
+    MoveSamples(spline, resolver, c.first, c.last, c.dy, c.dx);
+    const std::vector<engine::Vector2> after = answers();
+    bool allSame = true;
+    for (std::size_t k = 0; k < before.size(); ++k) allSame &= same(before[k], after[k]);
+    EXPECT_EQ(resolver.ReadsHold(kept), c.holds);
+    if (resolver.ReadsHold(kept)) {
+      EXPECT_TRUE(allSame);
+    }
+    EXPECT_EQ(!allSame, c.answersMove);
+  }
+  {
+    SCOPED_TRACE("another ground, samples taken for writing, a resolver of nothing");
+    TerrainRefreshDataPool::Reset();
+    auto curve = ground();
+    TerrainSpline spline(curve, 1.0f);
+    TerrainSpline other(curve, 1.0f);
+    MotionResolver resolver;
+    resolver.Initialize(spline, XBox(1.0f, 79.0f));
+    KeptGroundReads kept;
+    ASSERT_TRUE(resolver.KeepReads(x, probes, kept));
+    MotionResolver otherResolver;
+    otherResolver.Initialize(other, XBox(1.0f, 79.0f));
+    EXPECT_FALSE(otherResolver.ReadsHold(kept));
+    spline.SplinePoints();
+    EXPECT_FALSE(resolver.ReadsHold(kept));
+    EXPECT_FALSE(resolver.KeepReads(x, probes, kept));
+    EXPECT_FALSE(resolver.ReadsHold(kept));
+    EXPECT_FALSE(MotionResolver{}.ReadsHold(kept));
+  }
+}
+
+// Two zone starts as near to a probe as each other: which one the search took is a matter of
+// rounding, so none of them may move, even where the move looks far.
+TEST(MotionResolverTest, KeptGroundReadsOnATieBetweenZoneStartsHoldOnlyWhileTheyKeepTheirBits) {
+  TerrainRefreshDataPool::Reset();
+  auto curve = FlatCurve(80.0f);
+  TerrainSpline spline(curve, 1.0f);
+  MotionResolver resolver;
+  resolver.Initialize(spline, XBox(1.0f, 79.0f));
+  const std::vector<engine::Vector2> probes = {{35.0f, 1.0f}};
+  KeptGroundReads kept;
+  ASSERT_TRUE(resolver.KeepReads(35.0f, probes, kept));
+  EXPECT_FALSE(kept.apart);
+  ASSERT_LE(kept.zoneLow, 2);
+  MoveSamples(spline, resolver, 20, 20, -5.0f);
+  EXPECT_FALSE(resolver.ReadsHold(kept));
+}
+
 TEST(MotionResolverTest, UseBeforeInitializeThrows) {
   MotionResolver resolver;
   EXPECT_THROW(resolver.ResolvePosition(1.0f), TerrainException);

@@ -109,9 +109,9 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   AimInputs Inputs(const engine::Transform& target, const SplinePathMotion& motion) const;
   std::optional<std::pair<AimInputs, Aim>> kept_aim_;
   // What the kept aim's ground look-ups read, while reads_kept_: on other ground (any smoothing
-  // anywhere gives a new revision) the aim still holds where those reads and the surface angle are
-  // bit for bit the same and nothing else it read changed.
-  TerrainSpline::KeptReads kept_reads_;
+  // anywhere gives a new revision) the aim still holds where those look-ups would answer as they did
+  // (see KeptGroundReads), the surface angle is bit for bit the same and nothing else it read changed.
+  KeptGroundReads kept_reads_;
   bool reads_kept_ = false;
   // Moves the kept aim onto the current ground where it holds there (see kept_reads_); asked only
   // with reads kept, a kept aim and a known ground.
