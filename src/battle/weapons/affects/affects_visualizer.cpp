@@ -222,8 +222,9 @@ void AffectUnitsController::Reseat(engine::Transform& transform, Seat& seat, flo
   seat = {transform.ChainStamp(), x, target, std::memcmp(&before, &after, sizeof before) == 0};
 }
 
-bool AffectUnitsController::Quiet::Holds(const engine::Transform& row, float emitterDepth, float decalDepth,
-                                        const terrain::UntouchedX& untouched) const {
+// Inline: asked of every row with units at every ground refresh, and most often it holds.
+inline bool AffectUnitsController::Quiet::Holds(const engine::Transform& row, float emitterDepth, float decalDepth,
+                                               const terrain::UntouchedX& untouched) const {
   if (!valid || structure != engine::StructureChanges() || chain != row.ChainStamp() ||
       subtree != row.SubtreeStamp() || std::memcmp(&emitterDepth, &emitterZ, sizeof emitterZ) != 0 ||
       std::memcmp(&decalDepth, &decalZ, sizeof decalZ) != 0)
