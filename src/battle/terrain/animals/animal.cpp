@@ -179,12 +179,16 @@ namespace {
 // 1e-4, the places before it all being such that it is: so it answers the largest place `at` is
 // past (or `low`) and the smallest it is not (or `high`), and one pass finds both. Only when the
 // sort's order cannot matter: no NaN, and no zero (the one value equal to another of other bits);
-// and `at` within `low`'s tolerance, which the walk's first step asks.
-bool FindGapInOnePass(const std::vector<float>& stops, float low, float high, float at, engine::Vector2& gap) {
+// and `at` within `low`'s tolerance, which the walk's first step asks. The places are read from the
+// motions themselves (plain reads: the sorted walk reads the same ones again if it must).
+bool FindGapInOnePass(const std::vector<const ITerrainMotion*>& tanks, float low, float high, float at,
+                      engine::Vector2& gap) {
   if (std::isnan(low) || std::isnan(high) || std::isnan(at) || !(at >= low - 1e-4f)) return false;
   bool past_any = false, short_of_any = false;
   float past = 0.0f, short_of = 0.0f;
-  for (const float stop : stops) {
+  for (const ITerrainMotion* tank : tanks) {
+    if (tank == nullptr) continue;
+    const float stop = tank->SplinePosition();
     if (std::isnan(stop) || stop == 0.0f) return false;
     if (at <= stop + 1e-4f) {
       if (!short_of_any || stop < short_of) short_of = stop;
@@ -210,14 +214,14 @@ engine::Vector2 AnimalTerrainObject::AvailableMotionInterval() const {
   if (resolver_ == nullptr) return {0.0f, 0.0f};
   const float low = resolver_->ClampPosition(0.0f);
   const float high = resolver_->ClampPosition(resolver_->GetSplinePosition(1.0f));
-  // Kept storage: a fleeing animal asks again every frame a zone covers it.
+  const float at = std::clamp(SplinePosition(), low, high);
+  // Without the list and the sort: a fleeing animal asks every frame a zone covers it.
+  if (engine::Vector2 gap; FindGapInOnePass(tank_motions_, low, high, at, gap)) return gap;
+  // Kept storage, to reuse its buffer.
   std::vector<float>& stops = stops_scratch_;
   stops.clear();
   for (const ITerrainMotion* tank : tank_motions_)
     if (tank != nullptr) stops.push_back(tank->SplinePosition());
-  const float at = std::clamp(SplinePosition(), low, high);
-  // Without the sort: a fleeing animal asks every frame.
-  if (engine::Vector2 gap; FindGapInOnePass(stops, low, high, at, gap)) return gap;
   std::sort(stops.begin(), stops.end());
   float from = low;
   stops.push_back(high);

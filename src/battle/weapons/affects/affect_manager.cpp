@@ -169,22 +169,23 @@ void AffectManager::ProcessActing() {
 void AffectManager::ProcessAffectable(IAffectable& affectable) {
   if (processing_depth_ > 0) {
     // Nested (an affect's work made the object report a change): keep the outer call's scratch.
+    // A nested call copies into its own list too: the outer call may still be walking the kept one.
     LevelAffects maxLevelAffects;
     AffectList processed;
-    ProcessAffectable(affectable, maxLevelAffects, processed);
+    AffectList affects;
+    ProcessAffectable(affectable, maxLevelAffects, processed, affects);
     return;
   }
-  ProcessAffectable(affectable, max_level_affects_, successfully_processed_affects_);
+  ProcessAffectable(affectable, max_level_affects_, successfully_processed_affects_, affects_scratch_);
 }
 
-void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed) {
+void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed,
+                                      AffectList& affects) {
   ++processing_depth_;
   // The pass works on the list as it was when it began. Until the first call that may change the
-  // list (an affect's preprocessing or processing), the live list is that list; the copy is taken
-  // just before such a call. The outermost call copies into kept storage (walking animals report
-  // every frame); a nested one into its own, since the outer call may still be walking the kept one.
-  AffectList nested;
-  AffectList& affects = processing_depth_ == 1 ? affects_scratch_ : nested;
+  // list (an affect's preprocessing or processing), the live list is that list; the copy into
+  // `affects` is taken just before such a call (the outermost call's is kept storage: walking
+  // animals report every frame).
   const AffectList* listed = &active_affects_;
   const auto keep = [&] {
     if (listed == &affects) return;
@@ -254,7 +255,15 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
         consider(i);
       }
     } else if (zones_revision_ == revision) {
-      for (std::size_t i = 0; i < count; ++i) {
+      // Most objects are far from every zone: outside the outer bounds, each zone's own bounds
+      // would turn both edges away.
+      bool outside = false;
+      if (outer_known_ && count != 0) {
+        AffectZone::EdgesOf(affectable, left, right);
+        edges_read = true;
+        outside = !InsideOuter(left) && !InsideOuter(right);
+      }
+      for (std::size_t i = 0; i < count && !outside; ++i) {
         const ActiveZone& entry = zones[i];
         if (entry.zone != nullptr) {
           if (!edges_read) {
@@ -335,6 +344,17 @@ void AffectManager::CopyZoneBounds() {
     }
   }
   bounds_copied_ = AffectZone::BoundsChanges();
+  outer_known_ = true;
+  outer_low_ = std::numeric_limits<float>::infinity();
+  outer_high_ = -std::numeric_limits<float>::infinity();
+  for (const ActiveZone& entry : zones_) {
+    if (entry.zone == nullptr || !entry.filtered) {
+      outer_known_ = false;
+      break;
+    }
+    outer_low_ = std::min(outer_low_, entry.low);
+    outer_high_ = std::max(outer_high_, entry.high);
+  }
 
   // A few zones are turned away faster one by one than through two look-ups.
   indexed_ = zones_.size() > kTurnedAwayOneByOne && zones_.size() <= 64;

@@ -82,7 +82,9 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   std::uint64_t BoundsHolding(float edge) const;
   // Lists in preprocessed_ the entries a preprocessing may act on.
   void ListPreprocessed();
-  void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed);
+  // `affects`: where the pass copies the list, left empty.
+  void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed,
+                         AffectList& affects);
 
   std::shared_ptr<IAffectsVisualizer> visualizer_;
   std::shared_ptr<IAffectsSoundPlayer> sound_player_;
@@ -110,6 +112,11 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   // began with.
   std::uint64_t zones_revision_ = 0;
   std::uint64_t bounds_copied_ = 0;  // AffectZone::BoundsChanges() when zones_' bounds were copied
+  // When every entry is a zone with filtered bounds: the lowest low and the highest high of them.
+  // An edge a zone's bounds hold is strictly between these; a NaN edge is between none.
+  bool outer_known_ = false;
+  float outer_low_ = 0, outer_high_ = 0;
+  bool InsideOuter(float edge) const { return edge > outer_low_ && edge < outer_high_; }
   static constexpr std::size_t kTurnedAwayOneByOne = 8;
   // With 9 to 64 entries, the filtered bounds are indexed: breakpoints_ holds their values in
   // order, and gap_holders_[k] the entries whose bounds hold the whole gap just below

@@ -222,8 +222,9 @@ void AffectUnitsController::Reseat(engine::Transform& transform, Seat& seat, flo
   seat = {transform.ChainStamp(), x, target, std::memcmp(&before, &after, sizeof before) == 0};
 }
 
-bool AffectUnitsController::Quiet::Holds(const engine::Transform& row, float emitterDepth, float decalDepth,
-                                        const terrain::UntouchedX& untouched) const {
+// Inline: asked of every row with units at every ground refresh, and most often it holds.
+inline bool AffectUnitsController::Quiet::Holds(const engine::Transform& row, float emitterDepth, float decalDepth,
+                                               const terrain::UntouchedX& untouched) const {
   if (!valid || structure != engine::StructureChanges() || chain != row.ChainStamp() ||
       subtree != row.SubtreeStamp() || std::memcmp(&emitterDepth, &emitterZ, sizeof emitterZ) != 0 ||
       std::memcmp(&decalDepth, &decalZ, sizeof decalZ) != 0)
@@ -244,9 +245,15 @@ void AffectUnitsController::RefreshPositions(const terrain::IMotionResolver& mot
   // them stay where they are. The depths are the anchors' settings, which no unit's move touches.
   const float emitterZ = Depth(vfxEmitterAnchorType);
   const float decalZ = Depth(decalAnchorType);
+  // The whole row stays as the last pass left it: see Quiet. Most refreshes end here, so the
+  // unit walk is a call of its own.
+  if (quiet_.Holds(GetTransform(), emitterZ, decalZ, untouched)) return;
+  DropUnits(motionResolver, untouched, emitterZ, decalZ);
+}
+
+void AffectUnitsController::DropUnits(const terrain::IMotionResolver& motionResolver,
+                                      const terrain::UntouchedX& untouched, float emitterZ, float decalZ) {
   const engine::Transform& row = GetTransform();
-  // The whole row stays as the last pass left it: see Quiet.
-  if (quiet_.Holds(row, emitterZ, decalZ, untouched)) return;
   // Most seats are left as they are: that test is made here, without a call per unit. It reads the
   // chain stamp in the same cases as Reseat's own first test, so the kept chain values are the same.
   const auto stays = [&untouched](const engine::Transform& transform, const Seat& seat, float z) {
@@ -332,14 +339,17 @@ void AffectsVisualizer::RefreshPositions() {
 
 void AffectsVisualizer::RefreshPositions(const terrain::TerrainRefreshData& change) {
   if (motion_resolver_ == nullptr) return;
-  // Most refreshes find no zone standing: then what the change left untouched is not asked.
-  const bool anyUnit =
-      std::any_of(affectUnitControllers.begin(), affectUnitControllers.end(),
-                  [](const auto& controller) { return controller && !controller->SpawnedUnits().empty(); });
-  if (!anyUnit) return;
-  const terrain::UntouchedX untouched = motion_resolver_->UntouchedByChange(change);
+  // Most refreshes find no zone standing: then what the change left untouched is not asked. A row
+  // without units would drop nothing, so it is not called; the first row with units asks.
+  terrain::UntouchedX untouched;
+  bool asked = false;
   for (const auto& controller : affectUnitControllers) {
-    if (controller) controller->RefreshPositions(*motion_resolver_, untouched);
+    if (!controller || controller->SpawnedUnits().empty()) continue;
+    if (!asked) {
+      untouched = motion_resolver_->UntouchedByChange(change);
+      asked = true;
+    }
+    controller->RefreshPositions(*motion_resolver_, untouched);
   }
 }
 

@@ -117,6 +117,9 @@ class AffectUnitsController : public engine::Component {
   float Depth(level::AnchorType anchor) const;
   void PlaceOnGround(foundation::BatchedParticleSystemEmitter& emitter, float positionX,
                      const terrain::IMotionResolver& motionResolver) const;
+  // RefreshPositions past the quiet row's test: each unit dropped unless its seat stays.
+  void DropUnits(const terrain::IMotionResolver& motionResolver, const terrain::UntouchedX& untouched, float emitterZ,
+                 float decalZ);
   // Drops a transform onto the ground under its X at depth z, as RefreshZones placed it.
   static void Reseat(engine::Transform& transform, Seat& seat, float z, const terrain::IMotionResolver& motionResolver,
                      const terrain::UntouchedX& untouched);

@@ -453,8 +453,6 @@ TEST_F(AffectManagerTest, TheZonesFoundCoveringAreThoseWhoseOwnRangesCover) {
     MeddlingSpawner spawner(zones.back());
     events_.SpawnAffect(spawner);
   };
-  for (const auto& ranges : spawned) spawn(ranges);
-
   auto object = MakeAffectable(0.0f);
   AffectList reported;
   events_.SubscribeOnAffectableProcessed([&](IAffectable&, const AffectList& affects) { reported = affects; });
@@ -474,6 +472,16 @@ TEST_F(AffectManagerTest, TheZonesFoundCoveringAreThoseWhoseOwnRangesCover) {
       }
     }
   };
+  // A few zones are asked one by one, and turned away together by their outer bounds while every
+  // bound is a number; then with one NaN bound; then through the look-up.
+  sweep("none");
+  for (std::size_t i = 0; i < spawned.size(); ++i) {
+    spawn(spawned[i]);
+    if (i == 0) sweep("one");
+    if (i == 3) sweep("a few, numbers");
+    if (i == 5) sweep("a few, numbers to the infinities");
+    if (i == 6) sweep("a few, one NaN bound");
+  }
   sweep("as spawned");
   zones[3]->SubtractRanges(Ranges({{15.0f, 25.0f}}));
   zones[1]->SubtractRanges(Ranges({{-10.0f, 3.0f}}));
