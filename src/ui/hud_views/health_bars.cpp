@@ -445,6 +445,13 @@ void HpInfoOverlayLayer::DestroyOverlay(const std::shared_ptr<HpInfoOverlay>& ov
   foundation::ObjectCreator::DestroyObject(overlay->GetGameObjectPtr());
 }
 
+engine::RectTransform* HpInfoOverlayLayer::OwnRect() {
+  if (engine::RectTransform* kept = own_rect_.Get()) return kept;
+  auto found = GetGameObject().GetComponent<engine::RectTransform>();
+  own_rect_ = found;
+  return found.get();
+}
+
 void HpInfoOverlayLayer::CustomUpdate(float) {
   // The overlays share this layer's rectangle: its canvas, the screen and what the mapping reads
   // are looked up once.
@@ -459,7 +466,7 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
       overlays_.erase(overlays_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       if (!space)
-        if (auto* parent = GetGameObject().GetComponent<engine::RectTransform>().get()) {
+        if (engine::RectTransform* parent = OwnRect()) {
           space = engine::UiSpace::SpaceOf(*parent);
           key = engine::UiSpace::KeyOf(*space, cameras_.LevelMainCamera, cameras_.UiCamera);
           // Invalid keys never compare equal: each pass then has a number of its own.
