@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,57 @@ TEST_F(PreviewTest, AHiddenPreviewCatchesUpOnItsFirstUpdateShown) {
     EXPECT_EQ(a.GetColor(), b.GetColor());
   }
   EXPECT_GT(hidden->Dots()[2]->GetColor().a, 0.0f);
+}
+
+// A preview waiting hidden behind its anchor, updated while it waits, places its dots at the first
+// update after the anchor shows again, however it shows, as a preview whose anchor showed all along.
+TEST_F(PreviewTest, AWaitingPreviewPlacesItsDotsOnceItsAnchorShowsHoweverItShows) {
+  struct Case {
+    const char* name;
+    std::function<void(DottyTrajectory&)> wait, show;
+  };
+  const auto anchorOf = [](DottyTrajectory& preview) { return preview.TrajectoryAnchor(); };
+  const Case cases[] = {
+      {"its anchor set active", [](DottyTrajectory&) {}, [&](DottyTrajectory& p) { anchorOf(p)->SetActive(true); }},
+      {"a fade begun", [](DottyTrajectory&) {}, [](DottyTrajectory& p) { p.Show(); }},
+      {"its anchor's parent active again",
+       [&](DottyTrajectory& p) {
+         anchorOf(p)->GetParent()->SetActive(false);
+         anchorOf(p)->SetActive(true);
+       },
+       [&](DottyTrajectory& p) { anchorOf(p)->GetParent()->SetActive(true); }},
+      {"its anchor moved under an active object",
+       [&](DottyTrajectory& p) {
+         anchorOf(p)->GetParent()->SetActive(false);
+         anchorOf(p)->SetActive(true);
+       },
+       [&](DottyTrajectory& p) { anchorOf(p)->GetTransform().SetParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto waiting = MakeDotty(7);
+    auto shown = MakeDotty(7);
+    for (auto* preview : {waiting.get(), shown.get()}) preview->Initialize(&arc_, &source_, true);
+    shown->TrajectoryAnchor()->SetActive(true);  // no alpha either, as a fade's start
+    c.wait(*waiting);
+    source_.aim = {0.6f, 0.8f};
+    for (int frame = 0; frame < 3; ++frame)
+      for (auto* preview : {waiting.get(), shown.get()}) preview->CustomUpdate(0.1f);
+    for (const auto& dot : waiting->Dots()) ASSERT_EQ(dot->GetTransform().GetPosition(), Vector3{}) << "still waiting";
+    c.show(*waiting);
+    source_.aim = {0.62f, 0.78f};
+    for (auto* preview : {waiting.get(), shown.get()}) preview->CustomUpdate(0.1f);
+    ASSERT_EQ(ActiveDots(*shown), 7);
+    for (std::size_t i = 0; i < shown->Dots().size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto& a = *waiting->Dots()[i];
+      const auto& b = *shown->Dots()[i];
+      EXPECT_EQ(a.GetGameObject().IsActiveSelf(), b.GetGameObject().IsActiveSelf());
+      EXPECT_EQ(a.GetTransform().GetPosition(), b.GetTransform().GetPosition());
+      EXPECT_EQ(a.GetTransform().GetLocalScale(), b.GetTransform().GetLocalScale());
+      EXPECT_EQ(a.GetColor(), b.GetColor());
+    }
+  }
 }
 
 // Show fades in on the game clock after the appear delay; OnShown comes at once. A forced hide
