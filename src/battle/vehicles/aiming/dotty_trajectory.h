@@ -72,6 +72,8 @@ class DottyTrajectory final : public BaseAimTrajectory {
  private:
   // 0 at the weakest visual strength, 1 at the strongest.
   float StrengthFraction(float aimLength) const;
+  // Apart from the update's early return, which most previews take every frame.
+  [[gnu::noinline]] void PlaceDots();
 
   std::vector<std::shared_ptr<engine::SpriteRenderer>> dots_;
   float min_dot_time_interval_ = 0.05f;

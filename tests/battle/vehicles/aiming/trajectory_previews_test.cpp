@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +102,32 @@ TEST_F(PreviewTest, DotsSitOnThePredictedArc) {
   preview->CustomUpdate(0.25f);
   const Vector3 moved = preview->Dots()[2]->GetTransform().GetPosition();
   EXPECT_NEAR(moved.x, source_.start.x + 0.6f * 20.0f * 0.05f * 2.25f, 1e-4f);
+}
+
+// Every dot takes the anchors' depth when the preview has anchors, and keeps the depth of the
+// point it was predicted at when it has none.
+TEST_F(PreviewTest, DotsTakeTheAnchorsDepthOrKeepTheirOwn) {
+  struct Case {
+    const char* name;
+    bool anchors;
+    float startZ, expectedZ;
+  };
+  const Case cases[] = {{"anchors", true, 1.25f, kZ}, {"no anchors", false, 1.25f, 1.25f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto preview = MakeDotty(6);
+    if (!c.anchors) preview->SetAnchors(nullptr);
+    preview->Initialize(&arc_, &source_, true);
+    preview->ShowForced();
+    source_.aim = {0.6f, 0.8f};
+    source_.start.z = c.startZ;
+    preview->CustomUpdate(0.1f);
+    ASSERT_EQ(ActiveDots(*preview), 6);
+    for (const auto& dot : preview->Dots()) {
+      const float z = dot->GetTransform().GetPosition().z;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(z), std::bit_cast<std::uint32_t>(c.expectedZ));
+    }
+  }
 }
 
 TEST_F(PreviewTest, WeakerAimShowsFewerDotsFartherApartInTime) {
