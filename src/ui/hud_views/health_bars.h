@@ -162,12 +162,13 @@ class HpInfoOverlay : public engine::Component {
   HudCameras cameras_;
   float original_bar_size_ = 0.0f;
   // The inputs and the place of the last placing under a valid key; `chain`: the vehicle's chain
-  // stamp when its position was last read.
+  // stamp when its position was last read; `parent`: the shared rectangle it was placed in.
   struct Placed {
     std::uint64_t keySerial = 0;
     std::uint64_t chain = 0;
     engine::Vector3 vehicle;
     engine::Vector2 offset, anchored;
+    const engine::RectTransform* parent = nullptr;
   };
   std::optional<Placed> placed_;
   int damaged_token_ = 0, killed_token_ = 0;
