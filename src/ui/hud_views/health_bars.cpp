@@ -257,6 +257,7 @@ void HpInfoOverlay::Initialize(const HudCameras& cameras, engine::Color color, v
   vehicle_ = std::static_pointer_cast<vehicles::VehicleController>(vehicle.shared_from_this());
   parent_rect_transform_ = parent;
   rect_transform_ = GetComponent<engine::RectTransform>();
+  placed_.reset();
   if (auto bar = hp_bar_transform_.Lock()) original_bar_size_ = bar->GetSize().x;
   if (auto image = hp_bar_.Lock()) image->SetColor(color);
   auto& events = vehicle.ReadOnlyVehicleEvents();
@@ -284,17 +285,16 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
                                    std::optional<engine::UiSpace::Mapper>* mapper) {
   // Read, not held: placing calls out to no one, so nothing here can end them.
   vehicles::VehicleController* vehicle = vehicle_.Get();
-  engine::RectTransform* parent = parent_rect_transform_.Get();
   engine::RectTransform* rect = rect_transform_.Get();
-  if (vehicle == nullptr || parent == nullptr || rect == nullptr) return;
-  const bool shared = space != nullptr && space->rect == parent;
-  const bool keyed = shared && key != nullptr && key->valid && key->levelCamera == cameras_.LevelMainCamera &&
-                     keySerial != 0;
+  if (vehicle == nullptr || rect == nullptr) return;
+  const bool validKey = key != nullptr && key->valid && key->levelCamera == cameras_.LevelMainCamera && keySerial != 0;
   const engine::Transform& vehicleTransform = vehicle->GetTransform();
   // Most frames most tanks and the view stay: the same point would map to the same place. While
-  // nothing moved the tank's chain since the last placing, its position is the one read then.
-  const bool samePlacing = keyed && placed_ && placed_->keySerial == keySerial &&
-                           SameBits(placed_->offset, tank_position_offset_) &&
+  // nothing moved the tank's chain since the last placing, its position is the one read then. A
+  // placing kept was made under this rectangle as the parent, which only Initialize sets: the
+  // parent is that live rectangle without being read.
+  const bool samePlacing = validKey && placed_ && space != nullptr && space->rect == placed_->parent &&
+                           placed_->keySerial == keySerial && SameBits(placed_->offset, tank_position_offset_) &&
                            SameBits(placed_->anchored, rect->GetAnchoredPosition());
   const std::uint64_t chain = vehicleTransform.ChainStamp();
   if (samePlacing && placed_->chain == chain) return;
@@ -303,6 +303,10 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
     placed_->chain = chain;
     return;
   }
+  engine::RectTransform* parent = parent_rect_transform_.Get();
+  if (parent == nullptr) return;
+  const bool shared = space != nullptr && space->rect == parent;
+  const bool keyed = shared && validKey;
   placed_.reset();
   engine::Vector2 local;
   if (shared && mapper != nullptr) {
@@ -327,7 +331,7 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
       rect->SetAnchoredPosition(anchored);
     }
   }
-  if (keyed) placed_ = Placed{keySerial, chain, world, tank_position_offset_, rect->GetAnchoredPosition()};
+  if (keyed) placed_ = Placed{keySerial, chain, world, tank_position_offset_, rect->GetAnchoredPosition(), parent};
 }
 
 void HpInfoOverlay::Deinitialize() {
@@ -445,6 +449,13 @@ void HpInfoOverlayLayer::DestroyOverlay(const std::shared_ptr<HpInfoOverlay>& ov
   foundation::ObjectCreator::DestroyObject(overlay->GetGameObjectPtr());
 }
 
+engine::RectTransform* HpInfoOverlayLayer::OwnRect() {
+  if (engine::RectTransform* kept = own_rect_.Get()) return kept;
+  auto found = GetGameObject().GetComponent<engine::RectTransform>();
+  own_rect_ = found;
+  return found.get();
+}
+
 void HpInfoOverlayLayer::CustomUpdate(float) {
   // The overlays share this layer's rectangle: its canvas, the screen and what the mapping reads
   // are looked up once.
@@ -459,7 +470,7 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
       overlays_.erase(overlays_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       if (!space)
-        if (auto* parent = GetGameObject().GetComponent<engine::RectTransform>().get()) {
+        if (engine::RectTransform* parent = OwnRect()) {
           space = engine::UiSpace::SpaceOf(*parent);
           key = engine::UiSpace::KeyOf(*space, cameras_.LevelMainCamera, cameras_.UiCamera);
           // Invalid keys never compare equal: each pass then has a number of its own.

@@ -162,12 +162,13 @@ class HpInfoOverlay : public engine::Component {
   HudCameras cameras_;
   float original_bar_size_ = 0.0f;
   // The inputs and the place of the last placing under a valid key; `chain`: the vehicle's chain
-  // stamp when its position was last read.
+  // stamp when its position was last read; `parent`: the shared rectangle it was placed in.
   struct Placed {
     std::uint64_t keySerial = 0;
     std::uint64_t chain = 0;
     engine::Vector3 vehicle;
     engine::Vector2 offset, anchored;
+    const engine::RectTransform* parent = nullptr;
   };
   std::optional<Placed> placed_;
   int damaged_token_ = 0, killed_token_ = 0;
@@ -196,6 +197,8 @@ class HpInfoOverlayLayer : public engine::Component,
   void CreateOverlays(const std::vector<vehicles::VehicleEntity*>& entities, settings::TeamType team);
   void OnVehiclesSpawned(const std::vector<std::shared_ptr<vehicles::VehicleEntity>>& spawned);
   void DestroyOverlay(const std::shared_ptr<HpInfoOverlay>& overlay);
+  // The layer's rectangle, looked up again only once the one found last has ended.
+  engine::RectTransform* OwnRect();
 
   std::shared_ptr<engine::GameObject> hp_info_overlay_template_;
   std::vector<LevelPresentationSettings> level_presentation_settings_;
@@ -207,6 +210,7 @@ class HpInfoOverlayLayer : public engine::Component,
   const LevelPresentationSettings* current_ = nullptr;
   settings::LevelType level_type_ = settings::LevelType::None;
   std::vector<std::shared_ptr<HpInfoOverlay>> overlays_;
+  engine::Handle<engine::RectTransform> own_rect_;
   // The mapping's key at the last pass and its number, counted up whenever the key changes: the
   // overlays compare the number instead of the whole key.
   engine::UiSpace::MappingKey last_key_;

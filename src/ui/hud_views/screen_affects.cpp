@@ -7,6 +7,7 @@
 #include "battle/vehicles/entities/vehicle_entity.h"
 #include "battle/weapons/affects/affect_events.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_changes.h"
 #include "foundation/particles/particle_systems_manager.h"
 #include "foundation/services/cached_services.h"
 #include "teams/team_manager.h"
@@ -116,14 +117,33 @@ void ScreenAffectsController::Refresh() {
     return;
   }
   // The acting side's live affectables once for all entries: their answers stay the same while
-  // entries spawn and stop, which touch no vehicle. The list is kept to spare an allocation.
-  acting_affects_.clear();
+  // entries spawn and stop, which touch no vehicle. Most reports find the last pass's list: it is
+  // compared while walked, and only a different one is gathered (into kept storage).
+  bool sameAffects = last_pass_valid_;
+  std::size_t matched = 0;
+  if (!sameAffects) acting_affects_.clear();
   for (const auto& entity : team_manager_->ActingVehicleEntities()) {
     vehicles::VehicleController* vehicle = entity ? entity->Controller() : nullptr;
     if (vehicle == nullptr || !vehicle->IsAlive()) continue;
-    if (const auto* affects = vehicle->AffectableComponent()) acting_affects_.push_back(affects);
+    const auto* affects = vehicle->AffectableComponent();
+    if (affects == nullptr) continue;
+    if (sameAffects) {
+      if (matched < last_pass_affects_.size() && last_pass_affects_[matched] == affects) {
+        ++matched;
+        continue;
+      }
+      sameAffects = false;
+      acting_affects_.assign(last_pass_affects_.data(), last_pass_affects_.data() + matched);
+    }
+    acting_affects_.push_back(affects);
   }
-  if (SameAsLastPass()) return;
+  if (sameAffects && matched != last_pass_affects_.size()) {
+    sameAffects = false;
+    acting_affects_.assign(last_pass_affects_.data(), last_pass_affects_.data() + matched);
+  }
+  if (sameAffects && SameAsLastPass()) return;
+  // The same list as the last pass's is read where it is kept.
+  if (sameAffects) acting_affects_.swap(last_pass_affects_);
   last_pass_valid_ = false;  // until this pass is through (an entry may throw)
   // Each entry's type, the first entry of it and whether the side is affected by it, in one pass:
   // the answer for a type stays the same through the pass, and a type has few entries.
@@ -152,19 +172,24 @@ void ScreenAffectsController::Refresh() {
       known->entry->Stop();
   }
   last_pass_changes_ = vehicles::AffectController::AffectingChanges();
-  last_pass_affects_.assign(acting_affects_.begin(), acting_affects_.end());
+  last_pass_affects_.swap(acting_affects_);
   last_pass_entries_.clear();
   for (const auto& handle : affects_) last_pass_entries_.push_back(handle.Get());
+  entries_structure_ = engine::StructureChanges();
   last_pass_valid_ = true;
 }
 
-bool ScreenAffectsController::SameAsLastPass() const {
+bool ScreenAffectsController::SameAsLastPass() {
   if (!last_pass_valid_ || last_pass_changes_ != vehicles::AffectController::AffectingChanges() ||
-      last_pass_affects_ != acting_affects_ || last_pass_entries_.size() != affects_.size())
+      last_pass_entries_.size() != affects_.size())
     return false;
-  // A live entry is the one its handle named before, so the kept first entries are live too.
-  for (std::size_t i = 0; i < affects_.size(); ++i)
-    if (affects_[i].Get() != last_pass_entries_[i]) return false;
+  // A live entry is the one its handle named before, so the kept first entries are live too. An
+  // entry can only end or change with the scenes' structure: while that stays, they were seen.
+  if (const std::uint64_t structure = engine::StructureChanges(); structure != entries_structure_) {
+    for (std::size_t i = 0; i < affects_.size(); ++i)
+      if (affects_[i].Get() != last_pass_entries_[i]) return false;
+    entries_structure_ = structure;
+  }
   for (const FirstOfType& first : first_of_types_)
     if (!first.entry->Settled(first.affected)) return false;
   return true;

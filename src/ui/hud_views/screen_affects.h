@@ -93,16 +93,18 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
  private:
   // The first live entry of `type`; throws for None as EntryOf does.
   ScreenAnchorAffect* FirstEntryOf(settings::AffectType type) const;
-  // True when the last pass would decide the same and its calls would change nothing: the same
-  // live affectables and entries, no affect controller changed since, every first entry settled.
-  bool SameAsLastPass() const;
+  // With the acting side's live affectables found the same as the last pass's: true when the last
+  // pass would decide the same and its calls would change nothing: the same live entries, no affect
+  // controller changed since, every first entry settled.
+  bool SameAsLastPass();
   // True when every live entry has a type and Settled(false): then, with no affect controller
   // holding any type, each path of Refresh would only stop settled entries. Kept until an entry
   // spawns, since live entries only ever go.
   bool EntriesIdle();
 
   std::vector<engine::Handle<ScreenAnchorAffect>> affects_;
-  std::vector<const vehicles::AffectController*> acting_affects_;  // Refresh's, kept for its capacity
+  // Refresh's list when it differs from the last pass's, kept for its capacity.
+  std::vector<const vehicles::AffectController*> acting_affects_;
   struct FirstOfType {
     settings::AffectType type;
     ScreenAnchorAffect* entry;
@@ -115,6 +117,7 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
   std::uint64_t last_pass_changes_ = 0;
   std::vector<const vehicles::AffectController*> last_pass_affects_;
   std::vector<const ScreenAnchorAffect*> last_pass_entries_;
+  std::uint64_t entries_structure_ = 0;  // StructureChanges() when the entries were last found live
   bool idle_seen_ = false;
   std::uint64_t idle_spawns_ = 0;  // Spawns() when the entries were last seen idle
   weapons::IExternalAffectEvents* affect_events_ = nullptr;

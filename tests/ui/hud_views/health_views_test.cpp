@@ -323,5 +323,42 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
   layer->OnHidden();
 }
 
+// A kept placing belongs to the rectangle it was made in: asked with another rectangle's space under
+// the same number after the view moved, the overlay maps its tank into its own parent afresh.
+TEST_F(HpOverlayTest, AnotherRectanglesSpaceUnderTheSameNumberMapsIntoTheOwnParentAfresh) {
+  Start(LineUp(2, {1}));
+  auto cameraObject = engine::GameObject::Create("Level camera");
+  auto camera = cameraObject->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(12.0f);
+  cameraObject->GetTransform().SetPosition({4, 2, -10});
+  auto layer = MakeLayer(1);
+  layer->Initialize(flow_, manager_, settings::LevelType::Common, {camera.get(), nullptr}, updater_);
+  layer->OnShow();
+  StartPlayerAction(TeamType::Left);
+  ASSERT_FALSE(layer->Overlays().empty());
+  HpInfoOverlay& overlay = *layer->Overlays()[0];
+  auto parent = layer->GetComponent<engine::RectTransform>();
+  const auto fresh = [&] {
+    engine::Vector2 local;
+    EXPECT_TRUE(engine::UiSpace::WorldToLocalPointInRectangle(*parent, overlay.Vehicle()->GetTransform().GetPosition(),
+                                                              camera.get(), nullptr, local));
+    return local;
+  };
+  const auto placed = [&] { return overlay.GetComponent<engine::RectTransform>()->GetAnchoredPosition(); };
+  const engine::UiSpace::RectangleSpace own = engine::UiSpace::SpaceOf(*parent);
+  const engine::UiSpace::MappingKey key = engine::UiSpace::KeyOf(own, camera.get(), nullptr);
+  ASSERT_TRUE(key.valid);
+  overlay.UpdatePosition(&own, &key, 7);
+  const engine::Vector2 offset = placed() - fresh();
+  cameraObject->GetTransform().SetPosition({9, -1, -10});
+  const engine::UiSpace::RectangleSpace other =
+      engine::UiSpace::SpaceOf(*screen_->GetComponent<engine::RectTransform>());
+  overlay.UpdatePosition(&other, &key, 7);
+  const engine::Vector2 expected = fresh() + offset;
+  EXPECT_EQ(placed().x, expected.x);
+  EXPECT_EQ(placed().y, expected.y);
+  layer->OnHidden();
+}
+
 }  // namespace
 }  // namespace quillmoor::ui::testing

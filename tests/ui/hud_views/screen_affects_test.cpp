@@ -331,6 +331,33 @@ INSTANTIATE_TEST_SUITE_P(Changes, ScreenAffectsSideChangeTest,
                            return "Unknown";
                          });
 
+// An entry that ends between two reports, while nothing else changed: the next report finds the
+// type's next entry and hands it the effect, whether the entry or its whole object ended.
+TEST_F(ScreenAffectsTest, AnEntryThatEndsHandsItsTypeToTheNextEntryOfItsType) {
+  for (const bool wholeObject : {false, true}) {
+    SCOPED_TRACE(wholeObject ? "its object destroyed" : "the entry destroyed");
+    auto controller = WithTypes({{"Cold", settings::AffectType::FireZone}});
+    InZone(Acting(), settings::AffectType::FireZone, true);
+    Processed(Acting());
+    auto first = controller->EntryOf(settings::AffectType::FireZone);
+    ASSERT_TRUE(first->IsPlaying());
+    Processed(Acting());
+    if (wholeObject)
+      engine::DestroyImmediate(first->GetGameObject());
+    else
+      engine::DestroyImmediate(*first);
+    auto next = controller->EntryOf(settings::AffectType::FireZone);
+    ASSERT_TRUE(next);
+    ASSERT_NE(next, first);
+    EXPECT_FALSE(next->IsMarkedAsActive());
+    Processed(Acting());
+    EXPECT_TRUE(next->IsMarkedAsActive());
+    EXPECT_TRUE(next->IsPlaying());
+    InZone(Acting(), settings::AffectType::FireZone, false);
+    controller->OnHidden();
+  }
+}
+
 TEST_F(ScreenAffectsTest, WithTheSwitchOffASpawnOnlyMarksAndSwitchingOnPlaysIt) {
   controller_->SetUiAffectsVfxEnabled(false);
   InZone(Acting(), settings::AffectType::ElectricityZone, true);

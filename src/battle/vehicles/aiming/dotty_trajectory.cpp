@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/content.h"
+#include "engine/core/same_bits.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/transform.h"
 
 namespace quillmoor::vehicles {
@@ -37,6 +39,7 @@ void DottyTrajectory::Describe(engine::ComponentType<DottyTrajectory>& type) {
 void DottyTrajectory::Initialize(const weapons::ITrajectoryPredictable* weapon, IAimSource* aimSource, bool isVisible) {
   current_start_color_ = start_color_;
   current_end_color_ = end_color_;
+  anchor_hides_ = false;
   BaseAimTrajectory::Initialize(weapon, aimSource, isVisible);
 }
 
@@ -66,9 +69,21 @@ void DottyTrajectory::UpdateTrajectory(float deltaTime) {
   // The side's other previews wait hidden all turn: their dots stay as the hide left them
   // (transparent) until the preview shows, and the crawl goes on. Placed now, they would come out
   // transparent all the same.
-  if (dots_hidden_ && IsHiddenByAnchor()) return;
+  if (dots_hidden_ && AlphaMultiplier() == 0.0f) {
+    // With no alpha, whether the anchor hides the dots changes only with the scenes' structure (the
+    // anchor's or an ancestor's active flag, parent or end): the answer is kept while that stays.
+    const std::uint64_t structure = engine::StructureChanges();
+    if (anchor_hides_ && anchor_hides_at_ == structure) return;
+    anchor_hides_ = IsHiddenByAnchor();
+    anchor_hides_at_ = structure;
+    if (anchor_hides_) return;
+  }
   dots_hidden_ = false;
+  anchor_hides_ = false;
+  PlaceDots();
+}
 
+void DottyTrajectory::PlaceDots() {
   IAimSource* source = AimSource();
   const engine::Vector2 aim = source->AimVector();
   const float aimLength = aim.Magnitude();
@@ -81,11 +96,16 @@ void DottyTrajectory::UpdateTrajectory(float deltaTime) {
   // The dots share a parent: its world-to-local mapping is taken once a frame, not once a dot.
   const engine::Transform* parent = nullptr;
   engine::Vector3 origin, axisX, axisY, axisZ;
+  // WithAnchorZ keeps a point's own depth or gives every point the anchor's: two probes at the
+  // first dot placed tell which (and the depth) for all the dots.
+  bool depthKnown = false, anchorDepth = false;
+  float depth = 0.0f;
 
   for (int i = 0; i < static_cast<int>(dots_.size()); ++i) {
     const auto& dot = dots_[static_cast<std::size_t>(i)];
     if (!dot) continue;
-    engine::GameObject& object = dot->GetGameObject();
+    engine::GameObject* owner = dot->TryGetGameObject();
+    engine::GameObject& object = owner != nullptr ? *owner : dot->GetGameObject();
     if (i >= count) {
       if (i >= dots_at_minimum_strength_ && object.IsActiveSelf()) object.SetActive(false);
       continue;
@@ -97,7 +117,12 @@ void DottyTrajectory::UpdateTrajectory(float deltaTime) {
       position += predictor != nullptr ? predictor->PredictTrajectoryAtTime(interval * b, aim, engine::Vector2::Zero())
                                        : engine::Vector3{};
     engine::Transform& transform = dot->GetTransform();
-    const engine::Vector3 placed = WithAnchorZ(position);
+    if (!depthKnown) {
+      depth = WithAnchorZ(engine::Vector3::Zero()).z;
+      anchorDepth = engine::SameBits(WithAnchorZ({0.0f, 0.0f, 1.0f}).z, depth);
+      depthKnown = true;
+    }
+    const engine::Vector3 placed{position.x, position.y, anchorDepth ? depth : position.z};
     if (const engine::Transform* own = transform.GetParent()) {
       if (own != parent) {
         parent = own;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +104,32 @@ TEST_F(PreviewTest, DotsSitOnThePredictedArc) {
   EXPECT_NEAR(moved.x, source_.start.x + 0.6f * 20.0f * 0.05f * 2.25f, 1e-4f);
 }
 
+// Every dot takes the anchors' depth when the preview has anchors, and keeps the depth of the
+// point it was predicted at when it has none.
+TEST_F(PreviewTest, DotsTakeTheAnchorsDepthOrKeepTheirOwn) {
+  struct Case {
+    const char* name;
+    bool anchors;
+    float startZ, expectedZ;
+  };
+  const Case cases[] = {{"anchors", true, 1.25f, kZ}, {"no anchors", false, 1.25f, 1.25f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto preview = MakeDotty(6);
+    if (!c.anchors) preview->SetAnchors(nullptr);
+    preview->Initialize(&arc_, &source_, true);
+    preview->ShowForced();
+    source_.aim = {0.6f, 0.8f};
+    source_.start.z = c.startZ;
+    preview->CustomUpdate(0.1f);
+    ASSERT_EQ(ActiveDots(*preview), 6);
+    for (const auto& dot : preview->Dots()) {
+      const float z = dot->GetTransform().GetPosition().z;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(z), std::bit_cast<std::uint32_t>(c.expectedZ));
+    }
+  }
+}
+
 TEST_F(PreviewTest, WeakerAimShowsFewerDotsFartherApartInTime) {
   auto preview = MakeDotty(7);
   preview->SetVisualStrengths(0.0f, 1.0f);  // strength fraction = aim length
@@ -170,6 +199,57 @@ TEST_F(PreviewTest, AHiddenPreviewCatchesUpOnItsFirstUpdateShown) {
     EXPECT_EQ(a.GetColor(), b.GetColor());
   }
   EXPECT_GT(hidden->Dots()[2]->GetColor().a, 0.0f);
+}
+
+// A preview waiting hidden behind its anchor, updated while it waits, places its dots at the first
+// update after the anchor shows again, however it shows, as a preview whose anchor showed all along.
+TEST_F(PreviewTest, AWaitingPreviewPlacesItsDotsOnceItsAnchorShowsHoweverItShows) {
+  struct Case {
+    const char* name;
+    std::function<void(DottyTrajectory&)> wait, show;
+  };
+  const auto anchorOf = [](DottyTrajectory& preview) { return preview.TrajectoryAnchor(); };
+  const Case cases[] = {
+      {"its anchor set active", [](DottyTrajectory&) {}, [&](DottyTrajectory& p) { anchorOf(p)->SetActive(true); }},
+      {"a fade begun", [](DottyTrajectory&) {}, [](DottyTrajectory& p) { p.Show(); }},
+      {"its anchor's parent active again",
+       [&](DottyTrajectory& p) {
+         anchorOf(p)->GetParent()->SetActive(false);
+         anchorOf(p)->SetActive(true);
+       },
+       [&](DottyTrajectory& p) { anchorOf(p)->GetParent()->SetActive(true); }},
+      {"its anchor moved under an active object",
+       [&](DottyTrajectory& p) {
+         anchorOf(p)->GetParent()->SetActive(false);
+         anchorOf(p)->SetActive(true);
+       },
+       [&](DottyTrajectory& p) { anchorOf(p)->GetTransform().SetParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto waiting = MakeDotty(7);
+    auto shown = MakeDotty(7);
+    for (auto* preview : {waiting.get(), shown.get()}) preview->Initialize(&arc_, &source_, true);
+    shown->TrajectoryAnchor()->SetActive(true);  // no alpha either, as a fade's start
+    c.wait(*waiting);
+    source_.aim = {0.6f, 0.8f};
+    for (int frame = 0; frame < 3; ++frame)
+      for (auto* preview : {waiting.get(), shown.get()}) preview->CustomUpdate(0.1f);
+    for (const auto& dot : waiting->Dots()) ASSERT_EQ(dot->GetTransform().GetPosition(), Vector3{}) << "still waiting";
+    c.show(*waiting);
+    source_.aim = {0.62f, 0.78f};
+    for (auto* preview : {waiting.get(), shown.get()}) preview->CustomUpdate(0.1f);
+    ASSERT_EQ(ActiveDots(*shown), 7);
+    for (std::size_t i = 0; i < shown->Dots().size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto& a = *waiting->Dots()[i];
+      const auto& b = *shown->Dots()[i];
+      EXPECT_EQ(a.GetGameObject().IsActiveSelf(), b.GetGameObject().IsActiveSelf());
+      EXPECT_EQ(a.GetTransform().GetPosition(), b.GetTransform().GetPosition());
+      EXPECT_EQ(a.GetTransform().GetLocalScale(), b.GetTransform().GetLocalScale());
+      EXPECT_EQ(a.GetColor(), b.GetColor());
+    }
+  }
 }
 
 // Show fades in on the game clock after the appear delay; OnShown comes at once. A forced hide
