@@ -296,50 +296,51 @@ void SceneAccess::RunComponents() {
   ++state.iterating;
   bool metResting = false;
   // Components enabled during the pass wait for the next one: the walk stops at the slots there
-  // were when it began.
+  // were when it began. Every slot on a list is below that count when a pass begins, and those
+  // added during it go after them, so the walk ends where the list ended until a wake moves it.
   const auto count = static_cast<std::uint32_t>(state.ticking.size());
   std::uint64_t edits = state.step_edits[Step];
+  std::size_t end = slots.size();
   std::size_t k = 0;
   // Each component's vtable pointer lies far from the last one's: fetched two slots ahead, it arrives
-  // while the calls before run. Slots below `count` are on the list for the whole pass. (Written out:
-  // a helper holding only a prefetch counts as free of effects, and its calls are dropped.)
+  // while the calls before run. (Written out: a helper holding only a prefetch counts as free of
+  // effects, and its calls are dropped.)
   constexpr std::size_t kAhead = 2;
-  for (std::size_t i = 0; i < kAhead && i < slots.size(); ++i)
-    if (slots[i] < count) __builtin_prefetch(state.ticking[slots[i]].component);
-  while (k < slots.size()) {
+  for (std::size_t i = 0; i < kAhead && i < end; ++i) __builtin_prefetch(state.ticking[slots[i]].component);
+  while (k < end) {
     const std::uint32_t slot = slots[k];
-    if (slot >= count) break;
-    if (k + kAhead < slots.size() && slots[k + kAhead] < count)
-      __builtin_prefetch(state.ticking[slots[k + kAhead]].component);
+    if (k + kAhead < end) __builtin_prefetch(state.ticking[slots[k + kAhead]].component);
     // A slot's flags stand for the component's: a hole is 0, and one on the list is live. A copy:
     // the step may enable more, and the list move.
     const SceneState::Ticking entry = state.ticking[slot];
-    if ((entry.flags & SceneState::kTickReady) != 0) {
-      if ((entry.flags & stepBit) != 0) {
-        metResting = true;
-      } else {
-        Component* component = entry.component;
-        // The step may destroy its own object: what a destroy lets go of during the step is kept
-        // until the outermost step ends (KeepThroughStep), as a hold on both would.
-        try {
-          if constexpr (Step == 0)
-            component->Update();
-          else if constexpr (Step == 1)
-            component->FixedUpdate();
-          else
-            component->LateUpdate();
-        } catch (...) {
-          NoteFailure(*component, stepName);
-        }
-        if (state.iterating == 1 && !state.kept_through_step.empty()) ReleaseKept(state);
+    const auto gate = static_cast<std::uint8_t>(entry.flags & (SceneState::kTickReady | stepBit));
+    if (gate == SceneState::kTickReady) {
+      Component* component = entry.component;
+      // The step may destroy its own object: what a destroy lets go of during the step is kept
+      // until the outermost step ends (KeepThroughStep), as a hold on both would.
+      try {
+        if constexpr (Step == 0)
+          component->Update();
+        else if constexpr (Step == 1)
+          component->FixedUpdate();
+        else
+          component->LateUpdate();
+      } catch (...) {
+        NoteFailure(*component, stepName);
       }
+      if (!state.kept_through_step.empty() && state.iterating == 1) ReleaseKept(state);
+    } else if (gate == (SceneState::kTickReady | stepBit)) {
+      metResting = true;
     }
     if (state.step_edits[Step] == edits) [[likely]] {
       ++k;
     } else {
-      // A component woke and its slot went back in: go on after the slot just run.
+      // A component woke and its slot went back in: go on after the slot just run, up to the first
+      // slot added during the pass.
       edits = state.step_edits[Step];
-      k = static_cast<std::size_t>(std::upper_bound(slots.begin(), slots.end(), slot) - slots.begin());
+      const auto after = std::upper_bound(slots.begin(), slots.end(), slot);
+      k = static_cast<std::size_t>(after - slots.begin());
+      end = static_cast<std::size_t>(std::lower_bound(after, slots.end(), count) - slots.begin());
     }
   }
   --state.iterating;

@@ -3,20 +3,52 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ext/atomicity.h>
 
 #include "engine/core/log.h"
 
 namespace quillmoor::foundation {
 namespace {
 
+using Counts = std::_Sp_counted_base<>;
+
 // Where a weak reference keeps its counts: libstdc++ holds the control block's address after the
-// object's. Only handed to a prefetch, which never faults, so another layout costs a wasted fetch.
-const void* CountsOf(const std::weak_ptr<const void>& life) noexcept {
+// object's (a layout its ABI keeps).
+Counts* CountsOf(const std::weak_ptr<const void>& life) noexcept {
   static_assert(sizeof(std::weak_ptr<const void>) == 2 * sizeof(std::uintptr_t));
   std::uintptr_t words[2];
   std::memcpy(words, static_cast<const void*>(&life), sizeof words);
-  return reinterpret_cast<const void*>(words[1]);
+  return reinterpret_cast<Counts*>(words[1]);
 }
+
+// A strong reference for the length of one call, as lock() takes it, or none once the listener is
+// gone. While the process has one thread nothing else can touch the count: a live one is raised as
+// a copy raises it (plainly, libstdc++'s own choice then) instead of by lock()'s locked
+// compare-exchange, which waits for every store before it, once per listener per frame.
+class Hold {
+ public:
+  [[gnu::always_inline]] explicit Hold(const std::weak_ptr<const void>& life) noexcept : counts_(CountsOf(life)) {
+    if (counts_ == nullptr) return;
+    if (__gnu_cxx::__is_single_threaded()) {
+      if (counts_->_M_get_use_count() != 0)
+        counts_->_M_add_ref_copy();
+      else
+        counts_ = nullptr;
+    } else if (!counts_->_M_add_ref_lock_nothrow()) {
+      counts_ = nullptr;
+    }
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  // The last owner may have let go during the call: then this runs the destructor, as lock()'s would.
+  [[gnu::always_inline]] ~Hold() {
+    if (counts_ != nullptr) counts_->_M_release();
+  }
+  explicit operator bool() const noexcept { return counts_ != nullptr; }
+
+ private:
+  Counts* counts_;
+};
 
 }  // namespace
 
@@ -83,8 +115,8 @@ void UpdaterService::Dispatch(List<I>& list, Call&& call) {
   const bool any_taken_out = list.taken_out != 0;
   bool saw_dead = false;
   ++depth_;
-  // Each listener's vtable pointer and use count lie far from the last one's, and the hold's locked
-  // add waits for them: fetched two entries ahead, they arrive while the calls before run.
+  // Each listener's vtable pointer and use count lie far from the last one's, and the hold waits for
+  // them: fetched two entries ahead, they arrive while the calls before run.
   constexpr std::size_t kAhead = 2;
   for (std::size_t i = 0; i < std::min(count, kAhead); ++i) Prefetch(list.entries[i]);
   for (std::size_t i = 0; i < count; ++i) {
@@ -94,7 +126,7 @@ void UpdaterService::Dispatch(List<I>& list, Call&& call) {
     if (any_taken_out && entry.taken_out_as != 0 && entry.taken_out_as <= began) continue;
     I* const target = entry.target;
     // Held through the call: the listener's own call may let go of its last owner.
-    auto alive = entry.life.lock();
+    const Hold alive(entry.life);
     if (!alive) {
       saw_dead = true;
       continue;

@@ -434,8 +434,8 @@ struct RestingRun {
 };
 
 // Sleepers woken between frames, earlier and later in a pass, in the other step, after a hole
-// renumbered the slots, around a nested pass, while disabled, just before being destroyed, and
-// made during a pass.
+// renumbered the slots, around a nested pass, while disabled, just before being destroyed, made
+// during a pass, and after a started component came back on the list during the pass.
 RestingRun RunSleepers(bool rests) {
   RestingRun run;
   auto a = GameObject::Create("A")->AddComponent<Actor>();
@@ -502,6 +502,13 @@ RestingRun RunSleepers(bool rests) {
   };
   frame("made during the pass");
   frame("its first pass");
+  frame("idle once more");  // the resting met leave the lists
+  b->on_fixed = [&] {
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    s->Give(1, 1);
+  };
+  frame("a started one enabled again in the pass");
   frame("all idle at the end");
   for (auto& sleeper : sleepers) run.idle_calls += sleeper->idle_calls;
   return run;
@@ -530,6 +537,10 @@ TEST_F(SceneLifeCycleTest, RestingComponentsLeaveThePassesAndComeBackInTheirPlac
   EXPECT_THAT(from("its next pass"),
               ElementsAre("A.Update", "B.Update", "X.Update", "A.FixedUpdate", "S.FixedUpdate", "B.FixedUpdate",
                           "X.FixedUpdate"));
+  // Back on the list during the pass, A waits for the next one, woken sleeper or not.
+  EXPECT_THAT(from("a started one enabled again in the pass"),
+              ElementsAre("A.Update", "B.Update", "A.FixedUpdate", "B.FixedUpdate", "S.FixedUpdate"));
+  EXPECT_THAT(from("all idle at the end"), ElementsAre("B.Update", "A.Update", "B.FixedUpdate", "A.FixedUpdate"));
   EXPECT_THAT(from("a nested pass"),
               ElementsAre("A.Update", "B.Update", "A.FixedUpdate", "A.FixedUpdate", "T.FixedUpdate", "B.FixedUpdate",
                           "T.FixedUpdate", "B.FixedUpdate"));

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <ext/atomicity.h>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "support/log_capture.h"
 
@@ -29,6 +33,43 @@ struct SecondsOnly : IOneSecondUpdatable {
   std::vector<float> ticks;
   void OneSecondUpdate(float dt) override { ticks.push_back(dt); }
 };
+
+// The updater holds a listener through its call one way while the process has one thread and
+// another once it has more (and a process never goes back to one): each case of a listener's
+// lifetime runs with this thread alone and with a second one alive.
+enum class Threads { One, Two };
+
+class UpdaterLifetimeTest : public ::testing::TestWithParam<Threads> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Threads::Two) {
+      other_ = std::thread([this] {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return done_; });
+      });
+    } else if (!__gnu_cxx::__is_single_threaded()) {
+      GTEST_SKIP() << "a test before this one started a thread: run it on its own";
+    }
+  }
+  void TearDown() override {
+    if (!other_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    other_.join();
+  }
+
+ private:
+  std::thread other_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(OneThread, UpdaterLifetimeTest, ::testing::Values(Threads::One));
+INSTANTIATE_TEST_SUITE_P(TwoThreads, UpdaterLifetimeTest, ::testing::Values(Threads::Two));
 
 TEST(UpdaterServiceTest, OneSecondTickFiresAfterAccumulatedTimePassesOneSecond) {
   UpdaterService updater;
@@ -80,7 +121,7 @@ TEST(UpdaterServiceTest, RegistrationCoversEveryInterfaceAndCountsTwice) {
   EXPECT_EQ(updater.UpdateListenerCount(), 0u);
 }
 
-TEST(UpdaterServiceTest, ChangesDuringAPassApplyFromTheNextPass) {
+TEST_P(UpdaterLifetimeTest, ChangesDuringAPassApplyFromTheNextPass) {
   std::vector<std::string> log;
   UpdaterService updater;
   auto a = std::make_shared<Recorder>(&log, "a");
@@ -103,7 +144,7 @@ TEST(UpdaterServiceTest, ChangesDuringAPassApplyFromTheNextPass) {
 
 // A listener unregistered and let go of during a pass (by an earlier listener, or in a pass run
 // from inside it) is skipped by the passes under way and forgotten after them.
-TEST(UpdaterServiceTest, AListenerLetGoOfDuringAPassIsSkipped) {
+TEST_P(UpdaterLifetimeTest, AListenerLetGoOfDuringAPassIsSkipped) {
   std::vector<std::string> log;
   UpdaterService updater;
   auto a = std::make_shared<Recorder>(&log, "a");
@@ -140,7 +181,7 @@ TEST(UpdaterServiceTest, AListenerLetGoOfDuringAPassIsSkipped) {
 
 // Taken out while still alive: a pass begun before the removal reaches it, one begun after (also
 // from inside the first) does not; of a listener registered twice, a removal takes the later one.
-TEST(UpdaterServiceTest, AListenerTakenOutDuringAPassReachesOnlyThePassesBegunBefore) {
+TEST_P(UpdaterLifetimeTest, AListenerTakenOutDuringAPassReachesOnlyThePassesBegunBefore) {
   std::vector<std::string> log;
   UpdaterService updater;
   auto a = std::make_shared<Recorder>(&log, "a");
@@ -172,40 +213,134 @@ TEST(UpdaterServiceTest, AListenerTakenOutDuringAPassReachesOnlyThePassesBegunBe
   EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "c.update"}));
 }
 
-// The updater holds a listener through its call: one whose call lets go of its last owner (and
-// unregisters) finishes the call on a live object, and the pass goes on after it.
-TEST(UpdaterServiceTest, AListenerLettingGoOfItselfInItsCallOutlivesTheCall) {
+// The updater holds a listener through its call: one whose call lets go of its last owner (however
+// many owners it had, unregistered or not, after registering enough to move the updater's entries)
+// finishes the call on a live object, dies as the call returns, and the pass goes on after it.
+TEST_P(UpdaterLifetimeTest, AListenerLettingGoOfItselfInItsCallOutlivesTheCall) {
   struct SelfReleasing : IUpdatable {
-    std::shared_ptr<SelfReleasing>* owner = nullptr;
-    UpdaterService* updater = nullptr;
+    std::function<void()> let_go;
     bool* destroyed = nullptr;
     int calls = 0;
     ~SelfReleasing() override { *destroyed = true; }
     void CustomUpdate(float) override {
-      updater->Unregister(*owner);
-      owner->reset();
+      let_go();
       EXPECT_FALSE(*destroyed);
       ++calls;  // still this object's own memory
       EXPECT_EQ(calls, 1);
     }
   };
-  std::vector<std::string> log;
-  UpdaterService updater;
-  bool destroyed = false;
-  auto self = std::make_shared<SelfReleasing>();
-  self->owner = &self;
-  self->updater = &updater;
-  self->destroyed = &destroyed;
-  auto after = std::make_shared<Recorder>(&log, "after");
-  updater.Register(self);
-  updater.Register(after);
-  updater.CustomUpdate(0.1f);
-  EXPECT_TRUE(destroyed);
-  EXPECT_EQ(log, (std::vector<std::string>{"after.update"}));
-  EXPECT_EQ(updater.UpdateListenerCount(), 1u);
+  struct Way {
+    const char* name;
+    bool unregisters;
+    int owners;
+    int registers_first;
+  };
+  const Way ways[] = {
+      {"unregistered, its one owner", true, 1, 0},
+      {"still registered, its one owner", false, 1, 0},
+      {"unregistered, both its owners", true, 2, 0},
+      {"after registering enough to move the entries", true, 1, 64},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::vector<std::string> log;
+    UpdaterService updater;
+    bool destroyed = false;
+    auto self = std::make_shared<SelfReleasing>();
+    auto other_owner = way.owners == 2 ? self : nullptr;
+    std::vector<std::shared_ptr<Recorder>> added;
+    self->destroyed = &destroyed;
+    self->let_go = [&] {
+      for (int i = 0; i < way.registers_first; ++i) {
+        added.push_back(std::make_shared<Recorder>(&log, "added"));
+        updater.Register(added.back());
+      }
+      if (way.unregisters) updater.Unregister(self);
+      self.reset();
+      other_owner.reset();
+    };
+    auto after = std::make_shared<Recorder>(&log, "after");
+    updater.Register(self);
+    updater.Register(after);
+    updater.CustomUpdate(0.1f);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(log, (std::vector<std::string>{"after.update"}));
+    EXPECT_EQ(updater.UpdateListenerCount(), (way.unregisters ? 1u : 2u) + added.size());
+    // One still registered is dropped by the pass that finds it gone.
+    updater.CustomUpdate(0.1f);
+    EXPECT_EQ(updater.UpdateListenerCount(), 1u + added.size());
+  }
 }
 
-TEST(UpdaterServiceTest, ReleasedListenerIsSkipped) {
+// A listener let go of by an earlier one in the same pass, unregistered first or not, dies there and
+// then, is not called, and is dropped.
+TEST_P(UpdaterLifetimeTest, AListenerKilledByAnEarlierOneIsNotCalled) {
+  struct Mortal : Recorder {
+    bool* destroyed;
+    Mortal(std::vector<std::string>* l, bool* d) : Recorder(l, "killed"), destroyed(d) {}
+    ~Mortal() override { *destroyed = true; }
+  };
+  for (const bool unregisters : {true, false}) {
+    SCOPED_TRACE(unregisters ? "unregistered first" : "only let go of");
+    std::vector<std::string> log;
+    UpdaterService updater;
+    bool destroyed = false;
+    auto killer = std::make_shared<Recorder>(&log, "killer");
+    std::shared_ptr<Recorder> killed = std::make_shared<Mortal>(&log, &destroyed);
+    auto after = std::make_shared<Recorder>(&log, "after");
+    killer->on_update = [&] {
+      if (unregisters) updater.Unregister(killed);
+      killed.reset();
+    };
+    after->on_update = [&] { EXPECT_TRUE(destroyed); };
+    updater.Register(killer);
+    updater.Register(killed);
+    updater.Register(after);
+    updater.CustomUpdate(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"killer.update", "after.update"}));
+    EXPECT_EQ(updater.UpdateListenerCount(), 2u);
+  }
+}
+
+// Whatever a call does, its hold ends with it: after passes of every kind, returning or throwing, a
+// listener's owner is its only one, and letting go of it destroys the listener at once.
+TEST_P(UpdaterLifetimeTest, AListenersHoldEndsWithItsCall) {
+  struct Probe : IUpdatable, IFixedUpdatable, ILateUpdatable, IOneSecondUpdatable {
+    bool throws = false;
+    bool* destroyed = nullptr;
+    int calls = 0;
+    ~Probe() override { *destroyed = true; }
+    void Called() {
+      ++calls;
+      if (throws) throw std::runtime_error("probe");
+    }
+    void CustomUpdate(float) override { Called(); }
+    void CustomFixedUpdate(float) override { Called(); }
+    void CustomLateUpdate(float) override { Called(); }
+    void OneSecondUpdate(float) override { Called(); }
+  };
+  testing::LogCapture capture;
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "throwing" : "returning");
+    UpdaterService updater;
+    bool destroyed = false;
+    auto probe = std::make_shared<Probe>();
+    probe->throws = throws;
+    probe->destroyed = &destroyed;
+    updater.Register(probe);
+    for (int frame = 0; frame < 3; ++frame) {
+      updater.CustomUpdate(0.6f);  // the third frame also makes the one-second call
+      updater.CustomFixedUpdate(0.02f);
+      updater.CustomLateUpdate(0.6f);
+      EXPECT_EQ(probe.use_count(), 1);
+    }
+    EXPECT_EQ(probe->calls, 10);
+    probe.reset();
+    EXPECT_TRUE(destroyed);
+  }
+}
+
+TEST_P(UpdaterLifetimeTest, ReleasedListenerIsSkipped) {
   std::vector<std::string> log;
   UpdaterService updater;
   auto a = std::make_shared<Recorder>(&log, "a");
@@ -220,7 +355,7 @@ TEST(UpdaterServiceTest, ReleasedListenerIsSkipped) {
 
 // A listener that throws every frame: it is logged each time, and the later listeners still get
 // every per-frame call and their one-second ticks.
-TEST(UpdaterServiceTest, ThrowingListenerIsLoggedAndThePassGoesOn) {
+TEST_P(UpdaterLifetimeTest, ThrowingListenerIsLoggedAndThePassGoesOn) {
   testing::LogCapture capture;
   std::vector<std::string> log;
   UpdaterService updater;
