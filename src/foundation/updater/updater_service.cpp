@@ -3,23 +3,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__GLIBCXX__)
 #include <ext/atomicity.h>
+#endif
 
 #include "engine/core/log.h"
 
 namespace quillmoor::foundation {
 namespace {
 
-using Counts = std::_Sp_counted_base<>;
-
 // Where a weak reference keeps its counts: libstdc++ holds the control block's address after the
-// object's (a layout its ABI keeps).
-Counts* CountsOf(const std::weak_ptr<const void>& life) noexcept {
+// object's (a layout its ABI keeps). Elsewhere only a prefetch reads it, which never faults.
+const void* CountsAddress(const std::weak_ptr<const void>& life) noexcept {
   static_assert(sizeof(std::weak_ptr<const void>) == 2 * sizeof(std::uintptr_t));
   std::uintptr_t words[2];
   std::memcpy(words, static_cast<const void*>(&life), sizeof words);
-  return reinterpret_cast<Counts*>(words[1]);
+  return reinterpret_cast<const void*>(words[1]);
 }
+
+#if defined(__GLIBCXX__)
+using Counts = std::_Sp_counted_base<>;
 
 // A strong reference for the length of one call, as lock() takes it, or none once the listener is
 // gone. While the process has one thread nothing else can touch the count: a live one is raised as
@@ -27,7 +30,8 @@ Counts* CountsOf(const std::weak_ptr<const void>& life) noexcept {
 // compare-exchange, which waits for every store before it, once per listener per frame.
 class Hold {
  public:
-  [[gnu::always_inline]] explicit Hold(const std::weak_ptr<const void>& life) noexcept : counts_(CountsOf(life)) {
+  [[gnu::always_inline]] explicit Hold(const std::weak_ptr<const void>& life) noexcept
+      : counts_(const_cast<Counts*>(static_cast<const Counts*>(CountsAddress(life)))) {
     if (counts_ == nullptr) return;
     if (__gnu_cxx::__is_single_threaded()) {
       if (counts_->_M_get_use_count() != 0)
@@ -49,13 +53,24 @@ class Hold {
  private:
   Counts* counts_;
 };
+#else
+// Another standard library: the plain lock.
+class Hold {
+ public:
+  explicit Hold(const std::weak_ptr<const void>& life) noexcept : held_(life.lock()) {}
+  explicit operator bool() const noexcept { return held_ != nullptr; }
+
+ private:
+  std::shared_ptr<const void> held_;
+};
+#endif
 
 }  // namespace
 
 template <class I>
 inline void UpdaterService::Prefetch(const Entry<I>& entry) noexcept {
   __builtin_prefetch(entry.target);
-  __builtin_prefetch(CountsOf(entry.life));
+  __builtin_prefetch(CountsAddress(entry.life));
 }
 
 template <class I>
