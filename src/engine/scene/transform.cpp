@@ -126,8 +126,45 @@ std::shared_ptr<Component> Transform::Clone() const {
 const Transform::Affine& Transform::ComposeWorld() const noexcept {
   // Composed from this transform outward, as the chain would be on every call; the result is kept
   // until a link's local values or parent change.
-  Affine world = LocalAffine();
-  for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
+  Affine world;
+  const Transform* parent = nullptr;
+  bool resumed = false;
+  if (inner_top_ != nullptr && stamp_ <= inner_made_) {
+    // Every link up to the kept product's top unchanged (a change or a move of a link takes a newer
+    // stamp; a link taken out ends the walk short of the top): compose on from above it.
+    for (const Transform* link = parent_; link != nullptr && link->stamp_ <= inner_made_; link = link->parent_) {
+      link->watched_ = true;
+      if (link == inner_top_) {
+        world = inner_;
+        parent = link->parent_;
+        resumed = true;
+        break;
+      }
+    }
+  }
+  if (!resumed) {
+    // Kept anew: the links below the first one that changed since the last composing, as those
+    // are the ones likely to stay.
+    const std::uint64_t since = inner_made_;
+    inner_top_ = nullptr;
+    bool changed = stamp_ > since;
+    const Transform* below = this;
+    world = LocalAffine();
+    for (parent = parent_; parent != nullptr; parent = parent->parent_) {
+      if (!changed && parent->stamp_ > since) {
+        changed = true;
+        if (below != this) {
+          inner_ = world;
+          inner_top_ = below;
+        }
+      }
+      world = parent->LocalAffine().Then(world);
+      parent->watched_ = true;
+      below = parent;
+    }
+    inner_made_ = LastStamp();
+  }
+  for (; parent != nullptr; parent = parent->parent_) {
     world = parent->LocalAffine().Then(world);
     parent->watched_ = true;
   }
