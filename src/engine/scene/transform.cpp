@@ -100,10 +100,15 @@ std::uint64_t Transform::NextStamp() noexcept { return ++g_last_stamp; }
 std::uint64_t Transform::LastStamp() noexcept { return g_last_stamp; }
 
 std::uint64_t Transform::WalkChainStamp() const noexcept {
+  // A link that keeps its own chain's newest stamp answers for everything above it.
   std::uint64_t newest = stamp_;
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
-    newest = std::max(newest, parent->stamp_);
     parent->watched_ = true;
+    if (parent->chain_kept_) {
+      newest = std::max(newest, parent->chain_stamp_);
+      break;
+    }
+    newest = std::max(newest, parent->stamp_);
   }
   chain_stamp_ = newest;
   chain_kept_ = true;
