@@ -383,19 +383,22 @@ Vector3 Transform::GetLossyScale() const noexcept {
           static_cast<float>(world.sz)};
 }
 
-// cos and sin are found as Local finds them for the rotation, once while the rotation is kept.
+// cos and sin are found as Local finds them for the rotation, once while the rotation is kept; the
+// finding is out of line, so the kept read pays no register saves for the walk and the look-up.
 Vector3 Transform::TransformDirection(Vector3 direction) const noexcept {
-  if (!turn_kept_) {
-    CosSin(GetRotation(), turn_cs_, turn_sn_);
-    turn_kept_ = true;
-  }
+  if (!turn_kept_) [[unlikely]]
+    [this]() __attribute__((noinline)) {
+      CosSin(GetRotation(), turn_cs_, turn_sn_);
+      turn_kept_ = true;
+    }();
   return Affine::Turned({}, turn_cs_, turn_sn_, Vector3::One()).Vector(direction);
 }
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const noexcept {
-  if (!back_kept_) {
-    CosSin(-GetRotation(), back_cs_, back_sn_);
-    back_kept_ = true;
-  }
+  if (!back_kept_) [[unlikely]]
+    [this]() __attribute__((noinline)) {
+      CosSin(-GetRotation(), back_cs_, back_sn_);
+      back_kept_ = true;
+    }();
   return Affine::Turned({}, back_cs_, back_sn_, Vector3::One()).Vector(direction);
 }
 
