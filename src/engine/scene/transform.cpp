@@ -100,10 +100,15 @@ std::uint64_t Transform::NextStamp() noexcept { return ++g_last_stamp; }
 std::uint64_t Transform::LastStamp() noexcept { return g_last_stamp; }
 
 std::uint64_t Transform::WalkChainStamp() const noexcept {
+  // A link that keeps its own chain's newest stamp answers for everything above it.
   std::uint64_t newest = stamp_;
   for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
-    newest = std::max(newest, parent->stamp_);
     parent->watched_ = true;
+    if (parent->chain_kept_) {
+      newest = std::max(newest, parent->chain_stamp_);
+      break;
+    }
+    newest = std::max(newest, parent->stamp_);
   }
   chain_stamp_ = newest;
   chain_kept_ = true;
@@ -126,8 +131,45 @@ std::shared_ptr<Component> Transform::Clone() const {
 const Transform::Affine& Transform::ComposeWorld() const noexcept {
   // Composed from this transform outward, as the chain would be on every call; the result is kept
   // until a link's local values or parent change.
-  Affine world = LocalAffine();
-  for (const Transform* parent = parent_; parent != nullptr; parent = parent->parent_) {
+  Affine world;
+  const Transform* parent = nullptr;
+  bool resumed = false;
+  if (inner_top_ != nullptr && stamp_ <= inner_made_) {
+    // Every link up to the kept product's top unchanged (a change or a move of a link takes a newer
+    // stamp; a link taken out ends the walk short of the top): compose on from above it.
+    for (const Transform* link = parent_; link != nullptr && link->stamp_ <= inner_made_; link = link->parent_) {
+      link->watched_ = true;
+      if (link == inner_top_) {
+        world = inner_;
+        parent = link->parent_;
+        resumed = true;
+        break;
+      }
+    }
+  }
+  if (!resumed) {
+    // Kept anew: the links below the first one that changed since the last composing, as those
+    // are the ones likely to stay.
+    const std::uint64_t since = inner_made_;
+    inner_top_ = nullptr;
+    bool changed = stamp_ > since;
+    const Transform* below = this;
+    world = LocalAffine();
+    for (parent = parent_; parent != nullptr; parent = parent->parent_) {
+      if (!changed && parent->stamp_ > since) {
+        changed = true;
+        if (below != this) {
+          inner_ = world;
+          inner_top_ = below;
+        }
+      }
+      world = parent->LocalAffine().Then(world);
+      parent->watched_ = true;
+      below = parent;
+    }
+    inner_made_ = LastStamp();
+  }
+  for (; parent != nullptr; parent = parent->parent_) {
     world = parent->LocalAffine().Then(world);
     parent->watched_ = true;
   }
@@ -341,19 +383,22 @@ Vector3 Transform::GetLossyScale() const noexcept {
           static_cast<float>(world.sz)};
 }
 
-// cos and sin are found as Local finds them for the rotation, once while the rotation is kept.
+// cos and sin are found as Local finds them for the rotation, once while the rotation is kept; the
+// finding is out of line, so the kept read pays no register saves for the walk and the look-up.
 Vector3 Transform::TransformDirection(Vector3 direction) const noexcept {
-  if (!turn_kept_) {
-    CosSin(GetRotation(), turn_cs_, turn_sn_);
-    turn_kept_ = true;
-  }
+  if (!turn_kept_) [[unlikely]]
+    [this]() __attribute__((noinline)) {
+      CosSin(GetRotation(), turn_cs_, turn_sn_);
+      turn_kept_ = true;
+    }();
   return Affine::Turned({}, turn_cs_, turn_sn_, Vector3::One()).Vector(direction);
 }
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const noexcept {
-  if (!back_kept_) {
-    CosSin(-GetRotation(), back_cs_, back_sn_);
-    back_kept_ = true;
-  }
+  if (!back_kept_) [[unlikely]]
+    [this]() __attribute__((noinline)) {
+      CosSin(-GetRotation(), back_cs_, back_sn_);
+      back_kept_ = true;
+    }();
   return Affine::Turned({}, back_cs_, back_sn_, Vector3::One()).Vector(direction);
 }
 

@@ -167,6 +167,12 @@ class Transform final : public Component {
   // keeps a value made through this transform, so a change here must reach it.
   mutable Affine world_;
   mutable Affine inverse_;
+  // The product of the links from this transform up to inner_top_, kept while none of them took a
+  // stamp after inner_made_: it is the very value a composition reaches there, so when only links
+  // above change (a moving body under a resting root) composing goes on from it.
+  mutable Affine inner_;
+  mutable const Transform* inner_top_ = nullptr;
+  mutable std::uint64_t inner_made_ = 0;
   mutable std::uint64_t chain_stamp_ = 0;
   mutable float rotation_ = 0;
   // cos and sin of the world rotation and of its negation, for directions; kept with rotation_.

@@ -547,5 +547,99 @@ TEST_F(SceneTransformTest, ChangesReachEveryKeptValueOfAWideTree) {
   DestroyImmediate(*deep);
 }
 
+// A deep chain keeps the product of its lower links while only links above them change (a body
+// moving under a resting root): after each step the leaf and a middle link answer what fresh copies
+// of their chains answer, whether the step changed a link above that product, inside it, the leaf
+// itself, nothing, or moved a link to another chain and back.
+TEST_F(SceneTransformTest, KeptLowerLinksFollowEveryChangeOfADeepChain) {
+  auto make = [](const char* name, Transform* under, Vector3 position, float degrees, Vector3 scale) {
+    auto object = GameObject::Create(name, under);
+    object->GetTransform().SetLocalPosition(position);
+    object->GetTransform().SetLocalRotation(degrees);
+    object->GetTransform().SetLocalScale(scale);
+    return object;
+  };
+  auto root = make("Root", nullptr, {100, -20, 0}, 0, {1, 1, 1});
+  auto body = make("Body", &root->GetTransform(), {3.5f, 7, 1}, 12, {1, 1, 1});
+  auto arm = make("Arm", &body->GetTransform(), {1.25f, 0.5f, 0}, 33, {0.5f, 1.5f, 1});
+  auto wrist = make("Wrist", &arm->GetTransform(), {-0.75f, 2, 0.5f}, 290, {1, -1, 1});
+  auto hand = make("Hand", &wrist->GetTransform(), {0.1f, 0.3f, 0}, 7.5f, {2, 2, 1});
+  auto other = make("Other", nullptr, {-5, 5, 2}, 45, {1, 2, 1});
+  Transform& r = root->GetTransform();
+  Transform& b = body->GetTransform();
+  Transform& a = arm->GetTransform();
+  Transform& w = wrist->GetTransform();
+  Transform& h = hand->GetTransform();
+  Transform& o = other->GetTransform();
+  const Vector3 point{0.5f, -1, 2}, seen{3, -2, 1};
+
+  struct Read {
+    Vector3 point, position, inverse;
+  };
+  auto read = [&](const Transform& at) {
+    return Read{at.TransformPoint(point), at.GetPosition(), at.InverseTransformPoint(seen)};
+  };
+  auto fresh = [&](const Transform& leaf) {
+    std::vector<const Transform*> chain;
+    for (const Transform* at = &leaf; at != nullptr; at = at->GetParent()) chain.push_back(at);
+    Transform* at = nullptr;
+    std::shared_ptr<GameObject> top;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      auto copy = make("Copy", at, (*it)->GetLocalPosition(), (*it)->GetLocalRotation(), (*it)->GetLocalScale());
+      if (!top) top = copy;
+      at = &copy->GetTransform();
+    }
+    const Read answer = read(*at);
+    DestroyImmediate(*top);
+    return answer;
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"first reads", [] {}},
+      {"the body moved", [&] { b.SetLocalPosition({3.75f, 7, 1}); }},
+      {"the body moved again", [&] { b.SetLocalPosition({4, 6.5f, 1}); }},
+      {"the body turned", [&] { b.SetLocalRotation(15); }},
+      {"the root moved", [&] { r.SetLocalPosition({90, -20, 0}); }},
+      {"the wrist turned", [&] { w.SetLocalRotation(300); }},
+      {"the body moved after", [&] { b.SetLocalPosition({4.25f, 6, 1}); }},
+      {"the arm scaled", [&] { a.SetLocalScale({0.5f, -1.5f, 1}); }},
+      {"the body moved after the scale", [&] { b.SetLocalPosition({4.5f, 6, 1}); }},
+      {"the hand moved", [&] { h.SetLocalPosition({0.2f, 0.3f, 0}); }},
+      {"the body moved after the hand", [&] { b.SetLocalPosition({4.75f, 6, 1}); }},
+      {"the arm given the values it holds", [&] { a.SetLocalPosition(a.GetLocalPosition()); }},
+      {"the body back to its old bits", [&] { b.SetLocalPosition({4.5f, 6, 1}); }},
+      {"the body set by world pose", [&] { b.SetPositionAndRotation({95, -11, 1}, 200); }},
+      {"the arm moved by world position", [&] { a.SetPosition({96, -10, 1}); }},
+      {"the wrist under another root", [&] { w.SetParent(&o, false); }},
+      {"the other root moved", [&] { o.SetLocalPosition({-6, 5, 2}); }},
+      {"the other root turned", [&] { o.SetLocalRotation(50); }},
+      {"the wrist back, world kept", [&] { w.SetParent(&a, true); }},
+      {"the body moved once more", [&] { b.SetLocalPosition({5, 6, 1}); }},
+      {"the root under the other root", [&] { r.SetParent(&o, false); }},
+      {"the other root mirrored", [&] { o.SetLocalScale({-1, 2, 1}); }},
+      {"the body a root", [&] { b.SetParent(nullptr, false); }},
+      {"the body moved as a root", [&] { b.SetLocalPosition({1, 1, 1}); }},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (int twice = 0; twice < 2; ++twice)  // the second answer is the kept one
+      for (const Transform* at : {&h, &w}) {
+        SCOPED_TRACE(at->GetGameObject().GetName());
+        const Read kept = read(*at);
+        const Read made = fresh(*at);
+        ExpectSameBits(kept.point, made.point);
+        ExpectSameBits(kept.position, made.position);
+        ExpectSameBits(kept.inverse, made.inverse);
+      }
+  }
+  DestroyImmediate(*other);
+  DestroyImmediate(*body);
+}
+
 }  // namespace
 }  // namespace quillmoor::engine::testing
