@@ -7,10 +7,46 @@
 #include <numbers>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillmoor::terrain {
 namespace {
 
 float Cross(engine::Vector2 u, engine::Vector2 d) { return u.x * d.y - u.y * d.x; }
+
+// The first segment s in [c, last] (from sample s to s + 1) whose steepness against `up`, Cross > 0,
+// is `steep`; last + 1 for none. Four segments at a time, each lane doing the scalar operations in
+// their order: SSE rounds every lane as its scalar operation does, so each answer is the scalar one.
+int FirstOfSteepness(const SplinePoint* samples, int c, int last, engine::Vector2 up, bool steep) {
+  const auto steepAt = [samples, up](int s) {
+    return Cross(up, samples[s + 1].Position - samples[s].Position) > 0.0f;
+  };
+#if defined(__SSE2__)
+  static_assert(sizeof(engine::Vector2) == sizeof(__m64));
+  const auto load = [samples](int i) {
+    return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&samples[i].Position));  // {x, y, 0, 0}
+  };
+  const __m128 ux = _mm_set1_ps(up.x);
+  const __m128 uy = _mm_set1_ps(up.y);
+  // The lanes that differ from `steep` are cleared.
+  const int flip = steep ? 0 : 0xF;
+  for (; c + 3 <= last; c += 4) {
+    const __m128 p0 = load(c), p1 = load(c + 1), p2 = load(c + 2), p3 = load(c + 3), p4 = load(c + 4);
+    // {x, x, y, y} of two samples each.
+    const __m128 s01 = _mm_unpacklo_ps(p0, p1), s23 = _mm_unpacklo_ps(p2, p3);
+    const __m128 s12 = _mm_unpacklo_ps(p1, p2), s34 = _mm_unpacklo_ps(p3, p4);
+    const __m128 dx = _mm_sub_ps(_mm_movelh_ps(s12, s34), _mm_movelh_ps(s01, s23));
+    const __m128 dy = _mm_sub_ps(_mm_movehl_ps(s34, s12), _mm_movehl_ps(s23, s01));
+    const __m128 cross = _mm_sub_ps(_mm_mul_ps(ux, dy), _mm_mul_ps(uy, dx));
+    if (const int found = _mm_movemask_ps(_mm_cmpgt_ps(cross, _mm_setzero_ps())) ^ flip; found != 0)
+      return c + std::countr_zero(static_cast<unsigned>(found));
+  }
+#endif
+  while (c <= last && steepAt(c) != steep) ++c;
+  return c;
+}
 
 // The pair of samples around the position's X.
 std::pair<int, int> PairAround(const TerrainSpline& spline, const engine::Vector3& position) {
@@ -145,14 +181,10 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
         // Outside a spike only a spike's start changes anything: a segment steeper than `up` after
         // one that is not. The segments up to it are walked in two runs that each ask one thing of a
         // segment: past the steep ones that follow a steep one, then up to the next steep one.
-        const auto steepAt = [&](int s) { return steeperThanUp(at(s + 1) - at(s)); };
-        if (up1) {
-          while (c <= last && steepAt(c)) ++c;
-          // No spike starts at the first segment that is not steep, and the one after it follows a
-          // segment that is not.
-          ++c;
-        }
-        while (c <= last && !steepAt(c)) ++c;
+        // No spike starts at the first segment that is not steep, and the one after it follows a
+        // segment that is not.
+        if (up1) c = FirstOfSteepness(samples, c, last, up, false) + 1;
+        c = FirstOfSteepness(samples, c, last, up, true);
         if (c > last) continue;
         // As the walk leaves them at a start: the steep segment, its right end, its rise.
         inSpike = true;
