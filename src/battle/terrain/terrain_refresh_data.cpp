@@ -28,9 +28,14 @@ void TerrainRefreshData::Clear() {
   // Cast unsigned, a negative index lies past every slot, as an index past the ground does.
   std::uint32_t* const slots = slots_.data();
   const std::size_t slotCount = slots_.size();
-  for (const auto& entry : entries_)
-    if (const auto index = static_cast<std::size_t>(entry.Index); index < slotCount) slots[index] = 0;
+  if (in_run_) {
+    if (!entries_.empty()) std::fill(slots + run_first_, slots + run_end_, 0u);
+  } else {
+    for (const auto& entry : entries_)
+      if (const auto index = static_cast<std::size_t>(entry.Index); index < slotCount) slots[index] = 0;
+  }
   entries_.clear();
+  in_run_ = true;
   x_moved_ = 0;
   has_pending_box_ = false;
   extended_indices_.clear();
@@ -54,8 +59,12 @@ const ControlPointData* TerrainRefreshData::Find(int index) const {
 void TerrainRefreshData::Append(const ControlPointData& entry) {
   entries_.push_back(entry);
   x_moved_ += XMoved(entry.OldPosition, entry.NewPosition);
-  if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size())
+  if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size()) {
     slots_[static_cast<std::size_t>(entry.Index)] = static_cast<std::uint32_t>(entries_.size());
+    NoteRun(entry.Index, 1);
+  } else {
+    in_run_ = false;
+  }
 }
 
 void TerrainRefreshData::AddControlPointSlow(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) {
@@ -157,6 +166,7 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
     }
     // Stopped at a known sample: the entries made for the rest of the run go again.
     if (t < length) entries_.resize(held + static_cast<std::size_t>(t));
+    NoteRun(index, t);
 #if defined(__GNUC__)
     const Floats4 lanes = FlipMax(box);
     heldBox.min.x = lanes[0];
@@ -197,7 +207,14 @@ void TerrainRefreshData::Build() {
   if (built_) throw TerrainException("Refresh data was already built");
   extended_indices_.clear();
   if (extended_first_ != first_) extended_indices_.push_back(extended_first_);
-  for (const auto& entry : entries_) extended_indices_.push_back(entry.Index);
+  if (in_run_) {
+    const std::size_t held = extended_indices_.size();
+    extended_indices_.resize(held + entries_.size());
+    int* const out = extended_indices_.data() + held;
+    for (int index = run_first_, k = 0; index < run_end_; ++index, ++k) out[k] = index;
+  } else {
+    for (const auto& entry : entries_) extended_indices_.push_back(entry.Index);
+  }
   if (extended_last_ != last_) extended_indices_.push_back(extended_last_);
   built_ = true;
 }

@@ -94,6 +94,15 @@ class TerrainRefreshData {
   ControlPointData* Find(int index);
   const ControlPointData* Find(int index) const;
   void Append(const ControlPointData& entry);
+  // Notes `added` entries just appended from `index` on (index, index + 1, ...), all inside the ground.
+  void NoteRun(int index, int added) noexcept {
+    if (entries_.size() == static_cast<std::size_t>(added)) {
+      run_first_ = index;
+    } else if (index != run_end_) {
+      in_run_ = false;
+    }
+    run_end_ = index + added;
+  }
   // 1 when the entry's X moved (bit for bit), else 0.
   static int XMoved(engine::Vector2 oldPosition, engine::Vector2 newPosition) noexcept {
     return std::bit_cast<std::uint32_t>(oldPosition.x) != std::bit_cast<std::uint32_t>(newPosition.x) ? 1 : 0;
@@ -105,6 +114,12 @@ class TerrainRefreshData {
   // index outside the ground (no slot) is looked for among the entries.
   std::vector<std::uint32_t> slots_;
   std::vector<int> extended_indices_;
+  // While in_run_, the entries are the samples run_first_, run_first_ + 1, ..., run_end_ − 1 in that
+  // order, all inside the ground (a smoothing pass adds such a run): clearing resets their slots at
+  // once and the extended list counts them out, without reading the entries.
+  bool in_run_ = true;
+  int run_first_ = 0;
+  int run_end_ = 0;
   // The entries whose X moved, kept as entries come and change: asked of every refresh, and a walk
   // over the entries cost more than the count.
   int x_moved_ = 0;
@@ -187,6 +202,7 @@ inline void TerrainRefreshData::AddControlPoint(int index, engine::Vector2 oldPo
   }
   entries_.push_back({index, oldPosition, newPosition});
   slots_[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(entries_.size());
+  NoteRun(index, 1);
   x_moved_ += XMoved(oldPosition, newPosition);
   UpdateRange(index);
   AddBoxPoint(oldPosition);

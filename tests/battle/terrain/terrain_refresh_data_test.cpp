@@ -322,6 +322,75 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
   }
 }
 
+// However the entries came (runs at once, one by one, merged, off the ground, out of order), the
+// built list is the extended first sample, every entry's index in order and the extended last, and
+// a record given back and taken again holds none of the ground's samples.
+TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntries) {
+  using engine::Vector2;
+  struct Add {
+    enum Kind { One, Run, MergeOne } kind;
+    int index;
+    int count = 1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Add> adds;
+  };
+  const int ground = 40;
+  const std::vector<Case> cases = {
+      {"one run", {{Add::Run, 10, 12}}},
+      {"a run after samples one by one that lead into it", {{Add::One, 8}, {Add::One, 9}, {Add::Run, 10, 5}}},
+      {"a run with a gap before it", {{Add::One, 5}, {Add::Run, 10, 5}}},
+      {"a run over a sample held in its middle", {{Add::One, 13}, {Add::Run, 10, 8}}},
+      {"two runs in a row", {{Add::Run, 10, 4}, {Add::Run, 14, 4}}},
+      {"two runs the wrong way round", {{Add::Run, 14, 4}, {Add::Run, 10, 4}}},
+      {"a run, then a sample before it", {{Add::Run, 10, 4}, {Add::One, 9}}},
+      {"a run, then a sample held again", {{Add::Run, 10, 4}, {Add::One, 11}, {Add::One, 14}}},
+      {"a run off the ground's start", {{Add::Run, -3, 6}}},
+      {"a run off the ground's end", {{Add::Run, 36, 7}}},
+      {"a run, then a merged sample after it", {{Add::Run, 10, 4}, {Add::MergeOne, 14}, {Add::MergeOne, 16}}},
+      {"samples off the ground only", {{Add::One, -1}, {Add::One, ground}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainRefreshData* taken = nullptr;
+    {
+      auto record = TerrainRefreshDataPool::Take(ground, Source::TerrainSmoother);
+      taken = record.Get();
+      for (const Add& add : c.adds) {
+        std::vector<Vector2> olds, news;
+        for (int k = 0; k < add.count; ++k) {
+          const float x = static_cast<float>(add.index + k);
+          olds.push_back({x, 1.0f});
+          news.push_back({x, 2.0f});
+        }
+        if (add.kind == Add::Run) {
+          record->AddControlPoints(add.index, olds, news);
+        } else if (add.kind == Add::One) {
+          record->AddControlPoint(add.index, olds[0], news[0]);
+        } else {
+          record->MergeControlPoint({add.index, olds[0], news[0]});
+        }
+      }
+      std::vector<int> expected;
+      if (record->ExtendedFirstAffectedPointIndex() != record->FirstAffectedPointIndex())
+        expected.push_back(record->ExtendedFirstAffectedPointIndex());
+      for (const ControlPointData& entry : record->ControlPoints()) expected.push_back(entry.Index);
+      if (record->ExtendedLastAffectedPointIndex() != record->LastAffectedPointIndex())
+        expected.push_back(record->ExtendedLastAffectedPointIndex());
+      record->Build();
+      EXPECT_EQ(record->ExtendedAffectedPointIndices(), expected);
+    }
+    // The last record given back is the next one taken.
+    auto again = TerrainRefreshDataPool::Take(ground, Source::TerrainSmoother);
+    ASSERT_EQ(again.Get(), taken);
+    for (int i = -1; i <= ground; ++i) EXPECT_FALSE(again->Contains(i)) << i;
+    again->AddControlPoint(3, {3, 0}, {3, 1});
+    again->Build();
+    EXPECT_EQ(again->ExtendedAffectedPointIndices(), (std::vector<int>{2, 3, 4}));
+  }
+}
+
 TEST_F(TerrainRefreshDataTest, DeltaBoundsGrowOverEveryAddedPosition) {
   auto record = TerrainRefreshDataPool::Take(50, Source::Indent);
   record->AddControlPoint(3, {3, 2}, {3, -1});
