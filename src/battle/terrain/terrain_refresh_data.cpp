@@ -181,6 +181,65 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
   }
 }
 
+ControlPointData* TerrainRefreshData::BeginRun(int firstIndex, int count) {
+  if (!entries_.empty() || count < 1 || count > AffectedPointsCapacity || firstIndex < 0 ||
+      static_cast<std::size_t>(count) > slots_.size() || static_cast<std::size_t>(firstIndex) > slots_.size() - count)
+    return nullptr;
+  entries_.resize(static_cast<std::size_t>(count));
+  // Noted now: a record given back before EndRun resets the run's slots, which are all free anyway.
+  run_first_ = firstIndex;
+  run_end_ = firstIndex + count;
+  return entries_.data();
+}
+
+void TerrainRefreshData::EndRun() {
+  const int n = static_cast<int>(entries_.size());
+  if (n == 0) return;
+  const ControlPointData* const run = entries_.data();
+  const int firstIndex = run_first_;
+  // As AddControlPoints takes one run of new samples into an empty record.
+  UpdateRange(firstIndex);
+  UpdateRange(firstIndex + n - 1);
+  if (!delta_box_started_ && !has_pending_box_) {
+    pending_box_.min = pending_box_.max = {run[0].OldPosition.x, run[0].OldPosition.y, 0.0f};
+    has_pending_box_ = true;
+  }
+  foundation::Bounds& heldBox = delta_box_started_ ? delta_box_ : pending_box_;
+#if defined(__GNUC__)
+  Floats4 box = FlipMax(Floats4{heldBox.min.x, heldBox.min.y, heldBox.max.x, heldBox.max.y});
+  const auto widen = [](Floats4& lanes, engine::Vector2 p) { lanes = Widened(lanes, p); };
+#else
+  foundation::Bounds box = heldBox;
+  const auto widen = [](foundation::Bounds& lanes, engine::Vector2 p) {
+    lanes.min.x = std::min(lanes.min.x, p.x);
+    lanes.min.y = std::min(lanes.min.y, p.y);
+    lanes.max.x = std::max(lanes.max.x, p.x);
+    lanes.max.y = std::max(lanes.max.y, p.y);
+  };
+#endif
+  std::uint32_t* const slots = slots_.data() + firstIndex;
+  int moved = 0;
+  for (int t = 0; t < n; ++t) {
+    const engine::Vector2 oldPosition = run[t].OldPosition;
+    const engine::Vector2 newPosition = run[t].NewPosition;
+    slots[t] = static_cast<std::uint32_t>(t + 1);
+    moved += XMoved(oldPosition, newPosition);
+    widen(box, oldPosition);
+    widen(box, newPosition);
+  }
+#if defined(__GNUC__)
+  const Floats4 lanes = FlipMax(box);
+  heldBox.min.x = lanes[0];
+  heldBox.min.y = lanes[1];
+  heldBox.max.x = lanes[2];
+  heldBox.max.y = lanes[3];
+#else
+  heldBox = box;
+#endif
+  x_moved_ += moved;
+  NoteRun(firstIndex, n);
+}
+
 void TerrainRefreshData::UpdateControlPoint(int index, engine::Vector2 newPosition) {
   ControlPointData* entry = Find(index);
   if (entry == nullptr) throw TerrainException(engine::Format("Index {0} out of range!", index));

@@ -44,6 +44,13 @@ class TerrainRefreshData {
   // newPositions[k] (the spans are as long as each other).
   void AddControlPoints(int firstIndex, std::span<const engine::Vector2> oldPositions,
                         std::span<const engine::Vector2> newPositions);
+  // AddControlPoints written in place: room for the entries of samples firstIndex, firstIndex + 1, ...,
+  // firstIndex + count − 1, each to be filled with its index and positions, then taken in by EndRun.
+  // Null (nothing changes) unless the record holds no entry and the run is 1 to AffectedPointsCapacity
+  // samples inside the ground; a smoothing pass then writes its samples once instead of twice.
+  ControlPointData* BeginRun(int firstIndex, int count);
+  // Takes in the entries filled since BeginRun as AddControlPoints would have added them.
+  void EndRun();
   // The index must be present (TerrainException "Index {0} out of range!"); the range is unchanged.
   void UpdateControlPoint(int index, engine::Vector2 newPosition);
   // Every entry of `other` replaces this record's entry of the same index whole, or is appended.

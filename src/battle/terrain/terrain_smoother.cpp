@@ -255,6 +255,9 @@ struct SmoothPass {
   std::vector<engine::Vector2>* news;
   // The curve's weight of each sample, worked out before the pass.
   std::vector<float>* sampleWeights;
+  // The record's own entries for the samples start, start + 1, ... (see BeginRun), or null for `olds`
+  // and `news`.
+  ControlPointData* entries;
   const foundation::AnimationCurve* weights;
   engine::Vector3 body;
   float range;
@@ -271,20 +274,25 @@ float InteriorAverage(const SplinePoint* centre) {
   return sum / static_cast<float>(2 * Half + 1);
 }
 
-// Half > 0: the pass's half window is Half. Half 0: any half window, read at run time.
-template <int Half>
+// Half > 0: the pass's half window is Half. Half 0: any half window, read at run time. InPlace: the
+// samples go straight into the record's entries.
+template <int Half, bool InPlace>
 void SmoothSamples(const SmoothPass& pass, int start, int end) {
   // Copied: locals whose address never leaves stay in registers across the curve's call.
   const std::vector<SplinePoint>& points = *pass.points;
   SplinePoint* const samples = pass.points->data();
   const int count = static_cast<int>(points.size());
-  pass.olds->resize(static_cast<std::size_t>(std::max(end - start + 1, 0)));
-  pass.news->resize(pass.olds->size());
+  const auto runLength = static_cast<std::size_t>(std::max(end - start + 1, 0));
+  if constexpr (!InPlace) {
+    pass.olds->resize(runLength);
+    pass.news->resize(runLength);
+  }
   // Filled out to a whole number of fours, which the curve takes at once; the weights past the run
   // are worked out and never read.
-  pass.sampleWeights->resize((pass.olds->size() + 3) / 4 * 4);
+  pass.sampleWeights->resize((runLength + 3) / 4 * 4);
   engine::Vector2* const olds = pass.olds->data();
   engine::Vector2* const news = pass.news->data();
+  ControlPointData* const entries = pass.entries;
   float* const sampleWeights = pass.sampleWeights->data();
   const foundation::AnimationCurve& weights = *pass.weights;
   const engine::Vector3 body = pass.body;
@@ -305,8 +313,12 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
     const float weight = sampleWeights[i - start];
     const engine::Vector2 target = old + (mean - old) * weight;
     point.Position = old + (target - old) * k;
-    olds[i - start] = old;
-    news[i - start] = point.Position;
+    if constexpr (InPlace) {
+      entries[i - start] = {i, old, point.Position};
+    } else {
+      olds[i - start] = old;
+      news[i - start] = point.Position;
+    }
   };
   const auto nearAnEnd = [&](int i) { return WindowAverage(points, i, halfWindow); };
   if constexpr (Half > 0) {
@@ -332,25 +344,36 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
   // the handle or the vector would be read again for every sample.
   // The record takes the samples after the pass: nothing reads it meanwhile, and its entries are
   // added the same, in the same order.
+  // Into the record's entries straight when it holds none yet (no spike was cut) and has room.
+  ControlPointData* const entries = record->BeginRun(start, end - start + 1);
   const SmoothPass pass{&spline_->SplinePoints(),
                         &smoothed_old_,
                         &smoothed_new_,
                         &smoothed_weights_,
+                        entries,
                         &settings.smoothWeights,
                         position,
                         settings.smoothRange,
                         std::clamp(settings.terrainSmoothFactor * multiplier, 0.0f, 1.0f),
                         settings.smoothSteps};
-  switch (pass.halfWindow) {
-    case 1: SmoothSamples<1>(pass, start, end); break;
-    case 2: SmoothSamples<2>(pass, start, end); break;
-    case 3: SmoothSamples<3>(pass, start, end); break;
-    case 4: SmoothSamples<4>(pass, start, end); break;
-    case 5: SmoothSamples<5>(pass, start, end); break;
-    case 6: SmoothSamples<6>(pass, start, end); break;
-    default: SmoothSamples<0>(pass, start, end); break;
+  const auto smooth = [&]<bool InPlace>() {
+    switch (pass.halfWindow) {
+      case 1: SmoothSamples<1, InPlace>(pass, start, end); break;
+      case 2: SmoothSamples<2, InPlace>(pass, start, end); break;
+      case 3: SmoothSamples<3, InPlace>(pass, start, end); break;
+      case 4: SmoothSamples<4, InPlace>(pass, start, end); break;
+      case 5: SmoothSamples<5, InPlace>(pass, start, end); break;
+      case 6: SmoothSamples<6, InPlace>(pass, start, end); break;
+      default: SmoothSamples<0, InPlace>(pass, start, end); break;
+    }
+  };
+  if (entries != nullptr) {
+    smooth.template operator()<true>();
+    record->EndRun();
+  } else {
+    smooth.template operator()<false>();
+    record->AddControlPoints(start, smoothed_old_, smoothed_new_);
   }
-  record->AddControlPoints(start, smoothed_old_, smoothed_new_);
   spline_->FixSplinePeaksInto(*record);
   if (refresh_) refresh_(std::move(record));
 }

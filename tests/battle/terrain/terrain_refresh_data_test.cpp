@@ -257,6 +257,11 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
       {"past the entries' first room", 400, {{5, {5, 0}, {5, 1}}}, false, 0, 3 * room},
       {"off both ends of the ground", 20, {{5, {5, 2}, {5, 3}}}, false, -3, 26},
       {"an empty run", 20, {{5, {5, 2}, {5, 3}}}, false, 7, 0},
+      {"a run up to the ground's last sample", 50, {}, false, 38, 12},
+      {"a run of one sample at the ground's start", 50, {}, false, 0, 1},
+      {"a run as long as the entries' room", 400, {}, false, 7, room},
+      {"a run one longer than the entries' room", 400, {}, false, 7, room + 1},
+      {"a run one past the ground's end", 50, {}, false, 39, 12},
       {"zeros of both signs", 50, {}, false, 10, 12, false, true},
       {"zeros of both signs, the box read before", 50, {{3, {-0.0f, 0.0f}, {0.0f, -0.0f}}}, true, 10, 12, false, true},
   };
@@ -291,34 +296,56 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
       atOnce->GetDeltaBounds();
       oneByOne->GetDeltaBounds();
     }
+    // Written in place where the record allows it, as the smoothing does, else added at once.
+    auto inPlace = TerrainRefreshDataPool::Take(c.ground, Source::TerrainSmoother);
+    for (const Held& h : c.held) inPlace->AddControlPoint(h.index, h.oldPosition, h.newPosition);
+    if (c.boxRead) inPlace->GetDeltaBounds();
+    ControlPointData* const run = inPlace->BeginRun(c.first, c.count);
+    const bool fits = c.held.empty() && c.count >= 1 && c.count <= room && c.first >= 0 && c.first + c.count <= c.ground;
+    ASSERT_EQ(run != nullptr, fits);
+    if (run != nullptr) {
+      for (int k = 0; k < c.count; ++k)
+        run[k] = {c.first + k, olds[static_cast<std::size_t>(k)], news[static_cast<std::size_t>(k)]};
+      inPlace->EndRun();
+    } else {
+      ASSERT_EQ(inPlace->AffectedPointsCount(), static_cast<int>(c.held.size()));
+      inPlace->AddControlPoints(c.first, olds, news);
+    }
     atOnce->AddControlPoints(c.first, olds, news);
     for (int k = 0; k < c.count; ++k)
       oneByOne->AddControlPoint(c.first + k, olds[static_cast<std::size_t>(k)], news[static_cast<std::size_t>(k)]);
 
-    ASSERT_EQ(atOnce->AffectedPointsCount(), oneByOne->AffectedPointsCount());
-    for (int k = 0; k < atOnce->AffectedPointsCount(); ++k) {
-      const ControlPointData& a = atOnce->ControlPoints()[static_cast<std::size_t>(k)];
-      const ControlPointData& b = oneByOne->ControlPoints()[static_cast<std::size_t>(k)];
-      ASSERT_EQ(a.Index, b.Index) << k;
-      EXPECT_EQ(bits(a.OldPosition.x), bits(b.OldPosition.x)) << a.Index;
-      EXPECT_EQ(bits(a.OldPosition.y), bits(b.OldPosition.y)) << a.Index;
-      EXPECT_EQ(bits(a.NewPosition.x), bits(b.NewPosition.x)) << a.Index;
-      EXPECT_EQ(bits(a.NewPosition.y), bits(b.NewPosition.y)) << a.Index;
-      EXPECT_TRUE(atOnce->Contains(a.Index)) << a.Index;
+    for (TerrainRefreshData* record : {atOnce.Get(), inPlace.Get()}) {
+      SCOPED_TRACE(record == atOnce.Get() ? "added at once" : "written in place");
+      ASSERT_EQ(record->AffectedPointsCount(), oneByOne->AffectedPointsCount());
+      for (int k = 0; k < record->AffectedPointsCount(); ++k) {
+        const ControlPointData& a = record->ControlPoints()[static_cast<std::size_t>(k)];
+        const ControlPointData& b = oneByOne->ControlPoints()[static_cast<std::size_t>(k)];
+        ASSERT_EQ(a.Index, b.Index) << k;
+        EXPECT_EQ(bits(a.OldPosition.x), bits(b.OldPosition.x)) << a.Index;
+        EXPECT_EQ(bits(a.OldPosition.y), bits(b.OldPosition.y)) << a.Index;
+        EXPECT_EQ(bits(a.NewPosition.x), bits(b.NewPosition.x)) << a.Index;
+        EXPECT_EQ(bits(a.NewPosition.y), bits(b.NewPosition.y)) << a.Index;
+        EXPECT_TRUE(record->Contains(a.Index)) << a.Index;
+      }
+      EXPECT_EQ(record->FirstAffectedPointIndex(), oneByOne->FirstAffectedPointIndex());
+      EXPECT_EQ(record->LastAffectedPointIndex(), oneByOne->LastAffectedPointIndex());
+      EXPECT_EQ(record->ExtendedFirstAffectedPointIndex(), oneByOne->ExtendedFirstAffectedPointIndex());
+      EXPECT_EQ(record->ExtendedLastAffectedPointIndex(), oneByOne->ExtendedLastAffectedPointIndex());
+      EXPECT_EQ(record->KeptEveryX(), oneByOne->KeptEveryX());
+      const foundation::Bounds a = record->GetDeltaBounds();
+      const foundation::Bounds b = oneByOne->GetDeltaBounds();
+      for (const auto& [corner, recordCorner, oneByOneCorner] :
+           {std::tuple{"min", a.min, b.min}, std::tuple{"max", a.max, b.max}}) {
+        EXPECT_EQ(bits(recordCorner.x), bits(oneByOneCorner.x)) << corner;
+        EXPECT_EQ(bits(recordCorner.y), bits(oneByOneCorner.y)) << corner;
+        EXPECT_EQ(bits(recordCorner.z), bits(oneByOneCorner.z)) << corner;
+      }
     }
-    EXPECT_EQ(atOnce->FirstAffectedPointIndex(), oneByOne->FirstAffectedPointIndex());
-    EXPECT_EQ(atOnce->LastAffectedPointIndex(), oneByOne->LastAffectedPointIndex());
-    EXPECT_EQ(atOnce->ExtendedFirstAffectedPointIndex(), oneByOne->ExtendedFirstAffectedPointIndex());
-    EXPECT_EQ(atOnce->ExtendedLastAffectedPointIndex(), oneByOne->ExtendedLastAffectedPointIndex());
-    EXPECT_EQ(atOnce->KeptEveryX(), oneByOne->KeptEveryX());
-    const foundation::Bounds a = atOnce->GetDeltaBounds();
-    const foundation::Bounds b = oneByOne->GetDeltaBounds();
-    for (const auto& [corner, atOnceCorner, oneByOneCorner] :
-         {std::tuple{"min", a.min, b.min}, std::tuple{"max", a.max, b.max}}) {
-      EXPECT_EQ(bits(atOnceCorner.x), bits(oneByOneCorner.x)) << corner;
-      EXPECT_EQ(bits(atOnceCorner.y), bits(oneByOneCorner.y)) << corner;
-      EXPECT_EQ(bits(atOnceCorner.z), bits(oneByOneCorner.z)) << corner;
-    }
+    // The built lists agree too.
+    inPlace->Build();
+    oneByOne->Build();
+    EXPECT_EQ(inPlace->ExtendedAffectedPointIndices(), oneByOne->ExtendedAffectedPointIndices());
   }
 }
 
