@@ -265,16 +265,20 @@ void TerrainRefreshData::MergeControlPoint(const ControlPointData& entry) {
 void TerrainRefreshData::Build() {
   if (built_) throw TerrainException("Refresh data was already built");
   extended_indices_.clear();
-  if (extended_first_ != first_) extended_indices_.push_back(extended_first_);
+  const bool before = extended_first_ != first_;
+  const bool after = extended_last_ != last_;
   if (in_run_) {
-    const std::size_t held = extended_indices_.size();
-    extended_indices_.resize(held + entries_.size());
-    int* const out = extended_indices_.data() + held;
-    for (int index = run_first_, k = 0; index < run_end_; ++index, ++k) out[k] = index;
+    // Sized once and written through the data pointer.
+    extended_indices_.resize(entries_.size() + (before ? 1 : 0) + (after ? 1 : 0));
+    int* out = extended_indices_.data();
+    if (before) *out++ = extended_first_;
+    for (int index = run_first_; index < run_end_; ++index) *out++ = index;
+    if (after) *out = extended_last_;
   } else {
+    if (before) extended_indices_.push_back(extended_first_);
     for (const auto& entry : entries_) extended_indices_.push_back(entry.Index);
+    if (after) extended_indices_.push_back(extended_last_);
   }
-  if (extended_last_ != last_) extended_indices_.push_back(extended_last_);
   built_ = true;
 }
 
