@@ -268,12 +268,16 @@ void TerrainRefreshData::Build() {
   const bool before = extended_first_ != first_;
   const bool after = extended_last_ != last_;
   if (in_run_) {
-    // Sized once and written through the data pointer.
-    extended_indices_.resize(entries_.size() + (before ? 1 : 0) + (after ? 1 : 0));
+    // Sized once and written through the data pointer, with the run's ends in locals: for the compiler
+    // a store of an index could be one of the members', which would be read again after each.
+    const int from = run_first_;
+    const int n = run_end_ - from;
+    const int extendedLast = extended_last_;
+    extended_indices_.resize(static_cast<std::size_t>(n + (before ? 1 : 0) + (after ? 1 : 0)));
     int* out = extended_indices_.data();
     if (before) *out++ = extended_first_;
-    for (int index = run_first_; index < run_end_; ++index) *out++ = index;
-    if (after) *out = extended_last_;
+    for (int k = 0; k < n; ++k) out[k] = from + k;
+    if (after) out[n] = extendedLast;
   } else {
     if (before) extended_indices_.push_back(extended_first_);
     for (const auto& entry : entries_) extended_indices_.push_back(entry.Index);
