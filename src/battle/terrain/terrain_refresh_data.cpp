@@ -28,9 +28,14 @@ void TerrainRefreshData::Clear() {
   // Cast unsigned, a negative index lies past every slot, as an index past the ground does.
   std::uint32_t* const slots = slots_.data();
   const std::size_t slotCount = slots_.size();
-  for (const auto& entry : entries_)
-    if (const auto index = static_cast<std::size_t>(entry.Index); index < slotCount) slots[index] = 0;
+  if (in_run_) {
+    if (!entries_.empty()) std::fill(slots + run_first_, slots + run_end_, 0u);
+  } else {
+    for (const auto& entry : entries_)
+      if (const auto index = static_cast<std::size_t>(entry.Index); index < slotCount) slots[index] = 0;
+  }
   entries_.clear();
+  in_run_ = true;
   x_moved_ = 0;
   has_pending_box_ = false;
   extended_indices_.clear();
@@ -54,8 +59,12 @@ const ControlPointData* TerrainRefreshData::Find(int index) const {
 void TerrainRefreshData::Append(const ControlPointData& entry) {
   entries_.push_back(entry);
   x_moved_ += XMoved(entry.OldPosition, entry.NewPosition);
-  if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size())
+  if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size()) {
     slots_[static_cast<std::size_t>(entry.Index)] = static_cast<std::uint32_t>(entries_.size());
+    NoteRun(entry.Index, 1);
+  } else {
+    in_run_ = false;
+  }
 }
 
 void TerrainRefreshData::AddControlPointSlow(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) {
@@ -157,6 +166,7 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
     }
     // Stopped at a known sample: the entries made for the rest of the run go again.
     if (t < length) entries_.resize(held + static_cast<std::size_t>(t));
+    NoteRun(index, t);
 #if defined(__GNUC__)
     const Floats4 lanes = FlipMax(box);
     heldBox.min.x = lanes[0];
@@ -169,6 +179,65 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
     x_moved_ += moved;
     k += t;
   }
+}
+
+ControlPointData* TerrainRefreshData::BeginRun(int firstIndex, int count) {
+  if (!entries_.empty() || count < 1 || count > AffectedPointsCapacity || firstIndex < 0 ||
+      static_cast<std::size_t>(count) > slots_.size() || static_cast<std::size_t>(firstIndex) > slots_.size() - count)
+    return nullptr;
+  entries_.resize(static_cast<std::size_t>(count));
+  // Noted now: a record given back before EndRun resets the run's slots, which are all free anyway.
+  run_first_ = firstIndex;
+  run_end_ = firstIndex + count;
+  return entries_.data();
+}
+
+void TerrainRefreshData::EndRun() {
+  const int n = static_cast<int>(entries_.size());
+  if (n == 0) return;
+  const ControlPointData* const run = entries_.data();
+  const int firstIndex = run_first_;
+  // As AddControlPoints takes one run of new samples into an empty record.
+  UpdateRange(firstIndex);
+  UpdateRange(firstIndex + n - 1);
+  if (!delta_box_started_ && !has_pending_box_) {
+    pending_box_.min = pending_box_.max = {run[0].OldPosition.x, run[0].OldPosition.y, 0.0f};
+    has_pending_box_ = true;
+  }
+  foundation::Bounds& heldBox = delta_box_started_ ? delta_box_ : pending_box_;
+#if defined(__GNUC__)
+  Floats4 box = FlipMax(Floats4{heldBox.min.x, heldBox.min.y, heldBox.max.x, heldBox.max.y});
+  const auto widen = [](Floats4& lanes, engine::Vector2 p) { lanes = Widened(lanes, p); };
+#else
+  foundation::Bounds box = heldBox;
+  const auto widen = [](foundation::Bounds& lanes, engine::Vector2 p) {
+    lanes.min.x = std::min(lanes.min.x, p.x);
+    lanes.min.y = std::min(lanes.min.y, p.y);
+    lanes.max.x = std::max(lanes.max.x, p.x);
+    lanes.max.y = std::max(lanes.max.y, p.y);
+  };
+#endif
+  std::uint32_t* const slots = slots_.data() + firstIndex;
+  int moved = 0;
+  for (int t = 0; t < n; ++t) {
+    const engine::Vector2 oldPosition = run[t].OldPosition;
+    const engine::Vector2 newPosition = run[t].NewPosition;
+    slots[t] = static_cast<std::uint32_t>(t + 1);
+    moved += XMoved(oldPosition, newPosition);
+    widen(box, oldPosition);
+    widen(box, newPosition);
+  }
+#if defined(__GNUC__)
+  const Floats4 lanes = FlipMax(box);
+  heldBox.min.x = lanes[0];
+  heldBox.min.y = lanes[1];
+  heldBox.max.x = lanes[2];
+  heldBox.max.y = lanes[3];
+#else
+  heldBox = box;
+#endif
+  x_moved_ += moved;
+  NoteRun(firstIndex, n);
 }
 
 void TerrainRefreshData::UpdateControlPoint(int index, engine::Vector2 newPosition) {
@@ -196,9 +265,24 @@ void TerrainRefreshData::MergeControlPoint(const ControlPointData& entry) {
 void TerrainRefreshData::Build() {
   if (built_) throw TerrainException("Refresh data was already built");
   extended_indices_.clear();
-  if (extended_first_ != first_) extended_indices_.push_back(extended_first_);
-  for (const auto& entry : entries_) extended_indices_.push_back(entry.Index);
-  if (extended_last_ != last_) extended_indices_.push_back(extended_last_);
+  const bool before = extended_first_ != first_;
+  const bool after = extended_last_ != last_;
+  if (in_run_) {
+    // Sized once and written through the data pointer, with the run's ends in locals: for the compiler
+    // a store of an index could be one of the members', which would be read again after each.
+    const int from = run_first_;
+    const int n = run_end_ - from;
+    const int extendedLast = extended_last_;
+    extended_indices_.resize(static_cast<std::size_t>(n + (before ? 1 : 0) + (after ? 1 : 0)));
+    int* out = extended_indices_.data();
+    if (before) *out++ = extended_first_;
+    for (int k = 0; k < n; ++k) out[k] = from + k;
+    if (after) out[n] = extendedLast;
+  } else {
+    if (before) extended_indices_.push_back(extended_first_);
+    for (const auto& entry : entries_) extended_indices_.push_back(entry.Index);
+    if (after) extended_indices_.push_back(extended_last_);
+  }
   built_ = true;
 }
 

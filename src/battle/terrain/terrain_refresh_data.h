@@ -44,6 +44,13 @@ class TerrainRefreshData {
   // newPositions[k] (the spans are as long as each other).
   void AddControlPoints(int firstIndex, std::span<const engine::Vector2> oldPositions,
                         std::span<const engine::Vector2> newPositions);
+  // AddControlPoints written in place: room for the entries of samples firstIndex, firstIndex + 1, ...,
+  // firstIndex + count − 1, each to be filled with its index and positions, then taken in by EndRun.
+  // Null (nothing changes) unless the record holds no entry and the run is 1 to AffectedPointsCapacity
+  // samples inside the ground; a smoothing pass then writes its samples once instead of twice.
+  ControlPointData* BeginRun(int firstIndex, int count);
+  // Takes in the entries filled since BeginRun as AddControlPoints would have added them.
+  void EndRun();
   // The index must be present (TerrainException "Index {0} out of range!"); the range is unchanged.
   void UpdateControlPoint(int index, engine::Vector2 newPosition);
   // Every entry of `other` replaces this record's entry of the same index whole, or is appended.
@@ -94,6 +101,15 @@ class TerrainRefreshData {
   ControlPointData* Find(int index);
   const ControlPointData* Find(int index) const;
   void Append(const ControlPointData& entry);
+  // Notes `added` entries just appended from `index` on (index, index + 1, ...), all inside the ground.
+  void NoteRun(int index, int added) noexcept {
+    if (entries_.size() == static_cast<std::size_t>(added)) {
+      run_first_ = index;
+    } else if (index != run_end_) {
+      in_run_ = false;
+    }
+    run_end_ = index + added;
+  }
   // 1 when the entry's X moved (bit for bit), else 0.
   static int XMoved(engine::Vector2 oldPosition, engine::Vector2 newPosition) noexcept {
     return std::bit_cast<std::uint32_t>(oldPosition.x) != std::bit_cast<std::uint32_t>(newPosition.x) ? 1 : 0;
@@ -105,6 +121,12 @@ class TerrainRefreshData {
   // index outside the ground (no slot) is looked for among the entries.
   std::vector<std::uint32_t> slots_;
   std::vector<int> extended_indices_;
+  // While in_run_, the entries are the samples run_first_, run_first_ + 1, ..., run_end_ − 1 in that
+  // order, all inside the ground (a smoothing pass adds such a run): clearing resets their slots at
+  // once and the extended list counts them out, without reading the entries.
+  bool in_run_ = true;
+  int run_first_ = 0;
+  int run_end_ = 0;
   // The entries whose X moved, kept as entries come and change: asked of every refresh, and a walk
   // over the entries cost more than the count.
   int x_moved_ = 0;
@@ -187,6 +209,7 @@ inline void TerrainRefreshData::AddControlPoint(int index, engine::Vector2 oldPo
   }
   entries_.push_back({index, oldPosition, newPosition});
   slots_[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(entries_.size());
+  NoteRun(index, 1);
   x_moved_ += XMoved(oldPosition, newPosition);
   UpdateRange(index);
   AddBoxPoint(oldPosition);

@@ -7,10 +7,46 @@
 #include <numbers>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillmoor::terrain {
 namespace {
 
 float Cross(engine::Vector2 u, engine::Vector2 d) { return u.x * d.y - u.y * d.x; }
+
+// The first segment s in [c, last] (from sample s to s + 1) whose steepness against `up`, Cross > 0,
+// is `steep`; last + 1 for none. Four segments at a time, each lane doing the scalar operations in
+// their order: SSE rounds every lane as its scalar operation does, so each answer is the scalar one.
+int FirstOfSteepness(const SplinePoint* samples, int c, int last, engine::Vector2 up, bool steep) {
+  const auto steepAt = [samples, up](int s) {
+    return Cross(up, samples[s + 1].Position - samples[s].Position) > 0.0f;
+  };
+#if defined(__SSE2__)
+  static_assert(sizeof(engine::Vector2) == sizeof(__m64));
+  const auto load = [samples](int i) {
+    return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&samples[i].Position));  // {x, y, 0, 0}
+  };
+  const __m128 ux = _mm_set1_ps(up.x);
+  const __m128 uy = _mm_set1_ps(up.y);
+  // The lanes that differ from `steep` are cleared.
+  const int flip = steep ? 0 : 0xF;
+  for (; c + 3 <= last; c += 4) {
+    const __m128 p0 = load(c), p1 = load(c + 1), p2 = load(c + 2), p3 = load(c + 3), p4 = load(c + 4);
+    // {x, x, y, y} of two samples each.
+    const __m128 s01 = _mm_unpacklo_ps(p0, p1), s23 = _mm_unpacklo_ps(p2, p3);
+    const __m128 s12 = _mm_unpacklo_ps(p1, p2), s34 = _mm_unpacklo_ps(p3, p4);
+    const __m128 dx = _mm_sub_ps(_mm_movelh_ps(s12, s34), _mm_movelh_ps(s01, s23));
+    const __m128 dy = _mm_sub_ps(_mm_movehl_ps(s34, s12), _mm_movehl_ps(s23, s01));
+    const __m128 cross = _mm_sub_ps(_mm_mul_ps(ux, dy), _mm_mul_ps(uy, dx));
+    if (const int found = _mm_movemask_ps(_mm_cmpgt_ps(cross, _mm_setzero_ps())) ^ flip; found != 0)
+      return c + std::countr_zero(static_cast<unsigned>(found));
+  }
+#endif
+  while (c <= last && steepAt(c) != steep) ++c;
+  return c;
+}
 
 // The pair of samples around the position's X.
 std::pair<int, int> PairAround(const TerrainSpline& spline, const engine::Vector3& position) {
@@ -145,14 +181,10 @@ void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& p
         // Outside a spike only a spike's start changes anything: a segment steeper than `up` after
         // one that is not. The segments up to it are walked in two runs that each ask one thing of a
         // segment: past the steep ones that follow a steep one, then up to the next steep one.
-        const auto steepAt = [&](int s) { return steeperThanUp(at(s + 1) - at(s)); };
-        if (up1) {
-          while (c <= last && steepAt(c)) ++c;
-          // No spike starts at the first segment that is not steep, and the one after it follows a
-          // segment that is not.
-          ++c;
-        }
-        while (c <= last && !steepAt(c)) ++c;
+        // No spike starts at the first segment that is not steep, and the one after it follows a
+        // segment that is not.
+        if (up1) c = FirstOfSteepness(samples, c, last, up, false) + 1;
+        c = FirstOfSteepness(samples, c, last, up, true);
         if (c > last) continue;
         // As the walk leaves them at a start: the steep segment, its right end, its rise.
         inSpike = true;
@@ -223,6 +255,9 @@ struct SmoothPass {
   std::vector<engine::Vector2>* news;
   // The curve's weight of each sample, worked out before the pass.
   std::vector<float>* sampleWeights;
+  // The record's own entries for the samples start, start + 1, ... (see BeginRun), or null for `olds`
+  // and `news`.
+  ControlPointData* entries;
   const foundation::AnimationCurve* weights;
   engine::Vector3 body;
   float range;
@@ -239,20 +274,25 @@ float InteriorAverage(const SplinePoint* centre) {
   return sum / static_cast<float>(2 * Half + 1);
 }
 
-// Half > 0: the pass's half window is Half. Half 0: any half window, read at run time.
-template <int Half>
+// Half > 0: the pass's half window is Half. Half 0: any half window, read at run time. InPlace: the
+// samples go straight into the record's entries.
+template <int Half, bool InPlace>
 void SmoothSamples(const SmoothPass& pass, int start, int end) {
   // Copied: locals whose address never leaves stay in registers across the curve's call.
   const std::vector<SplinePoint>& points = *pass.points;
   SplinePoint* const samples = pass.points->data();
   const int count = static_cast<int>(points.size());
-  pass.olds->resize(static_cast<std::size_t>(std::max(end - start + 1, 0)));
-  pass.news->resize(pass.olds->size());
+  const auto runLength = static_cast<std::size_t>(std::max(end - start + 1, 0));
+  if constexpr (!InPlace) {
+    pass.olds->resize(runLength);
+    pass.news->resize(runLength);
+  }
   // Filled out to a whole number of fours, which the curve takes at once; the weights past the run
   // are worked out and never read.
-  pass.sampleWeights->resize((pass.olds->size() + 3) / 4 * 4);
+  pass.sampleWeights->resize((runLength + 3) / 4 * 4);
   engine::Vector2* const olds = pass.olds->data();
   engine::Vector2* const news = pass.news->data();
+  ControlPointData* const entries = pass.entries;
   float* const sampleWeights = pass.sampleWeights->data();
   const foundation::AnimationCurve& weights = *pass.weights;
   const engine::Vector3 body = pass.body;
@@ -273,8 +313,12 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
     const float weight = sampleWeights[i - start];
     const engine::Vector2 target = old + (mean - old) * weight;
     point.Position = old + (target - old) * k;
-    olds[i - start] = old;
-    news[i - start] = point.Position;
+    if constexpr (InPlace) {
+      entries[i - start] = {i, old, point.Position};
+    } else {
+      olds[i - start] = old;
+      news[i - start] = point.Position;
+    }
   };
   const auto nearAnEnd = [&](int i) { return WindowAverage(points, i, halfWindow); };
   if constexpr (Half > 0) {
@@ -300,25 +344,36 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
   // the handle or the vector would be read again for every sample.
   // The record takes the samples after the pass: nothing reads it meanwhile, and its entries are
   // added the same, in the same order.
+  // Into the record's entries straight when it holds none yet (no spike was cut) and has room.
+  ControlPointData* const entries = record->BeginRun(start, end - start + 1);
   const SmoothPass pass{&spline_->SplinePoints(),
                         &smoothed_old_,
                         &smoothed_new_,
                         &smoothed_weights_,
+                        entries,
                         &settings.smoothWeights,
                         position,
                         settings.smoothRange,
                         std::clamp(settings.terrainSmoothFactor * multiplier, 0.0f, 1.0f),
                         settings.smoothSteps};
-  switch (pass.halfWindow) {
-    case 1: SmoothSamples<1>(pass, start, end); break;
-    case 2: SmoothSamples<2>(pass, start, end); break;
-    case 3: SmoothSamples<3>(pass, start, end); break;
-    case 4: SmoothSamples<4>(pass, start, end); break;
-    case 5: SmoothSamples<5>(pass, start, end); break;
-    case 6: SmoothSamples<6>(pass, start, end); break;
-    default: SmoothSamples<0>(pass, start, end); break;
+  const auto smooth = [&]<bool InPlace>() {
+    switch (pass.halfWindow) {
+      case 1: SmoothSamples<1, InPlace>(pass, start, end); break;
+      case 2: SmoothSamples<2, InPlace>(pass, start, end); break;
+      case 3: SmoothSamples<3, InPlace>(pass, start, end); break;
+      case 4: SmoothSamples<4, InPlace>(pass, start, end); break;
+      case 5: SmoothSamples<5, InPlace>(pass, start, end); break;
+      case 6: SmoothSamples<6, InPlace>(pass, start, end); break;
+      default: SmoothSamples<0, InPlace>(pass, start, end); break;
+    }
+  };
+  if (entries != nullptr) {
+    smooth.template operator()<true>();
+    record->EndRun();
+  } else {
+    smooth.template operator()<false>();
+    record->AddControlPoints(start, smoothed_old_, smoothed_new_);
   }
-  record->AddControlPoints(start, smoothed_old_, smoothed_new_);
   spline_->FixSplinePeaksInto(*record);
   if (refresh_) refresh_(std::move(record));
 }

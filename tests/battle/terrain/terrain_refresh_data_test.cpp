@@ -257,6 +257,11 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
       {"past the entries' first room", 400, {{5, {5, 0}, {5, 1}}}, false, 0, 3 * room},
       {"off both ends of the ground", 20, {{5, {5, 2}, {5, 3}}}, false, -3, 26},
       {"an empty run", 20, {{5, {5, 2}, {5, 3}}}, false, 7, 0},
+      {"a run up to the ground's last sample", 50, {}, false, 38, 12},
+      {"a run of one sample at the ground's start", 50, {}, false, 0, 1},
+      {"a run as long as the entries' room", 400, {}, false, 7, room},
+      {"a run one longer than the entries' room", 400, {}, false, 7, room + 1},
+      {"a run one past the ground's end", 50, {}, false, 39, 12},
       {"zeros of both signs", 50, {}, false, 10, 12, false, true},
       {"zeros of both signs, the box read before", 50, {{3, {-0.0f, 0.0f}, {0.0f, -0.0f}}}, true, 10, 12, false, true},
   };
@@ -291,34 +296,125 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
       atOnce->GetDeltaBounds();
       oneByOne->GetDeltaBounds();
     }
+    // Written in place where the record allows it, as the smoothing does, else added at once.
+    auto inPlace = TerrainRefreshDataPool::Take(c.ground, Source::TerrainSmoother);
+    for (const Held& h : c.held) inPlace->AddControlPoint(h.index, h.oldPosition, h.newPosition);
+    if (c.boxRead) inPlace->GetDeltaBounds();
+    ControlPointData* const run = inPlace->BeginRun(c.first, c.count);
+    const bool fits = c.held.empty() && c.count >= 1 && c.count <= room && c.first >= 0 && c.first + c.count <= c.ground;
+    ASSERT_EQ(run != nullptr, fits);
+    if (run != nullptr) {
+      for (int k = 0; k < c.count; ++k)
+        run[k] = {c.first + k, olds[static_cast<std::size_t>(k)], news[static_cast<std::size_t>(k)]};
+      inPlace->EndRun();
+    } else {
+      ASSERT_EQ(inPlace->AffectedPointsCount(), static_cast<int>(c.held.size()));
+      inPlace->AddControlPoints(c.first, olds, news);
+    }
     atOnce->AddControlPoints(c.first, olds, news);
     for (int k = 0; k < c.count; ++k)
       oneByOne->AddControlPoint(c.first + k, olds[static_cast<std::size_t>(k)], news[static_cast<std::size_t>(k)]);
 
-    ASSERT_EQ(atOnce->AffectedPointsCount(), oneByOne->AffectedPointsCount());
-    for (int k = 0; k < atOnce->AffectedPointsCount(); ++k) {
-      const ControlPointData& a = atOnce->ControlPoints()[static_cast<std::size_t>(k)];
-      const ControlPointData& b = oneByOne->ControlPoints()[static_cast<std::size_t>(k)];
-      ASSERT_EQ(a.Index, b.Index) << k;
-      EXPECT_EQ(bits(a.OldPosition.x), bits(b.OldPosition.x)) << a.Index;
-      EXPECT_EQ(bits(a.OldPosition.y), bits(b.OldPosition.y)) << a.Index;
-      EXPECT_EQ(bits(a.NewPosition.x), bits(b.NewPosition.x)) << a.Index;
-      EXPECT_EQ(bits(a.NewPosition.y), bits(b.NewPosition.y)) << a.Index;
-      EXPECT_TRUE(atOnce->Contains(a.Index)) << a.Index;
+    for (TerrainRefreshData* record : {atOnce.Get(), inPlace.Get()}) {
+      SCOPED_TRACE(record == atOnce.Get() ? "added at once" : "written in place");
+      ASSERT_EQ(record->AffectedPointsCount(), oneByOne->AffectedPointsCount());
+      for (int k = 0; k < record->AffectedPointsCount(); ++k) {
+        const ControlPointData& a = record->ControlPoints()[static_cast<std::size_t>(k)];
+        const ControlPointData& b = oneByOne->ControlPoints()[static_cast<std::size_t>(k)];
+        ASSERT_EQ(a.Index, b.Index) << k;
+        EXPECT_EQ(bits(a.OldPosition.x), bits(b.OldPosition.x)) << a.Index;
+        EXPECT_EQ(bits(a.OldPosition.y), bits(b.OldPosition.y)) << a.Index;
+        EXPECT_EQ(bits(a.NewPosition.x), bits(b.NewPosition.x)) << a.Index;
+        EXPECT_EQ(bits(a.NewPosition.y), bits(b.NewPosition.y)) << a.Index;
+        EXPECT_TRUE(record->Contains(a.Index)) << a.Index;
+      }
+      EXPECT_EQ(record->FirstAffectedPointIndex(), oneByOne->FirstAffectedPointIndex());
+      EXPECT_EQ(record->LastAffectedPointIndex(), oneByOne->LastAffectedPointIndex());
+      EXPECT_EQ(record->ExtendedFirstAffectedPointIndex(), oneByOne->ExtendedFirstAffectedPointIndex());
+      EXPECT_EQ(record->ExtendedLastAffectedPointIndex(), oneByOne->ExtendedLastAffectedPointIndex());
+      EXPECT_EQ(record->KeptEveryX(), oneByOne->KeptEveryX());
+      const foundation::Bounds a = record->GetDeltaBounds();
+      const foundation::Bounds b = oneByOne->GetDeltaBounds();
+      for (const auto& [corner, recordCorner, oneByOneCorner] :
+           {std::tuple{"min", a.min, b.min}, std::tuple{"max", a.max, b.max}}) {
+        EXPECT_EQ(bits(recordCorner.x), bits(oneByOneCorner.x)) << corner;
+        EXPECT_EQ(bits(recordCorner.y), bits(oneByOneCorner.y)) << corner;
+        EXPECT_EQ(bits(recordCorner.z), bits(oneByOneCorner.z)) << corner;
+      }
     }
-    EXPECT_EQ(atOnce->FirstAffectedPointIndex(), oneByOne->FirstAffectedPointIndex());
-    EXPECT_EQ(atOnce->LastAffectedPointIndex(), oneByOne->LastAffectedPointIndex());
-    EXPECT_EQ(atOnce->ExtendedFirstAffectedPointIndex(), oneByOne->ExtendedFirstAffectedPointIndex());
-    EXPECT_EQ(atOnce->ExtendedLastAffectedPointIndex(), oneByOne->ExtendedLastAffectedPointIndex());
-    EXPECT_EQ(atOnce->KeptEveryX(), oneByOne->KeptEveryX());
-    const foundation::Bounds a = atOnce->GetDeltaBounds();
-    const foundation::Bounds b = oneByOne->GetDeltaBounds();
-    for (const auto& [corner, atOnceCorner, oneByOneCorner] :
-         {std::tuple{"min", a.min, b.min}, std::tuple{"max", a.max, b.max}}) {
-      EXPECT_EQ(bits(atOnceCorner.x), bits(oneByOneCorner.x)) << corner;
-      EXPECT_EQ(bits(atOnceCorner.y), bits(oneByOneCorner.y)) << corner;
-      EXPECT_EQ(bits(atOnceCorner.z), bits(oneByOneCorner.z)) << corner;
+    // The built lists agree too.
+    inPlace->Build();
+    oneByOne->Build();
+    EXPECT_EQ(inPlace->ExtendedAffectedPointIndices(), oneByOne->ExtendedAffectedPointIndices());
+  }
+}
+
+// However the entries came (runs at once, one by one, merged, off the ground, out of order), the
+// built list is the extended first sample, every entry's index in order and the extended last, and
+// a record given back and taken again holds none of the ground's samples.
+TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntries) {
+  using engine::Vector2;
+  struct Add {
+    enum Kind { One, Run, MergeOne } kind;
+    int index;
+    int count = 1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Add> adds;
+  };
+  const int ground = 40;
+  const std::vector<Case> cases = {
+      {"one run", {{Add::Run, 10, 12}}},
+      {"a run after samples one by one that lead into it", {{Add::One, 8}, {Add::One, 9}, {Add::Run, 10, 5}}},
+      {"a run with a gap before it", {{Add::One, 5}, {Add::Run, 10, 5}}},
+      {"a run over a sample held in its middle", {{Add::One, 13}, {Add::Run, 10, 8}}},
+      {"two runs in a row", {{Add::Run, 10, 4}, {Add::Run, 14, 4}}},
+      {"two runs the wrong way round", {{Add::Run, 14, 4}, {Add::Run, 10, 4}}},
+      {"a run, then a sample before it", {{Add::Run, 10, 4}, {Add::One, 9}}},
+      {"a run, then a sample held again", {{Add::Run, 10, 4}, {Add::One, 11}, {Add::One, 14}}},
+      {"a run off the ground's start", {{Add::Run, -3, 6}}},
+      {"a run off the ground's end", {{Add::Run, 36, 7}}},
+      {"a run, then a merged sample after it", {{Add::Run, 10, 4}, {Add::MergeOne, 14}, {Add::MergeOne, 16}}},
+      {"samples off the ground only", {{Add::One, -1}, {Add::One, ground}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainRefreshData* taken = nullptr;
+    {
+      auto record = TerrainRefreshDataPool::Take(ground, Source::TerrainSmoother);
+      taken = record.Get();
+      for (const Add& add : c.adds) {
+        std::vector<Vector2> olds, news;
+        for (int k = 0; k < add.count; ++k) {
+          const float x = static_cast<float>(add.index + k);
+          olds.push_back({x, 1.0f});
+          news.push_back({x, 2.0f});
+        }
+        if (add.kind == Add::Run) {
+          record->AddControlPoints(add.index, olds, news);
+        } else if (add.kind == Add::One) {
+          record->AddControlPoint(add.index, olds[0], news[0]);
+        } else {
+          record->MergeControlPoint({add.index, olds[0], news[0]});
+        }
+      }
+      std::vector<int> expected;
+      if (record->ExtendedFirstAffectedPointIndex() != record->FirstAffectedPointIndex())
+        expected.push_back(record->ExtendedFirstAffectedPointIndex());
+      for (const ControlPointData& entry : record->ControlPoints()) expected.push_back(entry.Index);
+      if (record->ExtendedLastAffectedPointIndex() != record->LastAffectedPointIndex())
+        expected.push_back(record->ExtendedLastAffectedPointIndex());
+      record->Build();
+      EXPECT_EQ(record->ExtendedAffectedPointIndices(), expected);
     }
+    // The last record given back is the next one taken.
+    auto again = TerrainRefreshDataPool::Take(ground, Source::TerrainSmoother);
+    ASSERT_EQ(again.Get(), taken);
+    for (int i = -1; i <= ground; ++i) EXPECT_FALSE(again->Contains(i)) << i;
+    again->AddControlPoint(3, {3, 0}, {3, 1});
+    again->Build();
+    EXPECT_EQ(again->ExtendedAffectedPointIndices(), (std::vector<int>{2, 3, 4}));
   }
 }
 

@@ -313,6 +313,21 @@ TEST_F(SpikeTest, EveryCutHeightIsTheWalks) {
        [](int i) { return i < 60 ? -3.0f : i <= 66 ? static_cast<float>(i - 63) : i <= 70 ? 3.0f : 0.0f; }},
       {"a spike rising out of a pit below a shelf",
        [](int i) { return i <= 78 ? 10.0f : i == 80 || i == 81 ? 3.0f : 0.0f; }},
+      // The segments are searched four at a time from the pass's first one (61): these spikes start
+      // in every place of a four, and so do the ends of their rises.
+      {"spikes starting in every place of a four",
+       [](int i) { return i == 64 || i == 69 || i == 74 || i == 79 || i == 84 || i == 89 ? 5.0f : 0.0f; }},
+      // Past more than four steep segments from the pass's first one, a spike starts only after a
+      // gentle one: none here, though the plateau would be cut as one.
+      {"a long steep rise across the pass's first segment to a plateau",
+       [](int i) { return i < 58 || i > 70 ? 0.0f : i <= 67 ? 1.5f * static_cast<float>(i - 58) : 13.5f; }},
+      {"rises of one to five steep segments",
+       [](int i) {
+         constexpr int starts[] = {62, 67, 73, 80, 88};
+         for (int r = 0; r < 5; ++r)
+           if (i > starts[r] && i <= starts[r] + r + 1) return 3.0f * static_cast<float>(i - starts[r]);
+         return 0.0f;
+       }},
   };
   for (const float spikeAngle : {60.0f, 85.0f, 60.0f}) {
     for (const Case& c : cases) {
