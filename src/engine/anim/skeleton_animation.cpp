@@ -72,7 +72,9 @@ float LocalAngle(const BoneWorld& parent, float degrees) {
 }
 
 float WrapDegrees(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
+  // fmod is exact and leaves a value inside (-360, 360) as it is, which every aimed angle is: only
+  // one outside needs the call.
+  float wrapped = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (wrapped < 0.0f) wrapped += 360.0f;
   return wrapped;
 }
@@ -307,7 +309,8 @@ float TrackEntry::GetAnimationTime() const {
   const float duration = animation->duration;
   if (duration <= 0.0f) return 0.0f;
   if (!loop) return std::min(trackTime, duration);
-  return std::fmod(trackTime, duration);
+  // fmod leaves a time inside the first cycle as it is: only a later one needs the call.
+  return std::fabs(trackTime) < duration ? trackTime : std::fmod(trackTime, duration);
 }
 
 void SkeletonAnimation::Describe(ComponentType<SkeletonAnimation>& type) {
