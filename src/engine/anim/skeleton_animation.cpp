@@ -865,12 +865,30 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::Update() { Advance(static_cast<float>(Time::GetDeltaTime()) * time_scale_); }
 
+namespace {
+
+bool Crossed(const SkeletonEventData& event, float from, float to, bool includeFrom) noexcept {
+  return (includeFrom ? event.time >= from : event.time > from) && event.time <= to;
+}
+
+}  // namespace
+
 bool SkeletonAnimation::FireEvents(float from, float to, bool includeFrom) {
+  // Most steps cross no event: only one that does calls out to raise them.
+  const auto& events = track_->animation->events;
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (Crossed(events[i], from, to, includeFrom)) return RaiseEvents(i, from, to, includeFrom);
+  return true;
+}
+
+bool SkeletonAnimation::RaiseEvents(std::size_t first, float from, float to, bool includeFrom) {
   const std::uint64_t generation = generation_;
+  // Taken before any handler runs: every handler of the step is shown the entry as the step found it.
   const TrackEntry entry = *track_;
-  for (const auto& event : entry.animation->events) {
-    const bool inside = (includeFrom ? event.time >= from : event.time > from) && event.time <= to;
-    if (!inside) continue;
+  const auto& events = entry.animation->events;
+  for (std::size_t i = first; i < events.size(); ++i) {
+    const SkeletonEventData& event = events[i];
+    if (!Crossed(event, from, to, includeFrom)) continue;
     thread_local std::vector<std::pair<int, EventHandler>> spare;  // as in FireComplete
     std::vector<std::pair<int, EventHandler>> handlers = std::move(spare);
     handlers.assign(on_event_.begin(), on_event_.end());

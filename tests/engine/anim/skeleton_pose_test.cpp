@@ -489,6 +489,38 @@ TEST_F(SkeletonPoseTest, WrappedAnglesAndTimesAreWhatFmodLeaves) {
   }
 }
 
+// A step's event handlers are shown the entry as it stood when the step began, for every event the
+// step crosses, whatever an earlier handler of the step changed of the entry; a step crossing no
+// event calls no handler.
+TEST_F(SkeletonPoseTest, EventHandlersSeeTheEntryAsTheStepFoundIt) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  struct Seen {
+    std::string event;
+    std::uint64_t entry;
+    std::uint32_t timeScale, trackTime;
+  };
+  std::vector<Seen> seen;
+  skeleton_->AddOnEvent([&](const TrackEntry& entry, const SkeletonEventData& event) {
+    seen.push_back({event.name, entry.id, bits(entry.timeScale), bits(entry.trackTime)});
+    skeleton_->GetCurrent(0)->timeScale = 3.0f;  // changes the entry without replacing it
+  });
+  skeleton_->SetAnimation(0, "shoot", false);  // 0.5 s, events at 0.1 and 0.4
+  skeleton_->Advance(0.05f);
+  EXPECT_TRUE(seen.empty());
+  skeleton_->Advance(0.5f);
+  const TrackEntry& now = *skeleton_->GetCurrent(0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].event, "shot");
+  EXPECT_EQ(seen[1].event, "recoil_end");
+  for (const Seen& each : seen) {
+    SCOPED_TRACE(each.event);
+    EXPECT_EQ(each.entry, now.id);
+    EXPECT_EQ(each.timeScale, bits(1.0f));
+    EXPECT_EQ(each.trackTime, bits(now.trackTime));
+  }
+  EXPECT_EQ(now.timeScale, 3.0f);
+}
+
 TEST_F(SkeletonPoseTest, EventHandlerMayStartTheNextAnimation) {
   skeleton_->SetSkeletonData(SkeletonData::Load("commander"));
   std::vector<std::string> events;
