@@ -949,11 +949,17 @@ void SkeletonAnimation::Advance(float seconds) {
   // unkeyed animation keeps its pose from frame to frame, and so does one resting at the end of a
   // single entry (its keys are read at the duration however far the time runs on) or stepped by
   // no time at all.
-  const float duration = track_->animation->duration;
-  const bool keyed = !track_->animation->bones.empty() || !track_->animation->slots.empty();
-  const bool timeHeld = duration <= 0.0f || !(seconds * track_->timeScale > 0.0f) ||
-                        (!track_->loop && track_->trackTime >= duration);
-  if (mixing_from_ || (keyed && !timeHeld)) MarkPoseChanged();
+  const SkeletonAnimationData& animation = *track_->animation;
+  const float duration = animation.duration;
+  // Whether the time is held is asked only of a keyed entry without a blend: most skeletons idle on
+  // an unkeyed one.
+  if (mixing_from_) {
+    MarkPoseChanged();
+  } else if (!animation.bones.empty() || !animation.slots.empty()) {
+    const bool timeHeld = duration <= 0.0f || !(seconds * track_->timeScale > 0.0f) ||
+                          (!track_->loop && track_->trackTime >= duration);
+    if (!timeHeld) MarkPoseChanged();
+  }
   if (mixing_from_) {
     // The old entry runs on under the new one until the blend is done; it fires nothing.
     mixing_from_->trackTime += std::max(seconds * mixing_from_->timeScale, 0.0f);
