@@ -637,30 +637,8 @@ void SkeletonAnimation::EnsureSlots() const {
   }
 }
 
-void SkeletonAnimation::EnsureBones() const {
-  EnsureSampled();
-  // In order, so each parent is posed before its children.
-  for (std::size_t i = 0; i < bones_stale_.size(); ++i)
-    if (bones_stale_[i]) {
-      PoseBone(i);
-      bones_stale_[i] = 0;
-    }
-}
-
-void SkeletonAnimation::PoseChain(std::size_t index) const {
-  EnsureSampled();
-  if (bones_stale_[index]) PoseStaleChain(index);
-}
-
-void SkeletonAnimation::PoseStaleChain(std::size_t index) const {
-  // A clean bone has no stale bone above it, so the walk up stops at the first clean parent.
-  const int parent = data_->GetBones()[index].parentIndex;
-  if (parent >= 0 && bones_stale_[static_cast<std::size_t>(parent)]) PoseStaleChain(static_cast<std::size_t>(parent));
-  PoseBone(index);
-  bones_stale_[index] = 0;
-}
-
-void SkeletonAnimation::PoseBone(std::size_t i) const {
+// Inline in its two callers: a facing poses several bones, and the call added much to each posing.
+[[gnu::always_inline]] inline void SkeletonAnimation::PoseBone(std::size_t i) const {
   const auto& bones = data_->GetBones();
   {
     const SkeletonBoneData& bone = bones[i];
@@ -683,6 +661,29 @@ void SkeletonAnimation::PoseBone(std::size_t i) const {
     worlds_[i] = {p.a * local.a + p.b * local.c, p.a * local.b + p.b * local.d, p.c * local.a + p.d * local.c,
                   p.c * local.b + p.d * local.d, origin.x, origin.y};
   }
+}
+
+void SkeletonAnimation::EnsureBones() const {
+  EnsureSampled();
+  // In order, so each parent is posed before its children.
+  for (std::size_t i = 0; i < bones_stale_.size(); ++i)
+    if (bones_stale_[i]) {
+      PoseBone(i);
+      bones_stale_[i] = 0;
+    }
+}
+
+void SkeletonAnimation::PoseChain(std::size_t index) const {
+  EnsureSampled();
+  if (bones_stale_[index]) PoseStaleChain(index);
+}
+
+void SkeletonAnimation::PoseStaleChain(std::size_t index) const {
+  // A clean bone has no stale bone above it, so the walk up stops at the first clean parent.
+  const int parent = data_->GetBones()[index].parentIndex;
+  if (parent >= 0 && bones_stale_[static_cast<std::size_t>(parent)]) PoseStaleChain(static_cast<std::size_t>(parent));
+  PoseBone(index);
+  bones_stale_[index] = 0;
 }
 
 float SkeletonAnimation::WorkOutLocalAngle(const BoneWorld& parent, float degrees) const {
