@@ -734,7 +734,8 @@ void SkeletonAnimation::SetBoneRotation(std::string_view name, float degrees) {
   MarkPoseChanged();
 }
 
-void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
+// Inline in the aims: every facing aims the gun, and the call cost nearly as much as finding a held aim.
+[[gnu::always_inline]] inline void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
   const int parent = data_->GetBones()[static_cast<std::size_t>(index)].parentIndex;
   const float local =
       parent < 0 ? skeletonDegrees : AimedLocalAngle(EnsureBone(static_cast<std::size_t>(parent)), skeletonDegrees);
