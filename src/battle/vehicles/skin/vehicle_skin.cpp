@@ -194,6 +194,20 @@ void VehicleSkinBase::SetIsFrozen(bool frozen) {
   if (freeze_overlay_controller_) freeze_overlay_controller_->SetIsFrozen(frozen);
 }
 
+// Inline in the facings: every one aims the gun.
+[[gnu::always_inline]] inline bool VehicleSkinBase::AimGun(engine::Vector2 aimVector) {
+  const float length = aimVector.Magnitude();
+  if (!skeleton_ || aimBone.empty() || length <= 0.0f) return false;
+  // The gun as drawn points along the aim, whichever way the skin is mirrored.
+  const int bone = IndexOf(aim_bone_, aimBone);
+  if (bone < 0) {
+    skeleton_->SetBoneWorldDirection(aimBone, aimVector / length);  // throws, naming the bone
+  } else {
+    skeleton_->SetBoneWorldDirection(bone, aimVector / length);
+  }
+  return true;
+}
+
 void VehicleSkinBase::SetVehicleDirection(VehicleDirection direction) {
   Mirror(direction);
   SyncAnchors();
@@ -216,19 +230,6 @@ void VehicleSkinBase::Mirror(VehicleDirection direction) {
   engine::Vector3 scale = transform.GetLocalScale();
   scale.x = direction == VehicleDirection::Left ? -std::fabs(scale.x) : std::fabs(scale.x);
   transform.SetLocalScale(scale);
-}
-
-bool VehicleSkinBase::AimGun(engine::Vector2 aimVector) {
-  const float length = aimVector.Magnitude();
-  if (!skeleton_ || aimBone.empty() || length <= 0.0f) return false;
-  // The gun as drawn points along the aim, whichever way the skin is mirrored.
-  const int bone = IndexOf(aim_bone_, aimBone);
-  if (bone < 0) {
-    skeleton_->SetBoneWorldDirection(aimBone, aimVector / length);  // throws, naming the bone
-  } else {
-    skeleton_->SetBoneWorldDirection(bone, aimVector / length);
-  }
-  return true;
 }
 
 int VehicleSkinBase::LookUp(BoneIndex& bone, const std::string& name) const {
