@@ -72,7 +72,9 @@ float LocalAngle(const BoneWorld& parent, float degrees) {
 }
 
 float WrapDegrees(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
+  // fmod is exact and leaves a value inside (-360, 360) as it is, which every aimed angle is: only
+  // one outside needs the call.
+  float wrapped = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (wrapped < 0.0f) wrapped += 360.0f;
   return wrapped;
 }
@@ -307,7 +309,8 @@ float TrackEntry::GetAnimationTime() const {
   const float duration = animation->duration;
   if (duration <= 0.0f) return 0.0f;
   if (!loop) return std::min(trackTime, duration);
-  return std::fmod(trackTime, duration);
+  // fmod leaves a time inside the first cycle as it is: only a later one needs the call.
+  return std::fabs(trackTime) < duration ? trackTime : std::fmod(trackTime, duration);
 }
 
 void SkeletonAnimation::Describe(ComponentType<SkeletonAnimation>& type) {
@@ -634,30 +637,8 @@ void SkeletonAnimation::EnsureSlots() const {
   }
 }
 
-void SkeletonAnimation::EnsureBones() const {
-  EnsureSampled();
-  // In order, so each parent is posed before its children.
-  for (std::size_t i = 0; i < bones_stale_.size(); ++i)
-    if (bones_stale_[i]) {
-      PoseBone(i);
-      bones_stale_[i] = 0;
-    }
-}
-
-void SkeletonAnimation::PoseChain(std::size_t index) const {
-  EnsureSampled();
-  if (bones_stale_[index]) PoseStaleChain(index);
-}
-
-void SkeletonAnimation::PoseStaleChain(std::size_t index) const {
-  // A clean bone has no stale bone above it, so the walk up stops at the first clean parent.
-  const int parent = data_->GetBones()[index].parentIndex;
-  if (parent >= 0 && bones_stale_[static_cast<std::size_t>(parent)]) PoseStaleChain(static_cast<std::size_t>(parent));
-  PoseBone(index);
-  bones_stale_[index] = 0;
-}
-
-void SkeletonAnimation::PoseBone(std::size_t i) const {
+// Inline in its two callers: a facing poses several bones, and the call added much to each posing.
+[[gnu::always_inline]] inline void SkeletonAnimation::PoseBone(std::size_t i) const {
   const auto& bones = data_->GetBones();
   {
     const SkeletonBoneData& bone = bones[i];
@@ -680,6 +661,29 @@ void SkeletonAnimation::PoseBone(std::size_t i) const {
     worlds_[i] = {p.a * local.a + p.b * local.c, p.a * local.b + p.b * local.d, p.c * local.a + p.d * local.c,
                   p.c * local.b + p.d * local.d, origin.x, origin.y};
   }
+}
+
+void SkeletonAnimation::EnsureBones() const {
+  EnsureSampled();
+  // In order, so each parent is posed before its children.
+  for (std::size_t i = 0; i < bones_stale_.size(); ++i)
+    if (bones_stale_[i]) {
+      PoseBone(i);
+      bones_stale_[i] = 0;
+    }
+}
+
+void SkeletonAnimation::PoseChain(std::size_t index) const {
+  EnsureSampled();
+  if (bones_stale_[index]) PoseStaleChain(index);
+}
+
+void SkeletonAnimation::PoseStaleChain(std::size_t index) const {
+  // A clean bone has no stale bone above it, so the walk up stops at the first clean parent.
+  const int parent = data_->GetBones()[index].parentIndex;
+  if (parent >= 0 && bones_stale_[static_cast<std::size_t>(parent)]) PoseStaleChain(static_cast<std::size_t>(parent));
+  PoseBone(index);
+  bones_stale_[index] = 0;
 }
 
 float SkeletonAnimation::WorkOutLocalAngle(const BoneWorld& parent, float degrees) const {
@@ -730,7 +734,8 @@ void SkeletonAnimation::SetBoneRotation(std::string_view name, float degrees) {
   MarkPoseChanged();
 }
 
-void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
+// Inline in the aims: every facing aims the gun, and the call cost nearly as much as finding a held aim.
+[[gnu::always_inline]] inline void SkeletonAnimation::AimBone(int index, float skeletonDegrees) {
   const int parent = data_->GetBones()[static_cast<std::size_t>(index)].parentIndex;
   const float local =
       parent < 0 ? skeletonDegrees : AimedLocalAngle(EnsureBone(static_cast<std::size_t>(parent)), skeletonDegrees);
@@ -862,12 +867,30 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::Update() { Advance(static_cast<float>(Time::GetDeltaTime()) * time_scale_); }
 
+namespace {
+
+bool Crossed(const SkeletonEventData& event, float from, float to, bool includeFrom) noexcept {
+  return (includeFrom ? event.time >= from : event.time > from) && event.time <= to;
+}
+
+}  // namespace
+
 bool SkeletonAnimation::FireEvents(float from, float to, bool includeFrom) {
+  // Most steps cross no event: only one that does calls out to raise them.
+  const auto& events = track_->animation->events;
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (Crossed(events[i], from, to, includeFrom)) return RaiseEvents(i, from, to, includeFrom);
+  return true;
+}
+
+bool SkeletonAnimation::RaiseEvents(std::size_t first, float from, float to, bool includeFrom) {
   const std::uint64_t generation = generation_;
+  // Taken before any handler runs: every handler of the step is shown the entry as the step found it.
   const TrackEntry entry = *track_;
-  for (const auto& event : entry.animation->events) {
-    const bool inside = (includeFrom ? event.time >= from : event.time > from) && event.time <= to;
-    if (!inside) continue;
+  const auto& events = entry.animation->events;
+  for (std::size_t i = first; i < events.size(); ++i) {
+    const SkeletonEventData& event = events[i];
+    if (!Crossed(event, from, to, includeFrom)) continue;
     thread_local std::vector<std::pair<int, EventHandler>> spare;  // as in FireComplete
     std::vector<std::pair<int, EventHandler>> handlers = std::move(spare);
     handlers.assign(on_event_.begin(), on_event_.end());
@@ -928,11 +951,17 @@ void SkeletonAnimation::Advance(float seconds) {
   // unkeyed animation keeps its pose from frame to frame, and so does one resting at the end of a
   // single entry (its keys are read at the duration however far the time runs on) or stepped by
   // no time at all.
-  const float duration = track_->animation->duration;
-  const bool keyed = !track_->animation->bones.empty() || !track_->animation->slots.empty();
-  const bool timeHeld = duration <= 0.0f || !(seconds * track_->timeScale > 0.0f) ||
-                        (!track_->loop && track_->trackTime >= duration);
-  if (mixing_from_ || (keyed && !timeHeld)) MarkPoseChanged();
+  const SkeletonAnimationData& animation = *track_->animation;
+  const float duration = animation.duration;
+  // Whether the time is held is asked only of a keyed entry without a blend: most skeletons idle on
+  // an unkeyed one.
+  if (mixing_from_) {
+    MarkPoseChanged();
+  } else if (!animation.bones.empty() || !animation.slots.empty()) {
+    const bool timeHeld = duration <= 0.0f || !(seconds * track_->timeScale > 0.0f) ||
+                          (!track_->loop && track_->trackTime >= duration);
+    if (!timeHeld) MarkPoseChanged();
+  }
   if (mixing_from_) {
     // The old entry runs on under the new one until the blend is done; it fires nothing.
     mixing_from_->trackTime += std::max(seconds * mixing_from_->timeScale, 0.0f);

@@ -373,6 +373,8 @@ class SkeletonAnimation : public Component {
  private:
   // False when a handler changed the track (the old entry is then left alone).
   bool FireEvents(float from, float to, bool includeFrom);
+  // FireEvents' work from the first event the step crosses.
+  bool RaiseEvents(std::size_t first, float from, float to, bool includeFrom);
   bool FireComplete();
   void ReplaceEntry();
   void ResetSlots();

@@ -456,6 +456,71 @@ TEST_F(SkeletonPoseTest, EntryTimeScaleAndTrackTime) {
   EXPECT_EQ(completions, 2);
 }
 
+// Angles and times are wrapped with fmod; one already inside its range is left as fmod would leave
+// it, bit for bit: an aimed root bone keeps the wrapped arc tangent of its aim round the whole circle
+// (a turn below the x axis comes back as 360 less its size), and a looping entry's time in its first
+// cycle, at its end and in later cycles reads as the track time's remainder.
+TEST_F(SkeletonPoseTest, WrappedAnglesAndTimesAreWhatFmodLeaves) {
+  const auto wrapped = [](float degrees) {
+    float value = std::fmod(degrees, 360.0f);
+    if (value < 0.0f) value += 360.0f;
+    return std::bit_cast<std::uint32_t>(value);
+  };
+  const Vector2 aims[] = {{1.0f, 0.0f},   {0.6f, 0.8f},   {0.0f, 1.0f},    {-0.3f, 0.9f}, {-1.0f, 0.0f},
+                          {-0.8f, -0.6f}, {0.0f, -1.0f},  {0.7f, -0.7f},   {1.0f, -1e-7f}, {-1.0f, 1e-7f},
+                          {-1.0f, -1e-7f}, {3.0f, -2.0f}, {-1e-3f, -5.0f}};
+  for (const Vector2 aim : aims) {
+    SCOPED_TRACE(::testing::Message() << "aim " << aim.x << ", " << aim.y);
+    // The object stands unturned and unscaled, so the root's angle is the aim's own arc tangent.
+    skeleton_->SetBoneWorldDirection("root", aim);
+    const float degrees = std::atan2(aim.y, aim.x) / (std::numbers::pi_v<float> / 180.0f);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*skeleton_->GetBoneRotation("root")), wrapped(degrees));
+  }
+
+  TrackEntry& move = skeleton_->SetAnimation(0, "move", true);
+  const float duration = move.GetDuration();
+  for (const float time : {0.0f, 0.1f, duration * 0.5f, std::nextafter(duration, 0.0f), duration,
+                           std::nextafter(duration, 2.0f * duration), duration * 2.5f, duration * 40.0f + 0.01f}) {
+    SCOPED_TRACE(time);
+    skeleton_->SetTrackTime(0, time);
+    const TrackEntry& entry = *skeleton_->GetCurrent(0);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.GetAnimationTime()),
+              std::bit_cast<std::uint32_t>(std::fmod(entry.trackTime, duration)));
+  }
+}
+
+// A step's event handlers are shown the entry as it stood when the step began, for every event the
+// step crosses, whatever an earlier handler of the step changed of the entry; a step crossing no
+// event calls no handler.
+TEST_F(SkeletonPoseTest, EventHandlersSeeTheEntryAsTheStepFoundIt) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  struct Seen {
+    std::string event;
+    std::uint64_t entry;
+    std::uint32_t timeScale, trackTime;
+  };
+  std::vector<Seen> seen;
+  skeleton_->AddOnEvent([&](const TrackEntry& entry, const SkeletonEventData& event) {
+    seen.push_back({event.name, entry.id, bits(entry.timeScale), bits(entry.trackTime)});
+    skeleton_->GetCurrent(0)->timeScale = 3.0f;  // changes the entry without replacing it
+  });
+  skeleton_->SetAnimation(0, "shoot", false);  // 0.5 s, events at 0.1 and 0.4
+  skeleton_->Advance(0.05f);
+  EXPECT_TRUE(seen.empty());
+  skeleton_->Advance(0.5f);
+  const TrackEntry& now = *skeleton_->GetCurrent(0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].event, "shot");
+  EXPECT_EQ(seen[1].event, "recoil_end");
+  for (const Seen& each : seen) {
+    SCOPED_TRACE(each.event);
+    EXPECT_EQ(each.entry, now.id);
+    EXPECT_EQ(each.timeScale, bits(1.0f));
+    EXPECT_EQ(each.trackTime, bits(now.trackTime));
+  }
+  EXPECT_EQ(now.timeScale, 3.0f);
+}
+
 TEST_F(SkeletonPoseTest, EventHandlerMayStartTheNextAnimation) {
   skeleton_->SetSkeletonData(SkeletonData::Load("commander"));
   std::vector<std::string> events;

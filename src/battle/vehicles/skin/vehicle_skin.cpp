@@ -194,6 +194,20 @@ void VehicleSkinBase::SetIsFrozen(bool frozen) {
   if (freeze_overlay_controller_) freeze_overlay_controller_->SetIsFrozen(frozen);
 }
 
+// Inline in the facings: every one aims the gun.
+[[gnu::always_inline]] inline bool VehicleSkinBase::AimGun(engine::Vector2 aimVector) {
+  const float length = aimVector.Magnitude();
+  if (!skeleton_ || aimBone.empty() || length <= 0.0f) return false;
+  // The gun as drawn points along the aim, whichever way the skin is mirrored.
+  const int bone = IndexOf(aim_bone_, aimBone);
+  if (bone < 0) {
+    skeleton_->SetBoneWorldDirection(aimBone, aimVector / length);  // throws, naming the bone
+  } else {
+    skeleton_->SetBoneWorldDirection(bone, aimVector / length);
+  }
+  return true;
+}
+
 void VehicleSkinBase::SetVehicleDirection(VehicleDirection direction) {
   Mirror(direction);
   SyncAnchors();
@@ -218,19 +232,6 @@ void VehicleSkinBase::Mirror(VehicleDirection direction) {
   transform.SetLocalScale(scale);
 }
 
-bool VehicleSkinBase::AimGun(engine::Vector2 aimVector) {
-  const float length = aimVector.Magnitude();
-  if (!skeleton_ || aimBone.empty() || length <= 0.0f) return false;
-  // The gun as drawn points along the aim, whichever way the skin is mirrored.
-  const int bone = IndexOf(aim_bone_, aimBone);
-  if (bone < 0) {
-    skeleton_->SetBoneWorldDirection(aimBone, aimVector / length);  // throws, naming the bone
-  } else {
-    skeleton_->SetBoneWorldDirection(bone, aimVector / length);
-  }
-  return true;
-}
-
 int VehicleSkinBase::LookUp(BoneIndex& bone, const std::string& name) const {
   bone.data = skeleton_->GetSkeletonData();
   bone.name = name;
@@ -238,24 +239,10 @@ int VehicleSkinBase::LookUp(BoneIndex& bone, const std::string& name) const {
   return bone.index;
 }
 
-void VehicleSkinBase::SyncAnchors() {
-  if (!skeleton_) return;
-  engine::Transform* spawn = weapon_spawn_anchor_.Get();
-  engine::Transform* death = death_explosion_anchor_.Get();
-  // The bone each anchor stands on, -1 for an anchor left where it is (none, or no bone named).
-  const int muzzle = spawn != nullptr && !muzzleBone.empty() ? IndexOf(muzzle_bone_, muzzleBone) : -1;
-  const int blast = death != nullptr && !deathExplosionBone.empty() ? IndexOf(death_bone_, deathExplosionBone) : -1;
-  if (muzzle < 0 && blast < 0) return;
-  // Placing an anchor moves neither the skeleton's object nor its parents: both placements read one.
-  const engine::GameObject* object = skeleton_->TryGetGameObject();
-  if (object == nullptr) return;
-  const engine::Transform& body = object->GetTransform();
-  if (muzzle >= 0) Place(*spawn, muzzle, true, body, spawn_placement_);
-  if (blast >= 0) Place(*death, blast, false, body, death_placement_);
-}
-
-void VehicleSkinBase::Place(engine::Transform& anchor, int bone, bool turn, const engine::Transform& body,
-                            AnchorPlacement& last) {
+// Inline in SyncAnchors, once for each anchor: every facing asks both, and the call cost nearly as
+// much as finding an anchor in place.
+[[gnu::always_inline]] inline void VehicleSkinBase::Place(engine::Transform& anchor, int bone, bool turn,
+                                                          const engine::Transform& body, AnchorPlacement& last) {
   // Re-aiming moves only the gun's bones, and a teammate is faced again with its body at rest: the
   // death anchor's bone, and a held gun's, stand where they stood.
   // Posing the bone below takes no new stamp: the one read now is the one the placement leaves.
@@ -289,6 +276,22 @@ void VehicleSkinBase::Place(engine::Transform& anchor, int bone, bool turn, cons
   // An anchor the placement moved holds the newest stamp there is, so none above it is newer: its
   // own stamp is its chain's, without walking the chain.
   last.anchorChain = anchor.Stamp() != anchorStamp ? anchor.Stamp() : anchor.ChainStamp();
+}
+
+void VehicleSkinBase::SyncAnchors() {
+  if (!skeleton_) return;
+  engine::Transform* spawn = weapon_spawn_anchor_.Get();
+  engine::Transform* death = death_explosion_anchor_.Get();
+  // The bone each anchor stands on, -1 for an anchor left where it is (none, or no bone named).
+  const int muzzle = spawn != nullptr && !muzzleBone.empty() ? IndexOf(muzzle_bone_, muzzleBone) : -1;
+  const int blast = death != nullptr && !deathExplosionBone.empty() ? IndexOf(death_bone_, deathExplosionBone) : -1;
+  if (muzzle < 0 && blast < 0) return;
+  // Placing an anchor moves neither the skeleton's object nor its parents: both placements read one.
+  const engine::GameObject* object = skeleton_->TryGetGameObject();
+  if (object == nullptr) return;
+  const engine::Transform& body = object->GetTransform();
+  if (muzzle >= 0) Place(*spawn, muzzle, true, body, spawn_placement_);
+  if (blast >= 0) Place(*death, blast, false, body, death_placement_);
 }
 
 engine::Transform* VehicleSkinBase::DeathExplosionAnchor() const { return death_explosion_anchor_.Get(); }
