@@ -432,8 +432,13 @@ struct StartValues {
     // A position given on its own replaces the shape's (the batched emitters' case), so it is
     // not carried over; the centre is read only for a position given with the shape's offset.
     const bool given = params != nullptr && params->position;
-    if (!given || params->applyShapeToPosition) position = FromWorld(transform.TransformPoint(position));
-    if (given && params->applyShapeToPosition) origin = FromWorld(transform.GetPosition());
+    // FromWorld gives a world-space point back as it is: the world space skips its call.
+    const bool world = main_.simulationSpace == ParticleSimulationSpace::World;
+    if (!given || params->applyShapeToPosition) {
+      const Vector3 at = transform.TransformPoint(position);
+      position = world ? at : FromWorld(at);
+    }
+    if (given && params->applyShapeToPosition) origin = world ? transform.GetPosition() : FromWorld(transform.GetPosition());
     const Vector3 world_velocity = transform.TransformDirection(velocity);
     Transform* custom = main_.simulationSpace == ParticleSimulationSpace::Custom ? custom_space_.Get() : nullptr;
     velocity = custom != nullptr ? custom->InverseTransformDirection(world_velocity) : world_velocity;
