@@ -299,6 +299,9 @@ class ParticleSystem : public Component {
   // Emits now, whether or not the system plays (within maxParticles).
   void Emit(int count);
   void Emit(const EmitParams& params, int count);
+  // Emit(params, count) for params of a position alone (and applyShapeToPosition): the batched
+  // emitters' case, the same particles without making and testing the whole set of overrides.
+  void EmitAt(const Vector3& position, bool applyShapeToPosition, int count);
 
   // Advances the simulation by `seconds` of game time (FixedUpdate calls this with the fixed
   // step); does nothing while paused.
@@ -332,7 +335,10 @@ class ParticleSystem : public Component {
   void StopSelf(StopBehavior behavior);
   bool IsAliveSelf() const noexcept { return playing_ || emitting_ || live_ > 0; }
   bool IsAliveInFamily() const;
-  void EmitOne(const EmitParams* params);
+  // `position` (in the simulation space) and `applyShape` as in EmitParams; the other overrides
+  // are read only with kOverrides.
+  template <bool kOverrides>
+  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape);
   // Ages, drops and moves the live particles by one step of `dt` seconds. Without force fields
   // the move itself is owed (the step's fall and length are kept) until positions are read:
   // nothing but drawing reads them, and a particle that dies first never needs it. The owed

@@ -89,6 +89,8 @@ class BatchedParticleEmitter : public engine::Component {
   // the target's simulation space (when so set), shaped by the target exactly when
   // _applyEmitterShape is on, then every enabled override.
   engine::EmitParams GetEmitParams(const engine::ParticleSystem& targetSystem) const;
+  // Whether any override is enabled.
+  bool OverridesAny() const noexcept;
 };
 
 class BatchedParticleSystem : public engine::Component {
