@@ -393,7 +393,9 @@ struct StartValues {
 
 // Inline into both Emit loops: most emissions are of one particle, each paying the call and its
 // register saves.
-[[gnu::always_inline]] inline void ParticleSystem::EmitOne(const EmitParams* params) {
+template <bool kOverrides>
+[[gnu::always_inline]] inline void ParticleSystem::EmitOne(const EmitParams* params, const Vector3* given_position,
+                                                           bool applyShape) {
   if (live_ >= main_.maxParticles) return;
   // The particle's words, drawn together in the order the values below take them: the shape's
   // two (cone and circle), speed, size, lifetime, rotation, the colour's (with a second colour),
@@ -431,9 +433,14 @@ struct StartValues {
     const Transform& transform = GetTransform();
     // A position given on its own replaces the shape's (the batched emitters' case), so it is
     // not carried over; the centre is read only for a position given with the shape's offset.
-    const bool given = params != nullptr && params->position;
-    if (!given || params->applyShapeToPosition) position = FromWorld(transform.TransformPoint(position));
-    if (given && params->applyShapeToPosition) origin = FromWorld(transform.GetPosition());
+    const bool given = given_position != nullptr;
+    // FromWorld gives a world-space point back as it is: the world space skips its call.
+    const bool world = main_.simulationSpace == ParticleSimulationSpace::World;
+    if (!given || applyShape) {
+      const Vector3 at = transform.TransformPoint(position);
+      position = world ? at : FromWorld(at);
+    }
+    if (given && applyShape) origin = world ? transform.GetPosition() : FromWorld(transform.GetPosition());
     const Vector3 world_velocity = transform.TransformDirection(velocity);
     Transform* custom = main_.simulationSpace == ParticleSimulationSpace::Custom ? custom_space_.Get() : nullptr;
     velocity = custom != nullptr ? custom->InverseTransformDirection(world_velocity) : world_velocity;
@@ -446,9 +453,8 @@ struct StartValues {
   particle.startColor = colored ? LerpChannels(main_.startColor, *main_.startColorMax, unit()) : main_.startColor;
   particle.randomSeed = words[drawn - 1];
 
-  if (params != nullptr) {
-    if (params->position)
-      particle.position = params->applyShapeToPosition ? *params->position + (position - origin) : *params->position;
+  if (given_position != nullptr) particle.position = applyShape ? *given_position + (position - origin) : *given_position;
+  if constexpr (kOverrides) {
     if (params->velocity) particle.velocity = *params->velocity;
     if (params->startSize3D) particle.startSize = params->startSize3D->x;
     if (params->startSize) particle.startSize = *params->startSize;
@@ -486,12 +492,18 @@ struct StartValues {
 
 void ParticleSystem::Emit(int count) {
   if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
-  for (int i = 0; i < count; ++i) EmitOne(nullptr);
+  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, nullptr, false);
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
   if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
-  for (int i = 0; i < count; ++i) EmitOne(&params);
+  const Vector3* position = params.position ? &*params.position : nullptr;
+  for (int i = 0; i < count; ++i) EmitOne<true>(&params, position, params.applyShapeToPosition);
+}
+
+void ParticleSystem::EmitAt(const Vector3& position, bool applyShapeToPosition, int count) {
+  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
+  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, &position, applyShapeToPosition);
 }
 
 void ParticleSystem::AgeOneByOne() {

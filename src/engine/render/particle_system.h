@@ -241,11 +241,12 @@ class ParticleRandom {
   }
   // Makes the next words drawable (next_ < ready_ after it).
   void Twist() noexcept;
-  // Past the state: room for FillUnits' eight lanes from the last word.
-  std::uint32_t words_[kWords + 8] = {};
+  // The counters before the words: a draw reads them and the next words, next to what precedes.
   int next_ = 0;          // the word the next draw tempers
   int ready_ = 0;         // words_[0, ready_) are twisted, ready to draw
   int filled_ = kWords;   // words_[0, filled_) hold the state made from the seed or twisted before
+  // Past the state: room for FillUnits' eight lanes from the last word.
+  std::uint32_t words_[kWords + 8] = {};
 };
 
 class ParticleSystem : public Component {
@@ -298,6 +299,9 @@ class ParticleSystem : public Component {
   // Emits now, whether or not the system plays (within maxParticles).
   void Emit(int count);
   void Emit(const EmitParams& params, int count);
+  // Emit(params, count) for params of a position alone (and applyShapeToPosition): the batched
+  // emitters' case, the same particles without making and testing the whole set of overrides.
+  void EmitAt(const Vector3& position, bool applyShapeToPosition, int count);
 
   // Advances the simulation by `seconds` of game time (FixedUpdate calls this with the fixed
   // step); does nothing while paused.
@@ -331,7 +335,10 @@ class ParticleSystem : public Component {
   void StopSelf(StopBehavior behavior);
   bool IsAliveSelf() const noexcept { return playing_ || emitting_ || live_ > 0; }
   bool IsAliveInFamily() const;
-  void EmitOne(const EmitParams* params);
+  // `position` (in the simulation space) and `applyShape` as in EmitParams; the other overrides
+  // are read only with kOverrides.
+  template <bool kOverrides>
+  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape);
   // Ages, drops and moves the live particles by one step of `dt` seconds. Without force fields
   // the move itself is owed (the step's fall and length are kept) until positions are read:
   // nothing but drawing reads them, and a particle that dies first never needs it. The owed
@@ -364,53 +371,59 @@ class ParticleSystem : public Component {
   float Random01();
   void FinishIfDone();
 
-  ParticleMainModule main_;
-  ParticleEmissionModule emission_;
-  ParticleShapeModule shape_;
-  ParticleColorOverLifetimeModule color_over_lifetime_;
-  ParticleAuxiliaryModule auxiliary_;
-  Handle<Transform> custom_space_;
-  WiredEvent on_stopped_;
-  std::vector<Handle<ParticleSystemForceField>> force_influences_;
-  std::vector<Handle<Component>> trigger_colliders_;
-
   struct OwedStep {
     Vector3 fall;
     float dt;
   };
-  mutable std::vector<Particle> particles_;  // the living, and the dead not yet dropped
-  mutable std::vector<OwedStep> owed_steps_;
   struct Life {
     std::uint32_t born;  // the steps made before its emission
     std::uint32_t dies;  // the step it dies at (kept ages)
   };
-  mutable std::vector<Life> lives_;  // per particle
-  std::uint32_t steps_ = 0;                  // steps made while the system had particles
-  mutable std::uint32_t owed_base_ = 0;      // the step before owed_steps_[0]
-  int live_ = 0;
-  mutable int dead_ = 0;  // dead particles still in the list
-  bool ages_one_by_one_ = false;
-  float ages_dt_ = 0.0f;        // the step length of ages_
-  std::vector<float> ages_;     // ages_[n]: the age after n steps of ages_dt_
-  std::vector<int> deaths_due_;  // deaths by step, a ring of a power of two slots
-  float last_dt_ = -1.0f;        // the length of the last step simulated (-1: none yet)
-  // The local-space fall of the last step, kept with the two things it was made of (the world
-  // rotation and the gravity modifier): most emitters keep both for their whole life.
-  bool fall_kept_ = false;
-  float fall_rotation_ = 0.0f;
-  float fall_modifier_ = 0.0f;
-  Vector3 fall_gravity_;
-  std::vector<std::pair<int, std::function<void(ParticleSystem&)>>> stopped_listeners_;
-  int next_listener_id_ = 1;
-  ParticleRandom rng_{0u};
-  double time_ = 0.0;
-  double delay_left_ = 0.0;
-  double rate_owed_ = 0.0;
-  std::vector<int> burst_cycles_fired_;
+
+  // What every step reads comes first, then the modules, then what emitting reads, then the
+  // rest: a step then touches a few neighbouring cache lines instead of lines all over the
+  // object (and the wrappers' alive test one line). Order of declaration only; no value depends on it.
   bool playing_ = false;
   bool emitting_ = false;
   bool paused_ = false;
   bool finish_pending_ = false;
+  int live_ = 0;
+  bool ages_one_by_one_ = false;
+  // The local-space fall of the last step, kept with the two things it was made of (the world
+  // rotation and the gravity modifier): most emitters keep both for their whole life.
+  bool fall_kept_ = false;
+  std::uint32_t steps_ = 0;      // steps made while the system had particles
+  float last_dt_ = -1.0f;        // the length of the last step simulated (-1: none yet)
+  float ages_dt_ = 0.0f;         // the step length of ages_
+  float fall_rotation_ = 0.0f;
+  float fall_modifier_ = 0.0f;
+  Vector3 fall_gravity_;
+  mutable int dead_ = 0;                // dead particles still in the list
+  mutable std::uint32_t owed_base_ = 0;  // the step before owed_steps_[0]
+  double time_ = 0.0;
+  double delay_left_ = 0.0;
+  double rate_owed_ = 0.0;
+  mutable std::vector<OwedStep> owed_steps_;
+  std::vector<int> deaths_due_;  // deaths by step, a ring of a power of two slots
+  std::vector<Handle<ParticleSystemForceField>> force_influences_;
+  std::vector<int> burst_cycles_fired_;
+
+  ParticleMainModule main_;
+  ParticleEmissionModule emission_;
+  ParticleShapeModule shape_;
+
+  mutable std::vector<Particle> particles_;  // the living, and the dead not yet dropped
+  mutable std::vector<Life> lives_;          // per particle
+  std::vector<float> ages_;                  // ages_[n]: the age after n steps of ages_dt_
+  ParticleRandom rng_{0u};
+
+  ParticleColorOverLifetimeModule color_over_lifetime_;
+  ParticleAuxiliaryModule auxiliary_;
+  Handle<Transform> custom_space_;
+  WiredEvent on_stopped_;
+  std::vector<Handle<Component>> trigger_colliders_;
+  std::vector<std::pair<int, std::function<void(ParticleSystem&)>>> stopped_listeners_;
+  int next_listener_id_ = 1;
 };
 
 // Draws the particles of the ParticleSystem on its object as textured quads, each of the

@@ -30,24 +30,37 @@ void BatchedParticleEmitter::Describe(engine::ComponentType<BatchedParticleEmitt
       .Field("emissionTimer", &BatchedParticleEmitter::EmissionTimer);
 }
 
+namespace {
+
+// The emitter's world position in the target's simulation space.
+engine::Vector3 PositionIn(const engine::Transform& emitter, const engine::ParticleSystem& targetSystem) {
+  engine::Vector3 position = emitter.GetPosition();
+  switch (targetSystem.GetMain().simulationSpace) {
+    case engine::ParticleSimulationSpace::World: break;
+    case engine::ParticleSimulationSpace::Custom:
+      if (const engine::Transform* space = targetSystem.GetCustomSimulationSpace())
+        position = space->InverseTransformPoint(position);
+      else
+        position = targetSystem.GetTransform().InverseTransformPoint(position);
+      break;
+    case engine::ParticleSimulationSpace::Local:
+      position = targetSystem.GetTransform().InverseTransformPoint(position);
+      break;
+  }
+  return position;
+}
+
+}  // namespace
+
+bool BatchedParticleEmitter::OverridesAny() const noexcept {
+  return _angularVelocity.enabled || _angularVelocity3D.enabled || _axisOfRotation.enabled || _randomSeed.enabled ||
+         _rotation.enabled || _rotation3D.enabled || _startColor.enabled || _startLifetime.enabled ||
+         _startSize.enabled || _startSize3D.enabled || _velocity.enabled;
+}
+
 engine::EmitParams BatchedParticleEmitter::GetEmitParams(const engine::ParticleSystem& targetSystem) const {
   engine::EmitParams params;
-  if (_useTransformAsEmitterPosition) {
-    engine::Vector3 position = GetTransform().GetPosition();
-    switch (targetSystem.GetMain().simulationSpace) {
-      case engine::ParticleSimulationSpace::World: break;
-      case engine::ParticleSimulationSpace::Custom:
-        if (const engine::Transform* space = targetSystem.GetCustomSimulationSpace())
-          position = space->InverseTransformPoint(position);
-        else
-          position = targetSystem.GetTransform().InverseTransformPoint(position);
-        break;
-      case engine::ParticleSimulationSpace::Local:
-        position = targetSystem.GetTransform().InverseTransformPoint(position);
-        break;
-    }
-    params.position = position;
-  }
+  if (_useTransformAsEmitterPosition) params.position = PositionIn(GetTransform(), targetSystem);
   params.applyShapeToPosition = _applyEmitterShape;
   if (_angularVelocity.enabled) params.angularVelocity = _angularVelocity.value;
   if (_angularVelocity3D.enabled) params.angularVelocity3D = _angularVelocity3D.value;
@@ -104,8 +117,11 @@ void BatchedParticleSystem::Emit(float deltaTime) {
     // A rate far beyond any frame's need cannot make one frame emit without bound.
     const int count = owed > 1e6f ? 1000000 : static_cast<int>(owed);
     // One set of parameters for all of them: emitting reads, never moves, the transforms they
-    // are made from.
-    _particleSystem->Emit(emitter->GetEmitParams(*_particleSystem), count);
+    // are made from. A position alone (the batcher's emitters override nothing) needs no set.
+    if (emitter->_useTransformAsEmitterPosition && !emitter->OverridesAny())
+      _particleSystem->EmitAt(PositionIn(emitter->GetTransform(), *_particleSystem), emitter->_applyEmitterShape, count);
+    else
+      _particleSystem->Emit(emitter->GetEmitParams(*_particleSystem), count);
     emitter->EmissionTimer -= owed;
   }
 }

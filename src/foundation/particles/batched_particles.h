@@ -68,6 +68,9 @@ class BatchedParticleEmitter : public engine::Component {
 
   // Template values.
   float _emissionRate = 0.0f;  // particles per second
+  // The particles owed but not yet emitted. Beside the rate (and the base's fields the frame's
+  // test reads): most frames of an emitter read nothing else, and then touch one or two cache lines.
+  float EmissionTimer = 0.0f;
   bool _useTransformAsEmitterPosition = true;
   bool _applyEmitterShape = false;
   EmitOverride<float> _angularVelocity;
@@ -82,13 +85,12 @@ class BatchedParticleEmitter : public engine::Component {
   EmitOverride<engine::Vector3> _startSize3D;
   EmitOverride<engine::Vector3> _velocity;
 
-  // The particles owed but not yet emitted.
-  float EmissionTimer = 0.0f;
-
   // One particle's parameters for `targetSystem`: at the emitter's world position taken into
   // the target's simulation space (when so set), shaped by the target exactly when
   // _applyEmitterShape is on, then every enabled override.
   engine::EmitParams GetEmitParams(const engine::ParticleSystem& targetSystem) const;
+  // Whether any override is enabled.
+  bool OverridesAny() const noexcept;
 };
 
 class BatchedParticleSystem : public engine::Component {

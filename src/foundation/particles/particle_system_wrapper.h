@@ -26,6 +26,13 @@
 namespace quillmoor::foundation {
 
 class ParticleSystemWrapper : public engine::Component, public IUpdatable {
+ private:
+  // First, beside the update's entry: the manager's frame check of every wrapper reads these
+  // and nothing else of the wrapper, in one or two cache lines instead of three.
+  bool infinite_ = false;
+  bool is_alive_ = false;
+  std::vector<std::shared_ptr<engine::ParticleSystem>> systems_;
+
  public:
   using CompleteCallbackType = std::function<void(ParticleSystemWrapper&)>;
 
@@ -76,12 +83,9 @@ class ParticleSystemWrapper : public engine::Component, public IUpdatable {
 
  private:
   std::shared_ptr<engine::ParticleSystem> root_system_;
-  bool infinite_ = false;
-  std::vector<std::shared_ptr<engine::ParticleSystem>> systems_;
   std::vector<std::shared_ptr<TrailRenderer>> trails_;
   CompleteCallbackType complete_callback_;
   ParticleId id_;
-  bool is_alive_ = false;
   std::shared_ptr<framework::Pool> target_pool_;
 };
 

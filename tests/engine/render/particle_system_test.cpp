@@ -864,6 +864,66 @@ TEST_F(ParticleTest, AGivenPositionInWorldSpaceTakesTheShapeOnlyWhenAsked) {
   }
 }
 
+// A position alone emits the particles EmitParams of that position emit, bit for bit, in every
+// space, with and without the shape's offset, with a second colour, and over several particles.
+TEST_F(ParticleTest, EmitAtGivesTheParticlesOfEmitParamsOfThePosition) {
+  struct Case {
+    const char* name;
+    ParticleSimulationSpace space;
+    bool withShape;
+    bool customSpace;
+  };
+  const Case cases[] = {{"world", ParticleSimulationSpace::World, false, false},
+                        {"world with the shape", ParticleSimulationSpace::World, true, false},
+                        {"local", ParticleSimulationSpace::Local, false, false},
+                        {"local with the shape", ParticleSimulationSpace::Local, true, false},
+                        {"custom", ParticleSimulationSpace::Custom, true, true},
+                        {"custom without its transform", ParticleSimulationSpace::Custom, true, false}};
+  auto space = GameObject::Create("Space");
+  space->GetTransform().SetPosition({-2, 1.5f, 0});
+  space->GetTransform().SetRotation(-35);
+  const Vector3 given(3.25f, -1.75f, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto make = [&](const char* name) {
+      auto system = MakeSystem(name);
+      system->Stop();
+      system->GetMain().simulationSpace = c.space;
+      system->GetMain().startSpeed = MinMax(2.0f, 6.0f);
+      system->GetMain().startLifetime = MinMax(0.5f, 0.9f);
+      system->GetMain().startColorMax = Color(0.2f, 0.4f, 0.6f, 0.8f);
+      system->GetShape().enabled = true;
+      system->GetShape().radius = 1.5f;
+      system->GetShape().angle = 30.0f;
+      system->GetTransform().SetPosition({5, 2, 0});
+      system->GetTransform().SetRotation(70);
+      if (c.customSpace) system->SetCustomSimulationSpace(space->GetComponent<Transform>());
+      return system;
+    };
+    auto withParams = make("Params"), at = make("At");
+    EmitParams params;
+    params.position = given;
+    params.applyShapeToPosition = c.withShape;
+    withParams->Emit(params, 3);
+    at->EmitAt(given, c.withShape, 3);
+    ASSERT_EQ(at->GetParticleCount(), 3);
+    ASSERT_EQ(withParams->GetParticleCount(), 3);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(std::memcmp(&at->GetParticles()[i], &withParams->GetParticles()[i], sizeof(Particle)), 0) << i;
+    // Stepped on, they stay the same (and die at the same step).
+    for (int step = 0; step < 40; ++step) {
+      withParams->Simulate(1.0 / 60.0);
+      at->Simulate(1.0 / 60.0);
+    }
+    ASSERT_EQ(at->GetParticleCount(), withParams->GetParticleCount());
+    for (int i = 0; i < at->GetParticleCount(); ++i)
+      EXPECT_EQ(std::memcmp(&at->GetParticles()[i], &withParams->GetParticles()[i], sizeof(Particle)), 0) << i;
+    DestroyImmediate(withParams->GetGameObject());
+    DestroyImmediate(at->GetGameObject());
+  }
+  DestroyImmediate(*space);
+}
+
 TEST_F(ParticleTest, GravityModifierPullsDownInWorldSpace) {
   auto system = MakeSystem("Fall");
   system->GetMain().gravityModifier = 2.0f;

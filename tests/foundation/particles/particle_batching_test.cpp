@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
@@ -170,18 +171,25 @@ TEST_F(ParticleBatchingTest, EmissionFollowsTheFlooredTimerForEveryTimer) {
 
 // A frame owing several particles emits them all with the emitter's parameters made once: the
 // same particles, bit for bit, as a twin batch emitting them one at a time with the parameters
-// made afresh for each, in every space and with or without the target's shape.
+// made afresh for each, in every space, with or without the target's shape, and with overrides or
+// the position alone (which emits without a set of parameters).
 TEST_F(ParticleBatchingTest, SeveralOwedParticlesMatchEmittingOneAtATime) {
   struct Case {
     const char* name;
     engine::ParticleSimulationSpace space;
     bool applyShape;
     float timer;
+    bool overrides;
   };
-  const Case cases[] = {{"world", engine::ParticleSimulationSpace::World, false, 5.5f},
-                        {"world with the shape", engine::ParticleSimulationSpace::World, true, 3.0f},
-                        {"local", engine::ParticleSimulationSpace::Local, false, 4.25f},
-                        {"local with the shape", engine::ParticleSimulationSpace::Local, true, 2.0f}};
+  const Case cases[] = {
+      {"world", engine::ParticleSimulationSpace::World, false, 5.5f, true},
+      {"world with the shape", engine::ParticleSimulationSpace::World, true, 3.0f, true},
+      {"local", engine::ParticleSimulationSpace::Local, false, 4.25f, true},
+      {"local with the shape", engine::ParticleSimulationSpace::Local, true, 2.0f, true},
+      {"world, the position alone", engine::ParticleSimulationSpace::World, false, 5.5f, false},
+      {"world with the shape, the position alone", engine::ParticleSimulationSpace::World, true, 3.0f, false},
+      {"local, the position alone", engine::ParticleSimulationSpace::Local, false, 4.25f, false},
+      {"local with the shape, the position alone", engine::ParticleSimulationSpace::Local, true, 2.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto batchTemplate = MakeBatchTemplate();
@@ -200,9 +208,12 @@ TEST_F(ParticleBatchingTest, SeveralOwedParticlesMatchEmittingOneAtATime) {
       systems[i]->GetTransform().SetPositionAndRotation({-2, 1, 0}, 30.0f);
       emitter->GetTransform().SetPositionAndRotation({4.5f, 2.25f, 0}, -15.0f);
       owns[i]->_applyEmitterShape = c.applyShape;
-      owns[i]->_startSize.Set(0.3f);
-      owns[i]->_angularVelocity.Set(45.0f);
+      if (c.overrides) {
+        owns[i]->_startSize.Set(0.3f);
+        owns[i]->_angularVelocity.Set(45.0f);
+      }
     }
+    ASSERT_EQ(owns[0]->OverridesAny(), c.overrides);
     owns[0]->EmissionTimer = c.timer;
     systems[0]->GetComponent<BatchedParticleSystem>()->Emit(1.0f / 60);
     const int count = static_cast<int>(std::floor(c.timer));
@@ -216,6 +227,46 @@ TEST_F(ParticleBatchingTest, SeveralOwedParticlesMatchEmittingOneAtATime) {
     }
     EXPECT_EQ(std::bit_cast<std::uint32_t>(owns[0]->EmissionTimer),
               std::bit_cast<std::uint32_t>(c.timer - std::floor(c.timer)));
+  }
+}
+
+// Any one override keeps the emission on the full parameters (one left out of the test would be
+// dropped): each alone gives the particle its parameters give.
+TEST_F(ParticleBatchingTest, EachOverrideAloneIsEmitted) {
+  using Override = void (*)(BatchedParticleEmitter&);
+  const std::pair<const char*, Override> overrides[] = {
+      {"angularVelocity", [](BatchedParticleEmitter& e) { e._angularVelocity.Set(45.0f); }},
+      {"angularVelocity3D", [](BatchedParticleEmitter& e) { e._angularVelocity3D.Set({0, 0, 30.0f}); }},
+      {"axisOfRotation", [](BatchedParticleEmitter& e) { e._axisOfRotation.Set({0, 0, 1}); }},
+      {"randomSeed", [](BatchedParticleEmitter& e) { e._randomSeed.Set(1234u); }},
+      {"rotation", [](BatchedParticleEmitter& e) { e._rotation.Set(12.5f); }},
+      {"rotation3D", [](BatchedParticleEmitter& e) { e._rotation3D.Set({0, 0, 80.0f}); }},
+      {"startColor", [](BatchedParticleEmitter& e) { e._startColor.Set(engine::Color32(10, 20, 30, 40)); }},
+      {"startLifetime", [](BatchedParticleEmitter& e) { e._startLifetime.Set(0.75f); }},
+      {"startSize", [](BatchedParticleEmitter& e) { e._startSize.Set(0.3f); }},
+      {"startSize3D", [](BatchedParticleEmitter& e) { e._startSize3D.Set({0.6f, 0, 0}); }},
+      {"velocity", [](BatchedParticleEmitter& e) { e._velocity.Set({1.5f, -2.0f, 0}); }}};
+  for (const auto& [name, set] : overrides) {
+    SCOPED_TRACE(name);
+    auto batchTemplate = MakeBatchTemplate();
+    std::shared_ptr<GameObject> twins[2] = {engine::Instantiate(*batchTemplate), engine::Instantiate(*batchTemplate)};
+    engine::ParticleSystem* systems[2];
+    BatchedParticleEmitter* owns[2];
+    for (int i = 0; i < 2; ++i) {
+      auto emitter = twins[i]->GetComponent<ParticleSystemBatcher>()->GetEmitter();
+      systems[i] = &SystemNamed(*twins[i], "Sparks");
+      owns[i] = emitter->GetEmitterById(systems[i]->GetGameObject().GetInstanceId()).get();
+      systems[i]->GetMain().startSpeed = engine::MinMax(1.0f, 3.0f);
+      emitter->GetTransform().SetPosition({4.5f, 2.25f, 0});
+      set(*owns[i]);
+    }
+    EXPECT_TRUE(owns[0]->OverridesAny());
+    owns[0]->EmissionTimer = 1.0f;
+    systems[0]->GetComponent<BatchedParticleSystem>()->Emit(1.0f / 60);
+    systems[1]->Emit(owns[1]->GetEmitParams(*systems[1]), 1);
+    ASSERT_EQ(systems[0]->GetParticleCount(), 1);
+    ASSERT_EQ(systems[1]->GetParticleCount(), 1);
+    EXPECT_EQ(std::memcmp(&systems[0]->GetParticles()[0], &systems[1]->GetParticles()[0], sizeof(engine::Particle)), 0);
   }
 }
 
