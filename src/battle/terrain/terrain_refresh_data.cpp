@@ -98,6 +98,50 @@ Floats4 Widened(Floats4 lanes, engine::Vector2 p) {
 }
 #endif
 
+// A held box widened in a local, in the order AddBoxPoint takes the points, and put back before
+// anything else reads or widens it: the stores of the entries could be the box's for the compiler.
+class LocalBox {
+ public:
+  explicit LocalBox(const foundation::Bounds& held)
+#if defined(__GNUC__)
+      : lanes_(FlipMax(Floats4{held.min.x, held.min.y, held.max.x, held.max.y}))
+#else
+      : lanes_(held)
+#endif
+  {
+  }
+
+  void Widen(engine::Vector2 p) {
+#if defined(__GNUC__)
+    lanes_ = Widened(lanes_, p);
+#else
+    lanes_.min.x = std::min(lanes_.min.x, p.x);
+    lanes_.min.y = std::min(lanes_.min.y, p.y);
+    lanes_.max.x = std::max(lanes_.max.x, p.x);
+    lanes_.max.y = std::max(lanes_.max.y, p.y);
+#endif
+  }
+
+  void PutBack(foundation::Bounds& held) const {
+#if defined(__GNUC__)
+    const Floats4 lanes = FlipMax(lanes_);
+    held.min.x = lanes[0];
+    held.min.y = lanes[1];
+    held.max.x = lanes[2];
+    held.max.y = lanes[3];
+#else
+    held = lanes_;
+#endif
+  }
+
+ private:
+#if defined(__GNUC__)
+  Floats4 lanes_;
+#else
+  foundation::Bounds lanes_;
+#endif
+};
+
 }  // namespace
 
 void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine::Vector2> oldPositions,
@@ -131,21 +175,8 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
       pending_box_.min = pending_box_.max = {olds[k].x, olds[k].y, 0.0f};
       has_pending_box_ = true;
     }
-    // The box is widened in a local, in the order AddBoxPoint takes the points, and put back before
-    // anything else reads or widens it: the stores of the entries could be the box's for the compiler.
     foundation::Bounds& heldBox = delta_box_started_ ? delta_box_ : pending_box_;
-#if defined(__GNUC__)
-    Floats4 box = FlipMax(Floats4{heldBox.min.x, heldBox.min.y, heldBox.max.x, heldBox.max.y});
-    const auto widen = [](Floats4& lanes, engine::Vector2 p) { lanes = Widened(lanes, p); };
-#else
-    foundation::Bounds box = heldBox;
-    const auto widen = [](foundation::Bounds& lanes, engine::Vector2 p) {
-      lanes.min.x = std::min(lanes.min.x, p.x);
-      lanes.min.y = std::min(lanes.min.y, p.y);
-      lanes.max.x = std::max(lanes.max.x, p.x);
-      lanes.max.y = std::max(lanes.max.y, p.y);
-    };
-#endif
+    LocalBox box(heldBox);
     entries_.resize(held + static_cast<std::size_t>(length));
     ControlPointData* const out = entries_.data() + held;
     std::uint32_t* const slots = slots_.data() + index;
@@ -161,21 +192,13 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
       out[t] = {index + t, oldPosition, newPosition};
       slots[t] = firstSlot + static_cast<std::uint32_t>(t);
       moved += XMoved(oldPosition, newPosition);
-      widen(box, oldPosition);
-      widen(box, newPosition);
+      box.Widen(oldPosition);
+      box.Widen(newPosition);
     }
     // Stopped at a known sample: the entries made for the rest of the run go again.
     if (t < length) entries_.resize(held + static_cast<std::size_t>(t));
     NoteRun(index, t);
-#if defined(__GNUC__)
-    const Floats4 lanes = FlipMax(box);
-    heldBox.min.x = lanes[0];
-    heldBox.min.y = lanes[1];
-    heldBox.max.x = lanes[2];
-    heldBox.max.y = lanes[3];
-#else
-    heldBox = box;
-#endif
+    box.PutBack(heldBox);
     x_moved_ += moved;
     k += t;
   }
@@ -205,18 +228,7 @@ void TerrainRefreshData::EndRun() {
     has_pending_box_ = true;
   }
   foundation::Bounds& heldBox = delta_box_started_ ? delta_box_ : pending_box_;
-#if defined(__GNUC__)
-  Floats4 box = FlipMax(Floats4{heldBox.min.x, heldBox.min.y, heldBox.max.x, heldBox.max.y});
-  const auto widen = [](Floats4& lanes, engine::Vector2 p) { lanes = Widened(lanes, p); };
-#else
-  foundation::Bounds box = heldBox;
-  const auto widen = [](foundation::Bounds& lanes, engine::Vector2 p) {
-    lanes.min.x = std::min(lanes.min.x, p.x);
-    lanes.min.y = std::min(lanes.min.y, p.y);
-    lanes.max.x = std::max(lanes.max.x, p.x);
-    lanes.max.y = std::max(lanes.max.y, p.y);
-  };
-#endif
+  LocalBox box(heldBox);
   std::uint32_t* const slots = slots_.data() + firstIndex;
   int moved = 0;
   for (int t = 0; t < n; ++t) {
@@ -224,18 +236,10 @@ void TerrainRefreshData::EndRun() {
     const engine::Vector2 newPosition = run[t].NewPosition;
     slots[t] = static_cast<std::uint32_t>(t + 1);
     moved += XMoved(oldPosition, newPosition);
-    widen(box, oldPosition);
-    widen(box, newPosition);
+    box.Widen(oldPosition);
+    box.Widen(newPosition);
   }
-#if defined(__GNUC__)
-  const Floats4 lanes = FlipMax(box);
-  heldBox.min.x = lanes[0];
-  heldBox.min.y = lanes[1];
-  heldBox.max.x = lanes[2];
-  heldBox.max.y = lanes[3];
-#else
-  heldBox = box;
-#endif
+  box.PutBack(heldBox);
   x_moved_ += moved;
   NoteRun(firstIndex, n);
 }
