@@ -30,6 +30,33 @@ void ExpectSameBits(Vector3 actual, Vector3 expected) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.z), std::bit_cast<std::uint32_t>(expected.z)) << "z " << actual.z;
 }
 
+std::shared_ptr<GameObject> MakeLink(const char* name, Transform* under, Vector3 position, float degrees,
+                                     Vector3 scale) {
+  auto object = GameObject::Create(name, under);
+  object->GetTransform().SetLocalPosition(position);
+  object->GetTransform().SetLocalRotation(degrees);
+  object->GetTransform().SetLocalScale(scale);
+  return object;
+}
+
+// What `read` answers for a copy of the leaf's chain, the same local values on new objects: their
+// first answers are composed afresh.
+template <class ReadFn>
+auto ReadFreshChain(const Transform& leaf, const ReadFn& read) {
+  std::vector<const Transform*> chain;
+  for (const Transform* at = &leaf; at != nullptr; at = at->GetParent()) chain.push_back(at);
+  Transform* at = nullptr;
+  std::shared_ptr<GameObject> top;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    auto copy = MakeLink("Copy", at, (*it)->GetLocalPosition(), (*it)->GetLocalRotation(), (*it)->GetLocalScale());
+    if (!top) top = copy;
+    at = &copy->GetTransform();
+  }
+  const auto answer = read(*at);
+  DestroyImmediate(*top);
+  return answer;
+}
+
 class SceneTransformTest : public SceneTest {
  protected:
   void SetUp() override {
@@ -451,13 +478,7 @@ TEST_F(SceneTransformTest, SubtreeStampCoversEveryChangeBelowAndNothingElse) {
 // to ones that do not, leaves that keep values under links nothing else reads, and subtrees read
 // through. After each step the objects read answer what fresh copies of their chains answer.
 TEST_F(SceneTransformTest, ChangesReachEveryKeptValueOfAWideTree) {
-  auto make = [](const char* name, Transform* under, Vector3 position, float degrees, Vector3 scale) {
-    auto object = GameObject::Create(name, under);
-    object->GetTransform().SetLocalPosition(position);
-    object->GetTransform().SetLocalRotation(degrees);
-    object->GetTransform().SetLocalScale(scale);
-    return object;
-  };
+  const auto make = MakeLink;
   auto sibling = make("Sibling", &Parent(), {-2, 1, 0}, 45, {1, 1, 1});
   auto grandchild = make("Grandchild", &Child(), {0.5f, 3, 1}, 10, {1, -2, 1});
   auto cousin = make("Cousin", &Child(), {-1, -1, 0}, 300, {0.5f, 0.5f, 1});
@@ -482,21 +503,7 @@ TEST_F(SceneTransformTest, ChangesReachEveryKeptValueOfAWideTree) {
     return Read{at.TransformPoint(point),       at.GetPosition(),   at.InverseTransformPoint(seen),
                 at.TransformDirection(heading), at.GetLossyScale(), at.GetRotation()};
   };
-  // The same local values on new objects: their first answers are composed afresh.
-  auto fresh = [&](const Transform& leaf) {
-    std::vector<const Transform*> chain;
-    for (const Transform* at = &leaf; at != nullptr; at = at->GetParent()) chain.push_back(at);
-    Transform* at = nullptr;
-    std::shared_ptr<GameObject> top;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      auto copy = make("Copy", at, (*it)->GetLocalPosition(), (*it)->GetLocalRotation(), (*it)->GetLocalScale());
-      if (!top) top = copy;
-      at = &copy->GetTransform();
-    }
-    const Read answer = read(*at);
-    DestroyImmediate(*top);
-    return answer;
-  };
+  auto fresh = [&](const Transform& leaf) { return ReadFreshChain(leaf, read); };
   auto newestStamp = [](const Transform& at) {
     std::uint64_t newest = 0;
     for (const Transform* link = &at; link != nullptr; link = link->GetParent())
@@ -552,13 +559,7 @@ TEST_F(SceneTransformTest, ChangesReachEveryKeptValueOfAWideTree) {
 // of their chains answer, whether the step changed a link above that product, inside it, the leaf
 // itself, nothing, or moved a link to another chain and back.
 TEST_F(SceneTransformTest, KeptLowerLinksFollowEveryChangeOfADeepChain) {
-  auto make = [](const char* name, Transform* under, Vector3 position, float degrees, Vector3 scale) {
-    auto object = GameObject::Create(name, under);
-    object->GetTransform().SetLocalPosition(position);
-    object->GetTransform().SetLocalRotation(degrees);
-    object->GetTransform().SetLocalScale(scale);
-    return object;
-  };
+  const auto make = MakeLink;
   auto root = make("Root", nullptr, {100, -20, 0}, 0, {1, 1, 1});
   auto body = make("Body", &root->GetTransform(), {3.5f, 7, 1}, 12, {1, 1, 1});
   auto arm = make("Arm", &body->GetTransform(), {1.25f, 0.5f, 0}, 33, {0.5f, 1.5f, 1});
@@ -579,20 +580,7 @@ TEST_F(SceneTransformTest, KeptLowerLinksFollowEveryChangeOfADeepChain) {
   auto read = [&](const Transform& at) {
     return Read{at.TransformPoint(point), at.GetPosition(), at.InverseTransformPoint(seen)};
   };
-  auto fresh = [&](const Transform& leaf) {
-    std::vector<const Transform*> chain;
-    for (const Transform* at = &leaf; at != nullptr; at = at->GetParent()) chain.push_back(at);
-    Transform* at = nullptr;
-    std::shared_ptr<GameObject> top;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      auto copy = make("Copy", at, (*it)->GetLocalPosition(), (*it)->GetLocalRotation(), (*it)->GetLocalScale());
-      if (!top) top = copy;
-      at = &copy->GetTransform();
-    }
-    const Read answer = read(*at);
-    DestroyImmediate(*top);
-    return answer;
-  };
+  auto fresh = [&](const Transform& leaf) { return ReadFreshChain(leaf, read); };
 
   struct Case {
     const char* what;

@@ -72,6 +72,27 @@ class ParticleBatchingTest : public ::testing::Test {
       if (system->GetGameObject().GetName() == name) return *system;
     throw std::runtime_error("no system " + name);
   }
+
+  // Two copies of the batch template, each with its "Sparks" system, that system's emitter entry and
+  // the emitter's transform: one is emitted by its batch, the other by hand, to compare the two.
+  struct Twins {
+    std::shared_ptr<GameObject> roots[2];
+    engine::ParticleSystem* systems[2];
+    BatchedParticleEmitter* owns[2];
+    engine::Transform* emitters[2];
+  };
+  Twins MakeTwins() {
+    auto batchTemplate = MakeBatchTemplate();
+    Twins twins;
+    for (int i = 0; i < 2; ++i) {
+      twins.roots[i] = engine::Instantiate(*batchTemplate);
+      auto emitter = twins.roots[i]->GetComponent<ParticleSystemBatcher>()->GetEmitter();
+      twins.systems[i] = &SystemNamed(*twins.roots[i], "Sparks");
+      twins.owns[i] = emitter->GetEmitterById(twins.systems[i]->GetGameObject().GetInstanceId()).get();
+      twins.emitters[i] = &emitter->GetTransform();
+    }
+    return twins;
+  }
 };
 
 TEST_F(ParticleBatchingTest, BatchesActiveEmittingSystemsAndMirrorsEveryChild) {
@@ -192,21 +213,18 @@ TEST_F(ParticleBatchingTest, SeveralOwedParticlesMatchEmittingOneAtATime) {
       {"local with the shape, the position alone", engine::ParticleSimulationSpace::Local, true, 2.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto batchTemplate = MakeBatchTemplate();
-    std::shared_ptr<GameObject> twins[2] = {engine::Instantiate(*batchTemplate), engine::Instantiate(*batchTemplate)};
-    engine::ParticleSystem* systems[2];
-    BatchedParticleEmitter* owns[2];
+    Twins twins = MakeTwins();
+    auto& systems = twins.systems;
+    auto& owns = twins.owns;
     for (int i = 0; i < 2; ++i) {
-      auto emitter = twins[i]->GetComponent<ParticleSystemBatcher>()->GetEmitter();
-      systems[i] = &SystemNamed(*twins[i], "Sparks");
-      owns[i] = emitter->GetEmitterById(systems[i]->GetGameObject().GetInstanceId()).get();
+      engine::Transform* const emitter = twins.emitters[i];
       auto& main = systems[i]->GetMain();
       main.simulationSpace = c.space;
       main.startSpeed = engine::MinMax(1.0f, 3.0f);
       main.startRotation = engine::MinMax(0.0f, 360.0f);
       systems[i]->GetShape().radius = 0.75f;
       systems[i]->GetTransform().SetPositionAndRotation({-2, 1, 0}, 30.0f);
-      emitter->GetTransform().SetPositionAndRotation({4.5f, 2.25f, 0}, -15.0f);
+      emitter->SetPositionAndRotation({4.5f, 2.25f, 0}, -15.0f);
       owns[i]->_applyEmitterShape = c.applyShape;
       if (c.overrides) {
         owns[i]->_startSize.Set(0.3f);
@@ -248,16 +266,13 @@ TEST_F(ParticleBatchingTest, EachOverrideAloneIsEmitted) {
       {"velocity", [](BatchedParticleEmitter& e) { e._velocity.Set({1.5f, -2.0f, 0}); }}};
   for (const auto& [name, set] : overrides) {
     SCOPED_TRACE(name);
-    auto batchTemplate = MakeBatchTemplate();
-    std::shared_ptr<GameObject> twins[2] = {engine::Instantiate(*batchTemplate), engine::Instantiate(*batchTemplate)};
-    engine::ParticleSystem* systems[2];
-    BatchedParticleEmitter* owns[2];
+    Twins twins = MakeTwins();
+    auto& systems = twins.systems;
+    auto& owns = twins.owns;
     for (int i = 0; i < 2; ++i) {
-      auto emitter = twins[i]->GetComponent<ParticleSystemBatcher>()->GetEmitter();
-      systems[i] = &SystemNamed(*twins[i], "Sparks");
-      owns[i] = emitter->GetEmitterById(systems[i]->GetGameObject().GetInstanceId()).get();
+      engine::Transform* const emitter = twins.emitters[i];
       systems[i]->GetMain().startSpeed = engine::MinMax(1.0f, 3.0f);
-      emitter->GetTransform().SetPosition({4.5f, 2.25f, 0});
+      emitter->SetPosition({4.5f, 2.25f, 0});
       set(*owns[i]);
     }
     EXPECT_TRUE(owns[0]->OverridesAny());
