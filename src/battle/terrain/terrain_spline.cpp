@@ -120,14 +120,20 @@ struct OutwardNearest {
                                                         int split, float px, float py) {
   OutwardNearest walk;
   float nearestDistance = std::numeric_limits<float>::infinity();
+  // A sample's squared X gap, and its squared distance once the gap leaves it in reach.
+  const auto gapAt = [&](int k) {
+    const float dx = samples[k * stride].Position.x - px;
+    return dx * dx;
+  };
+  const auto distanceAt = [&](int k, float gap) {
+    const float dy = samples[k * stride].Position.y - py;
+    return gap + dy * dy;
+  };
   int k = split;
   for (; k <= hi; ++k) {
-    const Vector2 s = samples[k * stride].Position;
-    const float dx = s.x - px;
-    const float gap = dx * dx;
+    const float gap = gapAt(k);
     if (gap > nearestDistance) break;
-    const float dy = s.y - py;
-    const float d = gap + dy * dy;
+    const float d = distanceAt(k, gap);
     if (d < nearestDistance) {
       nearestDistance = d;
       walk.nearest = k;
@@ -138,12 +144,9 @@ struct OutwardNearest {
   // so that an equal distance is taken with a single test).
   float taken = walk.nearest >= 0 ? nearestDistance : std::numeric_limits<float>::max();
   for (k = split - 1; k >= lo; --k) {
-    const Vector2 s = samples[k * stride].Position;
-    const float dx = s.x - px;
-    const float gap = dx * dx;
+    const float gap = gapAt(k);
     if (gap > nearestDistance) break;
-    const float dy = s.y - py;
-    const float d = gap + dy * dy;
+    const float d = distanceAt(k, gap);
     if (d <= taken) {
       nearestDistance = d;
       taken = d;
