@@ -105,6 +105,7 @@ TEST_F(SceneManagerTest, AwakeOfALoadedSceneSeesEveryObjectOfIt) {
   EXPECT_TRUE(FindsTurretOnAwake::found);
   EXPECT_EQ(scene->GetName(), "qm_awake_scene");
   EXPECT_EQ(scene->GetPath(), file);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(SceneManagerTest, MovingARootBetweenScenes) {

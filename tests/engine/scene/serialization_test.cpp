@@ -111,6 +111,10 @@ class SceneMalformedFileTest : public SceneSerializationTest, public ::testing::
     std::filesystem::create_directories(root_ / "scenes");
     SetContentRoot(root_);
   }
+  void TearDown() override {
+    SceneSerializationTest::TearDown();
+    std::filesystem::remove_all(root_);
+  }
   void Write(const std::string& folder, const std::string& name, const std::string& text) {
     std::ofstream(root_ / folder / (name + ".json")) << text;
   }

@@ -59,6 +59,7 @@ class StatusLabelTest : public CommonUiTest {
     CommonUiTest::TearDown();
     engine::AnimatorController::ClearCache();
     engine::SetContentRoot(QM_CONTENT_DIR);
+    std::filesystem::remove_all(content);
   }
 
   std::shared_ptr<TestStatusController> MakeController(const std::string& animatorName) {

@@ -80,6 +80,7 @@ class TerrainObjectsManagerTest : public ::testing::Test {
     engine::PhysicsWorld::Reset();
     foundation::PoolHolder::Reset();
     framework::PoolManager::ResetInstance();
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("qm_arms_props_" + std::to_string(::getpid())));
   }
 
   // A config of one template (a crate `width` wide), chance 1 everywhere.

@@ -237,6 +237,7 @@ TEST_F(SpawnersTest, TemplatesWithDegenerateFieldsAreRefused) {
                         << "}]}";
     EXPECT_ANY_THROW(engine::LoadTemplateFile(file));
   }
+  std::filesystem::remove_all(dir);
 }
 
 // With terrain changes ignored and no contact, the row is precalculated under the spawner itself.
