@@ -290,12 +290,10 @@ void TerrainRefreshData::Build() {
   built_ = true;
 }
 
-foundation::Bounds TerrainRefreshData::GetDeltaBounds() {
-  if (!delta_box_started_) {
-    delta_box_started_ = true;
-    delta_box_ = has_pending_box_ ? pending_box_ : foundation::Bounds{};
-    has_pending_box_ = false;
-  }
+foundation::Bounds TerrainRefreshData::StartDeltaBounds() {
+  delta_box_started_ = true;
+  delta_box_ = has_pending_box_ ? pending_box_ : foundation::Bounds{};
+  has_pending_box_ = false;
   return delta_box_;
 }
 
@@ -400,11 +398,6 @@ PoolState& GetState() {
 
 // ---- handle ----
 
-TerrainRefreshDataHandle::TerrainRefreshDataHandle(TerrainRefreshDataHandle&& other) noexcept
-    : record_(other.record_), lease_(other.lease_) {
-  other.record_ = nullptr;
-}
-
 TerrainRefreshDataHandle& TerrainRefreshDataHandle::operator=(TerrainRefreshDataHandle&& other) noexcept {
   if (this != &other) {
     Release();
@@ -414,8 +407,6 @@ TerrainRefreshDataHandle& TerrainRefreshDataHandle::operator=(TerrainRefreshData
   }
   return *this;
 }
-
-TerrainRefreshDataHandle::~TerrainRefreshDataHandle() { Release(); }
 
 void TerrainRefreshDataHandle::Release() noexcept {
   TerrainRefreshData* record = record_;

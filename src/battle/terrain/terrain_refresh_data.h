@@ -59,8 +59,9 @@ class TerrainRefreshData {
   void MergeControlPoint(const ControlPointData& entry);
   // Builds the extended index list; a second call throws TerrainException.
   void Build();
-  // The box around every position added so far.
-  foundation::Bounds GetDeltaBounds();
+  // The box around every position added so far. Inline once started: every sitting object's
+  // listener asks it at every refresh.
+  foundation::Bounds GetDeltaBounds() { return delta_box_started_ ? delta_box_ : StartDeltaBounds(); }
   // The entry at a position of the built list (insertion order before Build).
   const ControlPointData& GetControlPointData(int orderIndex) const;
 
@@ -95,6 +96,8 @@ class TerrainRefreshData {
   void Clear();
   void UpdateRange(int index);
   void AddBoxPoint(engine::Vector2 position);
+  // GetDeltaBounds' first read: the points so far become the box.
+  foundation::Bounds StartDeltaBounds();
   // AddControlPoint for a known index, an index outside the ground or a full entry list.
   void AddControlPointSlow(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition);
   // The entry of a sample, or null.
@@ -154,9 +157,14 @@ class TerrainRefreshDataHandle {
   TerrainRefreshDataHandle() = default;
   TerrainRefreshDataHandle(const TerrainRefreshDataHandle&) = delete;
   TerrainRefreshDataHandle& operator=(const TerrainRefreshDataHandle&) = delete;
-  TerrainRefreshDataHandle(TerrainRefreshDataHandle&& other) noexcept;
+  // Inline: a record passes through a few moved-from handles on every refresh, which hold nothing.
+  TerrainRefreshDataHandle(TerrainRefreshDataHandle&& other) noexcept : record_(other.record_), lease_(other.lease_) {
+    other.record_ = nullptr;
+  }
   TerrainRefreshDataHandle& operator=(TerrainRefreshDataHandle&& other) noexcept;
-  ~TerrainRefreshDataHandle();
+  ~TerrainRefreshDataHandle() {
+    if (record_ != nullptr) Release();
+  }
 
   TerrainRefreshData* Get() const noexcept { return record_; }
   TerrainRefreshData& operator*() const noexcept { return *record_; }
