@@ -282,7 +282,10 @@ void TerrainRefreshData::Build() {
     if (before) *out++ = extended_first_;
     for (int k = 0; k < n; ++k) out[k] = from + k;
     if (after) out[n] = extendedLast;
+    // The ends are the run's neighbours unless the range was set from outside.
+    extended_run_ = (!before || extended_first_ == from - 1) && (!after || extendedLast == from + n);
   } else {
+    extended_run_ = false;
     if (before) extended_indices_.push_back(extended_first_);
     for (const auto& entry : entries_) extended_indices_.push_back(entry.Index);
     if (after) extended_indices_.push_back(extended_last_);

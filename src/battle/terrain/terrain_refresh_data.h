@@ -73,6 +73,9 @@ class TerrainRefreshData {
   bool KeptEveryX() const noexcept { return x_moved_ == 0; }
   // Empty until built; not sorted in general.
   const std::vector<int>& ExtendedAffectedPointIndices() const noexcept { return extended_indices_; }
+  // Whether the built list is first, first + 1, ... (a smoothing pass's run and its ends), so a
+  // reader need not check every index for it.
+  bool ExtendedIndicesAreRun() const noexcept { return built_ && extended_run_; }
   bool IsBuilt() const noexcept { return built_; }
   int TotalPointsCount() const noexcept { return total_points_count_; }
 
@@ -140,6 +143,7 @@ class TerrainRefreshData {
   bool has_pending_box_ = false;
   bool delta_box_started_ = false;
   bool built_ = false;
+  bool extended_run_ = false;
   int total_points_count_ = 0;
   SourceType source_ = SourceType::None;
   int first_ = 0;

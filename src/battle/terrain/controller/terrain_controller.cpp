@@ -194,7 +194,8 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
   record.Build();
   const std::vector<int>& indices = record.ExtendedAffectedPointIndices();
   if (SplineController* samples = GetSplineController()) samples->Refresh(indices);
-  if (meshController && meshController->Generator() != nullptr) meshController->RefreshColliders(indices);
+  if (meshController && meshController->Generator() != nullptr)
+    meshController->RefreshColliders(indices, record.ExtendedIndicesAreRun());
   if (record.Source() == TerrainRefreshData::SourceType::TerrainSmoother && read_hooks_on_) {
     // The listed indices are the entries and the extended ends: an entry off the ground lies
     // outside the extended range, within the plain one.
