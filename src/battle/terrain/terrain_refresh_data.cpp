@@ -332,11 +332,23 @@ struct PoolState {
   std::uint64_t next_lease = 1;
 };
 
-}  // namespace
-
-namespace {
-PoolState& GetState();
+PoolState MakeState() {
+  PoolState made;
+  made.records.reserve(TerrainRefreshDataPool::PoolCapacity);
+  for (int i = 0; i < TerrainRefreshDataPool::PoolCapacity; ++i) {
+    made.records.push_back(TerrainRefreshDataPool::MakeRecord());
+    made.free.push_back(made.records.back().get());
+  }
+  return made;
 }
+
+// The making is a call of its own so that this, asked twice per refresh, inlines to the guard's test.
+PoolState& GetState() {
+  static PoolState state = MakeState();
+  return state;
+}
+
+}  // namespace
 
 TerrainRefreshDataHandle TerrainRefreshDataPool::Take(int totalSpritePointsCount,
                                                       TerrainRefreshData::SourceType sourceType) {
@@ -383,21 +395,6 @@ int TerrainRefreshDataPool::ReferenceCount(const TerrainRefreshData& record) { r
 std::unique_ptr<TerrainRefreshData> TerrainRefreshDataPool::MakeRecord() {
   return std::unique_ptr<TerrainRefreshData>(new TerrainRefreshData());
 }
-
-namespace {
-PoolState& GetState() {
-  static PoolState state = [] {
-    PoolState made;
-    made.records.reserve(TerrainRefreshDataPool::PoolCapacity);
-    for (int i = 0; i < TerrainRefreshDataPool::PoolCapacity; ++i) {
-      made.records.push_back(TerrainRefreshDataPool::MakeRecord());
-      made.free.push_back(made.records.back().get());
-    }
-    return made;
-  }();
-  return state;
-}
-}  // namespace
 
 // ---- handle ----
 
