@@ -199,9 +199,12 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
   if (record.Source() == TerrainRefreshData::SourceType::TerrainSmoother && read_hooks_on_) {
     // The listed indices are the entries and the extended ends: an entry off the ground lies
     // outside the extended range, within the plain one.
-    DeferDrawnRefresh(indices, record.TotalPointsCount(),
-                      std::min(record.FirstAffectedPointIndex(), record.ExtendedFirstAffectedPointIndex()),
-                      std::max(record.LastAffectedPointIndex(), record.ExtendedLastAffectedPointIndex()));
+    const int total = record.TotalPointsCount();
+    const int lowest = std::min(record.FirstAffectedPointIndex(), record.ExtendedFirstAffectedPointIndex());
+    const int highest = std::max(record.LastAffectedPointIndex(), record.ExtendedLastAffectedPointIndex());
+    // DeferDrawnRefresh's own first answer, without its call: mostly the samples are all marked.
+    if (deferred_marks_.size() != static_cast<std::size_t>(total) || lowest < marked_from_ || highest > marked_to_)
+      DeferDrawnRefresh(indices, total, lowest, highest);
   } else {
     FlushDeferredRefresh();
     RefreshDrawn(indices);
