@@ -98,7 +98,7 @@ void TerrainCollidersGenerator::RefreshRun(int first, int last) {
   }
 }
 
-void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affectedPointsIndices) {
+void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affectedPointsIndices, bool listIsRun) {
   const int count = spline_.SplinePointsCount();
   // A smoothing pass lists one run of samples left to right: its chunks and their least and greatest
   // listed samples follow from the run's ends, in the order the list would name them.
@@ -108,8 +108,9 @@ void TerrainCollidersGenerator::RefreshColliders(const std::vector<int>& affecte
     if (first >= 0 && first < count && static_cast<std::size_t>(count - first) >= listed) {
       // No branch per index: most lists are runs, read to their end anyway.
       unsigned stray = 0;
-      for (std::size_t i = 1; i < listed; ++i)
-        stray |= static_cast<unsigned>(indices[i]) ^ static_cast<unsigned>(first + static_cast<int>(i));
+      if (!listIsRun)
+        for (std::size_t i = 1; i < listed; ++i)
+          stray |= static_cast<unsigned>(indices[i]) ^ static_cast<unsigned>(first + static_cast<int>(i));
       if (stray == 0) {
         RefreshRun(first, first + static_cast<int>(listed) - 1);
         return;

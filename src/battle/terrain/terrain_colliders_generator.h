@@ -34,8 +34,9 @@ class TerrainCollidersGenerator {
   // holds every sample moved since the last refresh (as the spline's Refresh asks): a chunk compares
   // its samples from the least to the greatest listed one only. A sample on a chunk boundary also
   // checks the earlier chunk, which holds a copy of it. Throws std::out_of_range for an index
-  // outside the ground.
-  void RefreshColliders(const std::vector<int>& affectedPointsIndices);
+  // outside the ground. `listIsRun`: the caller knows the list is first, first + 1, ... (as a
+  // refresh record tells), which then is not checked index by index.
+  void RefreshColliders(const std::vector<int>& affectedPointsIndices, bool listIsRun = false);
 
   const std::vector<std::shared_ptr<engine::PolygonCollider2D>>& PolygonColliders() const noexcept {
     return colliders_;

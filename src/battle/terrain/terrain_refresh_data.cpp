@@ -282,7 +282,10 @@ void TerrainRefreshData::Build() {
     if (before) *out++ = extended_first_;
     for (int k = 0; k < n; ++k) out[k] = from + k;
     if (after) out[n] = extendedLast;
+    // The ends are the run's neighbours unless the range was set from outside.
+    extended_run_ = (!before || extended_first_ == from - 1) && (!after || extendedLast == from + n);
   } else {
+    extended_run_ = false;
     if (before) extended_indices_.push_back(extended_first_);
     for (const auto& entry : entries_) extended_indices_.push_back(entry.Index);
     if (after) extended_indices_.push_back(extended_last_);
@@ -290,12 +293,10 @@ void TerrainRefreshData::Build() {
   built_ = true;
 }
 
-foundation::Bounds TerrainRefreshData::GetDeltaBounds() {
-  if (!delta_box_started_) {
-    delta_box_started_ = true;
-    delta_box_ = has_pending_box_ ? pending_box_ : foundation::Bounds{};
-    has_pending_box_ = false;
-  }
+foundation::Bounds TerrainRefreshData::StartDeltaBounds() {
+  delta_box_started_ = true;
+  delta_box_ = has_pending_box_ ? pending_box_ : foundation::Bounds{};
+  has_pending_box_ = false;
   return delta_box_;
 }
 
@@ -331,11 +332,23 @@ struct PoolState {
   std::uint64_t next_lease = 1;
 };
 
-}  // namespace
-
-namespace {
-PoolState& GetState();
+PoolState MakeState() {
+  PoolState made;
+  made.records.reserve(TerrainRefreshDataPool::PoolCapacity);
+  for (int i = 0; i < TerrainRefreshDataPool::PoolCapacity; ++i) {
+    made.records.push_back(TerrainRefreshDataPool::MakeRecord());
+    made.free.push_back(made.records.back().get());
+  }
+  return made;
 }
+
+// The making is a call of its own so that this, asked twice per refresh, inlines to the guard's test.
+PoolState& GetState() {
+  static PoolState state = MakeState();
+  return state;
+}
+
+}  // namespace
 
 TerrainRefreshDataHandle TerrainRefreshDataPool::Take(int totalSpritePointsCount,
                                                       TerrainRefreshData::SourceType sourceType) {
@@ -383,27 +396,7 @@ std::unique_ptr<TerrainRefreshData> TerrainRefreshDataPool::MakeRecord() {
   return std::unique_ptr<TerrainRefreshData>(new TerrainRefreshData());
 }
 
-namespace {
-PoolState& GetState() {
-  static PoolState state = [] {
-    PoolState made;
-    made.records.reserve(TerrainRefreshDataPool::PoolCapacity);
-    for (int i = 0; i < TerrainRefreshDataPool::PoolCapacity; ++i) {
-      made.records.push_back(TerrainRefreshDataPool::MakeRecord());
-      made.free.push_back(made.records.back().get());
-    }
-    return made;
-  }();
-  return state;
-}
-}  // namespace
-
 // ---- handle ----
-
-TerrainRefreshDataHandle::TerrainRefreshDataHandle(TerrainRefreshDataHandle&& other) noexcept
-    : record_(other.record_), lease_(other.lease_) {
-  other.record_ = nullptr;
-}
 
 TerrainRefreshDataHandle& TerrainRefreshDataHandle::operator=(TerrainRefreshDataHandle&& other) noexcept {
   if (this != &other) {
@@ -414,8 +407,6 @@ TerrainRefreshDataHandle& TerrainRefreshDataHandle::operator=(TerrainRefreshData
   }
   return *this;
 }
-
-TerrainRefreshDataHandle::~TerrainRefreshDataHandle() { Release(); }
 
 void TerrainRefreshDataHandle::Release() noexcept {
   TerrainRefreshData* record = record_;

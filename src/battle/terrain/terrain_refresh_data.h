@@ -59,8 +59,9 @@ class TerrainRefreshData {
   void MergeControlPoint(const ControlPointData& entry);
   // Builds the extended index list; a second call throws TerrainException.
   void Build();
-  // The box around every position added so far.
-  foundation::Bounds GetDeltaBounds();
+  // The box around every position added so far. Inline once started: every sitting object's
+  // listener asks it at every refresh.
+  foundation::Bounds GetDeltaBounds() { return delta_box_started_ ? delta_box_ : StartDeltaBounds(); }
   // The entry at a position of the built list (insertion order before Build).
   const ControlPointData& GetControlPointData(int orderIndex) const;
 
@@ -72,6 +73,9 @@ class TerrainRefreshData {
   bool KeptEveryX() const noexcept { return x_moved_ == 0; }
   // Empty until built; not sorted in general.
   const std::vector<int>& ExtendedAffectedPointIndices() const noexcept { return extended_indices_; }
+  // Whether the built list is first, first + 1, ... (a smoothing pass's run and its ends), so a
+  // reader need not check every index for it.
+  bool ExtendedIndicesAreRun() const noexcept { return built_ && extended_run_; }
   bool IsBuilt() const noexcept { return built_; }
   int TotalPointsCount() const noexcept { return total_points_count_; }
 
@@ -95,6 +99,8 @@ class TerrainRefreshData {
   void Clear();
   void UpdateRange(int index);
   void AddBoxPoint(engine::Vector2 position);
+  // GetDeltaBounds' first read: the points so far become the box.
+  foundation::Bounds StartDeltaBounds();
   // AddControlPoint for a known index, an index outside the ground or a full entry list.
   void AddControlPointSlow(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition);
   // The entry of a sample, or null.
@@ -137,6 +143,7 @@ class TerrainRefreshData {
   bool has_pending_box_ = false;
   bool delta_box_started_ = false;
   bool built_ = false;
+  bool extended_run_ = false;
   int total_points_count_ = 0;
   SourceType source_ = SourceType::None;
   int first_ = 0;
@@ -154,9 +161,14 @@ class TerrainRefreshDataHandle {
   TerrainRefreshDataHandle() = default;
   TerrainRefreshDataHandle(const TerrainRefreshDataHandle&) = delete;
   TerrainRefreshDataHandle& operator=(const TerrainRefreshDataHandle&) = delete;
-  TerrainRefreshDataHandle(TerrainRefreshDataHandle&& other) noexcept;
+  // Inline: a record passes through a few moved-from handles on every refresh, which hold nothing.
+  TerrainRefreshDataHandle(TerrainRefreshDataHandle&& other) noexcept : record_(other.record_), lease_(other.lease_) {
+    other.record_ = nullptr;
+  }
   TerrainRefreshDataHandle& operator=(TerrainRefreshDataHandle&& other) noexcept;
-  ~TerrainRefreshDataHandle();
+  ~TerrainRefreshDataHandle() {
+    if (record_ != nullptr) Release();
+  }
 
   TerrainRefreshData* Get() const noexcept { return record_; }
   TerrainRefreshData& operator*() const noexcept { return *record_; }

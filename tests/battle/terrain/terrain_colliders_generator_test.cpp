@@ -220,9 +220,10 @@ TEST_F(TerrainCollidersTest, RefreshedChunksMatchAFreshBuildInListingOrder) {
   }
 }
 
-// A list that is one run left to right is answered from the run's ends; the same run with its last
-// sample listed twice goes the sample-by-sample way. Both must rebuild the same chunks in the same
-// order and leave the same outlines, also for runs that start or end on a chunk boundary.
+// A list that is one run left to right is answered from the run's ends, found by reading the list
+// or told by the caller; the same run with its last sample listed twice goes the sample-by-sample
+// way. All must rebuild the same chunks in the same order and leave the same outlines, also for runs
+// that start or end on a chunk boundary.
 TEST_F(TerrainCollidersTest, ARunRebuildsWhatTheSameSamplesListedOneByOneRebuild) {
   struct Case {
     int first, last;
@@ -233,6 +234,8 @@ TEST_F(TerrainCollidersTest, ARunRebuildsWhatTheSameSamplesListedOneByOneRebuild
   };
   TerrainCollidersGenerator plain(collider_template_, spline_, 10.0f, 20.0f, &parent_->GetTransform());
   plain.InitializeAllColliders();
+  TerrainCollidersGenerator told(collider_template_, spline_, 10.0f, 20.0f, &parent_->GetTransform());
+  told.InitializeAllColliders();
   float y = -0.5f;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.first << ".." << c.last);
@@ -243,15 +246,22 @@ TEST_F(TerrainCollidersTest, ARunRebuildsWhatTheSameSamplesListedOneByOneRebuild
     twice.push_back(c.last);
     generator_->RefreshColliders(Range(c.first, c.last));
     plain.RefreshColliders(twice);
+    told.RefreshColliders(Range(c.first, c.last), true);
     EXPECT_EQ(generator_->AffectedColliderIndices(), plain.AffectedColliderIndices());
+    EXPECT_EQ(told.AffectedColliderIndices(), plain.AffectedColliderIndices());
     for (int k = 0; k < static_cast<int>(plain.PolygonColliders().size()); ++k) {
       const auto& reference = *plain.PolygonColliders()[static_cast<std::size_t>(k)];
+      const auto& toldChunk = *told.PolygonColliders()[static_cast<std::size_t>(k)];
       EXPECT_EQ(generator_->GetColliderData(Chunk(k)).colliderPoints, plain.GetColliderData(reference).colliderPoints)
           << "chunk " << k;
+      EXPECT_EQ(told.GetColliderData(toldChunk).colliderPoints, plain.GetColliderData(reference).colliderPoints)
+          << "chunk " << k;
       EXPECT_EQ(Chunk(k).GetPoints(), reference.GetPoints()) << "chunk " << k;
+      EXPECT_EQ(toldChunk.GetPoints(), reference.GetPoints()) << "chunk " << k;
     }
   }
   EXPECT_THROW(generator_->RefreshColliders(Range(399, 401)), std::out_of_range);
+  EXPECT_THROW(told.RefreshColliders(Range(399, 401), true), std::out_of_range);
 }
 
 // The colliders only read the samples: a rebuild taking them for writing would count as a ground

@@ -355,7 +355,8 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
 TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntries) {
   using engine::Vector2;
   struct Add {
-    enum Kind { One, Run, MergeOne } kind;
+    // SetExtendedFirst and SetExtendedLast set the extended end to `index` from outside.
+    enum Kind { One, Run, MergeOne, SetExtendedFirst, SetExtendedLast } kind;
     int index;
     int count = 1;
   };
@@ -377,6 +378,11 @@ TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntrie
       {"a run off the ground's end", {{Add::Run, 36, 7}}},
       {"a run, then a merged sample after it", {{Add::Run, 10, 4}, {Add::MergeOne, 14}, {Add::MergeOne, 16}}},
       {"samples off the ground only", {{Add::One, -1}, {Add::One, ground}}},
+      {"a run at the ground's start", {{Add::Run, 0, 5}}},
+      {"a run at the ground's end", {{Add::Run, 35, 5}}},
+      {"a run whose first end was set apart from it", {{Add::Run, 10, 4}, {Add::SetExtendedFirst, 5}}},
+      {"a run whose last end was set apart from it", {{Add::Run, 10, 4}, {Add::SetExtendedLast, 20}}},
+      {"a run whose first end was set onto its neighbour", {{Add::Run, 0, 4}, {Add::SetExtendedFirst, -1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,7 +397,11 @@ TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntrie
           olds.push_back({x, 1.0f});
           news.push_back({x, 2.0f});
         }
-        if (add.kind == Add::Run) {
+        if (add.kind == Add::SetExtendedFirst) {
+          record->SetExtendedFirstAffectedPointIndex(add.index);
+        } else if (add.kind == Add::SetExtendedLast) {
+          record->SetExtendedLastAffectedPointIndex(add.index);
+        } else if (add.kind == Add::Run) {
           record->AddControlPoints(add.index, olds, news);
         } else if (add.kind == Add::One) {
           record->AddControlPoint(add.index, olds[0], news[0]);
@@ -405,8 +415,14 @@ TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntrie
       for (const ControlPointData& entry : record->ControlPoints()) expected.push_back(entry.Index);
       if (record->ExtendedLastAffectedPointIndex() != record->LastAffectedPointIndex())
         expected.push_back(record->ExtendedLastAffectedPointIndex());
+      EXPECT_FALSE(record->ExtendedIndicesAreRun());
       record->Build();
       EXPECT_EQ(record->ExtendedAffectedPointIndices(), expected);
+      // The colliders trust this instead of reading the list: a wrong yes rebuilds the wrong chunks.
+      bool consecutive = true;
+      for (std::size_t k = 1; k < expected.size(); ++k)
+        consecutive = consecutive && expected[k] == expected[0] + static_cast<int>(k);
+      EXPECT_EQ(record->ExtendedIndicesAreRun(), consecutive);
     }
     // The last record given back is the next one taken.
     auto again = TerrainRefreshDataPool::Take(ground, Source::TerrainSmoother);
@@ -415,6 +431,7 @@ TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntrie
     again->AddControlPoint(3, {3, 0}, {3, 1});
     again->Build();
     EXPECT_EQ(again->ExtendedAffectedPointIndices(), (std::vector<int>{2, 3, 4}));
+    EXPECT_TRUE(again->ExtendedIndicesAreRun());
   }
 }
 

@@ -194,13 +194,17 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
   record.Build();
   const std::vector<int>& indices = record.ExtendedAffectedPointIndices();
   if (SplineController* samples = GetSplineController()) samples->Refresh(indices);
-  if (meshController && meshController->Generator() != nullptr) meshController->RefreshColliders(indices);
+  if (meshController && meshController->Generator() != nullptr)
+    meshController->RefreshColliders(indices, record.ExtendedIndicesAreRun());
   if (record.Source() == TerrainRefreshData::SourceType::TerrainSmoother && read_hooks_on_) {
     // The listed indices are the entries and the extended ends: an entry off the ground lies
     // outside the extended range, within the plain one.
-    DeferDrawnRefresh(indices, record.TotalPointsCount(),
-                      std::min(record.FirstAffectedPointIndex(), record.ExtendedFirstAffectedPointIndex()),
-                      std::max(record.LastAffectedPointIndex(), record.ExtendedLastAffectedPointIndex()));
+    const int total = record.TotalPointsCount();
+    const int lowest = std::min(record.FirstAffectedPointIndex(), record.ExtendedFirstAffectedPointIndex());
+    const int highest = std::max(record.LastAffectedPointIndex(), record.ExtendedLastAffectedPointIndex());
+    // DeferDrawnRefresh's own first answer, without its call: mostly the samples are all marked.
+    if (deferred_marks_.size() != static_cast<std::size_t>(total) || lowest < marked_from_ || highest > marked_to_)
+      DeferDrawnRefresh(indices, total, lowest, highest);
   } else {
     FlushDeferredRefresh();
     RefreshDrawn(indices);

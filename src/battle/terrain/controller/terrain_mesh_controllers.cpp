@@ -112,9 +112,9 @@ void MeshController::RefreshMesh(const std::vector<int>& affectedPointsIndices) 
   if (auto renderer = Renderer()) ApplyRefreshed(generator_->GeneratedMesh(), *renderer, affectedPointsIndices);
 }
 
-void MeshController::RefreshColliders(const std::vector<int>& affectedPointsIndices) {
+void MeshController::RefreshColliders(const std::vector<int>& affectedPointsIndices, bool listIsRun) {
   if (!generator_) throw TerrainException("Mesh is not generated.");
-  if (colliders_) colliders_->RefreshColliders(affectedPointsIndices);
+  if (colliders_) colliders_->RefreshColliders(affectedPointsIndices, listIsRun);
 }
 
 void MeshController::RefreshMeshBounds() {

@@ -63,7 +63,8 @@ class MeshController : public engine::Component {
   void Refresh(const std::vector<int>& affectedPointsIndices);
   // Only the top vertices (drawing) or only the colliders (physics) of the listed samples.
   void RefreshMesh(const std::vector<int>& affectedPointsIndices);
-  void RefreshColliders(const std::vector<int>& affectedPointsIndices);
+  // `listIsRun`: see TerrainCollidersGenerator::RefreshColliders.
+  void RefreshColliders(const std::vector<int>& affectedPointsIndices, bool listIsRun = false);
   void RefreshMeshBounds();
   // Clears the renderer, drops the body, its colliders and the bottom. Throws TerrainException
   // "Mesh has already destroyed." when there is no body.
