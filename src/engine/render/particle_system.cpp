@@ -222,17 +222,36 @@ void ParticleSystem::FixedUpdate() {
   Simulate(Time::GetFixedDeltaTime());
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
-  if (!withChildren) return {this};
-  std::vector<ParticleSystem*> family;
-  for (const auto& system : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
-    family.push_back(system.get());
-  if (std::find(family.begin(), family.end(), this) == family.end()) family.insert(family.begin(), this);
-  return family;
+namespace {
+
+// The systems on the object and below it (inactive ones too), in GetComponentsInChildren's order.
+template <class Act>
+void ForEachSystemFrom(const GameObject& object, Act& act) {
+  for (const auto& component : object.GetAllComponents())
+    if (auto* system = component_cast::Cast<ParticleSystem>(component.get())) act(*system);
+  for (int i = 0, n = object.GetChildCount(); i < n; ++i) ForEachSystemFrom(object.GetChild(i), act);
 }
 
+// `act` on each system of the family in turn: with children, the systems from the object down,
+// this one first should its object not list it. Walked, not gathered into a list: effects play,
+// stop and clear their families often, and the order is kept (a play may draw a seed).
+template <class Act>
+void ForFamily(ParticleSystem& self, bool withChildren, Act act) {
+  if (!withChildren) {
+    act(self);
+    return;
+  }
+  const GameObject& object = self.GetGameObject();
+  const auto components = object.GetAllComponents();
+  if (std::none_of(components.begin(), components.end(), [&self](const auto& c) { return c.get() == &self; }))
+    act(self);
+  ForEachSystemFrom(object, act);
+}
+
+}  // namespace
+
 void ParticleSystem::Play(bool withChildren) {
-  for (ParticleSystem* system : Family(withChildren)) system->PlaySelf();
+  ForFamily(*this, withChildren, [](ParticleSystem& system) { system.PlaySelf(); });
 }
 
 void ParticleSystem::PlaySelf() {
@@ -258,7 +277,7 @@ void ParticleSystem::PlaySelf() {
 }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
-  for (ParticleSystem* system : Family(withChildren)) system->StopSelf(behavior);
+  ForFamily(*this, withChildren, [behavior](ParticleSystem& system) { system.StopSelf(behavior); });
 }
 
 void ParticleSystem::StopSelf(StopBehavior behavior) {
@@ -269,7 +288,7 @@ void ParticleSystem::StopSelf(StopBehavior behavior) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* system : Family(withChildren)) system->ClearParticles();
+  ForFamily(*this, withChildren, [](ParticleSystem& system) { system.ClearParticles(); });
 }
 
 void ParticleSystem::ClearParticles() noexcept {
@@ -284,14 +303,15 @@ void ParticleSystem::ClearParticles() noexcept {
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-  for (ParticleSystem* system : Family(withChildren))
-    if (system->IsAliveSelf()) system->paused_ = true;
+  ForFamily(*this, withChildren, [](ParticleSystem& system) {
+    if (system.IsAliveSelf()) system.paused_ = true;
+  });
 }
 
 namespace {
 
-// Whether a system on the object or below it (inactive ones too) is alive: the answer over
-// Family(true), without gathering it (the wrappers ask every frame).
+// Whether a system on the object or below it (inactive ones too) is alive: the answer over the
+// family with children, stopping at the first (the wrappers ask every frame).
 bool AnyAliveFrom(const GameObject& object, bool (*alive)(const ParticleSystem&)) {
   for (const auto& component : object.GetAllComponents())
     if (const auto* system = component_cast::Cast<ParticleSystem>(component.get()); system != nullptr && alive(*system))
@@ -304,7 +324,7 @@ bool AnyAliveFrom(const GameObject& object, bool (*alive)(const ParticleSystem&)
 }  // namespace
 
 bool ParticleSystem::IsAliveInFamily() const {
-  const GameObject& object = GetGameObject();  // throws off an object, as gathering the family does
+  const GameObject& object = GetGameObject();  // throws off an object, as walking the family does
   if (IsAliveSelf()) return true;
   return AnyAliveFrom(object, [](const ParticleSystem& system) { return system.IsAliveSelf(); });
 }

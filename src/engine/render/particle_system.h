@@ -330,7 +330,6 @@ class ParticleSystem : public Component {
   void PlayAll() { Play(); }
   void StopAll() { Stop(); }
   void ClearAll() { Clear(); }
-  std::vector<ParticleSystem*> Family(bool withChildren);
   void PlaySelf();
   void StopSelf(StopBehavior behavior);
   bool IsAliveSelf() const noexcept { return playing_ || emitting_ || live_ > 0; }

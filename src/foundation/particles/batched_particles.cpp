@@ -113,7 +113,10 @@ void BatchedParticleSystem::Emit(float deltaTime) {
       emitter->EmissionTimer += emitter->_emissionRate * deltaTime;
       continue;
     }
-    const float owed = std::floor(emitter->EmissionTimer);
+    // From 1 up to 2^23 the truncation is the floor and converts back exactly: a few instructions
+    // instead of the library's floor. Beyond, every float is whole, or infinite.
+    const float timer = emitter->EmissionTimer;
+    const float owed = timer < 0x1p23f ? static_cast<float>(static_cast<int>(timer)) : std::floor(timer);
     // A rate far beyond any frame's need cannot make one frame emit without bound.
     const int count = owed > 1e6f ? 1000000 : static_cast<int>(owed);
     // One set of parameters for all of them: emitting reads, never moves, the transforms they

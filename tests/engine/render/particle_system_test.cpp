@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "render_fixture.h"
 
 namespace quillmoor::engine::testing {
@@ -259,6 +260,35 @@ TEST_F(ParticleTest, ChildrenFollowTheRootUnlessAskedNotTo) {
   EXPECT_FALSE(child->IsAlive(false));
   EXPECT_TRUE(root->IsAlive());
   EXPECT_TRUE(child->IsAlive());
+}
+
+// A family plays from its object down in the order the objects list their systems, inactive ones
+// included: each draws its seed from the engine's generator in that order.
+TEST_F(ParticleTest, AFamilyDrawsItsSeedsInTheOrderOfItsObjects) {
+  auto root = MakeSystem("Root");
+  auto second = root->GetGameObject().AddComponent<ParticleSystem>();
+  auto first_child = MakeSystem("First", &root->GetTransform());
+  auto grandchild = MakeSystem("Grand", &first_child->GetTransform());
+  auto second_child = MakeSystem("Second", &root->GetTransform());
+  second_child->GetGameObject().SetActive(false);
+  const std::shared_ptr<ParticleSystem> order[] = {root, second, first_child, grandchild, second_child};
+  for (const auto& system : order) {
+    system->Stop(false, StopBehavior::StopEmittingAndClear);
+    system->GetMain().useAutoRandomSeed = true;
+    system->GetShape().enabled = false;
+  }
+  Random::Seed(2024);
+  root->Play();
+  Random::Seed(2024);
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    SCOPED_TRACE(i);
+    std::mt19937 expected(static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<int>::max())));
+    expected.discard(4);  // a particle without a shape or a second colour takes five words, its seed last
+    EXPECT_TRUE(order[i]->IsPlaying());
+    order[i]->Emit(1);
+    ASSERT_EQ(order[i]->GetParticleCount(), 1);
+    EXPECT_EQ(order[i]->GetParticles()[0].randomSeed, expected());
+  }
 }
 
 TEST_F(ParticleTest, SameSeedAndStepsGiveTheSameParticles) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -175,8 +176,11 @@ TEST_F(ParticleBatchingTest, EmissionFollowsTheFlooredTimerForEveryTimer) {
   auto& own = *emitter->GetEmitterById(sparks.GetGameObject().GetInstanceId());
   auto& batched = *sparks.GetComponent<BatchedParticleSystem>();
   constexpr float kStep = 1.0f / 60;
+  // The last ones: past the particle maximum and the per-frame bound, and where floats turn whole.
   const float timers[] = {0.0f, 0.999999f, 1.0f, 1.0000001f, 1.5f, 2.75f, 7.0f, -3.0f, -0.25f,
-                          std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()};
+                          std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min(),
+                          4096.5f, 0x1p23f - 0.5f, 0x1p23f, 0x1p23f + 2.0f, 3e9f,
+                          std::numeric_limits<float>::infinity()};
   for (const float timer : timers) {
     SCOPED_TRACE(timer);
     sparks.Clear();
@@ -185,7 +189,8 @@ TEST_F(ParticleBatchingTest, EmissionFollowsTheFlooredTimerForEveryTimer) {
     const float owed = std::floor(timer);
     const bool emits = owed >= 1.0f;
     const float left = emits ? timer - owed : timer + own._emissionRate * kStep;
-    EXPECT_EQ(sparks.GetParticleCount(), emits ? static_cast<int>(owed) : 0);
+    const double emitted = std::min<double>({owed, 1e6, static_cast<double>(sparks.GetMain().maxParticles)});
+    EXPECT_EQ(sparks.GetParticleCount(), emits ? static_cast<int>(emitted) : 0);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(own.EmissionTimer), std::bit_cast<std::uint32_t>(left));
   }
 }
