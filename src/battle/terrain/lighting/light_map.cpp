@@ -15,35 +15,59 @@ constexpr float kScale = static_cast<float>(kSize - 1);
 int FloorToInt(float value) { return static_cast<int>(std::floor(std::clamp(value, -1.0e6f, 1.0e6f))); }
 int CeilToInt(float value) { return static_cast<int>(std::ceil(std::clamp(value, -1.0e6f, 1.0e6f))); }
 
+// (sum + span / 2) / span for every sum a window of `span` bytes can have: one look-up a pixel
+// instead of a division, with the same quotient.
+void FillQuotients(std::vector<std::uint8_t>& quotients, int span) {
+  quotients.resize(static_cast<std::size_t>(255) * span + 1);
+  for (std::size_t sum = 0; sum < quotients.size(); ++sum)
+    quotients[sum] = static_cast<std::uint8_t>((static_cast<int>(sum) + span / 2) / span);
+}
+
+// A sliding sum along each row; an edge repeats its pixel. The clamped reads are only at the ends.
 void BoxBlurHorizontal(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int width, int height,
-                       int radius) {
-  const int span = 2 * radius + 1;
+                       int radius, const std::uint8_t* quotients) {
+  const int last = width - 1;
+  // Below this, from x = radius on, neither read of the step clamps (x + radius + 1 <= last).
+  const int inner_end = last - radius;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = in.data() + static_cast<std::size_t>(y) * width;
     std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * width;
-    auto at = [&](int x) { return static_cast<int>(row[std::clamp(x, 0, width - 1)]); };
+    auto at = [&](int x) { return static_cast<int>(row[std::clamp(x, 0, last)]); };
     int sum = 0;
     for (int x = -radius; x <= radius; ++x) sum += at(x);
-    for (int x = 0; x < width; ++x) {
-      target[x] = static_cast<std::uint8_t>((sum + span / 2) / span);
+    int x = 0;
+    for (; x < width && x < radius; ++x) {
+      target[x] = quotients[sum];
+      sum += at(x + radius + 1) - at(x - radius);
+    }
+    for (; x < inner_end; ++x) {
+      target[x] = quotients[sum];
+      sum += static_cast<int>(row[x + radius + 1]) - static_cast<int>(row[x - radius]);
+    }
+    for (; x < width; ++x) {
+      target[x] = quotients[sum];
       sum += at(x + radius + 1) - at(x - radius);
     }
   }
 }
 
+// Row by row with one running sum per column, so the walk reads memory in order; an edge repeats
+// its row. `sums`: scratch of `width` ints.
 void BoxBlurVertical(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int width, int height,
-                     int radius) {
-  const int span = 2 * radius + 1;
-  for (int x = 0; x < width; ++x) {
-    auto at = [&](int y) {
-      return static_cast<int>(in[static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width + x]);
-    };
-    int sum = 0;
-    for (int y = -radius; y <= radius; ++y) sum += at(y);
-    for (int y = 0; y < height; ++y) {
-      out[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((sum + span / 2) / span);
-      sum += at(y + radius + 1) - at(y - radius);
-    }
+                     int radius, const std::uint8_t* quotients, std::vector<int>& sums) {
+  const auto row = [&](int y) { return in.data() + static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width; };
+  sums.assign(static_cast<std::size_t>(width), 0);
+  int* const sum = sums.data();
+  for (int y = -radius; y <= radius; ++y) {
+    const std::uint8_t* source = row(y);
+    for (int x = 0; x < width; ++x) sum[x] += source[x];
+  }
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) target[x] = quotients[sum[x]];
+    const std::uint8_t* entering = row(y + radius + 1);
+    const std::uint8_t* leaving = row(y - radius);
+    for (int x = 0; x < width; ++x) sum[x] += static_cast<int>(entering[x]) - static_cast<int>(leaving[x]);
   }
 }
 
@@ -113,10 +137,13 @@ void LightMap::BlurChannel(std::vector<std::uint8_t>& channel, int width, int he
   if (width <= 0 || height <= 0 || channel.size() != static_cast<std::size_t>(width) * height || !(sigma > 0.0f))
     return;
   std::vector<std::uint8_t> scratch(channel.size());
+  std::vector<std::uint8_t> quotients;
+  std::vector<int> sums;
   for (int size : BoxSizesForGauss(sigma, 3)) {
     const int radius = (size - 1) / 2;
-    BoxBlurHorizontal(channel, scratch, width, height, radius);
-    BoxBlurVertical(scratch, channel, width, height, radius);
+    FillQuotients(quotients, 2 * radius + 1);
+    BoxBlurHorizontal(channel, scratch, width, height, radius, quotients.data());
+    BoxBlurVertical(scratch, channel, width, height, radius, quotients.data(), sums);
   }
 }
 

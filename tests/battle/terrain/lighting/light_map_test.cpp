@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/render/mesh_renderer.h"
@@ -64,6 +66,60 @@ TEST(LightMapTest, BlurSmoothsAnEdgeAndLeavesFlatRegionsAlone) {
   EXPECT_LT(at(131, 100), 255);
   for (int c = 1; c < kSize; ++c) EXPECT_LE(at(c - 1, 100), at(c, 100)) << c;  // a monotone ramp
   for (int r = 1; r < kSize; ++r) EXPECT_EQ(at(120, r), at(120, 0));           // nothing moves along the edge
+}
+
+// The blur from its definition: each pass averages a window of every pixel's row, then of its
+// column, rounding halves up, with the edge pixels repeated past the ends.
+std::vector<std::uint8_t> PlainBlur(std::vector<std::uint8_t> channel, int width, int height, float sigma) {
+  std::vector<std::uint8_t> scratch(channel.size());
+  const auto pass = [&](const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int radius, bool across) {
+    const int span = 2 * radius + 1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        int sum = 0;
+        for (int d = -radius; d <= radius; ++d) {
+          const int c = across ? std::clamp(x + d, 0, width - 1) : x;
+          const int r = across ? y : std::clamp(y + d, 0, height - 1);
+          sum += in[static_cast<std::size_t>(r) * width + c];
+        }
+        out[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((sum + span / 2) / span);
+      }
+  };
+  for (int size : LightMap::BoxSizesForGauss(sigma, 3)) {
+    pass(channel, scratch, (size - 1) / 2, true);
+    pass(scratch, channel, (size - 1) / 2, false);
+  }
+  return channel;
+}
+
+TEST(LightMapTest, BlurMatchesThePlainAverageOfEveryWindowAtAnySize) {
+  struct Case {
+    int width, height;
+    float sigma;
+    const char* what;
+  };
+  // Windows wider and taller than the channel, and ones that fit, so every edge case of the
+  // sliding sums is walked; sigma 8 has radii 7, 7 and 8.
+  const Case cases[] = {{kSize, kSize, LightMap::BlurValue, "the light map"},
+                        {40, 23, LightMap::BlurValue, "a small map"},
+                        {17, 17, LightMap::BlurValue, "as wide as the widest window"},
+                        {9, 31, LightMap::BlurValue, "narrower than the windows"},
+                        {31, 5, LightMap::BlurValue, "lower than the windows"},
+                        {1, 12, LightMap::BlurValue, "one column"},
+                        {12, 1, LightMap::BlurValue, "one row"},
+                        {64, 48, 1.0f, "radii 0, 0 and 1"},
+                        {50, 50, 30.0f, "wide windows"}};
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    for (const bool noise : {true, false}) {
+      std::vector<std::uint8_t> channel(static_cast<std::size_t>(c.width) * c.height);
+      for (std::size_t i = 0; i < channel.size(); ++i)
+        channel[i] = noise ? static_cast<std::uint8_t>(random() % 256) : (i % 7 < 3 ? 0 : 255);
+      const std::vector<std::uint8_t> expected = PlainBlur(channel, c.width, c.height, c.sigma);
+      LightMap::BlurChannel(channel, c.width, c.height, c.sigma);
+      EXPECT_EQ(channel, expected) << c.what << (noise ? ", noise" : ", stripes");
+    }
+  }
 }
 
 TEST(LightMapTest, CaptureFillsTheGroundSilhouetteAndBlursIt) {
