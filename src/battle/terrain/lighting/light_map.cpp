@@ -171,6 +171,8 @@ void LightMap::RasterizeSilhouette(const engine::DrawList& list, const LightMapA
       const int r1 = std::min(kSize - 1, FloorToInt(std::max({ay, by, cy})));
       for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
+          // A pixel already filled stays filled whatever this triangle says (neighbours' boxes overlap).
+          if (red[static_cast<std::size_t>(r) * kSize + c] == 0) continue;
           const float px = static_cast<float>(c), py = static_cast<float>(r);
           float w0 = Edge(bx, by, cx, cy, px, py), w1 = Edge(cx, cy, ax, ay, px, py), w2 = Edge(ax, ay, bx, by, px, py);
           if (whole < 0.0f) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/render/mesh_renderer.h"
@@ -120,6 +121,64 @@ TEST(LightMapTest, BlurMatchesThePlainAverageOfEveryWindowAtAnySize) {
       EXPECT_EQ(channel, expected) << c.what << (noise ? ", noise" : ", stripes");
     }
   }
+}
+
+TEST(LightMapTest, SilhouetteOfOverlappingTrianglesFillsWhatEachAskedAloneWould) {
+  // A ground strip of thin columns under a wavy surface plus random triangles over it, both
+  // windings: every pixel any triangle's three edge values hold inside is filled, and no other.
+  const LightMapArea area{-20.0f, -10.0f, 100.0f};
+  engine::DrawList list;
+  list.items.push_back({});
+  const auto add = [&](float ax, float ay, float bx, float by, float cx, float cy) {
+    for (const auto& [x, y] : {std::pair{ax, ay}, std::pair{bx, by}, std::pair{cx, cy}}) {
+      list.indices.push_back(static_cast<std::uint32_t>(list.vertices.size()));
+      list.vertices.push_back({x, y, 0});
+    }
+  };
+  for (int i = 0; i < 120; ++i) {
+    const float x0 = -20.0f + i * 0.83f, x1 = x0 + 0.83f;
+    const float y0 = 30.0f + 8.0f * std::sin(x0 * 0.2f), y1 = 30.0f + 8.0f * std::sin(x1 * 0.2f);
+    add(x0, -15.0f, x1, -15.0f, x1, y1);
+    add(x0, -15.0f, x0, y0, x1, y1);
+  }
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> near(-40.0f, 120.0f);
+  for (int i = 0; i < 40; ++i) add(near(random), near(random), near(random), near(random), near(random), near(random));
+  list.items.back().index_count = static_cast<std::uint32_t>(list.indices.size());
+  std::vector<std::uint8_t> red(static_cast<std::size_t>(kSize) * kSize, 255);
+  LightMap::RasterizeSilhouette(list, area, red);
+
+  const auto edge = [](float ax, float ay, float bx, float by, float px, float py) {
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+  };
+  std::vector<std::uint8_t> expected(red.size(), 255);
+  for (std::size_t t = 0; t + 2 < list.vertices.size(); t += 3) {
+    float p[6];
+    for (std::size_t k = 0; k < 3; ++k) {
+      p[2 * k] = area.ToPixelX(list.vertices[t + k].x);
+      p[2 * k + 1] = area.ToPixelY(list.vertices[t + k].y);
+    }
+    const float whole = edge(p[0], p[1], p[2], p[3], p[4], p[5]);
+    if (!(std::fabs(whole) > 0.0f)) continue;
+    const int c0 = std::max(0, static_cast<int>(std::ceil(std::min({p[0], p[2], p[4]}))));
+    const int c1 = std::min(kSize - 1, static_cast<int>(std::floor(std::max({p[0], p[2], p[4]}))));
+    const int r0 = std::max(0, static_cast<int>(std::ceil(std::min({p[1], p[3], p[5]}))));
+    const int r1 = std::min(kSize - 1, static_cast<int>(std::floor(std::max({p[1], p[3], p[5]}))));
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        const float px = static_cast<float>(c), py = static_cast<float>(r);
+        float w0 = edge(p[2], p[3], p[4], p[5], px, py), w1 = edge(p[4], p[5], p[0], p[1], px, py),
+              w2 = edge(p[0], p[1], p[2], p[3], px, py);
+        if (whole < 0.0f) {
+          w0 = -w0;
+          w1 = -w1;
+          w2 = -w2;
+        }
+        if (w0 >= 0.0f && w1 >= 0.0f && w2 >= 0.0f) expected[static_cast<std::size_t>(r) * kSize + c] = 0;
+      }
+  }
+  EXPECT_EQ(red, expected);
+  EXPECT_GT(std::count(red.begin(), red.end(), 0), 10000);  // the strip is there
 }
 
 TEST(LightMapTest, CaptureFillsTheGroundSilhouetteAndBlursIt) {
