@@ -105,6 +105,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
     // covered by none of its ranges and the zone need not be asked.
     bool filtered;
     float low, high;
+    // Another kind whose preprocessing does nothing (a frost explosion): never asked for it.
+    bool idle = false;
     bool Around(float edge) const { return edge > low && edge < high; }
   };
   std::vector<ActiveZone> zones_;
@@ -127,8 +129,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   std::uint64_t always_asked_ = 0;
   std::vector<float> breakpoints_;
   std::vector<std::uint64_t> gap_holders_;
-  // The indices, in list order, of the affects that are no zones and of the zones handed any
-  // object: a zone handed nothing has nothing to let go. Listed at a revision of zones_ and of
+  // The indices, in list order, of the affects that are no zones (but for idle ones) and of the
+  // zones handed any object: a zone handed nothing has nothing to let go. Listed at a revision of zones_ and of
   // AffectZone::HandedChanges(); a zone that was handed nothing only leaves that state by moving
   // the latter on.
   std::vector<std::size_t> preprocessed_;
