@@ -51,6 +51,32 @@ void BoxBlurHorizontal(const std::vector<std::uint8_t>& in, std::vector<std::uin
   }
 }
 
+// (n + span / 2) / span as the high half of (n + span / 2) · multiplier, shifted right by `shift`:
+// 16-bit lanes the compiler can work on many columns at a time with. Only when one multiplier
+// gives every quotient of the table and the sums fit 16 bits.
+struct Divider {
+  bool exact = false;
+  std::uint16_t half = 0, multiplier = 0;
+  int shift = 0;
+};
+
+Divider FindDivider(int span, const std::vector<std::uint8_t>& quotients) {
+  Divider divider;
+  const int largest = 255 * span + span / 2;
+  if (largest > 0xFFFF) return divider;
+  for (int shift = 0; shift < 16; ++shift) {
+    const std::uint32_t multiplier = ((std::uint32_t{1} << (16 + shift)) + span - 1) / span;
+    if (multiplier > 0xFFFF) break;
+    bool all = true;
+    for (int sum = 0; sum < static_cast<int>(quotients.size()) && all; ++sum)
+      all = ((static_cast<std::uint32_t>(sum + span / 2) * multiplier) >> (16 + shift)) == quotients[sum];
+    if (!all) continue;
+    divider = {true, static_cast<std::uint16_t>(span / 2), static_cast<std::uint16_t>(multiplier), shift};
+    return divider;
+  }
+  return divider;
+}
+
 // Row by row with one running sum per column, so the walk reads memory in order; an edge repeats
 // its row. `sums`: scratch of `width` ints.
 void BoxBlurVertical(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int width, int height,
@@ -68,6 +94,31 @@ void BoxBlurVertical(const std::vector<std::uint8_t>& in, std::vector<std::uint8
     const std::uint8_t* entering = row(y + radius + 1);
     const std::uint8_t* leaving = row(y - radius);
     for (int x = 0; x < width; ++x) sum[x] += static_cast<int>(entering[x]) - static_cast<int>(leaving[x]);
+  }
+}
+
+// The same with 16-bit sums and the divider's multiply.
+void BoxBlurVertical16(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int width, int height,
+                       int radius, const Divider& divider, std::vector<std::uint16_t>& sums) {
+  const auto row = [&](int y) { return in.data() + static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width; };
+  sums.assign(static_cast<std::size_t>(width), 0);
+  std::uint16_t* const sum = sums.data();
+  for (int y = -radius; y <= radius; ++y) {
+    const std::uint8_t* source = row(y);
+    for (int x = 0; x < width; ++x) sum[x] = static_cast<std::uint16_t>(sum[x] + source[x]);
+  }
+  const std::uint16_t half = divider.half, multiplier = divider.multiplier;
+  const int shift = divider.shift;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const auto high = static_cast<std::uint16_t>(
+          (static_cast<std::uint32_t>(static_cast<std::uint16_t>(sum[x] + half)) * multiplier) >> 16);
+      target[x] = static_cast<std::uint8_t>(high >> shift);
+    }
+    const std::uint8_t* entering = row(y + radius + 1);
+    const std::uint8_t* leaving = row(y - radius);
+    for (int x = 0; x < width; ++x) sum[x] = static_cast<std::uint16_t>(sum[x] + entering[x] - leaving[x]);
   }
 }
 
@@ -139,11 +190,15 @@ void LightMap::BlurChannel(std::vector<std::uint8_t>& channel, int width, int he
   std::vector<std::uint8_t> scratch(channel.size());
   std::vector<std::uint8_t> quotients;
   std::vector<int> sums;
+  std::vector<std::uint16_t> sums16;
   for (int size : BoxSizesForGauss(sigma, 3)) {
     const int radius = (size - 1) / 2;
     FillQuotients(quotients, 2 * radius + 1);
     BoxBlurHorizontal(channel, scratch, width, height, radius, quotients.data());
-    BoxBlurVertical(scratch, channel, width, height, radius, quotients.data(), sums);
+    if (const Divider divider = FindDivider(2 * radius + 1, quotients); divider.exact)
+      BoxBlurVertical16(scratch, channel, width, height, radius, divider, sums16);
+    else
+      BoxBlurVertical(scratch, channel, width, height, radius, quotients.data(), sums);
   }
 }
 
@@ -251,11 +306,19 @@ void LightMap::ApplyRegion(int c0, int r0, int c1, int r1) {
 }
 
 void LightMap::Apply() {
-  engine::Image image(kSize, kSize, {255, 0, 0, 255});
-  for (int row = 0; row < kSize; ++row)
-    for (int column = 0; column < kSize; ++column)
-      image.rgba[(static_cast<std::size_t>(kSize - 1 - row) * kSize + column) * 4] =
-          red_[static_cast<std::size_t>(row) * kSize + column];
+  // Red from the channel, green and blue 0, alpha 255: written once each, row by row, instead of
+  // a filled image whose red is then overwritten.
+  engine::Image image;
+  image.width = image.height = kSize;
+  image.rgba.resize(static_cast<std::size_t>(kSize) * kSize * 4);
+  for (int row = 0; row < kSize; ++row) {
+    const std::uint8_t* source = red_.data() + static_cast<std::size_t>(row) * kSize;
+    std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(kSize - 1 - row) * kSize * 4;
+    for (int column = 0; column < kSize; ++column, out += 4) {
+      out[0] = source[column];
+      out[3] = 255;
+    }
+  }
   texture_->SetImage(std::move(image));
 }
 

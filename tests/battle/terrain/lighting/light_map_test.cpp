@@ -100,7 +100,7 @@ TEST(LightMapTest, BlurMatchesThePlainAverageOfEveryWindowAtAnySize) {
     const char* what;
   };
   // Windows wider and taller than the channel, and ones that fit, so every edge case of the
-  // sliding sums is walked; sigma 8 has radii 7, 7 and 8.
+  // sliding sums is walked; sigma 8 has radii 7, 7 and 8. Both kinds of column sums are met.
   const Case cases[] = {{kSize, kSize, LightMap::BlurValue, "the light map"},
                         {40, 23, LightMap::BlurValue, "a small map"},
                         {17, 17, LightMap::BlurValue, "as wide as the widest window"},
@@ -109,7 +109,8 @@ TEST(LightMapTest, BlurMatchesThePlainAverageOfEveryWindowAtAnySize) {
                         {1, 12, LightMap::BlurValue, "one column"},
                         {12, 1, LightMap::BlurValue, "one row"},
                         {64, 48, 1.0f, "radii 0, 0 and 1"},
-                        {50, 50, 30.0f, "wide windows"}};
+                        {50, 50, 30.0f, "wide windows"},
+                        {300, 6, 150.0f, "windows whose sums pass 16 bits"}};
   std::mt19937 random(7);
   for (const Case& c : cases) {
     for (const bool noise : {true, false}) {
