@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/renderer.h"
 
@@ -145,10 +146,32 @@ float LightMapArea::ToPixelY(float y) const noexcept { return IsEmpty() ? 0.0f :
 
 engine::Vector4 LightMapArea::ToVector() const noexcept { return {left, bottom, size, size}; }
 
+namespace {
+
+// The texture of a map with no ground: red and alpha 255 in every texel, stored a whole texel at
+// a time (the compiler writes several at once) instead of four byte stores a texel.
+engine::Image OpenImage() {
+  engine::Image image;
+  image.width = image.height = kSize;
+  image.rgba.resize(static_cast<std::size_t>(kSize) * kSize * 4);
+  std::uint8_t* const data = image.rgba.data();
+  static constexpr std::uint8_t texel[4] = {255, 0, 0, 255};
+  for (std::size_t at = 0; at < image.rgba.size(); at += 4) std::memcpy(data + at, texel, 4);
+  return image;
+}
+
+// Every map cuts with the same texture.
+const std::vector<std::uint8_t>& CircleCut() {
+  static const std::vector<std::uint8_t> texture = LightMap::MakeCircleCuttingTexture();
+  return texture;
+}
+
+}  // namespace
+
 LightMap::LightMap()
     : red_(static_cast<std::size_t>(kSize) * kSize, 255),
-      circle_cut_(MakeCircleCuttingTexture()),
-      texture_(std::make_shared<engine::Texture>(engine::Image(kSize, kSize, {255, 0, 0, 255}), "TerrainLightMap")) {
+      circle_cut_(CircleCut()),
+      texture_(std::make_shared<engine::Texture>(OpenImage(), "TerrainLightMap")) {
   texture_->SetFilterMode(engine::FilterMode::Bilinear);
   texture_->SetWrapMode(engine::TextureWrapMode::Clamp);
 }

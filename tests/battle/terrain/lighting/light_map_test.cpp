@@ -48,6 +48,15 @@ TEST(LightMapTest, CircleCuttingTextureIsAFullDiscFadingToTheRim) {
         << "column " << c.column << " row " << c.row;
 }
 
+TEST(LightMapTest, ANewMapShowsNoGround) {
+  const LightMap map;
+  const engine::Image& image = map.LightTexture()->GetImage();
+  EXPECT_EQ(image.width, kSize);
+  EXPECT_EQ(image.height, kSize);
+  EXPECT_EQ(image.rgba, engine::Image(kSize, kSize, {255, 0, 0, 255}).rgba);
+  EXPECT_EQ(map.Red(), std::vector<std::uint8_t>(static_cast<std::size_t>(kSize) * kSize, 255));
+}
+
 TEST(LightMapTest, BoxSizesApproximateTheGaussianOfTheBlurValue) {
   EXPECT_EQ(LightMap::BoxSizesForGauss(8.0f, 3), (std::vector<int>{15, 15, 17}));
   EXPECT_EQ(LightMap::BoxSizesForGauss(1.0f, 3), (std::vector<int>{1, 1, 3}));
