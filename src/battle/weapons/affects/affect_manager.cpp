@@ -322,8 +322,8 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 void AffectManager::SyncZones() {
   zones_.clear();
   for (const auto& affect : active_affects_)
-    zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false, 0.0f, 0.0f,
-                      affect && PreprocessesNothing(*affect)});
+    zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false,
+                      affect && PreprocessesNothing(*affect), 0.0f, 0.0f});
   CopyZoneBounds();
   ++zones_revision_;
 }

@@ -104,9 +104,10 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
     // plain comparisons answer as the zone's own ordering does, so an edge outside them is
     // covered by none of its ranges and the zone need not be asked.
     bool filtered;
+    // Another kind whose preprocessing does nothing (a frost explosion): never asked for it. Beside
+    // the other flag, so an entry stays 32 bytes.
+    bool idle;
     float low, high;
-    // Another kind whose preprocessing does nothing (a frost explosion): never asked for it.
-    bool idle = false;
     bool Around(float edge) const { return edge > low && edge < high; }
   };
   std::vector<ActiveZone> zones_;
