@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/renderer.h"
 
@@ -15,35 +16,110 @@ constexpr float kScale = static_cast<float>(kSize - 1);
 int FloorToInt(float value) { return static_cast<int>(std::floor(std::clamp(value, -1.0e6f, 1.0e6f))); }
 int CeilToInt(float value) { return static_cast<int>(std::ceil(std::clamp(value, -1.0e6f, 1.0e6f))); }
 
+// (sum + span / 2) / span for every sum a window of `span` bytes can have: one look-up a pixel
+// instead of a division, with the same quotient.
+void FillQuotients(std::vector<std::uint8_t>& quotients, int span) {
+  quotients.resize(static_cast<std::size_t>(255) * span + 1);
+  for (std::size_t sum = 0; sum < quotients.size(); ++sum)
+    quotients[sum] = static_cast<std::uint8_t>((static_cast<int>(sum) + span / 2) / span);
+}
+
+// A sliding sum along each row; an edge repeats its pixel. The clamped reads are only at the ends.
 void BoxBlurHorizontal(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int width, int height,
-                       int radius) {
-  const int span = 2 * radius + 1;
+                       int radius, const std::uint8_t* quotients) {
+  const int last = width - 1;
+  // Below this, from x = radius on, neither read of the step clamps (x + radius + 1 <= last).
+  const int inner_end = last - radius;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = in.data() + static_cast<std::size_t>(y) * width;
     std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * width;
-    auto at = [&](int x) { return static_cast<int>(row[std::clamp(x, 0, width - 1)]); };
+    auto at = [&](int x) { return static_cast<int>(row[std::clamp(x, 0, last)]); };
     int sum = 0;
     for (int x = -radius; x <= radius; ++x) sum += at(x);
-    for (int x = 0; x < width; ++x) {
-      target[x] = static_cast<std::uint8_t>((sum + span / 2) / span);
+    int x = 0;
+    for (; x < width && x < radius; ++x) {
+      target[x] = quotients[sum];
+      sum += at(x + radius + 1) - at(x - radius);
+    }
+    for (; x < inner_end; ++x) {
+      target[x] = quotients[sum];
+      sum += static_cast<int>(row[x + radius + 1]) - static_cast<int>(row[x - radius]);
+    }
+    for (; x < width; ++x) {
+      target[x] = quotients[sum];
       sum += at(x + radius + 1) - at(x - radius);
     }
   }
 }
 
+// (n + span / 2) / span as the high half of (n + span / 2) · multiplier, shifted right by `shift`:
+// 16-bit lanes the compiler can work on many columns at a time with. Only when one multiplier
+// gives every quotient of the table and the sums fit 16 bits.
+struct Divider {
+  bool exact = false;
+  std::uint16_t half = 0, multiplier = 0;
+  int shift = 0;
+};
+
+Divider FindDivider(int span, const std::vector<std::uint8_t>& quotients) {
+  Divider divider;
+  const int largest = 255 * span + span / 2;
+  if (largest > 0xFFFF) return divider;
+  for (int shift = 0; shift < 16; ++shift) {
+    const std::uint32_t multiplier = ((std::uint32_t{1} << (16 + shift)) + span - 1) / span;
+    if (multiplier > 0xFFFF) break;
+    bool all = true;
+    for (int sum = 0; sum < static_cast<int>(quotients.size()) && all; ++sum)
+      all = ((static_cast<std::uint32_t>(sum + span / 2) * multiplier) >> (16 + shift)) == quotients[sum];
+    if (!all) continue;
+    divider = {true, static_cast<std::uint16_t>(span / 2), static_cast<std::uint16_t>(multiplier), shift};
+    return divider;
+  }
+  return divider;
+}
+
+// Row by row with one running sum per column, so the walk reads memory in order; an edge repeats
+// its row. `sums`: scratch of `width` ints.
 void BoxBlurVertical(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int width, int height,
-                     int radius) {
-  const int span = 2 * radius + 1;
-  for (int x = 0; x < width; ++x) {
-    auto at = [&](int y) {
-      return static_cast<int>(in[static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width + x]);
-    };
-    int sum = 0;
-    for (int y = -radius; y <= radius; ++y) sum += at(y);
-    for (int y = 0; y < height; ++y) {
-      out[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((sum + span / 2) / span);
-      sum += at(y + radius + 1) - at(y - radius);
+                     int radius, const std::uint8_t* quotients, std::vector<int>& sums) {
+  const auto row = [&](int y) { return in.data() + static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width; };
+  sums.assign(static_cast<std::size_t>(width), 0);
+  int* const sum = sums.data();
+  for (int y = -radius; y <= radius; ++y) {
+    const std::uint8_t* source = row(y);
+    for (int x = 0; x < width; ++x) sum[x] += source[x];
+  }
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) target[x] = quotients[sum[x]];
+    const std::uint8_t* entering = row(y + radius + 1);
+    const std::uint8_t* leaving = row(y - radius);
+    for (int x = 0; x < width; ++x) sum[x] += static_cast<int>(entering[x]) - static_cast<int>(leaving[x]);
+  }
+}
+
+// The same with 16-bit sums and the divider's multiply.
+void BoxBlurVertical16(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int width, int height,
+                       int radius, const Divider& divider, std::vector<std::uint16_t>& sums) {
+  const auto row = [&](int y) { return in.data() + static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width; };
+  sums.assign(static_cast<std::size_t>(width), 0);
+  std::uint16_t* const sum = sums.data();
+  for (int y = -radius; y <= radius; ++y) {
+    const std::uint8_t* source = row(y);
+    for (int x = 0; x < width; ++x) sum[x] = static_cast<std::uint16_t>(sum[x] + source[x]);
+  }
+  const std::uint16_t half = divider.half, multiplier = divider.multiplier;
+  const int shift = divider.shift;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const auto high = static_cast<std::uint16_t>(
+          (static_cast<std::uint32_t>(static_cast<std::uint16_t>(sum[x] + half)) * multiplier) >> 16);
+      target[x] = static_cast<std::uint8_t>(high >> shift);
     }
+    const std::uint8_t* entering = row(y + radius + 1);
+    const std::uint8_t* leaving = row(y - radius);
+    for (int x = 0; x < width; ++x) sum[x] = static_cast<std::uint16_t>(sum[x] + entering[x] - leaving[x]);
   }
 }
 
@@ -70,10 +146,32 @@ float LightMapArea::ToPixelY(float y) const noexcept { return IsEmpty() ? 0.0f :
 
 engine::Vector4 LightMapArea::ToVector() const noexcept { return {left, bottom, size, size}; }
 
+namespace {
+
+// The texture of a map with no ground: red and alpha 255 in every texel, stored a whole texel at
+// a time (the compiler writes several at once) instead of four byte stores a texel.
+engine::Image OpenImage() {
+  engine::Image image;
+  image.width = image.height = kSize;
+  image.rgba.resize(static_cast<std::size_t>(kSize) * kSize * 4);
+  std::uint8_t* const data = image.rgba.data();
+  static constexpr std::uint8_t texel[4] = {255, 0, 0, 255};
+  for (std::size_t at = 0; at < image.rgba.size(); at += 4) std::memcpy(data + at, texel, 4);
+  return image;
+}
+
+// Every map cuts with the same texture.
+const std::vector<std::uint8_t>& CircleCut() {
+  static const std::vector<std::uint8_t> texture = LightMap::MakeCircleCuttingTexture();
+  return texture;
+}
+
+}  // namespace
+
 LightMap::LightMap()
     : red_(static_cast<std::size_t>(kSize) * kSize, 255),
-      circle_cut_(MakeCircleCuttingTexture()),
-      texture_(std::make_shared<engine::Texture>(engine::Image(kSize, kSize, {255, 0, 0, 255}), "TerrainLightMap")) {
+      circle_cut_(CircleCut()),
+      texture_(std::make_shared<engine::Texture>(OpenImage(), "TerrainLightMap")) {
   texture_->SetFilterMode(engine::FilterMode::Bilinear);
   texture_->SetWrapMode(engine::TextureWrapMode::Clamp);
 }
@@ -113,10 +211,17 @@ void LightMap::BlurChannel(std::vector<std::uint8_t>& channel, int width, int he
   if (width <= 0 || height <= 0 || channel.size() != static_cast<std::size_t>(width) * height || !(sigma > 0.0f))
     return;
   std::vector<std::uint8_t> scratch(channel.size());
+  std::vector<std::uint8_t> quotients;
+  std::vector<int> sums;
+  std::vector<std::uint16_t> sums16;
   for (int size : BoxSizesForGauss(sigma, 3)) {
     const int radius = (size - 1) / 2;
-    BoxBlurHorizontal(channel, scratch, width, height, radius);
-    BoxBlurVertical(scratch, channel, width, height, radius);
+    FillQuotients(quotients, 2 * radius + 1);
+    BoxBlurHorizontal(channel, scratch, width, height, radius, quotients.data());
+    if (const Divider divider = FindDivider(2 * radius + 1, quotients); divider.exact)
+      BoxBlurVertical16(scratch, channel, width, height, radius, divider, sums16);
+    else
+      BoxBlurVertical(scratch, channel, width, height, radius, quotients.data(), sums);
   }
 }
 
@@ -144,6 +249,8 @@ void LightMap::RasterizeSilhouette(const engine::DrawList& list, const LightMapA
       const int r1 = std::min(kSize - 1, FloorToInt(std::max({ay, by, cy})));
       for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
+          // A pixel already filled stays filled whatever this triangle says (neighbours' boxes overlap).
+          if (red[static_cast<std::size_t>(r) * kSize + c] == 0) continue;
           const float px = static_cast<float>(c), py = static_cast<float>(r);
           float w0 = Edge(bx, by, cx, cy, px, py), w1 = Edge(cx, cy, ax, ay, px, py), w2 = Edge(ax, ay, bx, by, px, py);
           if (whole < 0.0f) {
@@ -222,11 +329,19 @@ void LightMap::ApplyRegion(int c0, int r0, int c1, int r1) {
 }
 
 void LightMap::Apply() {
-  engine::Image image(kSize, kSize, {255, 0, 0, 255});
-  for (int row = 0; row < kSize; ++row)
-    for (int column = 0; column < kSize; ++column)
-      image.rgba[(static_cast<std::size_t>(kSize - 1 - row) * kSize + column) * 4] =
-          red_[static_cast<std::size_t>(row) * kSize + column];
+  // Red from the channel, green and blue 0, alpha 255: written once each, row by row, instead of
+  // a filled image whose red is then overwritten.
+  engine::Image image;
+  image.width = image.height = kSize;
+  image.rgba.resize(static_cast<std::size_t>(kSize) * kSize * 4);
+  for (int row = 0; row < kSize; ++row) {
+    const std::uint8_t* source = red_.data() + static_cast<std::size_t>(row) * kSize;
+    std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(kSize - 1 - row) * kSize * 4;
+    for (int column = 0; column < kSize; ++column, out += 4) {
+      out[0] = source[column];
+      out[3] = 255;
+    }
+  }
   texture_->SetImage(std::move(image));
 }
 

@@ -94,12 +94,12 @@ void TerrainFxController::Deinitialize() {
 }
 
 void TerrainFxController::DropGoneRenderers() {
-  std::erase_if(renderers_, [](const Registered& entry) { return !entry.renderer; });
+  std::erase_if(renderers_, [](const Registered& entry) { return !entry.Alive(); });
 }
 
 bool TerrainFxController::HasRenderer(const engine::Renderer* renderer) const noexcept {
   return renderer != nullptr && std::any_of(renderers_.begin(), renderers_.end(), [&](const Registered& entry) {
-           return entry.key == renderer && entry.renderer;
+           return entry.key == renderer && entry.Alive();
          });
 }
 
@@ -159,24 +159,30 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
   // Gone renderers leave the list in the same walk (the order of the rest kept): writes touch no
   // registration, so this is what dropping them first would leave, for one look at each handle.
   // Pointers and the version in locals: the calls below could, as far as the compiler knows,
-  // change the list and the controller.
+  // change the list and the controller. Nothing moves until the first gone entry (most frames
+  // have none).
   const std::uint64_t version = values_version_;
   Registered* const first = renderers_.data();
   Registered* const end = first + renderers_.size();
-  Registered* kept = first;
-  for (Registered* entry = first; entry != end; ++entry) {
-    engine::Renderer* renderer = entry->renderer.Get();
-    if (renderer == nullptr) continue;
-    if (kept != entry) *kept = std::move(*entry);
-    Registered& live = *kept++;
-    engine::MaterialPropertyBlock& block = renderer->EditPropertyBlock();
-    if (live.values == version && live.revision == block.Revision()) continue;
-    lights_.Write(block);
-    distortions_.Write(block);
-    live.values = version;
-    live.revision = block.Revision();
+  Registered* entry = first;
+  for (; entry != end && entry->Alive(); ++entry) Refresh(*entry, version);
+  if (entry == end) return;
+  Registered* kept = entry;
+  for (++entry; entry != end; ++entry) {
+    if (!entry->Alive()) continue;
+    *kept = std::move(*entry);
+    Refresh(*kept++, version);
   }
-  if (kept != end) renderers_.erase(renderers_.begin() + (kept - first), renderers_.end());
+  renderers_.erase(renderers_.begin() + (kept - first), renderers_.end());
+}
+
+void TerrainFxController::Refresh(Registered& entry, std::uint64_t version) {
+  engine::MaterialPropertyBlock& block = entry.key->EditPropertyBlock();
+  if (entry.values == version && entry.revision == block.Revision()) return;
+  lights_.Write(block);
+  distortions_.Write(block);
+  entry.values = version;
+  entry.revision = block.Revision();
 }
 
 }  // namespace quillmoor::terrain

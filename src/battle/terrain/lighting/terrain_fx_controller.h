@@ -115,13 +115,21 @@ class TerrainFxController : public engine::Component {
  private:
   class Ticker;
   struct Registered {
-    engine::Handle<engine::Renderer> renderer;
-    const engine::Renderer* key = nullptr;
+    // The weak pointer and address a handle keeps: the frame walk asks every entry each frame, and
+    // the address is never null, so liveness is the count and the destroyed flag alone.
+    std::weak_ptr<engine::Renderer> renderer;
+    engine::Renderer* key = nullptr;
     // The frame values (values_version_) and the block's revision after the last write; 0: none yet.
     std::uint64_t values = 0;
     std::uint64_t revision = 0;
+    // What a handle's Get tells.
+    bool Alive() const noexcept {
+      return !renderer.expired() && !static_cast<const engine::Object*>(key)->IsDestroyed();
+    }
   };
   void WriteDefaults(engine::MaterialPropertyBlock& block) const;
+  // Writes the frame values into the entry's block unless it holds them already.
+  void Refresh(Registered& entry, std::uint64_t version);
   void DropGoneRenderers();
 
   LightMap light_map_;

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <type_traits>
+#include <typeinfo>
 
 #include "battle/level/level_flow_events.h"
 #include "battle/weapons/affects/affect_zones.h"
+#include "battle/weapons/affects/explosion_affects.h"
 #include "battle/weapons/affects/affectable_kinds.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -17,6 +20,12 @@ namespace quillmoor::weapons {
 namespace {
 
 IAffectZone* ZoneOf(IAffect* affect) { return affect != nullptr ? KeptCast<IAffectZone>(*affect) : nullptr; }
+
+// A frost explosion keeps the explosions' empty preprocessing (a pass asking it would only copy
+// the list first); the class is final, so its type alone tells.
+static_assert(std::is_same_v<decltype(&FrostAffect::PreprocessAffecting), void (ExplosionAffect::*)(IAffectable&)>,
+              "a frost explosion's own preprocessing must be asked again");
+bool PreprocessesNothing(const IAffect& affect) { return typeid(affect) == typeid(FrostAffect); }
 
 }  // namespace
 
@@ -313,7 +322,8 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 void AffectManager::SyncZones() {
   zones_.clear();
   for (const auto& affect : active_affects_)
-    zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false, 0.0f, 0.0f});
+    zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false,
+                      affect && PreprocessesNothing(*affect), 0.0f, 0.0f});
   CopyZoneBounds();
   ++zones_revision_;
 }
@@ -321,7 +331,8 @@ void AffectManager::SyncZones() {
 void AffectManager::ListPreprocessed() {
   preprocessed_.clear();
   for (std::size_t i = 0; i < zones_.size(); ++i) {
-    if (zones_[i].zone == nullptr || zones_[i].zone->WasHandedAny()) preprocessed_.push_back(i);
+    const ActiveZone& entry = zones_[i];
+    if (entry.zone != nullptr ? entry.zone->WasHandedAny() : !entry.idle) preprocessed_.push_back(i);
   }
   preprocessed_revision_ = zones_revision_;
   preprocessed_handed_ = AffectZone::HandedChanges();

@@ -104,6 +104,9 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
     // plain comparisons answer as the zone's own ordering does, so an edge outside them is
     // covered by none of its ranges and the zone need not be asked.
     bool filtered;
+    // Another kind whose preprocessing does nothing (a frost explosion): never asked for it. Beside
+    // the other flag, so an entry stays 32 bytes.
+    bool idle;
     float low, high;
     bool Around(float edge) const { return edge > low && edge < high; }
   };
@@ -127,8 +130,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   std::uint64_t always_asked_ = 0;
   std::vector<float> breakpoints_;
   std::vector<std::uint64_t> gap_holders_;
-  // The indices, in list order, of the affects that are no zones and of the zones handed any
-  // object: a zone handed nothing has nothing to let go. Listed at a revision of zones_ and of
+  // The indices, in list order, of the affects that are no zones (but for idle ones) and of the
+  // zones handed any object: a zone handed nothing has nothing to let go. Listed at a revision of zones_ and of
   // AffectZone::HandedChanges(); a zone that was handed nothing only leaves that state by moving
   // the latter on.
   std::vector<std::size_t> preprocessed_;

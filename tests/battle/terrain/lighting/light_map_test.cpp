@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/render/mesh_renderer.h"
@@ -45,6 +48,15 @@ TEST(LightMapTest, CircleCuttingTextureIsAFullDiscFadingToTheRim) {
         << "column " << c.column << " row " << c.row;
 }
 
+TEST(LightMapTest, ANewMapShowsNoGround) {
+  const LightMap map;
+  const engine::Image& image = map.LightTexture()->GetImage();
+  EXPECT_EQ(image.width, kSize);
+  EXPECT_EQ(image.height, kSize);
+  EXPECT_EQ(image.rgba, engine::Image(kSize, kSize, {255, 0, 0, 255}).rgba);
+  EXPECT_EQ(map.Red(), std::vector<std::uint8_t>(static_cast<std::size_t>(kSize) * kSize, 255));
+}
+
 TEST(LightMapTest, BoxSizesApproximateTheGaussianOfTheBlurValue) {
   EXPECT_EQ(LightMap::BoxSizesForGauss(8.0f, 3), (std::vector<int>{15, 15, 17}));
   EXPECT_EQ(LightMap::BoxSizesForGauss(1.0f, 3), (std::vector<int>{1, 1, 3}));
@@ -64,6 +76,119 @@ TEST(LightMapTest, BlurSmoothsAnEdgeAndLeavesFlatRegionsAlone) {
   EXPECT_LT(at(131, 100), 255);
   for (int c = 1; c < kSize; ++c) EXPECT_LE(at(c - 1, 100), at(c, 100)) << c;  // a monotone ramp
   for (int r = 1; r < kSize; ++r) EXPECT_EQ(at(120, r), at(120, 0));           // nothing moves along the edge
+}
+
+// The blur from its definition: each pass averages a window of every pixel's row, then of its
+// column, rounding halves up, with the edge pixels repeated past the ends.
+std::vector<std::uint8_t> PlainBlur(std::vector<std::uint8_t> channel, int width, int height, float sigma) {
+  std::vector<std::uint8_t> scratch(channel.size());
+  const auto pass = [&](const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int radius, bool across) {
+    const int span = 2 * radius + 1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        int sum = 0;
+        for (int d = -radius; d <= radius; ++d) {
+          const int c = across ? std::clamp(x + d, 0, width - 1) : x;
+          const int r = across ? y : std::clamp(y + d, 0, height - 1);
+          sum += in[static_cast<std::size_t>(r) * width + c];
+        }
+        out[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((sum + span / 2) / span);
+      }
+  };
+  for (int size : LightMap::BoxSizesForGauss(sigma, 3)) {
+    pass(channel, scratch, (size - 1) / 2, true);
+    pass(scratch, channel, (size - 1) / 2, false);
+  }
+  return channel;
+}
+
+TEST(LightMapTest, BlurMatchesThePlainAverageOfEveryWindowAtAnySize) {
+  struct Case {
+    int width, height;
+    float sigma;
+    const char* what;
+  };
+  // Windows wider and taller than the channel, and ones that fit, so every edge case of the
+  // sliding sums is walked; sigma 8 has radii 7, 7 and 8. Both kinds of column sums are met.
+  const Case cases[] = {{kSize, kSize, LightMap::BlurValue, "the light map"},
+                        {40, 23, LightMap::BlurValue, "a small map"},
+                        {17, 17, LightMap::BlurValue, "as wide as the widest window"},
+                        {9, 31, LightMap::BlurValue, "narrower than the windows"},
+                        {31, 5, LightMap::BlurValue, "lower than the windows"},
+                        {1, 12, LightMap::BlurValue, "one column"},
+                        {12, 1, LightMap::BlurValue, "one row"},
+                        {64, 48, 1.0f, "radii 0, 0 and 1"},
+                        {50, 50, 30.0f, "wide windows"},
+                        {300, 6, 150.0f, "windows whose sums pass 16 bits"}};
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    for (const bool noise : {true, false}) {
+      std::vector<std::uint8_t> channel(static_cast<std::size_t>(c.width) * c.height);
+      for (std::size_t i = 0; i < channel.size(); ++i)
+        channel[i] = noise ? static_cast<std::uint8_t>(random() % 256) : (i % 7 < 3 ? 0 : 255);
+      const std::vector<std::uint8_t> expected = PlainBlur(channel, c.width, c.height, c.sigma);
+      LightMap::BlurChannel(channel, c.width, c.height, c.sigma);
+      EXPECT_EQ(channel, expected) << c.what << (noise ? ", noise" : ", stripes");
+    }
+  }
+}
+
+TEST(LightMapTest, SilhouetteOfOverlappingTrianglesFillsWhatEachAskedAloneWould) {
+  // A ground strip of thin columns under a wavy surface plus random triangles over it, both
+  // windings: every pixel any triangle's three edge values hold inside is filled, and no other.
+  const LightMapArea area{-20.0f, -10.0f, 100.0f};
+  engine::DrawList list;
+  list.items.push_back({});
+  const auto add = [&](float ax, float ay, float bx, float by, float cx, float cy) {
+    for (const auto& [x, y] : {std::pair{ax, ay}, std::pair{bx, by}, std::pair{cx, cy}}) {
+      list.indices.push_back(static_cast<std::uint32_t>(list.vertices.size()));
+      list.vertices.push_back({x, y, 0});
+    }
+  };
+  for (int i = 0; i < 120; ++i) {
+    const float x0 = -20.0f + i * 0.83f, x1 = x0 + 0.83f;
+    const float y0 = 30.0f + 8.0f * std::sin(x0 * 0.2f), y1 = 30.0f + 8.0f * std::sin(x1 * 0.2f);
+    add(x0, -15.0f, x1, -15.0f, x1, y1);
+    add(x0, -15.0f, x0, y0, x1, y1);
+  }
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> near(-40.0f, 120.0f);
+  for (int i = 0; i < 40; ++i) add(near(random), near(random), near(random), near(random), near(random), near(random));
+  list.items.back().index_count = static_cast<std::uint32_t>(list.indices.size());
+  std::vector<std::uint8_t> red(static_cast<std::size_t>(kSize) * kSize, 255);
+  LightMap::RasterizeSilhouette(list, area, red);
+
+  const auto edge = [](float ax, float ay, float bx, float by, float px, float py) {
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+  };
+  std::vector<std::uint8_t> expected(red.size(), 255);
+  for (std::size_t t = 0; t + 2 < list.vertices.size(); t += 3) {
+    float p[6];
+    for (std::size_t k = 0; k < 3; ++k) {
+      p[2 * k] = area.ToPixelX(list.vertices[t + k].x);
+      p[2 * k + 1] = area.ToPixelY(list.vertices[t + k].y);
+    }
+    const float whole = edge(p[0], p[1], p[2], p[3], p[4], p[5]);
+    if (!(std::fabs(whole) > 0.0f)) continue;
+    const int c0 = std::max(0, static_cast<int>(std::ceil(std::min({p[0], p[2], p[4]}))));
+    const int c1 = std::min(kSize - 1, static_cast<int>(std::floor(std::max({p[0], p[2], p[4]}))));
+    const int r0 = std::max(0, static_cast<int>(std::ceil(std::min({p[1], p[3], p[5]}))));
+    const int r1 = std::min(kSize - 1, static_cast<int>(std::floor(std::max({p[1], p[3], p[5]}))));
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        const float px = static_cast<float>(c), py = static_cast<float>(r);
+        float w0 = edge(p[2], p[3], p[4], p[5], px, py), w1 = edge(p[4], p[5], p[0], p[1], px, py),
+              w2 = edge(p[0], p[1], p[2], p[3], px, py);
+        if (whole < 0.0f) {
+          w0 = -w0;
+          w1 = -w1;
+          w2 = -w2;
+        }
+        if (w0 >= 0.0f && w1 >= 0.0f && w2 >= 0.0f) expected[static_cast<std::size_t>(r) * kSize + c] = 0;
+      }
+  }
+  EXPECT_EQ(red, expected);
+  EXPECT_GT(std::count(red.begin(), red.end(), 0), 10000);  // the strip is there
 }
 
 TEST(LightMapTest, CaptureFillsTheGroundSilhouetteAndBlursIt) {

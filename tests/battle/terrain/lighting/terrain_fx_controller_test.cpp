@@ -142,30 +142,36 @@ TEST_F(TerrainFxControllerTest, AGoneRendererBetweenOthersLeavesThemRegisteredAn
   light->fadeInTime = 0.0f;
   light->StartFading();
   fx_->AddLight(light);
-  auto first = MakeSprite(), gone = MakeSprite(), last = MakeSprite();
-  for (const auto& sprite : {first, gone, last}) fx_->AddRenderer(sprite);
+  // One released, one destroyed but still held, with a live one between and after them.
+  auto first = MakeSprite(), gone = MakeSprite(), middle = MakeSprite(), held = MakeSprite(), last = MakeSprite();
+  for (const auto& sprite : {first, gone, middle, held, last}) fx_->AddRenderer(sprite);
   for (int i = 0; i < 400; ++i) fx_->CustomUpdate(1.0f / 60.0f);  // the exposure settles
   const engine::Renderer* goneKey = gone.get();
   engine::DestroyImmediate(gone->GetGameObject());
   gone.reset();
-  const std::uint64_t firstRevision = first->EditPropertyBlock().Revision();
-  const std::uint64_t lastRevision = last->EditPropertyBlock().Revision();
+  engine::DestroyImmediate(held->GetGameObject());
+  const std::uint64_t heldRevision = held->EditPropertyBlock().Revision();
+  std::vector<std::uint64_t> revisions;
+  for (const auto& sprite : {first, middle, last}) revisions.push_back(sprite->EditPropertyBlock().Revision());
   fx_->CustomUpdate(1.0f / 60.0f);
-  EXPECT_EQ(fx_->RendererCount(), 4u);
+  EXPECT_EQ(fx_->RendererCount(), 5u);
   EXPECT_FALSE(fx_->HasRenderer(goneKey));
-  EXPECT_TRUE(fx_->HasRenderer(first.get()));
-  EXPECT_TRUE(fx_->HasRenderer(last.get()));
-  EXPECT_EQ(first->EditPropertyBlock().Revision(), firstRevision);
-  EXPECT_EQ(last->EditPropertyBlock().Revision(), lastRevision);
+  EXPECT_FALSE(fx_->HasRenderer(held.get()));
+  for (const auto& sprite : {first, middle, last}) EXPECT_TRUE(fx_->HasRenderer(sprite.get()));
+  EXPECT_EQ(first->EditPropertyBlock().Revision(), revisions[0]);
+  EXPECT_EQ(middle->EditPropertyBlock().Revision(), revisions[1]);
+  EXPECT_EQ(last->EditPropertyBlock().Revision(), revisions[2]);
   light->SetPosition({6, 2});
   fx_->CustomUpdate(1.0f / 60.0f);
   for (const auto& mesh : {body_, strip_}) {
     EXPECT_EQ(BlockOf(*mesh).FindFloatArray("_Lights")->at(0), 6.0f);
   }
-  for (const auto& sprite : {first, last}) {
+  for (const auto& sprite : {first, middle, last}) {
     EXPECT_EQ(BlockOf(*sprite).FindFloatArray("_Lights")->at(0), 6.0f);
   }
-  fx_->RemoveRenderer(last);  // the moved entry is still found by its own key
+  EXPECT_EQ(held->EditPropertyBlock().Revision(), heldRevision);  // a destroyed one is not written
+  fx_->RemoveRenderer(last);  // the moved entries are still found by their own keys
+  fx_->RemoveRenderer(middle);
   EXPECT_EQ(fx_->RendererCount(), 3u);
 }
 

@@ -10,6 +10,8 @@
 
 #include "affect_test_support.h"
 #include "battle/weapons/affects/affect.h"
+#include "battle/weapons/affects/affectable_kinds.h"
+#include "battle/weapons/affects/explosion_affects.h"
 #include "support/log_capture.h"
 
 namespace quillmoor::weapons::testing {
@@ -363,6 +365,31 @@ class HurtHookAffectable : public TestAffectable {
  private:
   bool hurt_ = false;
 };
+
+TEST_F(AffectManagerTest, AFrostExplosionInTheListLeavesTheOthersPreprocessingsAsked) {
+  // A frost explosion's preprocessing does nothing and is passed over: the zone and the other kind
+  // after it in the list must still be asked, by their own places.
+  InitializeManager();
+  auto frozen = MakeAffectable(40.0f);
+  AddCollider(*frozen);
+  SpawnFrost({40.0f, 0.0f}, 2.0f, 5);
+  SpawnFire(Ranges({{0.0f, 20.0f}}));
+  bool meddled = false;
+  MeddlingSpawner meddling(std::make_shared<MeddlingAffect>([&meddled] { meddled = true; }));
+  events_.SpawnAffect(meddling);
+  ASSERT_EQ(manager_->ActiveAffects().size(), 3u);
+  ASSERT_NE(KeptCast<FrostAffect>(*manager_->ActiveAffects()[0]), nullptr);
+
+  auto walker = MakeAffectable(5.0f);
+  events_.ActAffects();
+  EXPECT_TRUE(walker->IsAffectingByType(AffectType::FireZone));
+  EXPECT_TRUE(meddled);
+  meddled = false;
+  walker->MoveTo(25.0f);
+  EXPECT_FALSE(walker->IsAffectingByType(AffectType::FireZone)) << "the fire let go of what left it";
+  EXPECT_FALSE(meddled) << "asked once only, by its own hook";
+  EXPECT_EQ(frozen->CurrentFrostAffect(), manager_->ActiveAffects()[0].get());
+}
 
 TEST_F(AffectManagerTest, APassWorksOnTheListAsItWasWhenItBegan) {
   // The pass reads the live list until a call that may change it: what it reports must be what a
