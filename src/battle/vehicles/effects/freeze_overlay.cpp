@@ -28,6 +28,12 @@ void FreezeOverlay::StopVfx() {
     if (system) system->Clear(true);
 }
 
+bool FreezeOverlay::IsVfxAlive() const {
+  if (!vfx_) return false;
+  if (engine::ParticleSystem* root = vfx_->GetRootSystem()) return root->IsAlive(true);
+  return vfx_->IsAlive();
+}
+
 void FreezeOverlayController::Describe(engine::ComponentType<FreezeOverlayController>& type) {
   type.Field("freezeOverlayTemplate", &FreezeOverlayController::template_);
 }
@@ -58,15 +64,33 @@ void FreezeOverlayController::Deinitialize() {
     if (engine::GameObject* object = overlay_->TryGetGameObject()) engine::Destroy(*object);
     overlay_.reset();
   }
+  frozen_ = false;
+  following_ = false;
 }
 
 void FreezeOverlayController::OnDestroy() { Deinitialize(); }
 
 void FreezeOverlayController::SetIsFrozen(bool frozen) {
-  if (overlay_) overlay_->SetIsFrozen(frozen);
+  frozen_ = frozen;
+  if (!overlay_) return;
+  // The effect starts where the vehicle is, not where the overlay was left when it hid.
+  if (frozen) {
+    following_ = true;
+    Place();
+  }
+  overlay_->SetIsFrozen(frozen);
 }
 
 void FreezeOverlayController::CustomUpdate(float) {
+  if (!following_) return;
+  if (!frozen_ && (!overlay_ || !overlay_->IsVfxAlive())) {
+    following_ = false;
+    return;
+  }
+  Place();
+}
+
+void FreezeOverlayController::Place() {
   if (!overlay_ || overlay_->TryGetGameObject() == nullptr) return;
   const engine::Transform& own = GetTransform();
   engine::Transform& placed = overlay_->GetTransform();

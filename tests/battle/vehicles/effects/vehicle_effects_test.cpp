@@ -245,7 +245,7 @@ TEST(BoosterEffectsTest, BoosterGlowSpawnsOnActivationAndFadesOnDeactivation) {
   EXPECT_EQ(skin.calls.size(), 2u);
 }
 
-TEST_F(EffectsTest, FreezeOverlayFollowsTheVehicleAndReplaysWhileFrozen) {
+TEST_F(EffectsTest, FreezeOverlayFollowsTheVehicleWhileItShowsAndReplaysWhileFrozen) {
   auto overlayTemplate = GameObject::CreateDetached("Ice");
   templates_.push_back(overlayTemplate);
   auto overlay = overlayTemplate->AddComponent<FreezeOverlay>();
@@ -261,28 +261,56 @@ TEST_F(EffectsTest, FreezeOverlayFollowsTheVehicleAndReplaysWhileFrozen) {
   controller->Initialize();
   ASSERT_TRUE(controller->Overlay());
   EXPECT_NE(controller->Overlay(), overlay);
+  const engine::Transform& placed = controller->Overlay()->GetTransform();
+  const auto expectAt = [&](float x, float degrees, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(placed.GetPosition().x, x, 1e-5f);
+    EXPECT_NEAR(engine::DeltaAngle(placed.GetRotation(), degrees), 0.0f, 1e-4f);
+  };
 
+  // Hidden, the overlay is left where it is.
   vehicle_->GetTransform().SetPositionAndRotation({3.0f, 2.0f, 0.0f}, 15.0f);
   services_->updater->CustomUpdate(0.016f);
-  EXPECT_NEAR(controller->Overlay()->GetTransform().GetPosition().x, 3.0f, 1e-5f);
-  EXPECT_NEAR(controller->Overlay()->GetTransform().GetRotation(), 15.0f, 1e-4f);
+  expectAt(0.0f, 0.0f, "hidden");
 
   auto liveVfx = controller->Overlay()->GetGameObject().GetComponentInChildren<engine::ParticleSystem>();
   ASSERT_TRUE(liveVfx);
   controller->SetIsFrozen(true);
   EXPECT_TRUE(liveVfx->IsPlaying());
+  expectAt(3.0f, 15.0f, "placed as the frost starts");
+  vehicle_->GetTransform().SetPositionAndRotation({5.0f, 2.0f, 0.0f}, -10.0f);
+  services_->updater->CustomUpdate(0.016f);
+  expectAt(5.0f, -10.0f, "frozen");
+
   liveVfx->Emit(5);
   controller->SetIsFrozen(false);
   EXPECT_FALSE(liveVfx->IsAlive());  // stopped and cleared at once
+  vehicle_->GetTransform().SetPositionAndRotation({8.0f, 2.0f, 0.0f}, 20.0f);
+  services_->updater->CustomUpdate(0.016f);
+  expectAt(5.0f, -10.0f, "thawed and cleared");
+
+  // An effect that outlives the thaw is followed until it dies out.
+  controller->SetIsFrozen(true);
+  controller->Overlay()->SetClearOnStopSystems({});
+  liveVfx->Emit(3);
+  controller->SetIsFrozen(false);
+  ASSERT_TRUE(liveVfx->IsAlive());
+  vehicle_->GetTransform().SetPositionAndRotation({9.0f, 2.0f, 0.0f}, 25.0f);
+  services_->updater->CustomUpdate(0.016f);
+  expectAt(9.0f, 25.0f, "thawed with particles left");
+  liveVfx->Clear(true);
+  vehicle_->GetTransform().SetPositionAndRotation({1.0f, 2.0f, 0.0f}, 0.0f);
+  services_->updater->CustomUpdate(0.016f);
+  expectAt(9.0f, 25.0f, "its particles gone");
 
   controller->Deinitialize();
   EXPECT_FALSE(controller->Overlay());
   EXPECT_EQ(services_->updater->UpdateListenerCount(), 0u);
 }
 
-
-// Resting frames leave the overlay's transform untouched; whatever moves the vehicle (itself or a
-// parent) or the overlay (itself or its root) has it placed on the vehicle again the next frame.
+// While frozen, resting frames leave the overlay's transform untouched; whatever moves the vehicle
+// (itself or a parent) or the overlay (itself or its root) has it placed on the vehicle again the next
+// frame.
 TEST_F(EffectsTest, FreezeOverlayIsPlacedAgainOnlyAfterSomethingMoved) {
   auto overlayTemplate = GameObject::CreateDetached("Ice");
   templates_.push_back(overlayTemplate);
@@ -305,6 +333,7 @@ TEST_F(EffectsTest, FreezeOverlayIsPlacedAgainOnlyAfterSomethingMoved) {
   };
 
   vehicle_->GetTransform().SetPositionAndRotation({3.0f, 2.0f, 0.0f}, 15.0f);
+  controller->SetIsFrozen(true);
   services_->updater->CustomUpdate(0.016f);
   expectOnVehicle("placed");
   const std::uint64_t rested = placed.Stamp();
