@@ -127,6 +127,11 @@ class Canvas : public Renderer {
   float match_ = 0.5f;
   bool apply_safe_area_ = false;
   bool listed_ = false;
+  // What the last update laid out while enabled: the transform stamp then and the root's content
+  // rectangle; the next one places again only what changed since.
+  bool applied_ = false;
+  std::uint64_t applied_stamp_ = 0;
+  Rect applied_content_;
 };
 
 // What the canvas groups above an object leave it: alpha product, and whether it may be

@@ -179,6 +179,23 @@ RectTransform* RectTransform::GetParentRect() const {
   return parent_rect_;
 }
 
+const std::vector<RectTransform::ChildRect>& RectTransform::ChildRects() const {
+  const std::uint64_t now = StructureChanges();
+  if (kept_children_.structure == now) return kept_children_.rects;
+  kept_children_.rects.clear();
+  if (GameObject* object = TryGetGameObject()) {
+    const Transform& transform = object->GetTransform();
+    for (int i = 0, n = transform.GetChildCount(); i < n; ++i) {
+      const Transform& child = transform.ChildAt(i);
+      GameObject* owner = child.TryGetGameObject();
+      if (RectTransform* rect = owner != nullptr ? FirstComponentOf<RectTransform>(*owner) : nullptr)
+        kept_children_.rects.push_back({&child, rect, i});
+    }
+  }
+  kept_children_.structure = now;
+  return kept_children_.rects;
+}
+
 Rect RectTransform::GetContentRect() const {
   GameObject* object = TryGetGameObject();
   if (object == nullptr) return GetRect();
