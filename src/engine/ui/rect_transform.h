@@ -115,6 +115,12 @@ class RectTransform : public Component {
 
   // Apply with the parent's rectangle and its content rectangle already in hand.
   void ApplyWithin(const RectTransform* parent, const Rect& parentContent);
+  // GetRect and GetContentRect under a layout key read once for the whole chain above.
+  struct LayoutKey;
+  static LayoutKey CurrentLayoutKey() noexcept;
+  Rect RootRect() const noexcept;
+  Rect RectWithinParentUnder(const RectTransform& parent, const LayoutKey& key) const;
+  Rect ContentRectUnder(const LayoutKey& key) const;
 
   Vector2 anchor_min_{0.5f, 0.5f};
   Vector2 anchor_max_{0.5f, 0.5f};
