@@ -94,10 +94,9 @@ bool ApplyChangedChild(const Transform& child, RectTransform& rect, std::uint64_
 // rest of the children are then read as they are.
 void ApplyChanged(const Transform& parent, const RectTransform& parentRect, std::uint64_t since) {
   const std::uint64_t structure = StructureChanges();
-  const std::vector<RectTransform::ChildRect>& kept = parentRect.ChildRects();
+  // The walk below never asks this element for its list again: the list stays put while it runs.
   int next = -1;
-  for (std::size_t k = 0; k < kept.size(); ++k) {
-    const RectTransform::ChildRect& child = kept[k];
+  for (const RectTransform::ChildRect& child : parentRect.ChildRects()) {
     if (child.transform->SubtreeStamp() <= since) continue;  // nothing below changed
     if (ApplyChangedChild(*child.transform, *child.rect, since) && StructureChanges() != structure) {
       next = child.index + 1;
@@ -153,9 +152,8 @@ Vector2 Canvas::GetScreenSize() const {
   return root->reference_resolution_;
 }
 
-Canvas* Canvas::GetParentCanvas() const {
+Canvas* Canvas::FindParentCanvas() const {
   const std::uint64_t now = StructureChanges();
-  if (parent_seen_ == now) return parent_canvas_;
   Canvas* found = nullptr;
   GameObject* object = TryGetGameObject();
   for (GameObject* parent = object != nullptr ? object->GetParent() : nullptr; parent != nullptr && found == nullptr;
@@ -165,8 +163,6 @@ Canvas* Canvas::GetParentCanvas() const {
   parent_seen_ = now;
   return found;
 }
-
-bool Canvas::IsRootCanvas() const { return GetParentCanvas() == nullptr; }
 
 Canvas& Canvas::GetRootCanvas() {
   Canvas* root = this;
@@ -255,10 +251,12 @@ void Canvas::UpdateCanvas() {
   // through the setters, which place their subtree at once), unless the rectangle the root's
   // children lay out in changed.
   const Rect content = rect->GetContentRect();
-  if (applied_ && applied_content_ == content && rect->GetParentRect() == nullptr)
-    ApplyChanged(GetTransform(), *rect, applied_stamp_);
-  else
+  if (applied_ && applied_content_ == content && rect->GetParentRect() == nullptr) {
+    // A change anywhere below raises the root's subtree stamp: without one the walk places nothing.
+    if (GetTransform().SubtreeStamp() > applied_stamp_) ApplyChanged(GetTransform(), *rect, applied_stamp_);
+  } else {
     rect->Apply();
+  }
   if (IsActiveAndEnabled()) {
     applied_ = true;
     applied_stamp_ = Transform::LastStamp();
@@ -268,8 +266,13 @@ void Canvas::UpdateCanvas() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  // A copy: updates may enable or disable canvases. This runs every frame, so the copy goes into
-  // kept storage (never destroyed).
+  // A copy: updates may enable or disable canvases. A battle has one: the copy is that pointer.
+  if (const std::vector<Canvas*>& active = ActiveCanvases(); active.size() == 1) {
+    Canvas* only = active.front();
+    if (only->IsRootCanvas()) only->UpdateCanvas();
+    return;
+  }
+  // This runs every frame, so a copy of more goes into kept storage (never destroyed).
   static auto* scratch = new ReentrantScratch<Canvas*>();
   ReentrantScratch<Canvas*>::Lease lease(*scratch);
   std::vector<Canvas*>& canvases = lease.List();
