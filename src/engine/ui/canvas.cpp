@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 #include "engine/core/reentrant_scratch.h"
 #include "engine/input/input.h"
@@ -64,43 +63,52 @@ void RebuildLayouts(const GameObject& object) {
   for (int i = 0, n = object.GetChildCount(); i < n; ++i) RebuildLayouts(object.GetChild(i));
 }
 
-// What a canvas laid out at its last update: the transform stamp then and the root's content rect.
-struct AppliedLayout {
-  std::uint64_t stamp = 0;
-  Rect content;
-};
+void ApplyChanged(const Transform& parent, const RectTransform& parentRect, std::uint64_t since);
 
-// Never destroyed: canvases may still be disabled while statics are destroyed at exit.
-std::unordered_map<const Canvas*, AppliedLayout>& AppliedLayouts() {
-  static auto* layouts = new std::unordered_map<const Canvas*, AppliedLayout>();
-  return *layouts;
+// A child with a rect whose subtree changed after `since`; true when a placing ran (and so may have
+// changed the scenes' structure).
+bool ApplyChangedChild(const Transform& child, RectTransform& rect, std::uint64_t since) {
+  if (child.Stamp() <= since) {
+    ApplyChanged(child, rect, since);
+    return true;
+  }
+  switch (ui_detail::AppliedSince(rect, since)) {
+    case ui_detail::Applied::No:
+      rect.Apply();
+      return true;
+    case ui_detail::Applied::AloneOrBefore:
+      ApplyChanged(child, rect, since);
+      return true;
+    case ui_detail::Applied::WithAllBelow:
+      break;
+  }
+  return false;
 }
 
 // Places again, as a full layout from the root would, what changed after `since` below `parent`
-// (the root or an element the layout reaches). A full layout reaches only through objects with a
-// rect, so nothing below one without is looked at. An element its own Apply placed at its current
-// stamp (a setter since the last update) is in place already: its subtree is looked at only when
-// something there may have changed that the setter did not place.
-void ApplyChanged(const Transform& parent, std::uint64_t since) {
-  for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
+// (the root or an element the layout reaches; `parentRect` is its rect). A full layout reaches only
+// through objects with a rect, so nothing below one without is looked at. An element its own Apply
+// placed at its current stamp (a setter since the last update) is in place already: its subtree is
+// looked at only when something there may have changed that the setter did not place. The children
+// with rects come from the parent's kept list until a placing changes the scenes' structure; the
+// rest of the children are then read as they are.
+void ApplyChanged(const Transform& parent, const RectTransform& parentRect, std::uint64_t since) {
+  const std::uint64_t structure = StructureChanges();
+  // The walk below never asks this element for its list again: the list stays put while it runs.
+  int next = -1;
+  for (const RectTransform::ChildRect& child : parentRect.ChildRects()) {
+    if (child.transform->SubtreeStamp() <= since) continue;  // nothing below changed
+    if (ApplyChangedChild(*child.transform, *child.rect, since) && StructureChanges() != structure) {
+      next = child.index + 1;
+      break;
+    }
+  }
+  if (next < 0) return;
+  for (int i = next, n = parent.GetChildCount(); i < n; ++i) {
     const Transform& child = parent.ChildAt(i);
-    if (child.SubtreeStamp() <= since) continue;  // nothing below changed
-    RectTransform* rect = ui_detail::FirstComponentOf<RectTransform>(child.GetGameObject());
-    if (rect == nullptr) continue;
-    if (child.Stamp() <= since) {
-      ApplyChanged(child, since);
-      continue;
-    }
-    switch (ui_detail::AppliedSince(*rect, since)) {
-      case ui_detail::Applied::No:
-        rect->Apply();
-        break;
-      case ui_detail::Applied::AloneOrBefore:
-        ApplyChanged(child, since);
-        break;
-      case ui_detail::Applied::WithAllBelow:
-        break;
-    }
+    if (child.SubtreeStamp() <= since) continue;
+    if (RectTransform* rect = ui_detail::FirstComponentOf<RectTransform>(child.GetGameObject()))
+      ApplyChangedChild(child, *rect, since);
   }
 }
 
@@ -144,9 +152,8 @@ Vector2 Canvas::GetScreenSize() const {
   return root->reference_resolution_;
 }
 
-Canvas* Canvas::GetParentCanvas() const {
+Canvas* Canvas::FindParentCanvas() const {
   const std::uint64_t now = StructureChanges();
-  if (parent_seen_ == now) return parent_canvas_;
   Canvas* found = nullptr;
   GameObject* object = TryGetGameObject();
   for (GameObject* parent = object != nullptr ? object->GetParent() : nullptr; parent != nullptr && found == nullptr;
@@ -156,8 +163,6 @@ Canvas* Canvas::GetParentCanvas() const {
   parent_seen_ = now;
   return found;
 }
-
-bool Canvas::IsRootCanvas() const { return GetParentCanvas() == nullptr; }
 
 Canvas& Canvas::GetRootCanvas() {
   Canvas* root = this;
@@ -222,8 +227,8 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
 void Canvas::UpdateCanvas() {
   GameObject* object = TryGetGameObject();
   if (object == nullptr) return;
-  auto rect = object->GetComponent<RectTransform>();
-  if (!rect) rect = object->AddComponent<RectTransform>();
+  RectTransform* rect = ui_detail::FirstComponentOf<RectTransform>(*object);
+  if (rect == nullptr) rect = object->AddComponent<RectTransform>().get();
   if (IsRootCanvas() && render_mode_ == CanvasRenderMode::ScreenSpace) {
     const Vector2 screen = GetScreenSize();
     // GetScaleFactor's value on a screen-space root, without asking for the parents and the screen again.
@@ -246,19 +251,28 @@ void Canvas::UpdateCanvas() {
   // through the setters, which place their subtree at once), unless the rectangle the root's
   // children lay out in changed.
   const Rect content = rect->GetContentRect();
-  auto& applied = AppliedLayouts();
-  const auto last = applied.find(this);
-  if (last != applied.end() && last->second.content == content && rect->GetParentRect() == nullptr)
-    ApplyChanged(GetTransform(), last->second.stamp);
-  else
+  if (applied_ && applied_content_ == content && rect->GetParentRect() == nullptr) {
+    // A change anywhere below raises the root's subtree stamp: without one the walk places nothing.
+    if (GetTransform().SubtreeStamp() > applied_stamp_) ApplyChanged(GetTransform(), *rect, applied_stamp_);
+  } else {
     rect->Apply();
-  if (IsActiveAndEnabled()) applied[this] = {Transform::LastStamp(), content};
+  }
+  if (IsActiveAndEnabled()) {
+    applied_ = true;
+    applied_stamp_ = Transform::LastStamp();
+    applied_content_ = content;
+  }
   if (LayoutGroup::AnyLiveIn(GetTransform())) RebuildLayouts(*object);
 }
 
 void Canvas::ForceUpdateCanvases() {
-  // A copy: updates may enable or disable canvases. This runs every frame, so the copy goes into
-  // kept storage (never destroyed, as AppliedLayouts).
+  // A copy: updates may enable or disable canvases. A battle has one: the copy is that pointer.
+  if (const std::vector<Canvas*>& active = ActiveCanvases(); active.size() == 1) {
+    Canvas* only = active.front();
+    if (only->IsRootCanvas()) only->UpdateCanvas();
+    return;
+  }
+  // This runs every frame, so a copy of more goes into kept storage (never destroyed).
   static auto* scratch = new ReentrantScratch<Canvas*>();
   ReentrantScratch<Canvas*>::Lease lease(*scratch);
   std::vector<Canvas*>& canvases = lease.List();
@@ -354,7 +368,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
   Renderer::OnDisable();
-  AppliedLayouts().erase(this);
+  applied_ = false;
   if (listed_) {
     auto& canvases = ActiveCanvases();
     canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());

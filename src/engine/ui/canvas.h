@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/group_chain.h"
 #include "engine/ui/rect_transform.h"
 
@@ -71,7 +72,7 @@ class Canvas : public Renderer {
   float GetScaleFactor() const;
   // The screen in pixels as this canvas sees it (see above).
   Vector2 GetScreenSize() const;
-  bool IsRootCanvas() const;
+  bool IsRootCanvas() const { return GetParentCanvas() == nullptr; }
   Canvas& GetRootCanvas();
   int GetEffectiveSortingOrder() const;
   // The rectangle the root's children lay out in, given the root's own rect.
@@ -113,7 +114,11 @@ class Canvas : public Renderer {
  private:
   // The terms on this root for a screen of that size.
   ScreenTerms TermsOfRoot(Vector2 size) const;
-  Canvas* GetParentCanvas() const;
+  // The kept answer inline: the HUD asks for it many times a frame.
+  Canvas* GetParentCanvas() const {
+    return parent_seen_ == StructureChanges() ? parent_canvas_ : FindParentCanvas();
+  }
+  Canvas* FindParentCanvas() const;
 
   // The parent canvas as found while StructureChanges() read `parent_seen_`: the HUD asks for
   // roots, scale factors and screen sizes many times a frame.
@@ -127,6 +132,11 @@ class Canvas : public Renderer {
   float match_ = 0.5f;
   bool apply_safe_area_ = false;
   bool listed_ = false;
+  // What the last update laid out while enabled: the transform stamp then and the root's content
+  // rectangle; the next one places again only what changed since.
+  bool applied_ = false;
+  std::uint64_t applied_stamp_ = 0;
+  Rect applied_content_;
 };
 
 // What the canvas groups above an object leave it: alpha product, and whether it may be

@@ -19,24 +19,14 @@ namespace {
 
 std::uint64_t g_layout_changes = 0;
 
-// What a kept rectangle was found under; it is the answer while all four stay.
-struct LayoutKey {
-  std::uint64_t layout, structure;
-  int width, height;
-};
-
-LayoutKey CurrentLayoutKey() noexcept {
-  return {g_layout_changes, StructureChanges(), Input::GetScreenWidth(), Input::GetScreenHeight()};
-}
-
-template <class Kept>
-bool KeptUnder(const Kept& kept, const LayoutKey& key) noexcept {
+template <class Kept, class Key>
+bool KeptUnder(const Kept& kept, const Key& key) noexcept {
   return kept.layout == key.layout && kept.structure == key.structure && kept.width == key.width &&
          kept.height == key.height;
 }
 
-template <class Kept>
-void Keep(Kept& kept, const LayoutKey& key, const Rect& rect) noexcept {
+template <class Kept, class Key>
+void Keep(Kept& kept, const Key& key, const Rect& rect) noexcept {
   kept.layout = key.layout;
   kept.structure = key.structure;
   kept.width = key.width;
@@ -77,6 +67,16 @@ void PlaceAt(Transform& transform, Vector2 position) {
 }  // namespace
 
 std::uint64_t LayoutChanges() noexcept { return g_layout_changes; }
+
+// What a kept rectangle was found under; it is the answer while all four stay.
+struct RectTransform::LayoutKey {
+  std::uint64_t layout, structure;
+  int width, height;
+};
+
+RectTransform::LayoutKey RectTransform::CurrentLayoutKey() noexcept {
+  return {g_layout_changes, StructureChanges(), Input::GetScreenWidth(), Input::GetScreenHeight()};
+}
 
 namespace ui_detail {
 
@@ -179,24 +179,50 @@ RectTransform* RectTransform::GetParentRect() const {
   return parent_rect_;
 }
 
-Rect RectTransform::GetContentRect() const {
+const std::vector<RectTransform::ChildRect>& RectTransform::ChildRects() const {
+  const std::uint64_t now = StructureChanges();
+  if (kept_children_.structure == now) return kept_children_.rects;
+  kept_children_.rects.clear();
+  if (GameObject* object = TryGetGameObject()) {
+    const Transform& transform = object->GetTransform();
+    for (int i = 0, n = transform.GetChildCount(); i < n; ++i) {
+      const Transform& child = transform.ChildAt(i);
+      GameObject* owner = child.TryGetGameObject();
+      if (RectTransform* rect = owner != nullptr ? FirstComponentOf<RectTransform>(*owner) : nullptr)
+        kept_children_.rects.push_back({&child, rect, i});
+    }
+  }
+  kept_children_.structure = now;
+  return kept_children_.rects;
+}
+
+Rect RectTransform::GetContentRect() const { return ContentRectUnder(CurrentLayoutKey()); }
+
+Rect RectTransform::ContentRectUnder(const LayoutKey& key) const {
   GameObject* object = TryGetGameObject();
-  if (object == nullptr) return GetRect();
-  const LayoutKey key = CurrentLayoutKey();
+  if (object == nullptr) return RootRect();  // as GetRect without an object
   if (KeptUnder(kept_content_, key)) return kept_content_.rect;
-  Rect content = GetRect();
+  const RectTransform* parent = GetParentRect();
+  Rect content = parent == nullptr ? RootRect() : RectWithinParentUnder(*parent, key);
   const Canvas* canvas = FirstComponentOf<Canvas>(*object);
   if (canvas != nullptr && canvas->IsRootCanvas()) content = canvas->GetContentRect(content);
   Keep(kept_content_, key, content);
   return content;
 }
 
+Rect RectTransform::RootRect() const noexcept {
+  return {-pivot_.x * size_delta_.x, -pivot_.y * size_delta_.y, size_delta_.x, size_delta_.y};
+}
+
 Rect RectTransform::GetRect() const {
   const RectTransform* parent = GetParentRect();
-  if (parent == nullptr) return {-pivot_.x * size_delta_.x, -pivot_.y * size_delta_.y, size_delta_.x, size_delta_.y};
-  const LayoutKey key = CurrentLayoutKey();
+  if (parent == nullptr) return RootRect();
+  return RectWithinParentUnder(*parent, CurrentLayoutKey());
+}
+
+Rect RectTransform::RectWithinParentUnder(const RectTransform& parent, const LayoutKey& key) const {
   if (KeptUnder(kept_rect_, key)) return kept_rect_.rect;
-  const Rect rect = RectWithin(*this, parent->GetContentRect());
+  const Rect rect = RectWithin(*this, parent.ContentRectUnder(key));
   Keep(kept_rect_, key, rect);
   return rect;
 }

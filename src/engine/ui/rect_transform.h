@@ -15,6 +15,7 @@
 // "anchoredPosition", "sizeDelta" (each [x, y]). Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
@@ -77,6 +78,15 @@ class RectTransform : public Component {
 
   // The parent's RectTransform, or null for a root (kept while the scenes' structure stays).
   RectTransform* GetParentRect() const;
+  // The children that carry a RectTransform, in child order, with their first one and their index
+  // among all children; kept while the scenes' structure stays: the canvas update walks them below
+  // every moved element each frame.
+  struct ChildRect {
+    const Transform* transform;
+    RectTransform* rect;
+    int index;
+  };
+  const std::vector<ChildRect>& ChildRects() const;
   // The rectangle children are laid out in, in this element's local space.
   Rect GetContentRect() const;
   // Own rectangle in local space (relative to the pivot); computed from the parent chain, and kept
@@ -105,6 +115,12 @@ class RectTransform : public Component {
 
   // Apply with the parent's rectangle and its content rectangle already in hand.
   void ApplyWithin(const RectTransform* parent, const Rect& parentContent);
+  // GetRect and GetContentRect under a layout key read once for the whole chain above.
+  struct LayoutKey;
+  static LayoutKey CurrentLayoutKey() noexcept;
+  Rect RootRect() const noexcept;
+  Rect RectWithinParentUnder(const RectTransform& parent, const LayoutKey& key) const;
+  Rect ContentRectUnder(const LayoutKey& key) const;
 
   Vector2 anchor_min_{0.5f, 0.5f};
   Vector2 anchor_max_{0.5f, 0.5f};
@@ -132,6 +148,17 @@ class RectTransform : public Component {
     }
   };
   mutable KeptRect kept_rect_, kept_content_;
+  struct KeptChildren {
+    std::uint64_t structure = ~std::uint64_t{0};
+    std::vector<ChildRect> rects;
+    KeptChildren() noexcept = default;
+    KeptChildren(const KeptChildren&) noexcept {}
+    KeptChildren& operator=(const KeptChildren&) noexcept {
+      structure = ~std::uint64_t{0};
+      return *this;
+    }
+  };
+  mutable KeptChildren kept_children_;
 };
 
 }  // namespace quillmoor::engine

@@ -1,5 +1,5 @@
 // The canvas lookups that are kept between frames (a canvas's parent canvas, a rectangle's parent
-// rectangle and root canvas, the canvas groups above an object, a renderer pass's renderers, the
+// rectangle, its children's rectangles and its root canvas, the canvas groups above an object, a renderer pass's renderers, the
 // rectangles themselves) must answer after every change of the tree as a fresh walk would.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/renderer_pass.h"
@@ -92,6 +93,7 @@ TEST_F(KeptLookupsTest, RootCanvasParentRectAndGroupsFollowEveryChangeOfTheTree)
       {"and enabled", [&] { other->GetComponent<Canvas>()->SetEnabled(true); }, "Other"},
       {"a canvas put between", [&] { middle_->AddComponent<RectTransform>(); middle_->AddComponent<Canvas>(); }, "Other"},
       {"the middle back under the root", [&] { middle_->GetTransform().SetParent(&root_->GetTransform()); }, "Root"},
+      {"the middle first among the root's children", [&] { middle_->GetTransform().SetAsFirstSibling(); }, "Root"},
       {"the middle's canvas destroyed", [&] { DestroyImmediate(*middle_->GetComponent<Canvas>()); }, "Root"},
       {"a group destroyed", [&] { DestroyImmediate(*middle_group_); }, "Root"},
       {"the middle's rectangle destroyed", [&] { DestroyImmediate(*middle_->GetComponent<RectTransform>()); }, "Root"},
@@ -120,6 +122,16 @@ TEST_F(KeptLookupsTest, RootCanvasParentRectAndGroupsFollowEveryChangeOfTheTree)
                 parent != nullptr ? parent->GetComponent<RectTransform>().get() : nullptr);
       for (const RectTransform* rect : {leafRect.get(), nested_->GetComponent<RectTransform>().get()})
         EXPECT_EQ(UiSpace::SpaceOf(*rect).root, WalkedRoot(rect->GetGameObject())) << rect->GetGameObject().GetName();
+      // The children with rectangles, in child order, as the canvas update walks them.
+      for (const GameObject* at : {root_.get(), other.get(), nested_.get()}) {
+        std::vector<std::tuple<const Transform*, const RectTransform*, int>> walked, kept;
+        for (int i = 0; i < at->GetChildCount(); ++i)
+          if (auto rect = at->GetChild(i).GetComponent<RectTransform>())
+            walked.emplace_back(&at->GetChild(i).GetTransform(), rect.get(), i);
+        for (const RectTransform::ChildRect& child : at->GetComponent<RectTransform>()->ChildRects())
+          kept.emplace_back(child.transform, child.rect, child.index);
+        EXPECT_EQ(kept, walked) << at->GetName();
+      }
       // Each object's own record, and one record handed every object in turn.
       for (std::size_t i = 0; i < 3; ++i) {
         const GameObject* at = std::array{leaf_.get(), nested_.get(), middle_.get()}[i];

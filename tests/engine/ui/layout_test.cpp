@@ -268,7 +268,12 @@ TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
   auto right = MakeRect(*root, "Right", {0.5f, 0}, {1, 0.5f}, {0, 0}, {-5, 6}, {0, 0});
   auto stretched = MakeRect(left->GetGameObject(), "Stretched", {0, 0}, {1, 1}, {1, 1}, {-7, -9}, {-10, -10});
   auto leaf = MakeRect(stretched->GetGameObject(), "Leaf", {1, 0}, {1, 0}, {0, 0}, {-15, 25}, {30, 30});
-  auto all = [&] { return std::vector{left, right, stretched, leaf}; };
+  std::vector<std::shared_ptr<RectTransform>> added;
+  auto all = [&] {
+    std::vector rects{left, right, stretched, leaf};
+    rects.insert(rects.end(), added.begin(), added.end());
+    return rects;
+  };
   const auto expectPlaced = [&] {
     for (const auto& rect : all()) {
       SCOPED_TRACE(rect->GetGameObject().GetName());
@@ -324,6 +329,25 @@ TEST_F(LayoutTest, CanvasUpdatePutsBackWhatChangedSinceTheLastOne) {
          rect->SetAnchors({1, 1}, {1, 1});
          fresh->GetTransform().SetLocalPosition({-50, 50, 0});
          right = rect;
+       }},
+      // The update finds the children's rectangles through a list kept while the structure stays.
+      {"a plain child given a rectangle", [&] {
+         auto late = GameObject::Create("Late", &left->GetTransform());
+         late->GetTransform().SetLocalPosition({4, 4, 0});
+         Canvas::ForceUpdateCanvases();
+         added.push_back(late->AddComponent<RectTransform>());
+         late->GetTransform().SetLocalPosition({-90, 90, 0});
+       }},
+      {"siblings swapped, then one moved", [&] {
+         right->GetTransform().SetAsFirstSibling();
+         right->GetTransform().SetLocalPosition({17, -17, 0});
+       }},
+      {"a sibling destroyed, then the next moved", [&] {
+         auto doomed = MakeRect(*root, "Doomed", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+         doomed->GetTransform().SetAsFirstSibling();
+         Canvas::ForceUpdateCanvases();
+         DestroyImmediate(doomed->GetGameObject());
+         right->GetTransform().SetLocalPosition({-23, 23, 0});
        }},
       {"the safe area", [&] {
          root->GetComponent<Canvas>()->SetApplySafeArea(true);
