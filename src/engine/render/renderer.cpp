@@ -167,11 +167,6 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     block_ = block;
 }
 
-MaterialPropertyBlock& Renderer::EditPropertyBlock() {
-  if (!block_) block_.emplace();
-  return *block_;
-}
-
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex) {
   if (block.IsEmpty())
     index_blocks_.erase(materialIndex);

@@ -130,8 +130,12 @@ class Renderer : public Component {
   // Stores a copy; an empty block removes it.
   void SetPropertyBlock(const MaterialPropertyBlock& block);
   // The renderer-wide block, written in place (an empty one is made when none is set): values
-  // written every frame are not copied out and back. Leave it holding at least one value.
-  MaterialPropertyBlock& EditPropertyBlock();
+  // written every frame are not copied out and back. Leave it holding at least one value. Inline:
+  // the terrain lighting asks every renderer it lights for its block every frame.
+  MaterialPropertyBlock& EditPropertyBlock() {
+    if (!block_) block_.emplace();
+    return *block_;
+  }
   void SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex);
   // The values used to draw material `materialIndex`: the material's, the renderer-wide
   // block over them, the index block over both.
