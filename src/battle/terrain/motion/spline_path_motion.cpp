@@ -40,13 +40,15 @@ float SplinePathMotion::NextSpeedScale(float deltaTime) const {
 }
 
 float SplinePathMotion::GetNextTranslation(float deltaTime) const {
-  return NextSpeedScale(deltaTime) * speed_ * dynamic_speed_multiplier_ * speed_direction_ * deltaTime;
+  return TranslationAt(NextSpeedScale(deltaTime), deltaTime);
 }
 
 void SplinePathMotion::CustomUpdate(float deltaTime) {
   if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
-  const float translation = GetNextTranslation(deltaTime);
-  speed_scale_ = NextSpeedScale(deltaTime);
+  // The scale is worked out once for the translation and the ramp.
+  const float scale = NextSpeedScale(deltaTime);
+  const float translation = TranslationAt(scale, deltaTime);
+  speed_scale_ = scale;
   if (std::fabs(translation) <= std::numeric_limits<float>::denorm_min() && !is_towed_) return;
   last_translation_ = translation;
   spline_position_ += translation;

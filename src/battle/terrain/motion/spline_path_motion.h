@@ -78,6 +78,9 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
 
  private:
   float NextSpeedScale(float deltaTime) const;
+  float TranslationAt(float speedScale, float deltaTime) const noexcept {
+    return speedScale * speed_ * dynamic_speed_multiplier_ * speed_direction_ * deltaTime;
+  }
   void SyncWorldPosition();
   // AutoAdjustPosition with the target's world position already read.
   void SeatAt(const engine::Vector3& worldPosition);
