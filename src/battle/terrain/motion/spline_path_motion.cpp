@@ -15,6 +15,7 @@ void SplinePathMotion::Initialize(float speed, float splineTf, float worldPositi
   dynamic_speed_multiplier_ = 1.0f;
   last_translation_ = 0.0f;
   kept_spline_position_ = {};
+  game_resolver_ = dynamic_cast<const MotionResolver*>(resolver_);
   spline_position_ = resolver_->GetSplinePosition(splineTf);
   SyncWorldPosition();
 }
@@ -25,8 +26,12 @@ engine::Transform& SplinePathMotion::Target() const {
 }
 
 void SplinePathMotion::SyncWorldPosition() {
-  spline_position_ = resolver_->ClampPosition(spline_position_);
-  Target().SetPosition(resolver_->ResolvePosition(spline_position_, world_position_z_));
+  // The game's resolver answers without virtual calls: every step of a moving body comes here.
+  const MotionResolver* game = game_resolver_;
+  spline_position_ =
+      game != nullptr ? game->ClampPosition(spline_position_) : resolver_->ClampPosition(spline_position_);
+  Target().SetPosition(game != nullptr ? game->ResolvePosition(spline_position_, world_position_z_)
+                                       : resolver_->ResolvePosition(spline_position_, world_position_z_));
 }
 
 void SplinePathMotion::SetPosition(float splinePosition) {
@@ -82,7 +87,7 @@ void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   // rest goes to a call of its own, so this path keeps nothing aside for it.
   float splinePosition = 0.0f;
   bool clamped = false;
-  if (cast_from_ != resolver_ || game_resolver_ == nullptr ||
+  if (game_resolver_ == nullptr ||
       !game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped)) {
     AdjustBesideChange(change, position);
     return;
@@ -95,18 +100,11 @@ void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
 void SplinePathMotion::AdjustBesideChange(const TerrainRefreshData& change, const engine::Vector3& position) {
   // The trip through the ground parameter and back rounds differently each time the ground's length
   // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
+  // The kept pair was asked already (a pair that failed writes nothing).
   float splinePosition = 0.0f;
   bool clamped = false;
-  bool kept = false;
-  // The kept pair was asked already unless the resolver is new (a pair that failed writes nothing).
-  if (cast_from_ != resolver_) {
-    cast_from_ = resolver_;
-    game_resolver_ = dynamic_cast<const MotionResolver*>(resolver_);
-    kept = game_resolver_ != nullptr &&
-           game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped);
-  }
-  if (!kept && !resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
-                                                              clamped)) {
+  if (!resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
+                                                     clamped)) {
     SeatAt(position);
     return;
   }

@@ -103,9 +103,8 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   engine::KeptWorldPosition refresh_position_;
   // What the last refresh beside the body read of the ground under that x.
   KeptSplinePosition kept_spline_position_;
-  // The resolver as the game's own (null when it is another), found for resolver_ == cast_from_:
-  // its kept answers are read inline.
-  const IMotionResolver* cast_from_ = nullptr;
+  // The resolver as the game's own (null when it is another), found by Initialize: its kept answers
+  // are read inline.
   const MotionResolver* game_resolver_ = nullptr;
 };
 
