@@ -84,20 +84,19 @@ void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   // Kept reads give the bits GetPosition gives.
   const engine::Vector3 position = refresh_position_.Of(Target());
   // Most bodies after the first find their kept pair still holding: that is read inline, and the
-  // rest goes to a call of its own, so this path keeps nothing aside for it.
+  // rest goes to a call of its own (a tail call, the position by value), so this path keeps nothing
+  // aside for it.
   float splinePosition = 0.0f;
   bool clamped = false;
   if (game_resolver_ == nullptr ||
-      !game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped)) {
-    AdjustBesideChange(change, position);
-    return;
-  }
+      !game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped))
+    return AdjustBesideChange(change, position);
   spline_position_ = splinePosition;
   // New borders may still hold the body back.
   if (clamped) SyncWorldPosition();
 }
 
-void SplinePathMotion::AdjustBesideChange(const TerrainRefreshData& change, const engine::Vector3& position) {
+void SplinePathMotion::AdjustBesideChange(const TerrainRefreshData& change, engine::Vector3 position) {
   // The trip through the ground parameter and back rounds differently each time the ground's length
   // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
   // The kept pair was asked already (a pair that failed writes nothing).

@@ -85,7 +85,7 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   // AutoAdjustPosition with the target's world position already read.
   void SeatAt(const engine::Vector3& worldPosition);
   // AutoAdjustPosition(change) past its inline kept pair: the resolver's full answer, else a re-seat.
-  void AdjustBesideChange(const TerrainRefreshData& change, const engine::Vector3& position);
+  void AdjustBesideChange(const TerrainRefreshData& change, engine::Vector3 position);
 
   IMotionResolver* resolver_ = nullptr;
   ITerrainEvents* events_ = nullptr;
