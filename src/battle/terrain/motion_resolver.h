@@ -116,11 +116,7 @@ class MotionResolver final : public IMotionResolver {
   float TotalSplineDistance() const override;
   foundation::Bounds Bounds() const override;
   UntouchedX UntouchedByChange(const TerrainRefreshData& change) const override;
-  // Inline: every step of a moving body asks it.
-  float ClampPosition(float splinePosition) const override {
-    if (spline_ == nullptr) Spline();  // throws
-    return Clamped(splinePosition);
-  }
+  float ClampPosition(float splinePosition) const override;
   engine::Vector3 ResolvePosition(float splinePosition) const override;
   engine::Vector3 ResolvePosition(float splinePosition, float worldPositionZ) const override;
   float ResolveRotation(float splinePosition) const override;

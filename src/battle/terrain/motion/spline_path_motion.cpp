@@ -26,12 +26,8 @@ engine::Transform& SplinePathMotion::Target() const {
 }
 
 void SplinePathMotion::SyncWorldPosition() {
-  // The game's resolver answers without virtual calls: every step of a moving body comes here.
-  const MotionResolver* game = game_resolver_;
-  spline_position_ =
-      game != nullptr ? game->ClampPosition(spline_position_) : resolver_->ClampPosition(spline_position_);
-  Target().SetPosition(game != nullptr ? game->ResolvePosition(spline_position_, world_position_z_)
-                                       : resolver_->ResolvePosition(spline_position_, world_position_z_));
+  spline_position_ = resolver_->ClampPosition(spline_position_);
+  Target().SetPosition(resolver_->ResolvePosition(spline_position_, world_position_z_));
 }
 
 void SplinePathMotion::SetPosition(float splinePosition) {
