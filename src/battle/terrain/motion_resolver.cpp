@@ -62,12 +62,6 @@ void MotionResolver::Refresh() {
   ++refreshes_;
 }
 
-std::uint64_t MotionResolver::AnswersRevision() const {
-  if (spline_ == nullptr) return 0;
-  // The ground's revision within this setup's refreshes; never 0 once initialised.
-  return (refreshes_ << 40) ^ spline_->Revision();
-}
-
 namespace {
 
 // A zone start counts as farther than the nearest only beyond this relative margin and this floor:

@@ -133,7 +133,11 @@ class MotionResolver final : public IMotionResolver {
   engine::Vector3 GetNearestSplineWorldPosition(const engine::Vector3& worldPosition) const override;
   // X ranges of the runs of ground samples strictly inside the circle, left to right.
   std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2 center, float radius) const override;
-  std::uint64_t AnswersRevision() const override;
+  // The ground's revision within this setup's refreshes; never 0 once initialised. Inline: every
+  // resting tilt asks it each frame.
+  std::uint64_t AnswersRevision() const override {
+    return spline_ == nullptr ? 0 : (refreshes_ << 40) ^ spline_->Revision();
+  }
   // The ground's own: the two look-ups read nothing else. A zone start that moved holds where its X
   // kept its bits and it is still clearly farther from every probe than the probe's nearest one,
   // which kept its bits (see KeptGroundReads).

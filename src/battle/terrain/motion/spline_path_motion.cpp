@@ -15,6 +15,7 @@ void SplinePathMotion::Initialize(float speed, float splineTf, float worldPositi
   dynamic_speed_multiplier_ = 1.0f;
   last_translation_ = 0.0f;
   kept_spline_position_ = {};
+  game_resolver_ = dynamic_cast<const MotionResolver*>(resolver_);
   spline_position_ = resolver_->GetSplinePosition(splineTf);
   SyncWorldPosition();
 }
@@ -40,13 +41,15 @@ float SplinePathMotion::NextSpeedScale(float deltaTime) const {
 }
 
 float SplinePathMotion::GetNextTranslation(float deltaTime) const {
-  return NextSpeedScale(deltaTime) * speed_ * dynamic_speed_multiplier_ * speed_direction_ * deltaTime;
+  return TranslationAt(NextSpeedScale(deltaTime), deltaTime);
 }
 
 void SplinePathMotion::CustomUpdate(float deltaTime) {
   if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
-  const float translation = GetNextTranslation(deltaTime);
-  speed_scale_ = NextSpeedScale(deltaTime);
+  // The scale is worked out once for the translation and the ramp.
+  const float scale = NextSpeedScale(deltaTime);
+  const float translation = TranslationAt(scale, deltaTime);
+  speed_scale_ = scale;
   if (std::fabs(translation) <= std::numeric_limits<float>::denorm_min() && !is_towed_) return;
   last_translation_ = translation;
   spline_position_ += translation;
@@ -77,34 +80,26 @@ void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   // Kept reads give the bits GetPosition gives.
   const engine::Vector3 position = refresh_position_.Of(Target());
   // Most bodies after the first find their kept pair still holding: that is read inline, and the
-  // rest goes to a call of its own, so this path keeps nothing aside for it.
+  // rest goes to a call of its own (a tail call, the position by value), so this path keeps nothing
+  // aside for it.
   float splinePosition = 0.0f;
   bool clamped = false;
-  if (cast_from_ != resolver_ || game_resolver_ == nullptr ||
-      !game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped)) {
-    AdjustBesideChange(change, position);
-    return;
-  }
+  if (game_resolver_ == nullptr ||
+      !game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped))
+    return AdjustBesideChange(change, position);
   spline_position_ = splinePosition;
   // New borders may still hold the body back.
   if (clamped) SyncWorldPosition();
 }
 
-void SplinePathMotion::AdjustBesideChange(const TerrainRefreshData& change, const engine::Vector3& position) {
+void SplinePathMotion::AdjustBesideChange(const TerrainRefreshData& change, engine::Vector3 position) {
   // The trip through the ground parameter and back rounds differently each time the ground's length
   // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
+  // The kept pair was asked already (a pair that failed writes nothing).
   float splinePosition = 0.0f;
   bool clamped = false;
-  bool kept = false;
-  // The kept pair was asked already unless the resolver is new (a pair that failed writes nothing).
-  if (cast_from_ != resolver_) {
-    cast_from_ = resolver_;
-    game_resolver_ = dynamic_cast<const MotionResolver*>(resolver_);
-    kept = game_resolver_ != nullptr &&
-           game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped);
-  }
-  if (!kept && !resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
-                                                              clamped)) {
+  if (!resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
+                                                     clamped)) {
     SeatAt(position);
     return;
   }

@@ -78,11 +78,14 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
 
  private:
   float NextSpeedScale(float deltaTime) const;
+  float TranslationAt(float speedScale, float deltaTime) const noexcept {
+    return speedScale * speed_ * dynamic_speed_multiplier_ * speed_direction_ * deltaTime;
+  }
   void SyncWorldPosition();
   // AutoAdjustPosition with the target's world position already read.
   void SeatAt(const engine::Vector3& worldPosition);
   // AutoAdjustPosition(change) past its inline kept pair: the resolver's full answer, else a re-seat.
-  void AdjustBesideChange(const TerrainRefreshData& change, const engine::Vector3& position);
+  void AdjustBesideChange(const TerrainRefreshData& change, engine::Vector3 position);
 
   IMotionResolver* resolver_ = nullptr;
   ITerrainEvents* events_ = nullptr;
@@ -100,9 +103,8 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   engine::KeptWorldPosition refresh_position_;
   // What the last refresh beside the body read of the ground under that x.
   KeptSplinePosition kept_spline_position_;
-  // The resolver as the game's own (null when it is another), found for resolver_ == cast_from_:
-  // its kept answers are read inline.
-  const IMotionResolver* cast_from_ = nullptr;
+  // The resolver as the game's own (null when it is another), found by Initialize: its kept answers
+  // are read inline.
   const MotionResolver* game_resolver_ = nullptr;
 };
 

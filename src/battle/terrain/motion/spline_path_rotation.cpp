@@ -99,6 +99,7 @@ void SplinePathSimpleRotation::CalculateRotation(float deltaTime) {
 void SplinePathComplexRotation::Initialize(IMotionResolver& motionResolver,
                                            const foundation::SmoothTranslationConfig& config, float worldPositionZ) {
   SplinePathRotation::Initialize(motionResolver, config, worldPositionZ);
+  game_resolver_ = dynamic_cast<const MotionResolver*>(resolver_);
   kept_aim_.reset();
   reads_kept_ = false;
   still_step_.reset();
@@ -169,7 +170,7 @@ inline SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(co
   inputs.motion = &motion;
   inputs.resolver = resolver_;
   inputs.chainStamp = target.ChainStamp();
-  inputs.ground = resolver_ != nullptr ? resolver_->AnswersRevision() : 0;
+  inputs.ground = GroundRevision();
   const float values[8] = {motion.SplinePosition(),
                            world_position_z_,
                            endPointsOffsetX,
@@ -188,6 +189,30 @@ inline bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
   const StillStep& still = *still_step_;
   return BitwiseEqual(still.angularSpeed, angular_speed_) && BitwiseEqual(still.deltaTime, deltaTime) &&
          SameSettings(still.config, rotationConfig);
+}
+
+inline std::uint64_t SplinePathComplexRotation::GroundRevision() const {
+  if (game_resolver_ != nullptr) return game_resolver_->AnswersRevision();
+  return resolver_ != nullptr ? resolver_->AnswersRevision() : 0;
+}
+
+// SameInputs(kept, Inputs(target, motion)) && IsStillStep(deltaTime), without building the inputs.
+inline bool SplinePathComplexRotation::StillAsKept(const engine::Transform& target, const SplinePathMotion& motion,
+                                                   float deltaTime) const {
+  if (!kept_aim_ || !still_step_) return false;
+  const AimInputs& kept = kept_aim_->first;
+  const std::uint64_t ground = GroundRevision();
+  if (ground == 0 || kept.ground != ground || kept.chainStamp != target.ChainStamp() || kept.target != &target ||
+      kept.motion != &motion || kept.resolver != resolver_)
+    return false;
+  // As Inputs lays them out, by their bits.
+  const float values[std::size(AimInputs{}.values)] = {
+      motion.SplinePosition(), world_position_z_, endPointsOffsetX, endPointsOffsetY,
+      tracksDiffFactor,        heightTValue,      heightMaxDiff,    0.0f};
+  std::uint32_t differ = 0;
+  for (std::size_t i = 0; i < std::size(values); ++i)
+    differ |= std::bit_cast<std::uint32_t>(values[i]) ^ std::bit_cast<std::uint32_t>(kept.values[i]);
+  return differ == 0 && IsStillStep(deltaTime);
 }
 
 bool SplinePathComplexRotation::CarryKeptAim(const AimInputs& inputs, float surfaceAngle) {
@@ -209,18 +234,26 @@ void SplinePathComplexRotation::CalculateRotation(float deltaTime) {
   const SplinePathMotion* motion = splineMotion.Get();
   if (motion == nullptr) return;
   engine::Transform& target = Target();
-  const AimInputs inputs = Inputs(target, *motion);
-  bool known = inputs.ground != 0 && kept_aim_ && SameInputs(kept_aim_->first, inputs);
   // The kept aim's last step turned and moved nothing and left the angular speed as it was: with
   // the same speed, time step and settings this one would do exactly the same.
-  if (known && IsStillStep(deltaTime)) return;
+  if (StillAsKept(target, *motion, deltaTime)) return;
+  Step(target, *motion, deltaTime);
+}
+
+// Out of line: most calls are a resting body's, which end in StillAsKept, and this one's setup
+// would weigh on them.
+[[gnu::noinline]] void SplinePathComplexRotation::Step(engine::Transform& target, const SplinePathMotion& motion,
+                                                       float deltaTime) {
+  const AimInputs inputs = Inputs(target, motion);
+  // Known and still was StillAsKept's answer.
+  bool known = inputs.ground != 0 && kept_aim_ && SameInputs(kept_aim_->first, inputs);
   // A kept aim was read at this very spline position on this very ground: its surface angle is the
   // one asked again.
   float surface = 0.0f;
   if (known) {
     surface = kept_aim_->second.surfaceAngle;
   } else {
-    if (!TryGetSurfaceAngle(*motion, surface)) {
+    if (!TryGetSurfaceAngle(motion, surface)) {
       still_step_.reset();
       return;
     }

@@ -107,6 +107,9 @@ class SplinePathComplexRotation final : public SplinePathRotation {
     float values[8] = {};  // the spline position, the depth and the template values, as read (no padding)
   };
   AimInputs Inputs(const engine::Transform& target, const SplinePathMotion& motion) const;
+  // The resolver's AnswersRevision, asked of the game's own without a virtual call.
+  std::uint64_t GroundRevision() const;
+  const MotionResolver* game_resolver_ = nullptr;
   std::optional<std::pair<AimInputs, Aim>> kept_aim_;
   // What the kept aim's ground look-ups read, while reads_kept_: on other ground (any smoothing
   // anywhere gives a new revision) the aim still holds where those look-ups would answer as they did
@@ -125,6 +128,10 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   };
   bool IsStillStep(float deltaTime) const;
   std::optional<StillStep> still_step_;
+  // Whether this step would be the kept still step again on the kept aim's inputs (see CalculateRotation).
+  bool StillAsKept(const engine::Transform& target, const SplinePathMotion& motion, float deltaTime) const;
+  // CalculateRotation past that check.
+  void Step(engine::Transform& target, const SplinePathMotion& motion, float deltaTime);
   // The angle of the track line in degrees; the last one is kept by the line's bits, as a body at
   // rest on ground changed elsewhere finds the same line after every refresh.
   float TrackAngle(engine::Vector2 track) const;

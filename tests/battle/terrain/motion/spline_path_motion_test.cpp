@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "battle/terrain/motion/spline_path_rotation.h"
 #include "foundation/updater/updater_service.h"
 #include "motion_test_support.h"
 
@@ -368,6 +371,122 @@ TEST_F(SplinePathMotionTest, AReSeatBesideTheBodyStillKeepsItInsideTheBorders) {
   motion_->AutoAdjustPosition(*record);
   EXPECT_FLOAT_EQ(motion_->SplinePosition(), ground_.resolver.MaxSplineBorder());
   ExpectOnGround();
+}
+
+// The game's resolver through the interface alone: no revision, so nothing is kept, and every
+// answer comes through a virtual call.
+class ForwardingResolver final : public IMotionResolver {
+ public:
+  explicit ForwardingResolver(const MotionResolver& to) : to_(to) {}
+  float TotalSplineDistance() const override { return to_.TotalSplineDistance(); }
+  foundation::Bounds Bounds() const override { return to_.Bounds(); }
+  float ClampPosition(float p) const override { return to_.ClampPosition(p); }
+  engine::Vector3 ResolvePosition(float p) const override { return to_.ResolvePosition(p); }
+  engine::Vector3 ResolvePosition(float p, float z) const override { return to_.ResolvePosition(p, z); }
+  float ResolveRotation(float p) const override { return to_.ResolveRotation(p); }
+  float GetSplineTF(const engine::Vector3& world) const override { return to_.GetSplineTF(world); }
+  float GetLeftBoundaryDistance(float p) const override { return to_.GetLeftBoundaryDistance(p); }
+  float GetRightBoundaryDistance(float p) const override { return to_.GetRightBoundaryDistance(p); }
+  float GetNearestSplinePosition(const engine::Vector3& world) const override {
+    return to_.GetNearestSplinePosition(world);
+  }
+  float GetSplinePosition(float tf) const override { return to_.GetSplinePosition(tf); }
+  float GetSplineTF(float p) const override { return to_.GetSplineTF(p); }
+  float GetSplinePositionFromPositionX(float x) const override { return to_.GetSplinePositionFromPositionX(x); }
+  engine::Vector2 GetPositionOnSplineFromPositionX(float x) const override {
+    return to_.GetPositionOnSplineFromPositionX(x);
+  }
+  engine::Vector3 GetNearestSplineWorldPosition(const engine::Vector3& world) const override {
+    return to_.GetNearestSplineWorldPosition(world);
+  }
+  std::vector<foundation::MinMaxFloat> GetAffectedZoneRangesX(engine::Vector2 c, float r) const override {
+    return to_.GetAffectedZoneRangesX(c, r);
+  }
+  UntouchedX UntouchedByChange(const TerrainRefreshData& change) const override {
+    return to_.UntouchedByChange(change);
+  }
+
+ private:
+  const MotionResolver& to_;
+};
+
+// The game's resolver is read inline and its answers kept (the motion's placing, clamping and kept
+// pair, the tilt's revision and kept aim): a tilted body driven on it moves bit for bit as its twin
+// on the same ground through the interface alone, while it drives, hears changes beside it, under
+// it, right of it and under one track only, is held back by a border, and comes to rest.
+TEST_F(SplinePathMotionTest, TheGameResolversInlinePathsMoveABodyAsTheInterfaceDoes) {
+  ForwardingResolver forwarding(ground_.resolver);
+  struct Body {
+    std::shared_ptr<engine::GameObject> object;
+    std::shared_ptr<SplinePathMotion> motion;
+    std::shared_ptr<SplinePathComplexRotation> tilt;
+  };
+  auto make = [&](const char* name, IMotionResolver& resolver) {
+    Body body{objects_.Make(name), nullptr, nullptr};
+    body.motion = body.object->AddComponent<SplinePathMotion>();
+    body.tilt = body.object->AddComponent<SplinePathComplexRotation>();
+    body.tilt->splineMotion = engine::Handle<SplinePathMotion>(body.motion);
+    body.motion->Initialize(6.0f, 0.45f, -2.0f, resolver, nullptr);
+    body.tilt->Initialize(resolver, foundation::SmoothTranslationConfig{}, -2.0f);
+    return body;
+  };
+  const Body game = make("Game", ground_.resolver);
+  const Body twin = make("Twin", forwarding);
+  int frame = 0;
+  auto expectTwins = [&](const char* when) {
+    const engine::Transform& a = game.object->GetTransform();
+    const engine::Transform& b = twin.object->GetTransform();
+    const engine::Vector3 pa = a.GetPosition(), pb = b.GetPosition();
+    const float bits[][2] = {{game.motion->SplinePosition(), twin.motion->SplinePosition()},
+                             {pa.x, pb.x},
+                             {pa.y, pb.y},
+                             {pa.z, pb.z},
+                             {a.GetLocalRotation(), b.GetLocalRotation()},
+                             {game.tilt->CurrentAngularSpeed(), twin.tilt->CurrentAngularSpeed()}};
+    for (const auto& pair : bits)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(pair[0]), std::bit_cast<std::uint32_t>(pair[1]))
+          << when << ", frame " << frame;
+  };
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i, ++frame) {
+      for (const Body* body : {&game, &twin}) {
+        body->motion->CustomUpdate(kFrame);
+        body->tilt->CustomUpdate(kFrame);
+      }
+      expectTwins("stepping");
+    }
+  };
+  auto hear = [&](int fromUnder, int toUnder, float dy, const char* what) {
+    const float x = game.object->GetTransform().GetPosition().x;
+    const int under = ground_.spline->GetPointIndicesFromPositionX(x).first;
+    const auto record = ground_.RaiseThroughRecord(under + fromUnder, under + toUnder, dy);
+    // The twin first: the game's body then reads its kept pair inline, as most bodies do.
+    for (const Body* body : {&twin, &game}) body->motion->AutoAdjustPosition(*record);
+    expectTwins(what);
+    step(20);
+  };
+
+  step(60);
+  const float startX = game.object->GetTransform().GetPosition().x;
+  for (const Body* body : {&game, &twin}) body->motion->Move();
+  step(45);
+  ASSERT_GT(game.object->GetTransform().GetPosition().x, startX + 1.0f) << "the case needs a body that drives";
+  hear(-40, -30, 0.3f, "driving, a change left of it");
+  hear(-3, 3, -0.4f, "driving, a change under it");
+  for (const Body* body : {&game, &twin}) body->motion->Brake();
+  step(120);
+  hear(-40, -30, 0.2f, "resting, a change left of it");
+  hear(-40, -30, -0.2f, "resting, the same samples back");
+  hear(24, 32, 0.25f, "resting, a change right of it");
+  hear(6, 12, 0.4f, "resting, a change under its front track");
+  const float restingY = game.object->GetTransform().GetPosition().y;
+  hear(-2, 2, 0.3f, "resting, a change under it");
+  ASSERT_GT(game.object->GetTransform().GetPosition().y, restingY + 0.1f) << "the case needs ground that lifts it";
+  // Pushed past the right border by hand: the next change beside it holds it back.
+  for (const Body* body : {&game, &twin})
+    body->object->GetTransform().SetPosition({79.0f, ground_.HeightAt(79.0f), -2.0f});
+  hear(-60, -50, 0.2f, "past the border, a change left of it");
+  step(120);
 }
 
 TEST_F(SplinePathMotionTest, DrivenThroughTheUpdaterAcrossTheWholeGround) {
