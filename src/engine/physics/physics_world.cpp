@@ -33,6 +33,7 @@ using physics_detail::ColliderOf;
 using physics_detail::FromB2;
 using physics_detail::kDegToRad;
 using physics_detail::kRadToDeg;
+using physics_detail::PoseAt;
 using physics_detail::ToB2;
 
 namespace {
@@ -1559,7 +1560,7 @@ std::pair<Vector2, float> NearestOn(const b2Fixture* fixture, int child, Vector2
   input.proxyA.Set(shape, child);
   input.proxyB.Set(&probe, 0);
   input.transformA = fixture->GetBody()->GetTransform();
-  input.transformB.Set(ToB2(point), 0.0f);
+  input.transformB = PoseAt(ToB2(point), 0.0f);
   input.useRadii = false;
   b2SimplexCache cache;
   cache.count = 0;
@@ -1582,12 +1583,10 @@ int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direc
   HitCollector hits(filter, results);
   const Vector2 dir = Normalized(direction);
   const float length = (dir == Vector2{} || !(distance > 0.0f)) ? 0.0f : std::min(distance, kUnlimitedDistance);
-  b2Transform castTransform;
-  castTransform.Set(ToB2(origin), angle * kDegToRad);
+  const b2Transform castTransform = PoseAt(ToB2(origin), angle * kDegToRad);
   b2AABB start, end;
   cast.ComputeAABB(&start, castTransform, 0);
-  b2Transform endTransform;
-  endTransform.Set(ToB2(origin + dir * length), angle * kDegToRad);
+  const b2Transform endTransform = PoseAt(ToB2(origin + dir * length), angle * kDegToRad);
   cast.ComputeAABB(&end, endTransform, 0);
   b2AABB swept;
   swept.Combine(start, end);
@@ -2032,8 +2031,7 @@ int PhysicsWorld::OverlapCircle(Vector2 center, float radius, const ContactFilte
   Access::AutoSync();
   b2CircleShape shape;
   shape.m_radius = std::max(std::fabs(radius), 0.5f * b2_linearSlop);
-  b2Transform transform;
-  transform.Set(ToB2(center), 0.0f);
+  const b2Transform transform = PoseAt(ToB2(center), 0.0f);
   return OverlapShape(shape, transform, filter, results);
 }
 
@@ -2041,8 +2039,7 @@ int PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, const Co
                              std::vector<Collider2D*>& results) {
   Access::AutoSync();
   const b2PolygonShape shape = BoxShape(size, true);
-  b2Transform transform;
-  transform.Set(ToB2(center), angle * kDegToRad);
+  const b2Transform transform = PoseAt(ToB2(center), angle * kDegToRad);
   return OverlapShape(shape, transform, filter, results);
 }
 
