@@ -162,6 +162,9 @@ WorldState* g_state = nullptr;
 // Read on every query, sync and rebuild: a pointer test, the set-up out of line.
 inline WorldState& State() { return g_state != nullptr ? *g_state : MakeState(); }
 
+// Syncs what moved since the last sync (defined with SyncTransforms).
+void SyncChanged(WorldState& state, std::uint64_t now);
+
 // --- the change log ---
 
 // The columns [first, last] that X from `lo` to `hi` covers; false when they are too many (or not numbers).
@@ -1307,13 +1310,17 @@ void Access::FlushAround(const Rigidbody2D& body) {
     }
 }
 
-void Access::AutoSync() {
-  const auto& state = State();
+// Access::AutoSync, in line in this file's queries: a battle asks it about a million times.
+[[gnu::always_inline]] static inline void SyncBeforeQuery() {
+  auto& state = State();
   if (!state.auto_sync || state.stepping) return;
-  // SyncTransforms' own first test, without the call: between two queries nothing moved, mostly.
-  if (state.synced_stamp != 0 && state.synced_stamp == Transform::LastStamp()) return;
-  PhysicsWorld::SyncTransforms();
+  // SyncTransforms' own test and scan, without the call: between two queries nothing moved, mostly.
+  const std::uint64_t now = Transform::LastStamp();
+  if (state.synced_stamp != 0 && state.synced_stamp == now) return;
+  SyncChanged(state, now);
 }
+
+void Access::AutoSync() { SyncBeforeQuery(); }
 
 void Access::ForgetSyncs() {
   auto& state = State();
@@ -1579,7 +1586,7 @@ std::pair<Vector2, float> NearestOn(const b2Fixture* fixture, int child, Vector2
 
 int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direction, float distance,
                  const ContactFilter2D& filter, std::vector<RaycastHit2D>& results, const Collider2D* ignored) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   HitCollector hits(filter, results);
   const Vector2 dir = Normalized(direction);
   const float length = (dir == Vector2{} || !(distance > 0.0f)) ? 0.0f : std::min(distance, kUnlimitedDistance);
@@ -1949,7 +1956,7 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direct
 
 int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,
                              std::vector<RaycastHit2D>& results) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   HitCollector hits(filter, results);
   const Vector2 dir = Normalized(direction);
   const float length = distance < 0.0f ? kUnlimitedDistance : std::min(distance, kUnlimitedDistance);
@@ -2028,7 +2035,7 @@ std::optional<RaycastHit2D> PhysicsWorld::BoxCast(Vector2 origin, Vector2 size, 
 
 int PhysicsWorld::OverlapCircle(Vector2 center, float radius, const ContactFilter2D& filter,
                                 std::vector<Collider2D*>& results) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   b2CircleShape shape;
   shape.m_radius = std::max(std::fabs(radius), 0.5f * b2_linearSlop);
   const b2Transform transform = PoseAt(ToB2(center), 0.0f);
@@ -2037,7 +2044,7 @@ int PhysicsWorld::OverlapCircle(Vector2 center, float radius, const ContactFilte
 
 int PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, const ContactFilter2D& filter,
                              std::vector<Collider2D*>& results) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   const b2PolygonShape shape = BoxShape(size, true);
   const b2Transform transform = PoseAt(ToB2(center), angle * kDegToRad);
   return OverlapShape(shape, transform, filter, results);
@@ -2049,7 +2056,7 @@ int PhysicsWorld::OverlapArea(Vector2 a, Vector2 b, const ContactFilter2D& filte
 }
 
 int PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   results.clear();
   Internals::MakePendingAround(PointBox(point, b2_linearSlop));
   QueryFixtures(PointBox(point, b2_linearSlop), [&](b2Fixture* fixture) {
@@ -2068,7 +2075,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& fil
 Vector2 PhysicsWorld::ClosestPoint(Vector2 point, const Collider2D& collider) { return collider.ClosestPoint(point); }
 
 std::uint64_t PhysicsWorld::ChangeCount() {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   State().change_log_on = true;
   NoteLayerChanges();
   return State().change_count;
@@ -2091,7 +2098,7 @@ PhysicsWorld::ChangeArea PhysicsWorld::AreaAround(Vector2 center, Vector2 size) 
 }
 
 bool PhysicsWorld::ChangedAround(std::uint64_t count, const ChangeArea& area) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   NoteLayerChanges();
   if (!State().pending_paths.empty()) {
     // A change still pending in the box is made (and counted) first.
@@ -2115,7 +2122,7 @@ int Collider2D::GetShapeCount() const {
 }
 
 Bounds2D Collider2D::GetBounds() const {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   Access::Flush(*this);
   if (fixtures_.empty()) {
     const Vector2 at = TryGetGameObject() != nullptr ? GetTransform().GetPosition().XY() : Vector2{};
@@ -2148,7 +2155,7 @@ Bounds2D Collider2D::GetBounds() const {
 }
 
 Vector2 Collider2D::ClosestPoint(Vector2 point) const {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   Access::Flush(*this);
   Vector2 best = point;
   float bestDistance = -1.0f;
@@ -2165,7 +2172,7 @@ Vector2 Collider2D::ClosestPoint(Vector2 point) const {
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   Access::Flush(*this);
   for (const b2Fixture* fixture : ToB2(fixtures_))
     if (fixture->TestPoint(ToB2(point))) return true;
@@ -2173,7 +2180,7 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 }
 
 int Collider2D::Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   Access::Flush(*this);
   results.clear();
   std::vector<Collider2D*> found;
