@@ -660,9 +660,15 @@ struct Internals {
     }
   }
 
-  static void MakePendingAround(const b2AABB& box) {
+  [[gnu::noinline]] static void MakePendingAround(const b2AABB& box) {
     if (State().pending_paths.empty() || !b2TestOverlap(PendingUnion(), box)) return;
     MakePendingWhere([&](const Collider2D& collider) { return b2TestOverlap(PendingBox(collider), box); });
+  }
+  // MakePendingAround's first test in line, with the kept union: most reads lie far from every change.
+  [[gnu::always_inline]] static void MakePendingNear(const b2AABB& box) {
+    const auto& state = State();
+    if (state.pending_paths.empty() || (state.pending_union_kept && !b2TestOverlap(state.pending_union, box))) return;
+    MakePendingAround(box);
   }
 
   // Every pending change's box (the list is not empty). A box that is not numbers meets every box, so
@@ -1597,7 +1603,7 @@ int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direc
   cast.ComputeAABB(&end, endTransform, 0);
   b2AABB swept;
   swept.Combine(start, end);
-  Internals::MakePendingAround(swept);
+  Internals::MakePendingNear(swept);
   b2DistanceProxy castProxy;
   castProxy.Set(&cast, 0);
   QueryFixtures(swept, [&](b2Fixture* fixture) {
@@ -1722,7 +1728,7 @@ int OverlapShape(const b2Shape& shape, const b2Transform& transform, const Conta
   results.clear();
   b2AABB box;
   shape.ComputeAABB(&box, transform, 0);
-  Internals::MakePendingAround(box);
+  Internals::MakePendingNear(box);
   if (OverlapOnLayers(shape, transform, box, filter, results, skip)) return static_cast<int>(results.size());
   QueryFixtures(box, [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
@@ -1963,7 +1969,7 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
   {
     b2AABB reach = PointBox(origin, b2_linearSlop);
     if (dir != Vector2{} && length > 0.0f) reach.Combine(PointBox(origin + dir * length, b2_linearSlop));
-    Internals::MakePendingAround(reach);
+    Internals::MakePendingNear(reach);
   }
   // Solids that hold the origin: Box2D's ray cast skips them.
   QueryFixtures(PointBox(origin, b2_linearSlop), [&](b2Fixture* fixture) {
@@ -2058,7 +2064,7 @@ int PhysicsWorld::OverlapArea(Vector2 a, Vector2 b, const ContactFilter2D& filte
 int PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
   physics_detail::SyncBeforeQuery();
   results.clear();
-  Internals::MakePendingAround(PointBox(point, b2_linearSlop));
+  Internals::MakePendingNear(PointBox(point, b2_linearSlop));
   QueryFixtures(PointBox(point, b2_linearSlop), [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
     if (collider == nullptr || !filter.Accepts(*collider) || !fixture->TestPoint(ToB2(point))) return;
@@ -2105,7 +2111,7 @@ bool PhysicsWorld::ChangedAround(std::uint64_t count, const ChangeArea& area) {
     b2AABB box;
     box.lowerBound.Set(area.lower[0], area.lower[1]);
     box.upperBound.Set(area.upper[0], area.upper[1]);
-    Internals::MakePendingAround(box);
+    Internals::MakePendingNear(box);
   }
   const auto& state = State();
   if (count > state.change_count || state.everything_changed > count || area.unbounded) return true;
