@@ -33,6 +33,7 @@ using physics_detail::ColliderOf;
 using physics_detail::FromB2;
 using physics_detail::kDegToRad;
 using physics_detail::kRadToDeg;
+using physics_detail::PoseAt;
 using physics_detail::ToB2;
 
 namespace {
@@ -160,6 +161,9 @@ WorldState* g_state = nullptr;
 
 // Read on every query, sync and rebuild: a pointer test, the set-up out of line.
 inline WorldState& State() { return g_state != nullptr ? *g_state : MakeState(); }
+
+// Syncs what moved since the last sync (defined with SyncTransforms).
+void SyncChanged(WorldState& state, std::uint64_t now);
 
 // --- the change log ---
 
@@ -656,9 +660,15 @@ struct Internals {
     }
   }
 
-  static void MakePendingAround(const b2AABB& box) {
+  [[gnu::noinline]] static void MakePendingAround(const b2AABB& box) {
     if (State().pending_paths.empty() || !b2TestOverlap(PendingUnion(), box)) return;
     MakePendingWhere([&](const Collider2D& collider) { return b2TestOverlap(PendingBox(collider), box); });
+  }
+  // MakePendingAround's first test in line, with the kept union: most reads lie far from every change.
+  [[gnu::always_inline]] static void MakePendingNear(const b2AABB& box) {
+    const auto& state = State();
+    if (state.pending_paths.empty() || (state.pending_union_kept && !b2TestOverlap(state.pending_union, box))) return;
+    MakePendingAround(box);
   }
 
   // Every pending change's box (the list is not empty). A box that is not numbers meets every box, so
@@ -1306,13 +1316,17 @@ void Access::FlushAround(const Rigidbody2D& body) {
     }
 }
 
-void Access::AutoSync() {
-  const auto& state = State();
+// Access::AutoSync, in line in this file's queries: a battle asks it about a million times.
+[[gnu::always_inline]] static inline void SyncBeforeQuery() {
+  auto& state = State();
   if (!state.auto_sync || state.stepping) return;
-  // SyncTransforms' own first test, without the call: between two queries nothing moved, mostly.
-  if (state.synced_stamp != 0 && state.synced_stamp == Transform::LastStamp()) return;
-  PhysicsWorld::SyncTransforms();
+  // SyncTransforms' own test and scan, without the call: between two queries nothing moved, mostly.
+  const std::uint64_t now = Transform::LastStamp();
+  if (state.synced_stamp != 0 && state.synced_stamp == now) return;
+  SyncChanged(state, now);
 }
+
+void Access::AutoSync() { SyncBeforeQuery(); }
 
 void Access::ForgetSyncs() {
   auto& state = State();
@@ -1559,7 +1573,7 @@ std::pair<Vector2, float> NearestOn(const b2Fixture* fixture, int child, Vector2
   input.proxyA.Set(shape, child);
   input.proxyB.Set(&probe, 0);
   input.transformA = fixture->GetBody()->GetTransform();
-  input.transformB.Set(ToB2(point), 0.0f);
+  input.transformB = PoseAt(ToB2(point), 0.0f);
   input.useRadii = false;
   b2SimplexCache cache;
   cache.count = 0;
@@ -1578,20 +1592,18 @@ std::pair<Vector2, float> NearestOn(const b2Fixture* fixture, int child, Vector2
 
 int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direction, float distance,
                  const ContactFilter2D& filter, std::vector<RaycastHit2D>& results, const Collider2D* ignored) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   HitCollector hits(filter, results);
   const Vector2 dir = Normalized(direction);
   const float length = (dir == Vector2{} || !(distance > 0.0f)) ? 0.0f : std::min(distance, kUnlimitedDistance);
-  b2Transform castTransform;
-  castTransform.Set(ToB2(origin), angle * kDegToRad);
+  const b2Transform castTransform = PoseAt(ToB2(origin), angle * kDegToRad);
   b2AABB start, end;
   cast.ComputeAABB(&start, castTransform, 0);
-  b2Transform endTransform;
-  endTransform.Set(ToB2(origin + dir * length), angle * kDegToRad);
+  const b2Transform endTransform = PoseAt(ToB2(origin + dir * length), angle * kDegToRad);
   cast.ComputeAABB(&end, endTransform, 0);
   b2AABB swept;
   swept.Combine(start, end);
-  Internals::MakePendingAround(swept);
+  Internals::MakePendingNear(swept);
   b2DistanceProxy castProxy;
   castProxy.Set(&cast, 0);
   QueryFixtures(swept, [&](b2Fixture* fixture) {
@@ -1716,7 +1728,7 @@ int OverlapShape(const b2Shape& shape, const b2Transform& transform, const Conta
   results.clear();
   b2AABB box;
   shape.ComputeAABB(&box, transform, 0);
-  Internals::MakePendingAround(box);
+  Internals::MakePendingNear(box);
   if (OverlapOnLayers(shape, transform, box, filter, results, skip)) return static_cast<int>(results.size());
   QueryFixtures(box, [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
@@ -1950,14 +1962,14 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direct
 
 int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,
                              std::vector<RaycastHit2D>& results) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   HitCollector hits(filter, results);
   const Vector2 dir = Normalized(direction);
   const float length = distance < 0.0f ? kUnlimitedDistance : std::min(distance, kUnlimitedDistance);
   {
     b2AABB reach = PointBox(origin, b2_linearSlop);
     if (dir != Vector2{} && length > 0.0f) reach.Combine(PointBox(origin + dir * length, b2_linearSlop));
-    Internals::MakePendingAround(reach);
+    Internals::MakePendingNear(reach);
   }
   // Solids that hold the origin: Box2D's ray cast skips them.
   QueryFixtures(PointBox(origin, b2_linearSlop), [&](b2Fixture* fixture) {
@@ -2029,20 +2041,18 @@ std::optional<RaycastHit2D> PhysicsWorld::BoxCast(Vector2 origin, Vector2 size, 
 
 int PhysicsWorld::OverlapCircle(Vector2 center, float radius, const ContactFilter2D& filter,
                                 std::vector<Collider2D*>& results) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   b2CircleShape shape;
   shape.m_radius = std::max(std::fabs(radius), 0.5f * b2_linearSlop);
-  b2Transform transform;
-  transform.Set(ToB2(center), 0.0f);
+  const b2Transform transform = PoseAt(ToB2(center), 0.0f);
   return OverlapShape(shape, transform, filter, results);
 }
 
 int PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, const ContactFilter2D& filter,
                              std::vector<Collider2D*>& results) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   const b2PolygonShape shape = BoxShape(size, true);
-  b2Transform transform;
-  transform.Set(ToB2(center), angle * kDegToRad);
+  const b2Transform transform = PoseAt(ToB2(center), angle * kDegToRad);
   return OverlapShape(shape, transform, filter, results);
 }
 
@@ -2052,9 +2062,9 @@ int PhysicsWorld::OverlapArea(Vector2 a, Vector2 b, const ContactFilter2D& filte
 }
 
 int PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   results.clear();
-  Internals::MakePendingAround(PointBox(point, b2_linearSlop));
+  Internals::MakePendingNear(PointBox(point, b2_linearSlop));
   QueryFixtures(PointBox(point, b2_linearSlop), [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
     if (collider == nullptr || !filter.Accepts(*collider) || !fixture->TestPoint(ToB2(point))) return;
@@ -2071,7 +2081,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter2D& fil
 Vector2 PhysicsWorld::ClosestPoint(Vector2 point, const Collider2D& collider) { return collider.ClosestPoint(point); }
 
 std::uint64_t PhysicsWorld::ChangeCount() {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   State().change_log_on = true;
   NoteLayerChanges();
   return State().change_count;
@@ -2094,14 +2104,14 @@ PhysicsWorld::ChangeArea PhysicsWorld::AreaAround(Vector2 center, Vector2 size) 
 }
 
 bool PhysicsWorld::ChangedAround(std::uint64_t count, const ChangeArea& area) {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   NoteLayerChanges();
   if (!State().pending_paths.empty()) {
     // A change still pending in the box is made (and counted) first.
     b2AABB box;
     box.lowerBound.Set(area.lower[0], area.lower[1]);
     box.upperBound.Set(area.upper[0], area.upper[1]);
-    Internals::MakePendingAround(box);
+    Internals::MakePendingNear(box);
   }
   const auto& state = State();
   if (count > state.change_count || state.everything_changed > count || area.unbounded) return true;
@@ -2118,7 +2128,7 @@ int Collider2D::GetShapeCount() const {
 }
 
 Bounds2D Collider2D::GetBounds() const {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   Access::Flush(*this);
   if (fixtures_.empty()) {
     const Vector2 at = TryGetGameObject() != nullptr ? GetTransform().GetPosition().XY() : Vector2{};
@@ -2151,7 +2161,7 @@ Bounds2D Collider2D::GetBounds() const {
 }
 
 Vector2 Collider2D::ClosestPoint(Vector2 point) const {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   Access::Flush(*this);
   Vector2 best = point;
   float bestDistance = -1.0f;
@@ -2168,7 +2178,7 @@ Vector2 Collider2D::ClosestPoint(Vector2 point) const {
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   Access::Flush(*this);
   for (const b2Fixture* fixture : ToB2(fixtures_))
     if (fixture->TestPoint(ToB2(point))) return true;
@@ -2176,7 +2186,7 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 }
 
 int Collider2D::Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
-  Access::AutoSync();
+  physics_detail::SyncBeforeQuery();
   Access::Flush(*this);
   results.clear();
   std::vector<Collider2D*> found;

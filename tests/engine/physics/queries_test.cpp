@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/same_bits.h"
+#include "engine/physics/detail/physics_internal.h"
 #include "physics_fixture.h"
 
 namespace quillmoor::engine::testing {
@@ -501,6 +502,21 @@ TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {
   // Templates (no scene) are never in the world.
   auto detached = GameObject::CreateDetached("Template");
   EXPECT_FALSE(detached->AddComponent<CircleCollider2D>()->IsInWorld());
+}
+
+// The queries' poses skip the sine and cosine only where Set's would give the same bits.
+TEST(QueryPoseTest, IsSetsPoseBitForBit) {
+  const float turns[] = {0.0f, -0.0f, 1.0e-30f, -1.0e-30f, 0.5f, -3.14159265f, 1000.0f};
+  const b2Vec2 at(12.5f, -3.25f);
+  for (const float radians : turns) {
+    SCOPED_TRACE(radians);
+    b2Transform set;
+    set.Set(at, radians);
+    const b2Transform pose = physics_detail::PoseAt(at, radians);
+    EXPECT_TRUE(SameBits(pose.p.x, set.p.x) && SameBits(pose.p.y, set.p.y));
+    EXPECT_TRUE(SameBits(pose.q.s, set.q.s));
+    EXPECT_TRUE(SameBits(pose.q.c, set.q.c));
+  }
 }
 
 }  // namespace

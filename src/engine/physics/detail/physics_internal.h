@@ -6,6 +6,8 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -47,6 +49,19 @@ struct ShapeList {
 
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// b2Transform::Set without the sine and cosine for no turn at all: the bits Set gives for +0 (sin +0
+// is +0, cos +0 is 1). Most casts and overlaps do not turn; -0 goes through Set (its sine is -0).
+inline b2Transform PoseAt(b2Vec2 position, float radians) {
+  b2Transform transform;
+  if (std::bit_cast<std::uint32_t>(radians) == 0u) {
+    transform.p = position;
+    transform.q.SetIdentity();
+  } else {
+    transform.Set(position, radians);
+  }
+  return transform;
+}
 
 // The opaque handles of the public headers are Box2D's own objects under engine names.
 inline b2Body* ToB2(Body* body) { return reinterpret_cast<b2Body*>(body); }
