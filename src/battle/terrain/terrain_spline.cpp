@@ -891,10 +891,27 @@ bool TerrainSpline::ReadsHold(const KeptReads& kept) const noexcept {
     if (!engine::SameBits(zones_[static_cast<std::size_t>(z)].StartSplinePoint->Position,
                           kept.zoneStarts[static_cast<std::size_t>(z)]))
       return false;
-  const SplinePoint* sample = points_.data() + kept.first;
-  for (const Vector2& position : kept.positions)
-    if (!engine::SameBits((sample++)->Position, position)) return false;
-  return true;
+  // Each position's 8 bytes at once, and one test per four samples: a body at rest runs this every
+  // frame over the run its answers rest on, and it mostly holds.
+  static_assert(sizeof(Vector2) == sizeof(std::uint64_t));
+  const auto differs = [](const Vector2& a, const Vector2& b) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x ^ y;
+  };
+  const SplinePoint* const samples = points_.data() + kept.first;
+  const Vector2* const positions = kept.positions.data();
+  const std::size_t n = kept.positions.size();
+  std::size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    if ((differs(samples[k].Position, positions[k]) | differs(samples[k + 1].Position, positions[k + 1]) |
+         differs(samples[k + 2].Position, positions[k + 2]) | differs(samples[k + 3].Position, positions[k + 3])) != 0)
+      return false;
+  }
+  std::uint64_t rest = 0;
+  for (; k < n; ++k) rest |= differs(samples[k].Position, positions[k]);
+  return rest == 0;
 }
 
 UntouchedX TerrainSpline::UntouchedByChange(const TerrainRefreshData& change) const {

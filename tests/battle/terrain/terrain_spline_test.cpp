@@ -1220,6 +1220,32 @@ TEST_F(TerrainSplineTest, KeptReadsHoldOnlyWhileTheLookUpsAnswerAsBefore) {
     EXPECT_FALSE(spline.KeepReads(x, broken, kept));
     EXPECT_FALSE(spline.ReadsHold(kept));
   }
+  {
+    // The check compares several samples at once: a change to any one of them, in either half of
+    // its position and by the least amount a float can move, must show.
+    SCOPED_TRACE("each kept sample alone nudged by one step in X or in height, or its height's zero turned to -0");
+    TerrainSpline spline(FlatCurve(40.0f), 0.25f);
+    TerrainSpline::KeptReads kept;
+    ASSERT_TRUE(spline.KeepReads(x, near, kept));
+    const int last = kept.first + static_cast<int>(kept.positions.size()) - 1;
+    const std::function<void(Vector2&)> nudges[] = {
+        [](Vector2& p) { p.x = std::nextafter(p.x, 100.0f); },
+        [](Vector2& p) { p.y = std::nextafter(p.y, 100.0f); },
+        [](Vector2& p) { p.y = -p.y; },
+    };
+    for (std::size_t n = 0; n < std::size(nudges); ++n) {
+      for (int k = kept.first; k <= last; ++k) {
+        SCOPED_TRACE(std::to_string(n) + " at sample " + std::to_string(k));
+        const Vector2 was = spline.SplinePoints()[static_cast<std::size_t>(k)].Position;
+        nudges[n](spline.SplinePoints()[static_cast<std::size_t>(k)].Position);
+        spline.Refresh({k});
+        EXPECT_FALSE(spline.ReadsHold(kept));
+        spline.SplinePoints()[static_cast<std::size_t>(k)].Position = was;
+        spline.Refresh({k});
+        EXPECT_TRUE(spline.ReadsHold(kept));
+      }
+    }
+  }
 }
 
 }  // namespace
