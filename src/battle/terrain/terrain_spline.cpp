@@ -374,6 +374,8 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   }
   measured_revision_ = revision_;
   rising_revision_ = falls_count_ == 0 && count >= 2 && segment_lengths_.size() == points_.size() ? revision_ : 0;
+  // A NaN length spreads to every later sum, so the last one tells.
+  rising_distances_revision_ = count >= 2 && !std::isnan(total_distance_) ? revision_ : 0;
 }
 
 void TerrainSpline::SampleIndicesInX(float left, float right, std::vector<int>& indices) const {
@@ -425,9 +427,9 @@ std::pair<int, int> TerrainSpline::LastPairOf(const SplineZone& zone) const {
 
 namespace {
 
-// The last pairs found by distance per thread, by ground revision and exact distance: bodies at
-// rest ask for the pair under the same distance every frame (their position, then their tilt),
-// and the distances only move with the revision.
+// The last pairs found by distance per thread, by exact distance and the ground revision they were
+// found at: bodies at rest ask for the pair under the same distance every frame (their position,
+// then their tilt), and a change elsewhere on the ground moves no distance left of it.
 struct DistanceAnswer {
   std::uint64_t revision = 0;  // 0: empty (a ground's revision never is)
   std::uint32_t distance = 0;
@@ -435,9 +437,9 @@ struct DistanceAnswer {
 };
 constexpr std::size_t kDistanceAnswers = 64;
 
-DistanceAnswer& DistanceSlot(std::uint64_t revision, std::uint32_t distance) {
+DistanceAnswer& DistanceSlot(std::uint32_t distance) {
   thread_local std::array<DistanceAnswer, kDistanceAnswers> answers{};
-  std::uint64_t h = static_cast<std::uint64_t>(distance) * 0x9E3779B97F4A7C15ull ^ revision;
+  std::uint64_t h = static_cast<std::uint64_t>(distance) * 0x9E3779B97F4A7C15ull;
   h ^= h >> 29;
   return answers[static_cast<std::size_t>(h % kDistanceAnswers)];
 }
@@ -446,10 +448,40 @@ DistanceAnswer& DistanceSlot(std::uint64_t revision, std::uint32_t distance) {
 
 std::pair<int, int> TerrainSpline::GetPointIndicesFromDistance(float distance) const {
   const std::uint32_t bits = Bits(distance);
-  DistanceAnswer& slot = DistanceSlot(revision_, bits);
-  if (revision_ != 0 && slot.revision == revision_ && slot.distance == bits) return {slot.first, slot.second};
+  DistanceAnswer& slot = DistanceSlot(bits);
+  const bool sameDistance = slot.revision != 0 && slot.distance == bits;
+  if (sameDistance && revision_ != 0 && slot.revision == revision_) return {slot.first, slot.second};
+  const bool rise = DistancesRise();
+  const auto D = [this](int i) { return points_[static_cast<std::size_t>(i)].Distance; };
+  // While the distances rise, a pair (b − 1, b) with D(b − 1) < distance < D(b) (b = 1: the second
+  // test alone) is the answer on any ground: every zone ending before b ends short of the distance
+  // and the first ending at b or later beyond it, so its halving stops at b. Another ground's
+  // answer is checked the same way. Every pair kept is (b − 1, b), or (0, 0) on a ground of one sample.
+  if (sameDistance && rise) {
+    const int b = slot.second;
+    if (b >= 1 && b < SplinePointsCount() && (b == 1 || D(b - 1) < distance) &&
+        distance < D(b)) {
+      slot.revision = revision_;
+      return {b - 1, b};
+    }
+  }
   const std::pair<int, int> found = [&]() -> std::pair<int, int> {
-    const SplineZone& zone = zones_[static_cast<std::size_t>(GetZoneIndexFromDistance(distance))];
+    int z = 0;
+    if (rise) {
+      // The zones' ends then rise too: the first whose distance is not short of this one (the last
+      // zone when none is) is found by halving from where the distance falls on the whole ground.
+      const int zones = static_cast<int>(zones_.size());
+      const float f = distance / total_distance_ * static_cast<float>(zones);
+      const int guess = f > 0.0f ? (f < static_cast<float>(zones) ? static_cast<int>(f) : zones - 1) : 0;
+      z = std::min(FirstPast(0, zones - 1, guess,
+                             [this, distance](int k) {
+                               return zones_[static_cast<std::size_t>(k)].EndSplinePoint->Distance >= distance;
+                             }),
+                   zones - 1);
+    } else {
+      z = GetZoneIndexFromDistance(distance);
+    }
+    const SplineZone& zone = zones_[static_cast<std::size_t>(z)];
     // Distances are running sums of lengths, so they never fall: the first sample past `distance`
     // is found by halving, the same one the walk below finds. A NaN sample spreads to the zone's
     // end (every later sum takes it), and there the order is lost: walk instead.

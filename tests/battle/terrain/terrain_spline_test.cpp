@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -727,6 +728,84 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
   points[41].Position.x = (points[40].Position.x + points[42].Position.x) * 0.5f;
   spline.Refresh({41});
   expectMatches("in order again");
+}
+
+void LiftRun(std::vector<SplinePoint>& points, int from, int to, float dy) {
+  for (int i = from; i <= to; ++i) points[static_cast<std::size_t>(i)].Position.y += dy;
+}
+
+// A distance asked before a change and again after it is answered for the changed ground, whether
+// the last answer for it was this ground's or a longer one's: on a flat ground with samples 0.25
+// apart (zones end at samples 12, 24, ...), at every sample's distance, between them, a step either
+// side of them, off the ends and not a number, through changes that lengthen or shorten the ground
+// left or right of the distances, samples of no distance apart at and inside a zone's end, a NaN,
+// and samples moved but not refreshed.
+TEST_F(TerrainSplineTest, ADistanceAskedAgainIsTheWalksOnTheChangedGround) {
+  using Change = void (*)(std::vector<SplinePoint>&);
+  struct Case {
+    const char* name;
+    Change setup;  // refreshed before the first look-ups; may be null
+    Change change;
+    std::vector<int> listed;
+    bool refresh;
+  };
+  const Change bumpLeft = [](auto& points) { LiftRun(points, 5, 9, 0.4f); };
+  const std::vector<int> left = {4, 5, 6, 7, 8, 9, 10};
+  const Case cases[] = {
+      {"lifted left of most distances", nullptr, bumpLeft, left, true},
+      {"a bump left of most distances flattened", bumpLeft, [](auto& points) { LiftRun(points, 5, 9, -0.4f); }, left, true},
+      {"lifted right of most distances", nullptr, [](auto& points) { LiftRun(points, 90, 94, 0.4f); },
+       {89, 90, 91, 92, 93, 94, 95}, true},
+      {"lifted by the least step", nullptr,
+       [](auto& points) { points[3].Position.y = std::nextafter(points[3].Position.y, 9.0f); }, {3}, true},
+      {"a zone's end onto the sample before it", nullptr, [](auto& points) { points[24].Position = points[23].Position; },
+       {24}, true},
+      {"a zone's end pushed right onto the distance halfway to the next sample", nullptr,
+       [](auto& points) { points[24].Position.x += 0.125f; }, {24}, true},
+      {"the sample after a zone's end onto it", nullptr, [](auto& points) { points[25].Position = points[24].Position; },
+       {25}, true},
+      {"two samples inside a zone onto one", nullptr, [](auto& points) { points[30].Position = points[29].Position; },
+       {30}, true},
+      {"a sample not a number", nullptr, [](auto& points) { points[40].Position.y = std::nanf(""); }, {40}, true},
+      {"nothing moved", nullptr, [](auto&) {}, {50, 51, 52}, true},
+      {"lifted and not yet refreshed", nullptr, bumpLeft, {}, false},
+  };
+  auto curve = FlatCurve(25.0f, 3.0f);
+  auto otherCurve = MakeCurve({{0.0f, 0.0f}, {12.0f, 4.0f}, {40.0f, -1.0f}});
+  const TerrainSpline other(otherCurve, 0.25f);
+  for (const bool interleaved : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (interleaved ? ", the other ground asked in between" : ""));
+      std::vector<float> distances{-1.0f, -0.0f, 30.0f, 45.0f, std::numeric_limits<float>::infinity(), std::nanf("")};
+      for (int k = 0; k < 100; ++k) {
+        const float d = 0.25f * static_cast<float>(k);
+        for (const float probe : {d, d + 0.1f, d + 0.125f, std::nextafter(d, -1.0f), std::nextafter(d, 99.0f)})
+          distances.push_back(probe);
+      }
+      // A few distances per ground, so that the answers kept for them are still there after the change.
+      for (std::size_t from = 0; from < distances.size(); from += 8) {
+        const std::span<const float> batch(distances.data() + from, std::min<std::size_t>(8, distances.size() - from));
+        TerrainSpline spline(curve, 0.25f);
+        ASSERT_EQ(spline.ZoneSize(), 12);
+        ASSERT_EQ(spline.SplinePoints()[99].Distance, 24.75f);
+        if (c.setup != nullptr) {
+          c.setup(spline.SplinePoints());
+          spline.Refresh(c.listed);
+        }
+        for (const float d : batch) {
+          EXPECT_EQ(spline.GetPointIndicesFromDistance(d), PairAroundDistanceByWalk(spline, d)) << "before, d " << d;
+          if (interleaved) {
+            EXPECT_EQ(other.GetPointIndicesFromDistance(d), PairAroundDistanceByWalk(other, d)) << "other, d " << d;
+          }
+        }
+        c.change(spline.SplinePoints());
+        if (c.refresh) spline.Refresh(c.listed);
+        for (const float d : batch) {
+          EXPECT_EQ(spline.GetPointIndicesFromDistance(d), PairAroundDistanceByWalk(spline, d)) << "after, d " << d;
+        }
+      }
+    }
+  }
 }
 
 // A refresh gives every listed sample GetNormal's bits for it and its next sample as they are now, and
