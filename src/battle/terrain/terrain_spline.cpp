@@ -444,68 +444,76 @@ DistanceAnswer& DistanceSlot(std::uint32_t distance) {
   return answers[static_cast<std::size_t>(h % kDistanceAnswers)];
 }
 
+// GetPointIndicesFromDistance's search, out of line: its caller mostly answers from a kept pair.
+// `rise`: the distances never fall and none is NaN.
+[[gnu::noinline]] std::pair<int, int> PairAroundDistance(const std::vector<SplinePoint>& points,
+                                                         const std::vector<SplineZone>& zones, bool rise,
+                                                         float distance) {
+  const auto D = [&points](int i) { return points[static_cast<std::size_t>(i)].Distance; };
+  const int last = static_cast<int>(zones.size()) - 1;
+  const auto reaches = [&zones, distance](int k) {
+    return zones[static_cast<std::size_t>(k)].EndSplinePoint->Distance >= distance;
+  };
+  // The first zone whose end is not short of the distance, or the last zone.
+  int z = 0;
+  if (rise) {
+    // The zones' ends then rise too: walked to from where the distance falls on the whole ground.
+    const float f = distance / points.back().Distance * static_cast<float>(last);
+    z = f > 0.0f ? (f < static_cast<float>(last) ? static_cast<int>(f) : last) : 0;
+    if (reaches(z)) {
+      while (z > 0 && reaches(z - 1)) --z;
+    } else {
+      while (z < last && !reaches(z)) ++z;
+    }
+  } else {
+    while (z < last && !reaches(z)) ++z;
+  }
+  const SplineZone& zone = zones[static_cast<std::size_t>(z)];
+  const std::pair<int, int> lastPair{std::max(zone.EndIndex - 1, 0), zone.EndIndex};
+  // Distances are running sums of lengths, so they never fall: the first sample past `distance`
+  // is found by halving, the same one the walk below finds. A NaN sample spreads to the zone's
+  // end (every later sum takes it), and there the order is lost: walk instead.
+  // The search starts where the distance falls on the zone as if its samples were evenly spaced.
+  if (zone.StartIndex < zone.EndIndex && !std::isnan(D(zone.EndIndex))) {
+    const float from = D(zone.StartIndex);
+    const float to = D(zone.EndIndex);
+    const int width = zone.EndIndex - zone.StartIndex;
+    int guess = zone.StartIndex + 1;
+    if (to > from) {
+      const float f = (distance - from) / (to - from) * static_cast<float>(width);
+      if (f > 0.0f) guess = f < static_cast<float>(width) ? zone.StartIndex + 1 + static_cast<int>(f) : zone.EndIndex;
+    }
+    const int b = FirstPast(zone.StartIndex + 1, zone.EndIndex, guess, [&D, distance](int i) { return distance < D(i); });
+    if (b > zone.EndIndex) return lastPair;
+    return {b - 1, b};
+  }
+  for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
+    if (distance < D(a + 1)) return {a, a + 1};
+  }
+  return lastPair;
+}
+
 }  // namespace
 
 std::pair<int, int> TerrainSpline::GetPointIndicesFromDistance(float distance) const {
   const std::uint32_t bits = Bits(distance);
   DistanceAnswer& slot = DistanceSlot(bits);
-  const bool sameDistance = slot.revision != 0 && slot.distance == bits;
-  if (sameDistance && revision_ != 0 && slot.revision == revision_) return {slot.first, slot.second};
-  const bool rise = DistancesRise();
-  const auto D = [this](int i) { return points_[static_cast<std::size_t>(i)].Distance; };
-  // While the distances rise, a pair (b − 1, b) with D(b − 1) < distance < D(b) (b = 1: the second
-  // test alone) is the answer on any ground: every zone ending before b ends short of the distance
-  // and the first ending at b or later beyond it, so its halving stops at b. Another ground's
-  // answer is checked the same way. Every pair kept is (b − 1, b), or (0, 0) on a ground of one sample.
-  if (sameDistance && rise) {
+  // An empty slot holds (0, 0), which the check below never takes.
+  if (slot.distance == bits) {
+    if (revision_ != 0 && slot.revision == revision_) return {slot.first, slot.second};
+    // While the distances rise, a pair (b − 1, b) with D(b − 1) < distance < D(b) (b = 1: the second
+    // test alone) is the answer on any ground: every zone ending before b ends short of the
+    // distance and the first ending at b or later beyond it, so its halving stops at b. Another
+    // ground's answer is checked the same way. Every pair kept is (b − 1, b), or (0, 0).
     const int b = slot.second;
-    if (b >= 1 && b < SplinePointsCount() && (b == 1 || D(b - 1) < distance) &&
-        distance < D(b)) {
+    if (DistancesRise() && b >= 1 && b < SplinePointsCount() &&
+        (b == 1 || points_[static_cast<std::size_t>(b) - 1].Distance < distance) &&
+        distance < points_[static_cast<std::size_t>(b)].Distance) {
       slot.revision = revision_;
       return {b - 1, b};
     }
   }
-  const std::pair<int, int> found = [&]() -> std::pair<int, int> {
-    int z = 0;
-    if (rise) {
-      // The zones' ends then rise too: the first whose distance is not short of this one (the last
-      // zone when none is) is found by halving from where the distance falls on the whole ground.
-      const int zones = static_cast<int>(zones_.size());
-      const float f = distance / total_distance_ * static_cast<float>(zones);
-      const int guess = f > 0.0f ? (f < static_cast<float>(zones) ? static_cast<int>(f) : zones - 1) : 0;
-      z = std::min(FirstPast(0, zones - 1, guess,
-                             [this, distance](int k) {
-                               return zones_[static_cast<std::size_t>(k)].EndSplinePoint->Distance >= distance;
-                             }),
-                   zones - 1);
-    } else {
-      z = GetZoneIndexFromDistance(distance);
-    }
-    const SplineZone& zone = zones_[static_cast<std::size_t>(z)];
-    // Distances are running sums of lengths, so they never fall: the first sample past `distance`
-    // is found by halving, the same one the walk below finds. A NaN sample spreads to the zone's
-    // end (every later sum takes it), and there the order is lost: walk instead.
-    // The search starts where the distance falls on the zone as if its samples were evenly spaced.
-    if (zone.StartIndex < zone.EndIndex && !std::isnan(points_[static_cast<std::size_t>(zone.EndIndex)].Distance)) {
-      const float from = points_[static_cast<std::size_t>(zone.StartIndex)].Distance;
-      const float to = points_[static_cast<std::size_t>(zone.EndIndex)].Distance;
-      const int width = zone.EndIndex - zone.StartIndex;
-      int guess = zone.StartIndex + 1;
-      if (to > from) {
-        const float f = (distance - from) / (to - from) * static_cast<float>(width);
-        if (f > 0.0f) guess = f < static_cast<float>(width) ? zone.StartIndex + 1 + static_cast<int>(f) : zone.EndIndex;
-      }
-      const int b = FirstPast(zone.StartIndex + 1, zone.EndIndex, guess, [this, distance](int i) {
-        return distance < points_[static_cast<std::size_t>(i)].Distance;
-      });
-      if (b > zone.EndIndex) return LastPairOf(zone);
-      return {b - 1, b};
-    }
-    for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
-      if (distance < points_[static_cast<std::size_t>(a) + 1].Distance) return {a, a + 1};
-    }
-    return LastPairOf(zone);
-  }();
+  const std::pair<int, int> found = PairAroundDistance(points_, zones_, DistancesRise(), distance);
   slot = {revision_, bits, found.first, found.second};
   return found;
 }
