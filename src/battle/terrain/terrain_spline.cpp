@@ -198,6 +198,64 @@ int FirstNotLeftOfKept(const std::vector<SplinePoint>& points, float x, float se
   return b;
 }
 
+#if defined(__SSE2__)
+// The run walk of Refresh for segments k..k + 3 at once, while they lie within `to`: each lane does
+// the scalar walk's operations in its order (SSE rounds every lane as the scalar operation does, and
+// the square root of a NaN or of a negative is the same NaN either way), so the lengths, falls and
+// normals come out with the same bits. Returns the first segment it left to the scalar walk.
+template <class NoteFall>
+int MeasureRunByFours(const SplinePoint* samples, SplinePoint* writable, float* lengths, const char* falls, int k,
+                      int to, const NoteFall& noteFall) {
+  static_assert(sizeof(Vector2) == sizeof(__m64));
+  const auto load = [](const Vector2& v) {
+    return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v));  // {x, y, 0, 0}
+  };
+  // Per mask of rising lanes, the four falls as bytes in memory order.
+  static constexpr auto kFalls = [] {
+    std::array<std::uint32_t, 16> table{};
+    for (std::uint32_t mask = 0; mask < 16; ++mask)
+      for (std::uint32_t lane = 0; lane < 4; ++lane)
+        if ((mask >> lane & 1u) == 0) table[mask] |= 1u << (8 * lane);
+    return table;
+  }();
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 least = _mm_set1_ps(1e-12f);
+  for (; k + 3 <= to; k += 4) {
+    const __m128 p0 = load(samples[k - 1].Position), p1 = load(samples[k].Position);
+    const __m128 p2 = load(samples[k + 1].Position), p3 = load(samples[k + 2].Position);
+    const __m128 p4 = load(samples[k + 3].Position);
+    const __m128 a01 = _mm_unpacklo_ps(p0, p1);  // {x0, x1, y0, y1}
+    const __m128 a12 = _mm_unpacklo_ps(p1, p2);
+    const __m128 a23 = _mm_unpacklo_ps(p2, p3);
+    const __m128 a34 = _mm_unpacklo_ps(p3, p4);
+    const __m128 previousX = _mm_movelh_ps(a01, a23);  // {x0, x1, x2, x3}
+    const __m128 previousY = _mm_movehl_ps(a23, a01);
+    const __m128 pointX = _mm_movelh_ps(a12, a34);  // {x1, x2, x3, x4}
+    const __m128 pointY = _mm_movehl_ps(a34, a12);
+    const __m128 dx = _mm_sub_ps(pointX, previousX);
+    const __m128 dy = _mm_sub_ps(pointY, previousY);
+    const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    _mm_storeu_ps(lengths + k, length);
+    const int rising = _mm_movemask_ps(_mm_cmpgt_ps(pointX, previousX));
+    std::uint32_t held = 0;
+    std::memcpy(&held, falls + k, sizeof held);
+    if (held != kFalls[static_cast<std::size_t>(rising)])
+      for (int lane = 0; lane < 4; ++lane) noteFall(k + lane, static_cast<char>((rising >> lane & 1) ^ 1));
+    // The normal of sample k − 1 + lane: {−dy, dx} / length, or 0 for a length not above 1e-12.
+    const __m128 kept = _mm_cmpgt_ps(length, least);
+    const __m128 nx = _mm_and_ps(kept, _mm_div_ps(_mm_xor_ps(dy, sign), length));
+    const __m128 ny = _mm_and_ps(kept, _mm_div_ps(dx, length));
+    const __m128 low = _mm_unpacklo_ps(nx, ny);
+    const __m128 high = _mm_unpackhi_ps(nx, ny);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&writable[k - 1].Normal), low);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&writable[k].Normal), low);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&writable[k + 1].Normal), high);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&writable[k + 2].Normal), high);
+  }
+  return k;
+}
+#endif
+
 }  // namespace
 
 void TerrainSpline::Touch() noexcept { revision_ = ++g_last_revision; }
@@ -290,20 +348,22 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   const SplinePoint* const samples = points_.data();
   float* const lengths = segment_lengths_.data();
   char* const falls = falls_.data();
-  // The segments on either side of a listed sample; the others have not moved. Gives the segment.
-  const auto measureInside = [&](int k) {
-    const Vector2 point = samples[k].Position;
-    const Vector2 previous = samples[k - 1].Position;
-    const Vector2 segment = point - previous;
-    lengths[k] = segment.Magnitude();
-    const char fell = point.x > previous.x ? 0 : 1;
-    // Smoothing moves heights only: the zone (a division) is looked up only when the order changed.
+  // Smoothing moves heights only: the zone (a division) is looked up only when the order changed.
+  const auto noteFall = [&](int k, char fell) {
     if (fell != falls[k]) {
       const int change = fell - falls[k];
       falls_count_ += change;
       zone_falls_[static_cast<std::size_t>(std::min((k - 1) / zone_size_, lastZone))] += change;
       falls[k] = fell;
     }
+  };
+  // The segments on either side of a listed sample; the others have not moved. Gives the segment.
+  const auto measureInside = [&](int k) {
+    const Vector2 point = samples[k].Position;
+    const Vector2 previous = samples[k - 1].Position;
+    const Vector2 segment = point - previous;
+    lengths[k] = segment.Magnitude();
+    noteFall(k, point.x > previous.x ? 0 : 1);
     return segment;
   };
   // GetNormal of sample k − 1 from segment k (measured in this refresh): the normal's length is the
@@ -327,6 +387,9 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     int k = std::max(smallest, 1);
     const int to = std::min(largest + 1, count - 1);
     if (k <= to && k == smallest) measureInside(k++);
+#if defined(__SSE2__)
+    k = MeasureRunByFours(samples, writable, lengths, falls, k, to, noteFall);
+#endif
     for (; k <= to; ++k) writable[k - 1].Normal = normalOf(measureInside(k), k);
     if (largest == count - 1) writable[count - 1].Normal = Vector2{0.0f, 1.0f};
     normalsDone = true;

@@ -872,6 +872,94 @@ TEST_F(TerrainSplineTest, ListedNormalsAreGetNormalsAndTheRestStay) {
   EXPECT_EQ(tiny.SplinePoints()[0].Normal, (Vector2{0.0f, 1.0f}));
 }
 
+// A run listed left to right is measured several segments at a time: for runs of every length up to
+// three blocks of four and more, at every offset within a block, through every X but the first
+// pulled back past its neighbour and put back, heights moved, one X pulled back, samples on their
+// neighbour or a hair from it, heights of -0 and of NaN, every distance, normal and fall comes out
+// as a walk gives it.
+TEST_F(TerrainSplineTest, ARunOfAnyLengthMeasuresAsAWalk) {
+  const auto bits = [](float v) { return BitsOf(v); };
+  using Shape = void (*)(std::vector<SplinePoint>&, int at, int step);
+  struct Round {
+    const char* name;
+    Shape shape;  // applied to each sample of the run, `step` its place in it
+  };
+  const Shape inOrder = [](auto& points, int at, int step) {
+    auto& p = points[static_cast<std::size_t>(at)].Position;
+    const Vector2 previous = points[static_cast<std::size_t>(at) - 1].Position;
+    p.x = previous.x + 0.25f;
+    if (step % 4 == 2) p = {std::nextafter(previous.x, 99.0f), previous.y};
+    if (step % 3 == 0) p.y = -0.0f;
+  };
+  const Round rounds[] = {
+      {"every X after the run's first pulled back past its neighbour",
+       [](auto& points, int at, int step) {
+         if (step > 0)
+           points[static_cast<std::size_t>(at)].Position.x = points[static_cast<std::size_t>(at) - 1].Position.x - 0.01f;
+       }},
+      {"X put back in order, a hair from the neighbour, heights of -0", inOrder},
+      {"heights moved, an X pulled back, a sample on its neighbour",
+       [](auto& points, int at, int step) {
+         auto& p = points[static_cast<std::size_t>(at)].Position;
+         p.y += 0.05f * static_cast<float>(step % 3 + 1);
+         if (step % 5 == 1) p.x = points[static_cast<std::size_t>(at) - 1].Position.x - 0.01f;
+         if (step % 5 == 3) p = points[static_cast<std::size_t>(at) - 1].Position;
+       }},
+      {"X put back in order again", inOrder},
+      {"a height not a number", [](auto& points, int at, int step) {
+         if (step % 6 == 4) points[static_cast<std::size_t>(at)].Position.y = std::nanf("");
+       }},
+  };
+  auto curve = MakeCurve({{0.0f, 0.0f}, {20.0f, 3.0f}, {40.0f, -2.0f}});
+  for (int length = 1; length <= 14; ++length) {
+    for (int offset = 0; offset < 4; ++offset) {
+      // Across the first sample of a zone (zones start every 20 samples), whose falls are counted apart.
+      const int from = 58 + offset;
+      SCOPED_TRACE("run of " + std::to_string(length) + " from " + std::to_string(from));
+      TerrainSpline spline(curve, 0.25f);
+      auto& points = spline.SplinePoints();
+      const int count = spline.SplinePointsCount();
+      std::vector<int> run;
+      ASSERT_EQ(spline.ZoneSize(), 20);
+      for (int i = from; i < from + length; ++i) run.push_back(i);
+      // X among the samples pulled back (just left of the run's first) and beyond them.
+      std::vector<float> probes = {13.9f, 14.6f, 15.3f, 16.0f, 17.1f, 18.4f};
+      for (int j = 0; j <= length; ++j)
+        probes.push_back(points[static_cast<std::size_t>(from)].Position.x - 0.005f - 0.01f * static_cast<float>(j));
+      for (const Round& round : rounds) {
+        SCOPED_TRACE(round.name);
+        for (int step = 0; step < length; ++step) round.shape(points, run[static_cast<std::size_t>(step)], step);
+        std::vector<Vector2> before;
+        for (const auto& point : points) before.push_back(point.Normal);
+        spline.Refresh(run);
+        float distance = 0.0f;
+        for (int k = 0; k < count; ++k) {
+          const auto& point = points[static_cast<std::size_t>(k)];
+          if (k > 0) distance += (point.Position - points[static_cast<std::size_t>(k) - 1].Position).Magnitude();
+          ASSERT_EQ(bits(point.Distance), bits(distance)) << "distance of " << k;
+          const bool listed = k >= run.front() && k <= run.back();
+          const Vector2 normal = !listed ? before[static_cast<std::size_t>(k)]
+                                         : TerrainSpline::GetNormal(point.Position, points[static_cast<std::size_t>(k) + 1].Position);
+          ASSERT_EQ(bits(point.Normal.x), bits(normal.x)) << "normal of " << k;
+          ASSERT_EQ(bits(point.Normal.y), bits(normal.y)) << "normal of " << k;
+        }
+        // The falls decide whether the X look-ups may halve.
+        for (const float x : probes) {
+          EXPECT_EQ(spline.GetPointIndicesFromPositionX(x), PairUnderXByWalk(spline, x)) << "x " << x;
+          std::vector<int> walked;
+          for (int i = 0; i < count; ++i) {
+            const float sx = points[static_cast<std::size_t>(i)].Position.x;
+            if (!(sx < x - 0.6f || sx > x)) walked.push_back(i);
+          }
+          std::vector<int> found;
+          spline.SampleIndicesInX(x - 0.6f, x, found);
+          EXPECT_EQ(found, walked) << "x " << x;
+        }
+      }
+    }
+  }
+}
+
 // What a refresh learns about where X fall is kept per zone and updated by each partial refresh:
 // mending one of two falls in a zone must leave it falling, a fall listed twice must count once,
 // and the zones' shared samples belong to both. Both kinds of look-up stay the walks' throughout.
