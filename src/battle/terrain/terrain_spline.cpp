@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,11 @@ Vector2 Normalized(Vector2 v) {
 float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
 std::uint64_t g_last_revision = 0;
+
+// The slot of a key among `slots` (a power of two): the top bits of its multiplicative hash.
+constexpr std::size_t SlotOf(std::uint64_t key, std::size_t slots) noexcept {
+  return static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> (64 - std::countr_zero(slots)));
+}
 
 std::uint32_t Bits(float value) {
   std::uint32_t bits = 0;
@@ -186,9 +192,7 @@ int FirstNotLeftOfKept(const std::vector<SplinePoint>& points, float x, float se
   constexpr std::size_t kAnswers = 64;
   thread_local std::array<Answer, kAnswers> answers{};
   const std::uint32_t bits = Bits(x);
-  std::uint64_t h = static_cast<std::uint64_t>(bits) * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 29;
-  Answer& slot = answers[static_cast<std::size_t>(h % kAnswers)];
+  Answer& slot = answers[SlotOf(bits, kAnswers)];
   const int n = static_cast<int>(points.size());
   const auto X = [&points](int i) { return points[static_cast<std::size_t>(i)].Position.x; };
   if (const int b = slot.b; slot.x == bits && b >= 1 && b <= n && (b == n || x <= X(b)) && (b == 1 || X(b - 1) < x))
@@ -502,9 +506,7 @@ constexpr std::size_t kDistanceAnswers = 64;
 
 DistanceAnswer& DistanceSlot(std::uint32_t distance) {
   thread_local std::array<DistanceAnswer, kDistanceAnswers> answers{};
-  std::uint64_t h = static_cast<std::uint64_t>(distance) * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 29;
-  return answers[static_cast<std::size_t>(h % kDistanceAnswers)];
+  return answers[SlotOf(distance, kDistanceAnswers)];
 }
 
 // GetPointIndicesFromDistance's search, out of line: its caller mostly answers from a kept pair.
@@ -689,11 +691,10 @@ struct NearestAnswer {
 };
 constexpr std::size_t kNearestAnswers = 32;
 
-NearestAnswer& NearestSlot(std::uint64_t revision, std::uint32_t x, std::uint32_t y) {
+// Not by revision: a slot of an older revision never answers again.
+NearestAnswer& NearestSlot(std::uint32_t x, std::uint32_t y) {
   thread_local std::array<NearestAnswer, kNearestAnswers> answers{};
-  std::uint64_t h = (static_cast<std::uint64_t>(x) << 32 | y) * 0x9E3779B97F4A7C15ull ^ revision;
-  h ^= h >> 29;
-  return answers[static_cast<std::size_t>(h % kNearestAnswers)];
+  return answers[SlotOf(static_cast<std::uint64_t>(x) << 32 | y, kNearestAnswers)];
 }
 
 }  // namespace
@@ -918,7 +919,7 @@ void TerrainSpline::FindNearest(Vector2 position, NearestFound& found) const {
 
 std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpValue) const {
   const std::uint32_t x = Bits(position.x), y = Bits(position.y);
-  NearestAnswer& slot = NearestSlot(revision_, x, y);
+  NearestAnswer& slot = NearestSlot(x, y);
   if (revision_ == 0 || slot.revision != revision_ || slot.x != x || slot.y != y) {
     FindNearest(position, slot.found);
     slot.revision = revision_;
@@ -964,7 +965,7 @@ bool TerrainSpline::KeepReads(float x, std::span<const Vector2> probes, KeptRead
     // The search on this rising ground also read the zones' first samples and [low, high].
     float lerpValue = 0.0f;
     NearestIndices(probe, lerpValue);
-    const NearestFound& answer = NearestSlot(revision_, Bits(probe.x), Bits(probe.y)).found;
+    const NearestFound& answer = NearestSlot(Bits(probe.x), Bits(probe.y)).found;
     first = std::min(first, answer.low);
     last = std::max(last, answer.high);
     zoneLow = std::min(zoneLow, answer.zoneLow);
