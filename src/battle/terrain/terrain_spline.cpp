@@ -921,10 +921,12 @@ std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpV
   const std::uint32_t x = Bits(position.x), y = Bits(position.y);
   NearestAnswer& slot = NearestSlot(x, y);
   if (revision_ == 0 || slot.revision != revision_ || slot.x != x || slot.y != y) {
-    FindNearest(position, slot.found);
+    // Keyed before the search (which neither reads the slot nor throws): across the call only the
+    // slot is then held.
     slot.revision = revision_;
     slot.x = x;
     slot.y = y;
+    FindNearest(position, slot.found);
   }
   lerpValue = slot.found.lerp;
   return {slot.found.first, slot.found.second};
