@@ -548,7 +548,8 @@ DistanceAnswer& DistanceSlot(std::uint32_t distance) {
       const float f = (distance - from) / (to - from) * static_cast<float>(width);
       if (f > 0.0f) guess = f < static_cast<float>(width) ? zone.StartIndex + 1 + static_cast<int>(f) : zone.EndIndex;
     }
-    const int b = FirstPast(zone.StartIndex + 1, zone.EndIndex, guess, [&D, distance](int i) { return distance < D(i); });
+    const int b =
+        FirstPast(zone.StartIndex + 1, zone.EndIndex, guess, [&D, distance](int i) { return distance < D(i); });
     if (b > zone.EndIndex) return lastPair;
     return {b - 1, b};
   }

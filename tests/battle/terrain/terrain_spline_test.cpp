@@ -735,10 +735,10 @@ void LiftRun(std::vector<SplinePoint>& points, int from, int to, float dy) {
 }
 
 // A distance asked before a change and again after it is answered for the changed ground, whether
-// the last answer for it was this ground's or a longer one's: on a flat ground with samples 0.25
-// apart (zones end at samples 12, 24, ...), at every sample's distance, between them, a step either
+// the last answer for it was this ground's or a longer one's: on a flat ground with a sample every
+// 0.25 (zones end at samples 12, 24, ...), at every sample's distance, between them, a step either
 // side of them, off the ends and not a number, through changes that lengthen or shorten the ground
-// left or right of the distances, samples of no distance apart at and inside a zone's end, a NaN,
+// left or right of the distances, two samples at one distance at and inside a zone's end, a NaN,
 // and samples moved but not refreshed.
 TEST_F(TerrainSplineTest, ADistanceAskedAgainIsTheWalksOnTheChangedGround) {
   using Change = void (*)(std::vector<SplinePoint>&);
@@ -753,19 +753,38 @@ TEST_F(TerrainSplineTest, ADistanceAskedAgainIsTheWalksOnTheChangedGround) {
   const std::vector<int> left = {4, 5, 6, 7, 8, 9, 10};
   const Case cases[] = {
       {"lifted left of most distances", nullptr, bumpLeft, left, true},
-      {"a bump left of most distances flattened", bumpLeft, [](auto& points) { LiftRun(points, 5, 9, -0.4f); }, left, true},
-      {"lifted right of most distances", nullptr, [](auto& points) { LiftRun(points, 90, 94, 0.4f); },
-       {89, 90, 91, 92, 93, 94, 95}, true},
-      {"lifted by the least step", nullptr,
-       [](auto& points) { points[3].Position.y = std::nextafter(points[3].Position.y, 9.0f); }, {3}, true},
-      {"a zone's end onto the sample before it", nullptr, [](auto& points) { points[24].Position = points[23].Position; },
-       {24}, true},
-      {"a zone's end pushed right onto the distance halfway to the next sample", nullptr,
-       [](auto& points) { points[24].Position.x += 0.125f; }, {24}, true},
-      {"the sample after a zone's end onto it", nullptr, [](auto& points) { points[25].Position = points[24].Position; },
-       {25}, true},
-      {"two samples inside a zone onto one", nullptr, [](auto& points) { points[30].Position = points[29].Position; },
-       {30}, true},
+      {"a bump left of most distances flattened", bumpLeft, [](auto& points) { LiftRun(points, 5, 9, -0.4f); }, left,
+       true},
+      {"lifted right of most distances",
+       nullptr,
+       [](auto& points) { LiftRun(points, 90, 94, 0.4f); },
+       {89, 90, 91, 92, 93, 94, 95},
+       true},
+      {"lifted by the least step",
+       nullptr,
+       [](auto& points) { points[3].Position.y = std::nextafter(points[3].Position.y, 9.0f); },
+       {3},
+       true},
+      {"a zone's end onto the sample before it",
+       nullptr,
+       [](auto& points) { points[24].Position = points[23].Position; },
+       {24},
+       true},
+      {"a zone's end pushed right onto the distance halfway to the next sample",
+       nullptr,
+       [](auto& points) { points[24].Position.x += 0.125f; },
+       {24},
+       true},
+      {"the sample after a zone's end onto it",
+       nullptr,
+       [](auto& points) { points[25].Position = points[24].Position; },
+       {25},
+       true},
+      {"two samples inside a zone onto one",
+       nullptr,
+       [](auto& points) { points[30].Position = points[29].Position; },
+       {30},
+       true},
       {"a sample not a number", nullptr, [](auto& points) { points[40].Position.y = std::nanf(""); }, {40}, true},
       {"nothing moved", nullptr, [](auto&) {}, {50, 51, 52}, true},
       {"lifted and not yet refreshed", nullptr, bumpLeft, {}, false},
@@ -895,7 +914,8 @@ TEST_F(TerrainSplineTest, ARunOfAnyLengthMeasuresAsAWalk) {
       {"every X after the run's first pulled back past its neighbour",
        [](auto& points, int at, int step) {
          if (step > 0)
-           points[static_cast<std::size_t>(at)].Position.x = points[static_cast<std::size_t>(at) - 1].Position.x - 0.01f;
+           points[static_cast<std::size_t>(at)].Position.x =
+               points[static_cast<std::size_t>(at) - 1].Position.x - 0.01f;
        }},
       {"X put back in order, a hair from the neighbour, heights of -0", inOrder},
       {"heights moved, an X pulled back, a sample on its neighbour",
@@ -906,14 +926,15 @@ TEST_F(TerrainSplineTest, ARunOfAnyLengthMeasuresAsAWalk) {
          if (step % 5 == 3) p = points[static_cast<std::size_t>(at) - 1].Position;
        }},
       {"X put back in order again", inOrder},
-      {"a height not a number", [](auto& points, int at, int step) {
+      {"a height not a number",
+       [](auto& points, int at, int step) {
          if (step % 6 == 4) points[static_cast<std::size_t>(at)].Position.y = std::nanf("");
        }},
   };
   auto curve = MakeCurve({{0.0f, 0.0f}, {20.0f, 3.0f}, {40.0f, -2.0f}});
   for (int length = 1; length <= 14; ++length) {
     for (int offset = 0; offset < 4; ++offset) {
-      // Across the first sample of a zone (zones start every 20 samples), whose falls are counted apart.
+      // Across the first sample of a zone (zones start every 20 samples): each zone counts its own falls.
       const int from = 58 + offset;
       SCOPED_TRACE("run of " + std::to_string(length) + " from " + std::to_string(from));
       TerrainSpline spline(curve, 0.25f);
@@ -938,8 +959,9 @@ TEST_F(TerrainSplineTest, ARunOfAnyLengthMeasuresAsAWalk) {
           if (k > 0) distance += (point.Position - points[static_cast<std::size_t>(k) - 1].Position).Magnitude();
           ASSERT_EQ(bits(point.Distance), bits(distance)) << "distance of " << k;
           const bool listed = k >= run.front() && k <= run.back();
-          const Vector2 normal = !listed ? before[static_cast<std::size_t>(k)]
-                                         : TerrainSpline::GetNormal(point.Position, points[static_cast<std::size_t>(k) + 1].Position);
+          const Vector2 normal =
+              !listed ? before[static_cast<std::size_t>(k)]
+                      : TerrainSpline::GetNormal(point.Position, points[static_cast<std::size_t>(k) + 1].Position);
           ASSERT_EQ(bits(point.Normal.x), bits(normal.x)) << "normal of " << k;
           ASSERT_EQ(bits(point.Normal.y), bits(normal.y)) << "normal of " << k;
         }
