@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,11 @@ Vector2 Normalized(Vector2 v) {
 float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
 std::uint64_t g_last_revision = 0;
+
+// The slot of a key among `slots` (a power of two): the top bits of its multiplicative hash.
+constexpr std::size_t SlotOf(std::uint64_t key, std::size_t slots) noexcept {
+  return static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> (64 - std::countr_zero(slots)));
+}
 
 std::uint32_t Bits(float value) {
   std::uint32_t bits = 0;
@@ -186,9 +192,7 @@ int FirstNotLeftOfKept(const std::vector<SplinePoint>& points, float x, float se
   constexpr std::size_t kAnswers = 64;
   thread_local std::array<Answer, kAnswers> answers{};
   const std::uint32_t bits = Bits(x);
-  std::uint64_t h = static_cast<std::uint64_t>(bits) * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 29;
-  Answer& slot = answers[static_cast<std::size_t>(h % kAnswers)];
+  Answer& slot = answers[SlotOf(bits, kAnswers)];
   const int n = static_cast<int>(points.size());
   const auto X = [&points](int i) { return points[static_cast<std::size_t>(i)].Position.x; };
   if (const int b = slot.b; slot.x == bits && b >= 1 && b <= n && (b == n || x <= X(b)) && (b == 1 || X(b - 1) < x))
@@ -197,6 +201,64 @@ int FirstNotLeftOfKept(const std::vector<SplinePoint>& points, float x, float se
   slot = {bits, b};
   return b;
 }
+
+#if defined(__SSE2__)
+// The run walk of Refresh for segments k..k + 3 at once, while they lie within `to`: each lane does
+// the scalar walk's operations in its order (SSE rounds every lane as the scalar operation does, and
+// the square root of a NaN or of a negative is the same NaN either way), so the lengths, falls and
+// normals come out with the same bits. Returns the first segment it left to the scalar walk.
+template <class NoteFall>
+int MeasureRunByFours(const SplinePoint* samples, SplinePoint* writable, float* lengths, const char* falls, int k,
+                      int to, const NoteFall& noteFall) {
+  static_assert(sizeof(Vector2) == sizeof(__m64));
+  const auto load = [](const Vector2& v) {
+    return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v));  // {x, y, 0, 0}
+  };
+  // Per mask of rising lanes, the four falls as bytes in memory order.
+  static constexpr auto kFalls = [] {
+    std::array<std::uint32_t, 16> table{};
+    for (std::uint32_t mask = 0; mask < 16; ++mask)
+      for (std::uint32_t lane = 0; lane < 4; ++lane)
+        if ((mask >> lane & 1u) == 0) table[mask] |= 1u << (8 * lane);
+    return table;
+  }();
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 least = _mm_set1_ps(1e-12f);
+  for (; k + 3 <= to; k += 4) {
+    const __m128 p0 = load(samples[k - 1].Position), p1 = load(samples[k].Position);
+    const __m128 p2 = load(samples[k + 1].Position), p3 = load(samples[k + 2].Position);
+    const __m128 p4 = load(samples[k + 3].Position);
+    const __m128 a01 = _mm_unpacklo_ps(p0, p1);  // {x0, x1, y0, y1}
+    const __m128 a12 = _mm_unpacklo_ps(p1, p2);
+    const __m128 a23 = _mm_unpacklo_ps(p2, p3);
+    const __m128 a34 = _mm_unpacklo_ps(p3, p4);
+    const __m128 previousX = _mm_movelh_ps(a01, a23);  // {x0, x1, x2, x3}
+    const __m128 previousY = _mm_movehl_ps(a23, a01);
+    const __m128 pointX = _mm_movelh_ps(a12, a34);  // {x1, x2, x3, x4}
+    const __m128 pointY = _mm_movehl_ps(a34, a12);
+    const __m128 dx = _mm_sub_ps(pointX, previousX);
+    const __m128 dy = _mm_sub_ps(pointY, previousY);
+    const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    _mm_storeu_ps(lengths + k, length);
+    const int rising = _mm_movemask_ps(_mm_cmpgt_ps(pointX, previousX));
+    std::uint32_t held = 0;
+    std::memcpy(&held, falls + k, sizeof held);
+    if (held != kFalls[static_cast<std::size_t>(rising)])
+      for (int lane = 0; lane < 4; ++lane) noteFall(k + lane, static_cast<char>((rising >> lane & 1) ^ 1));
+    // The normal of sample k − 1 + lane: {−dy, dx} / length, or 0 for a length not above 1e-12.
+    const __m128 kept = _mm_cmpgt_ps(length, least);
+    const __m128 nx = _mm_and_ps(kept, _mm_div_ps(_mm_xor_ps(dy, sign), length));
+    const __m128 ny = _mm_and_ps(kept, _mm_div_ps(dx, length));
+    const __m128 low = _mm_unpacklo_ps(nx, ny);
+    const __m128 high = _mm_unpackhi_ps(nx, ny);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&writable[k - 1].Normal), low);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&writable[k].Normal), low);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&writable[k + 1].Normal), high);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&writable[k + 2].Normal), high);
+  }
+  return k;
+}
+#endif
 
 }  // namespace
 
@@ -290,20 +352,22 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   const SplinePoint* const samples = points_.data();
   float* const lengths = segment_lengths_.data();
   char* const falls = falls_.data();
-  // The segments on either side of a listed sample; the others have not moved. Gives the segment.
-  const auto measureInside = [&](int k) {
-    const Vector2 point = samples[k].Position;
-    const Vector2 previous = samples[k - 1].Position;
-    const Vector2 segment = point - previous;
-    lengths[k] = segment.Magnitude();
-    const char fell = point.x > previous.x ? 0 : 1;
-    // Smoothing moves heights only: the zone (a division) is looked up only when the order changed.
+  // Smoothing moves heights only: the zone (a division) is looked up only when the order changed.
+  const auto noteFall = [&](int k, char fell) {
     if (fell != falls[k]) {
       const int change = fell - falls[k];
       falls_count_ += change;
       zone_falls_[static_cast<std::size_t>(std::min((k - 1) / zone_size_, lastZone))] += change;
       falls[k] = fell;
     }
+  };
+  // The segments on either side of a listed sample; the others have not moved. Gives the segment.
+  const auto measureInside = [&](int k) {
+    const Vector2 point = samples[k].Position;
+    const Vector2 previous = samples[k - 1].Position;
+    const Vector2 segment = point - previous;
+    lengths[k] = segment.Magnitude();
+    noteFall(k, point.x > previous.x ? 0 : 1);
     return segment;
   };
   // GetNormal of sample k − 1 from segment k (measured in this refresh): the normal's length is the
@@ -327,6 +391,9 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
     int k = std::max(smallest, 1);
     const int to = std::min(largest + 1, count - 1);
     if (k <= to && k == smallest) measureInside(k++);
+#if defined(__SSE2__)
+    k = MeasureRunByFours(samples, writable, lengths, falls, k, to, noteFall);
+#endif
     for (; k <= to; ++k) writable[k - 1].Normal = normalOf(measureInside(k), k);
     if (largest == count - 1) writable[count - 1].Normal = Vector2{0.0f, 1.0f};
     normalsDone = true;
@@ -374,6 +441,8 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   }
   measured_revision_ = revision_;
   rising_revision_ = falls_count_ == 0 && count >= 2 && segment_lengths_.size() == points_.size() ? revision_ : 0;
+  // A NaN length spreads to every later sum, so the last one tells.
+  rising_distances_revision_ = count >= 2 && !std::isnan(total_distance_) ? revision_ : 0;
 }
 
 void TerrainSpline::SampleIndicesInX(float left, float right, std::vector<int>& indices) const {
@@ -425,9 +494,9 @@ std::pair<int, int> TerrainSpline::LastPairOf(const SplineZone& zone) const {
 
 namespace {
 
-// The last pairs found by distance per thread, by ground revision and exact distance: bodies at
-// rest ask for the pair under the same distance every frame (their position, then their tilt),
-// and the distances only move with the revision.
+// The last pairs found by distance per thread, by exact distance and the ground revision they were
+// found at: bodies at rest ask for the pair under the same distance every frame (their position,
+// then their tilt), and a change elsewhere on the ground moves no distance left of it.
 struct DistanceAnswer {
   std::uint64_t revision = 0;  // 0: empty (a ground's revision never is)
   std::uint32_t distance = 0;
@@ -435,45 +504,82 @@ struct DistanceAnswer {
 };
 constexpr std::size_t kDistanceAnswers = 64;
 
-DistanceAnswer& DistanceSlot(std::uint64_t revision, std::uint32_t distance) {
+DistanceAnswer& DistanceSlot(std::uint32_t distance) {
   thread_local std::array<DistanceAnswer, kDistanceAnswers> answers{};
-  std::uint64_t h = static_cast<std::uint64_t>(distance) * 0x9E3779B97F4A7C15ull ^ revision;
-  h ^= h >> 29;
-  return answers[static_cast<std::size_t>(h % kDistanceAnswers)];
+  return answers[SlotOf(distance, kDistanceAnswers)];
+}
+
+// GetPointIndicesFromDistance's search, out of line: its caller mostly answers from a kept pair.
+// `rise`: the distances never fall and none is NaN.
+[[gnu::noinline]] std::pair<int, int> PairAroundDistance(const std::vector<SplinePoint>& points,
+                                                         const std::vector<SplineZone>& zones, bool rise,
+                                                         float distance) {
+  const auto D = [&points](int i) { return points[static_cast<std::size_t>(i)].Distance; };
+  const int last = static_cast<int>(zones.size()) - 1;
+  const auto reaches = [&zones, distance](int k) {
+    return zones[static_cast<std::size_t>(k)].EndSplinePoint->Distance >= distance;
+  };
+  // The first zone whose end is not short of the distance, or the last zone.
+  int z = 0;
+  if (rise) {
+    // The zones' ends then rise too: walked to from where the distance falls on the whole ground.
+    const float f = distance / points.back().Distance * static_cast<float>(last);
+    z = f > 0.0f ? (f < static_cast<float>(last) ? static_cast<int>(f) : last) : 0;
+    if (reaches(z)) {
+      while (z > 0 && reaches(z - 1)) --z;
+    } else {
+      while (z < last && !reaches(z)) ++z;
+    }
+  } else {
+    while (z < last && !reaches(z)) ++z;
+  }
+  const SplineZone& zone = zones[static_cast<std::size_t>(z)];
+  const std::pair<int, int> lastPair{std::max(zone.EndIndex - 1, 0), zone.EndIndex};
+  // Distances are running sums of lengths, so they never fall: the first sample past `distance`
+  // is found by halving, the same one the walk below finds. A NaN sample spreads to the zone's
+  // end (every later sum takes it), and there the order is lost: walk instead.
+  // The search starts where the distance falls on the zone as if its samples were evenly spaced.
+  if (zone.StartIndex < zone.EndIndex && !std::isnan(D(zone.EndIndex))) {
+    const float from = D(zone.StartIndex);
+    const float to = D(zone.EndIndex);
+    const int width = zone.EndIndex - zone.StartIndex;
+    int guess = zone.StartIndex + 1;
+    if (to > from) {
+      const float f = (distance - from) / (to - from) * static_cast<float>(width);
+      if (f > 0.0f) guess = f < static_cast<float>(width) ? zone.StartIndex + 1 + static_cast<int>(f) : zone.EndIndex;
+    }
+    const int b =
+        FirstPast(zone.StartIndex + 1, zone.EndIndex, guess, [&D, distance](int i) { return distance < D(i); });
+    if (b > zone.EndIndex) return lastPair;
+    return {b - 1, b};
+  }
+  for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
+    if (distance < D(a + 1)) return {a, a + 1};
+  }
+  return lastPair;
 }
 
 }  // namespace
 
 std::pair<int, int> TerrainSpline::GetPointIndicesFromDistance(float distance) const {
   const std::uint32_t bits = Bits(distance);
-  DistanceAnswer& slot = DistanceSlot(revision_, bits);
-  if (revision_ != 0 && slot.revision == revision_ && slot.distance == bits) return {slot.first, slot.second};
-  const std::pair<int, int> found = [&]() -> std::pair<int, int> {
-    const SplineZone& zone = zones_[static_cast<std::size_t>(GetZoneIndexFromDistance(distance))];
-    // Distances are running sums of lengths, so they never fall: the first sample past `distance`
-    // is found by halving, the same one the walk below finds. A NaN sample spreads to the zone's
-    // end (every later sum takes it), and there the order is lost: walk instead.
-    // The search starts where the distance falls on the zone as if its samples were evenly spaced.
-    if (zone.StartIndex < zone.EndIndex && !std::isnan(points_[static_cast<std::size_t>(zone.EndIndex)].Distance)) {
-      const float from = points_[static_cast<std::size_t>(zone.StartIndex)].Distance;
-      const float to = points_[static_cast<std::size_t>(zone.EndIndex)].Distance;
-      const int width = zone.EndIndex - zone.StartIndex;
-      int guess = zone.StartIndex + 1;
-      if (to > from) {
-        const float f = (distance - from) / (to - from) * static_cast<float>(width);
-        if (f > 0.0f) guess = f < static_cast<float>(width) ? zone.StartIndex + 1 + static_cast<int>(f) : zone.EndIndex;
-      }
-      const int b = FirstPast(zone.StartIndex + 1, zone.EndIndex, guess, [this, distance](int i) {
-        return distance < points_[static_cast<std::size_t>(i)].Distance;
-      });
-      if (b > zone.EndIndex) return LastPairOf(zone);
+  DistanceAnswer& slot = DistanceSlot(bits);
+  // An empty slot holds (0, 0), which the check below never takes.
+  if (slot.distance == bits) {
+    if (revision_ != 0 && slot.revision == revision_) return {slot.first, slot.second};
+    // While the distances rise, a pair (b − 1, b) with D(b − 1) < distance < D(b) (b = 1: the second
+    // test alone) is the answer on any ground: every zone ending before b ends short of the
+    // distance and the first ending at b or later beyond it, so its halving stops at b. Another
+    // ground's answer is checked the same way. Every pair kept is (b − 1, b), or (0, 0).
+    const int b = slot.second;
+    if (DistancesRise() && b >= 1 && b < SplinePointsCount() &&
+        (b == 1 || points_[static_cast<std::size_t>(b) - 1].Distance < distance) &&
+        distance < points_[static_cast<std::size_t>(b)].Distance) {
+      slot.revision = revision_;
       return {b - 1, b};
     }
-    for (int a = zone.StartIndex; a + 1 <= zone.EndIndex; ++a) {
-      if (distance < points_[static_cast<std::size_t>(a) + 1].Distance) return {a, a + 1};
-    }
-    return LastPairOf(zone);
-  }();
+  }
+  const std::pair<int, int> found = PairAroundDistance(points_, zones_, DistancesRise(), distance);
   slot = {revision_, bits, found.first, found.second};
   return found;
 }
@@ -586,11 +692,10 @@ struct NearestAnswer {
 };
 constexpr std::size_t kNearestAnswers = 32;
 
-NearestAnswer& NearestSlot(std::uint64_t revision, std::uint32_t x, std::uint32_t y) {
+// Not by revision: a slot of an older revision never answers again.
+NearestAnswer& NearestSlot(std::uint32_t x, std::uint32_t y) {
   thread_local std::array<NearestAnswer, kNearestAnswers> answers{};
-  std::uint64_t h = (static_cast<std::uint64_t>(x) << 32 | y) * 0x9E3779B97F4A7C15ull ^ revision;
-  h ^= h >> 29;
-  return answers[static_cast<std::size_t>(h % kNearestAnswers)];
+  return answers[SlotOf(static_cast<std::uint64_t>(x) << 32 | y, kNearestAnswers)];
 }
 
 }  // namespace
@@ -815,12 +920,14 @@ void TerrainSpline::FindNearest(Vector2 position, NearestFound& found) const {
 
 std::pair<int, int> TerrainSpline::NearestIndices(Vector2 position, float& lerpValue) const {
   const std::uint32_t x = Bits(position.x), y = Bits(position.y);
-  NearestAnswer& slot = NearestSlot(revision_, x, y);
+  NearestAnswer& slot = NearestSlot(x, y);
   if (revision_ == 0 || slot.revision != revision_ || slot.x != x || slot.y != y) {
-    FindNearest(position, slot.found);
+    // Keyed before the search (which neither reads the slot nor throws): across the call only the
+    // slot is then held.
     slot.revision = revision_;
     slot.x = x;
     slot.y = y;
+    FindNearest(position, slot.found);
   }
   lerpValue = slot.found.lerp;
   return {slot.found.first, slot.found.second};
@@ -861,7 +968,7 @@ bool TerrainSpline::KeepReads(float x, std::span<const Vector2> probes, KeptRead
     // The search on this rising ground also read the zones' first samples and [low, high].
     float lerpValue = 0.0f;
     NearestIndices(probe, lerpValue);
-    const NearestFound& answer = NearestSlot(revision_, Bits(probe.x), Bits(probe.y)).found;
+    const NearestFound& answer = NearestSlot(Bits(probe.x), Bits(probe.y)).found;
     first = std::min(first, answer.low);
     last = std::max(last, answer.high);
     zoneLow = std::min(zoneLow, answer.zoneLow);
@@ -891,10 +998,27 @@ bool TerrainSpline::ReadsHold(const KeptReads& kept) const noexcept {
     if (!engine::SameBits(zones_[static_cast<std::size_t>(z)].StartSplinePoint->Position,
                           kept.zoneStarts[static_cast<std::size_t>(z)]))
       return false;
-  const SplinePoint* sample = points_.data() + kept.first;
-  for (const Vector2& position : kept.positions)
-    if (!engine::SameBits((sample++)->Position, position)) return false;
-  return true;
+  // Each position's 8 bytes at once, and one test per four samples: a body at rest runs this every
+  // frame over the run its answers rest on, and it mostly holds.
+  static_assert(sizeof(Vector2) == sizeof(std::uint64_t));
+  const auto differs = [](const Vector2& a, const Vector2& b) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x ^ y;
+  };
+  const SplinePoint* const samples = points_.data() + kept.first;
+  const Vector2* const positions = kept.positions.data();
+  const std::size_t n = kept.positions.size();
+  std::size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    if ((differs(samples[k].Position, positions[k]) | differs(samples[k + 1].Position, positions[k + 1]) |
+         differs(samples[k + 2].Position, positions[k + 2]) | differs(samples[k + 3].Position, positions[k + 3])) != 0)
+      return false;
+  }
+  std::uint64_t rest = 0;
+  for (; k < n; ++k) rest |= differs(samples[k].Position, positions[k]);
+  return rest == 0;
 }
 
 UntouchedX TerrainSpline::UntouchedByChange(const TerrainRefreshData& change) const {

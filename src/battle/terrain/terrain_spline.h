@@ -82,7 +82,8 @@ class TerrainSpline {
   int GetZoneIndexFromX(float x) const;
   int GetNearestZoneIndexFromPosition(engine::Vector2 position) const;
 
-  // The answers are kept per thread by revision and exact distance, as the nearest-pair search's are.
+  // The answers are kept per thread by exact distance: one is given again at the same revision, or
+  // while the distances rise and the pair's two samples still bracket the distance.
   std::pair<int, int> GetPointIndicesFromDistance(float distance) const;
   engine::Vector2 GetPositionFromDistance(float distance) const;
   engine::Vector2 GetNormalFromDistance(float distance) const;
@@ -178,6 +179,9 @@ class TerrainSpline {
   // Whether the last refresh found X rising strictly over the whole ground of two samples or more,
   // and no sample has moved since (its lengths then cover every sample).
   bool RoseEverywhere() const noexcept { return rising_revision_ == revision_; }
+  // Whether the last refresh left every distance a number over two samples or more, and no sample
+  // has moved since: the distances then never fall (running sums of lengths).
+  bool DistancesRise() const noexcept { return rising_distances_revision_ == revision_; }
   std::pair<int, int> LastPairOf(const SplineZone& zone) const;
   void FixPointsHeight(int left, int centre, int right, TerrainRefreshData& record);
   // Levels the centre sample when it is a one-sample peak or pit; false (nothing moved) otherwise.
@@ -195,6 +199,8 @@ class TerrainSpline {
   std::uint64_t measured_revision_ = 0;
   // The revision RoseEverywhere holds at; 0 (never a revision) when the last refresh found a fall.
   std::uint64_t rising_revision_ = 0;
+  // The revision DistancesRise holds at; 0 when the last refresh left a NaN distance.
+  std::uint64_t rising_distances_revision_ = 0;
   std::vector<SplineZone> zones_;
   float total_distance_ = 0.0f;
   float segment_width_ = 0.25f;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -729,6 +730,103 @@ TEST_F(TerrainSplineTest, PartialRefreshesMatchAFullWalk) {
   expectMatches("in order again");
 }
 
+void LiftRun(std::vector<SplinePoint>& points, int from, int to, float dy) {
+  for (int i = from; i <= to; ++i) points[static_cast<std::size_t>(i)].Position.y += dy;
+}
+
+// A distance asked before a change and again after it is answered for the changed ground, whether
+// the last answer for it was this ground's or a longer one's: on a flat ground with a sample every
+// 0.25 (zones end at samples 12, 24, ...), at every sample's distance, between them, a step either
+// side of them, off the ends and not a number, through changes that lengthen or shorten the ground
+// left or right of the distances, two samples at one distance at and inside a zone's end, a NaN,
+// and samples moved but not refreshed.
+TEST_F(TerrainSplineTest, ADistanceAskedAgainIsTheWalksOnTheChangedGround) {
+  using Change = void (*)(std::vector<SplinePoint>&);
+  struct Case {
+    const char* name;
+    Change setup;  // refreshed before the first look-ups; may be null
+    Change change;
+    std::vector<int> listed;
+    bool refresh;
+  };
+  const Change bumpLeft = [](auto& points) { LiftRun(points, 5, 9, 0.4f); };
+  const std::vector<int> left = {4, 5, 6, 7, 8, 9, 10};
+  const Case cases[] = {
+      {"lifted left of most distances", nullptr, bumpLeft, left, true},
+      {"a bump left of most distances flattened", bumpLeft, [](auto& points) { LiftRun(points, 5, 9, -0.4f); }, left,
+       true},
+      {"lifted right of most distances",
+       nullptr,
+       [](auto& points) { LiftRun(points, 90, 94, 0.4f); },
+       {89, 90, 91, 92, 93, 94, 95},
+       true},
+      {"lifted by the least step",
+       nullptr,
+       [](auto& points) { points[3].Position.y = std::nextafter(points[3].Position.y, 9.0f); },
+       {3},
+       true},
+      {"a zone's end onto the sample before it",
+       nullptr,
+       [](auto& points) { points[24].Position = points[23].Position; },
+       {24},
+       true},
+      {"a zone's end pushed right onto the distance halfway to the next sample",
+       nullptr,
+       [](auto& points) { points[24].Position.x += 0.125f; },
+       {24},
+       true},
+      {"the sample after a zone's end onto it",
+       nullptr,
+       [](auto& points) { points[25].Position = points[24].Position; },
+       {25},
+       true},
+      {"two samples inside a zone onto one",
+       nullptr,
+       [](auto& points) { points[30].Position = points[29].Position; },
+       {30},
+       true},
+      {"a sample not a number", nullptr, [](auto& points) { points[40].Position.y = std::nanf(""); }, {40}, true},
+      {"nothing moved", nullptr, [](auto&) {}, {50, 51, 52}, true},
+      {"lifted and not yet refreshed", nullptr, bumpLeft, {}, false},
+  };
+  auto curve = FlatCurve(25.0f, 3.0f);
+  auto otherCurve = MakeCurve({{0.0f, 0.0f}, {12.0f, 4.0f}, {40.0f, -1.0f}});
+  const TerrainSpline other(otherCurve, 0.25f);
+  for (const bool interleaved : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (interleaved ? ", the other ground asked in between" : ""));
+      std::vector<float> distances{-1.0f, -0.0f, 30.0f, 45.0f, std::numeric_limits<float>::infinity(), std::nanf("")};
+      for (int k = 0; k < 100; ++k) {
+        const float d = 0.25f * static_cast<float>(k);
+        for (const float probe : {d, d + 0.1f, d + 0.125f, std::nextafter(d, -1.0f), std::nextafter(d, 99.0f)})
+          distances.push_back(probe);
+      }
+      // A few distances per ground, so that the answers kept for them are still there after the change.
+      for (std::size_t from = 0; from < distances.size(); from += 8) {
+        const std::span<const float> batch(distances.data() + from, std::min<std::size_t>(8, distances.size() - from));
+        TerrainSpline spline(curve, 0.25f);
+        ASSERT_EQ(spline.ZoneSize(), 12);
+        ASSERT_EQ(spline.SplinePoints()[99].Distance, 24.75f);
+        if (c.setup != nullptr) {
+          c.setup(spline.SplinePoints());
+          spline.Refresh(c.listed);
+        }
+        for (const float d : batch) {
+          EXPECT_EQ(spline.GetPointIndicesFromDistance(d), PairAroundDistanceByWalk(spline, d)) << "before, d " << d;
+          if (interleaved) {
+            EXPECT_EQ(other.GetPointIndicesFromDistance(d), PairAroundDistanceByWalk(other, d)) << "other, d " << d;
+          }
+        }
+        c.change(spline.SplinePoints());
+        if (c.refresh) spline.Refresh(c.listed);
+        for (const float d : batch) {
+          EXPECT_EQ(spline.GetPointIndicesFromDistance(d), PairAroundDistanceByWalk(spline, d)) << "after, d " << d;
+        }
+      }
+    }
+  }
+}
+
 // A refresh gives every listed sample GetNormal's bits for it and its next sample as they are now, and
 // leaves every other normal as it was: for one run listed left to right (taken in one walk with the
 // segments) as for any other list, at the ground's ends, on a tiny ground and for a segment of no
@@ -791,6 +889,97 @@ TEST_F(TerrainSplineTest, ListedNormalsAreGetNormalsAndTheRestStay) {
   tiny.SplinePoints()[0].Normal = {};
   tiny.Refresh({0});
   EXPECT_EQ(tiny.SplinePoints()[0].Normal, (Vector2{0.0f, 1.0f}));
+}
+
+// A run listed left to right is measured several segments at a time: for runs of every length up to
+// three blocks of four and more, at every offset within a block, through every X but the first
+// pulled back past its neighbour and put back, heights moved, one X pulled back, samples on their
+// neighbour or a hair from it, heights of -0 and of NaN, every distance, normal and fall comes out
+// as a walk gives it.
+TEST_F(TerrainSplineTest, ARunOfAnyLengthMeasuresAsAWalk) {
+  const auto bits = [](float v) { return BitsOf(v); };
+  using Shape = void (*)(std::vector<SplinePoint>&, int at, int step);
+  struct Round {
+    const char* name;
+    Shape shape;  // applied to each sample of the run, `step` its place in it
+  };
+  const Shape inOrder = [](auto& points, int at, int step) {
+    auto& p = points[static_cast<std::size_t>(at)].Position;
+    const Vector2 previous = points[static_cast<std::size_t>(at) - 1].Position;
+    p.x = previous.x + 0.25f;
+    if (step % 4 == 2) p = {std::nextafter(previous.x, 99.0f), previous.y};
+    if (step % 3 == 0) p.y = -0.0f;
+  };
+  const Round rounds[] = {
+      {"every X after the run's first pulled back past its neighbour",
+       [](auto& points, int at, int step) {
+         if (step > 0)
+           points[static_cast<std::size_t>(at)].Position.x =
+               points[static_cast<std::size_t>(at) - 1].Position.x - 0.01f;
+       }},
+      {"X put back in order, a hair from the neighbour, heights of -0", inOrder},
+      {"heights moved, an X pulled back, a sample on its neighbour",
+       [](auto& points, int at, int step) {
+         auto& p = points[static_cast<std::size_t>(at)].Position;
+         p.y += 0.05f * static_cast<float>(step % 3 + 1);
+         if (step % 5 == 1) p.x = points[static_cast<std::size_t>(at) - 1].Position.x - 0.01f;
+         if (step % 5 == 3) p = points[static_cast<std::size_t>(at) - 1].Position;
+       }},
+      {"X put back in order again", inOrder},
+      {"a height not a number",
+       [](auto& points, int at, int step) {
+         if (step % 6 == 4) points[static_cast<std::size_t>(at)].Position.y = std::nanf("");
+       }},
+  };
+  auto curve = MakeCurve({{0.0f, 0.0f}, {20.0f, 3.0f}, {40.0f, -2.0f}});
+  for (int length = 1; length <= 14; ++length) {
+    for (int offset = 0; offset < 4; ++offset) {
+      // Across the first sample of a zone (zones start every 20 samples): each zone counts its own falls.
+      const int from = 58 + offset;
+      SCOPED_TRACE("run of " + std::to_string(length) + " from " + std::to_string(from));
+      TerrainSpline spline(curve, 0.25f);
+      auto& points = spline.SplinePoints();
+      const int count = spline.SplinePointsCount();
+      std::vector<int> run;
+      ASSERT_EQ(spline.ZoneSize(), 20);
+      for (int i = from; i < from + length; ++i) run.push_back(i);
+      // X among the samples pulled back (just left of the run's first) and beyond them.
+      std::vector<float> probes = {13.9f, 14.6f, 15.3f, 16.0f, 17.1f, 18.4f};
+      for (int j = 0; j <= length; ++j)
+        probes.push_back(points[static_cast<std::size_t>(from)].Position.x - 0.005f - 0.01f * static_cast<float>(j));
+      for (const Round& round : rounds) {
+        SCOPED_TRACE(round.name);
+        for (int step = 0; step < length; ++step) round.shape(points, run[static_cast<std::size_t>(step)], step);
+        std::vector<Vector2> before;
+        for (const auto& point : points) before.push_back(point.Normal);
+        spline.Refresh(run);
+        float distance = 0.0f;
+        for (int k = 0; k < count; ++k) {
+          const auto& point = points[static_cast<std::size_t>(k)];
+          if (k > 0) distance += (point.Position - points[static_cast<std::size_t>(k) - 1].Position).Magnitude();
+          ASSERT_EQ(bits(point.Distance), bits(distance)) << "distance of " << k;
+          const bool listed = k >= run.front() && k <= run.back();
+          const Vector2 normal =
+              !listed ? before[static_cast<std::size_t>(k)]
+                      : TerrainSpline::GetNormal(point.Position, points[static_cast<std::size_t>(k) + 1].Position);
+          ASSERT_EQ(bits(point.Normal.x), bits(normal.x)) << "normal of " << k;
+          ASSERT_EQ(bits(point.Normal.y), bits(normal.y)) << "normal of " << k;
+        }
+        // The falls decide whether the X look-ups may halve.
+        for (const float x : probes) {
+          EXPECT_EQ(spline.GetPointIndicesFromPositionX(x), PairUnderXByWalk(spline, x)) << "x " << x;
+          std::vector<int> walked;
+          for (int i = 0; i < count; ++i) {
+            const float sx = points[static_cast<std::size_t>(i)].Position.x;
+            if (!(sx < x - 0.6f || sx > x)) walked.push_back(i);
+          }
+          std::vector<int> found;
+          spline.SampleIndicesInX(x - 0.6f, x, found);
+          EXPECT_EQ(found, walked) << "x " << x;
+        }
+      }
+    }
+  }
 }
 
 // What a refresh learns about where X fall is kept per zone and updated by each partial refresh:
@@ -1219,6 +1408,32 @@ TEST_F(TerrainSplineTest, KeptReadsHoldOnlyWhileTheLookUpsAnswerAsBefore) {
     const std::vector<Vector2> broken = {{std::numeric_limits<float>::quiet_NaN(), 0.5f}};
     EXPECT_FALSE(spline.KeepReads(x, broken, kept));
     EXPECT_FALSE(spline.ReadsHold(kept));
+  }
+  {
+    // The check compares several samples at once: a change to any one of them, in either half of
+    // its position and by the least amount a float can move, must show.
+    SCOPED_TRACE("each kept sample alone nudged by one step in X or in height, or its height's zero turned to -0");
+    TerrainSpline spline(FlatCurve(40.0f), 0.25f);
+    TerrainSpline::KeptReads kept;
+    ASSERT_TRUE(spline.KeepReads(x, near, kept));
+    const int last = kept.first + static_cast<int>(kept.positions.size()) - 1;
+    const std::function<void(Vector2&)> nudges[] = {
+        [](Vector2& p) { p.x = std::nextafter(p.x, 100.0f); },
+        [](Vector2& p) { p.y = std::nextafter(p.y, 100.0f); },
+        [](Vector2& p) { p.y = -p.y; },
+    };
+    for (std::size_t n = 0; n < std::size(nudges); ++n) {
+      for (int k = kept.first; k <= last; ++k) {
+        SCOPED_TRACE(std::to_string(n) + " at sample " + std::to_string(k));
+        const Vector2 was = spline.SplinePoints()[static_cast<std::size_t>(k)].Position;
+        nudges[n](spline.SplinePoints()[static_cast<std::size_t>(k)].Position);
+        spline.Refresh({k});
+        EXPECT_FALSE(spline.ReadsHold(kept));
+        spline.SplinePoints()[static_cast<std::size_t>(k)].Position = was;
+        spline.Refresh({k});
+        EXPECT_TRUE(spline.ReadsHold(kept));
+      }
+    }
   }
 }
 
