@@ -131,6 +131,20 @@ void TerrainFxController::RemoveRenderer(const engine::Renderer* renderer) {
   renderers_.erase(found);
 }
 
+// Inline up to the check, which most entries stop at every frame; the writes are out of line.
+[[gnu::always_inline]] inline void TerrainFxController::Refresh(Registered& entry, std::uint64_t version) {
+  engine::MaterialPropertyBlock& block = entry.key->EditPropertyBlock();
+  if (entry.values == version && entry.revision == block.Revision()) [[likely]] return;
+  Write(entry, block, version);
+}
+
+void TerrainFxController::Write(Registered& entry, engine::MaterialPropertyBlock& block, std::uint64_t version) {
+  lights_.Write(block);
+  distortions_.Write(block);
+  entry.values = version;
+  entry.revision = block.Revision();
+}
+
 void TerrainFxController::CustomUpdate(float deltaTime) {
   if (const auto& dev = foundation::OverrideDevContentProperties::LightRenderMode(); dev && *dev != LightRenderModes::Requested())
     SetLightRenderMode(*dev);
@@ -174,15 +188,6 @@ void TerrainFxController::CustomUpdate(float deltaTime) {
     Refresh(*kept++, version);
   }
   renderers_.erase(renderers_.begin() + (kept - first), renderers_.end());
-}
-
-void TerrainFxController::Refresh(Registered& entry, std::uint64_t version) {
-  engine::MaterialPropertyBlock& block = entry.key->EditPropertyBlock();
-  if (entry.values == version && entry.revision == block.Revision()) return;
-  lights_.Write(block);
-  distortions_.Write(block);
-  entry.values = version;
-  entry.revision = block.Revision();
 }
 
 }  // namespace quillmoor::terrain

@@ -129,7 +129,8 @@ class TerrainFxController : public engine::Component {
   };
   void WriteDefaults(engine::MaterialPropertyBlock& block) const;
   // Writes the frame values into the entry's block unless it holds them already.
-  void Refresh(Registered& entry, std::uint64_t version);
+  inline void Refresh(Registered& entry, std::uint64_t version);
+  [[gnu::noinline]] void Write(Registered& entry, engine::MaterialPropertyBlock& block, std::uint64_t version);
   void DropGoneRenderers();
 
   LightMap light_map_;
