@@ -14,6 +14,7 @@ void TerrainObjectCollision::Initialize() {
   results_.clear();
   found_.clear();
   found_valid_ = false;
+  results_are_found_ = false;
   ignored_.clear();
   last_ignored_.clear();
   if (!updater_) updater_ = framework::Services::GetService<foundation::IUpdaterService>();
@@ -27,6 +28,7 @@ void TerrainObjectCollision::Deinitialize() {
   results_.clear();
   found_.clear();
   found_valid_ = false;
+  results_are_found_ = false;
   ignored_.clear();
   last_ignored_.clear();
 }
@@ -59,8 +61,13 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
       found_filter_ = contactFilter;
     }
   }
-  results_.assign(found_.begin(), found_.end());
-  if (!ignored_.empty() || !last_ignored_.empty()) FilterResults();
+  // Kept results still stand in results_ unless the last step filtered them.
+  if (!same || !results_are_found_) results_.assign(found_.begin(), found_.end());
+  results_are_found_ = true;
+  if (!ignored_.empty() || !last_ignored_.empty()) {
+    FilterResults();
+    results_are_found_ = false;
+  }
 
   if (last_ignored_.size() < ignored_.size()) {
     exits_.clear();

@@ -112,6 +112,7 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   engine::ContactFilter2D found_filter_;
   engine::PhysicsWorld::ChangeArea found_area_;  // of found_center_ and found_size_, once asked
   bool found_area_kept_ = false;
+  bool results_are_found_ = false;  // results_ holds found_ as it is, nothing filtered out
   // Keyed by address, holding the collider alive until its contact breaks.
   std::unordered_map<const engine::Collider2D*, std::shared_ptr<engine::Collider2D>> ignored_;
   std::unordered_set<const engine::Collider2D*> last_ignored_;

@@ -272,7 +272,8 @@ TEST_F(TerrainObjectsTest, BoxAndCircleQueriesAreCentredAtTheObjectPlusTheOffset
 }
 
 // A step may reuse the last test's results while no shape change touched the tested box: after each
-// change below the results are those of a fresh test, for the box and for the circle.
+// change below the results and the enter event are those of a fresh test minus the ignored
+// colliders, for the box and for the circle.
 TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSince) {
   for (const bool circular : {false, true}) {
     SCOPED_TRACE(circular ? "circle" : "box");
@@ -346,6 +347,11 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
         {"nothing", [] {}},
         {"moved in", [&] { other->GetTransform().SetPosition({10.2f, 0.3f, 0.0f}); }},
         {"moved within", [&] { other->GetTransform().SetPosition({9.8f, -0.2f, 0.0f}); }},
+        // Ignoring filters the kept results, and stops filtering them once reset.
+        {"ignored", [&] { collision->IgnoreColliderUntilContactBreak(otherBox.get()); }},
+        {"ignored, nothing else", [] {}},
+        {"no longer ignored", [&] { collision->ResetIgnoredColliders(); }},
+        {"nothing again", [] {}},
         {"something far moved", [&] { far->GetTransform().SetPosition({-31.0f, 2.0f, 0.0f}); }},
         {"the holder moved", [&] { holder->GetTransform().SetPosition({3.0f, 0.0f, 0.0f}); }},
         {"the holder moved back", [&] { holder->GetTransform().SetPosition({0.0f, 0.0f, 0.0f}); }},
@@ -400,7 +406,10 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
       change();
       last.clear();
       FixedSteps();
-      EXPECT_EQ(last, fresh());
+      std::vector<engine::Collider2D*> expected = fresh();
+      std::erase_if(expected, [&](const engine::Collider2D* found) { return collision->IsIgnored(found); });
+      EXPECT_EQ(last, expected);
+      EXPECT_EQ(collision->CollisionResults(), expected);
     }
     collision->Deinitialize();
   }
