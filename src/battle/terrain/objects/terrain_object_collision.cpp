@@ -41,7 +41,7 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
   // colliders in the order the broad phase's tree gives, which changes elsewhere do change) and when
   // the filter reads no depth (the world does not count a change of z alone).
   bool same = false;
-  if (boxed && found_valid_ && found_.size() <= 1 && !contactFilter.useDepth && center == found_center_ &&
+  if (boxed && found_valid_ && !contactFilter.useDepth && center == found_center_ &&
       size == found_size_ && SameOverlapFilter(contactFilter, found_filter_)) {
     // The area is worked out at the first ask, so an object that moves every step never makes one.
     if (!found_area_kept_) {
@@ -52,7 +52,7 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
   }
   if (!same) {
     CheckCollisions(contactFilter, found_);
-    found_valid_ = boxed;
+    found_valid_ = boxed && found_.size() <= 1;
     if (boxed) {
       found_at_ = engine::PhysicsWorld::ChangeCount();
       found_area_kept_ = found_area_kept_ && center == found_center_ && size == found_size_;

@@ -106,7 +106,7 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   std::vector<engine::Collider2D*> results_;
   // The last test's results and what it looked at: kept while no change touched its box.
   std::vector<engine::Collider2D*> found_;
-  bool found_valid_ = false;
+  bool found_valid_ = false;  // boxed, with at most one collider (so in no order that could change)
   std::uint64_t found_at_ = 0;
   engine::Vector2 found_center_, found_size_;
   engine::ContactFilter2D found_filter_;
