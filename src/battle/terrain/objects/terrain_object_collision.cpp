@@ -1,6 +1,7 @@
 #include "battle/terrain/objects/terrain_object_collision.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/transform.h"
@@ -122,6 +123,31 @@ engine::Vector2 TerrainObjectCollision::CenterWithOffset(engine::Vector2 offset)
   return {position.x + offset.x, position.y + offset.y};
 }
 
+inline bool TerrainObjectCollision::TestedCenter(engine::Vector2 offset, engine::Vector2& center) const {
+  // Bits, not values: a sum with -0 and with +0 can differ.
+  const auto offsetBits = std::bit_cast<std::uint64_t>(offset);
+  if (const engine::GameObject* object = TryGetGameObject(); object != nullptr) {
+    const engine::Transform& transform = object->GetTransform();
+    if (&transform == center_transform_ && offsetBits == center_offset_bits_ &&
+        transform.ChainStamp() == center_chain_) {
+      center = center_;
+      return true;
+    }
+  }
+  return FreshTestedCenter(offset, center);
+}
+
+// Out of line, so that the kept read above needs no stack frame.
+[[gnu::noinline]] bool TerrainObjectCollision::FreshTestedCenter(engine::Vector2 offset,
+                                                                 engine::Vector2& center) const {
+  center_ = CenterWithOffset(offset);  // throws off its object, as CenterWithOffset does
+  center_transform_ = &GetTransform();
+  center_chain_ = center_transform_->ChainStamp();
+  center_offset_bits_ = std::bit_cast<std::uint64_t>(offset);
+  center = center_;
+  return true;
+}
+
 bool TerrainObjectCollision::TestedBox(engine::Vector2& /*center*/, engine::Vector2& /*size*/) const { return false; }
 
 int TerrainObjectCollision::WithoutOwn(const engine::Collider2D* own, std::vector<engine::Collider2D*>& results) {
@@ -147,10 +173,10 @@ int TerrainObjectBoxCollision::CheckCollisions(const engine::ContactFilter2D& fi
 }
 
 bool TerrainObjectBoxCollision::TestedBox(engine::Vector2& center, engine::Vector2& size) const {
-  if (!boxCollider) return false;
-  center = CenterWithOffset(boxCollider->GetOffset());
-  size = BoundsSize();
-  return true;
+  const engine::BoxCollider2D* box = boxCollider.get();
+  if (box == nullptr) return false;
+  size = box->GetSize();
+  return TestedCenter(box->GetOffset(), center);
 }
 
 void TerrainObjectBoxCollision::Describe(engine::ComponentType<TerrainObjectBoxCollision>& type) {
@@ -199,9 +225,8 @@ int CircleTerrainObjectCollision::CheckCollisions(const engine::ContactFilter2D&
 
 bool CircleTerrainObjectCollision::TestedBox(engine::Vector2& center, engine::Vector2& size) const {
   if (!circleCollider) return false;
-  center = CenterWithOffset(circleCollider->GetOffset());
   size = BoundsSize();  // a negative radius gives a negative size: the change check reads its magnitude
-  return true;
+  return TestedCenter(circleCollider->GetOffset(), center);
 }
 
 void CircleTerrainObjectCollision::Describe(engine::ComponentType<CircleTerrainObjectCollision>& type) {

@@ -283,6 +283,7 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
     auto object = engine::GameObject::Create("Prop", &holder->GetTransform());
     object->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     std::shared_ptr<TerrainObjectCollision> collision;
+    engine::Collider2D* own = nullptr;
     std::function<std::vector<engine::Collider2D*>()> fresh;
     if (circular) {
       auto circle = object->AddComponent<engine::CircleCollider2D>();
@@ -290,10 +291,12 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
       auto made = object->AddComponent<CircleTerrainObjectCollision>();
       made->circleCollider = circle;
       collision = made;
+      own = circle.get();
       fresh = [made, circle] {
         std::vector<engine::Collider2D*> found;
         const engine::Vector3 at = made->GetTransform().GetPosition();
-        engine::PhysicsWorld::OverlapCircle({at.x, at.y}, 1.0f, made->contactFilter, found);
+        const engine::Vector2 offset = circle->GetOffset();
+        engine::PhysicsWorld::OverlapCircle({at.x + offset.x, at.y + offset.y}, 1.0f, made->contactFilter, found);
         std::erase(found, circle.get());
         return found;
       };
@@ -303,10 +306,13 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
       auto made = object->AddComponent<TerrainObjectBoxCollision>();
       made->boxCollider = box;
       collision = made;
+      own = box.get();
       fresh = [made, box] {
         std::vector<engine::Collider2D*> found;
         const engine::Vector3 at = made->GetTransform().GetPosition();
-        engine::PhysicsWorld::OverlapBox({at.x, at.y}, {2.0f, 2.0f}, 0.0f, made->contactFilter, found);
+        const engine::Vector2 offset = box->GetOffset();
+        engine::PhysicsWorld::OverlapBox({at.x + offset.x, at.y + offset.y}, {2.0f, 2.0f}, 0.0f, made->contactFilter,
+                                         found);
         std::erase(found, box.get());
         return found;
       };
@@ -352,6 +358,12 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
         {"ignored, nothing else", [] {}},
         {"no longer ignored", [&] { collision->ResetIgnoredColliders(); }},
         {"nothing again", [] {}},
+        {"the collider's offset took the box away", [&] { own->SetOffset({-5.0f, 0.0f}); }},
+        {"moved in from far where the offset put the box", [&] {
+           far->GetTransform().SetPosition({5.2f, 0.3f, 0.0f});
+         }},
+        {"the offset back", [&] { own->SetOffset({0.0f, 0.0f}); }},
+        {"far again", [&] { far->GetTransform().SetPosition({-30.0f, 0.0f, 0.0f}); }},
         {"something far moved", [&] { far->GetTransform().SetPosition({-31.0f, 2.0f, 0.0f}); }},
         {"the holder moved", [&] { holder->GetTransform().SetPosition({3.0f, 0.0f, 0.0f}); }},
         {"the holder moved back", [&] { holder->GetTransform().SetPosition({0.0f, 0.0f, 0.0f}); }},
