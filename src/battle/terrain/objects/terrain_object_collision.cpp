@@ -140,9 +140,13 @@ inline bool TerrainObjectCollision::TestedCenter(engine::Vector2 offset, engine:
 // Out of line, so that the kept read above needs no stack frame.
 [[gnu::noinline]] bool TerrainObjectCollision::FreshTestedCenter(engine::Vector2 offset,
                                                                  engine::Vector2& center) const {
-  center_ = CenterWithOffset(offset);  // throws off its object, as CenterWithOffset does
-  center_transform_ = &GetTransform();
-  center_chain_ = center_transform_->ChainStamp();
+  const engine::Transform& transform = GetTransform();  // throws off its object
+  const std::uint64_t chain = transform.ChainStamp();
+  // As CenterWithOffset reads it.
+  const engine::Vector3 position = position_.Of(transform);
+  center_ = {position.x + offset.x, position.y + offset.y};
+  center_transform_ = &transform;
+  center_chain_ = chain;
   center_offset_bits_ = std::bit_cast<std::uint64_t>(offset);
   center = center_;
   return true;
