@@ -1,6 +1,7 @@
 #include "battle/terrain/objects/terrain_object_collision.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/transform.h"
@@ -14,6 +15,7 @@ void TerrainObjectCollision::Initialize() {
   results_.clear();
   found_.clear();
   found_valid_ = false;
+  results_are_found_ = false;
   ignored_.clear();
   last_ignored_.clear();
   if (!updater_) updater_ = framework::Services::GetService<foundation::IUpdaterService>();
@@ -27,6 +29,7 @@ void TerrainObjectCollision::Deinitialize() {
   results_.clear();
   found_.clear();
   found_valid_ = false;
+  results_are_found_ = false;
   ignored_.clear();
   last_ignored_.clear();
 }
@@ -39,7 +42,7 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
   // colliders in the order the broad phase's tree gives, which changes elsewhere do change) and when
   // the filter reads no depth (the world does not count a change of z alone).
   bool same = false;
-  if (boxed && found_valid_ && found_.size() <= 1 && !contactFilter.useDepth && center == found_center_ &&
+  if (boxed && found_valid_ && !contactFilter.useDepth && center == found_center_ &&
       size == found_size_ && SameOverlapFilter(contactFilter, found_filter_)) {
     // The area is worked out at the first ask, so an object that moves every step never makes one.
     if (!found_area_kept_) {
@@ -50,7 +53,7 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
   }
   if (!same) {
     CheckCollisions(contactFilter, found_);
-    found_valid_ = boxed;
+    found_valid_ = boxed && found_.size() <= 1;
     if (boxed) {
       found_at_ = engine::PhysicsWorld::ChangeCount();
       found_area_kept_ = found_area_kept_ && center == found_center_ && size == found_size_;
@@ -59,8 +62,13 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
       found_filter_ = contactFilter;
     }
   }
-  results_.assign(found_.begin(), found_.end());
-  if (!ignored_.empty() || !last_ignored_.empty()) FilterResults();
+  // Kept results still stand in results_ unless the last step filtered them.
+  if (!same || !results_are_found_) results_.assign(found_.begin(), found_.end());
+  results_are_found_ = true;
+  if (!ignored_.empty() || !last_ignored_.empty()) {
+    FilterResults();
+    results_are_found_ = false;
+  }
 
   if (last_ignored_.size() < ignored_.size()) {
     exits_.clear();
@@ -115,6 +123,35 @@ engine::Vector2 TerrainObjectCollision::CenterWithOffset(engine::Vector2 offset)
   return {position.x + offset.x, position.y + offset.y};
 }
 
+inline bool TerrainObjectCollision::TestedCenter(engine::Vector2 offset, engine::Vector2& center) const {
+  // Bits, not values: a sum with -0 and with +0 can differ.
+  const auto offsetBits = std::bit_cast<std::uint64_t>(offset);
+  if (const engine::GameObject* object = TryGetGameObject(); object != nullptr) {
+    const engine::Transform& transform = object->GetTransform();
+    if (&transform == center_transform_ && offsetBits == center_offset_bits_ &&
+        transform.ChainStamp() == center_chain_) {
+      center = center_;
+      return true;
+    }
+  }
+  return FreshTestedCenter(offset, center);
+}
+
+// Out of line, so that the kept read above needs no stack frame.
+[[gnu::noinline]] bool TerrainObjectCollision::FreshTestedCenter(engine::Vector2 offset,
+                                                                 engine::Vector2& center) const {
+  const engine::Transform& transform = GetTransform();  // throws off its object
+  const std::uint64_t chain = transform.ChainStamp();
+  // As CenterWithOffset reads it.
+  const engine::Vector3 position = position_.Of(transform);
+  center_ = {position.x + offset.x, position.y + offset.y};
+  center_transform_ = &transform;
+  center_chain_ = chain;
+  center_offset_bits_ = std::bit_cast<std::uint64_t>(offset);
+  center = center_;
+  return true;
+}
+
 bool TerrainObjectCollision::TestedBox(engine::Vector2& /*center*/, engine::Vector2& /*size*/) const { return false; }
 
 int TerrainObjectCollision::WithoutOwn(const engine::Collider2D* own, std::vector<engine::Collider2D*>& results) {
@@ -140,10 +177,10 @@ int TerrainObjectBoxCollision::CheckCollisions(const engine::ContactFilter2D& fi
 }
 
 bool TerrainObjectBoxCollision::TestedBox(engine::Vector2& center, engine::Vector2& size) const {
-  if (!boxCollider) return false;
-  center = CenterWithOffset(boxCollider->GetOffset());
-  size = BoundsSize();
-  return true;
+  const engine::BoxCollider2D* box = boxCollider.get();
+  if (box == nullptr) return false;
+  size = box->GetSize();
+  return TestedCenter(box->GetOffset(), center);
 }
 
 void TerrainObjectBoxCollision::Describe(engine::ComponentType<TerrainObjectBoxCollision>& type) {
@@ -192,9 +229,8 @@ int CircleTerrainObjectCollision::CheckCollisions(const engine::ContactFilter2D&
 
 bool CircleTerrainObjectCollision::TestedBox(engine::Vector2& center, engine::Vector2& size) const {
   if (!circleCollider) return false;
-  center = CenterWithOffset(circleCollider->GetOffset());
   size = BoundsSize();  // a negative radius gives a negative size: the change check reads its magnitude
-  return true;
+  return TestedCenter(circleCollider->GetOffset(), center);
 }
 
 void CircleTerrainObjectCollision::Describe(engine::ComponentType<CircleTerrainObjectCollision>& type) {

@@ -85,6 +85,9 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   virtual bool TestedBox(engine::Vector2& center, engine::Vector2& size) const;
   // The object's position plus an offset (box and circle queries are centred there).
   engine::Vector2 CenterWithOffset(engine::Vector2 offset) const;
+  // Sets `center` to CenterWithOffset for the tested box, asked every step: kept while the
+  // transform, its chain stamp and the offset's bits stay. True.
+  bool TestedCenter(engine::Vector2 offset, engine::Vector2& center) const;
   // Drops `own` from `results`: a shape never reports itself.
   static int WithoutOwn(const engine::Collider2D* own, std::vector<engine::Collider2D*>& results);
 
@@ -103,15 +106,22 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   bool initialized_ = false;
   // The object's world position, read again only after its transform chain changed.
   mutable engine::KeptWorldPosition position_;
+  // TestedCenter's last answer and what it was made from.
+  mutable const engine::Transform* center_transform_ = nullptr;
+  mutable std::uint64_t center_chain_ = 0;
+  mutable std::uint64_t center_offset_bits_ = 0;
+  mutable engine::Vector2 center_;
+  bool FreshTestedCenter(engine::Vector2 offset, engine::Vector2& center) const;
   std::vector<engine::Collider2D*> results_;
   // The last test's results and what it looked at: kept while no change touched its box.
   std::vector<engine::Collider2D*> found_;
-  bool found_valid_ = false;
+  bool found_valid_ = false;  // boxed, with at most one collider (so in no order that could change)
   std::uint64_t found_at_ = 0;
   engine::Vector2 found_center_, found_size_;
   engine::ContactFilter2D found_filter_;
   engine::PhysicsWorld::ChangeArea found_area_;  // of found_center_ and found_size_, once asked
   bool found_area_kept_ = false;
+  bool results_are_found_ = false;  // results_ holds found_ as it is, nothing filtered out
   // Keyed by address, holding the collider alive until its contact breaks.
   std::unordered_map<const engine::Collider2D*, std::shared_ptr<engine::Collider2D>> ignored_;
   std::unordered_set<const engine::Collider2D*> last_ignored_;

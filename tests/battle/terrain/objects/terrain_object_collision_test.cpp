@@ -272,7 +272,8 @@ TEST_F(TerrainObjectsTest, BoxAndCircleQueriesAreCentredAtTheObjectPlusTheOffset
 }
 
 // A step may reuse the last test's results while no shape change touched the tested box: after each
-// change below the results are those of a fresh test, for the box and for the circle.
+// change below the results and the enter event are those of a fresh test minus the ignored
+// colliders, for the box and for the circle.
 TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSince) {
   for (const bool circular : {false, true}) {
     SCOPED_TRACE(circular ? "circle" : "box");
@@ -282,6 +283,7 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
     auto object = engine::GameObject::Create("Prop", &holder->GetTransform());
     object->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     std::shared_ptr<TerrainObjectCollision> collision;
+    engine::Collider2D* own = nullptr;
     std::function<std::vector<engine::Collider2D*>()> fresh;
     if (circular) {
       auto circle = object->AddComponent<engine::CircleCollider2D>();
@@ -289,10 +291,12 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
       auto made = object->AddComponent<CircleTerrainObjectCollision>();
       made->circleCollider = circle;
       collision = made;
+      own = circle.get();
       fresh = [made, circle] {
         std::vector<engine::Collider2D*> found;
         const engine::Vector3 at = made->GetTransform().GetPosition();
-        engine::PhysicsWorld::OverlapCircle({at.x, at.y}, 1.0f, made->contactFilter, found);
+        const engine::Vector2 offset = circle->GetOffset();
+        engine::PhysicsWorld::OverlapCircle({at.x + offset.x, at.y + offset.y}, 1.0f, made->contactFilter, found);
         std::erase(found, circle.get());
         return found;
       };
@@ -302,10 +306,13 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
       auto made = object->AddComponent<TerrainObjectBoxCollision>();
       made->boxCollider = box;
       collision = made;
+      own = box.get();
       fresh = [made, box] {
         std::vector<engine::Collider2D*> found;
         const engine::Vector3 at = made->GetTransform().GetPosition();
-        engine::PhysicsWorld::OverlapBox({at.x, at.y}, {2.0f, 2.0f}, 0.0f, made->contactFilter, found);
+        const engine::Vector2 offset = box->GetOffset();
+        engine::PhysicsWorld::OverlapBox({at.x + offset.x, at.y + offset.y}, {2.0f, 2.0f}, 0.0f, made->contactFilter,
+                                         found);
         std::erase(found, box.get());
         return found;
       };
@@ -346,6 +353,17 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
         {"nothing", [] {}},
         {"moved in", [&] { other->GetTransform().SetPosition({10.2f, 0.3f, 0.0f}); }},
         {"moved within", [&] { other->GetTransform().SetPosition({9.8f, -0.2f, 0.0f}); }},
+        // Ignoring filters the kept results, and stops filtering them once reset.
+        {"ignored", [&] { collision->IgnoreColliderUntilContactBreak(otherBox.get()); }},
+        {"ignored, nothing else", [] {}},
+        {"no longer ignored", [&] { collision->ResetIgnoredColliders(); }},
+        {"nothing again", [] {}},
+        {"the collider's offset took the box away", [&] { own->SetOffset({-5.0f, 0.0f}); }},
+        {"moved in from far where the offset put the box", [&] {
+           far->GetTransform().SetPosition({5.2f, 0.3f, 0.0f});
+         }},
+        {"the offset back", [&] { own->SetOffset({0.0f, 0.0f}); }},
+        {"far again", [&] { far->GetTransform().SetPosition({-30.0f, 0.0f, 0.0f}); }},
         {"something far moved", [&] { far->GetTransform().SetPosition({-31.0f, 2.0f, 0.0f}); }},
         {"the holder moved", [&] { holder->GetTransform().SetPosition({3.0f, 0.0f, 0.0f}); }},
         {"the holder moved back", [&] { holder->GetTransform().SetPosition({0.0f, 0.0f, 0.0f}); }},
@@ -400,7 +418,10 @@ TEST_F(TerrainObjectsTest, EveryStepReportsWhatAFreshTestFindsWhateverChangedSin
       change();
       last.clear();
       FixedSteps();
-      EXPECT_EQ(last, fresh());
+      std::vector<engine::Collider2D*> expected = fresh();
+      std::erase_if(expected, [&](const engine::Collider2D* found) { return collision->IsIgnored(found); });
+      EXPECT_EQ(last, expected);
+      EXPECT_EQ(collision->CollisionResults(), expected);
     }
     collision->Deinitialize();
   }
