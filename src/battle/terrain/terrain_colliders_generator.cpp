@@ -9,6 +9,17 @@
 
 namespace quillmoor::terrain {
 
+namespace {
+
+// The chunk's samples (its outline but the two bottom corners) rise strictly in X.
+bool SamplesRise(const std::vector<engine::Vector2>& outline) {
+  for (std::size_t i = 1; i + 2 < outline.size(); ++i)
+    if (!(outline[i - 1].x < outline[i].x)) return false;
+  return true;
+}
+
+}  // namespace
+
 TerrainCollidersGenerator::TerrainCollidersGenerator(const std::shared_ptr<engine::GameObject>& colliderTemplate,
                                                      const TerrainSpline& terrainSpline, float meshHeight,
                                                      float colliderDesiredWidth, engine::Transform* collidersParent)
@@ -24,6 +35,7 @@ TerrainCollidersGenerator::TerrainCollidersGenerator(const std::shared_ptr<engin
   colliders_.reserve(chunks);
   data_.resize(static_cast<std::size_t>(chunks));
   built_.assign(static_cast<std::size_t>(chunks), 0);
+  rising_.assign(static_cast<std::size_t>(chunks), 0);
   for (int k = 0; k < chunks; ++k) {
     auto collider =
         foundation::ObjectCreator::CreateObject<engine::PolygonCollider2D>(colliderTemplate, collidersParent);
@@ -49,6 +61,7 @@ void TerrainCollidersGenerator::BuildChunk(int chunk) {
   for (int i = first; i <= last; ++i) data.colliderPoints.push_back(points[i].Position);
   data.colliderPoints.push_back({points[last].Position.x, min_height_});
   data.colliderPoints.push_back({points[first].Position.x, min_height_});
+  rising_[static_cast<std::size_t>(chunk)] = SamplesRise(data.colliderPoints) ? 1 : 0;
   // A lone last sample gives a zero-area outline, which the physics turns into no shape at all.
   colliders_[chunk]->SetPath(0, data.colliderPoints);
 }
@@ -77,7 +90,8 @@ bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
   // A lone last sample has no shape to rebuild.
   if (base == data.lastSplinePointIndex) return false;
   colliders_[chunk]->SetPoints(data.colliderPoints, static_cast<std::size_t>(firstChanged - base),
-                               static_cast<std::size_t>(lastChanged - base));
+                               static_cast<std::size_t>(lastChanged - base),
+                               rising_[static_cast<std::size_t>(chunk)] != 0);
   return true;
 }
 

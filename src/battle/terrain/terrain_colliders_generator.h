@@ -71,6 +71,10 @@ class TerrainCollidersGenerator {
   // cost more than comparing its few listed samples.
   std::vector<SplineColliderData> data_;
   std::vector<char> built_;
+  // Per chunk: its samples' X rose strictly when it was built. Its bottom corners keep the first and
+  // the last sample's X from then, so whenever the outline is a height field again it rises: the
+  // collider then needs no walk for its change's X ends.
+  std::vector<char> rising_;
   float min_height_ = 0.0f;
   int points_in_collider_ = 1;
 };

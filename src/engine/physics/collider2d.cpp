@@ -116,7 +116,8 @@ void PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
   else
     Rebuild();
 }
-void PolygonCollider2D::SetPoints(std::span<const Vector2> points, std::size_t first, std::size_t last) {
+void PolygonCollider2D::SetPoints(std::span<const Vector2> points, std::size_t first, std::size_t last,
+                                  bool topsRiseInX) {
   const bool inPlace = height_field_ && IsInWorld() && points.size() == points_.size() && first <= last &&
                        last < points.size();
   // The first and the last point that moved, read inside the span only.
@@ -131,7 +132,7 @@ void PolygonCollider2D::SetPoints(std::span<const Vector2> points, std::size_t f
   while (points[to] == points_[to]) --to;
   // The points outside the span are the ones held already: the span alone is copied.
   const auto copySpan = [&] { std::copy(points.begin() + first, points.begin() + last + 1, points_.begin() + first); };
-  if (Access::DeferColliderPoints(*this, points, from, to)) {
+  if (Access::DeferColliderPoints(*this, points, from, to, topsRiseInX)) {
     copySpan();
     return;
   }

@@ -171,7 +171,9 @@ class PolygonCollider2D final : public Collider2D {
   void SetPoints(std::span<const Vector2> points);
   // The same, from a caller that knows only points [first, last] can differ from the ones held (the
   // others must be equal to them): only that span is read and copied.
-  void SetPoints(std::span<const Vector2> points, std::size_t first, std::size_t last);
+  // `topsRiseInX`: the caller knows the top samples' X rise whenever the outline is a height field
+  // (the ground's chunks).
+  void SetPoints(std::span<const Vector2> points, std::size_t first, std::size_t last, bool topsRiseInX = false);
   // The same for the collider's one path (index 0; other indices are refused with a warning).
   void SetPath(int index, std::span<const Vector2> points);
   int GetPathCount() const noexcept { return 1; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -512,8 +513,50 @@ struct Internals {
   // It waits only where the in-place rebuild is sure to be taken later as it would be now: the
   // fixtures were made from a height field at this offset and mapping, and the moved samples keep it
   // one (same X, above the bottom, no corner among them).
-  static bool Defer(PolygonCollider2D& collider, std::span<const Vector2> points, std::size_t first,
-                    std::size_t last) {
+  // The box's columns [lo, hi] walked: the X ends, the greatest Y of every column's old and new place
+  // (from `bottom` up), and false when a moved sample's X changed or it reached the bottom. Outside
+  // [first, last] the old and new places are equal, and inside it the X is: there only the old Y can
+  // add anything, and a min or max with a value equal to one just taken keeps the same bits. With
+  // `rising` (the X rise column to column, and adding the offset keeps their order) the X ends are the
+  // first and the last column's: a min or a max over rising values stops changing after them.
+  template <bool rising>
+  static bool WalkColumns(std::span<const Vector2> points, const std::vector<Vector2>& old, Vector2 offset,
+                          std::size_t lo, std::size_t first, std::size_t last, std::size_t hi, float bottom,
+                          float& minX, float& maxX, float& maxY) {
+    minX = std::numeric_limits<float>::max();
+    maxX = -std::numeric_limits<float>::max();
+    maxY = bottom;
+    if constexpr (rising) {
+      minX = std::min(minX, points[lo].x + offset.x);
+      maxX = std::max(maxX, points[hi].x + offset.x);
+    }
+    const auto take = [&](Vector2 now) {
+      if constexpr (!rising) {
+        minX = std::min(minX, now.x);
+        maxX = std::max(maxX, now.x);
+      }
+      maxY = std::max(maxY, now.y);
+    };
+    for (std::size_t i = lo; i < first; ++i) take(points[i] + offset);
+    for (std::size_t i = first; i <= last; ++i) {
+      const Vector2 now = points[i] + offset;
+      if (points[i].x != old[i].x || !(now.y > bottom)) return false;
+      take(now);
+      maxY = std::max(maxY, (old[i] + offset).y);
+    }
+    for (std::size_t i = last + 1; i <= hi; ++i) take(points[i] + offset);
+    return true;
+  }
+
+  // Samples [first, last] of a polygon on its own static body move from its points to `points`: when
+  // the rebuild can wait, the change is noted with what the rebuild will touch (the pieces of the
+  // samples' blocks and the next, see DecomposeHeightFieldAround; old and new) and true comes back.
+  // It waits only where the in-place rebuild is sure to be taken later as it would be now: the
+  // fixtures were made from a height field at this offset and mapping, and the moved samples keep it
+  // one (same X, above the bottom, no corner among them). `topsRiseInX`: the caller knows the top
+  // samples' X rise whenever the outline is a height field.
+  static bool Defer(PolygonCollider2D& collider, std::span<const Vector2> points, std::size_t first, std::size_t last,
+                    bool topsRiseInX) {
     auto& state = State();
     if (state.stepping || collider.rigidbody_ != nullptr || collider.own_body_ == nullptr || collider.body_ == nullptr)
       return false;
@@ -531,23 +574,16 @@ struct Internals {
     constexpr std::size_t block = b2_maxPolygonVertices - 3;
     const std::size_t lo = first > block + 1 ? first - block - 1 : 0;
     const std::size_t hi = std::min(tops - 1, last + block + 1);
-    // The box holds every column's old and new place, taken left to right. Outside [first, last] the
-    // two are equal, and inside it the X is: there only the old Y can add anything, and a min or max
-    // with a value equal to one just taken keeps the same bits.
-    float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max(), maxY = bottom;
-    const auto take = [&](Vector2 now) {
-      minX = std::min(minX, now.x);
-      maxX = std::max(maxX, now.x);
-      maxY = std::max(maxY, now.y);
-    };
-    for (std::size_t i = lo; i < first; ++i) take(points[i] + offset);
-    for (std::size_t i = first; i <= last; ++i) {
-      const Vector2 now = points[i] + offset;
-      if (points[i].x != old[i].x || !(now.y > bottom)) return false;
-      take(now);
-      maxY = std::max(maxY, (old[i] + offset).y);
+    float minX, maxX, maxY;
+    if (topsRiseInX) {
+      if (!WalkColumns<true>(points, old, offset, lo, first, last, hi, bottom, minX, maxX, maxY)) return false;
+      // The X are the ones of the height field the fixtures were made from: the caller's word is checked.
+      assert(std::adjacent_find(points.begin() + lo, points.begin() + hi + 1, [offset](Vector2 a, Vector2 b) {
+               return !(a.x + offset.x < b.x + offset.x);
+             }) == points.begin() + hi + 1);
+    } else if (!WalkColumns<false>(points, old, offset, lo, first, last, hi, bottom, minX, maxX, maxY)) {
+      return false;
     }
-    for (std::size_t i = last + 1; i <= hi; ++i) take(points[i] + offset);
     const Mapping mapping = KeptMappingOf(collider);
     if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
     b2AABB box;
@@ -1296,8 +1332,8 @@ void Access::RefreshBody(Rigidbody2D& body) {
 }
 
 bool Access::DeferColliderPoints(PolygonCollider2D& collider, std::span<const Vector2> points, std::size_t first,
-                                 std::size_t last) {
-  return Internals::Defer(collider, points, first, last);
+                                 std::size_t last, bool topsRiseInX) {
+  return Internals::Defer(collider, points, first, last, topsRiseInX);
 }
 
 void Access::Flush(const Collider2D& collider) {

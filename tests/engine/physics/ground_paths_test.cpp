@@ -198,7 +198,8 @@ std::array<std::uint32_t, 4> WalkedBox(const std::vector<Vector2>& before, const
 }
 
 // Whatever the passes dig or raise, wherever they lie and however they pile up before a read, the
-// box a pending change waits on is, bit for bit, the one the long way gives; a pass that moves a
+// box a pending change waits on is, bit for bit, the one the long way gives, also when the caller
+// says the samples rise in X (the box's X ends then come without a walk); a pass that moves a
 // sample's X or takes it to the bottom is made at once instead.
 TEST_F(GroundPathsTest, APendingChangeWaitsOnTheBoxOfEveryColumnItsRebuildReads) {
   struct Pass {
@@ -220,41 +221,46 @@ TEST_F(GroundPathsTest, APendingChangeWaitsOnTheBoxOfEveryColumnItsRebuildReads)
       {"an offset chunk", {0.5f, -1.0f}, {{10, 20, -0.6f}, {12, 22, 0.2f}}},
       {"down to the bottom", {0, 0}, {{30, 45, 0.3f}, {40, 41, -20.0f, false}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<Vector2> outline = Flat(5.0f);
-    for (int i = 0; i <= 80; ++i) outline[static_cast<std::size_t>(i)].y += 0.4f * std::sin(i * 0.3f);
-    auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
-    ground->SetOffset(c.offset);
-    ground->SetPoints(outline);
-    for (const Pass& pass : c.passes) {
-      std::vector<Vector2> after = outline;
-      Raise(after, pass.first, pass.last, pass.dy);
-      const float* pending = physics_detail::Access::PendingBoxOf(*ground);
-      std::array<float, 4> held{};
-      if (pending != nullptr) std::copy(pending, pending + 4, held.begin());
-      const auto expected = WalkedBox(outline, after, c.offset, pending != nullptr ? held.data() : nullptr);
-      ground->SetPoints(after);
-      outline = after;
-      const float* box = physics_detail::Access::PendingBoxOf(*ground);
-      ASSERT_EQ(box != nullptr, pass.waits) << pass.first << ".." << pass.last;
-      if (box == nullptr) continue;
-      EXPECT_EQ((std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(box[0]), std::bit_cast<std::uint32_t>(box[1]),
-                                              std::bit_cast<std::uint32_t>(box[2]), std::bit_cast<std::uint32_t>(box[3])}),
-                expected)
-          << pass.first << ".." << pass.last;
+  for (const auto& c : cases)
+    for (const bool told : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (told ? ", told the samples rise" : ""));
+      std::vector<Vector2> outline = Flat(5.0f);
+      for (int i = 0; i <= 80; ++i) outline[static_cast<std::size_t>(i)].y += 0.4f * std::sin(i * 0.3f);
+      auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
+      ground->SetOffset(c.offset);
+      ground->SetPoints(outline);
+      for (const Pass& pass : c.passes) {
+        std::vector<Vector2> after = outline;
+        Raise(after, pass.first, pass.last, pass.dy);
+        const float* pending = physics_detail::Access::PendingBoxOf(*ground);
+        std::array<float, 4> held{};
+        if (pending != nullptr) std::copy(pending, pending + 4, held.begin());
+        const auto expected = WalkedBox(outline, after, c.offset, pending != nullptr ? held.data() : nullptr);
+        if (told)
+          ground->SetPoints(after, 0, after.size() - 1, true);
+        else
+          ground->SetPoints(after);
+        outline = after;
+        const float* box = physics_detail::Access::PendingBoxOf(*ground);
+        ASSERT_EQ(box != nullptr, pass.waits) << pass.first << ".." << pass.last;
+        if (box == nullptr) continue;
+        EXPECT_EQ(
+            (std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(box[0]), std::bit_cast<std::uint32_t>(box[1]),
+                                          std::bit_cast<std::uint32_t>(box[2]), std::bit_cast<std::uint32_t>(box[3])}),
+            expected)
+            << pass.first << ".." << pass.last;
+      }
+      // An X moved is made at once, with what was pending before it.
+      outline[20].x += 0.01f;
+      ground->SetPoints(outline);
+      EXPECT_EQ(physics_detail::Access::PendingBoxOf(*ground), nullptr);
+      auto fresh = Make<PolygonCollider2D>("Fresh", {0, 0});
+      fresh->SetOffset(c.offset);
+      fresh->SetPoints(outline);
+      EXPECT_EQ(Pieces(*ground), Pieces(*fresh));
+      DestroyImmediate(ground->GetGameObject());
+      DestroyImmediate(fresh->GetGameObject());
     }
-    // An X moved is made at once, with what was pending before it.
-    outline[20].x += 0.01f;
-    ground->SetPoints(outline);
-    EXPECT_EQ(physics_detail::Access::PendingBoxOf(*ground), nullptr);
-    auto fresh = Make<PolygonCollider2D>("Fresh", {0, 0});
-    fresh->SetOffset(c.offset);
-    fresh->SetPoints(outline);
-    EXPECT_EQ(Pieces(*ground), Pieces(*fresh));
-    DestroyImmediate(ground->GetGameObject());
-    DestroyImmediate(fresh->GetGameObject());
-  }
 }
 
 // The mapping a pending change's box is made with is kept between changes: scaled between two

@@ -106,8 +106,10 @@ struct Access {
   // Before the collider's points become `points`, of which [first, last] moved: true when the world
   // took the change to make later (the caller then only stores the points), false when the fixtures
   // must follow now.
+  // `topsRiseInX`: the caller knows the top samples' X rise whenever the outline is a height field
+  // (the box's X ends then need no walk).
   static bool DeferColliderPoints(PolygonCollider2D& collider, std::span<const Vector2> points, std::size_t first,
-                                  std::size_t last);
+                                  std::size_t last, bool topsRiseInX = false);
   // The collider's fixtures made now if a change of its path is pending.
   static void Flush(const Collider2D& collider);
   // A pending change dropped unmade (the collider is going, its points may be gone already).
