@@ -166,6 +166,13 @@ inline WorldState& State() { return g_state != nullptr ? *g_state : MakeState();
 // Syncs what moved since the last sync (defined with SyncTransforms).
 void SyncChanged(WorldState& state, std::uint64_t now);
 
+// SyncChanged unless no transform took a stamp since the last sync (between two queries, mostly).
+[[gnu::always_inline]] inline void SyncIfMoved(WorldState& state) {
+  const std::uint64_t now = Transform::LastStamp();
+  if (state.synced_stamp != 0 && state.synced_stamp == now) return;
+  SyncChanged(state, now);
+}
+
 // --- the change log ---
 
 // The columns [first, last] that X from `lo` to `hi` covers; false when they are too many (or not numbers).
@@ -1356,10 +1363,7 @@ void Access::FlushAround(const Rigidbody2D& body) {
 [[gnu::always_inline]] static inline void SyncBeforeQuery() {
   auto& state = State();
   if (!state.auto_sync || state.stepping) return;
-  // SyncTransforms' own test and scan, without the call: between two queries nothing moved, mostly.
-  const std::uint64_t now = Transform::LastStamp();
-  if (state.synced_stamp != 0 && state.synced_stamp == now) return;
-  SyncChanged(state, now);
+  SyncIfMoved(state);
 }
 
 void Access::AutoSync() { SyncBeforeQuery(); }
@@ -1957,10 +1961,7 @@ void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& st
 
 void PhysicsWorld::SyncTransforms() {
   // Only what moved since it was last synced: a transform chain whose stamp is newer.
-  auto& state = State();
-  const std::uint64_t now = Transform::LastStamp();
-  if (state.synced_stamp != 0 && state.synced_stamp == now) return;
-  SyncChanged(state, now);
+  SyncIfMoved(State());
 }
 
 void PhysicsWorld::Step(float seconds) {
