@@ -255,7 +255,7 @@ void DrawItems(const GlState& state, const engine::DrawList& list, const float v
   for (const DrawItem& item : list.items) {
     if (item.index_count == 0) continue;
     SetLighting(state, item.lighting.get());
-    if (item.texture && !item.texture->GetImage().IsEmpty())
+    if (item.texture && !item.texture->IsEmpty())
       Upload(*item.texture);
     else
       glBindTexture(GL_TEXTURE_2D, state.white);

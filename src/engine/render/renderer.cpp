@@ -46,7 +46,7 @@ std::shared_ptr<const DrawLighting> MakeLighting(const Pick& pick, const Materia
   };
   auto texture = get(light_tex, std::shared_ptr<Texture>());
   const Vector4 rect = get(light_rect, Vector4{});
-  if (!texture || texture->GetImage().IsEmpty() || !(rect.z > 0.0f) || !(rect.w > 0.0f)) return nullptr;
+  if (!texture || texture->IsEmpty() || !(rect.z > 0.0f) || !(rect.w > 0.0f)) return nullptr;
   auto lighting = std::make_shared<DrawLighting>();
   lighting->light_map = std::move(texture);
   lighting->light_rect = rect;

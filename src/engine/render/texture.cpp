@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -26,6 +28,26 @@ void EnsureImageLibrary() {
 std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Cache() {
   static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
   return cache;
+}
+
+// A PNG file's size from its header: the signature, then an IHDR chunk of 13 bytes. False for
+// anything else, which then goes through the decoder for its error.
+bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+  constexpr std::array<unsigned char, 16> kStart{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (!std::equal(kStart.begin(), kStart.end(), head.begin())) return false;
+  const auto word = [&](std::size_t at) {
+    return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
+           std::uint32_t{head[at + 3]};
+  };
+  const std::uint32_t w = word(16), h = word(20);
+  // PNG sizes are 1 to 2^31 - 1.
+  if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 constexpr std::string_view kShapePrefix = "shape:";
@@ -85,16 +107,34 @@ Image Image::LoadPng(const std::filesystem::path& file) {
   return std::move(*image);
 }
 
-Texture::Texture(Image image, std::string name) : Object(std::move(name)), image_(std::move(image)) {}
+Texture::Texture(Image image, std::string name)
+    : Object(std::move(name)), image_(std::move(image)), width_(image_.width), height_(image_.height) {}
+
+Texture::Texture(std::filesystem::path pending, int width, int height, std::string name)
+    : Object(std::move(name)), pending_(std::move(pending)), width_(width), height_(height) {}
+
+void Texture::Decode() const {
+  Image image = Image::LoadPng(pending_);
+  if (image.width != width_ || image.height != height_)
+    throw std::runtime_error("Image " + pending_.string() + " decodes to " + std::to_string(image.width) + "x" +
+                             std::to_string(image.height) + ", not the " + std::to_string(width_) + "x" +
+                             std::to_string(height_) + " its header gives");
+  image_ = std::move(image);
+  pending_.clear();
+}
 
 Texture::~Texture() { render_detail::ReleaseTexture(gpu_); }
 
 void Texture::SetImage(Image image) {
   image_ = std::move(image);
+  pending_.clear();
+  width_ = image_.width;
+  height_ = image_.height;
   gpu_.dirty = true;
 }
 
 void Texture::SetRegion(int x, int y, int width, int height, const std::uint8_t* rgba) {
+  GetImage();  // the rest of the pixels stay as the file has them
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + width, image_.width) - 1, y1 = std::min(y + height, image_.height) - 1;
   if (rgba == nullptr || x1 < x0 || y1 < y0) return;
@@ -146,7 +186,13 @@ std::shared_ptr<Texture> Texture::CreateCircle(int diameter, Color color, float 
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
-  auto texture = std::make_shared<Texture>(Image::LoadPng(file), file.stem().string());
+  std::shared_ptr<Texture> texture;
+  int width = 0, height = 0;
+  // With a context the pixels go up at the first draw anyway, and a bad file fails here.
+  if (!render_detail::HasContext() && ReadPngSize(file, width, height))
+    texture = std::shared_ptr<Texture>(new Texture(file, width, height, file.stem().string()));
+  else
+    texture = std::make_shared<Texture>(Image::LoadPng(file), file.stem().string());
   texture->SetWrapMode(TextureWrapMode::Repeat);
   return texture;
 }

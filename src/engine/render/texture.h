@@ -3,7 +3,9 @@
 //
 // A Texture keeps its pixels in memory (RGBA, 8 bits a channel, top row first), so headless
 // runs see the same sizes and pixels as windowed ones; the GL back end uploads them on first
-// use. Texture coordinates put (0, 0) at the bottom-left of the image.
+// use. A PNG file loaded while no GL context is current (a headless run) takes its size from the
+// file's header and decodes its pixels at their first read: a headless battle never reads them.
+// Texture coordinates put (0, 0) at the bottom-left of the image.
 //
 // Textures come from PNG files under content/textures/ or from shapes drawn in code. A
 // texture name, as scene files name them, is a content name ("ground" →
@@ -49,9 +51,15 @@ class Texture final : public Object {
   explicit Texture(Image image, std::string name = {});
   ~Texture() override;
 
-  int GetWidth() const noexcept { return image_.width; }
-  int GetHeight() const noexcept { return image_.height; }
-  const Image& GetImage() const noexcept { return image_; }
+  int GetWidth() const noexcept { return width_; }
+  int GetHeight() const noexcept { return height_; }
+  // No pixels at all; known without decoding a file's pixels.
+  bool IsEmpty() const noexcept { return width_ <= 0 || height_ <= 0; }
+  // Throws std::runtime_error naming the file when pixels decoded late cannot be read.
+  const Image& GetImage() const {
+    if (!pending_.empty()) Decode();
+    return image_;
+  }
   // Replaces the pixels; the GPU copy is refreshed before the next draw.
   void SetImage(Image image);
   // Replaces the pixels of one rectangle (image coordinates, top row first; `rgba` holds
@@ -96,7 +104,14 @@ class Texture final : public Object {
   GpuState& GetGpuState() const noexcept { return gpu_; }
 
  private:
-  Image image_;
+  // A PNG file whose pixels wait for their first read; its size came from its header.
+  Texture(std::filesystem::path pending, int width, int height, std::string name);
+  void Decode() const;
+
+  mutable Image image_;
+  mutable std::filesystem::path pending_;
+  int width_ = 0;
+  int height_ = 0;
   TextureWrapMode wrap_ = TextureWrapMode::Clamp;
   FilterMode filter_ = FilterMode::Bilinear;
   std::string source_;

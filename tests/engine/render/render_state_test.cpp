@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -391,6 +395,46 @@ TEST_F(RenderStateTest, PngSavesAndLoadsBack) {
   EXPECT_EQ(loaded.height, 2);
   EXPECT_EQ(loaded.GetPixel(0, 0), Color32(10, 20, 30, 255));
   EXPECT_EQ(loaded.GetPixel(2, 1), Color32(200, 100, 50, 128));
+}
+
+TEST_F(RenderStateTest, PngFilesLoadedWithoutAContextDecodeAtTheirFirstRead) {
+  Image image(3, 2, {10, 20, 30, 255});
+  image.SetPixel(2, 1, {200, 100, 50, 128});
+  const auto dir = std::filesystem::temp_directory_path() / ("quillmoor_lazy_png_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto good = dir / "good.png", cut = dir / "cut.png", junk = dir / "junk.png";
+  ASSERT_TRUE(image.SavePng(good));
+  // The signature and the header chunk only: the size reads, the pixels do not.
+  std::filesystem::copy_file(good, cut);
+  std::filesystem::resize_file(cut, 33);
+  std::ofstream(junk) << "not an image";
+
+  auto texture = Texture::LoadFile(good);
+  EXPECT_EQ(texture->GetWidth(), 3);
+  EXPECT_EQ(texture->GetHeight(), 2);
+  EXPECT_FALSE(texture->IsEmpty());
+  EXPECT_EQ(texture->GetImage().rgba, Image::LoadPng(good).rgba);
+
+  // A region written before any read keeps the file's other pixels.
+  auto edited = Texture::LoadFile(good);
+  const std::uint8_t red[4] = {255, 0, 0, 255};
+  edited->SetRegion(0, 0, 1, 1, red);
+  EXPECT_EQ(edited->GetImage().GetPixel(0, 0), Color32(255, 0, 0, 255));
+  EXPECT_EQ(edited->GetImage().GetPixel(2, 1), Color32(200, 100, 50, 128));
+
+  auto broken = Texture::LoadFile(cut);
+  EXPECT_EQ(broken->GetWidth(), 3);
+  for (int read = 0; read < 2; ++read) {  // still failing, not empty, the second time
+    try {
+      broken->GetImage();
+      ADD_FAILURE() << "a PNG without pixels decoded";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("cut.png"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_THROW(Texture::LoadFile(junk), std::runtime_error);
+  EXPECT_THROW(Texture::LoadFile(dir / "missing.png"), std::runtime_error);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderStateTest, TextRasterizesHeadlessAndScalesToItsLineHeight) {
