@@ -428,6 +428,110 @@ TEST_F(SceneTransformTest, KeptChainStampAndRotationFollowEveryLink) {
   DestroyImmediate(*other);
 }
 
+// The moved list, for an observer that keeps the chain stamps of a few transforms: after each change a
+// watched transform reads a new chain stamp only if it was listed, the list holds each at most once, and
+// neither an unwatched transform, one no longer watched nor a destroyed one is on it.
+TEST_F(SceneTransformTest, WatchedTransformsWhoseChainStampMovesOnAreListed) {
+  auto grandchild = GameObject::Create("Grandchild", &Child());
+  auto cousin = GameObject::Create("Cousin", &Child());
+  auto other = GameObject::Create("Other");
+  auto otherChild = GameObject::Create("OtherChild", &other->GetTransform());
+  auto unwatched = GameObject::Create("Unwatched", &Child());
+  auto doomed = GameObject::Create("Doomed", &otherChild->GetTransform());
+  Transform& leaf = grandchild->GetTransform();
+  Transform& side = other->GetTransform();
+  const Transform* doomedAt = &doomed->GetTransform();
+  std::vector<Transform*> watched{
+      &Parent(), &Child(), &leaf, &cousin->GetTransform(), &side, &otherChild->GetTransform(), &doomed->GetTransform()};
+  for (std::size_t i = 0; i < watched.size(); ++i) watched[i]->SetWatchSlot(static_cast<std::int32_t>(i));
+  std::vector<Transform*> listed;
+  const auto readAll = [&] {
+    std::vector<std::uint64_t> stamps;
+    for (const Transform* at : watched) stamps.push_back(at != nullptr && at->WatchSlot() >= 0 ? at->ChainStamp() : 0);
+    return stamps;
+  };
+  Transform::TakeMoved(listed);
+  std::vector<std::uint64_t> before = readAll();
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool nothingListed;
+  };
+  const Case cases[] = {
+      {"the same bits again", [&] { leaf.SetLocalPosition(leaf.GetLocalPosition()); }, true},
+      {"an unwatched sibling moved",
+       [&] {
+         unwatched->GetTransform().SetLocalPosition({1, 1, 0});
+       },
+       true},
+      {"a leaf moved",
+       [&] {
+         leaf.SetLocalPosition({1, 2, 3});
+       },
+       false},
+      {"the root turned", [&] { Parent().SetLocalRotation(30); }, false},
+      {"the middle moved twice",
+       [&] {
+         Child().SetLocalPosition({1, 0, 0});
+         Child().SetLocalPosition({2, 0, 0});
+       },
+       false},
+      {"the middle under another root", [&] { Child().SetParent(&side, false); }, false},
+      {"the other root moved",
+       [&] {
+         side.SetLocalPosition({-3, 0, 0});
+       },
+       false},
+      {"the middle a root again, then its old root moved",
+       [&] {
+         Child().SetParent(nullptr, true);
+         side.SetLocalScale({2, 2, 1});
+       },
+       false},
+      {"a listed transform destroyed",
+       [&] {
+         otherChild->GetTransform().SetLocalPosition({0, 5, 0});
+         watched.back() = nullptr;
+         DestroyImmediate(*doomed);
+         doomed = nullptr;
+       },
+       false},
+      {"a transform no longer watched moved",
+       [&] {
+         leaf.SetWatchSlot(-1);
+         leaf.SetLocalPosition({7, 7, 7});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Transform::TakeMoved(listed);
+    std::vector<const Transform*> once(listed.begin(), listed.end());
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(std::adjacent_find(once.begin(), once.end()), once.end());
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), &unwatched->GetTransform()), 0);
+    if (leaf.WatchSlot() < 0) {
+      EXPECT_EQ(std::count(listed.begin(), listed.end(), &leaf), 0);
+    }
+    if (doomed == nullptr) {
+      EXPECT_EQ(std::count(listed.begin(), listed.end(), doomedAt), 0);
+    }
+    if (c.nothingListed) {
+      EXPECT_TRUE(listed.empty());
+    }
+    const std::vector<std::uint64_t> after = readAll();
+    for (std::size_t i = 0; i < after.size(); ++i)
+      if (after[i] != before[i] && watched[i] != nullptr && watched[i]->WatchSlot() >= 0) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), watched[i]), listed.end())
+            << watched[i]->GetGameObject().GetName();
+      }
+    before = after;
+  }
+  DestroyImmediate(*other);
+}
+
 // A subtree's stamp covers every stamp inside it, whatever changed (a deep child, a subtree placed
 // under a new parent, a new child), and a change elsewhere leaves it as it was: walks after changes
 // pass by subtrees on it.
