@@ -88,20 +88,6 @@ struct WorldState {
   };
   std::vector<Synced> collider_stamps;
   std::vector<Synced> body_stamps;
-  // A sync visits only the entries of the transforms on Transform's moved list: per watched transform
-  // (its watch slot) the first of its entries' codes, chained on by next_code. A body's code is its
-  // index, a collider's the body count plus its index, so sorted codes are a walk's order. Made again by
-  // the walk over every entry that walk_all asks for after a join or a leave.
-  static constexpr std::uint32_t kNoCode = ~std::uint32_t{0};
-  struct Watch {
-    const Transform* transform = nullptr;
-    std::uint32_t first = kNoCode, last = kNoCode;
-  };
-  std::vector<Watch> watches;
-  std::vector<std::uint32_t> next_code;
-  bool walk_all = true;
-  std::vector<Transform*> moved;  // buffers of the sync, kept to reuse them
-  std::vector<std::uint32_t> codes;
   // The colliders by layer, for layer-limited queries: sorted again after a collider joins or
   // leaves, or any object's layer changes (LayerChanges() moves on).
   std::vector<Collider2D*> on_layer[PhysicsWorld::kLayerCount];
@@ -1278,7 +1264,6 @@ void Access::AddCollider(Collider2D& collider) {
   state.collider_stamps.push_back({&collider.GetTransform(), 0});
   state.layers_sorted = false;
   state.synced_stamp = 0;
-  state.walk_all = true;
   Internals::Attach(collider, nullptr);
 }
 
@@ -1290,7 +1275,6 @@ void Access::RemoveCollider(Collider2D& collider) {
   // Its last shapes go as they would have had they been made at once.
   Flush(collider);
   state.collider_stamps.erase(state.collider_stamps.begin() + (found - state.colliders.begin()));
-  state.walk_all = true;
   state.layers_sorted = false;
   state.colliders.erase(found);
   Internals::Detach(collider);
@@ -1320,7 +1304,6 @@ void Access::AddBody(Rigidbody2D& body) {
   state.bodies.push_back(&body);
   state.body_stamps.push_back({&body.GetTransform(), 0});
   state.synced_stamp = 0;
-  state.walk_all = true;
   // Colliders already in the world that belong to this body now move over to it.
   for (Collider2D* collider : state.colliders) {
     if (Internals::FindRigidbody(*collider, nullptr) != &body || Internals::RigidbodyOf(*collider) == &body) continue;
@@ -1343,7 +1326,6 @@ void Access::RemoveBody(Rigidbody2D& body) {
   }
   found = std::find(state.bodies.begin(), state.bodies.end(), &body);
   state.body_stamps.erase(state.body_stamps.begin() + (found - state.bodies.begin()));
-  state.walk_all = true;
   state.bodies.erase(found);
   state.world->DestroyBody(ToB2(body.body_));
   Internals::Forget(body);
@@ -1391,7 +1373,6 @@ void Access::ForgetSyncs() {
   for (auto* list : {&state.body_stamps, &state.collider_stamps})
     for (WorldState::Synced& entry : *list) entry.stamp = 0;
   state.synced_stamp = 0;
-  state.walk_all = true;
 }
 
 void AddContactAdapter(std::type_index type, ContactAdapter adapter) {
@@ -1898,7 +1879,6 @@ void PhysicsWorld::Reset() {
   state.layers_sorted = false;
   state.body_stamps.clear();
   state.synced_stamp = 0;
-  state.walk_all = true;
   state.ResetWorld();
   LogEverything();
 }
@@ -1969,80 +1949,11 @@ void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& st
   }
 }
 
-// Every entry whose chain stamp moved on, then the watches made again for the entries as they are now.
-// The listed transforms are taken off first: the walk reads every entry's chain stamp.
-void SyncEverything(WorldState& state) {
-  Transform::TakeMoved(state.moved);
-  state.walk_all = false;
-  SyncMoved(state.bodies, state.body_stamps, [](Rigidbody2D& body) { Internals::SyncBody(body); });
-  SyncMoved(state.colliders, state.collider_stamps, [](Collider2D& collider) { Internals::SyncCollider(collider); });
-  state.watches.clear();
-  const std::size_t bodies = state.body_stamps.size();
-  state.next_code.assign(bodies + state.collider_stamps.size(), WorldState::kNoCode);
-  for (std::uint32_t code = 0; code < state.next_code.size(); ++code) {
-    const Transform* transform =
-        code < bodies ? state.body_stamps[code].transform : state.collider_stamps[code - bodies].transform;
-    auto& watched = const_cast<Transform&>(*transform);
-    const auto slot = static_cast<std::size_t>(watched.WatchSlot());
-    if (slot < state.watches.size() && state.watches[slot].transform == transform) {
-      state.next_code[state.watches[slot].last] = code;
-      state.watches[slot].last = code;
-    } else {
-      watched.SetWatchSlot(static_cast<std::int32_t>(state.watches.size()));
-      state.watches.push_back({transform, code, code});
-    }
-  }
-  // A transform no entry has any more is no longer watched (one that was listed: the others go when they
-  // are next listed).
-  for (Transform* transform : state.moved) {
-    const auto slot = static_cast<std::size_t>(transform->WatchSlot());
-    if (slot >= state.watches.size() || state.watches[slot].transform != transform) transform->SetWatchSlot(-1);
-  }
-}
-
-// The entries of the listed transforms, in the walk's order; the same as SyncEverything's walk, as an entry
-// that is not listed kept its chain stamp since its last sync.
-void SyncListed(WorldState& state) {
-  Transform::TakeMoved(state.moved);
-  std::vector<std::uint32_t>& codes = state.codes;
-  codes.clear();
-  for (Transform* transform : state.moved) {
-    const auto slot = static_cast<std::size_t>(transform->WatchSlot());
-    if (slot >= state.watches.size() || state.watches[slot].transform != transform) {
-      transform->SetWatchSlot(-1);  // an entry of it left
-      continue;
-    }
-    for (std::uint32_t code = state.watches[slot].first; code != WorldState::kNoCode; code = state.next_code[code])
-      codes.push_back(code);
-  }
-  if (codes.size() > 1) std::sort(codes.begin(), codes.end());
-  const std::size_t bodies = state.body_stamps.size();
-  for (const std::uint32_t code : codes) {
-    WorldState::Synced& entry = code < bodies ? state.body_stamps[code] : state.collider_stamps[code - bodies];
-    const std::uint64_t stamp = entry.transform->ChainStamp();
-    if (stamp == entry.stamp) continue;
-    if (code < bodies) {
-      Internals::SyncBody(*state.bodies[code]);
-      state.body_stamps[code].stamp = stamp;
-    } else {
-      Internals::SyncCollider(*state.colliders[code - bodies]);
-      state.collider_stamps[code - bodies].stamp = stamp;
-    }
-    // A sync that made an entry join or leave: the walk finishes from the lists as they are.
-    if (state.walk_all) [[unlikely]] {
-      SyncEverything(state);
-      return;
-    }
-  }
-}
-
 // Out of line: most syncs find no transform changed since the last one and must not pay the set-up of
 // the scan, which holds the inlined body and collider syncs.
 [[gnu::noinline]] void SyncChanged(WorldState& state, std::uint64_t now) {
-  if (state.walk_all)
-    SyncEverything(state);
-  else
-    SyncListed(state);
+  SyncMoved(state.bodies, state.body_stamps, [](Rigidbody2D& body) { Internals::SyncBody(body); });
+  SyncMoved(state.colliders, state.collider_stamps, [](Collider2D& collider) { Internals::SyncCollider(collider); });
   state.synced_stamp = now;
 }
 

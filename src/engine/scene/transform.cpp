@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <numbers>
 #include <stdexcept>
-#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_internal.h"
@@ -91,15 +90,11 @@ Transform::Affine Transform::Affine::Inverse() const {
 }
 
 Transform::Transform() { SceneAccess::SetTicks(*this, false); }
+Transform::~Transform() = default;
+
 namespace {
 std::uint64_t g_last_stamp = 0;
-std::vector<Transform*> g_moved;
 }  // namespace
-
-Transform::~Transform() {
-  if (listed_) [[unlikely]]
-    std::erase(g_moved, this);
-}
 
 std::uint64_t Transform::NextStamp() noexcept { return ++g_last_stamp; }
 std::uint64_t Transform::LastStamp() noexcept { return g_last_stamp; }
@@ -122,29 +117,11 @@ std::uint64_t Transform::WalkChainStamp() const noexcept {
 
 void Transform::DropKept() noexcept {
   ForgetOwnKept();
-  if (list_on_drop_) [[unlikely]]
-    ListMoved();
   if (!watched_) return;
   // Whatever below keeps a value made since the flag was set: every kept value marks the whole
   // chain above it, so a subtree without the flag keeps nothing to forget.
   watched_ = false;
   for (const auto& child : children_) child->GetTransform().DropKept();
-}
-
-// Out of line: few drops list, and the push must not weigh on every drop.
-[[gnu::noinline]] void Transform::ListMoved() noexcept {
-  list_on_drop_ = false;
-  listed_ = true;
-  g_moved.push_back(this);
-}
-
-void Transform::TakeMoved(std::vector<Transform*>& into) {
-  into.clear();
-  into.swap(g_moved);
-  for (Transform* transform : into) {
-    transform->listed_ = false;
-    transform->list_on_drop_ = transform->watch_slot_ >= 0;
-  }
 }
 
 std::shared_ptr<Component> Transform::Clone() const {

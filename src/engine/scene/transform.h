@@ -105,18 +105,6 @@ class Transform final : public Component {
   // The counter's current value: equal across two reads means no transform changed between.
   static std::uint64_t LastStamp() noexcept;
 
-  // For the one observer that syncs a few of many transforms (the physics world): a transform given a
-  // watch slot (>= 0; -1 takes it back) goes on the moved list when it loses its kept chain stamp, once
-  // until taken off. So a watched transform whose ChainStamp() was read since it was last taken off, and
-  // that is not listed, still reads the same chain stamp.
-  std::int32_t WatchSlot() const noexcept { return watch_slot_; }
-  void SetWatchSlot(std::int32_t slot) noexcept {
-    watch_slot_ = slot;
-    list_on_drop_ = slot >= 0 && !listed_;
-  }
-  // The listed transforms in listing order, taken off the list; `into` is cleared first.
-  static void TakeMoved(std::vector<Transform*>& into);
-
   std::shared_ptr<Component> Clone() const override;
 
  private:
@@ -158,7 +146,6 @@ class Transform final : public Component {
   const Affine& InvertWorld() const noexcept;
   // Forgets what this transform and its watched descendants keep of their world placement.
   void DropKept() noexcept;
-  void ListMoved() noexcept;
   void ForgetOwnKept() const noexcept {
     world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = turn_kept_ = back_kept_ = false;
   }
@@ -196,10 +183,6 @@ class Transform final : public Component {
   mutable bool rotation_kept_ = false;
   mutable bool turn_kept_ = false;
   mutable bool back_kept_ = false;
-  // Next to the flags a drop clears, as every drop tests it: watched and not listed.
-  bool list_on_drop_ = false;
-  bool listed_ = false;
-  std::int32_t watch_slot_ = -1;
 
   static std::uint64_t NextStamp() noexcept;
   // Every change, placing under a parent included, comes through here, so the chain's subtree
