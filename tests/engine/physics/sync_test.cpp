@@ -237,6 +237,114 @@ TEST_F(PhysicsTest, SyncOfWhatMovedLeavesTheWorldASyncOfEverythingLeaves) {
   }
 }
 
+// The order a sync moves bodies in decides the broad phase's tree: moves made in an order other than
+// the joining order, with joins, leaves and steps between, must leave the tree, its proxies' boxes and
+// the change log as a sync that walks every collider leaves them.
+TEST_F(PhysicsTest, SyncOfWhatMovedMovesBodiesInTheWalksOrder) {
+  struct TreeWalk {
+    std::vector<std::int32_t> visited;
+    bool QueryCallback(std::int32_t proxy) {
+      visited.push_back(proxy);
+      return true;
+    }
+  };
+  const auto run = [](bool walkEverything) {
+    PhysicsWorld::Reset();
+    SceneManager::Reset();
+    PhysicsWorld::SetGravity({0, -10});
+    std::vector<std::uint32_t> bits;
+    std::vector<std::shared_ptr<GameObject>> roots;
+    const auto box = [&](const char* name, Transform* parent, Vector2 at) {
+      auto object = GameObject::Create(name, parent);
+      object->GetTransform().SetLocalPosition({at.x, at.y, 0});
+      object->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+      if (parent == nullptr) roots.push_back(object);
+      return object;
+    };
+    for (int k = 0; k < 6; ++k) box("Box", nullptr, {3.0f * k, 0});
+    auto carrier = GameObject::Create("Carrier");
+    carrier->GetTransform().SetPosition({0, 10, 0});
+    for (int k = 0; k < 3; ++k) box("Carried", &carrier->GetTransform(), {2.0f * k, 0});
+    auto faller = box("Faller", nullptr, {-6, 4});
+    faller->AddComponent<Rigidbody2D>();
+    const auto moveTo = [&](std::size_t root, Vector2 at) { roots[root]->GetTransform().SetPosition({at.x, at.y, 0}); };
+    // The moves of a round, then a sync, or a step that syncs first.
+    const struct {
+      std::function<void()> moves;
+      bool step;
+    } rounds[] = {
+        {[&] {
+           for (std::size_t k = 6; k-- > 0;)
+             moveTo(k, {5.0f - 2.0f * static_cast<float>(k), 3.0f * static_cast<float>(k)});
+         },
+         false},
+        {[&] {
+           moveTo(4, {-8, -3});
+           carrier->GetTransform().SetPosition({4, -2, 0});
+           moveTo(1, {9, 9});
+         },
+         false},
+        {[&] {
+           DestroyImmediate(*roots[2]);
+           moveTo(5, {1, 1});
+           moveTo(0, {-1, 6});
+         },
+         false},
+        {[&] {
+           box("Late", nullptr, {20, 0});
+           moveTo(4, {12, 2});
+           moveTo(roots.size() - 1, {-3, -3});
+           moveTo(3, {0, -9});
+         },
+         false},
+        {[&] {
+           moveTo(3, {6, 6});
+           roots[1]->GetComponent<Collider2D>()->SetEnabled(false);
+           roots[1]->GetComponent<Collider2D>()->SetEnabled(true);
+           moveTo(1, {-12, 0});
+           moveTo(0, {14, -4});
+         },
+         false},
+        {[&] {
+           moveTo(5, {-4, 8});
+           carrier->GetTransform().SetRotation(40);
+         },
+         true},
+    };
+    for (const auto& round : rounds) {
+      const std::uint64_t count = PhysicsWorld::ChangeCount();
+      round.moves();
+      if (walkEverything) Access::ForgetSyncs();
+      if (round.step)
+        Frame();
+      else
+        PhysicsWorld::SyncTransforms();
+      const b2BroadPhase& broadPhase =
+          Access::BodyOf(*roots[0]->GetComponent<Collider2D>())->GetWorld()->GetContactManager().m_broadPhase;
+      TreeWalk walk;
+      b2AABB everywhere;
+      everywhere.lowerBound.Set(-1e6f, -1e6f);
+      everywhere.upperBound.Set(1e6f, 1e6f);
+      broadPhase.Query(&walk, everywhere);
+      for (const std::int32_t proxy : walk.visited) {
+        bits.push_back(static_cast<std::uint32_t>(proxy));
+        const b2AABB& fat = broadPhase.GetFatAABB(proxy);
+        Add(bits, {fat.lowerBound.x, fat.lowerBound.y, fat.upperBound.x, fat.upperBound.y});
+      }
+      bits.push_back(static_cast<std::uint32_t>(broadPhase.GetTreeHeight()));
+      bits.push_back(static_cast<std::uint32_t>(broadPhase.GetTreeBalance()));
+      bits.push_back(static_cast<std::uint32_t>(PhysicsWorld::ChangeCount() - count));
+      for (int column = -12; column <= 12; ++column) {
+        const Vector2 middle{2.0f * static_cast<float>(column) + 1.0f, 0.0f};
+        bits.push_back(PhysicsWorld::ChangedAround(count, middle, {0, 0}) ? 1u : 0u);
+      }
+    }
+    return bits;
+  };
+  const std::vector<std::uint32_t> walked = run(true);
+  EXPECT_EQ(run(false), walked);
+}
+
 // The comparison above rests on ForgetSyncs: the sync after it visits every collider, moved or not,
 // and puts a body moved behind the world's back where its transform says.
 TEST_F(PhysicsTest, ASyncAfterForgettingVisitsEveryCollider) {
