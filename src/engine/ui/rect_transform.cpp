@@ -219,7 +219,12 @@ const std::vector<RectTransform::ChildRect>& RectTransform::ChildRects() const {
   return kept_children_.rects;
 }
 
-Rect RectTransform::GetContentRect() const { return ContentRectUnder(CurrentLayoutKey()); }
+// A kept answer is read before the parent: it was kept with an object and the parent it had, and the
+// same structure count means both are still there.
+Rect RectTransform::GetContentRect() const {
+  const LayoutKey key = CurrentLayoutKey();
+  return KeptUnder(kept_content_, key) ? kept_content_.rect : ContentRectUnder(key);
+}
 
 Rect RectTransform::ContentRectUnder(const LayoutKey& key) const {
   GameObject* object = TryGetGameObject();
@@ -238,9 +243,11 @@ Rect RectTransform::RootRect() const noexcept {
 }
 
 Rect RectTransform::GetRect() const {
+  const LayoutKey key = CurrentLayoutKey();
+  if (KeptUnder(kept_rect_, key)) return kept_rect_.rect;
   const RectTransform* parent = GetParentRect();
   if (parent == nullptr) return RootRect();
-  return RectWithinParentUnder(*parent, CurrentLayoutKey());
+  return RectWithinParentUnder(*parent, key);
 }
 
 Rect RectTransform::RectWithinParentUnder(const RectTransform& parent, const LayoutKey& key) const {
