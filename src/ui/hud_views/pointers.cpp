@@ -210,7 +210,7 @@ void PointersController::CustomUpdate(float) {
   if (engine::RectTransform* screen = pointer_settings_ ? pointer_settings_->ScreenRectTransform.Get() : nullptr) {
     const HudCameras& cameras = pointer_settings_->Cameras;
     const engine::UiSpace::MappingKey key =
-        engine::UiSpace::KeyOf(engine::UiSpace::SpaceOf(*screen), cameras.LevelMainCamera, cameras.UiCamera);
+        engine::UiSpace::KeyOf(screen_space_.Of(*screen), cameras.LevelMainCamera, cameras.UiCamera);
     // Invalid keys never compare equal: each pass then has a number of its own.
     if (!(key == last_key_)) {
       last_key_ = key;

@@ -24,6 +24,7 @@
 #include "engine/ui/ui_space.h"
 #include "foundation/updater/updatable.h"
 #include "ui/hud_views/hud_view_support.h"
+#include "ui/hud_views/kept_space.h"
 #include "ui/manager/ui_item_interfaces.h"
 
 namespace quillmoor::vehicles {
@@ -125,6 +126,7 @@ class PointersController : public engine::Component,
   std::shared_ptr<foundation::IUpdaterService> updater_;
   bool registered_ = false;
   std::map<const vehicles::VehicleController*, Tracked> created_pointers_;
+  KeptRectangleSpace screen_space_;
   // The screen mapping's key at the last pass and its number, counted up whenever it changes, and
   // the mapper made under that number (as the HP overlay layer keeps them).
   engine::UiSpace::MappingKey last_key_;
