@@ -59,8 +59,9 @@ class Pointer : public engine::Component {
   // the first pointer that maps its vehicle); null: the vehicle is mapped afresh. `keySerial`: a
   // number the caller keeps while the mapping's key for the settings `keyedFor` stays equal (0:
   // none); under the same number a vehicle that did not move keeps the point it was mapped to.
+  // `screenRect`: the screen rectangle's GetRect() of `keyedFor`, read once for the whole pass.
   void Place(std::optional<engine::UiSpace::Mapper>* mapper, const PointerSettings* keyedFor = nullptr,
-             std::uint64_t keySerial = 0);
+             std::uint64_t keySerial = 0, const engine::Rect* screenRect = nullptr);
 
   void SetIsActive(bool active);
   bool IsActive() const;
