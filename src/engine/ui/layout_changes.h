@@ -1,8 +1,9 @@
 #pragma once
-// A count of the changes that can move a rectangle without changing the scenes' structure: a
-// rectangle's anchors, pivot or size, a canvas's render mode, safe-area flag or reference
-// resolution, the simulated safe area, and any field written by reflection. With StructureChanges()
-// and the screen's size it keys the rectangles a RectTransform keeps. Main thread only.
+// A count of the changes that can move any rectangle without changing the scenes' structure: a
+// canvas's render mode, safe-area flag or reference resolution, the simulated safe area, and any
+// field written by reflection. With StructureChanges() and the screen's size it keys the rectangles
+// a RectTransform keeps; a rectangle's own anchors, pivot or size forget only its subtree's.
+// Main thread only.
 
 #include <cstdint>
 

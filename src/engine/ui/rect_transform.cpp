@@ -5,6 +5,7 @@
 
 #include "engine/core/same_bits.h"
 #include "engine/input/input.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_changes.h"
 #include "engine/ui/canvas.h"
@@ -32,12 +33,6 @@ void Keep(Kept& kept, const Key& key, const Rect& rect) noexcept {
   kept.width = key.width;
   kept.height = key.height;
   kept.rect = rect;
-}
-
-// Setters count a change only when the bits change: layouts set the same sizes again and again.
-void Assign(Vector2& field, Vector2 value) noexcept {
-  if (!SameBits(field, value)) ui_detail::NoteLayoutChange();
-  field = value;
 }
 
 // The arithmetic of GetLocalPivotPosition and GetRect for a parent content rectangle `p`, shared
@@ -101,6 +96,34 @@ Applied AppliedSince(const RectTransform& rect, std::uint64_t since) noexcept {
 }
 
 }  // namespace ui_detail
+
+void RectTransform::Assign(Vector2& field, Vector2 value) noexcept {
+  // Only new bits count: layouts set the same sizes again and again.
+  if (!SameBits(field, value)) ForgetKeptRects();
+  field = value;
+}
+
+void RectTransform::ForgetKeptRects() noexcept {
+  kept_rect_.layout = kept_content_.layout = ~std::uint64_t{0};
+  if (GameObject* object = TryGetGameObject()) ForgetKeptBelow(object->GetTransform());
+}
+
+void RectTransform::ForgetKeptBelow(const Transform& parent) noexcept {
+  // Every rect of a child, not only its first: each one's parent rect is this object's first.
+  // Below a child without one, rects are roots and never read this chain.
+  for (int i = 0, n = parent.GetChildCount(); i < n; ++i) {
+    const Transform& child = parent.ChildAt(i);
+    const GameObject* owner = child.TryGetGameObject();
+    if (owner == nullptr) continue;
+    bool any = false;
+    for (const auto& component : owner->GetAllComponents())
+      if (RectTransform* rect = component_cast::Cast<RectTransform>(component.get())) {
+        rect->kept_rect_.layout = rect->kept_content_.layout = ~std::uint64_t{0};
+        any = true;
+      }
+    if (any) ForgetKeptBelow(child);
+  }
+}
 
 void RectTransform::SetAnchorMin(Vector2 value) {
   Assign(anchor_min_, value);
@@ -196,7 +219,12 @@ const std::vector<RectTransform::ChildRect>& RectTransform::ChildRects() const {
   return kept_children_.rects;
 }
 
-Rect RectTransform::GetContentRect() const { return ContentRectUnder(CurrentLayoutKey()); }
+// A kept answer is read before the parent: it was kept with an object and the parent it had, and the
+// same structure count means both are still there.
+Rect RectTransform::GetContentRect() const {
+  const LayoutKey key = CurrentLayoutKey();
+  return KeptUnder(kept_content_, key) ? kept_content_.rect : ContentRectUnder(key);
+}
 
 Rect RectTransform::ContentRectUnder(const LayoutKey& key) const {
   GameObject* object = TryGetGameObject();
@@ -215,9 +243,11 @@ Rect RectTransform::RootRect() const noexcept {
 }
 
 Rect RectTransform::GetRect() const {
+  const LayoutKey key = CurrentLayoutKey();
+  if (KeptUnder(kept_rect_, key)) return kept_rect_.rect;
   const RectTransform* parent = GetParentRect();
   if (parent == nullptr) return RootRect();
-  return RectWithinParentUnder(*parent, CurrentLayoutKey());
+  return RectWithinParentUnder(*parent, key);
 }
 
 Rect RectTransform::RectWithinParentUnder(const RectTransform& parent, const LayoutKey& key) const {

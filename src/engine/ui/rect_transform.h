@@ -90,7 +90,8 @@ class RectTransform : public Component {
   // The rectangle children are laid out in, in this element's local space.
   Rect GetContentRect() const;
   // Own rectangle in local space (relative to the pivot); computed from the parent chain, and kept
-  // while LayoutChanges(), StructureChanges() and the screen's size stay.
+  // while LayoutChanges(), StructureChanges() and the screen's size stay and no layout field of
+  // this element or one above it changed.
   Rect GetRect() const;
   Vector2 GetSize() const { return GetRect().Size(); }
   // The pivot's position in the parent's local space.
@@ -113,6 +114,11 @@ class RectTransform : public Component {
   friend bool ui_detail::AppliedAtCurrentStamp(const RectTransform&) noexcept;
   friend ui_detail::Applied ui_detail::AppliedSince(const RectTransform&, std::uint64_t) noexcept;
 
+  // A layout field's write: new bits forget the rects kept by this element and its subtree, the
+  // only ones computed from it, so a bar resized every frame leaves the rest of the HUD its rects.
+  void Assign(Vector2& field, Vector2 value) noexcept;
+  void ForgetKeptRects() noexcept;
+  static void ForgetKeptBelow(const Transform& parent) noexcept;
   // Apply with the parent's rectangle and its content rectangle already in hand.
   void ApplyWithin(const RectTransform* parent, const Rect& parentContent);
   // GetRect and GetContentRect under a layout key read once for the whole chain above.

@@ -279,25 +279,42 @@ void HpInfoOverlay::RefreshHp() {
 
 using engine::SameBits;
 
-void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
-                                   const engine::UiSpace::MappingKey* key, std::uint64_t keySerial,
-                                   std::optional<engine::Rect>* parentContent,
-                                   std::optional<engine::UiSpace::Mapper>* mapper) {
+// Inline: the layer runs it for every overlay every frame, and most frames it only finds the last
+// placing standing. The mapping and placing are out of line.
+inline void HpInfoOverlay::PlaceIfMoved(const engine::UiSpace::RectangleSpace* space,
+                                        const engine::UiSpace::MappingKey* key, std::uint64_t keySerial,
+                                        std::optional<engine::Rect>* parentContent,
+                                        std::optional<engine::UiSpace::Mapper>* mapper) {
   // Read, not held: placing calls out to no one, so nothing here can end them.
   vehicles::VehicleController* vehicle = vehicle_.Get();
   engine::RectTransform* rect = rect_transform_.Get();
   if (vehicle == nullptr || rect == nullptr) return;
-  const bool validKey = key != nullptr && key->valid && key->levelCamera == cameras_.LevelMainCamera && keySerial != 0;
   const engine::Transform& vehicleTransform = vehicle->GetTransform();
   // Most frames most tanks and the view stay: the same point would map to the same place. While
   // nothing moved the tank's chain since the last placing, its position is the one read then. A
-  // placing kept was made under this rectangle as the parent, which only Initialize sets: the
+  // placing is kept only under a valid key, and the caller's number stays only while the key is
+  // equal (an invalid one has a number of its own each pass), so the same number is a valid key.
+  // The placing kept was made under this rectangle as the parent, which only Initialize sets: the
   // parent is that live rectangle without being read.
-  const bool samePlacing = validKey && placed_ && space != nullptr && space->rect == placed_->parent &&
-                           placed_->keySerial == keySerial && SameBits(placed_->offset, tank_position_offset_) &&
+  const bool samePlacing = placed_ && keySerial != 0 && placed_->keySerial == keySerial && space != nullptr &&
+                           space->rect == placed_->parent && SameBits(placed_->offset, tank_position_offset_) &&
                            SameBits(placed_->anchored, rect->GetAnchoredPosition());
+  if (samePlacing && placed_->chain == vehicleTransform.ChainStamp()) return;
+  Follow(vehicleTransform, *rect, samePlacing, space, key, keySerial, parentContent, mapper);
+}
+
+void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
+                                   const engine::UiSpace::MappingKey* key, std::uint64_t keySerial,
+                                   std::optional<engine::Rect>* parentContent,
+                                   std::optional<engine::UiSpace::Mapper>* mapper) {
+  PlaceIfMoved(space, key, keySerial, parentContent, mapper);
+}
+
+void HpInfoOverlay::Follow(const engine::Transform& vehicleTransform, engine::RectTransform& rect, bool samePlacing,
+                           const engine::UiSpace::RectangleSpace* space, const engine::UiSpace::MappingKey* key,
+                           std::uint64_t keySerial, std::optional<engine::Rect>* parentContent,
+                           std::optional<engine::UiSpace::Mapper>* mapper) {
   const std::uint64_t chain = vehicleTransform.ChainStamp();
-  if (samePlacing && placed_->chain == chain) return;
   const engine::Vector3 world = vehicleTransform.GetPosition();
   if (samePlacing && SameBits(placed_->vehicle, world)) {
     placed_->chain = chain;
@@ -305,6 +322,7 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
   }
   engine::RectTransform* parent = parent_rect_transform_.Get();
   if (parent == nullptr) return;
+  const bool validKey = key != nullptr && key->valid && key->levelCamera == cameras_.LevelMainCamera && keySerial != 0;
   const bool shared = space != nullptr && space->rect == parent;
   const bool keyed = shared && validKey;
   placed_.reset();
@@ -323,15 +341,15 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
   }
   // The setter places the overlay's subtree again: only worth it when the tank or the view moved.
   const engine::Vector2 anchored = local + tank_position_offset_;
-  if (rect->GetAnchoredPosition() != anchored) {
+  if (rect.GetAnchoredPosition() != anchored) {
     if (shared && parentContent != nullptr) {
       if (!*parentContent) *parentContent = parent->GetContentRect();
-      rect->SetAnchoredPosition(anchored, *parent, **parentContent);
+      rect.SetAnchoredPosition(anchored, *parent, **parentContent);
     } else {
-      rect->SetAnchoredPosition(anchored);
+      rect.SetAnchoredPosition(anchored);
     }
   }
-  if (keyed) placed_ = Placed{keySerial, chain, world, tank_position_offset_, rect->GetAnchoredPosition(), parent};
+  if (keyed) placed_ = Placed{keySerial, chain, world, tank_position_offset_, rect.GetAnchoredPosition(), parent};
 }
 
 void HpInfoOverlay::Deinitialize() {
@@ -471,7 +489,7 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
     } else {
       if (!space)
         if (engine::RectTransform* parent = OwnRect()) {
-          space = engine::UiSpace::SpaceOf(*parent);
+          space = own_space_.Of(*parent);
           key = engine::UiSpace::KeyOf(*space, cameras_.LevelMainCamera, cameras_.UiCamera);
           // Invalid keys never compare equal: each pass then has a number of its own.
           if (!(key == last_key_)) {
@@ -485,8 +503,8 @@ void HpInfoOverlayLayer::CustomUpdate(float) {
             mapper_serial_ = key_serial_;
           }
         }
-      overlay->UpdatePosition(space ? &*space : nullptr, &key, space ? key_serial_ : 0, &content,
-                              space ? &mapper_ : nullptr);
+      overlay->PlaceIfMoved(space ? &*space : nullptr, &key, space ? key_serial_ : 0, &content,
+                            space ? &mapper_ : nullptr);
     }
   }
 }

@@ -34,6 +34,7 @@
 #include "engine/ui/ui_space.h"
 #include "foundation/updater/updatable.h"
 #include "ui/hud_views/hud_view_support.h"
+#include "ui/hud_views/kept_space.h"
 #include "ui/hud_views/rank_loader.h"
 #include "ui/manager/ui_item_interfaces.h"
 
@@ -171,6 +172,17 @@ class HpInfoOverlay : public engine::Component {
     const engine::RectTransform* parent = nullptr;
   };
   std::optional<Placed> placed_;
+  friend class HpInfoOverlayLayer;
+  // UpdatePosition, inline in the layer's pass; Follow reads the tank's place and maps it when the
+  // last placing does not stand (`samePlacing`: it stands while the tank stays where it was).
+  void PlaceIfMoved(const engine::UiSpace::RectangleSpace* space, const engine::UiSpace::MappingKey* key,
+                    std::uint64_t keySerial, std::optional<engine::Rect>* parentContent,
+                    std::optional<engine::UiSpace::Mapper>* mapper);
+  [[gnu::noinline]] void Follow(const engine::Transform& vehicleTransform, engine::RectTransform& rect,
+                                bool samePlacing, const engine::UiSpace::RectangleSpace* space,
+                                const engine::UiSpace::MappingKey* key, std::uint64_t keySerial,
+                                std::optional<engine::Rect>* parentContent,
+                                std::optional<engine::UiSpace::Mapper>* mapper);
   int damaged_token_ = 0, killed_token_ = 0;
   bool marked_for_destroy_ = false;
 };
@@ -211,6 +223,7 @@ class HpInfoOverlayLayer : public engine::Component,
   settings::LevelType level_type_ = settings::LevelType::None;
   std::vector<std::shared_ptr<HpInfoOverlay>> overlays_;
   engine::Handle<engine::RectTransform> own_rect_;
+  KeptRectangleSpace own_space_;
   // The mapping's key at the last pass and its number, counted up whenever the key changes: the
   // overlays compare the number instead of the whole key.
   engine::UiSpace::MappingKey last_key_;

@@ -54,7 +54,7 @@ void Pointer::CustomUpdate(float) { Place(nullptr); }
 using engine::SameBits;
 
 void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper, const PointerSettings* keyedFor,
-                    std::uint64_t keySerial) {
+                    std::uint64_t keySerial, const engine::Rect* screenRect) {
   // Read, not held: whatever showing the arrow destroys is kept to the step's end.
   vehicles::VehicleController* vehicle = target_.Get();
   if (vehicle == nullptr || !settings_) return;
@@ -63,7 +63,10 @@ void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper, const Pointe
   engine::RectTransform* rect = rect_transform_.Get();
   if (screen == nullptr || pointers == nullptr || rect == nullptr) return;
   const HudCameras& cameras = settings_->Cameras;
-  if (keyedFor != settings_.get()) keySerial = 0;
+  if (keyedFor != settings_.get()) {
+    keySerial = 0;
+    screenRect = nullptr;
+  }
   // Under an equal key the same point maps to the same bits: a vehicle whose chain did not change,
   // or that stands where it was, keeps its point. The rest is placed from it as always.
   const engine::Transform& vehicleTransform = vehicle->GetTransform();
@@ -90,7 +93,7 @@ void Pointer::Place(std::optional<engine::UiSpace::Mapper>* mapper, const Pointe
       if (keySerial != 0) mapped_ = Mapped{keySerial, chain, world, local};
     }
   }
-  const bool invisible = !screen->GetRect().Contains(local);
+  const bool invisible = !(screenRect != nullptr ? *screenRect : screen->GetRect()).Contains(local);
   SetIsActive(invisible);
   if (!invisible) return;
   const engine::Rect area = pointers->GetRect();
@@ -207,10 +210,13 @@ void PointersController::CustomUpdate(float) {
   // The pointers share the screen rectangle and the cameras: one mapper, kept while the mapping's
   // key stays (what it reads once is what the key holds).
   std::uint64_t serial = 0;
+  // Placing pointers changes no rectangle's size: the screen's rect is the same for the whole pass.
+  std::optional<engine::Rect> screenRect;
   if (engine::RectTransform* screen = pointer_settings_ ? pointer_settings_->ScreenRectTransform.Get() : nullptr) {
+    screenRect = screen->GetRect();
     const HudCameras& cameras = pointer_settings_->Cameras;
     const engine::UiSpace::MappingKey key =
-        engine::UiSpace::KeyOf(engine::UiSpace::SpaceOf(*screen), cameras.LevelMainCamera, cameras.UiCamera);
+        engine::UiSpace::KeyOf(screen_space_.Of(*screen), cameras.LevelMainCamera, cameras.UiCamera);
     // Invalid keys never compare equal: each pass then has a number of its own.
     if (!(key == last_key_)) {
       last_key_ = key;
@@ -225,7 +231,8 @@ void PointersController::CustomUpdate(float) {
     mapper_serial_ = key_serial_;
   }
   for (auto& [vehicle, tracked] : created_pointers_)
-    if (tracked.pointer) tracked.pointer->Place(&mapper_, pointer_settings_.get(), serial);
+    if (tracked.pointer)
+      tracked.pointer->Place(&mapper_, pointer_settings_.get(), serial, screenRect ? &*screenRect : nullptr);
 }
 
 void PointersController::OnHidden() {

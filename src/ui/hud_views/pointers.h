@@ -24,6 +24,7 @@
 #include "engine/ui/ui_space.h"
 #include "foundation/updater/updatable.h"
 #include "ui/hud_views/hud_view_support.h"
+#include "ui/hud_views/kept_space.h"
 #include "ui/manager/ui_item_interfaces.h"
 
 namespace quillmoor::vehicles {
@@ -58,8 +59,9 @@ class Pointer : public engine::Component {
   // the first pointer that maps its vehicle); null: the vehicle is mapped afresh. `keySerial`: a
   // number the caller keeps while the mapping's key for the settings `keyedFor` stays equal (0:
   // none); under the same number a vehicle that did not move keeps the point it was mapped to.
+  // `screenRect`: the screen rectangle's GetRect() of `keyedFor`, read once for the whole pass.
   void Place(std::optional<engine::UiSpace::Mapper>* mapper, const PointerSettings* keyedFor = nullptr,
-             std::uint64_t keySerial = 0);
+             std::uint64_t keySerial = 0, const engine::Rect* screenRect = nullptr);
 
   void SetIsActive(bool active);
   bool IsActive() const;
@@ -125,6 +127,7 @@ class PointersController : public engine::Component,
   std::shared_ptr<foundation::IUpdaterService> updater_;
   bool registered_ = false;
   std::map<const vehicles::VehicleController*, Tracked> created_pointers_;
+  KeptRectangleSpace screen_space_;
   // The screen mapping's key at the last pass and its number, counted up whenever it changes, and
   // the mapper made under that number (as the HP overlay layer keeps them).
   engine::UiSpace::MappingKey last_key_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -170,29 +171,50 @@ Rect WalkedContent(const RectTransform& rect) {
   return canvas && canvas->IsRootCanvas() ? canvas->GetContentRect(own) : own;
 }
 
+// Every rectangle of the object and of its subtree, second ones on an object included.
+void CollectRects(const GameObject& object, std::vector<const RectTransform*>& out) {
+  for (const auto& rect : object.GetComponents<RectTransform>()) out.push_back(rect.get());
+  for (int i = 0; i < object.GetChildCount(); ++i) CollectRects(object.GetChild(i), out);
+}
+
 void ExpectSameBits(const Rect& kept, const Rect& walked) {
   const float a[] = {kept.x, kept.y, kept.width, kept.height}, b[] = {walked.x, walked.y, walked.width, walked.height};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
 }
 
 // Rectangles are kept between asks; after every change that can move one, each answers as the
-// formulas walked afresh up its chain do, bit for bit.
+// formulas walked afresh up its chain do, bit for bit. A rectangle's own change forgets only what
+// its subtree keeps: every rectangle stretches with its parent so that a change reaches the leaves,
+// a second rectangle on the leaf reads the same parent, and a sibling subtree keeps its own.
 TEST_F(KeptLookupsTest, RectanglesAnswerAsAFreshWalkAfterEveryChangeThatMovesThem) {
   RootCanvas().SetApplySafeArea(true);
   auto middle = middle_->AddComponent<RectTransform>();
   middle->SetAnchors({0.1f, 0.2f}, {0.9f, 0.7f});
+  auto nested = nested_->GetComponent<RectTransform>();
+  nested->SetAnchors({0.0f, 0.25f}, {1.0f, 0.75f});
   auto leaf = leaf_->AddComponent<RectTransform>();
   leaf->SetAnchors({0.25f, 0.0f}, {1.0f, 0.5f});
   leaf->SetSizeDelta({-3.0f, 7.0f});
+  auto second = leaf_->AddComponent<RectTransform>();
+  second->SetAnchors({0.0f, 0.5f}, {0.5f, 1.0f});
+  auto side = MakeRect(*nested_, "Side", {0.0f, 0.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {}, {-4.0f, 2.0f});
+  MakeRect(side->GetGameObject(), "Below", {0.5f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
   auto other = MakeCanvas("Other", 8);
   auto loose = GameObject::Create("Loose")->AddComponent<RectTransform>();
   const std::vector<std::pair<const char*, std::function<void()>>> cases{
       {"as built", [] {}},
       {"the leaf's anchors", [&] { leaf->SetAnchorMin({0.5f, 0.125f}); leaf->SetAnchorMax({0.75f, 1.0f}); }},
       {"the leaf's pivot and size", [&] { leaf->SetPivot({0.0f, 1.0f}); leaf->SetSizeDelta({11.0f, -2.5f}); }},
+      {"the leaf's second rectangle", [&] { second->SetSizeDelta({5.0f, 6.0f}); }},
       {"the middle's anchors", [&] { middle->SetAnchors({0.0f, 0.0f}, {0.5f, 1.0f}); }},
       {"the middle's size along one axis", [&] { middle->SetSizeWithCurrentAnchors(RectAxis::Vertical, 333.0f); }},
-      {"the nested rectangle's size", [&] { nested_->GetComponent<RectTransform>()->SetSizeDelta({40.0f, -60.0f}); }},
+      {"the middle's pivot", [&] { middle->SetPivot({0.0f, 0.25f}); }},
+      {"the nested rectangle's size", [&] { nested->SetSizeDelta({40.0f, -60.0f}); }},
+      {"the side rectangle's size", [&] { side->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 12.0f); }},
+      {"the side rectangle below the leaf", [&] { side->GetTransform().SetParent(&leaf_->GetTransform()); }},
+      {"the leaf resized above it", [&] { leaf->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f}); }},
+      {"the side rectangle destroyed with what is below it", [&] { DestroyImmediate(side->GetGameObject()); }},
+      {"the middle resized without it", [&] { middle->SetSizeDelta({8.0f, 9.0f}); }},
       {"a safe area", [&] { Canvas::SetSimulatedSafeArea(Rect{30.0f, 90.0f, 900.0f, 1700.0f}); }},
       {"the screen resized", [&] { Input::SetScreenSize(1280, 720); }},
       {"the root's size follows", [&] { RootCanvas().UpdateCanvas(); }},
@@ -216,13 +238,13 @@ TEST_F(KeptLookupsTest, RectanglesAnswerAsAFreshWalkAfterEveryChangeThatMovesThe
   for (const auto& [what, change] : cases) {
     SCOPED_TRACE(what);
     change();
+    std::vector<const RectTransform*> rects;
+    for (const GameObject* at : {root_.get(), other.get(), &loose->GetGameObject()}) CollectRects(*at, rects);
     for (int twice = 0; twice < 2; ++twice)  // the second answer is the kept one
-      for (const GameObject* at : {root_.get(), middle_.get(), nested_.get(), leaf_.get(), other.get()}) {
-        const auto rect = at->GetComponent<RectTransform>();
-        if (!rect) continue;
-        SCOPED_TRACE(at->GetName());
-        ExpectSameBits(rect->GetRect(), WalkedRect(*rect));
-        ExpectSameBits(rect->GetContentRect(), WalkedContent(*rect));
+      for (std::size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(rects[i]->GetGameObject().GetName() + " #" + std::to_string(i));
+        ExpectSameBits(rects[i]->GetRect(), WalkedRect(*rects[i]));
+        ExpectSameBits(rects[i]->GetContentRect(), WalkedContent(*rects[i]));
       }
   }
   DestroyImmediate(*other);

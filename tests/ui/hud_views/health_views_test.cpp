@@ -270,6 +270,12 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
   };
   auto canvas = screen_->GetComponent<engine::Canvas>();
   auto holder = engine::GameObject::Create("Holder");
+  auto otherRoot = engine::GameObject::Create("Other canvas");
+  otherRoot->AddComponent<engine::RectTransform>();
+  auto otherCanvas = otherRoot->AddComponent<engine::Canvas>();
+  otherCanvas->SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
+  otherCanvas->SetScaleFactor(3.0f);
+  otherCanvas->UpdateCanvas();
   const std::vector<std::pair<const char*, std::function<void()>>> steps{
       {"nothing", [] {}},
       {"the camera moved", [&] { cameraObject->GetTransform().SetPosition({9, -1, -10}); }},
@@ -303,6 +309,11 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
       {"and back in screen space", [&] { canvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpace); }},
       {"another writer moved an overlay",
        [&] { layer->Overlays()[1]->GetComponent<engine::RectTransform>()->SetAnchoredPosition({1, 1}); }},
+      {"the layer under another canvas", [&] { object->GetTransform().SetParent(&otherRoot->GetTransform()); }},
+      {"and back", [&] { object->GetTransform().SetParent(&screen_->GetTransform()); }},
+      {"no screen: the reference resolution stands in", [&] { engine::Input::SetScreenSize(0, 0); }},
+      {"another reference resolution", [&] { canvas->SetReferenceResolution({720.0f, 1280.0f}); }},
+      {"and re-laid for that", [&] { canvas->UpdateCanvas(); }},
       {"nothing again", [] {}},
   };
   for (const auto& [name, step] : steps) {

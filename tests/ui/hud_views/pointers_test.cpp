@@ -159,6 +159,12 @@ TEST_F(PointersTest, KeptPointsShowWhatMappingAfreshShows) {
   fresh->OnShow();
   auto canvas = screen_->GetComponent<engine::Canvas>();
   auto holder = engine::GameObject::Create("Holder");
+  auto otherRoot = engine::GameObject::Create("Other canvas");
+  otherRoot->AddComponent<engine::RectTransform>();
+  auto otherCanvas = otherRoot->AddComponent<engine::Canvas>();
+  otherCanvas->SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
+  otherCanvas->SetScaleFactor(3.0f);
+  otherCanvas->UpdateCanvas();
   auto both = [&](float lx, float ly, float rx, float ry) {
     Place(left, lx, ly);
     Place(right, rx, ry);
@@ -188,6 +194,11 @@ TEST_F(PointersTest, KeptPointsShowWhatMappingAfreshShows) {
       {"its reference height changed", [&] { canvas->SetReferenceResolution({640.0f, 480.0f}); }},
       {"its match changed", [&] { canvas->SetMatchWidthOrHeight(1.0f); }},
       {"the screen resized", [&] { engine::Input::SetScreenSize(900, 1600); }},
+      {"the screen rectangle under another canvas",
+       [&] { screen_rect_->GetTransform().SetParent(&otherRoot->GetTransform()); }},
+      {"and back", [&] { screen_rect_->GetTransform().SetParent(&screen_->GetTransform()); }},
+      {"no screen: the reference resolution stands in", [&] { engine::Input::SetScreenSize(0, 0); }},
+      {"another reference resolution", [&] { canvas->SetReferenceResolution({720.0f, 1280.0f}); }},
       {"nothing again", [] {}},
   };
   for (const auto& [name, step] : steps) {
