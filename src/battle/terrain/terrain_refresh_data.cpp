@@ -1,6 +1,7 @@
 #include "battle/terrain/terrain_refresh_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -79,70 +80,7 @@ void TerrainRefreshData::AddControlPointSlow(int index, engine::Vector2 oldPosit
   AddBoxPoint(newPosition);
 }
 
-namespace {
-
-#if defined(__GNUC__)
-// A box as the four floats {min.x, min.y, -max.x, -max.y}, negated by the sign bit alone. Widening by
-// a point {x, y} is then one lane-wise "q < lane ? q : lane" against {x, y, -x, -y}: in the max lanes
-// that is -(max < p ? p : max), std::max's choice, with every bit (a NaN, a -0) as a float gets it.
-using Floats4 = float __attribute__((vector_size(16)));
-using Signs4 = std::uint32_t __attribute__((vector_size(16)));
-constexpr Signs4 kNegateMax = {0, 0, 0x80000000u, 0x80000000u};
-
-// Flips the max lanes' signs: from a box to its lanes and back.
-Floats4 FlipMax(Floats4 lanes) { return reinterpret_cast<Floats4>(reinterpret_cast<Signs4>(lanes) ^ kNegateMax); }
-
-Floats4 Widened(Floats4 lanes, engine::Vector2 p) {
-  const Floats4 q = FlipMax(Floats4{p.x, p.y, p.x, p.y});
-  return q < lanes ? q : lanes;
-}
-#endif
-
-// A held box widened in a local, in the order AddBoxPoint takes the points, and put back before
-// anything else reads or widens it: the stores of the entries could be the box's for the compiler.
-class LocalBox {
- public:
-  explicit LocalBox(const foundation::Bounds& held)
-#if defined(__GNUC__)
-      : lanes_(FlipMax(Floats4{held.min.x, held.min.y, held.max.x, held.max.y}))
-#else
-      : lanes_(held)
-#endif
-  {
-  }
-
-  void Widen(engine::Vector2 p) {
-#if defined(__GNUC__)
-    lanes_ = Widened(lanes_, p);
-#else
-    lanes_.min.x = std::min(lanes_.min.x, p.x);
-    lanes_.min.y = std::min(lanes_.min.y, p.y);
-    lanes_.max.x = std::max(lanes_.max.x, p.x);
-    lanes_.max.y = std::max(lanes_.max.y, p.y);
-#endif
-  }
-
-  void PutBack(foundation::Bounds& held) const {
-#if defined(__GNUC__)
-    const Floats4 lanes = FlipMax(lanes_);
-    held.min.x = lanes[0];
-    held.min.y = lanes[1];
-    held.max.x = lanes[2];
-    held.max.y = lanes[3];
-#else
-    held = lanes_;
-#endif
-  }
-
- private:
-#if defined(__GNUC__)
-  Floats4 lanes_;
-#else
-  foundation::Bounds lanes_;
-#endif
-};
-
-}  // namespace
+using refresh_detail::LocalBox;
 
 void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine::Vector2> oldPositions,
                                           std::span<const engine::Vector2> newPositions) {
@@ -204,43 +142,50 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
   }
 }
 
-ControlPointData* TerrainRefreshData::BeginRun(int firstIndex, int count) {
+TerrainRefreshData::Run TerrainRefreshData::BeginRun(int firstIndex, int count) {
+  Run run;
   if (!entries_.empty() || count < 1 || count > AffectedPointsCapacity || firstIndex < 0 ||
       static_cast<std::size_t>(count) > slots_.size() || static_cast<std::size_t>(firstIndex) > slots_.size() - count)
-    return nullptr;
+    return run;
   entries_.resize(static_cast<std::size_t>(count));
   // Noted now: a record given back before EndRun resets the run's slots, which are all free anyway.
   run_first_ = firstIndex;
   run_end_ = firstIndex + count;
-  return entries_.data();
+  run.entries_ = entries_.data();
+  if (delta_box_started_) {
+    run.box_ = LocalBox(delta_box_);
+  } else if (has_pending_box_) {
+    run.box_ = LocalBox(pending_box_);
+  } else {
+    run.box_ = LocalBox::Unstarted();
+    run.unstarted_box_ = true;
+  }
+  return run;
 }
 
-void TerrainRefreshData::EndRun() {
+void TerrainRefreshData::EndRun(const Run& run) {
   const int n = static_cast<int>(entries_.size());
-  if (n == 0) return;
-  const ControlPointData* const run = entries_.data();
+  if (!run || n == 0) return;
   const int firstIndex = run_first_;
   // As AddControlPoints takes one run of new samples into an empty record.
   UpdateRange(firstIndex);
   UpdateRange(firstIndex + n - 1);
-  if (!delta_box_started_ && !has_pending_box_) {
-    pending_box_.min = pending_box_.max = {run[0].OldPosition.x, run[0].OldPosition.y, 0.0f};
+  if (run.unstarted_box_) {
+    // AddControlPoints starts the box at the first old position, and a NaN there stays in the box
+    // whatever comes after: the lanes passed it by.
+    const engine::Vector2 first = entries_.front().OldPosition;
+    run.box_.PutBack(pending_box_);
+    pending_box_.min.z = pending_box_.max.z = 0.0f;
+    if (std::isnan(first.x)) pending_box_.min.x = pending_box_.max.x = first.x;
+    if (std::isnan(first.y)) pending_box_.min.y = pending_box_.max.y = first.y;
     has_pending_box_ = true;
+  } else {
+    run.box_.PutBack(delta_box_started_ ? delta_box_ : pending_box_);
   }
-  foundation::Bounds& heldBox = delta_box_started_ ? delta_box_ : pending_box_;
-  LocalBox box(heldBox);
+  // Apart from the pass's loop: stores of slots there would have the compiler split and vectorise it.
   std::uint32_t* const slots = slots_.data() + firstIndex;
-  int moved = 0;
-  for (int t = 0; t < n; ++t) {
-    const engine::Vector2 oldPosition = run[t].OldPosition;
-    const engine::Vector2 newPosition = run[t].NewPosition;
-    slots[t] = static_cast<std::uint32_t>(t + 1);
-    moved += XMoved(oldPosition, newPosition);
-    box.Widen(oldPosition);
-    box.Widen(newPosition);
-  }
-  box.PutBack(heldBox);
-  x_moved_ += moved;
+  for (int t = 0; t < n; ++t) slots[t] = static_cast<std::uint32_t>(t + 1);
+  x_moved_ += run.moved_;
   NoteRun(firstIndex, n);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,92 @@
 #include "foundation/components/transform_extensions.h"
 
 namespace quillmoor::terrain {
+
+namespace refresh_detail {
+
+#if defined(__GNUC__)
+// A box as the four floats {min.x, min.y, -max.x, -max.y}, negated by the sign bit alone. Widening by
+// a point {x, y} is then one lane-wise "q < lane ? q : lane" against {x, y, -x, -y}: in the max lanes
+// that is -(max < p ? p : max), std::max's choice, with every bit (a NaN, a -0) as a float gets it.
+using Floats4 = float __attribute__((vector_size(16)));
+using Signs4 = std::uint32_t __attribute__((vector_size(16)));
+inline constexpr Signs4 kNegateMax = {0, 0, 0x80000000u, 0x80000000u};
+
+// Flips the max lanes' signs: from a box to its lanes and back.
+inline Floats4 FlipMax(Floats4 lanes) {
+  return reinterpret_cast<Floats4>(reinterpret_cast<Signs4>(lanes) ^ kNegateMax);
+}
+
+inline Floats4 Widened(Floats4 lanes, engine::Vector2 p) {
+  const Floats4 q = FlipMax(Floats4{p.x, p.y, p.x, p.y});
+  return q < lanes ? q : lanes;
+}
+#endif
+
+// A held box widened in a local, in the order AddBoxPoint takes the points, and put back before
+// anything else reads or widens it: the stores of the entries could be the box's for the compiler.
+class LocalBox {
+ public:
+  LocalBox() = default;
+  explicit LocalBox(const foundation::Bounds& held)
+#if defined(__GNUC__)
+      : lanes_(FlipMax(Floats4{held.min.x, held.min.y, held.max.x, held.max.y}))
+#else
+      : lanes_(held)
+#endif
+  {
+  }
+
+  // A box no point has widened yet: the first point becomes it, unless a coordinate is a NaN, which
+  // no lane takes (the owner puts those in afterwards).
+  static LocalBox Unstarted() noexcept {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    LocalBox box;
+#if defined(__GNUC__)
+    box.lanes_ = Floats4{inf, inf, inf, inf};
+#else
+    box.lanes_.min = {inf, inf, 0.0f};
+    box.lanes_.max = {-inf, -inf, 0.0f};
+#endif
+    return box;
+  }
+
+  void Widen(engine::Vector2 p) noexcept {
+#if defined(__GNUC__)
+    lanes_ = Widened(lanes_, p);
+#else
+    lanes_.min.x = std::min(lanes_.min.x, p.x);
+    lanes_.min.y = std::min(lanes_.min.y, p.y);
+    lanes_.max.x = std::max(lanes_.max.x, p.x);
+    lanes_.max.y = std::max(lanes_.max.y, p.y);
+#endif
+  }
+
+  // Writes the four corners' X and Y; Z is left as it is.
+  void PutBack(foundation::Bounds& held) const noexcept {
+#if defined(__GNUC__)
+    const Floats4 lanes = FlipMax(lanes_);
+    held.min.x = lanes[0];
+    held.min.y = lanes[1];
+    held.max.x = lanes[2];
+    held.max.y = lanes[3];
+#else
+    held.min.x = lanes_.min.x;
+    held.min.y = lanes_.min.y;
+    held.max.x = lanes_.max.x;
+    held.max.y = lanes_.max.y;
+#endif
+  }
+
+ private:
+#if defined(__GNUC__)
+  Floats4 lanes_{};
+#else
+  foundation::Bounds lanes_;
+#endif
+};
+
+}  // namespace refresh_detail
 
 struct ControlPointData {
   int Index = 0;
@@ -44,13 +131,15 @@ class TerrainRefreshData {
   // newPositions[k] (the spans are as long as each other).
   void AddControlPoints(int firstIndex, std::span<const engine::Vector2> oldPositions,
                         std::span<const engine::Vector2> newPositions);
+  class Run;
   // AddControlPoints written in place: room for the entries of samples firstIndex, firstIndex + 1, ...,
-  // firstIndex + count − 1, each to be filled with its index and positions, then taken in by EndRun.
-  // Null (nothing changes) unless the record holds no entry and the run is 1 to AffectedPointsCapacity
-  // samples inside the ground; a smoothing pass then writes its samples once instead of twice.
-  ControlPointData* BeginRun(int firstIndex, int count);
-  // Takes in the entries filled since BeginRun as AddControlPoints would have added them.
-  void EndRun();
+  // firstIndex + count − 1, each to be filled through the run's Put, then taken in by EndRun.
+  // An empty run (nothing changes) unless the record holds no entry and the run is 1 to
+  // AffectedPointsCapacity samples inside the ground; a smoothing pass then writes its samples once
+  // instead of twice.
+  Run BeginRun(int firstIndex, int count);
+  // Takes in the entries put since BeginRun as AddControlPoints would have added them.
+  void EndRun(const Run& run);
   // The index must be present (TerrainException "Index {0} out of range!"); the range is unchanged.
   void UpdateControlPoint(int index, engine::Vector2 newPosition);
   // Every entry of `other` replaces this record's entry of the same index whole, or is appended.
@@ -152,6 +241,31 @@ class TerrainRefreshData {
   int extended_last_ = 0;
   std::uint64_t lease_ = 0;  // changes on every take and reset; stale handles compare against it
   int references_ = 0;       // 0: free (or not the pool's)
+};
+
+// The room BeginRun made, filled entry by entry: Put also does EndRun's work for the entry (whether
+// its X moved, the box) while its positions are at hand, so EndRun need not read the entries again.
+// Empty when BeginRun gave no room.
+class TerrainRefreshData::Run {
+ public:
+  Run() = default;
+  explicit operator bool() const noexcept { return entries_ != nullptr; }
+  // The entry of sample `index`, firstIndex + t; every t of the run once, in the order 0, 1, ..., as
+  // the box takes the points in that order.
+  void Put(int t, int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) noexcept {
+    entries_[t] = {index, oldPosition, newPosition};
+    moved_ += XMoved(oldPosition, newPosition);
+    box_.Widen(oldPosition);
+    box_.Widen(newPosition);
+  }
+
+ private:
+  friend class TerrainRefreshData;
+  ControlPointData* entries_ = nullptr;
+  int moved_ = 0;
+  refresh_detail::LocalBox box_;
+  // No box was held when the run began: its first point starts it.
+  bool unstarted_box_ = false;
 };
 
 // One reference to a pooled record; move-only. Releasing (explicitly or at scope end) gives the

@@ -255,9 +255,9 @@ struct SmoothPass {
   std::vector<engine::Vector2>* news;
   // The curve's weight of each sample, worked out before the pass.
   std::vector<float>* sampleWeights;
-  // The record's own entries for the samples start, start + 1, ... (see BeginRun), or null for `olds`
-  // and `news`.
-  ControlPointData* entries;
+  // The record's room for the samples start, start + 1, ... (see BeginRun), or empty for `olds` and
+  // `news`.
+  TerrainRefreshData::Run* run;
   const foundation::AnimationCurve* weights;
   engine::Vector3 body;
   float range;
@@ -292,7 +292,6 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   pass.sampleWeights->resize((runLength + 3) / 4 * 4);
   engine::Vector2* const olds = pass.olds->data();
   engine::Vector2* const news = pass.news->data();
-  ControlPointData* const entries = pass.entries;
   float* const sampleWeights = pass.sampleWeights->data();
   const foundation::AnimationCurve& weights = *pass.weights;
   const engine::Vector3 body = pass.body;
@@ -304,6 +303,9 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   for (int i = start; i <= end; ++i)
     sampleWeights[i - start] = TerrainSmoother::GetXDistanceFactor(samples[i].Position, body, range);
   weights.EvaluateInPlace({sampleWeights, pass.sampleWeights->size()});
+  // Copied after the curve's call, so the run's box and count stay in registers; put back at the end.
+  TerrainRefreshData::Run run;
+  if constexpr (InPlace) run = *pass.run;
   // Each sample in turn, reading its neighbours as the samples before it left them.
   const auto smooth = [&](int i, const auto& average) {
     SplinePoint& point = samples[i];
@@ -314,7 +316,7 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
     const engine::Vector2 target = old + (mean - old) * weight;
     point.Position = old + (target - old) * k;
     if constexpr (InPlace) {
-      entries[i - start] = {i, old, point.Position};
+      run.Put(i - start, i, old, point.Position);
     } else {
       olds[i - start] = old;
       news[i - start] = point.Position;
@@ -334,6 +336,7 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
   } else {
     for (int i = start; i <= end; ++i) smooth(i, nearAnEnd);
   }
+  if constexpr (InPlace) *pass.run = run;
 }
 
 }  // namespace
@@ -345,12 +348,12 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
   // The record takes the samples after the pass: nothing reads it meanwhile, and its entries are
   // added the same, in the same order.
   // Into the record's entries straight when it holds none yet (no spike was cut) and has room.
-  ControlPointData* const entries = record->BeginRun(start, end - start + 1);
+  TerrainRefreshData::Run run = record->BeginRun(start, end - start + 1);
   const SmoothPass pass{&spline_->SplinePoints(),
                         &smoothed_old_,
                         &smoothed_new_,
                         &smoothed_weights_,
-                        entries,
+                        &run,
                         &settings.smoothWeights,
                         position,
                         settings.smoothRange,
@@ -367,9 +370,9 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
       default: SmoothSamples<0, InPlace>(pass, start, end); break;
     }
   };
-  if (entries != nullptr) {
+  if (run) {
     smooth.template operator()<true>();
-    record->EndRun();
+    record->EndRun(run);
   } else {
     smooth.template operator()<false>();
     record->AddControlPoints(start, smoothed_old_, smoothed_new_);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -239,17 +240,22 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
     std::vector<Held> held;
     bool boxRead;
     int first, count;
-    // The run's first old position is {-0, NaN}: the box starts on it.
-    bool oddFirst = false;
+    // The run's first old position, which the box starts on.
+    std::optional<Vector2> firstOld = std::nullopt;
     // Every position is a zero, of either sign: which of two equal corners comes first decides the box.
     bool zeros = false;
   };
   const int room = TerrainRefreshData::AffectedPointsCapacity;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const std::vector<Case> cases = {
       {"a fresh record", 50, {}, false, 10, 12},
-      {"a fresh record starting on a -0 and a NaN", 50, {}, false, 10, 12, true},
+      {"a fresh record starting on a -0 and a NaN", 50, {}, false, 10, 12, Vector2{-0.0f, nan}},
+      {"a fresh record starting on a NaN and an infinity", 50, {}, false, 10, 12, Vector2{nan, inf}},
+      {"a fresh record starting on infinities", 50, {}, false, 10, 12, Vector2{-inf, inf}},
+      {"the box read with nothing in it, then a NaN first", 50, {}, true, 10, 12, Vector2{nan, -0.0f}},
       {"the run's first sample already held", 50, {{10, {4, 4}, {4, 5}}}, false, 10, 12},
-      {"the run's first and last samples held, the box read before", 50, {{10, {4, 4}, {4, 5}}, {21, {2, 1}, {2, 0}}}, true, 10, 12, true},
+      {"the run's first and last samples held, the box read before", 50, {{10, {4, 4}, {4, 5}}, {21, {2, 1}, {2, 0}}}, true, 10, 12, Vector2{-0.0f, nan}},
       {"samples of the run already held", 50, {{12, {9, 9}, {9, 8}}, {15, {1, -7}, {1, 7}}}, false, 10, 12},
       {"held samples either side of the run", 50, {{3, {3, 1}, {3, 2}}, {40, {40, 0}, {41, 0}}}, false, 10, 12},
       {"the box read before", 50, {{3, {3, 1}, {3, -20}}}, true, 10, 12},
@@ -262,8 +268,8 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
       {"a run as long as the entries' room", 400, {}, false, 7, room},
       {"a run one longer than the entries' room", 400, {}, false, 7, room + 1},
       {"a run one past the ground's end", 50, {}, false, 39, 12},
-      {"zeros of both signs", 50, {}, false, 10, 12, false, true},
-      {"zeros of both signs, the box read before", 50, {{3, {-0.0f, 0.0f}, {0.0f, -0.0f}}}, true, 10, 12, false, true},
+      {"zeros of both signs", 50, {}, false, 10, 12, std::nullopt, true},
+      {"zeros of both signs, the box read before", 50, {{3, {-0.0f, 0.0f}, {0.0f, -0.0f}}}, true, 10, 12, std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,7 +286,7 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
         news[static_cast<std::size_t>(k)] = {zero(k % 2 == 0), zero(k % 3 == 1)};
       }
     }
-    if (c.oddFirst) olds[0] = {-0.0f, std::numeric_limits<float>::quiet_NaN()};
+    if (c.firstOld) olds[0] = *c.firstOld;
     if (c.count > 6 && !c.zeros) {
       news[3].y = std::numeric_limits<float>::quiet_NaN();
       olds[5].x = -0.0f;
@@ -300,13 +306,14 @@ TEST_F(TerrainRefreshDataTest, ARunAddedAtOnceMatchesAddingItsSamplesOneByOne) {
     auto inPlace = TerrainRefreshDataPool::Take(c.ground, Source::TerrainSmoother);
     for (const Held& h : c.held) inPlace->AddControlPoint(h.index, h.oldPosition, h.newPosition);
     if (c.boxRead) inPlace->GetDeltaBounds();
-    ControlPointData* const run = inPlace->BeginRun(c.first, c.count);
+    const TerrainRefreshData::Run run = inPlace->BeginRun(c.first, c.count);
     const bool fits = c.held.empty() && c.count >= 1 && c.count <= room && c.first >= 0 && c.first + c.count <= c.ground;
-    ASSERT_EQ(run != nullptr, fits);
-    if (run != nullptr) {
+    ASSERT_EQ(static_cast<bool>(run), fits);
+    if (run) {
+      TerrainRefreshData::Run filling = run;
       for (int k = 0; k < c.count; ++k)
-        run[k] = {c.first + k, olds[static_cast<std::size_t>(k)], news[static_cast<std::size_t>(k)]};
-      inPlace->EndRun();
+        filling.Put(k, c.first + k, olds[static_cast<std::size_t>(k)], news[static_cast<std::size_t>(k)]);
+      inPlace->EndRun(filling);
     } else {
       ASSERT_EQ(inPlace->AffectedPointsCount(), static_cast<int>(c.held.size()));
       inPlace->AddControlPoints(c.first, olds, news);

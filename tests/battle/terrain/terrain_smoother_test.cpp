@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "battle/terrain/motion/motion_test_support.h"
@@ -369,18 +370,35 @@ TEST_F(SpikeTest, EveryCutHeightIsTheWalks) {
   }
 }
 
-// A tank driving over the authored rolling hills, frame after frame: every height and every entry of
-// every record is bit for bit what smoothing from scratch gives on a second copy of the ground (each
-// sample of the range in turn toward its window's mean by the curve's weight, added to a record one
-// by one, then the peak fix and the refresh).
+// A tank driving over the authored rolling hills, frame after frame: every height and every record
+// (its entries, ranges, kept X, box and built list, as the refresh's listeners see them) is bit for
+// bit what smoothing from scratch gives on a second copy of the ground (each sample of the range in
+// turn toward its window's mean by the curve's weight, added to a record one by one, then the peak
+// fix and the refresh).
 TEST(TerrainSmootherDrivingTest, EveryFrameMatchesSmoothingFromScratch) {
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   testing::Ground driven(testing::LoadCurve("rolling_hills"), -78.0f, 78.0f);
   testing::Ground scratch(testing::LoadCurve("rolling_hills"), -78.0f, 78.0f);
   std::vector<ControlPointData> entries;
+  // What the listeners read of the record besides its entries.
+  struct Seen {
+    int first, last, extendedFirst, extendedLast;
+    bool keptEveryX;
+    foundation::Bounds box;
+    std::vector<int> built;
+  };
+  const auto see = [](TerrainRefreshData& record) {
+    Seen seen{record.FirstAffectedPointIndex(), record.LastAffectedPointIndex(),
+              record.ExtendedFirstAffectedPointIndex(), record.ExtendedLastAffectedPointIndex(),
+              record.KeptEveryX(), record.GetDeltaBounds(), {}};
+    record.Build();
+    seen.built = record.ExtendedAffectedPointIndices();
+    return seen;
+  };
+  Seen drivenSeen{};
   driven.smoother.Initialize(driven.events, *driven.spline, [&](TerrainRefreshDataHandle record) {
     entries = record->ControlPoints();
-    record->Build();
+    drivenSeen = see(*record);
     driven.spline->Refresh(record->ExtendedAffectedPointIndices());
     driven.resolver.Refresh();
   });
@@ -420,7 +438,19 @@ TEST(TerrainSmootherDrivingTest, EveryFrameMatchesSmoothingFromScratch) {
       ASSERT_EQ(bits(got.NewPosition.x), bits(want.NewPosition.x)) << got.Index;
       ASSERT_EQ(bits(got.NewPosition.y), bits(want.NewPosition.y)) << got.Index;
     }
-    record->Build();
+    const Seen want = see(*record);
+    EXPECT_EQ(drivenSeen.first, want.first);
+    EXPECT_EQ(drivenSeen.last, want.last);
+    EXPECT_EQ(drivenSeen.extendedFirst, want.extendedFirst);
+    EXPECT_EQ(drivenSeen.extendedLast, want.extendedLast);
+    EXPECT_EQ(drivenSeen.keptEveryX, want.keptEveryX);
+    EXPECT_EQ(drivenSeen.built, want.built);
+    for (const auto& [corner, got, wanted] : {std::tuple{"min", drivenSeen.box.min, want.box.min},
+                                              std::tuple{"max", drivenSeen.box.max, want.box.max}}) {
+      EXPECT_EQ(bits(got.x), bits(wanted.x)) << corner;
+      EXPECT_EQ(bits(got.y), bits(wanted.y)) << corner;
+      EXPECT_EQ(bits(got.z), bits(wanted.z)) << corner;
+    }
     scratch.spline->Refresh(record->ExtendedAffectedPointIndices());
     scratch.resolver.Refresh();
     for (int i = 0; i < count; ++i) {
