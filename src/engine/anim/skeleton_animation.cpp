@@ -324,6 +324,8 @@ void SkeletonAnimation::Describe(ComponentType<SkeletonAnimation>& type) {
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
   data_ = std::move(data);
+  // The held animations' timelines index the old data's bones and slots.
+  held_keys_ = held_keys_from_ = {};
   ReplaceEntry();
   track_.reset();
   mixing_from_.reset();
@@ -531,12 +533,31 @@ T Evaluate(const std::vector<SkeletonKey<T>>& keys, float time) {
 
 }  // namespace
 
-void SkeletonAnimation::Sample(const TrackEntry& entry, std::vector<float>& rotate, std::vector<Vector2>& translate,
-                               std::vector<Vector2>& scale, std::vector<Color>& colors) const {
-  std::fill(rotate.begin(), rotate.end(), 0.0f);
-  std::fill(translate.begin(), translate.end(), Vector2());
-  std::fill(scale.begin(), scale.end(), Vector2(1.0f, 1.0f));
-  std::fill(colors.begin(), colors.end(), Color::White());
+void SkeletonAnimation::ClearKeys(HeldKeys& held, std::vector<float>& rotate, std::vector<Vector2>& translate,
+                                  std::vector<Vector2>& scale, std::vector<Color>& colors) {
+  if (held.any) {
+    std::fill(rotate.begin(), rotate.end(), 0.0f);
+    std::fill(translate.begin(), translate.end(), Vector2());
+    std::fill(scale.begin(), scale.end(), Vector2(1.0f, 1.0f));
+    std::fill(colors.begin(), colors.end(), Color::White());
+  } else if (held.animation != nullptr) {
+    for (const auto& timeline : held.animation->bones) {
+      const auto bone = static_cast<std::size_t>(timeline.bone);
+      if (!timeline.rotate.empty()) rotate[bone] = 0.0f;
+      if (!timeline.translate.empty()) translate[bone] = Vector2();
+      if (!timeline.scale.empty()) scale[bone] = Vector2(1.0f, 1.0f);
+    }
+    for (const auto& timeline : held.animation->slots)
+      if (!timeline.color.empty()) colors[static_cast<std::size_t>(timeline.slot)] = Color::White();
+  }
+  held = {nullptr, false};
+}
+
+void SkeletonAnimation::Sample(const TrackEntry& entry, HeldKeys& held, std::vector<float>& rotate,
+                               std::vector<Vector2>& translate, std::vector<Vector2>& scale,
+                               std::vector<Color>& colors) const {
+  ClearKeys(held, rotate, translate, scale, colors);
+  held.animation = entry.animation;
   const float time = entry.GetAnimationTime();
   for (const auto& timeline : entry.animation->bones) {
     const auto bone = static_cast<std::size_t>(timeline.bone);
@@ -571,19 +592,17 @@ void SkeletonAnimation::EnsureSampled() const {
     for (auto* buffer : {&slot_colors_, &slot_colors_from_}) buffer->resize(slotCount);
     worlds_.resize(boneCount);
     slot_poses_.resize(slotCount);
+    held_keys_ = held_keys_from_ = {};
   }
 
   if (track_) {
-    Sample(*track_, rotate_, translate_, scale_, slot_colors_);
+    Sample(*track_, held_keys_, rotate_, translate_, scale_, slot_colors_);
   } else {
-    std::fill(rotate_.begin(), rotate_.end(), 0.0f);
-    std::fill(translate_.begin(), translate_.end(), Vector2());
-    std::fill(scale_.begin(), scale_.end(), Vector2(1.0f, 1.0f));
-    std::fill(slot_colors_.begin(), slot_colors_.end(), Color::White());
+    ClearKeys(held_keys_, rotate_, translate_, scale_, slot_colors_);
   }
   if (track_ && mixing_from_ && track_->mixDuration > 0.0f) {
     // The old entry's pose fades into the new one's.
-    Sample(*mixing_from_, rotate_from_, translate_from_, scale_from_, slot_colors_from_);
+    Sample(*mixing_from_, held_keys_from_, rotate_from_, translate_from_, scale_from_, slot_colors_from_);
     const float t = std::clamp(track_->mixTime / track_->mixDuration, 0.0f, 1.0f);
     for (std::size_t i = 0; i < boneCount; ++i) {
       rotate_[i] = Mix(rotate_from_[i], rotate_[i], t);
@@ -591,6 +610,7 @@ void SkeletonAnimation::EnsureSampled() const {
       scale_[i] = Mix(scale_from_[i], scale_[i], t);
     }
     for (std::size_t i = 0; i < slotCount; ++i) slot_colors_[i] = Lerp(slot_colors_from_[i], slot_colors_[i], t);
+    held_keys_.any = true;
   }
 
   bones_stale_.assign(boneCount, 1);
