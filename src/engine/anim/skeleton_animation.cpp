@@ -305,12 +305,28 @@ float SkeletonData::GetMix(std::string_view from, std::string_view to) const {
 
 float BoneWorld::Rotation() const noexcept { return std::atan2(c, a) / kRadians; }
 
+namespace {
+
+// fmod of a positive time by a positive duration, with the exact answer fmod gives, for fewer than
+// 2^29 whole cycles: a looping tank re-samples every step, and the call cost more than all the rest.
+// Both are floats, so a true quotient that is not whole lies at least 2^-24 from every whole number,
+// farther than double division can round it: its whole part is the true one. The cycles times the
+// duration (at most 53 bits) and the remainder (a float) are then exact in double.
+float WrapTime(float time, float duration) {
+  const double t = time, d = duration;
+  if (!(t > 0.0 && t < d * 0x1p29)) return std::fmod(time, duration);
+  const double cycles = static_cast<double>(static_cast<std::int64_t>(t / d));
+  return static_cast<float>(t - cycles * d);
+}
+
+}  // namespace
+
 float TrackEntry::GetAnimationTime() const {
   const float duration = animation->duration;
   if (duration <= 0.0f) return 0.0f;
   if (!loop) return std::min(trackTime, duration);
-  // fmod leaves a time inside the first cycle as it is: only a later one needs the call.
-  return std::fabs(trackTime) < duration ? trackTime : std::fmod(trackTime, duration);
+  // fmod leaves a time inside the first cycle as it is: only a later one needs wrapping.
+  return std::fabs(trackTime) < duration ? trackTime : WrapTime(trackTime, duration);
 }
 
 void SkeletonAnimation::Describe(ComponentType<SkeletonAnimation>& type) {

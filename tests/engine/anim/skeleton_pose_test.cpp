@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -547,6 +548,37 @@ TEST_F(SkeletonPoseTest, WrappedAnglesAndTimesAreWhatFmodLeaves) {
               std::bit_cast<std::uint32_t>(std::fmod(entry.trackTime, duration)));
   }
 
+  // A looping time of any cycle, beside every whole number of cycles, with remainders tiny and within
+  // a hair of the duration, and cycles counted past 2^29, for durations a float holds exactly or not.
+  const auto timesFor = [](float length) {
+    std::vector<float> times;
+    for (const double cycles : {1.0, 2.0, 3.0, 7.0, 10.0, 1000.0, 123456.0, 0x1p24, 0x1p29 - 1.0, 0x1p29, 0x1p30}) {
+      const float whole = static_cast<float>(cycles * length);
+      for (float time : {whole, std::nextafter(whole, 0.0f), std::nextafter(whole, HUGE_VALF),
+                         whole + length * 0.5f, whole + length * 1e-6f, whole + std::nextafter(length, 0.0f)})
+        times.push_back(time);
+    }
+    std::uint32_t seed = 12345u;
+    for (int i = 0; i < 2000; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const float scale = std::ldexp(1.0f, static_cast<int>(seed >> 27));  // up to 2^31 durations
+      seed = seed * 1664525u + 1013904223u;
+      times.push_back(length * scale * (1.0f + static_cast<float>(seed >> 8) * 0x1p-24f));
+    }
+    times.push_back(std::numeric_limits<float>::max());
+    times.push_back(-3.5f * length);
+    return times;
+  };
+  for (const float length : {1.0f, 0.1f, 1.0f / 3.0f, 0.6f, 7.3e-3f, 2.5f, 1e-6f, 40000.5f}) {
+    SCOPED_TRACE(length);
+    const SkeletonAnimationData looped{.name = "looped", .duration = length};
+    for (const float time : timesFor(length)) {
+      const TrackEntry entry{.animation = &looped, .loop = true, .trackTime = time};
+      const float expected = std::fabs(time) < length ? time : std::fmod(time, length);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(entry.GetAnimationTime()), std::bit_cast<std::uint32_t>(expected))
+          << "time " << time;
+    }
+  }
 }
 
 // A step's event handlers are shown the entry as it stood when the step began, for every event the
