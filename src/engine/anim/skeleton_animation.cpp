@@ -607,6 +607,7 @@ void SkeletonAnimation::EnsureSampled() const {
     for (auto* buffer : {&translate_, &translate_from_, &scale_, &scale_from_}) buffer->resize(boneCount);
     for (auto* buffer : {&slot_colors_, &slot_colors_from_}) buffer->resize(slotCount);
     worlds_.resize(boneCount);
+    bone_turns_.resize(boneCount);
     slot_poses_.resize(slotCount);
     held_keys_ = held_keys_from_ = {};
   }
@@ -683,8 +684,14 @@ void SkeletonAnimation::EnsureSlots() const {
       degrees = rotate_[i] + (bone.parentIndex < 0
                                   ? aims_[i]
                                   : AimedLocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
-    const KeptTurn& turn = TurnOf(degrees * kRadians);
-    const float cs = turn.cs, sn = turn.sn;
+    // Most bones keep their angle from one posing to the next: the bone's own last turn is asked first.
+    const float radians = degrees * kRadians;
+    BoneTurn& own = bone_turns_[i];
+    if (own.bits != std::bit_cast<std::uint32_t>(radians)) {
+      const KeptTurn& turn = TurnOf(radians);
+      own = {turn.bits, turn.cs, turn.sn};
+    }
+    const float cs = own.cs, sn = own.sn;
     const float sx = bone.scale.x * scale_[i].x, sy = bone.scale.y * scale_[i].y;
     const Vector2 position = bone.position + translate_[i];
     BoneWorld local{cs * sx, -sn * sy, sn * sx, cs * sy, position.x, position.y};

@@ -514,6 +514,12 @@ class SkeletonAnimation : public Component {
   };
   mutable LocalAngleAnswer local_angle_;
   mutable std::vector<BoneWorld> worlds_;
+  // Per bone, the cosine and sine of its last posed angle, by the angle's bits (0 starts them right).
+  struct BoneTurn {
+    std::uint32_t bits = 0;
+    float cs = 1.0f, sn = 0.0f;
+  };
+  mutable std::vector<BoneTurn> bone_turns_;
   mutable std::vector<SlotPose> slot_poses_;
   mutable std::vector<float> rotate_, rotate_from_;
   mutable std::vector<Vector2> translate_, translate_from_, scale_, scale_from_;
