@@ -918,7 +918,8 @@ bool Crossed(const SkeletonEventData& event, float from, float to, bool includeF
 
 }  // namespace
 
-bool SkeletonAnimation::FireEvents(float from, float to, bool includeFrom) {
+// Inline in the step, its one caller: most steps cross no event, and the call cost more than the look.
+[[gnu::always_inline]] inline bool SkeletonAnimation::FireEvents(float from, float to, bool includeFrom) {
   // Most steps cross no event: only one that does calls out to raise them.
   const auto& events = track_->animation->events;
   for (std::size_t i = 0; i < events.size(); ++i)
