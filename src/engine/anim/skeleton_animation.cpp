@@ -365,7 +365,8 @@ void SkeletonAnimation::MarkPoseChanged() noexcept {
   pose_stamp_.value = NextPoseStamp();
 }
 
-void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
+// Inline in the aims, its one caller: nearly every facing of a moving tank turns its gun.
+[[gnu::always_inline]] inline void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
   const std::uint64_t stamp = NextPoseStamp();
   if (!pose_dirty_ && data_) {
     const auto& bones = data_->GetBones();
