@@ -417,7 +417,8 @@ TEST_F(SkeletonPoseTest, KeyedValuesOfAnEarlierAnimationLeaveNoTrace) {
     }})"));
   using Change = std::function<void(SkeletonAnimation&)>;
   auto play = [](const char* animation, float mix) {
-    return [animation, mix](SkeletonAnimation& skeleton) { skeleton.SetAnimation(0, animation, true).mixDuration = mix; };
+    return
+        [animation, mix](SkeletonAnimation& skeleton) { skeleton.SetAnimation(0, animation, true).mixDuration = mix; };
   };
   auto advance = [](float seconds) { return [seconds](SkeletonAnimation& skeleton) { skeleton.Advance(seconds); }; };
   struct Step {
@@ -554,8 +555,8 @@ TEST_F(SkeletonPoseTest, WrappedAnglesAndTimesAreWhatFmodLeaves) {
     std::vector<float> times;
     for (const double cycles : {1.0, 2.0, 3.0, 7.0, 10.0, 1000.0, 123456.0, 0x1p24, 0x1p29 - 1.0, 0x1p29, 0x1p30}) {
       const float whole = static_cast<float>(cycles * length);
-      for (float time : {whole, std::nextafter(whole, 0.0f), std::nextafter(whole, HUGE_VALF),
-                         whole + length * 0.5f, whole + length * 1e-6f, whole + std::nextafter(length, 0.0f)})
+      for (float time : {whole, std::nextafter(whole, 0.0f), std::nextafter(whole, HUGE_VALF), whole + length * 0.5f,
+                         whole + length * 1e-6f, whole + std::nextafter(length, 0.0f)})
         times.push_back(time);
     }
     std::uint32_t seed = 12345u;
