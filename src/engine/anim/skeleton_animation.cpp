@@ -305,12 +305,28 @@ float SkeletonData::GetMix(std::string_view from, std::string_view to) const {
 
 float BoneWorld::Rotation() const noexcept { return std::atan2(c, a) / kRadians; }
 
+namespace {
+
+// fmod of a positive time by a positive duration, with the exact answer fmod gives, for fewer than
+// 2^29 whole cycles: a looping tank re-samples every step, and the call cost more than all the rest.
+// Both are floats, so a true quotient that is not whole lies at least 2^-24 from every whole number,
+// farther than double division can round it: its whole part is the true one. The cycles times the
+// duration (at most 53 bits) and the remainder (a float) are then exact in double.
+float WrapTime(float time, float duration) {
+  const double t = time, d = duration;
+  if (!(t > 0.0 && t < d * 0x1p29)) return std::fmod(time, duration);
+  const double cycles = static_cast<double>(static_cast<std::int64_t>(t / d));
+  return static_cast<float>(t - cycles * d);
+}
+
+}  // namespace
+
 float TrackEntry::GetAnimationTime() const {
   const float duration = animation->duration;
   if (duration <= 0.0f) return 0.0f;
   if (!loop) return std::min(trackTime, duration);
-  // fmod leaves a time inside the first cycle as it is: only a later one needs the call.
-  return std::fabs(trackTime) < duration ? trackTime : std::fmod(trackTime, duration);
+  // fmod leaves a time inside the first cycle as it is: only a later one needs wrapping.
+  return std::fabs(trackTime) < duration ? trackTime : WrapTime(trackTime, duration);
 }
 
 void SkeletonAnimation::Describe(ComponentType<SkeletonAnimation>& type) {
@@ -324,6 +340,8 @@ void SkeletonAnimation::Describe(ComponentType<SkeletonAnimation>& type) {
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
   data_ = std::move(data);
+  // The held animations' timelines index the old data's bones and slots.
+  held_keys_ = held_keys_from_ = {};
   ReplaceEntry();
   track_.reset();
   mixing_from_.reset();
@@ -347,7 +365,8 @@ void SkeletonAnimation::MarkPoseChanged() noexcept {
   pose_stamp_.value = NextPoseStamp();
 }
 
-void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
+// Inline in the aims, its one caller: nearly every facing of a moving tank turns its gun.
+[[gnu::always_inline]] inline void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
   const std::uint64_t stamp = NextPoseStamp();
   if (!pose_dirty_ && data_) {
     const auto& bones = data_->GetBones();
@@ -531,12 +550,31 @@ T Evaluate(const std::vector<SkeletonKey<T>>& keys, float time) {
 
 }  // namespace
 
-void SkeletonAnimation::Sample(const TrackEntry& entry, std::vector<float>& rotate, std::vector<Vector2>& translate,
-                               std::vector<Vector2>& scale, std::vector<Color>& colors) const {
-  std::fill(rotate.begin(), rotate.end(), 0.0f);
-  std::fill(translate.begin(), translate.end(), Vector2());
-  std::fill(scale.begin(), scale.end(), Vector2(1.0f, 1.0f));
-  std::fill(colors.begin(), colors.end(), Color::White());
+void SkeletonAnimation::ClearKeys(HeldKeys& held, std::vector<float>& rotate, std::vector<Vector2>& translate,
+                                  std::vector<Vector2>& scale, std::vector<Color>& colors) {
+  if (held.any) {
+    std::fill(rotate.begin(), rotate.end(), 0.0f);
+    std::fill(translate.begin(), translate.end(), Vector2());
+    std::fill(scale.begin(), scale.end(), Vector2(1.0f, 1.0f));
+    std::fill(colors.begin(), colors.end(), Color::White());
+  } else if (held.animation != nullptr) {
+    for (const auto& timeline : held.animation->bones) {
+      const auto bone = static_cast<std::size_t>(timeline.bone);
+      if (!timeline.rotate.empty()) rotate[bone] = 0.0f;
+      if (!timeline.translate.empty()) translate[bone] = Vector2();
+      if (!timeline.scale.empty()) scale[bone] = Vector2(1.0f, 1.0f);
+    }
+    for (const auto& timeline : held.animation->slots)
+      if (!timeline.color.empty()) colors[static_cast<std::size_t>(timeline.slot)] = Color::White();
+  }
+  held = {nullptr, false};
+}
+
+void SkeletonAnimation::Sample(const TrackEntry& entry, HeldKeys& held, std::vector<float>& rotate,
+                               std::vector<Vector2>& translate, std::vector<Vector2>& scale,
+                               std::vector<Color>& colors) const {
+  ClearKeys(held, rotate, translate, scale, colors);
+  held.animation = entry.animation;
   const float time = entry.GetAnimationTime();
   for (const auto& timeline : entry.animation->bones) {
     const auto bone = static_cast<std::size_t>(timeline.bone);
@@ -570,20 +608,19 @@ void SkeletonAnimation::EnsureSampled() const {
     for (auto* buffer : {&translate_, &translate_from_, &scale_, &scale_from_}) buffer->resize(boneCount);
     for (auto* buffer : {&slot_colors_, &slot_colors_from_}) buffer->resize(slotCount);
     worlds_.resize(boneCount);
+    bone_turns_.resize(boneCount);
     slot_poses_.resize(slotCount);
+    held_keys_ = held_keys_from_ = {};
   }
 
   if (track_) {
-    Sample(*track_, rotate_, translate_, scale_, slot_colors_);
+    Sample(*track_, held_keys_, rotate_, translate_, scale_, slot_colors_);
   } else {
-    std::fill(rotate_.begin(), rotate_.end(), 0.0f);
-    std::fill(translate_.begin(), translate_.end(), Vector2());
-    std::fill(scale_.begin(), scale_.end(), Vector2(1.0f, 1.0f));
-    std::fill(slot_colors_.begin(), slot_colors_.end(), Color::White());
+    ClearKeys(held_keys_, rotate_, translate_, scale_, slot_colors_);
   }
   if (track_ && mixing_from_ && track_->mixDuration > 0.0f) {
     // The old entry's pose fades into the new one's.
-    Sample(*mixing_from_, rotate_from_, translate_from_, scale_from_, slot_colors_from_);
+    Sample(*mixing_from_, held_keys_from_, rotate_from_, translate_from_, scale_from_, slot_colors_from_);
     const float t = std::clamp(track_->mixTime / track_->mixDuration, 0.0f, 1.0f);
     for (std::size_t i = 0; i < boneCount; ++i) {
       rotate_[i] = Mix(rotate_from_[i], rotate_[i], t);
@@ -591,6 +628,7 @@ void SkeletonAnimation::EnsureSampled() const {
       scale_[i] = Mix(scale_from_[i], scale_[i], t);
     }
     for (std::size_t i = 0; i < slotCount; ++i) slot_colors_[i] = Lerp(slot_colors_from_[i], slot_colors_[i], t);
+    held_keys_.any = true;
   }
 
   bones_stale_.assign(boneCount, 1);
@@ -647,8 +685,14 @@ void SkeletonAnimation::EnsureSlots() const {
       degrees = rotate_[i] + (bone.parentIndex < 0
                                   ? aims_[i]
                                   : AimedLocalAngle(worlds_[static_cast<std::size_t>(bone.parentIndex)], aims_[i]));
-    const KeptTurn& turn = TurnOf(degrees * kRadians);
-    const float cs = turn.cs, sn = turn.sn;
+    // Most bones keep their angle from one posing to the next: the bone's own last turn is asked first.
+    const float radians = degrees * kRadians;
+    BoneTurn& own = bone_turns_[i];
+    if (own.bits != std::bit_cast<std::uint32_t>(radians)) {
+      const KeptTurn& turn = TurnOf(radians);
+      own = {turn.bits, turn.cs, turn.sn};
+    }
+    const float cs = own.cs, sn = own.sn;
     const float sx = bone.scale.x * scale_[i].x, sy = bone.scale.y * scale_[i].y;
     const Vector2 position = bone.position + translate_[i];
     BoneWorld local{cs * sx, -sn * sy, sn * sx, cs * sy, position.x, position.y};
@@ -875,7 +919,8 @@ bool Crossed(const SkeletonEventData& event, float from, float to, bool includeF
 
 }  // namespace
 
-bool SkeletonAnimation::FireEvents(float from, float to, bool includeFrom) {
+// Inline in the step, its one caller: most steps cross no event, and the call cost more than the look.
+[[gnu::always_inline]] inline bool SkeletonAnimation::FireEvents(float from, float to, bool includeFrom) {
   // Most steps cross no event: only one that does calls out to raise them.
   const auto& events = track_->animation->events;
   for (std::size_t i = 0; i < events.size(); ++i)

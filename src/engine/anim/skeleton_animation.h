@@ -429,9 +429,19 @@ class SkeletonAnimation : public Component {
       return *this;
     }
   };
+  // What a set of keyed buffers may hold besides the unkeyed values: only what one animation's
+  // timelines wrote, or anything (sized anew, blended, or a new data's).
+  struct HeldKeys {
+    const SkeletonAnimationData* animation = nullptr;
+    bool any = true;
+  };
+  // The buffers back at the unkeyed values: only the entries the held animation keyed are written,
+  // since a tank re-samples a few keyed bones of many every step.
+  static void ClearKeys(HeldKeys& held, std::vector<float>& rotate, std::vector<Vector2>& translate,
+                        std::vector<Vector2>& scale, std::vector<Color>& colors);
   // The entry's keyed values at its time: added rotation, added translation, scale factor per
   // bone, colour per slot (unkeyed: 0, 0, 1, white).
-  void Sample(const TrackEntry& entry, std::vector<float>& rotate, std::vector<Vector2>& translate,
+  void Sample(const TrackEntry& entry, HeldKeys& held, std::vector<float>& rotate, std::vector<Vector2>& translate,
               std::vector<Vector2>& scale, std::vector<Color>& colors) const;
 
   struct EntryHandler {
@@ -504,10 +514,17 @@ class SkeletonAnimation : public Component {
   };
   mutable LocalAngleAnswer local_angle_;
   mutable std::vector<BoneWorld> worlds_;
+  // Per bone, the cosine and sine of its last posed angle, by the angle's bits (0 starts them right).
+  struct BoneTurn {
+    std::uint32_t bits = 0;
+    float cs = 1.0f, sn = 0.0f;
+  };
+  mutable std::vector<BoneTurn> bone_turns_;
   mutable std::vector<SlotPose> slot_poses_;
   mutable std::vector<float> rotate_, rotate_from_;
   mutable std::vector<Vector2> translate_, translate_from_, scale_, scale_from_;
   mutable std::vector<Color> slot_colors_, slot_colors_from_;
+  mutable HeldKeys held_keys_, held_keys_from_;
 };
 
 // Registers "SkeletonAnimation".

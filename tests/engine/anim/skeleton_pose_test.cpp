@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -397,6 +398,66 @@ TEST_F(SkeletonPoseTest, StepsLeaveThePoseAFreshPoseWouldMake) {
   }
 }
 
+// A skeleton read after every change poses, at each point, as a new skeleton put through the same
+// changes and read only there: whatever an earlier animation keyed (rotation, translation, scale,
+// colour) is gone once another plays, cut or blended in, or the track is cleared.
+TEST_F(SkeletonPoseTest, KeyedValuesOfAnEarlierAnimationLeaveNoTrace) {
+  const auto data = SkeletonData::FromJson("keyed", nlohmann::json::parse(R"({
+    "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 1, "rotation": 10},
+              {"name": "hand", "parent": "arm", "x": 0.5}, {"name": "tail", "parent": "root", "y": -1}],
+    "slots": [{"name": "arm", "bone": "arm"}, {"name": "tail", "bone": "tail", "color": [1, 0.5, 0.5, 1]}],
+    "skins": [{"name": "plain", "attachments": {"arm": "arm", "tail": "tail"}}],
+    "animations": {
+      "turn": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "value": 0}, {"time": 1, "value": 40}]}},
+               "slots": {"tail": {"color": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [0, 1, 0, 0.5]}]}}},
+      "slide": {"duration": 1, "bones": {"hand": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 0.3, "y": 0.7}]}}},
+      "grow": {"duration": 1, "bones": {"tail": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1, "x": 2, "y": 0.5}]},
+                                        "arm": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": -1, "y": 1}]}}},
+      "still": {"duration": 1}
+    }})"));
+  using Change = std::function<void(SkeletonAnimation&)>;
+  auto play = [](const char* animation, float mix) {
+    return
+        [animation, mix](SkeletonAnimation& skeleton) { skeleton.SetAnimation(0, animation, true).mixDuration = mix; };
+  };
+  auto advance = [](float seconds) { return [seconds](SkeletonAnimation& skeleton) { skeleton.Advance(seconds); }; };
+  struct Step {
+    const char* what;
+    std::vector<Change> changes;
+  };
+  const Step steps[] = {
+      {"turning", {play("turn", 0.0f), advance(0.3f)}},
+      {"cut to a slide", {play("slide", 0.0f), advance(0.2f)}},
+      {"a growth blends in", {play("grow", 0.5f), advance(0.2f)}},
+      {"the blend is done", {advance(0.4f)}},
+      {"cut back to turning", {play("turn", 0.0f), advance(0.1f)}},
+      {"cut to nothing keyed", {play("still", 0.0f), advance(0.1f)}},
+      {"turning again", {play("turn", 0.0f), advance(0.6f)}},
+      {"the track cleared", {[](SkeletonAnimation& skeleton) { skeleton.ClearTrack(0); }}},
+      {"sliding from rest", {play("slide", 0.0f), advance(0.5f)}},
+      {"the data set again", {[&](SkeletonAnimation& skeleton) { skeleton.SetSkeletonData(data); }}},
+      {"growing after it", {play("grow", 0.0f), advance(0.25f)}},
+  };
+  skeleton_->SetSkeletonData(data);
+  std::vector<Change> done;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const Change& change : step.changes) {
+      change(*skeleton_);
+      done.push_back(change);
+      // One bone read alone first, as an anchor reads it, then the rest.
+      skeleton_->GetBoneWorldPosition("hand");
+      skeleton_->GetBoneWorlds();
+      skeleton_->GetSlotPoses();
+    }
+    reference_object_ = GameObject::Create("Reference");
+    auto fresh = reference_object_->AddComponent<SkeletonAnimation>();
+    fresh->SetSkeletonData(data);
+    for (const Change& change : done) change(*fresh);
+    ExpectSamePose(*skeleton_, *fresh);
+  }
+}
+
 TEST_F(SkeletonPoseTest, EntryCompletionIsCalledOnceForThatEntryOnly) {
   std::vector<std::string> log;
   skeleton_->AddOnComplete([&](const TrackEntry& entry) {
@@ -486,6 +547,38 @@ TEST_F(SkeletonPoseTest, WrappedAnglesAndTimesAreWhatFmodLeaves) {
     const TrackEntry& entry = *skeleton_->GetCurrent(0);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(entry.GetAnimationTime()),
               std::bit_cast<std::uint32_t>(std::fmod(entry.trackTime, duration)));
+  }
+
+  // A looping time of any cycle, beside every whole number of cycles, with remainders tiny and within
+  // a hair of the duration, and cycles counted past 2^29, for durations a float holds exactly or not.
+  const auto timesFor = [](float length) {
+    std::vector<float> times;
+    for (const double cycles : {1.0, 2.0, 3.0, 7.0, 10.0, 1000.0, 123456.0, 0x1p24, 0x1p29 - 1.0, 0x1p29, 0x1p30}) {
+      const float whole = static_cast<float>(cycles * length);
+      for (float time : {whole, std::nextafter(whole, 0.0f), std::nextafter(whole, HUGE_VALF), whole + length * 0.5f,
+                         whole + length * 1e-6f, whole + std::nextafter(length, 0.0f)})
+        times.push_back(time);
+    }
+    std::uint32_t seed = 12345u;
+    for (int i = 0; i < 2000; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const float scale = std::ldexp(1.0f, static_cast<int>(seed >> 27));  // up to 2^31 durations
+      seed = seed * 1664525u + 1013904223u;
+      times.push_back(length * scale * (1.0f + static_cast<float>(seed >> 8) * 0x1p-24f));
+    }
+    times.push_back(std::numeric_limits<float>::max());
+    times.push_back(-3.5f * length);
+    return times;
+  };
+  for (const float length : {1.0f, 0.1f, 1.0f / 3.0f, 0.6f, 7.3e-3f, 2.5f, 1e-6f, 40000.5f}) {
+    SCOPED_TRACE(length);
+    const SkeletonAnimationData looped{.name = "looped", .duration = length};
+    for (const float time : timesFor(length)) {
+      const TrackEntry entry{.animation = &looped, .loop = true, .trackTime = time};
+      const float expected = std::fabs(time) < length ? time : std::fmod(time, length);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(entry.GetAnimationTime()), std::bit_cast<std::uint32_t>(expected))
+          << "time " << time;
+    }
   }
 }
 

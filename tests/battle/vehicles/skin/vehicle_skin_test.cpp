@@ -458,9 +458,10 @@ TEST_F(VehicleSkinTest, ARenamedBoneIsLookedUpAnewWhicheverByteChanged) {
   }
 }
 
-// A tank faced through aims, flips, moves, tilts and animation frames (several facings between reads
-// included) holds every bone, its gun's rotation and both anchors bit for bit where a new skin standing
-// the same way, at the same time of the same animation, puts them when faced once.
+// A tank faced through aims, flips, moves, tilts, animation frames and cuts to other animations
+// (several facings between reads included) holds every bone, its gun's rotation and both anchors bit
+// for bit where a new skin standing the same way, at the same time of the same animation, puts them
+// when faced once.
 TEST_F(VehicleSkinTest, FacingStepByStepLeavesWhatOneFacingOfANewSkinLeaves) {
   using Bits = std::array<std::uint32_t, 6>;
   auto bonesOf = [](const VehicleSkinBase& skin) {
@@ -480,6 +481,7 @@ TEST_F(VehicleSkinTest, FacingStepByStepLeavesWhatOneFacingOfANewSkinLeaves) {
     Vector3 move;
     float tilt;  // NaN: as it stands
     std::vector<std::pair<VehicleDirection, Vector2>> facings;  // in turn, read after the last
+    const char* cut = nullptr;  // an animation cut to, without a blend, before the frames
   };
   const float held = std::numeric_limits<float>::quiet_NaN();
   const auto right = VehicleDirection::Right, left = VehicleDirection::Left;
@@ -500,12 +502,21 @@ TEST_F(VehicleSkinTest, FacingStepByStepLeavesWhatOneFacingOfANewSkinLeaves) {
       {"it flips back at once, aiming down", 1, {}, held, {{right, {3.0f, -1.0f}}}},
       {"back and forth between reads", 0, {}, held, {{left, {-3.0f, -1.0f}}, {right, {3.0f, -1.0f}}}},
       {"level again, straight up", 2, {0.1f, 0.0f, 0.0f}, 0.0f, {{right, {0.0f, 1.0f}}}},
+      // The shot pushes the gun and turret back and turns the body, the drive only lifts the body and
+      // the stop turns it: whatever the last animation keyed must go with it.
+      {"it shoots", 3, {}, held, {{right, {1.0f, 1.0f}}}, "shoot"},
+      {"and drives off at once", 1, {0.25f, 0.0f, 0.0f}, held, {{right, {1.0f, 1.0f}}}, "move"},
+      {"it stops, flipped", 2, {}, held, {{left, {-1.0f, 1.0f}}}, "stop"},
+      {"and drives again", 1, {-0.25f, 0.0f, 0.0f}, held, {{left, {-1.0f, 1.0f}}}, "move"},
+      {"it shoots again, tilted", 4, {}, 6.0f, {{left, {-1.0f, 2.0f}}}, "shoot"},
+      {"and idles", 1, {}, held, {{left, {-1.0f, 2.0f}}}, "idle"},
   };
   skin_->Move(true, {});
   Steps(3);  // past the blend from the skin's first animation
   engine::Transform& tank = skin_->GetTransform();
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
+    if (step.cut != nullptr) skin_->PlayAnimation(step.cut, true)->mixDuration = 0.0f;
     Steps(step.frames);
     tank.SetPosition(tank.GetPosition() + step.move);
     if (!std::isnan(step.tilt)) tank.SetRotation(step.tilt);
@@ -516,8 +527,9 @@ TEST_F(VehicleSkinTest, FacingStepByStepLeavesWhatOneFacingOfANewSkinLeaves) {
     still.SetLocalPosition(tank.GetLocalPosition());
     still.SetLocalRotation(tank.GetLocalRotation());
     still.SetLocalScale(tank.GetLocalScale());
-    twin->PlayAnimation(skin_->moveAnimationName, true)->mixDuration = 0.0f;
-    twin->Skeleton()->SetTrackTime(0, skin_->Skeleton()->GetCurrent(0)->trackTime);
+    const engine::TrackEntry& playing = *skin_->Skeleton()->GetCurrent(0);
+    twin->PlayAnimation(playing.GetAnimationName(), playing.loop)->mixDuration = 0.0f;
+    twin->Skeleton()->SetTrackTime(0, playing.trackTime);
     twin->Face(step.facings.back().first, step.facings.back().second);
     EXPECT_EQ(Of(*skin_->WeaponSpawnAnchor()), Of(*twin->WeaponSpawnAnchor()));
     EXPECT_EQ(Of(*skin_->DeathExplosionAnchor()), Of(*twin->DeathExplosionAnchor()));
