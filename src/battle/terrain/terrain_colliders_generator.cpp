@@ -65,9 +65,9 @@ inline void TakeGroup(const SplinePoint* samples, engine::Vector2* held, int at,
   end = at + ((31 - std::countl_zero(moved)) >> 1);
 }
 
-}  // namespace
-
-bool TakeMovedSamples(const SplinePoint* samples, engine::Vector2* held, int count, int& first, int& last) {
+// TakeMovedSamples, inline in the chunks' rewrite: it runs for every chunk of a refresh.
+[[gnu::always_inline]] inline bool TakeMoved(const SplinePoint* samples, engine::Vector2* held, int count, int& first,
+                                             int& last) {
   static_assert(sizeof(engine::Vector2) == 2 * sizeof(float));
   int found = -1;
   int end = -1;
@@ -89,6 +89,12 @@ bool TakeMovedSamples(const SplinePoint* samples, engine::Vector2* held, int cou
   first = found;
   last = end;
   return found >= 0;
+}
+
+}  // namespace
+
+bool TakeMovedSamples(const SplinePoint* samples, engine::Vector2* held, int count, int& first, int& last) {
+  return TakeMoved(samples, held, count, first, last);
 }
 
 TerrainCollidersGenerator::TerrainCollidersGenerator(const std::shared_ptr<engine::GameObject>& colliderTemplate,
@@ -146,8 +152,8 @@ bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
   // The collider holds these points as they were: it is told the span that changed.
   int firstChanged = 0;
   int lastChanged = 0;
-  if (from > to || !TakeMovedSamples(points.data() + from, data.colliderPoints.data() + (from - base), to - from + 1,
-                                     firstChanged, lastChanged))
+  if (from > to || !TakeMoved(points.data() + from, data.colliderPoints.data() + (from - base), to - from + 1,
+                              firstChanged, lastChanged))
     return false;
   firstChanged += from;
   lastChanged += from;
