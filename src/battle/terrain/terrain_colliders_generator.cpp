@@ -143,7 +143,8 @@ void TerrainCollidersGenerator::BuildChunk(int chunk) {
   colliders_[chunk]->SetPath(0, data.colliderPoints);
 }
 
-bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
+// Inline in the refreshes: most rewrite one chunk or two, and the call was a share of their cost.
+[[gnu::always_inline]] inline bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
   const auto& points = spline_.SplinePoints();
   SplineColliderData& data = data_[static_cast<std::size_t>(chunk)];
   const int base = data.firstSplinePointIndex;
