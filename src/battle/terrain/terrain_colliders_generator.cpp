@@ -1,6 +1,9 @@
 #include "battle/terrain/terrain_colliders_generator.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -18,7 +21,81 @@ bool SamplesRise(const std::vector<engine::Vector2>& outline) {
   return true;
 }
 
+// Two samples' positions side by side: {x0, y0, x1, y1}.
+inline __m128 LoadPair(const SplinePoint* samples) {
+  const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&samples[0].Position)));
+  return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(&samples[1].Position));
+}
+
+// Lanes of a pair kept as held: a sample is kept only when both its coordinates compare equal.
+inline __m128 KeptSamples(__m128 equal) {
+  return _mm_and_ps(equal, _mm_shuffle_ps(equal, equal, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
+// Held where kept, the sample's bits elsewhere: an equal sample keeps its held bits (-0 against +0).
+inline __m128 Blend(__m128 kept, __m128 held, __m128 sample) {
+  return _mm_or_ps(_mm_and_ps(kept, held), _mm_andnot_ps(kept, sample));
+}
+
+// TakeMovedSamples for the 2 * Pairs samples from `at`, widening [found, end] (found < 0: none yet).
+template <int Pairs>
+inline void TakeGroup(const SplinePoint* samples, engine::Vector2* held, int at, int& found, int& end) {
+  float* const to = &held[at].x;
+  __m128 h[Pairs], p[Pairs], e[Pairs];
+  // Lane bits of the coordinates that compare equal, two per sample.
+  unsigned equal = 0;
+  for (int k = 0; k < Pairs; ++k) {
+    h[k] = _mm_loadu_ps(to + 4 * k);
+    p[k] = LoadPair(samples + at + 2 * k);
+    e[k] = _mm_cmpeq_ps(h[k], p[k]);
+    equal |= static_cast<unsigned>(_mm_movemask_ps(e[k])) << (4 * k);
+  }
+  constexpr unsigned all = (1u << (4 * Pairs)) - 1;
+  // A smoothing pass moves whole runs: with no sample equal in both coordinates all are taken as is.
+  if ((equal & (equal >> 1) & 0x55555555u & all) == 0) {
+    for (int k = 0; k < Pairs; ++k) _mm_storeu_ps(to + 4 * k, p[k]);
+    if (found < 0) found = at;
+    end = at + 2 * Pairs - 1;
+    return;
+  }
+  if (equal == all) return;
+  for (int k = 0; k < Pairs; ++k) _mm_storeu_ps(to + 4 * k, Blend(KeptSamples(e[k]), h[k], p[k]));
+  const unsigned moved = ~equal & all;
+  if (found < 0) found = at + (std::countr_zero(moved) >> 1);
+  end = at + ((31 - std::countl_zero(moved)) >> 1);
+}
+
+// TakeMovedSamples, inline in the chunks' rewrite: it runs for every chunk of a refresh.
+[[gnu::always_inline]] inline bool TakeMoved(const SplinePoint* samples, engine::Vector2* held, int count, int& first,
+                                             int& last) {
+  static_assert(sizeof(engine::Vector2) == 2 * sizeof(float));
+  int found = -1;
+  int end = -1;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) TakeGroup<4>(samples, held, i, found, end);
+  if (i + 4 <= count) {
+    TakeGroup<2>(samples, held, i, found, end);
+    i += 4;
+  }
+  if (i + 2 <= count) {
+    TakeGroup<1>(samples, held, i, found, end);
+    i += 2;
+  }
+  if (i < count && !(held[i] == samples[i].Position)) {
+    held[i] = samples[i].Position;
+    if (found < 0) found = i;
+    end = i;
+  }
+  first = found;
+  last = end;
+  return found >= 0;
+}
+
 }  // namespace
+
+bool TakeMovedSamples(const SplinePoint* samples, engine::Vector2* held, int count, int& first, int& last) {
+  return TakeMoved(samples, held, count, first, last);
+}
 
 TerrainCollidersGenerator::TerrainCollidersGenerator(const std::shared_ptr<engine::GameObject>& colliderTemplate,
                                                      const TerrainSpline& terrainSpline, float meshHeight,
@@ -66,27 +143,21 @@ void TerrainCollidersGenerator::BuildChunk(int chunk) {
   colliders_[chunk]->SetPath(0, data.colliderPoints);
 }
 
-bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
+// Inline in the refreshes: most rewrite one chunk or two, and the call was a share of their cost.
+[[gnu::always_inline]] inline bool TerrainCollidersGenerator::RewriteChunk(int chunk, int first, int last) {
   const auto& points = spline_.SplinePoints();
   SplineColliderData& data = data_[static_cast<std::size_t>(chunk)];
   const int base = data.firstSplinePointIndex;
   const int from = std::max(first, base);
   const int to = std::min(last, data.lastSplinePointIndex);
-  engine::Vector2* held = data.colliderPoints.data();
-  // The collider holds these points as they were: it is told the span that changed. The first
-  // sample that moved is looked for alone, then the rest are taken in noting the last one.
-  int i = from;
-  while (i <= to && held[i - base] == points[i].Position) ++i;
-  if (i > to) return false;
-  const int firstChanged = i;
-  int lastChanged = i;
-  held[i - base] = points[i].Position;
-  for (++i; i <= to; ++i) {
-    engine::Vector2& entry = held[i - base];
-    if (entry == points[i].Position) continue;
-    entry = points[i].Position;
-    lastChanged = i;
-  }
+  // The collider holds these points as they were: it is told the span that changed.
+  int firstChanged = 0;
+  int lastChanged = 0;
+  if (from > to || !TakeMoved(points.data() + from, data.colliderPoints.data() + (from - base), to - from + 1,
+                              firstChanged, lastChanged))
+    return false;
+  firstChanged += from;
+  lastChanged += from;
   // A lone last sample has no shape to rebuild.
   if (base == data.lastSplinePointIndex) return false;
   colliders_[chunk]->SetPoints(data.colliderPoints, static_cast<std::size_t>(firstChanged - base),

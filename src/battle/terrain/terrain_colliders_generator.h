@@ -12,6 +12,11 @@
 
 namespace quillmoor::terrain {
 
+// Copies into held[i] each samples[i].Position, i < count, that differs from it by value (-0 and +0
+// are equal, a NaN never is); a sample equal to its held point keeps the held bits. Returns whether
+// one was copied, with the first and the last copied in `first` and `last`.
+bool TakeMovedSamples(const SplinePoint* samples, engine::Vector2* held, int count, int& first, int& last);
+
 struct SplineColliderData {
   std::vector<engine::Vector2> colliderPoints;
   int firstSplinePointIndex = 0;

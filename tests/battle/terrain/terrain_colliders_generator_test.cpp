@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -275,6 +279,136 @@ TEST_F(TerrainCollidersTest, RebuildingLeavesTheGroundsRevisionAlone) {
   EXPECT_EQ(spline_.Revision(), refreshed);
   generator_->InitializeAllColliders();
   EXPECT_EQ(spline_.Revision(), refreshed);
+}
+
+// A sample against its held point, as a walk meets them.
+struct SamplePair {
+  engine::Vector2 sample, held;
+};
+
+std::vector<SamplePair> SampleKinds() {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  return {
+      {{1.0f, 2.0f}, {1.0f, 2.0f}},     // the same
+      {{1.0f, -2.5f}, {1.0f, 2.0f}},    // moved in Y
+      {{1.5f, 2.0f}, {1.0f, 2.0f}},     // moved in X
+      {{1.0f, -0.0f}, {1.0f, 0.0f}},    // -0 against +0: equal, the held bits stay
+      {{0.0f, 3.0f}, {-0.0f, 3.0f}},    // +0 against -0 in X
+      {{-0.0f, 4.0f}, {0.0f, 4.5f}},    // -0 against +0 in X, moved in Y: both new coordinates taken
+      {{1.0f, nan}, {1.0f, nan}},       // the same NaN never compares equal
+      {{1.0f, 2.0f}, {nan, 2.0f}},      // a NaN held
+  };
+}
+
+// The one-by-one walk the chunks' rewrite made before.
+bool PlainTake(const SplinePoint* samples, engine::Vector2* held, int count, int& first, int& last) {
+  first = -1;
+  last = -1;
+  for (int i = 0; i < count; ++i) {
+    if (held[i] == samples[i].Position) continue;
+    held[i] = samples[i].Position;
+    if (first < 0) first = i;
+    last = i;
+  }
+  return first >= 0;
+}
+
+std::vector<std::uint32_t> Bits(const std::vector<engine::Vector2>& points) {
+  std::vector<std::uint32_t> out;
+  for (const engine::Vector2& p : points) {
+    out.push_back(std::bit_cast<std::uint32_t>(p.x));
+    out.push_back(std::bit_cast<std::uint32_t>(p.y));
+  }
+  return out;
+}
+
+// The walk that takes the moved samples leaves the held points bit for bit as the plain walk does
+// and names the same ends, for walks of every length starting anywhere in the arrays, with every
+// kind of sample at every place (all mixes for short walks, drawn ones for long).
+TEST(TakeMovedSamplesTest, MatchesThePlainWalkBitForBit) {
+  const std::vector<SamplePair> kinds = SampleKinds();
+  const auto check = [](const std::vector<SamplePair>& walk, int offset) {
+    const int count = static_cast<int>(walk.size());
+    std::vector<SplinePoint> samples(static_cast<std::size_t>(offset + count + 1));
+    std::vector<engine::Vector2> held(samples.size(), engine::Vector2{7.0f, 7.0f});
+    for (int i = 0; i < count; ++i) {
+      samples[static_cast<std::size_t>(offset + i)].Position = walk[static_cast<std::size_t>(i)].sample;
+      samples[static_cast<std::size_t>(offset + i)].Distance = 9.0f;
+      held[static_cast<std::size_t>(offset + i)] = walk[static_cast<std::size_t>(i)].held;
+    }
+    std::vector<engine::Vector2> plain = held;
+    int first = 0, last = 0, plainFirst = 0, plainLast = 0;
+    const bool taken = TakeMovedSamples(samples.data() + offset, held.data() + offset, count, first, last);
+    const bool plainTaken = PlainTake(samples.data() + offset, plain.data() + offset, count, plainFirst, plainLast);
+    ASSERT_EQ(taken, plainTaken);
+    if (plainTaken) {
+      ASSERT_EQ(first, plainFirst);
+      ASSERT_EQ(last, plainLast);
+    }
+    ASSERT_EQ(Bits(held), Bits(plain));  // nothing outside the walk written either
+  };
+  for (int count = 0; count <= 4; ++count) {
+    std::vector<std::size_t> pick(static_cast<std::size_t>(count), 0);
+    while (true) {
+      std::vector<SamplePair> walk;
+      for (std::size_t k : pick) walk.push_back(kinds[k]);
+      for (int offset = 0; offset < 2; ++offset) {
+        SCOPED_TRACE(::testing::Message() << "count " << count << " offset " << offset);
+        check(walk, offset);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+      std::size_t digit = 0;
+      while (digit < pick.size() && ++pick[digit] == kinds.size()) pick[digit++] = 0;
+      if (digit == pick.size()) break;
+    }
+  }
+  std::mt19937 draw(17);
+  for (int count = 5; count <= 19; ++count) {
+    for (int offset = 0; offset < 4; ++offset) {
+      for (int round = 0; round < 300; ++round) {
+        std::vector<SamplePair> walk;
+        // Mostly equal samples, any mix, or mostly moved ones (as a smoothing pass leaves a run).
+        const std::size_t moved[] = {1, 2, 5, 6, 7};
+        for (int i = 0; i < count; ++i) {
+          std::size_t kind = draw() % kinds.size();
+          if (round % 3 == 0 && draw() % 3 != 0) kind = 0;
+          if (round % 3 == 2 && draw() % 16 != 0) kind = moved[draw() % std::size(moved)];
+          walk.push_back(kinds[kind]);
+        }
+        SCOPED_TRACE(::testing::Message() << "count " << count << " offset " << offset << " round " << round);
+        check(walk, offset);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// Through the chunks: a sample whose height turns from +0 to -0 has not moved (nothing rebuilt, the
+// held +0 stays), one whose height is NaN always has, and a move inside a chunk at any place is taken.
+TEST_F(TerrainCollidersTest, SignedZeroAndNaNHeightsReachTheChunksAsThePlainWalkTakesThem) {
+  spline_.SplinePoints()[100].Position.y = -0.0f;
+  generator_->RefreshColliders({100});
+  EXPECT_TRUE(generator_->AffectedColliderIndices().empty());
+  EXPECT_FALSE(std::signbit(generator_->GetColliderData(Chunk(1)).colliderPoints[20].y));
+  EXPECT_FALSE(std::signbit(Chunk(1).GetPoints()[20].y));
+
+  spline_.SplinePoints()[100].Position.y = std::numeric_limits<float>::quiet_NaN();
+  for (int round = 0; round < 2; ++round) {
+    generator_->RefreshColliders({100});
+    EXPECT_EQ(generator_->AffectedColliderIndices(), std::vector<int>{1}) << round;
+  }
+  spline_.SplinePoints()[100].Position.y = 0.0f;
+  generator_->RefreshColliders({100});
+  for (int moved = 81; moved < 160; ++moved) {
+    SCOPED_TRACE(moved);
+    spline_.SplinePoints()[static_cast<std::size_t>(moved)].Position.y = -1.0f;
+    generator_->RefreshColliders(Range(81, 159));
+    EXPECT_EQ(generator_->AffectedColliderIndices(), std::vector<int>{1});
+    EXPECT_EQ(generator_->GetColliderData(Chunk(1)).colliderPoints[static_cast<std::size_t>(moved - 80)].y, -1.0f);
+    EXPECT_EQ(Chunk(1).GetPoints(), generator_->GetColliderData(Chunk(1)).colliderPoints);
+    spline_.SplinePoints()[static_cast<std::size_t>(moved)].Position.y = 0.0f;
+    generator_->RefreshColliders(Range(81, 159));
+  }
 }
 
 TEST_F(TerrainCollidersTest, BadInputIsRefused) {

@@ -34,37 +34,21 @@ bool BonusBoxCollision::IsBoxPicker(const engine::Collider2D* collider) {
 
 int BonusBoxCollision::CheckCollisions(const engine::ContactFilter2D& filter,
                                        std::vector<engine::Collider2D*>& results) {
+  tested_own_ = boxCollider.get();
   if (!boxCollider) {
     results.clear();
-    overlap_kept_ = false;
     return 0;
   }
-  const engine::Vector2 center = CenterWithOffset(boxCollider->GetOffset());
-  const engine::Vector2 size = boxCollider->GetSize();
-  // A filter reading depths would miss a change of z alone, which the world does not count.
-  if (overlap_kept_ && !filter.useDepth && center == overlap_center_ && size == overlap_size_ &&
-      filter == overlap_filter_ && boxCollider.get() == overlap_own_ &&
-      !engine::PhysicsWorld::ChangedAround(overlap_at_, overlap_area_)) {
-    results.assign(overlap_.begin(), overlap_.end());
-  } else {
-    engine::PhysicsWorld::OverlapBox(center, size, 0.0f, filter, results);
-    WithoutOwn(boxCollider.get(), results);
-    // Several colliders come in the order of the broad phase's tree, which changes elsewhere can
-    // change: only a list that cannot be in another order is kept.
-    overlap_kept_ = results.size() <= 1 && !filter.useDepth;
-    if (overlap_kept_) {
-      overlap_at_ = engine::PhysicsWorld::ChangeCount();
-      overlap_area_ = engine::PhysicsWorld::AreaAround(center, size);
-      overlap_.assign(results.begin(), results.end());
-      overlap_center_ = center;
-      overlap_size_ = size;
-      overlap_filter_ = filter;
-      overlap_own_ = boxCollider.get();
-    }
-  }
-  for (auto i = static_cast<std::ptrdiff_t>(results.size()) - 1; i >= 0; --i)
-    if (!IsBoxPicker(results[static_cast<std::size_t>(i)])) results.erase(results.begin() + i);
-  return static_cast<int>(results.size());
+  engine::PhysicsWorld::OverlapBox(CenterWithOffset(boxCollider->GetOffset()), boxCollider->GetSize(), 0.0f, filter,
+                                   results);
+  return WithoutOwn(boxCollider.get(), results);
+}
+
+bool BonusBoxCollision::TestedBox(engine::Vector2& center, engine::Vector2& size) const {
+  const engine::BoxCollider2D* box = boxCollider.get();
+  if (box == nullptr || box != tested_own_) return false;
+  size = box->GetSize();
+  return TestedCenter(box->GetOffset(), center);
 }
 
 // ---- animation

@@ -31,6 +31,7 @@ namespace quillmoor::level {
 // carries a tank (forts, kamikaze units and capsules do not pick boxes up).
 class BonusBoxCollision final : public terrain::TerrainObjectCollision {
  public:
+  BonusBoxCollision() { SetChecksFound(true); }
   static void Describe(engine::ComponentType<BonusBoxCollision>& type);
 
   std::shared_ptr<engine::BoxCollider2D> boxCollider;
@@ -40,20 +41,15 @@ class BonusBoxCollision final : public terrain::TerrainObjectCollision {
   static bool IsBoxPicker(const engine::Collider2D* collider);
 
  protected:
+  // The overlap, less the box itself; the picker test runs on it at every step (KeepsFound), since
+  // it reads more than shapes, while the overlap is kept as the other ground objects keep theirs.
   int CheckCollisions(const engine::ContactFilter2D& filter, std::vector<engine::Collider2D*>& results) override;
+  bool TestedBox(engine::Vector2& center, engine::Vector2& size) const override;
+  bool KeepsFound(engine::Collider2D* collider) const override { return IsBoxPicker(collider); }
 
  private:
-  // The last overlap before the picker test, reused while no change touched its box (see
-  // PhysicsWorld::ChangedAround): a landed box waits through many steps with nothing near it. The
-  // picker test reads more than shapes, so it runs on every step's list.
-  std::vector<engine::Collider2D*> overlap_;
-  bool overlap_kept_ = false;
-  std::uint64_t overlap_at_ = 0;
-  engine::Vector2 overlap_center_;
-  engine::Vector2 overlap_size_;
-  engine::ContactFilter2D overlap_filter_;
-  const engine::Collider2D* overlap_own_ = nullptr;
-  engine::PhysicsWorld::ChangeArea overlap_area_;
+  // The collider the last overlap left out: another one needs a fresh overlap.
+  const engine::Collider2D* tested_own_ = nullptr;
 };
 
 class BonusBoxAnimationController : public engine::Component {

@@ -63,8 +63,16 @@ void TerrainObjectCollision::CustomFixedUpdate(float /*fixedDeltaTime*/) {
     }
   }
   // Kept results still stand in results_ unless the last step filtered them.
-  if (!same || !results_are_found_) results_.assign(found_.begin(), found_.end());
-  results_are_found_ = true;
+  if (!same || !results_are_found_) {
+    results_.assign(found_.begin(), found_.end());
+    results_are_found_ = true;
+    if (checks_found_ && !results_.empty()) {
+      for (std::size_t i = results_.size(); i-- > 0;)
+        if (!KeepsFound(results_[i])) results_.erase(results_.begin() + static_cast<std::ptrdiff_t>(i));
+      // Checked again at the next step, on the list copied again.
+      results_are_found_ = false;
+    }
+  }
   if (!ignored_.empty() || !last_ignored_.empty()) {
     FilterResults();
     results_are_found_ = false;
@@ -123,21 +131,7 @@ engine::Vector2 TerrainObjectCollision::CenterWithOffset(engine::Vector2 offset)
   return {position.x + offset.x, position.y + offset.y};
 }
 
-inline bool TerrainObjectCollision::TestedCenter(engine::Vector2 offset, engine::Vector2& center) const {
-  // Bits, not values: a sum with -0 and with +0 can differ.
-  const auto offsetBits = std::bit_cast<std::uint64_t>(offset);
-  if (const engine::GameObject* object = TryGetGameObject(); object != nullptr) {
-    const engine::Transform& transform = object->GetTransform();
-    if (&transform == center_transform_ && offsetBits == center_offset_bits_ &&
-        transform.ChainStamp() == center_chain_) {
-      center = center_;
-      return true;
-    }
-  }
-  return FreshTestedCenter(offset, center);
-}
-
-// Out of line, so that the kept read above needs no stack frame.
+// Out of line, so that the kept read (in the header) needs no stack frame.
 [[gnu::noinline]] bool TerrainObjectCollision::FreshTestedCenter(engine::Vector2 offset,
                                                                  engine::Vector2& center) const {
   const engine::Transform& transform = GetTransform();  // throws off its object
@@ -153,6 +147,8 @@ inline bool TerrainObjectCollision::TestedCenter(engine::Vector2 offset, engine:
 }
 
 bool TerrainObjectCollision::TestedBox(engine::Vector2& /*center*/, engine::Vector2& /*size*/) const { return false; }
+
+bool TerrainObjectCollision::KeepsFound(engine::Collider2D* /*collider*/) const { return true; }
 
 int TerrainObjectCollision::WithoutOwn(const engine::Collider2D* own, std::vector<engine::Collider2D*>& results) {
   if (own != nullptr) std::erase(results, own);

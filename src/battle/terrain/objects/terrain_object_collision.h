@@ -11,6 +11,7 @@
 // Initialize and Deinitialize through the updater service. File field "contactFilter" plus the
 // shape's collider field. Main thread only.
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,6 +91,11 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   bool TestedCenter(engine::Vector2 offset, engine::Vector2& center) const;
   // Drops `own` from `results`: a shape never reports itself.
   static int WithoutOwn(const engine::Collider2D* own, std::vector<engine::Collider2D*>& results);
+  // For a class whose results must also pass a check that reads more than shapes: kept results are
+  // found by TestedBox as for the others, and this check runs on every step's list, before the
+  // ignored colliders are taken out. Called only after SetChecksFound(true); false drops `collider`.
+  virtual bool KeepsFound(engine::Collider2D* collider) const;
+  void SetChecksFound(bool checks) noexcept { checks_found_ = checks; }
 
   template <class T>
   static void DescribeCollision(engine::ComponentType<T>& type) {
@@ -122,6 +128,7 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   engine::PhysicsWorld::ChangeArea found_area_;  // of found_center_ and found_size_, once asked
   bool found_area_kept_ = false;
   bool results_are_found_ = false;  // results_ holds found_ as it is, nothing filtered out
+  bool checks_found_ = false;
   // Keyed by address, holding the collider alive until its contact breaks.
   std::unordered_map<const engine::Collider2D*, std::shared_ptr<engine::Collider2D>> ignored_;
   std::unordered_set<const engine::Collider2D*> last_ignored_;
@@ -130,6 +137,21 @@ class TerrainObjectCollision : public engine::Component, public foundation::IFix
   foundation::CallbackList<const std::vector<engine::Collider2D*>&> on_enter_;
   foundation::CallbackList<engine::Collider2D*> on_exit_;
 };
+
+// Inline here: the bonus boxes' tested box asks it every step too.
+inline bool TerrainObjectCollision::TestedCenter(engine::Vector2 offset, engine::Vector2& center) const {
+  // Bits, not values: a sum with -0 and with +0 can differ.
+  const auto offsetBits = std::bit_cast<std::uint64_t>(offset);
+  if (const engine::GameObject* object = TryGetGameObject(); object != nullptr) {
+    const engine::Transform& transform = object->GetTransform();
+    if (&transform == center_transform_ && offsetBits == center_offset_bits_ &&
+        transform.ChainStamp() == center_chain_) {
+      center = center_;
+      return true;
+    }
+  }
+  return FreshTestedCenter(offset, center);
+}
 
 // An unrotated box of the collider's size at the object's position plus the collider's offset.
 class TerrainObjectBoxCollision final : public TerrainObjectCollision {
