@@ -59,6 +59,8 @@ void MotionResolver::Refresh() {
   const auto& spline = Spline();
   min_border_ = spline.GetDistanceFromPositionX(motion_bounds_.min.x);
   max_border_ = spline.GetDistanceFromPositionX(motion_bounds_.max.x);
+  clamp_low_ = std::min(min_border_, max_border_);
+  clamp_high_ = std::max(min_border_, max_border_);
   ++refreshes_;
 }
 

@@ -173,10 +173,7 @@ class MotionResolver final : public IMotionResolver {
   }
   // The spline's UntouchedByChange, kept in Memo for the change (the spline must be set).
   const UntouchedX& UntouchedKept(const TerrainRefreshData& change) const;
-  float Clamped(float splinePosition) const noexcept {
-    // A border pair reversed by a degenerate box must not make std::clamp undefined.
-    return std::clamp(splinePosition, std::min(min_border_, max_border_), std::max(min_border_, max_border_));
-  }
+  float Clamped(float splinePosition) const noexcept { return std::clamp(splinePosition, clamp_low_, clamp_high_); }
 
   const TerrainSpline& Spline() const;
 
@@ -184,6 +181,10 @@ class MotionResolver final : public IMotionResolver {
   foundation::Bounds motion_bounds_;
   float min_border_ = 0.0f;
   float max_border_ = 0.0f;
+  // The borders in order, set with them: a border pair reversed by a degenerate box must not make
+  // std::clamp undefined, and every body hearing a refresh clamps.
+  float clamp_low_ = 0.0f;
+  float clamp_high_ = 0.0f;
   std::uint64_t refreshes_ = 0;
 };
 
