@@ -154,6 +154,13 @@ class MotionResolver final : public IMotionResolver {
   // the same kept record, inline. False, with nothing written, where the full call must decide.
   bool KeptPairBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
                             float& splinePosition, bool& clamped) const noexcept;
+  // Whether the change was asked about already and may have moved the ground under `positionX`:
+  // SplinePositionAndClampBesideChange would then answer false, so a body re-seats without asking.
+  bool KnownTouchedUnder(const TerrainRefreshData& change, float positionX) const noexcept {
+    const UntouchedMemo& memo = Memo();
+    return spline_ != nullptr && memo.resolver == this && memo.change == &change &&
+           memo.revision == spline_->Revision() && !memo.untouched.Holds(positionX);
+  }
 
   static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
   // ResolveRotation's angle in degrees of a ground normal, bit for bit the same for the same bits.

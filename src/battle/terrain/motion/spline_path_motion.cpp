@@ -90,10 +90,12 @@ void SplinePathMotion::AdjustAfterChange(const TerrainRefreshData& change) {
   // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
   float splinePosition = 0.0f;
   bool clamped = false;
-  if ((game_resolver_ == nullptr ||
-       !game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped)) &&
-      !resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
-                                                     clamped)) {
+  const MotionResolver* game = game_resolver_;
+  if ((game == nullptr ||
+       !game->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped)) &&
+      ((game != nullptr && game->KnownTouchedUnder(change, position.x)) ||
+       !resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
+                                                      clamped))) {
     SeatAt(position);
     return;
   }
