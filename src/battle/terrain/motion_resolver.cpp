@@ -182,11 +182,13 @@ bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change
     splinePosition = kept.splinePosition;
     return true;
   }
-  // Right of a change the pair stays and only its distances moved.
-  splinePosition = samePair ? TerrainSpline::DistanceOnPair(pair[0], pair[1], positionX)
-                            : spline.GetDistanceFromPositionX(positionX);
-  if (!samePair) {
+  // Right of a change the pair stays and only its distances moved. A new pair is looked up once:
+  // GetDistanceFromPositionX is DistanceOnPair on the pair GetPointIndicesFromPositionX gives.
+  if (samePair) {
+    splinePosition = TerrainSpline::DistanceOnPair(pair[0], pair[1], positionX);
+  } else {
     const auto [first, second] = spline.GetPointIndicesFromPositionX(positionX);
+    splinePosition = TerrainSpline::DistanceOnPair(begin[first], begin[second], positionX);
     if (second != first + 1) {
       kept = {};
       return true;
