@@ -124,8 +124,7 @@ inline void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& chang
   const engine::Transform* target = PlacedTarget();
   float splinePosition = 0.0f;
   bool clamped = false;
-  if (resolver == nullptr || target == nullptr || target != refresh_target_ ||
-      target->ChainStamp() != refresh_chain_ ||
+  if (resolver == nullptr || target == nullptr || target != refresh_target_ || target->ChainStamp() != refresh_chain_ ||
       !resolver->KeptPairBesideChange(change, refresh_position_.x, kept_spline_position_, splinePosition, clamped))
     return AdjustAfterChange(change);
   spline_position_ = splinePosition;
