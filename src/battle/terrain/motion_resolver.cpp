@@ -59,6 +59,8 @@ void MotionResolver::Refresh() {
   const auto& spline = Spline();
   min_border_ = spline.GetDistanceFromPositionX(motion_bounds_.min.x);
   max_border_ = spline.GetDistanceFromPositionX(motion_bounds_.max.x);
+  clamp_low_ = std::min(min_border_, max_border_);
+  clamp_high_ = std::max(min_border_, max_border_);
   ++refreshes_;
 }
 
@@ -126,11 +128,13 @@ bool MotionResolver::ReadsHold(const KeptGroundReads& kept) const {
   const std::vector<SplinePoint>& points = spline->SplinePoints();
   // The zones' first samples are read through the samples kept with them.
   if (kept.samples.samples != points.data() || kept.samples.count != points.size()) return false;
-  const std::vector<SplineZone>& zones = spline->Zones();
+  const SplineZone* const zones = spline->Zones().data();
   for (int z = kept.zoneLow; z <= kept.zoneHigh; ++z) {
-    const engine::Vector2 now = zones[static_cast<std::size_t>(z)].StartSplinePoint->Position;
+    const engine::Vector2 now = zones[z].StartSplinePoint->Position;
     const engine::Vector2 then = kept.zoneStarts[static_cast<std::size_t>(z)];
-    if (engine::SameBits(now, then)) continue;
+    // SameBits as one compare of the position's eight bytes: most zone starts keep theirs.
+    static_assert(sizeof(engine::Vector2) == sizeof(std::uint64_t));
+    if (std::bit_cast<std::uint64_t>(now) == std::bit_cast<std::uint64_t>(then)) continue;
     // Moved along Y only (the search's stops rest on the X), and still not the nearest for any probe.
     if (!kept.apart || !engine::SameBits(now.x, then.x)) return false;
     for (std::size_t i = 0; i < kept.probeCount; ++i)
@@ -178,11 +182,13 @@ bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change
     splinePosition = kept.splinePosition;
     return true;
   }
-  // Right of a change the pair stays and only its distances moved.
-  splinePosition = samePair ? TerrainSpline::DistanceOnPair(pair[0], pair[1], positionX)
-                            : spline.GetDistanceFromPositionX(positionX);
-  if (!samePair) {
+  // Right of a change the pair stays and only its distances moved. A new pair is looked up once:
+  // GetDistanceFromPositionX is DistanceOnPair on the pair GetPointIndicesFromPositionX gives.
+  if (samePair) {
+    splinePosition = TerrainSpline::DistanceOnPair(pair[0], pair[1], positionX);
+  } else {
     const auto [first, second] = spline.GetPointIndicesFromPositionX(positionX);
+    splinePosition = TerrainSpline::DistanceOnPair(begin[first], begin[second], positionX);
     if (second != first + 1) {
       kept = {};
       return true;

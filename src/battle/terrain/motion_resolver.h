@@ -154,6 +154,13 @@ class MotionResolver final : public IMotionResolver {
   // the same kept record, inline. False, with nothing written, where the full call must decide.
   bool KeptPairBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
                             float& splinePosition, bool& clamped) const noexcept;
+  // Whether the change was asked about already and may have moved the ground under `positionX`:
+  // SplinePositionAndClampBesideChange would then answer false, so a body re-seats without asking.
+  bool KnownTouchedUnder(const TerrainRefreshData& change, float positionX) const noexcept {
+    const UntouchedMemo& memo = Memo();
+    return spline_ != nullptr && memo.resolver == this && memo.change == &change &&
+           memo.revision == spline_->Revision() && !memo.untouched.Holds(positionX);
+  }
 
   static float SqrDistance2D(const engine::Vector3& a, const engine::Vector3& b);
   // ResolveRotation's angle in degrees of a ground normal, bit for bit the same for the same bits.
@@ -173,10 +180,7 @@ class MotionResolver final : public IMotionResolver {
   }
   // The spline's UntouchedByChange, kept in Memo for the change (the spline must be set).
   const UntouchedX& UntouchedKept(const TerrainRefreshData& change) const;
-  float Clamped(float splinePosition) const noexcept {
-    // A border pair reversed by a degenerate box must not make std::clamp undefined.
-    return std::clamp(splinePosition, std::min(min_border_, max_border_), std::max(min_border_, max_border_));
-  }
+  float Clamped(float splinePosition) const noexcept { return std::clamp(splinePosition, clamp_low_, clamp_high_); }
 
   const TerrainSpline& Spline() const;
 
@@ -184,6 +188,10 @@ class MotionResolver final : public IMotionResolver {
   foundation::Bounds motion_bounds_;
   float min_border_ = 0.0f;
   float max_border_ = 0.0f;
+  // The borders in order, set with them: a border pair reversed by a degenerate box must not make
+  // std::clamp undefined, and every body hearing a refresh clamps.
+  float clamp_low_ = 0.0f;
+  float clamp_high_ = 0.0f;
   std::uint64_t refreshes_ = 0;
 };
 

@@ -231,6 +231,7 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
       float p = -1.0f;
       bool c = false;
       ASSERT_FALSE(resolver.KeptPairBesideChange(*record, body.x, copy, p, c)) << "x " << body.x;
+      ASSERT_FALSE(resolver.KnownTouchedUnder(*record, body.x)) << "x " << body.x;
     }
     // The resolver's answer, asked first as a zone row asks it, is the ground's.
     const UntouchedX asked = resolver.UntouchedByChange(*record);
@@ -240,6 +241,8 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
     // first, so even the first body may read inline.
     for (Body& body : bodies) {
       SCOPED_TRACE(::testing::Message() << "inline, x " << body.x);
+      // Known now: touched exactly where the ground's answer does not hold the X.
+      ASSERT_EQ(resolver.KnownTouchedUnder(*record, body.x), !untouched.Holds(body.x));
       const KeptSplinePosition before = body.keptInline;
       float inlinePosition = -1.0f;
       bool inlineClamped = false;

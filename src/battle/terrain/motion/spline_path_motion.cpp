@@ -75,31 +75,27 @@ void SplinePathMotion::SeatAt(const engine::Vector3& worldPosition) {
   SyncWorldPosition();
 }
 
-void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
+void SplinePathMotion::AdjustAfterChange(const TerrainRefreshData& change) {
   if (resolver_ == nullptr) return;
-  // Kept reads give the bits GetPosition gives.
-  const engine::Vector3 position = refresh_position_.Of(Target());
-  // Most bodies after the first find their kept pair still holding: that is read inline, and the
-  // rest goes to a call of its own (a tail call, the position by value), so this path keeps nothing
-  // aside for it.
-  float splinePosition = 0.0f;
-  bool clamped = false;
-  if (game_resolver_ == nullptr ||
-      !game_resolver_->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped))
-    return AdjustBesideChange(change, position);
-  spline_position_ = splinePosition;
-  // New borders may still hold the body back.
-  if (clamped) SyncWorldPosition();
-}
-
-void SplinePathMotion::AdjustBesideChange(const TerrainRefreshData& change, engine::Vector3 position) {
+  // Read again only after the target or one above it changed: a kept read gives the bits
+  // GetPosition gives.
+  const engine::Transform& target = Target();
+  if (const std::uint64_t chain = target.ChainStamp(); &target != refresh_target_ || chain != refresh_chain_) {
+    refresh_position_ = target.GetPosition();
+    refresh_target_ = &target;
+    refresh_chain_ = chain;
+  }
+  const engine::Vector3 position = refresh_position_;
   // The trip through the ground parameter and back rounds differently each time the ground's length
   // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.
-  // The kept pair was asked already (a pair that failed writes nothing).
   float splinePosition = 0.0f;
   bool clamped = false;
-  if (!resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
-                                                     clamped)) {
+  const MotionResolver* game = game_resolver_;
+  if ((game == nullptr ||
+       !game->KeptPairBesideChange(change, position.x, kept_spline_position_, splinePosition, clamped)) &&
+      ((game != nullptr && game->KnownTouchedUnder(change, position.x)) ||
+       !resolver_->SplinePositionAndClampBesideChange(change, position.x, kept_spline_position_, splinePosition,
+                                                      clamped))) {
     SeatAt(position);
     return;
   }

@@ -11,8 +11,9 @@
 #include "battle/terrain/terrain_smoother.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
-#include "engine/scene/transform.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "foundation/updater/updatable.h"
 
 namespace quillmoor::terrain {
@@ -84,8 +85,15 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   void SyncWorldPosition();
   // AutoAdjustPosition with the target's world position already read.
   void SeatAt(const engine::Vector3& worldPosition);
-  // AutoAdjustPosition(change) past its inline kept pair: the resolver's full answer, else a re-seat.
-  void AdjustBesideChange(const TerrainRefreshData& change, engine::Vector3 position);
+  // Target() where it can be had without throwing, else null.
+  const engine::Transform* PlacedTarget() const noexcept {
+    if (const engine::Transform* target = targetTransform.Get()) return target;
+    const engine::GameObject* object = TryGetGameObject();
+    return object != nullptr ? &object->GetTransform() : nullptr;
+  }
+  // AutoAdjustPosition(change) past its inline kept reads: the target read again, then its kept
+  // pair, the resolver's full answer or a re-seat. Out of line, so the inline path needs no frame.
+  [[gnu::noinline]] void AdjustAfterChange(const TerrainRefreshData& change);
 
   IMotionResolver* resolver_ = nullptr;
   ITerrainEvents* events_ = nullptr;
@@ -98,14 +106,30 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   float dynamic_speed_multiplier_ = 1.0f;
   bool is_towed_ = false;
   float last_translation_ = 0.0f;
-  // The body's position as last read for a ground refresh: every tank hears every refresh, and a
-  // resting one reads the same x each time.
-  engine::KeptWorldPosition refresh_position_;
+  // The target and its world position as last read for a ground refresh, kept by the target's chain
+  // stamp: every tank hears every refresh, and a resting one reads the same x each time.
+  const engine::Transform* refresh_target_ = nullptr;
+  std::uint64_t refresh_chain_ = 0;
+  engine::Vector3 refresh_position_;
   // What the last refresh beside the body read of the ground under that x.
   KeptSplinePosition kept_spline_position_;
   // The resolver as the game's own (null when it is another), found by Initialize: its kept answers
   // are read inline.
   const MotionResolver* game_resolver_ = nullptr;
 };
+
+// Inline: every body hears every refresh, and most rest beside it with their kept reads holding.
+inline void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
+  const MotionResolver* resolver = game_resolver_;
+  const engine::Transform* target = PlacedTarget();
+  float splinePosition = 0.0f;
+  bool clamped = false;
+  if (resolver == nullptr || target == nullptr || target != refresh_target_ || target->ChainStamp() != refresh_chain_ ||
+      !resolver->KeptPairBesideChange(change, refresh_position_.x, kept_spline_position_, splinePosition, clamped))
+    return AdjustAfterChange(change);
+  spline_position_ = splinePosition;
+  // New borders may still hold the body back.
+  if (clamped) SyncWorldPosition();
+}
 
 }  // namespace quillmoor::terrain

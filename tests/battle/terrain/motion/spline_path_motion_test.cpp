@@ -292,44 +292,67 @@ TEST_F(SplinePathMotionTest, AReSeatAfterAChangeBesideTheBodyLeavesItWhereItIs) 
 }
 
 // A re-seat beside the body reads the body's x as it is now, however it got there since the last
-// one: moved itself, moved with its parent, or given another parent.
+// one: moved itself, moved with its parent, given another parent, or another target given to move
+// (one whose chain stamp is the same).
 TEST_F(SplinePathMotionTest, AReSeatBesideTheBodyReadsWhereTheBodyIsNow) {
   const auto holder = objects_.Make("Holder");
+  const auto hull = objects_.Make("Hull");
+  struct Moved {
+    SplinePathMotion& motion;
+    engine::Transform& holder;
+    engine::Transform& hull;
+    engine::Transform& Target() const { return motion.Target(); }
+  };
   struct Case {
     const char* what;
-    void (*move)(engine::Transform& body, engine::Transform& holder);
+    void (*move)(const Moved& moved);
   };
   const Case cases[] = {
-      {"nothing moved", [](engine::Transform&, engine::Transform&) {}},
-      {"the body moved", [](engine::Transform& body, engine::Transform&) {
-         body.SetPosition(body.GetPosition() + engine::Vector3{0.7f, 0.0f, 0.0f});
+      {"nothing moved", [](const Moved&) {}},
+      {"the body moved", [](const Moved& m) {
+         m.Target().SetPosition(m.Target().GetPosition() + engine::Vector3{0.7f, 0.0f, 0.0f});
        }},
-      {"its parent moved", [](engine::Transform& body, engine::Transform& holder) {
-         if (body.GetParent() != &holder) body.SetParent(&holder);
-         holder.SetPosition(holder.GetPosition() + engine::Vector3{0.45f, 0.0f, 0.0f});
+      {"its parent moved", [](const Moved& m) {
+         if (m.Target().GetParent() != &m.holder) m.Target().SetParent(&m.holder);
+         m.holder.SetPosition(m.holder.GetPosition() + engine::Vector3{0.45f, 0.0f, 0.0f});
        }},
-      {"its parent turned", [](engine::Transform& body, engine::Transform& holder) {
-         if (body.GetParent() != &holder) body.SetParent(&holder);
-         holder.SetLocalRotation(holder.GetLocalRotation() + 3.0f);
+      {"its parent turned", [](const Moved& m) {
+         if (m.Target().GetParent() != &m.holder) m.Target().SetParent(&m.holder);
+         m.holder.SetLocalRotation(m.holder.GetLocalRotation() + 3.0f);
        }},
-      {"another parent", [](engine::Transform& body, engine::Transform& holder) {
-         body.SetParent(body.GetParent() == &holder ? nullptr : &holder, false);
+      {"another parent", [](const Moved& m) {
+         m.Target().SetParent(m.Target().GetParent() == &m.holder ? nullptr : &m.holder, false);
+       }},
+      {"it and another object under one moved parent", [](const Moved& m) {
+         if (m.hull.GetParent() != &m.holder) {
+           m.hull.SetPosition(m.Target().GetPosition() + engine::Vector3{1.3f, 0.0f, 0.0f});
+           m.hull.SetParent(&m.holder);
+         }
+         if (m.Target().GetParent() != &m.holder) m.Target().SetParent(&m.holder);
+         // Moved last, the parent gives both the same chain stamp.
+         m.holder.SetPosition(m.holder.GetPosition() + engine::Vector3{0.2f, 0.0f, 0.0f});
+       }},
+      {"the other object to move, or its own again", [](const Moved& m) {
+         const bool toHull = &m.Target() != &m.hull;
+         m.motion.targetTransform = toHull ? testing::HandleOf(m.hull) : engine::Handle<engine::Transform>();
        }},
   };
   Start(6.0f, 0.5f);
+  const Moved moved{*motion_, holder->GetTransform(), hull->GetTransform()};
   const float startX = body_->GetTransform().GetPosition().x;
   const int under = ground_.spline->GetPointIndicesFromPositionX(startX).first;
   for (int round = 0; round < 6; ++round) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
-      c.move(body_->GetTransform(), holder->GetTransform());
-      const float x = body_->GetTransform().GetPosition().x;
+      c.move(moved);
+      const float x = motion_->Target().GetPosition().x;
       const auto record = ground_.RaiseThroughRecord(under - 60, under - 50, round % 2 ? -0.2f : 0.25f);
       Hear(*record, round >= 3);
       ASSERT_EQ(motion_->SplinePosition(), ground_.resolver.GetSplinePositionFromPositionX(x)) << "round " << round;
     }
   }
   body_->GetTransform().SetParent(nullptr);
+  hull->GetTransform().SetParent(nullptr);
 }
 
 TEST_F(SplinePathMotionTest, AReSeatAfterAChangeUnderTheBodyOrAnUnknownOneFollowsTheGround) {
