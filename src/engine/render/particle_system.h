@@ -336,8 +336,17 @@ class ParticleSystem : public Component {
   bool IsAliveInFamily() const;
   // `position` (in the simulation space) and `applyShape` as in EmitParams; the other overrides
   // are read only with kOverrides.
+  // `look` (the serial of the emission's kept look, or kNoLook) lets the particle wait as its words
+  // (see recipes_).
   template <bool kOverrides>
-  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape);
+  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape, std::uint32_t look);
+  // The serial of the look an emission of these arguments may wait with, or kNoLook when it must
+  // be made now (overrides, ageing one by one, or a space whose transform it would read whole).
+  std::uint32_t WaitingLook(const Vector3* position, bool applyShape);
+  // Makes the waiting particles from their words, in order, after the made ones.
+  void MakeWaiting() const;
+  // The step a particle of this lifetime dies at (kNeverDies: never, or ages one by one).
+  std::uint32_t DeathStep(float lifetime);
   // Ages, drops and moves the live particles by one step of `dt` seconds. Without force fields
   // the move itself is owed (the step's fall and length are kept) until positions are read:
   // nothing but drawing reads them, and a particle that dies first never needs it. The owed
@@ -374,6 +383,24 @@ class ParticleSystem : public Component {
     Vector3 fall;
     float dt;
   };
+  // What a waiting particle's start reads besides its words, as it was at its emission: the
+  // modules may change and the emitter turn before anything reads the particle.
+  struct Look {
+    ParticleMainModule main;
+    ParticleShapeModule shape;
+    double turn_cs = 1, turn_sn = 0;  // the world turn of its directions (world space)
+  };
+  // A particle emitted but not made: nothing but drawing and tests reads a particle's start, and
+  // most die unread. Its words are drawn at emission, so the system's stream goes on the same.
+  struct Recipe {
+    std::uint32_t words[8];
+    Vector3 position;  // the given position, or where it was placed (placed)
+    std::uint32_t look;
+    bool given;
+    bool placed;  // world space without a given position
+    bool apply_shape;
+  };
+  static constexpr std::uint32_t kNoLook = 0xffffffffu;
   struct Life {
     std::uint32_t born;  // the steps made before its emission
     std::uint32_t dies;  // the step it dies at (kept ages)
@@ -411,8 +438,13 @@ class ParticleSystem : public Component {
   ParticleEmissionModule emission_;
   ParticleShapeModule shape_;
 
-  mutable std::vector<Particle> particles_;  // the living, and the dead not yet dropped
-  mutable std::vector<Life> lives_;          // per particle
+  mutable std::vector<Particle> particles_;  // the made: the living, and the dead not yet dropped
+  mutable std::vector<Life> lives_;          // per particle: the made, then the waiting
+  // The waiting particles, after the made ones in lives_ (none while ageing one by one), and the
+  // looks they were emitted with: looks_[0] has the serial look_base_.
+  mutable std::vector<Recipe> recipes_;
+  mutable std::vector<Look> looks_;
+  mutable std::uint32_t look_base_ = 0;
   std::vector<float> ages_;                  // ages_[n]: the age after n steps of ages_dt_
   ParticleRandom rng_{0u};
 
