@@ -467,16 +467,20 @@ std::uint32_t ParticleSystem::WaitingLook(const Vector3* position, bool applySha
     GetTransform().GetDirectionTurn(cs, sn);
   else if (main_.simulationSpace != ParticleSimulationSpace::Local)
     return kNoLook;
-  // The start values and colours lie together in the main module, from startLifetime to gravityModifier.
-  constexpr std::size_t kFrom = offsetof(ParticleMainModule, startLifetime);
-  constexpr std::size_t kTo = offsetof(ParticleMainModule, gravityModifier);
   if (!looks_.empty()) {
+    // The same bits of everything a start reads: the last look serves again (most emitters keep
+    // their modules, and many their turn, for their whole life).
     const Look& last = looks_.back();
-    if (last.main.simulationSpace == main_.simulationSpace &&
-        std::memcmp(reinterpret_cast<const char*>(&last.main) + kFrom, reinterpret_cast<const char*>(&main_) + kFrom,
-                    kTo - kFrom) == 0 &&
-        std::memcmp(&last.shape, &shape_, sizeof shape_) == 0 && std::memcmp(&last.turn_cs, &cs, sizeof cs) == 0 &&
-        std::memcmp(&last.turn_sn, &sn, sizeof sn) == 0)
+    const ParticleMainModule& was = last.main;
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const bool colors_same = was.startColorMax.has_value() == main_.startColorMax.has_value() &&
+                             (!was.startColorMax || same(*was.startColorMax, *main_.startColorMax));
+    if (same(last.turn_cs, cs) && same(last.turn_sn, sn) && was.simulationSpace == main_.simulationSpace &&
+        same(was.startLifetime, main_.startLifetime) && same(was.startSpeed, main_.startSpeed) &&
+        same(was.startSize, main_.startSize) && same(was.startRotation, main_.startRotation) &&
+        same(was.startColor, main_.startColor) && colors_same && last.shape.enabled == shape_.enabled &&
+        last.shape.shapeType == shape_.shapeType && same(last.shape.angle, shape_.angle) &&
+        same(last.shape.radius, shape_.radius))
       return look_base_ + static_cast<std::uint32_t>(looks_.size() - 1);
   }
   looks_.push_back({main_, shape_, cs, sn});
@@ -553,11 +557,12 @@ template <bool kOverrides>
   const int drawn = (shaped ? 2 : 0) + 5 + (colored ? 1 : 0);
   std::uint32_t words[8];
   float units[8];
-  rng_.FillUnits(words, units, drawn);
   std::uint32_t dies = kNeverDies;
   if (!kOverrides && look != kNoLook && !ages_one_by_one_) {
-    // Only the lifetime now, for the count of the living; the rest when something reads it.
-    dies = DeathStep(EvaluateStarts(main_, units + (shaped ? 2 : 0)).lifetime);
+    // Only the lifetime now, for the count of the living; the rest when something reads it. The
+    // one value is the bits of its lane in EvaluateStarts.
+    rng_.FillWords(words, drawn);
+    dies = DeathStep(main_.startLifetime.Evaluate(ParticleRandom::Unit(words[shaped ? 4 : 2])));
     if (!ages_one_by_one_) {
       Recipe& recipe = recipes_.emplace_back();
       std::memcpy(recipe.words, words, sizeof words);
@@ -566,7 +571,7 @@ template <bool kOverrides>
       if (recipe.placed) {
         // The shape's offset in the world now, as the emitter stands: a cone's along x, a point's none.
         Vector3 offset;
-        if (shaped) offset = Vector3((units[0] * 2.0f - 1.0f) * shape_.radius, 0.0f, 0);
+        if (shaped) offset = Vector3((ParticleRandom::Unit(words[0]) * 2.0f - 1.0f) * shape_.radius, 0.0f, 0);
         recipe.position = GetTransform().TransformPoint(offset);
       } else if (recipe.given) {
         recipe.position = *given_position;
@@ -579,6 +584,9 @@ template <bool kOverrides>
       return;
     }
     // Its lifetime turned the system to ageing one by one: it is made now, as then.
+    ParticleRandom::Units8(words, units);
+  } else {
+    rng_.FillUnits(words, units, drawn);
   }
   Particle particle;
   const ShapedStart start = StartInOwnFrame(main_, shape_, units, shaped);

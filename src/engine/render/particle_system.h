@@ -209,17 +209,7 @@ class ParticleRandom {
   [[gnu::always_inline]] void FillUnits(std::uint32_t* out, float* units, int count) noexcept {
 #if defined(__SSE2__)
     if (next_ <= ready_ - count) [[likely]] {
-      // Eight lanes from next_ (the array has room for them past its last word); lanes past the
-      // ready words are garbage nobody takes.
-      const std::uint32_t* words = words_ + next_;
-      for (int half = 0; half < 8; half += 4) {
-        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + half));
-        y = _mm_xor_si128(y, _mm_srli_epi32(y, 11));
-        y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 7), _mm_set1_epi32(static_cast<int>(0x9d2c5680u))));
-        y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 15), _mm_set1_epi32(static_cast<int>(0xefc60000u))));
-        y = _mm_xor_si128(y, _mm_srli_epi32(y, 18));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + half), y);
-      }
+      TemperLanes(out);
       Units8(out, units);
       next_ += count;
       return;
@@ -229,6 +219,18 @@ class ParticleRandom {
       out[i] = (*this)();
       units[i] = Unit(out[i]);
     }
+  }
+  // The next `count` (1 to 8) words into `out` (room for 8), as FillUnits makes them, without
+  // their units: a particle that waits takes one unit only.
+  [[gnu::always_inline]] void FillWords(std::uint32_t* out, int count) noexcept {
+#if defined(__SSE2__)
+    if (next_ <= ready_ - count) [[likely]] {
+      TemperLanes(out);
+      next_ += count;
+      return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) out[i] = (*this)();
   }
 
  private:
@@ -241,6 +243,21 @@ class ParticleRandom {
   }
   // Makes the next words drawable (next_ < ready_ after it).
   void Twist() noexcept;
+#if defined(__SSE2__)
+  // The eight words from next_ tempered into `out`, four lanes at a time (the array has room for
+  // them past its last word); lanes past the ready words are garbage nobody takes.
+  [[gnu::always_inline]] void TemperLanes(std::uint32_t* out) const noexcept {
+    const std::uint32_t* words = words_ + next_;
+    for (int half = 0; half < 8; half += 4) {
+      __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + half));
+      y = _mm_xor_si128(y, _mm_srli_epi32(y, 11));
+      y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 7), _mm_set1_epi32(static_cast<int>(0x9d2c5680u))));
+      y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 15), _mm_set1_epi32(static_cast<int>(0xefc60000u))));
+      y = _mm_xor_si128(y, _mm_srli_epi32(y, 18));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + half), y);
+    }
+  }
+#endif
   // The counters before the words: a draw reads them and the next words, next to what precedes.
   int next_ = 0;          // the word the next draw tempers
   int ready_ = 0;         // words_[0, ready_) are twisted, ready to draw
