@@ -455,7 +455,8 @@ Vector3 TurnDirection(double cs, double sn, Vector3 v) noexcept {
 
 }  // namespace
 
-std::uint32_t ParticleSystem::WaitingLook(const Vector3* position, bool applyShape) {
+// Inline into both emissions: once per emission, most of one particle.
+[[gnu::always_inline]] inline std::uint32_t ParticleSystem::WaitingLook(const Vector3* position, bool applyShape) {
   if (ages_one_by_one_) return kNoLook;
   // The local space reads no transform; the world space the turn of the directions. Other
   // emissions are made now.
