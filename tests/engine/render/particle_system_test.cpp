@@ -968,6 +968,7 @@ TEST_F(ParticleTest, WaitingParticlesComeOutAsTheyWereMadeAtEmission) {
     bool withShape;   // EmitAt's shape offset
     bool colorRange;  // a second start colour
     int every;        // read every this many frames (0: only at the end)
+    bool mixed = false;  // the waiting twin too emits through the overrides now and then
   };
   const Case cases[] = {
       {"local cone, read every frame", ParticleSimulationSpace::Local, ParticleShapeType::Cone, false, false, true, 1},
@@ -976,6 +977,10 @@ TEST_F(ParticleTest, WaitingParticlesComeOutAsTheyWereMadeAtEmission) {
       {"local point, read at the end", ParticleSimulationSpace::Local, ParticleShapeType::Point, false, false, true, 0},
       {"local at a position with the shape", ParticleSimulationSpace::Local, ParticleShapeType::Cone, true, true, true,
        7},
+      {"local, mixed with made ones", ParticleSimulationSpace::Local, ParticleShapeType::Cone, false, false, true, 0,
+       true},
+      {"world at a position, mixed with made ones", ParticleSimulationSpace::World, ParticleShapeType::Cone, true, false,
+       false, 0, true},
       {"world at a position", ParticleSimulationSpace::World, ParticleShapeType::Cone, true, false, true, 0},
       {"world at a position, circle", ParticleSimulationSpace::World, ParticleShapeType::Circle, true, false, false, 5},
       {"world at a position with the shape", ParticleSimulationSpace::World, ParticleShapeType::Cone, true, true, true,
@@ -1024,7 +1029,7 @@ TEST_F(ParticleTest, WaitingParticlesComeOutAsTheyWereMadeAtEmission) {
           twin.GetShape().angle = 80.0f;
         }
         if (frame == 260) twin.GetShape().enabled = false;  // fewer words per particle from here
-        if (i == 0) {
+        if (i == 0 && !(c.mixed && frame % 9 == 0)) {
           if (c.at)
             twin.EmitAt(given, c.withShape, count);
           else
