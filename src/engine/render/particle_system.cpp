@@ -295,6 +295,9 @@ void ParticleSystem::ClearParticles() noexcept {
   if (live_ > 0) std::fill(deaths_due_.begin(), deaths_due_.end(), 0);
   particles_.clear();
   lives_.clear();
+  recipes_.clear();
+  look_base_ += static_cast<std::uint32_t>(looks_.size());
+  looks_.clear();
   owed_steps_.clear();
   owed_base_ = steps_;
   live_ = 0;
@@ -411,42 +414,186 @@ struct StartValues {
   ++deaths_due_[step & (deaths_due_.size() - 1)];
 }
 
+namespace {
+
+// A particle's start in its emitter's own frame, from its words' units in the order they are
+// drawn: the shape's two (cone and circle), then speed, size, lifetime and rotation.
+struct ShapedStart {
+  Vector3 position, velocity;
+  StartValues starts;
+};
+[[gnu::always_inline]] inline ShapedStart StartInOwnFrame(const ParticleMainModule& main,
+                                                          const ParticleShapeModule& shape, const float* units,
+                                                          bool shaped) noexcept {
+  Vector2 offset, direction{0, 1};
+  if (shaped) {
+    if (shape.shapeType == ParticleShapeType::Cone) {
+      offset = {(units[0] * 2.0f - 1.0f) * shape.radius, 0};
+      direction = Rotate({0, 1}, (units[1] * 2.0f - 1.0f) * shape.angle);
+    } else {
+      const float turn = units[0] * 360.0f;
+      direction = Rotate({0, 1}, turn);
+      offset = direction * (shape.radius * std::sqrt(units[1]));
+    }
+    units += 2;
+  }
+  const StartValues starts = EvaluateStarts(main, units);
+  const float speed = starts.speed;
+  return {Vector3(offset.x, offset.y, 0), Vector3(direction.x * speed, direction.y * speed, 0), starts};
+}
+
+bool IsShaped(const ParticleShapeModule& shape) noexcept {
+  return shape.enabled && (shape.shapeType == ParticleShapeType::Cone || shape.shapeType == ParticleShapeType::Circle);
+}
+
+// Transform::TransformDirection's turn of `v` by the cos and sin it gives (GetDirectionTurn):
+// the same operations on the same values.
+Vector3 TurnDirection(double cs, double sn, Vector3 v) noexcept {
+  const double a = cs * 1.0, b = -sn * 1.0, c = sn * 1.0, d = cs * 1.0, sz = 1.0;
+  return {static_cast<float>(a * v.x + b * v.y), static_cast<float>(c * v.x + d * v.y), static_cast<float>(sz * v.z)};
+}
+
+}  // namespace
+
+// Inline into both emissions: once per emission, most of one particle.
+[[gnu::always_inline]] inline std::uint32_t ParticleSystem::WaitingLook(const Vector3* position, bool applyShape) {
+  if (ages_one_by_one_) return kNoLook;
+  // The local space reads no transform; the world space the turn of the directions. Other
+  // emissions are made now.
+  // Without a given position the world space places the shape's offset at emission, which a cone's
+  // or a point's is without the turn a circle's takes.
+  double cs = 1, sn = 0;
+  if (main_.simulationSpace == ParticleSimulationSpace::World &&
+      (position != nullptr ? !applyShape : !(IsShaped(shape_) && shape_.shapeType == ParticleShapeType::Circle)))
+    GetTransform().GetDirectionTurn(cs, sn);
+  else if (main_.simulationSpace != ParticleSimulationSpace::Local)
+    return kNoLook;
+  if (!looks_.empty()) {
+    // The same bits of everything a start reads: the last look serves again (most emitters keep
+    // their modules, and many their turn, for their whole life).
+    const Look& last = looks_.back();
+    const ParticleMainModule& was = last.main;
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const bool colors_same = was.startColorMax.has_value() == main_.startColorMax.has_value() &&
+                             (!was.startColorMax || same(*was.startColorMax, *main_.startColorMax));
+    if (same(last.turn_cs, cs) && same(last.turn_sn, sn) && was.simulationSpace == main_.simulationSpace &&
+        same(was.startLifetime, main_.startLifetime) && same(was.startSpeed, main_.startSpeed) &&
+        same(was.startSize, main_.startSize) && same(was.startRotation, main_.startRotation) &&
+        same(was.startColor, main_.startColor) && colors_same && last.shape.enabled == shape_.enabled &&
+        last.shape.shapeType == shape_.shapeType && same(last.shape.angle, shape_.angle) &&
+        same(last.shape.radius, shape_.radius))
+      return look_base_ + static_cast<std::uint32_t>(looks_.size() - 1);
+  }
+  looks_.push_back({main_, shape_, cs, sn});
+  return look_base_ + static_cast<std::uint32_t>(looks_.size() - 1);
+}
+
+void ParticleSystem::MakeWaiting() const {
+  if (recipes_.empty()) return;
+  particles_.reserve(particles_.size() + recipes_.size());
+  for (const Recipe& recipe : recipes_) {
+    const Look& look = looks_[recipe.look - look_base_];
+    const bool shaped = IsShaped(look.shape);
+    const bool colored = look.main.startColorMax.has_value();
+    const int drawn = (shaped ? 2 : 0) + 5 + (colored ? 1 : 0);
+    float units[8];
+    ParticleRandom::Units8(recipe.words, units);
+    const ShapedStart start = StartInOwnFrame(look.main, look.shape, units, shaped);
+    Particle particle;
+    particle.position = start.position;
+    particle.velocity = look.main.simulationSpace == ParticleSimulationSpace::World
+                            ? TurnDirection(look.turn_cs, look.turn_sn, start.velocity)
+                            : start.velocity;
+    particle.startSize = start.starts.size;
+    particle.startLifetime = start.starts.lifetime;
+    particle.rotation = start.starts.rotation;
+    particle.startColor =
+        colored ? LerpChannels(look.main.startColor, *look.main.startColorMax, units[drawn - 2]) : look.main.startColor;
+    particle.randomSeed = recipe.words[drawn - 1];
+    if (recipe.placed) {
+      particle.position = recipe.position;
+    } else if (recipe.given) {
+      const Vector3 origin;  // the local space's centre
+      particle.position = recipe.apply_shape ? recipe.position + (start.position - origin) : recipe.position;
+    }
+    particles_.push_back(particle);
+  }
+  recipes_.clear();
+  look_base_ += static_cast<std::uint32_t>(looks_.size());
+  looks_.clear();
+}
+
+// Inline into each emitted particle.
+[[gnu::always_inline]] inline std::uint32_t ParticleSystem::DeathStep(float lifetime) {
+  if (ages_one_by_one_) return kNeverDies;
+  if (live_ == 0) {
+    // The next steps are expected as long as the last one (the fixed step before any).
+    const float dt = last_dt_ >= 0
+                         ? last_dt_
+                         : static_cast<float>(Time::GetFixedDeltaTime() * std::max(0.0f, main_.simulationSpeed));
+    if (ages_.empty() || std::memcmp(&dt, &ages_dt_, sizeof dt) != 0) {
+      ages_dt_ = dt;
+      ages_.assign(1, 0.0f);
+    }
+  }
+  const std::uint32_t steps = StepsToLive(lifetime);
+  if (steps == kAgesOneByOne) {
+    AgeOneByOne();
+    return kNeverDies;
+  }
+  return steps == kNeverDies ? kNeverDies : steps_ + steps;
+}
+
 // Inline into both Emit loops: most emissions are of one particle, each paying the call and its
 // register saves.
 template <bool kOverrides>
 [[gnu::always_inline]] inline void ParticleSystem::EmitOne(const EmitParams* params, const Vector3* given_position,
-                                                           bool applyShape) {
+                                                           bool applyShape, std::uint32_t look) {
   if (live_ >= main_.maxParticles) return;
   // The particle's words, drawn together in the order the values below take them: the shape's
   // two (cone and circle), speed, size, lifetime, rotation, the colour's (with a second colour),
   // then the particle's seed.
-  const bool shaped =
-      shape_.enabled && (shape_.shapeType == ParticleShapeType::Cone || shape_.shapeType == ParticleShapeType::Circle);
+  const bool shaped = IsShaped(shape_);
   const bool colored = main_.startColorMax.has_value();
   const int drawn = (shaped ? 2 : 0) + 5 + (colored ? 1 : 0);
   std::uint32_t words[8];
   float units[8];
-  rng_.FillUnits(words, units, drawn);
-  const float* next_unit = units;
-  auto unit = [&next_unit] { return *next_unit++; };
-  Particle particle;
-  // Shape: start offset and direction in the system's own frame.
-  Vector2 offset, direction{0, 1};
-  if (shaped) {
-    if (shape_.shapeType == ParticleShapeType::Cone) {
-      offset = {(unit() * 2.0f - 1.0f) * shape_.radius, 0};
-      direction = Rotate({0, 1}, (unit() * 2.0f - 1.0f) * shape_.angle);
-    } else {
-      const float turn = unit() * 360.0f;
-      direction = Rotate({0, 1}, turn);
-      offset = direction * (shape_.radius * std::sqrt(unit()));
+  std::uint32_t dies = kNeverDies;
+  if (!kOverrides && look != kNoLook && !ages_one_by_one_) {
+    // Only the lifetime now, for the count of the living; the rest when something reads it. The
+    // one value is the bits of its lane in EvaluateStarts.
+    rng_.FillWords(words, drawn);
+    dies = DeathStep(main_.startLifetime.Evaluate(ParticleRandom::Unit(words[shaped ? 4 : 2])));
+    if (!ages_one_by_one_) {
+      Recipe& recipe = recipes_.emplace_back();
+      std::memcpy(recipe.words, words, sizeof words);
+      recipe.given = given_position != nullptr;
+      recipe.placed = !recipe.given && main_.simulationSpace == ParticleSimulationSpace::World;
+      if (recipe.placed) {
+        // The shape's offset in the world now, as the emitter stands: a cone's along x, a point's none.
+        Vector3 offset;
+        if (shaped) offset = Vector3((ParticleRandom::Unit(words[0]) * 2.0f - 1.0f) * shape_.radius, 0.0f, 0);
+        recipe.position = GetTransform().TransformPoint(offset);
+      } else if (recipe.given) {
+        recipe.position = *given_position;
+      }
+      recipe.apply_shape = applyShape;
+      recipe.look = look;
+      lives_.push_back({steps_, dies});
+      ++live_;
+      if (dies != kNeverDies) CountDeath(dies);
+      return;
     }
+    // Its lifetime turned the system to ageing one by one: it is made now, as then.
+    ParticleRandom::Units8(words, units);
+  } else {
+    rng_.FillUnits(words, units, drawn);
   }
-  const StartValues starts = EvaluateStarts(main_, next_unit);  // speed, size, lifetime, rotation
-  next_unit += 4;
-  const float speed = starts.speed;
-  Vector3 position(offset.x, offset.y, 0);
-  Vector3 velocity(direction.x * speed, direction.y * speed, 0);
+  Particle particle;
+  const ShapedStart start = StartInOwnFrame(main_, shape_, units, shaped);
+  const StartValues& starts = start.starts;
+  Vector3 position = start.position;
+  Vector3 velocity = start.velocity;
   Vector3 origin;  // the emitter's centre in the simulation space
   if (main_.simulationSpace != ParticleSimulationSpace::Local) {
     // World and custom spaces keep particles where they started as the emitter moves on.
@@ -470,7 +617,7 @@ template <bool kOverrides>
   particle.startSize = starts.size;
   particle.startLifetime = starts.lifetime;
   particle.rotation = starts.rotation;
-  particle.startColor = colored ? LerpChannels(main_.startColor, *main_.startColorMax, unit()) : main_.startColor;
+  particle.startColor = colored ? LerpChannels(main_.startColor, *main_.startColorMax, units[drawn - 2]) : main_.startColor;
   particle.randomSeed = words[drawn - 1];
 
   if (given_position != nullptr) particle.position = applyShape ? *given_position + (position - origin) : *given_position;
@@ -486,24 +633,8 @@ template <bool kOverrides>
     if (params->angularVelocity) particle.angularVelocity = *params->angularVelocity;
     if (params->randomSeed) particle.randomSeed = *params->randomSeed;
   }
-  std::uint32_t dies = kNeverDies;
-  if (!ages_one_by_one_) {
-    if (live_ == 0) {
-      // The next steps are expected as long as the last one (the fixed step before any).
-      const float dt = last_dt_ >= 0 ? last_dt_
-                                     : static_cast<float>(Time::GetFixedDeltaTime() *
-                                                          std::max(0.0f, main_.simulationSpeed));
-      if (ages_.empty() || std::memcmp(&dt, &ages_dt_, sizeof dt) != 0) {
-        ages_dt_ = dt;
-        ages_.assign(1, 0.0f);
-      }
-    }
-    const std::uint32_t steps = StepsToLive(particle.startLifetime);
-    if (steps == kAgesOneByOne)
-      AgeOneByOne();
-    else if (steps != kNeverDies)
-      dies = steps_ + steps;
-  }
+  if (kOverrides || look == kNoLook) dies = DeathStep(particle.startLifetime);
+  if (!recipes_.empty()) MakeWaiting();  // the made come first
   particles_.push_back(particle);
   lives_.push_back({steps_, dies});
   ++live_;
@@ -511,19 +642,23 @@ template <bool kOverrides>
 }
 
 void ParticleSystem::Emit(int count) {
-  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
-  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, nullptr, false);
+  if (count <= 0) return;
+  WakeIn(FrameSteps::kFixedUpdate);
+  const std::uint32_t look = WaitingLook(nullptr, false);
+  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, nullptr, false, look);
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
   if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
   const Vector3* position = params.position ? &*params.position : nullptr;
-  for (int i = 0; i < count; ++i) EmitOne<true>(&params, position, params.applyShapeToPosition);
+  for (int i = 0; i < count; ++i) EmitOne<true>(&params, position, params.applyShapeToPosition, kNoLook);
 }
 
 void ParticleSystem::EmitAt(const Vector3& position, bool applyShapeToPosition, int count) {
-  if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
-  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, &position, applyShapeToPosition);
+  if (count <= 0) return;
+  WakeIn(FrameSteps::kFixedUpdate);
+  const std::uint32_t look = WaitingLook(&position, applyShapeToPosition);
+  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, &position, applyShapeToPosition, look);
 }
 
 void ParticleSystem::AgeOneByOne() {
@@ -536,7 +671,8 @@ void ParticleSystem::AgeOneByOne() {
 void ParticleSystem::DropDead() const {
   if (dead_ == 0) return;
   std::size_t kept = 0;
-  for (std::size_t i = 0, n = particles_.size(); i < n; ++i) {
+  const std::size_t made = particles_.size();
+  for (std::size_t i = 0; i < made; ++i) {
     if (lives_[i].dies <= steps_) continue;
     if (kept != i) {
       particles_[kept] = particles_[i];
@@ -545,8 +681,26 @@ void ParticleSystem::DropDead() const {
     ++kept;
   }
   particles_.resize(kept);
+  // The waiting after the made, their recipes beside them.
+  std::size_t kept_waiting = 0;
+  for (std::size_t i = made, n = lives_.size(); i < n; ++i) {
+    if (lives_[i].dies <= steps_) continue;
+    if (kept_waiting != i - made) recipes_[kept_waiting] = recipes_[i - made];
+    lives_[kept] = lives_[i];
+    ++kept;
+    ++kept_waiting;
+  }
+  recipes_.resize(kept_waiting);
   lives_.resize(kept);
   dead_ = 0;
+  // Looks before the first waiting particle's are no one's.
+  if (recipes_.empty()) {
+    look_base_ += static_cast<std::uint32_t>(looks_.size());
+    looks_.clear();
+  } else if (const std::uint32_t unused = recipes_.front().look - look_base_; unused > 0) {
+    looks_.erase(looks_.begin(), looks_.begin() + unused);
+    look_base_ += unused;
+  }
 }
 
 // Both inline: MoveParticles is made each step of every system with particles.
@@ -703,8 +857,9 @@ void ParticleSystem::ForgetOrMakeOwedSteps() {
 }
 
 void ParticleSystem::SettleMotion() const {
-  if (!ages_one_by_one_ && !particles_.empty()) {
+  if (!ages_one_by_one_ && !lives_.empty()) {
     DropDead();
+    MakeWaiting();
     const std::size_t last = ages_.size() - 1;
     for (std::size_t i = 0; i < particles_.size(); ++i)
       particles_[i].age = ages_[std::min<std::size_t>(steps_ - lives_[i].born, last)];

@@ -209,17 +209,7 @@ class ParticleRandom {
   [[gnu::always_inline]] void FillUnits(std::uint32_t* out, float* units, int count) noexcept {
 #if defined(__SSE2__)
     if (next_ <= ready_ - count) [[likely]] {
-      // Eight lanes from next_ (the array has room for them past its last word); lanes past the
-      // ready words are garbage nobody takes.
-      const std::uint32_t* words = words_ + next_;
-      for (int half = 0; half < 8; half += 4) {
-        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + half));
-        y = _mm_xor_si128(y, _mm_srli_epi32(y, 11));
-        y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 7), _mm_set1_epi32(static_cast<int>(0x9d2c5680u))));
-        y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 15), _mm_set1_epi32(static_cast<int>(0xefc60000u))));
-        y = _mm_xor_si128(y, _mm_srli_epi32(y, 18));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + half), y);
-      }
+      TemperLanes(out);
       Units8(out, units);
       next_ += count;
       return;
@@ -229,6 +219,18 @@ class ParticleRandom {
       out[i] = (*this)();
       units[i] = Unit(out[i]);
     }
+  }
+  // The next `count` (1 to 8) words into `out` (room for 8), as FillUnits makes them, without
+  // their units: a particle that waits takes one unit only.
+  [[gnu::always_inline]] void FillWords(std::uint32_t* out, int count) noexcept {
+#if defined(__SSE2__)
+    if (next_ <= ready_ - count) [[likely]] {
+      TemperLanes(out);
+      next_ += count;
+      return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) out[i] = (*this)();
   }
 
  private:
@@ -241,6 +243,21 @@ class ParticleRandom {
   }
   // Makes the next words drawable (next_ < ready_ after it).
   void Twist() noexcept;
+#if defined(__SSE2__)
+  // The eight words from next_ tempered into `out`, four lanes at a time (the array has room for
+  // them past its last word); lanes past the ready words are garbage nobody takes.
+  [[gnu::always_inline]] void TemperLanes(std::uint32_t* out) const noexcept {
+    const std::uint32_t* words = words_ + next_;
+    for (int half = 0; half < 8; half += 4) {
+      __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + half));
+      y = _mm_xor_si128(y, _mm_srli_epi32(y, 11));
+      y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 7), _mm_set1_epi32(static_cast<int>(0x9d2c5680u))));
+      y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 15), _mm_set1_epi32(static_cast<int>(0xefc60000u))));
+      y = _mm_xor_si128(y, _mm_srli_epi32(y, 18));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + half), y);
+    }
+  }
+#endif
   // The counters before the words: a draw reads them and the next words, next to what precedes.
   int next_ = 0;          // the word the next draw tempers
   int ready_ = 0;         // words_[0, ready_) are twisted, ready to draw
@@ -336,8 +353,17 @@ class ParticleSystem : public Component {
   bool IsAliveInFamily() const;
   // `position` (in the simulation space) and `applyShape` as in EmitParams; the other overrides
   // are read only with kOverrides.
+  // `look` (the serial of the emission's kept look, or kNoLook) lets the particle wait as its words
+  // (see recipes_).
   template <bool kOverrides>
-  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape);
+  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape, std::uint32_t look);
+  // The serial of the look an emission of these arguments may wait with, or kNoLook when it must
+  // be made now (overrides, ageing one by one, or a space whose transform it would read whole).
+  std::uint32_t WaitingLook(const Vector3* position, bool applyShape);
+  // Makes the waiting particles from their words, in order, after the made ones.
+  void MakeWaiting() const;
+  // The step a particle of this lifetime dies at (kNeverDies: never, or ages one by one).
+  std::uint32_t DeathStep(float lifetime);
   // Ages, drops and moves the live particles by one step of `dt` seconds. Without force fields
   // the move itself is owed (the step's fall and length are kept) until positions are read:
   // nothing but drawing reads them, and a particle that dies first never needs it. The owed
@@ -374,6 +400,24 @@ class ParticleSystem : public Component {
     Vector3 fall;
     float dt;
   };
+  // What a waiting particle's start reads besides its words, as it was at its emission: the
+  // modules may change and the emitter turn before anything reads the particle.
+  struct Look {
+    ParticleMainModule main;
+    ParticleShapeModule shape;
+    double turn_cs = 1, turn_sn = 0;  // the world turn of its directions (world space)
+  };
+  // A particle emitted but not made: nothing but drawing and tests reads a particle's start, and
+  // most die unread. Its words are drawn at emission, so the system's stream goes on the same.
+  struct Recipe {
+    std::uint32_t words[8];
+    Vector3 position;  // the given position, or where it was placed (placed)
+    std::uint32_t look;
+    bool given;
+    bool placed;  // world space without a given position
+    bool apply_shape;
+  };
+  static constexpr std::uint32_t kNoLook = 0xffffffffu;
   struct Life {
     std::uint32_t born;  // the steps made before its emission
     std::uint32_t dies;  // the step it dies at (kept ages)
@@ -411,8 +455,13 @@ class ParticleSystem : public Component {
   ParticleEmissionModule emission_;
   ParticleShapeModule shape_;
 
-  mutable std::vector<Particle> particles_;  // the living, and the dead not yet dropped
-  mutable std::vector<Life> lives_;          // per particle
+  mutable std::vector<Particle> particles_;  // the made: the living, and the dead not yet dropped
+  mutable std::vector<Life> lives_;          // per particle: the made, then the waiting
+  // The waiting particles, after the made ones in lives_ (none while ageing one by one), and the
+  // looks they were emitted with: looks_[0] has the serial look_base_.
+  mutable std::vector<Recipe> recipes_;
+  mutable std::vector<Look> looks_;
+  mutable std::uint32_t look_base_ = 0;
   std::vector<float> ages_;                  // ages_[n]: the age after n steps of ages_dt_
   ParticleRandom rng_{0u};
 

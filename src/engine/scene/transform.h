@@ -84,6 +84,13 @@ class Transform final : public Component {
   Vector3 InverseTransformPoint(Vector3 point) const noexcept { return WorldInverse().Point(point); }
   Vector3 TransformDirection(Vector3 direction) const noexcept;
   Vector3 InverseTransformDirection(Vector3 direction) const noexcept;
+  // The cos and sin TransformDirection turns by: for callers that turn directions later as it
+  // turns them now.
+  void GetDirectionTurn(double& cs, double& sn) const noexcept {
+    if (!turn_kept_) [[unlikely]] (void)TransformDirection({});
+    cs = turn_cs_;
+    sn = turn_sn_;
+  }
   Vector3 TransformVector(Vector3 vector) const noexcept { return LocalToWorld().Vector(vector); }
   Vector3 InverseTransformVector(Vector3 vector) const noexcept { return WorldInverse().Vector(vector); }
   // The object's x and y axes in world space (unit length).

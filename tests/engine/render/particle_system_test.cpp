@@ -954,6 +954,111 @@ TEST_F(ParticleTest, EmitAtGivesTheParticlesOfEmitParamsOfThePosition) {
   DestroyImmediate(*space);
 }
 
+// Particles emitted without overrides wait as their words until something reads them. Each
+// frame the twins emit alike, one through Emit(count) and EmitAt, the other through the overrides
+// path, which makes every particle at once; the emitter turns and moves every frame, and its
+// modules change between emission and reading. Read seldom or often, the waiting twin must hold
+// the made twin's particles bit for bit, and the same count every frame.
+TEST_F(ParticleTest, WaitingParticlesComeOutAsTheyWereMadeAtEmission) {
+  struct Case {
+    const char* name;
+    ParticleSimulationSpace space;
+    ParticleShapeType shape;
+    bool at;          // EmitAt a given position (else Emit(count))
+    bool withShape;   // EmitAt's shape offset
+    bool colorRange;  // a second start colour
+    int every;        // read every this many frames (0: only at the end)
+    bool mixed = false;  // the waiting twin too emits through the overrides now and then
+  };
+  const Case cases[] = {
+      {"local cone, read every frame", ParticleSimulationSpace::Local, ParticleShapeType::Cone, false, false, true, 1},
+      {"local circle, read now and then", ParticleSimulationSpace::Local, ParticleShapeType::Circle, false, false, false,
+       17},
+      {"local point, read at the end", ParticleSimulationSpace::Local, ParticleShapeType::Point, false, false, true, 0},
+      {"local at a position with the shape", ParticleSimulationSpace::Local, ParticleShapeType::Cone, true, true, true,
+       7},
+      {"local, mixed with made ones", ParticleSimulationSpace::Local, ParticleShapeType::Cone, false, false, true, 0,
+       true},
+      {"world at a position, mixed with made ones", ParticleSimulationSpace::World, ParticleShapeType::Cone, true, false,
+       false, 0, true},
+      {"world at a position", ParticleSimulationSpace::World, ParticleShapeType::Cone, true, false, true, 0},
+      {"world at a position, circle", ParticleSimulationSpace::World, ParticleShapeType::Circle, true, false, false, 5},
+      {"world at a position with the shape", ParticleSimulationSpace::World, ParticleShapeType::Cone, true, true, true,
+       0},
+      {"world from the emitter, cone", ParticleSimulationSpace::World, ParticleShapeType::Cone, false, false, true, 3},
+      {"world from the emitter, point", ParticleSimulationSpace::World, ParticleShapeType::Point, false, false, false, 0},
+      {"world from the emitter, circle", ParticleSimulationSpace::World, ParticleShapeType::Circle, false, false, true,
+       11},
+  };
+  auto parent = GameObject::Create("Parent");
+  parent->GetTransform().SetRotation(21.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<ParticleSystem> twins[2];  // waiting, made
+    for (int i = 0; i < 2; ++i) {
+      twins[i] = MakeSystem(i == 0 ? "Waiting" : "Made", &parent->GetTransform());
+      twins[i]->Stop();
+      auto& main = twins[i]->GetMain();
+      main.simulationSpace = c.space;
+      main.gravityModifier = 0.5f;
+      main.startLifetime = MinMax(0.1f, 1.5f);
+      main.startSpeed = MinMax(1.0f, 5.0f);
+      main.startSize = MinMax(0.2f, 0.9f);
+      main.startRotation = MinMax(-90.0f, 90.0f);
+      main.maxParticles = 120;  // reached now and then: the cap counts the waiting too
+      if (c.colorRange) main.startColorMax = Color(0.1f, 0.5f, 0.9f, 0.3f);
+      twins[i]->GetShape().shapeType = c.shape;
+      twins[i]->GetShape().radius = 0.75f;
+      twins[i]->GetShape().angle = 35.0f;
+      twins[i]->Play();  // seeds both alike; emission stays with the test
+      twins[i]->GetEmission().enabled = false;
+    }
+    const int frames = 400;
+    for (int frame = 1; frame <= frames; ++frame) {
+      const auto f = static_cast<float>(frame);
+      const Vector3 given(0.3f * f - 20.0f, std::sin(f), 0.5f);
+      const int count = frame % 4;
+      for (int i = 0; i < 2; ++i) {
+        ParticleSystem& twin = *twins[i];
+        twin.GetTransform().SetLocalPosition({0.05f * f, 1.0f, 0});
+        twin.GetTransform().SetLocalRotation(3.7f * f);
+        if (frame == 150) {
+          // Changed after some emissions: the waiting keep what they were emitted with.
+          twin.GetMain().startSize = MinMax(2.0f, 3.0f);
+          twin.GetMain().startColor = Color(0.9f, 0.8f, 0.7f, 1.0f);
+          twin.GetShape().angle = 80.0f;
+        }
+        if (frame == 260) twin.GetShape().enabled = false;  // fewer words per particle from here
+        if (i == 0 && !(c.mixed && frame % 9 == 0)) {
+          if (c.at)
+            twin.EmitAt(given, c.withShape, count);
+          else
+            twin.Emit(count);
+        } else {
+          EmitParams params;
+          if (c.at) params.position = given;
+          params.applyShapeToPosition = c.withShape;
+          twin.Emit(params, count);
+        }
+      }
+      Frames(1);
+      ASSERT_EQ(twins[0]->GetParticleCount(), twins[1]->GetParticleCount()) << frame;
+      if ((c.every != 0 && frame % c.every == 0) || frame == frames) {
+        const auto waiting = twins[0]->GetParticles(), made = twins[1]->GetParticles();
+        ASSERT_EQ(waiting.size(), made.size()) << frame;
+        for (std::size_t i = 0; i < made.size(); ++i)
+          ASSERT_EQ(std::memcmp(&waiting[i], &made[i], sizeof(Particle)), 0)
+              << "frame " << frame << " particle " << i << ": " << waiting[i].position.x << " " << made[i].position.x
+              << " " << waiting[i].velocity.x << " " << made[i].velocity.x << " " << waiting[i].startSize << " "
+              << made[i].startSize;
+      }
+    }
+    EXPECT_GT(twins[0]->GetParticleCount(), 0);
+    for (auto& twin : twins) DestroyImmediate(twin->GetGameObject());
+  }
+  DestroyImmediate(*parent);
+}
+
 TEST_F(ParticleTest, GravityModifierPullsDownInWorldSpace) {
   auto system = MakeSystem("Fall");
   system->GetMain().gravityModifier = 2.0f;
