@@ -18,12 +18,18 @@ namespace {
 // sitting object or are no crater under a walker; only a call that acts holds it (its listeners may
 // let go of it meanwhile). The members are template arguments so that each listener call inlines
 // them: every refresh calls every object's listener.
+template <auto Handler, class T>
+[[gnu::noinline]] void Act(const std::weak_ptr<T>& weak, TerrainRefreshData& refreshData) {
+  if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*Handler)(refreshData);
+}
+
+// The hold and the handler are a call of their own: the listener that only asks then needs no
+// registers saved across a call, and most listener calls only ask.
 template <auto Handler, auto Wanted, class T>
 int SubscribeRefreshed(ITerrainEvents& events, T& controller) {
   std::weak_ptr<T> weak = std::static_pointer_cast<T>(controller.shared_from_this());
   return events.SubscribeOnTerrainRefreshed([weak, raw = &controller](TerrainRefreshData& refreshData) {
-    if (weak.expired() || raw->IsDestroyed() || !(raw->*Wanted)(refreshData)) return;
-    if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*Handler)(refreshData);
+    if (!weak.expired() && !raw->IsDestroyed() && (raw->*Wanted)(refreshData)) Act<Handler>(weak, refreshData);
   });
 }
 
