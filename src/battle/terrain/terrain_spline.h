@@ -71,8 +71,9 @@ class TerrainSpline {
   // Distances from the smallest listed index onward, normals of the listed indices. The list holds
   // every sample moved since the last refresh (the lengths of the other segments are kept).
   // Throws TerrainSplineException "Empty terrain spline!" for a ground without samples and
-  // std::out_of_range for an index outside the ground.
-  void Refresh(const std::vector<int>& indices);
+  // std::out_of_range for an index outside the ground. `listIsRun`: the caller knows the list is
+  // first, first + 1, ... (a built record's ExtendedIndicesAreRun), so it is not checked again.
+  void Refresh(const std::vector<int>& indices, bool listIsRun = false);
 
   // The samples whose X lies in [left, right] (or is not a number), in order, into `indices`
   // (cleared first): a binary search while the samples' X rise, a walk over all of them otherwise.
