@@ -13,18 +13,18 @@ namespace quillmoor::terrain {
 
 namespace {
 
-// Hub callbacks hold the controller weakly: one destroyed without its teardown is skipped. A
-// read-only `wanted` is asked first, without taking a strong hold: most refreshes lie away from a
-// sitting object or are no crater under a walker; only a call that acts holds it (its listeners may
-// let go of it meanwhile). The members are template arguments so that each listener call inlines
-// them: every refresh calls every object's listener.
+// The strong hold (two atomic counts) and the handler, out of line: most listener calls end at the
+// test before it, which then carries none of the hold's code.
 template <auto Handler, class T>
 [[gnu::noinline]] void Act(const std::weak_ptr<T>& weak, TerrainRefreshData& refreshData) {
   if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*Handler)(refreshData);
 }
 
-// The hold and the handler are a call of their own: the listener that only asks then needs no
-// registers saved across a call, and most listener calls only ask.
+// Hub callbacks hold the controller weakly: one destroyed without its teardown is skipped. A
+// read-only `wanted` is asked first, without taking a strong hold: most refreshes lie away from a
+// sitting object or are no crater under a walker; only a call that acts holds it (its listeners may
+// let go of it meanwhile). The members are template arguments so that each listener call inlines
+// them: every refresh calls every object's listener.
 template <auto Handler, auto Wanted, class T>
 int SubscribeRefreshed(ITerrainEvents& events, T& controller) {
   std::weak_ptr<T> weak = std::static_pointer_cast<T>(controller.shared_from_this());
