@@ -142,6 +142,10 @@ class TerrainSpline {
   // pool record: the smoothing runs every frame a body moves.
   void FixSplinePeaksInto(TerrainRefreshData& record);
 
+  // Whether the last refresh found X rising strictly over the whole ground of two samples or more,
+  // and no sample has moved since (its lengths then cover every sample).
+  bool RoseEverywhere() const noexcept { return rising_revision_ == revision_; }
+
   static engine::Vector2 GetNormal(engine::Vector2 point, engine::Vector2 nextPoint);
   static engine::Vector2 NearestPointOnLine(engine::Vector2 pointOnLine, engine::Vector2 lineDirection,
                                             engine::Vector2 point);
@@ -177,9 +181,6 @@ class TerrainSpline {
   bool RoseAtRefresh(int zone) const noexcept {
     return measured_revision_ == revision_ && zone_falls_[static_cast<std::size_t>(zone)] == 0;
   }
-  // Whether the last refresh found X rising strictly over the whole ground of two samples or more,
-  // and no sample has moved since (its lengths then cover every sample).
-  bool RoseEverywhere() const noexcept { return rising_revision_ == revision_; }
   // Whether the last refresh left every distance a number over two samples or more, and no sample
   // has moved since: the distances then never fall (running sums of lengths).
   bool DistancesRise() const noexcept { return rising_distances_revision_ == revision_; }
