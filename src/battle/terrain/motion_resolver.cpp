@@ -57,11 +57,47 @@ void MotionResolver::Initialize(TerrainSpline& terrainSpline, const foundation::
 
 void MotionResolver::Refresh() {
   const auto& spline = Spline();
-  min_border_ = spline.GetDistanceFromPositionX(motion_bounds_.min.x);
-  max_border_ = spline.GetDistanceFromPositionX(motion_bounds_.max.x);
+  min_border_ = BorderAt(spline, motion_bounds_.min.x, kept_min_);
+  max_border_ = BorderAt(spline, motion_bounds_.max.x, kept_max_);
   clamp_low_ = std::min(min_border_, max_border_);
   clamp_high_ = std::max(min_border_, max_border_);
   ++refreshes_;
+}
+
+float MotionResolver::BorderAt(const TerrainSpline& spline, float x, KeptBorder& kept) {
+  const std::vector<SplinePoint>& points = spline.SplinePoints();
+  const int n = static_cast<int>(points.size());
+  const int a = kept.first, b = kept.second;
+  // The X look-up over rising X gives (b − 1, b) for the first b ≥ 1 with x ≤ X(b), or the last pair
+  // when there is none: a check on the pair's own two X.
+  if (a >= 0 && kept.x == Bits(x) && kept.samples == points.data() && kept.count == points.size() &&
+      spline.RoseEverywhere() && !std::isnan(x)) {
+    const SplinePoint& first = points[static_cast<std::size_t>(a)];
+    const SplinePoint& second = points[static_cast<std::size_t>(b)];
+    if (Bits(first.Position.x) == Bits(kept.firstRead.x) && Bits(second.Position.x) == Bits(kept.secondRead.x) &&
+        (x <= second.Position.x ? b == 1 || first.Position.x < x : b == n - 1)) {
+      // DistanceOnPair reads the two X and the two distances and nothing else.
+      if (Bits(first.Distance) != Bits(kept.firstRead.y) || Bits(second.Distance) != Bits(kept.secondRead.y)) {
+        kept.distance = TerrainSpline::DistanceOnPair(first, second, x);
+        kept.firstRead.y = first.Distance;
+        kept.secondRead.y = second.Distance;
+      }
+      return kept.distance;
+    }
+  }
+  const auto [found, next] = spline.GetPointIndicesFromPositionX(x);
+  const SplinePoint& first = points[static_cast<std::size_t>(found)];
+  const SplinePoint& second = points[static_cast<std::size_t>(next)];
+  const float distance = TerrainSpline::DistanceOnPair(first, second, x);
+  // Kept only for a pair of neighbours: the check above knows no other.
+  if (next == found + 1) {
+    kept = {points.data(), points.size(), Bits(x), found, next, {}, {}, distance};
+    kept.firstRead = {first.Position.x, first.Distance};
+    kept.secondRead = {second.Position.x, second.Distance};
+  } else {
+    kept.first = -1;
+  }
+  return distance;
 }
 
 namespace {

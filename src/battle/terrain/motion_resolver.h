@@ -183,6 +183,17 @@ class MotionResolver final : public IMotionResolver {
   float Clamped(float splinePosition) const noexcept { return std::clamp(splinePosition, clamp_low_, clamp_high_); }
 
   const TerrainSpline& Spline() const;
+  // A border's distance at x and the pair it was read from: while X rise strictly everywhere, the
+  // same X bits of the pair make it the pair again, and the same distance bits the same answer.
+  struct KeptBorder {
+    const SplinePoint* samples = nullptr;
+    std::size_t count = 0;
+    std::uint32_t x = 0;                    // the X asked, as bits
+    int first = -1, second = -1;            // -1: nothing kept
+    engine::Vector2 firstRead, secondRead;  // X and distance of each, as read
+    float distance = 0.0f;
+  };
+  static float BorderAt(const TerrainSpline& spline, float x, KeptBorder& kept);
 
   TerrainSpline* spline_ = nullptr;
   foundation::Bounds motion_bounds_;
@@ -192,6 +203,7 @@ class MotionResolver final : public IMotionResolver {
   // std::clamp undefined, and every body hearing a refresh clamps.
   float clamp_low_ = 0.0f;
   float clamp_high_ = 0.0f;
+  KeptBorder kept_min_, kept_max_;
   std::uint64_t refreshes_ = 0;
 };
 

@@ -308,7 +308,7 @@ TerrainSpline::TerrainSpline(const engine::BezierCurve& curve, float segmentWidt
   Refresh(all);
 }
 
-void TerrainSpline::Refresh(const std::vector<int>& indices) {
+void TerrainSpline::Refresh(const std::vector<int>& indices, bool listIsRun) {
   if (points_.empty()) throw TerrainSplineException("Empty terrain spline!");
   if (indices.empty()) return;
   Touch();
@@ -317,11 +317,14 @@ void TerrainSpline::Refresh(const std::vector<int>& indices) {
   const int listed = static_cast<int>(indices.size());
   // A smoothing pass lists one run of samples left to right: its ends are the least and the
   // greatest index, and its segments and normals are taken in one walk. The test has no branch per
-  // index (unsigned: no overflow).
-  unsigned stray = 0;
-  for (int i = 0; i < listed; ++i)
-    stray |= static_cast<unsigned>(list[i]) ^ (static_cast<unsigned>(list[0]) + static_cast<unsigned>(i));
-  const bool run = stray == 0 && list[0] >= 0 && list[0] < count && listed <= count - list[0];
+  // index (unsigned: no overflow), and a list the caller vouches for is not walked for it.
+  bool run = list[0] >= 0 && list[0] < count && listed <= count - list[0];
+  if (run && !listIsRun) {
+    unsigned stray = 0;
+    for (int i = 0; i < listed; ++i)
+      stray |= static_cast<unsigned>(list[i]) ^ (static_cast<unsigned>(list[0]) + static_cast<unsigned>(i));
+    run = stray == 0;
+  }
   int smallest = count;
   int largest = -1;
   if (run) {

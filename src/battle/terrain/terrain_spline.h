@@ -71,8 +71,9 @@ class TerrainSpline {
   // Distances from the smallest listed index onward, normals of the listed indices. The list holds
   // every sample moved since the last refresh (the lengths of the other segments are kept).
   // Throws TerrainSplineException "Empty terrain spline!" for a ground without samples and
-  // std::out_of_range for an index outside the ground.
-  void Refresh(const std::vector<int>& indices);
+  // std::out_of_range for an index outside the ground. `listIsRun`: the caller knows the list is
+  // first, first + 1, ... (a built record's ExtendedIndicesAreRun), so it is not checked again.
+  void Refresh(const std::vector<int>& indices, bool listIsRun = false);
 
   // The samples whose X lies in [left, right] (or is not a number), in order, into `indices`
   // (cleared first): a binary search while the samples' X rise, a walk over all of them otherwise.
@@ -141,6 +142,10 @@ class TerrainSpline {
   // pool record: the smoothing runs every frame a body moves.
   void FixSplinePeaksInto(TerrainRefreshData& record);
 
+  // Whether the last refresh found X rising strictly over the whole ground of two samples or more,
+  // and no sample has moved since (its lengths then cover every sample).
+  bool RoseEverywhere() const noexcept { return rising_revision_ == revision_; }
+
   static engine::Vector2 GetNormal(engine::Vector2 point, engine::Vector2 nextPoint);
   static engine::Vector2 NearestPointOnLine(engine::Vector2 pointOnLine, engine::Vector2 lineDirection,
                                             engine::Vector2 point);
@@ -176,9 +181,6 @@ class TerrainSpline {
   bool RoseAtRefresh(int zone) const noexcept {
     return measured_revision_ == revision_ && zone_falls_[static_cast<std::size_t>(zone)] == 0;
   }
-  // Whether the last refresh found X rising strictly over the whole ground of two samples or more,
-  // and no sample has moved since (its lengths then cover every sample).
-  bool RoseEverywhere() const noexcept { return rising_revision_ == revision_; }
   // Whether the last refresh left every distance a number over two samples or more, and no sample
   // has moved since: the distances then never fall (running sums of lengths).
   bool DistancesRise() const noexcept { return rising_distances_revision_ == revision_; }

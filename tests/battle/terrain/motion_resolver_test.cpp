@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "battle/terrain/terrain_bounds_holder.h"
@@ -119,6 +121,43 @@ TEST(MotionResolverTest, BordersFollowTheGroundAfterACrater) {
   resolver.Refresh();
   EXPECT_GT(resolver.MinSplineBorder(), 10.0f);
   EXPECT_FLOAT_EQ(resolver.ClampPosition(0.0f), resolver.MinSplineBorder());
+}
+
+// The borders are the ground's own X look-ups bit for bit after every change: heights moved away
+// from a border, under it, a border's sample pushed across it and back, a fall and its mending, a
+// refresh that moved nothing and a height that is not a number; borders between samples, on them
+// and beyond the ground's ends.
+TEST(MotionResolverTest, TheBordersAreTheLookUpsBitForBitThroughEveryChange) {
+  struct Move {
+    const char* name;
+    int first, last;
+    float dy, dx;
+  };
+  const Move moves[] = {
+      {"heights left of both borders", 5, 8, 0.5f, 0.0f},
+      {"heights between the borders", 60, 70, -0.25f, 0.0f},
+      {"a height under the lower border", 40, 41, 0.125f, 0.0f},
+      {"the lower border's right sample pushed left across it", 41, 41, 0.0f, -0.2f},
+      {"and back", 41, 41, 0.0f, 0.2f},
+      {"a fall", 100, 100, 0.0f, -0.3f},
+      {"the fall mended", 100, 100, 0.0f, 0.3f},
+      {"nothing moved", 90, 90, 0.0f, 0.0f},
+      {"a height under the upper border not a number", 120, 120, std::nanf(""), 0.0f},
+  };
+  const std::pair<float, float> borders[] = {{10.1f, 30.1f}, {10.0f, 30.0f}, {-5.0f, 45.0f}};
+  for (const auto& [low, high] : borders) {
+    SCOPED_TRACE("borders " + std::to_string(low) + " and " + std::to_string(high));
+    auto curve = MakeCurve({{0.0f, 0.0f}, {20.0f, 3.0f}, {40.0f, -2.0f}});
+    TerrainSpline spline(curve, 0.25f);
+    MotionResolver resolver;
+    resolver.Initialize(spline, XBox(low, high));
+    for (const Move& move : moves) {
+      SCOPED_TRACE(move.name);
+      MoveSamples(spline, resolver, move.first, move.last, move.dy, move.dx);
+      EXPECT_EQ(Bits(resolver.MinSplineBorder()), Bits(spline.GetDistanceFromPositionX(low)));
+      EXPECT_EQ(Bits(resolver.MaxSplineBorder()), Bits(spline.GetDistanceFromPositionX(high)));
+    }
+  }
 }
 
 TEST(MotionResolverTest, AffectedRangesAreRunsOfSamplesInsideTheCircle) {

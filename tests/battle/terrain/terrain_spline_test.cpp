@@ -638,6 +638,9 @@ TEST_F(TerrainSplineTest, RefreshRecomputesAfterPointsMoveAndRejectsBadIndices) 
   EXPECT_LT(points[19].Normal.y, 1.0f);
   EXPECT_GT(points[19].Normal.x, 0.0f);
   EXPECT_THROW(spline.Refresh({40}), std::out_of_range);
+  // A run said to be one is still checked against the ground's ends.
+  EXPECT_THROW(spline.Refresh({39, 40}, true), std::out_of_range);
+  EXPECT_THROW(spline.Refresh({-1, 0}, true), std::out_of_range);
 }
 
 // Distances after many partial refreshes are exactly those of a walk over every segment, and the
@@ -933,10 +936,13 @@ TEST_F(TerrainSplineTest, ARunOfAnyLengthMeasuresAsAWalk) {
   };
   auto curve = MakeCurve({{0.0f, 0.0f}, {20.0f, 3.0f}, {40.0f, -2.0f}});
   for (int length = 1; length <= 14; ++length) {
-    for (int offset = 0; offset < 4; ++offset) {
+    for (int offset = 0; offset < 8; ++offset) {
       // Across the first sample of a zone (zones start every 20 samples): each zone counts its own falls.
-      const int from = 58 + offset;
-      SCOPED_TRACE("run of " + std::to_string(length) + " from " + std::to_string(from));
+      const int from = 58 + offset % 4;
+      // Every second time the caller vouches that the list is a run, as a built record does.
+      const bool vouched = offset >= 4;
+      SCOPED_TRACE("run of " + std::to_string(length) + " from " + std::to_string(from) +
+                   (vouched ? ", vouched" : ""));
       TerrainSpline spline(curve, 0.25f);
       auto& points = spline.SplinePoints();
       const int count = spline.SplinePointsCount();
@@ -952,7 +958,7 @@ TEST_F(TerrainSplineTest, ARunOfAnyLengthMeasuresAsAWalk) {
         for (int step = 0; step < length; ++step) round.shape(points, run[static_cast<std::size_t>(step)], step);
         std::vector<Vector2> before;
         for (const auto& point : points) before.push_back(point.Normal);
-        spline.Refresh(run);
+        spline.Refresh(run, vouched);
         float distance = 0.0f;
         for (int k = 0; k < count; ++k) {
           const auto& point = points[static_cast<std::size_t>(k)];

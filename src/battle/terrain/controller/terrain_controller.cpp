@@ -193,7 +193,15 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
   TerrainRefreshData& record = *refreshData;
   record.Build();
   const std::vector<int>& indices = record.ExtendedAffectedPointIndices();
-  if (SplineController* samples = GetSplineController()) samples->Refresh(indices);
+  if (SplineController* samples = GetSplineController()) {
+    // A smoothing pass's run is known from the record, without the ground checking every index.
+    TerrainSpline* spline = record.ExtendedIndicesAreRun() ? samples->GetTerrainSpline() : nullptr;
+    if (spline != nullptr) {
+      spline->Refresh(indices, true);
+    } else {
+      samples->Refresh(indices);
+    }
+  }
   if (meshController && meshController->Generator() != nullptr)
     meshController->RefreshColliders(indices, record.ExtendedIndicesAreRun());
   if (record.Source() == TerrainRefreshData::SourceType::TerrainSmoother && read_hooks_on_) {

@@ -10,11 +10,6 @@ void SplinePathManualResolver::Initialize(float splineTf, float worldPositionZ, 
   SetRotation();
 }
 
-engine::Transform& SplinePathManualResolver::Target() const {
-  if (auto* target = targetTransform.Get()) return *target;
-  return GetTransform();
-}
-
 engine::Vector3 SplinePathManualResolver::TargetTransformPosition() const { return Target().GetPosition(); }
 
 void SplinePathManualResolver::SyncWorldPosition() {

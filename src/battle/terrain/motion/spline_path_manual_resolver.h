@@ -6,6 +6,8 @@
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 
 namespace quillmoor::terrain {
 
@@ -37,7 +39,11 @@ class SplinePathManualResolver : public engine::Component {
   engine::Vector3 TargetTransformPosition() const;
   engine::Vector3 LastResolvedPosition() const noexcept { return resolved_position_; }
 
-  engine::Transform& Target() const;
+  // Inline: every sitting object's refresh listener asks it at every ground refresh.
+  engine::Transform& Target() const {
+    if (auto* target = targetTransform.Get()) return *target;
+    return GetTransform();
+  }
 
  private:
   void SyncWorldPosition();

@@ -13,6 +13,13 @@ namespace quillmoor::terrain {
 
 namespace {
 
+// The strong hold (two atomic counts) and the handler, out of line: most listener calls end at the
+// test before it, which then carries none of the hold's code.
+template <auto Handler, class T>
+[[gnu::noinline]] void Act(const std::weak_ptr<T>& weak, TerrainRefreshData& refreshData) {
+  if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*Handler)(refreshData);
+}
+
 // Hub callbacks hold the controller weakly: one destroyed without its teardown is skipped. A
 // read-only `wanted` is asked first, without taking a strong hold: most refreshes lie away from a
 // sitting object or are no crater under a walker; only a call that acts holds it (its listeners may
@@ -22,8 +29,7 @@ template <auto Handler, auto Wanted, class T>
 int SubscribeRefreshed(ITerrainEvents& events, T& controller) {
   std::weak_ptr<T> weak = std::static_pointer_cast<T>(controller.shared_from_this());
   return events.SubscribeOnTerrainRefreshed([weak, raw = &controller](TerrainRefreshData& refreshData) {
-    if (weak.expired() || raw->IsDestroyed() || !(raw->*Wanted)(refreshData)) return;
-    if (auto self = weak.lock(); self && !self->IsDestroyed()) ((*self).*Handler)(refreshData);
+    if (!weak.expired() && !raw->IsDestroyed() && (raw->*Wanted)(refreshData)) Act<Handler>(weak, refreshData);
   });
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -353,6 +355,55 @@ TEST_F(TerrainControllerTest, ACraterNeverRebuildsMoreColliderPiecesThanSamplesI
     const auto& rebuilt = terrain_->controller->meshController->CollidersGenerator()->AffectedColliderIndices();
     if (refreshes_ == 0) continue;
     EXPECT_LE(rebuilt.size(), changed_.size()) << "crater at " << c.at.x << " radius " << c.radius;
+  }
+}
+
+// However a record lists its samples (one run as a smoothing pass lists it, or apart, or out of
+// order), the ground's distances and the listed samples' normals come out as a walk over the
+// whole ground gives them, bit for bit.
+TEST_F(TerrainControllerTest, EveryKindOfListRefreshesTheGroundAsAWalk) {
+  struct Case {
+    const char* name;
+    TerrainRefreshData::SourceType source;
+    std::vector<int> moved;
+  };
+  const Case cases[] = {
+      {"one run of a smoothing pass", TerrainRefreshData::SourceType::TerrainSmoother, {100, 101, 102, 103, 104, 105}},
+      {"samples apart", TerrainRefreshData::SourceType::Other, {150, 154, 158}},
+      {"a run out of order", TerrainRefreshData::SourceType::Other, {222, 220, 221}},
+      {"a run ending at the ground's end", TerrainRefreshData::SourceType::TerrainSmoother, {397, 398, 399}},
+  };
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  float lift = 0.25f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& points = terrain_->Samples().SplinePoints();
+    const int count = static_cast<int>(points.size());
+    ASSERT_EQ(count, 400);
+    auto record = TerrainRefreshDataPool::Take(count, c.source);
+    for (const int index : c.moved) {
+      auto& position = points[static_cast<std::size_t>(index)].Position;
+      const engine::Vector2 old = position;
+      position.y += lift;
+      lift = -1.5f * lift;
+      record->AddControlPoint(index, old, position);
+    }
+    terrain_->controller->Refresh(std::move(record));
+    ASSERT_FALSE(extended_.empty());
+    float distance = 0.0f;
+    for (int k = 0; k < count; ++k) {
+      const auto& point = points[static_cast<std::size_t>(k)];
+      if (k > 0) distance += (point.Position - points[static_cast<std::size_t>(k) - 1].Position).Magnitude();
+      ASSERT_EQ(bits(point.Distance), bits(distance)) << "distance of " << k;
+    }
+    for (const int k : extended_) {
+      const auto& point = points[static_cast<std::size_t>(k)];
+      const engine::Vector2 normal =
+          k == count - 1 ? engine::Vector2{0.0f, 1.0f}
+                         : TerrainSpline::GetNormal(point.Position, points[static_cast<std::size_t>(k) + 1].Position);
+      EXPECT_EQ(bits(point.Normal.x), bits(normal.x)) << "normal of " << k;
+      EXPECT_EQ(bits(point.Normal.y), bits(normal.y)) << "normal of " << k;
+    }
   }
 }
 
