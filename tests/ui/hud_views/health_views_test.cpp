@@ -270,12 +270,7 @@ TEST_F(HpOverlayTest, OverlaysStayWhileNothingMovesAndLandWhereAFreshMappingPuts
   };
   auto canvas = screen_->GetComponent<engine::Canvas>();
   auto holder = engine::GameObject::Create("Holder");
-  auto otherRoot = engine::GameObject::Create("Other canvas");
-  otherRoot->AddComponent<engine::RectTransform>();
-  auto otherCanvas = otherRoot->AddComponent<engine::Canvas>();
-  otherCanvas->SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
-  otherCanvas->SetScaleFactor(3.0f);
-  otherCanvas->UpdateCanvas();
+  auto otherRoot = MakeOtherCanvas();
   const std::vector<std::pair<const char*, std::function<void()>>> steps{
       {"nothing", [] {}},
       {"the camera moved", [&] { cameraObject->GetTransform().SetPosition({9, -1, -10}); }},

@@ -37,6 +37,17 @@ class ParticleServices : public foundation::CachedServicesContainer {
 };
 
 // UI effects spawn from here on (the test's tear-down puts an empty container back).
+// A second root canvas at a constant three pixels a unit, for moving a view under another canvas.
+inline std::shared_ptr<engine::GameObject> MakeOtherCanvas() {
+  auto root = engine::GameObject::Create("Other canvas");
+  root->AddComponent<engine::RectTransform>();
+  auto canvas = root->AddComponent<engine::Canvas>();
+  canvas->SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
+  canvas->SetScaleFactor(3.0f);
+  canvas->UpdateCanvas();
+  return root;
+}
+
 inline void ProvideParticles() {
   auto services = std::make_shared<ParticleServices>();
   services->particles = engine::GameObject::Create("Particles")->AddComponent<foundation::ParticleSystemsManager>();

@@ -159,12 +159,7 @@ TEST_F(PointersTest, KeptPointsShowWhatMappingAfreshShows) {
   fresh->OnShow();
   auto canvas = screen_->GetComponent<engine::Canvas>();
   auto holder = engine::GameObject::Create("Holder");
-  auto otherRoot = engine::GameObject::Create("Other canvas");
-  otherRoot->AddComponent<engine::RectTransform>();
-  auto otherCanvas = otherRoot->AddComponent<engine::Canvas>();
-  otherCanvas->SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
-  otherCanvas->SetScaleFactor(3.0f);
-  otherCanvas->UpdateCanvas();
+  auto otherRoot = MakeOtherCanvas();
   auto both = [&](float lx, float ly, float rx, float ry) {
     Place(left, lx, ly);
     Place(right, rx, ry);
