@@ -464,13 +464,6 @@ void TerrainSpline::SampleIndicesInX(float left, float right, std::vector<int>& 
   }
 }
 
-int TerrainSpline::GetZoneIndexFromDistance(float distance) const {
-  for (std::size_t z = 0; z < zones_.size(); ++z) {
-    if (zones_[z].EndSplinePoint->Distance >= distance) return static_cast<int>(z);
-  }
-  return static_cast<int>(zones_.size()) - 1;
-}
-
 int TerrainSpline::GetZoneIndexFromX(float x) const {
   for (std::size_t z = 0; z < zones_.size(); ++z) {
     if (zones_[z].EndSplinePoint->Position.x >= x) return static_cast<int>(z);

@@ -79,7 +79,6 @@ class TerrainSpline {
   // (cleared first): a binary search while the samples' X rise, a walk over all of them otherwise.
   void SampleIndicesInX(float left, float right, std::vector<int>& indices) const;
 
-  int GetZoneIndexFromDistance(float distance) const;
   int GetZoneIndexFromX(float x) const;
   int GetNearestZoneIndexFromPosition(engine::Vector2 position) const;
 

@@ -57,12 +57,10 @@ constexpr int kShapeSize = 64;
 
 Image::Image(int w, int h, Color32 fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
   rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t i = 0; i < rgba.size(); i += 4) {
-    rgba[i] = fill.r;
-    rgba[i + 1] = fill.g;
-    rgba[i + 2] = fill.b;
-    rgba[i + 3] = fill.a;
-  }
+  // A whole texel at a time (the compiler writes several at once), not four byte stores.
+  const std::uint8_t texel[4] = {fill.r, fill.g, fill.b, fill.a};
+  std::uint8_t* const data = rgba.data();
+  for (std::size_t i = 0; i < rgba.size(); i += 4) std::memcpy(data + i, texel, 4);
 }
 
 Color32 Image::GetPixel(int x, int y) const noexcept {

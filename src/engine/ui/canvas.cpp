@@ -94,6 +94,8 @@ bool ApplyChangedChild(const Transform& child, RectTransform& rect, std::uint64_
 // rest of the children are then read as they are.
 void ApplyChanged(const Transform& parent, const RectTransform& parentRect, std::uint64_t since) {
   const std::uint64_t structure = StructureChanges();
+  // The children there were before any placing, as a walk over them all would take them.
+  const int n = parent.GetChildCount();
   // The walk below never asks this element for its list again: the list stays put while it runs.
   int next = -1;
   for (const RectTransform::ChildRect& child : parentRect.ChildRects()) {
@@ -104,7 +106,7 @@ void ApplyChanged(const Transform& parent, const RectTransform& parentRect, std:
     }
   }
   if (next < 0) return;
-  for (int i = next, n = parent.GetChildCount(); i < n; ++i) {
+  for (int i = next; i < std::min(n, parent.GetChildCount()); ++i) {
     const Transform& child = parent.ChildAt(i);
     if (child.SubtreeStamp() <= since) continue;
     if (RectTransform* rect = ui_detail::FirstComponentOf<RectTransform>(child.GetGameObject()))

@@ -43,8 +43,6 @@ void TerrainController::DeferDrawnRefresh(const std::vector<int>& indices, int p
     marked_from_ = 1;
     marked_to_ = 0;
   }
-  // Every listed sample is marked already, so none would be listed again.
-  if (lowest >= marked_from_ && highest <= marked_to_) return;
   for (const int index : indices) {
     // An index outside the ground is handed on as it came: the body's refresh reports it.
     if (index >= 0 && index < pointsCount) {
@@ -210,7 +208,7 @@ void TerrainController::Refresh(TerrainRefreshDataHandle refreshData) {
     const int total = record.TotalPointsCount();
     const int lowest = std::min(record.FirstAffectedPointIndex(), record.ExtendedFirstAffectedPointIndex());
     const int highest = std::max(record.LastAffectedPointIndex(), record.ExtendedLastAffectedPointIndex());
-    // DeferDrawnRefresh's own first answer, without its call: mostly the samples are all marked.
+    // Mostly every listed sample is marked already, so none would be listed again: no call.
     if (deferred_marks_.size() != static_cast<std::size_t>(total) || lowest < marked_from_ || highest > marked_to_)
       DeferDrawnRefresh(indices, total, lowest, highest);
   } else {

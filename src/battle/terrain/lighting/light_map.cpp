@@ -148,18 +148,6 @@ engine::Vector4 LightMapArea::ToVector() const noexcept { return {left, bottom, 
 
 namespace {
 
-// The texture of a map with no ground: red and alpha 255 in every texel, stored a whole texel at
-// a time (the compiler writes several at once) instead of four byte stores a texel.
-engine::Image OpenImage() {
-  engine::Image image;
-  image.width = image.height = kSize;
-  image.rgba.resize(static_cast<std::size_t>(kSize) * kSize * 4);
-  std::uint8_t* const data = image.rgba.data();
-  static constexpr std::uint8_t texel[4] = {255, 0, 0, 255};
-  for (std::size_t at = 0; at < image.rgba.size(); at += 4) std::memcpy(data + at, texel, 4);
-  return image;
-}
-
 // Every map cuts with the same texture.
 const std::vector<std::uint8_t>& CircleCut() {
   static const std::vector<std::uint8_t> texture = LightMap::MakeCircleCuttingTexture();
@@ -170,8 +158,7 @@ const std::vector<std::uint8_t>& CircleCut() {
 
 LightMap::LightMap()
     : red_(static_cast<std::size_t>(kSize) * kSize, 255),
-      circle_cut_(CircleCut()),
-      texture_(std::make_shared<engine::Texture>(OpenImage(), "TerrainLightMap")) {
+      texture_(std::make_shared<engine::Texture>(engine::Image(kSize, kSize, {255, 0, 0, 255}), "TerrainLightMap")) {
   texture_->SetFilterMode(engine::FilterMode::Bilinear);
   texture_->SetWrapMode(engine::TextureWrapMode::Clamp);
 }
@@ -302,12 +289,13 @@ void LightMap::CutLightMap(const LightMapCuttingData& data) {
   const int r0 = std::max(0, y0), r1 = std::min(kSize - 1, y1);
   const int c0 = std::max(0, x0), c1 = std::min(kSize - 1, x1);
   if (r1 < r0 || c1 < c0) return;  // wholly outside the map
+  const std::vector<std::uint8_t>& cut = CircleCut();
   for (int r = r0; r <= r1; ++r) {
     const int cut_row = ((r - y0) * last) / (y1 - y0 + 1);
     for (int c = c0; c <= c1; ++c) {
       const int cut_column = ((c - x0) * last) / (x1 - x0 + 1);
       std::uint8_t& pixel = red_[static_cast<std::size_t>(r) * kSize + c];
-      pixel = std::max(pixel, circle_cut_[static_cast<std::size_t>(cut_row) * CutSize + cut_column]);
+      pixel = std::max(pixel, cut[static_cast<std::size_t>(cut_row) * CutSize + cut_column]);
     }
   }
   ApplyRegion(c0, r0, c1, r1);

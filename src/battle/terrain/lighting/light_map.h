@@ -87,7 +87,6 @@ class LightMap {
 
   LightMapArea area_;
   std::vector<std::uint8_t> red_;
-  std::vector<std::uint8_t> circle_cut_;
   std::vector<std::uint8_t> region_rgba_;  // scratch of ApplyRegion, kept between cuts
   std::shared_ptr<engine::Texture> texture_;
 };
