@@ -13,7 +13,6 @@
 // Main thread only.
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +26,7 @@
 #include "battle/vehicles/effects/skin_effects.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/math.h"
+#include "engine/core/same_text.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 
@@ -265,32 +265,9 @@ class VehicleSkinBase : public engine::Component, public IVehicleSkin {
     int index = -1;
   };
   // Inline: every facing asks it of three bones, and it nearly always answers what it kept.
-  int IndexOf(BoneIndex& bone, const std::string& name) const {
-    if (bone.data.get() == skeleton_->GetSkeletonData().get() && SameName(bone.name, name)) return bone.index;
+  [[gnu::always_inline]] int IndexOf(BoneIndex& bone, const std::string& name) const {
+    if (bone.data.get() == skeleton_->GetSkeletonData().get() && engine::SameText(bone.name, name)) return bone.index;
     return LookUp(bone, name);
-  }
-  // Equal texts, compared a word at a time: bone names are short, and a call to memcmp for each of
-  // them costs more than the compare.
-  static bool SameName(const std::string& a, const std::string& b) noexcept {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    if (n > 16) return std::memcmp(x, y, n) == 0;
-    // Two words, overlapping when shorter than both, cover every byte.
-    if (n >= 8) return Word<std::uint64_t>(x) == Word<std::uint64_t>(y) &&
-                       Word<std::uint64_t>(x + n - 8) == Word<std::uint64_t>(y + n - 8);
-    if (n >= 4) return Word<std::uint32_t>(x) == Word<std::uint32_t>(y) &&
-                       Word<std::uint32_t>(x + n - 4) == Word<std::uint32_t>(y + n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-      if (x[i] != y[i]) return false;
-    return true;
-  }
-  template <class W>
-  static W Word(const char* bytes) noexcept {
-    W word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
   }
   int LookUp(BoneIndex& bone, const std::string& name) const;
 
