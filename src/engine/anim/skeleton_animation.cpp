@@ -369,15 +369,19 @@ void SkeletonAnimation::MarkPoseChanged() noexcept {
 [[gnu::always_inline]] inline void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
   const std::uint64_t stamp = NextPoseStamp();
   if (!pose_dirty_ && data_) {
-    const auto& bones = data_->GetBones();
+    // Read once: the marks are chars, and a store to one would make every address be read again.
+    const SkeletonBoneData* bones = data_->GetBones().data();
+    const std::size_t count = data_->GetBones().size();
+    char* stale = bones_stale_.data();
+    std::uint64_t* stamps = bone_stamps_.data();
     const auto from = static_cast<std::size_t>(index);
-    bones_stale_[from] = 1;
-    bone_stamps_[from] = stamp;
+    stale[from] = 1;
+    stamps[from] = stamp;
     // Parents come first: a bone whose parent is stale is a descendant, or stale already.
-    for (std::size_t i = from + 1; i < bones.size(); ++i)
-      if (bones[i].parentIndex >= 0 && bones_stale_[static_cast<std::size_t>(bones[i].parentIndex)]) {
-        bones_stale_[i] = 1;
-        bone_stamps_[i] = stamp;
+    for (std::size_t i = from + 1; i < count; ++i)
+      if (bones[i].parentIndex >= 0 && stale[static_cast<std::size_t>(bones[i].parentIndex)]) {
+        stale[i] = 1;
+        stamps[i] = stamp;
       }
   }
   pose_stamp_.value = stamp;
@@ -573,8 +577,9 @@ void SkeletonAnimation::ClearKeys(HeldKeys& held, std::vector<float>& rotate, st
 void SkeletonAnimation::Sample(const TrackEntry& entry, HeldKeys& held, std::vector<float>& rotate,
                                std::vector<Vector2>& translate, std::vector<Vector2>& scale,
                                std::vector<Color>& colors) const {
-  ClearKeys(held, rotate, translate, scale, colors);
-  held.animation = entry.animation;
+  // The same animation again writes every entry the last sampling wrote: nothing is cleared first.
+  if (held.any || held.animation != entry.animation) ClearKeys(held, rotate, translate, scale, colors);
+  held = {entry.animation, false};
   const float time = entry.GetAnimationTime();
   for (const auto& timeline : entry.animation->bones) {
     const auto bone = static_cast<std::size_t>(timeline.bone);
@@ -610,6 +615,9 @@ void SkeletonAnimation::EnsureSampled() const {
     worlds_.resize(boneCount);
     bone_turns_.resize(boneCount);
     slot_poses_.resize(slotCount);
+    // Sized and cleared with worlds_ alone, so they are of its size whenever it is.
+    bones_stale_.resize(boneCount);
+    bone_stamps_.resize(boneCount);
     held_keys_ = held_keys_from_ = {};
   }
 
@@ -631,9 +639,8 @@ void SkeletonAnimation::EnsureSampled() const {
     held_keys_.any = true;
   }
 
-  bones_stale_.assign(boneCount, 1);
+  std::fill_n(bones_stale_.data(), boneCount, char{1});
   sampled_stamp_ = pose_stamp_.value;
-  bone_stamps_.resize(boneCount);
   slots_stale_ = true;
 }
 

@@ -315,6 +315,53 @@ TEST_F(SkeletonPoseTest, ABoneStampStandsOnlyWhileItsBoneDoes) {
   }
 }
 
+// A bone read alone poses its chain from the first clean bone down, however long the chain: it and
+// every bone above it stand as a fresh skeleton posed whole leaves them, before and after an aim in
+// the middle of the chain and while a keyed root turns under it.
+TEST_F(SkeletonPoseTest, ABoneReadAlonePosesItsChainAsTheWholePose) {
+  const auto chainOf = [](int length) {
+    nlohmann::json bones = nlohmann::json::array({{{"name", "b0"}}});
+    for (int i = 1; i < length; ++i)
+      bones.push_back({{"name", "b" + std::to_string(i)}, {"parent", "b" + std::to_string(i - 1)}, {"x", 0.7},
+                       {"y", 0.1 * i}, {"rotation", 7.0 * i - 40.0}, {"scaleX", 1.0 + 0.01 * i}});
+    nlohmann::json json = {{"bones", bones}};
+    json["animations"]["sway"] = {{"duration", 1.0},
+                                  {"bones", {{"b0", {{"rotate", {{{"time", 0}, {"value", 0}}, {{"time", 1}, {"value", 30}}}}}}}}};
+    return SkeletonData::FromJson("chain" + std::to_string(length), json);
+  };
+  struct Case {
+    int length;
+    int read;  // the bone read alone
+    int aimed;
+  };
+  // Short and long chains, read at the tip or partway, aimed above or below the read bone.
+  const Case cases[] = {{3, 2, 1}, {17, 16, 1}, {40, 39, 20}, {40, 25, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "length " << c.length << ", read " << c.read);
+    const auto data = chainOf(c.length);
+    skeleton_->SetSkeletonData(data);
+    auto fresh = Reference();
+    fresh->SetSkeletonData(data);
+    const std::string read = "b" + std::to_string(c.read), aimed = "b" + std::to_string(c.aimed);
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      for (auto* tank : {skeleton_.get(), fresh.get()}) {
+        if (round == 1) tank->SetBoneWorldDirection(aimed, {0.3f, -0.8f});
+        if (round == 2) {
+          tank->SetAnimation(0, "sway", true);
+          tank->Advance(0.4f);
+        }
+      }
+      const auto position = skeleton_->GetBoneWorldPosition(read);
+      const auto direction = skeleton_->GetBoneWorldDirection(read);
+      const auto& posed = fresh->GetBoneWorlds();
+      EXPECT_EQ(*position, *fresh->GetBoneWorldPosition(read));
+      EXPECT_EQ(*direction, *fresh->GetBoneWorldDirection(read));
+      EXPECT_EQ(Bits(skeleton_->GetBoneWorlds()), Bits(posed));
+    }
+  }
+}
+
 // A skeleton whose data changes poses as a fresh skeleton of the new data: through data of the same
 // sizes, smaller and larger ones, and none at all between two of the same.
 TEST_F(SkeletonPoseTest, ADataChangePosesAsAFreshSkeletonOfThatData) {
