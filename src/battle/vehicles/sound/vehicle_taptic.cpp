@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "battle/vehicles/sound/vehicle_sound.h"
-#include "engine/core/same_text.h"
 #include "engine/core/time.h"
 #include "foundation/services/cached_services.h"
 
@@ -62,8 +61,7 @@ void VehicleTapticPlayer::Deinitialize() {
   autoplaying_.clear();
 }
 
-VehicleTapticPlayer::Slot& VehicleTapticPlayer::Require(std::string_view type, Dictionary::value_type*& kept) {
-  if (kept != nullptr && engine::SameText(kept->first, type)) return kept->second;
+VehicleTapticPlayer::Slot& VehicleTapticPlayer::Find(std::string_view type, Dictionary::value_type*& kept) {
   auto found = dictionary_.find(type);
   if (found == dictionary_.end()) throw TapticException(std::string(type) + " was not set in tank taptics");
   kept = &*found;

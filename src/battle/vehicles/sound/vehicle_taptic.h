@@ -21,6 +21,7 @@
 #include "battle/vehicles/controller/vehicle_parts.h"
 #include "contracts/device/game_service_interfaces.h"
 #include "device/haptics/taptic_service.h"
+#include "engine/core/same_text.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/updater/updatable.h"
@@ -85,8 +86,14 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   };
   using Dictionary = std::map<std::string, Slot, std::less<>>;
 
-  // The slot of `type`, through `kept` (the last one found that way), which it then holds.
-  Slot& Require(std::string_view type, Dictionary::value_type*& kept);
+  // The slot of `type`, through `kept` (the last one found that way), which it then holds. The kept
+  // slot is checked inline: the aim plays the same type every frame a vehicle drives.
+  [[gnu::always_inline]] Slot& Require(std::string_view type, Dictionary::value_type*& kept) {
+    if (kept != nullptr && engine::SameText(kept->first, type)) [[likely]]
+      return kept->second;
+    return Find(type, kept);
+  }
+  Slot& Find(std::string_view type, Dictionary::value_type*& kept);
   Slot& Require(std::string_view type) { return Require(type, last_slot_); }
   void PlaySlot(Slot& slot, std::string_view type);
 
