@@ -678,13 +678,22 @@ struct Internals {
     const Mapping mapping = KeptMappingOf(collider);
     if (!SameMapping(mapping.m, collider.signature_)) return false;
     b2AABB box;
-    box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
-    box.upperBound = -box.lowerBound;
-    const Vector2 corners[] = {{minX, bottom}, {maxX, bottom}, {maxX, maxY}, {minX, maxY}};
-    for (const Vector2 corner : corners) {
-      const b2Vec2 mapped = ToB2(mapping.Apply(corner));
-      box.lowerBound = b2Min(box.lowerBound, mapped);
-      box.upperBound = b2Max(box.upperBound, mapped);
+    const auto finite = [](float v) { return std::fabs(v) <= std::numeric_limits<float>::max(); };
+    if (PlainMapping(mapping.m) && finite(minX) && finite(maxX) && finite(bottom) && finite(maxY)) {
+      // Apply with the identity's bits gives v + 0 for a finite v (the products by one and by zero add
+      // nothing but turn -0 into +0), and with no -0 left a min or a max of the corners is one value.
+      const float x0 = minX + 0.0f, x1 = maxX + 0.0f, y0 = bottom + 0.0f, y1 = maxY + 0.0f;
+      box.lowerBound.Set(b2Min(x0, x1), b2Min(y0, y1));
+      box.upperBound.Set(b2Max(x0, x1), b2Max(y0, y1));
+    } else {
+      box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+      box.upperBound = -box.lowerBound;
+      const Vector2 corners[] = {{minX, bottom}, {maxX, bottom}, {maxX, maxY}, {minX, maxY}};
+      for (const Vector2 corner : corners) {
+        const b2Vec2 mapped = ToB2(mapping.Apply(corner));
+        box.lowerBound = b2Min(box.lowerBound, mapped);
+        box.upperBound = b2Max(box.upperBound, mapped);
+      }
     }
     const b2Vec2 margin(kPendingMargin, kPendingMargin);
     box.lowerBound -= margin;
@@ -715,6 +724,14 @@ struct Internals {
     const auto tailOf = [](const float* m) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(m + 4))); };
     const __m128 tail = _mm_cmpeq_ps(tailOf(a), tailOf(b));
     return (_mm_movemask_ps(head) | (_mm_movemask_ps(tail) & 0b11) << 4) == 0b111111;
+  }
+
+  // The identity's bits, {1, +0, +0, 1, +0, +0}: four and two words to a register.
+  static bool PlainMapping(const float* m) {
+    const __m128i head = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)),
+                                         _mm_setr_epi32(0x3F800000, 0, 0, 0x3F800000));
+    const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4));
+    return _mm_movemask_epi8(head) == 0xFFFF && _mm_movemask_epi8(_mm_cmpeq_epi32(tail, _mm_setzero_si128())) == 0xFFFF;
   }
 
   // MappingOf a collider on its own body, made again only when its transform or one above it changed:
@@ -1823,10 +1840,8 @@ enum class LeafTouch { kNextFixture, kNextCollider, kAskTheTree, kFound };
   return foundOne ? LeafTouch::kAskTheTree : LeafTouch::kFound;
 }
 
-// The layer's colliders and their leaves, made again if the lists or any fixture list changed since.
-const WorldState::FlatLayer& FlatLayerOf(WorldState& state, int layer) {
-  WorldState::FlatLayer& flat = state.flat_layers[layer];
-  if (flat.sorts == state.sorts && flat.fixture_lists == state.fixture_lists) return flat;
+// The layer's colliders and their leaves made again.
+[[gnu::noinline]] void MakeFlatLayer(WorldState& state, WorldState::FlatLayer& flat, int layer) {
   flat.colliders.clear();
   flat.leaves.clear();
   for (Collider2D* collider : state.on_layer[layer]) {
@@ -1850,7 +1865,48 @@ const WorldState::FlatLayer& FlatLayerOf(WorldState& state, int layer) {
   }
   flat.sorts = state.sorts;
   flat.fixture_lists = state.fixture_lists;
+}
+
+// The layer's colliders and their leaves, made again if the lists or any fixture list changed since.
+inline const WorldState::FlatLayer& FlatLayerOf(WorldState& state, int layer) {
+  WorldState::FlatLayer& flat = state.flat_layers[layer];
+  if (flat.sorts != state.sorts || flat.fixture_lists != state.fixture_lists) MakeFlatLayer(state, flat, layer);
   return flat;
+}
+
+// One layer of OverlapOnLayers' walk; false when the tree must answer. `kCounted`: the leaves looked at
+// are counted against kFewFixtures (when the layers hold fewer leaves in all, the count cannot run out).
+template <bool kCounted>
+[[gnu::always_inline]] inline bool WalkLayer(const WorldState::FlatLayer& flat, const b2BroadPhase& broadPhase,
+                                             const b2AABB& query, const b2Shape& shape, const b2Transform& transform,
+                                             const ContactFilter2D& filter, const Collider2D* skip,
+                                             const Rigidbody2D* skipBody, int& looked, Collider2D*& found) {
+  const WorldState::LayerLeaf* const leaves = flat.leaves.data();
+  for (const WorldState::LayerCollider& entry : flat.colliders) {
+    if (entry.collider == skip) continue;
+    if (skipBody != nullptr && entry.rigidbody == skipBody) continue;
+    bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
+    // Pending changes lie outside the box (the query made those inside).
+    const WorldState::LayerLeaf* const end = leaves + entry.end;
+    for (const WorldState::LayerLeaf* leaf = leaves + entry.first; leaf != end; ++leaf) {
+      if (kCounted && ++looked > kFewFixtures) return false;
+      if (leaf->kind != WorldState::LeafKind::kInTree) {
+        if (leaf->kind == WorldState::LeafKind::kChain) return false;  // the one shape of several children
+        continue;
+      }
+      if (!b2TestOverlap(broadPhase.GetFatAABB(leaf->proxy), query)) continue;
+      const LeafTouch touch =
+          TestTouchingLeaf(shape, transform, filter, *leaf->fixture, *entry.collider, accepted, found != nullptr);
+      if (touch == LeafTouch::kNextFixture) {
+        accepted = true;
+        continue;
+      }
+      if (touch == LeafTouch::kAskTheTree) return false;
+      if (touch == LeafTouch::kFound) found = entry.collider;
+      break;
+    }
+  }
+  return true;
 }
 
 // The answer of an overlap query limited to some layers, from the colliders on those layers when they
@@ -1876,33 +1932,15 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
   int looked = 0;
   const Rigidbody2D* skipBody = skip != nullptr ? skip->GetAttachedRigidbody() : nullptr;
   const b2AABB query = box;  // a copy nothing below can write: it stays in registers
+  std::size_t leaves = 0;
+  for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1)
+    leaves += FlatLayerOf(state, std::countr_zero(layers)).leaves.size();
+  const bool counted = leaves > static_cast<std::size_t>(kFewFixtures);
   for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1) {
-    const WorldState::FlatLayer& flat = FlatLayerOf(state, std::countr_zero(layers));
-    const WorldState::LayerLeaf* const leaves = flat.leaves.data();
-    for (const WorldState::LayerCollider& entry : flat.colliders) {
-      if (entry.collider == skip) continue;
-      if (skipBody != nullptr && entry.rigidbody == skipBody) continue;
-      bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
-      // Pending changes lie outside the box (the query made those inside).
-      const WorldState::LayerLeaf* const end = leaves + entry.end;
-      for (const WorldState::LayerLeaf* leaf = leaves + entry.first; leaf != end; ++leaf) {
-        if (++looked > kFewFixtures) return false;
-        if (leaf->kind != WorldState::LeafKind::kInTree) {
-          if (leaf->kind == WorldState::LeafKind::kChain) return false;  // the one shape of several children
-          continue;
-        }
-        if (!b2TestOverlap(broadPhase.GetFatAABB(leaf->proxy), query)) continue;
-        const LeafTouch touch =
-            TestTouchingLeaf(shape, transform, filter, *leaf->fixture, *entry.collider, accepted, found != nullptr);
-        if (touch == LeafTouch::kNextFixture) {
-          accepted = true;
-          continue;
-        }
-        if (touch == LeafTouch::kAskTheTree) return false;
-        if (touch == LeafTouch::kFound) found = entry.collider;
-        break;
-      }
-    }
+    const WorldState::FlatLayer& flat = state.flat_layers[std::countr_zero(layers)];
+    if (!(counted ? WalkLayer<true>(flat, broadPhase, query, shape, transform, filter, skip, skipBody, looked, found)
+                  : WalkLayer<false>(flat, broadPhase, query, shape, transform, filter, skip, skipBody, looked, found)))
+      return false;
   }
   if (found != nullptr) results.push_back(found);
   return true;
