@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <span>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -99,16 +100,17 @@ struct WorldState {
   // layer-limited overlaps (which read nothing else of them): made again at the first ask after the
   // lists above are sorted again or any collider's fixture list or body changes (fixture_lists moves
   // on). A leaf keeps its proxy while its fixture lives (bodies here are never disabled).
-  struct LayerCollider {
-    Collider2D* collider = nullptr;
-    const Rigidbody2D* rigidbody = nullptr;
-    std::uint32_t first = 0, end = 0;  // its leaves
-  };
   enum class LeafKind : std::int32_t { kInTree, kOutOfTree, kChain };
   struct LayerLeaf {
     std::int32_t proxy = 0;
     LeafKind kind = LeafKind::kInTree;
     const b2Fixture* fixture = nullptr;
+  };
+  struct LayerCollider {
+    Collider2D* collider = nullptr;
+    const Rigidbody2D* rigidbody = nullptr;
+    const LayerLeaf* first = nullptr;  // its leaves, [first, end)
+    const LayerLeaf* end = nullptr;
   };
   struct FlatLayer {
     std::vector<LayerCollider> colliders;
@@ -1844,11 +1846,16 @@ enum class LeafTouch { kNextFixture, kNextCollider, kAskTheTree, kFound };
 [[gnu::noinline]] void MakeFlatLayer(WorldState& state, WorldState::FlatLayer& flat, int layer) {
   flat.colliders.clear();
   flat.leaves.clear();
+  // Room for every leaf first: the colliders point into the list.
+  std::size_t leaves = 0;
+  for (const Collider2D* collider : state.on_layer[layer])
+    for ([[maybe_unused]] const b2Fixture* fixture : Access::BuiltFixturesOf(*collider)) ++leaves;
+  flat.leaves.reserve(leaves);
   for (Collider2D* collider : state.on_layer[layer]) {
     WorldState::LayerCollider& entry = flat.colliders.emplace_back();
     entry.collider = collider;
     entry.rigidbody = collider->GetAttachedRigidbody();
-    entry.first = static_cast<std::uint32_t>(flat.leaves.size());
+    entry.first = flat.leaves.data() + flat.leaves.size();
     for (const b2Fixture* fixture : Access::BuiltFixturesOf(*collider)) {
       WorldState::LayerLeaf& leaf = flat.leaves.emplace_back();
       leaf.fixture = fixture;
@@ -1861,7 +1868,7 @@ enum class LeafTouch { kNextFixture, kNextCollider, kAskTheTree, kFound };
         leaf.proxy = reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0))->proxyId;
       }
     }
-    entry.end = static_cast<std::uint32_t>(flat.leaves.size());
+    entry.end = flat.leaves.data() + flat.leaves.size();
   }
   flat.sorts = state.sorts;
   flat.fixture_lists = state.fixture_lists;
@@ -1876,25 +1883,24 @@ inline const WorldState::FlatLayer& FlatLayerOf(WorldState& state, int layer) {
 
 // One layer of OverlapOnLayers' walk; false when the tree must answer. `kCounted`: the leaves looked at
 // are counted against kFewFixtures (when the layers hold fewer leaves in all, the count cannot run out).
-template <bool kCounted>
-[[gnu::always_inline]] inline bool WalkLayer(const WorldState::FlatLayer& flat, const b2BroadPhase& broadPhase,
+// `kSkips`: a collider (and the others on its rigidbody) is left out.
+template <bool kCounted, bool kSkips>
+[[gnu::always_inline]] inline bool WalkLayer(const WorldState::FlatLayer& flat, const b2TreeNode* nodes,
                                              const b2AABB& query, const b2Shape& shape, const b2Transform& transform,
                                              const ContactFilter2D& filter, const Collider2D* skip,
                                              const Rigidbody2D* skipBody, int& looked, Collider2D*& found) {
-  const WorldState::LayerLeaf* const leaves = flat.leaves.data();
   for (const WorldState::LayerCollider& entry : flat.colliders) {
-    if (entry.collider == skip) continue;
-    if (skipBody != nullptr && entry.rigidbody == skipBody) continue;
+    if (kSkips && entry.collider == skip) continue;
+    if (kSkips && skipBody != nullptr && entry.rigidbody == skipBody) continue;
     bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
     // Pending changes lie outside the box (the query made those inside).
-    const WorldState::LayerLeaf* const end = leaves + entry.end;
-    for (const WorldState::LayerLeaf* leaf = leaves + entry.first; leaf != end; ++leaf) {
+    for (const WorldState::LayerLeaf* leaf = entry.first; leaf != entry.end; ++leaf) {
       if (kCounted && ++looked > kFewFixtures) return false;
       if (leaf->kind != WorldState::LeafKind::kInTree) {
         if (leaf->kind == WorldState::LeafKind::kChain) return false;  // the one shape of several children
         continue;
       }
-      if (!b2TestOverlap(broadPhase.GetFatAABB(leaf->proxy), query)) continue;
+      if (!b2TestOverlap(nodes[leaf->proxy].aabb, query)) continue;
       const LeafTouch touch =
           TestTouchingLeaf(shape, transform, filter, *leaf->fixture, *entry.collider, accepted, found != nullptr);
       if (touch == LeafTouch::kNextFixture) {
@@ -1936,11 +1942,19 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
   for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1)
     leaves += FlatLayerOf(state, std::countr_zero(layers)).leaves.size();
   const bool counted = leaves > static_cast<std::size_t>(kFewFixtures);
+  // The tree's nodes, whose first member is the fat AABB GetFatAABB hands out: leaf p is nodes[p].
+  const auto* const nodes = reinterpret_cast<const b2TreeNode*>(&broadPhase.GetFatAABB(0));
   for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1) {
     const WorldState::FlatLayer& flat = state.flat_layers[std::countr_zero(layers)];
-    if (!(counted ? WalkLayer<true>(flat, broadPhase, query, shape, transform, filter, skip, skipBody, looked, found)
-                  : WalkLayer<false>(flat, broadPhase, query, shape, transform, filter, skip, skipBody, looked, found)))
-      return false;
+    const auto walk = [&](auto counts, auto skips) {
+      return WalkLayer<decltype(counts)::value, decltype(skips)::value>(flat, nodes, query, shape, transform, filter,
+                                                                          skip, skipBody, looked, found);
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    const bool done = skip != nullptr ? (counted ? walk(Yes{}, Yes{}) : walk(No{}, Yes{}))
+                                      : (counted ? walk(Yes{}, No{}) : walk(No{}, No{}));
+    if (!done) return false;
   }
   if (found != nullptr) results.push_back(found);
   return true;
