@@ -2139,8 +2139,20 @@ void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& st
     const WorldState::Synced* entries = stamps.data();
     const std::size_t count = stamps.size();
     std::uint64_t stamp = 0;
-    while (i < count && (stamp = entries[i].transform->ChainStamp()) == entries[i].stamp) ++i;
-    if (i >= count) return;
+    // Two entries a turn: the loop's own count and test are a third of the scan's cost otherwise.
+    bool moved = false;
+    for (; i + 1 < count; i += 2) {
+      if ((stamp = entries[i].transform->ChainStamp()) != entries[i].stamp) {
+        moved = true;
+        break;
+      }
+      if ((stamp = entries[i + 1].transform->ChainStamp()) != entries[i + 1].stamp) {
+        ++i;
+        moved = true;
+        break;
+      }
+    }
+    if (!moved && (i >= count || (stamp = entries[i].transform->ChainStamp()) == entries[i].stamp)) return;
     sync(*items[i]);
     stamps[i].stamp = stamp;
   }
