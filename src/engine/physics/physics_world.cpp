@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <emmintrin.h>
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
 #include <span>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -93,6 +95,30 @@ struct WorldState {
   std::vector<Collider2D*> on_layer[PhysicsWorld::kLayerCount];
   bool layers_sorted = false;
   std::uint64_t sorted_at = 0;
+  std::uint64_t sorts = 0;  // how many times they were sorted
+  // The same per layer with each collider's fixtures as the leaves they are in the tree, flat, for the
+  // layer-limited overlaps (which read nothing else of them): made again at the first ask after the
+  // lists above are sorted again or any collider's fixture list or body changes (fixture_lists moves
+  // on). A leaf keeps its proxy while its fixture lives (bodies here are never disabled).
+  enum class LeafKind : std::int32_t { kInTree, kOutOfTree, kChain };
+  struct LayerLeaf {
+    std::int32_t proxy = 0;
+    LeafKind kind = LeafKind::kInTree;
+    const b2Fixture* fixture = nullptr;
+  };
+  struct LayerCollider {
+    Collider2D* collider = nullptr;
+    const Rigidbody2D* rigidbody = nullptr;
+    const LayerLeaf* first = nullptr;  // its leaves, [first, end)
+    const LayerLeaf* end = nullptr;
+  };
+  struct FlatLayer {
+    std::vector<LayerCollider> colliders;
+    std::vector<LayerLeaf> leaves;
+    std::uint64_t sorts = 0, fixture_lists = 0;  // made at
+  };
+  FlatLayer flat_layers[PhysicsWorld::kLayerCount];
+  std::uint64_t fixture_lists = 1;
   // Transform::LastStamp() at the last full sync; 0 forces the next one to look at everything.
   std::uint64_t synced_stamp = 0;
   std::uint32_t matrix[PhysicsWorld::kLayerCount];
@@ -114,7 +140,9 @@ struct WorldState {
   std::uint64_t change_layers = 0;  // LayerChanges() when last looked at
   int change_depth = 0;             // open ChangeScopes
   bool change_open = false;
-  b2AABB change_box;  // what the open scopes touched so far
+  // The X span the open scopes touched so far: the log keeps strips of X only.
+  float change_lo = 0.0f;
+  float change_hi = 0.0f;
   std::vector<std::uint8_t> awake_before;  // Step's list, kept to reuse its buffer
 
   // Colliders with a path change whose fixtures are not made yet, in joining order (see
@@ -175,12 +203,20 @@ void SyncChanged(WorldState& state, std::uint64_t now);
 
 // --- the change log ---
 
+// floor(x / kChangeColumnWidth) for |x| below 1e7: the truncation, one less where it rounded up (below
+// zero, off the grid). Every value there is exact in a float, so this is the floor's own integer.
+inline std::int64_t ColumnOf(float x) {
+  const float at = x / WorldState::kChangeColumnWidth;
+  const auto column = static_cast<std::int64_t>(at);
+  return static_cast<float>(column) > at ? column - 1 : column;
+}
+
 // The columns [first, last] that X from `lo` to `hi` covers; false when they are too many (or not numbers).
-bool ChangeColumns(float lo, float hi, std::int64_t& first, std::int64_t& last) {
+inline bool ChangeColumns(float lo, float hi, std::int64_t& first, std::int64_t& last) {
   constexpr float kReach = WorldState::kChangeColumnWidth * static_cast<float>(WorldState::kChangeColumns);
   if (!(lo <= hi) || !(hi - lo < kReach) || !(std::fabs(lo) < 1.0e7f) || !(std::fabs(hi) < 1.0e7f)) return false;
-  first = static_cast<std::int64_t>(std::floor(lo / WorldState::kChangeColumnWidth));
-  last = static_cast<std::int64_t>(std::floor(hi / WorldState::kChangeColumnWidth));
+  first = ColumnOf(lo);
+  last = ColumnOf(hi);
   return true;
 }
 
@@ -188,23 +224,25 @@ std::size_t ColumnSlot(std::int64_t column) {
   return static_cast<std::size_t>(static_cast<std::uint64_t>(column) % WorldState::kChangeColumns);
 }
 
-void AppendChange(const b2AABB& box) {
-  auto& state = State();
+// A change that touched X from `lo` to `hi`.
+void AppendChange(WorldState& state, float lo, float hi) {
   const std::uint64_t count = ++state.change_count;
   std::int64_t first = 0, last = 0;
-  if (!ChangeColumns(box.lowerBound.x, box.upperBound.x, first, last)) {
+  if (!ChangeColumns(lo, hi, first, last)) {
     state.everything_changed = count;
     return;
   }
   for (std::int64_t column = first; column <= last; ++column) state.column_changes[ColumnSlot(column)] = count;
 }
 
-// The open scope's box takes in `box`.
-void GrowOpenChange(WorldState& state, const b2AABB& box) {
+// The open scope's span takes in a box's X, as b2AABB::Combine takes in its bounds.
+[[gnu::always_inline]] inline void GrowOpenChange(WorldState& state, const b2AABB& box) {
   if (state.change_open) {
-    state.change_box.Combine(box);
+    state.change_lo = b2Min(state.change_lo, box.lowerBound.x);
+    state.change_hi = b2Max(state.change_hi, box.upperBound.x);
   } else {
-    state.change_box = box;
+    state.change_lo = box.lowerBound.x;
+    state.change_hi = box.upperBound.x;
     state.change_open = true;
   }
 }
@@ -212,7 +250,7 @@ void GrowOpenChange(WorldState& state, const b2AABB& box) {
 // Each of the fixture's boxes in the broad phase. Only a chain has more than one child: no call
 // through the shape's table for the rest.
 template <class Visit>
-void ForEachFixtureBox(const b2Fixture* fixture, Visit&& visit) {
+[[gnu::always_inline]] inline void ForEachFixtureBox(const b2Fixture* fixture, Visit&& visit) {
   const b2Shape* shape = fixture->GetShape();
   const int children = shape->GetType() == b2Shape::e_chain ? shape->GetChildCount() : 1;
   for (int child = 0; child < children; ++child) visit(fixture->GetAABB(child));
@@ -222,7 +260,7 @@ void LogChange(const b2AABB& box) {
   auto& state = State();
   if (!state.change_log_on) return;
   if (state.change_depth == 0) {
-    AppendChange(box);
+    AppendChange(state, box.lowerBound.x, box.upperBound.x);
   } else {
     GrowOpenChange(state, box);
   }
@@ -244,7 +282,7 @@ class ChangeScope {
     auto& state = State();
     if (--state.change_depth > 0 || !state.change_open) return;
     state.change_open = false;
-    AppendChange(state.change_box);
+    AppendChange(state, state.change_lo, state.change_hi);
   }
   ChangeScope(const ChangeScope&) = delete;
   ChangeScope& operator=(const ChangeScope&) = delete;
@@ -265,13 +303,13 @@ void LogBody(const b2Body* body) {
 
 // LogBody's boxes added to the open scope's box, for a body known to be in the broad phase while the log
 // is on: a sync moves a body this way hundreds of thousands of times a battle.
-void AddBodyToOpenScope(WorldState& state, const b2Body* body) {
+[[gnu::always_inline]] inline void AddBodyToOpenScope(WorldState& state, const b2Body* body) {
   for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     ForEachFixtureBox(fixture, [&state](const b2AABB& box) { GrowOpenChange(state, box); });
 }
 
 // Moves a body, its boxes before and after counted in the scope the caller holds open.
-void MoveBody(b2Body* body, Vector2 position, float degrees) {
+[[gnu::always_inline]] inline void MoveBody(b2Body* body, Vector2 position, float degrees) {
   auto& state = State();
   const bool logged = state.change_log_on && body->IsEnabled();
   if (logged) AddBodyToOpenScope(state, body);
@@ -487,6 +525,9 @@ struct Internals {
     T fresh_;
   };
 
+  // Before any change of a collider's fixture list, its body or its rigidbody (see flat_layers).
+  static void FixtureListsChange() { ++State().fixture_lists; }
+
   static void Record(Collider2D& collider, b2Fixture* fixture, std::span<const Vector2> source) {
     collider.fixtures_.push_back(FromB2(fixture));
     collider.source_points_.insert(collider.source_points_.end(), source.begin(), source.end());
@@ -494,6 +535,7 @@ struct Internals {
   }
 
   static void ClearFixtureList(Collider2D& collider) {
+    FixtureListsChange();
     collider.fixtures_.clear();
     collider.source_points_.clear();
     collider.source_ends_.clear();
@@ -555,6 +597,50 @@ struct Internals {
     return true;
   }
 
+  // WalkColumns<true> two columns to a register: Y in lanes 1 and 3, and a lane's max keeps the
+  // value it holds on a tie or a NaN, as the one-by-one max does. Only a greatest Y of zero can come
+  // out with the other sign (the lanes see the values in another order): that walk is made again one
+  // by one, so every bit is the one-by-one walk's.
+  static bool WalkRisingColumns(std::span<const Vector2> points, const std::vector<Vector2>& old, Vector2 offset,
+                                std::size_t lo, std::size_t first, std::size_t last, std::size_t hi, float bottom,
+                                float& minX, float& maxX, float& maxY) {
+    static_assert(sizeof(Vector2) == 2 * sizeof(float));
+    const __m128 shift = _mm_setr_ps(offset.x, offset.y, offset.x, offset.y);
+    const __m128 floor = _mm_set1_ps(bottom);
+    __m128 top = floor;
+    const auto pair = [](const Vector2* at) { return _mm_loadu_ps(&at->x); };
+    // One column seen as two: the max and the tests take it twice, to the same effect.
+    const auto single = [](const Vector2* at) {
+      return _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(&at->x)));
+    };
+    const auto takeNow = [&](__m128 now) { top = _mm_max_ps(_mm_add_ps(now, shift), top); };
+    const Vector2* const now = points.data();
+    const Vector2* const was = old.data();
+    std::size_t i = lo;
+    for (; i + 1 < first; i += 2) takeNow(pair(now + i));
+    if (i < first) takeNow(single(now + i));
+    int bad = 0;
+    const auto takeMoved = [&](__m128 moved, __m128 before) {
+      const __m128 at = _mm_add_ps(moved, shift);
+      bad |= (_mm_movemask_ps(_mm_cmpneq_ps(moved, before)) & 0b0101) |
+             (_mm_movemask_ps(_mm_cmpngt_ps(at, floor)) & 0b1010);
+      top = _mm_max_ps(at, top);
+      top = _mm_max_ps(_mm_add_ps(before, shift), top);
+    };
+    for (i = first; i + 1 <= last; i += 2) takeMoved(pair(now + i), pair(was + i));
+    if (i <= last) takeMoved(single(now + i), single(was + i));
+    if (bad != 0) return false;
+    for (i = last + 1; i + 1 <= hi; i += 2) takeNow(pair(now + i));
+    if (i <= hi) takeNow(single(now + i));
+    const float lane1 = _mm_cvtss_f32(_mm_shuffle_ps(top, top, _MM_SHUFFLE(1, 1, 1, 1)));
+    const float lane3 = _mm_cvtss_f32(_mm_shuffle_ps(top, top, _MM_SHUFFLE(3, 3, 3, 3)));
+    maxY = std::max(lane1, lane3);
+    if (maxY == 0.0f) return WalkColumns<true>(points, old, offset, lo, first, last, hi, bottom, minX, maxX, maxY);
+    minX = std::min(std::numeric_limits<float>::max(), points[lo].x + offset.x);
+    maxX = std::max(-std::numeric_limits<float>::max(), points[hi].x + offset.x);
+    return true;
+  }
+
   // Samples [first, last] of a polygon on its own static body move from its points to `points`: when
   // the rebuild can wait, the change is noted with what the rebuild will touch (the pieces of the
   // samples' blocks and the next, see DecomposeHeightFieldAround; old and new) and true comes back.
@@ -583,7 +669,7 @@ struct Internals {
     const std::size_t hi = std::min(tops - 1, last + block + 1);
     float minX, maxX, maxY;
     if (topsRiseInX) {
-      if (!WalkColumns<true>(points, old, offset, lo, first, last, hi, bottom, minX, maxX, maxY)) return false;
+      if (!WalkRisingColumns(points, old, offset, lo, first, last, hi, bottom, minX, maxX, maxY)) return false;
       // The X are the ones of the height field the fixtures were made from: the caller's word is checked.
       assert(std::adjacent_find(points.begin() + lo, points.begin() + hi + 1, [offset](Vector2 a, Vector2 b) {
                return !(a.x + offset.x < b.x + offset.x);
@@ -592,15 +678,24 @@ struct Internals {
       return false;
     }
     const Mapping mapping = KeptMappingOf(collider);
-    if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
+    if (!SameMapping(mapping.m, collider.signature_)) return false;
     b2AABB box;
-    box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
-    box.upperBound = -box.lowerBound;
-    const Vector2 corners[] = {{minX, bottom}, {maxX, bottom}, {maxX, maxY}, {minX, maxY}};
-    for (const Vector2 corner : corners) {
-      const b2Vec2 mapped = ToB2(mapping.Apply(corner));
-      box.lowerBound = b2Min(box.lowerBound, mapped);
-      box.upperBound = b2Max(box.upperBound, mapped);
+    const auto finite = [](float v) { return std::fabs(v) <= std::numeric_limits<float>::max(); };
+    if (PlainMapping(mapping.m) && finite(minX) && finite(maxX) && finite(bottom) && finite(maxY)) {
+      // Apply with the identity's bits gives v + 0 for a finite v (the products by one and by zero add
+      // nothing but turn -0 into +0), and with no -0 left a min or a max of the corners is one value.
+      const float x0 = minX + 0.0f, x1 = maxX + 0.0f, y0 = bottom + 0.0f, y1 = maxY + 0.0f;
+      box.lowerBound.Set(b2Min(x0, x1), b2Min(y0, y1));
+      box.upperBound.Set(b2Max(x0, x1), b2Max(y0, y1));
+    } else {
+      box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+      box.upperBound = -box.lowerBound;
+      const Vector2 corners[] = {{minX, bottom}, {maxX, bottom}, {maxX, maxY}, {minX, maxY}};
+      for (const Vector2 corner : corners) {
+        const b2Vec2 mapped = ToB2(mapping.Apply(corner));
+        box.lowerBound = b2Min(box.lowerBound, mapped);
+        box.upperBound = b2Max(box.upperBound, mapped);
+      }
     }
     const b2Vec2 margin(kPendingMargin, kPendingMargin);
     box.lowerBound -= margin;
@@ -622,6 +717,23 @@ struct Internals {
     collider.pending_world_kept_ = false;
     state.pending_union_kept = false;
     return true;
+  }
+
+  // std::equal over two mappings' six floats, four and two to a register: equal values, not bits (-0
+  // matches +0, a NaN nothing).
+  static bool SameMapping(const float* a, const float* b) {
+    const __m128 head = _mm_cmpeq_ps(_mm_loadu_ps(a), _mm_loadu_ps(b));
+    const auto tailOf = [](const float* m) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(m + 4))); };
+    const __m128 tail = _mm_cmpeq_ps(tailOf(a), tailOf(b));
+    return (_mm_movemask_ps(head) | (_mm_movemask_ps(tail) & 0b11) << 4) == 0b111111;
+  }
+
+  // The identity's bits, {1, +0, +0, 1, +0, +0}: four and two words to a register.
+  static bool PlainMapping(const float* m) {
+    const __m128i head = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)),
+                                         _mm_setr_epi32(0x3F800000, 0, 0, 0x3F800000));
+    const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4));
+    return _mm_movemask_epi8(head) == 0xFFFF && _mm_movemask_epi8(_mm_cmpeq_epi32(tail, _mm_setzero_si128())) == 0xFFFF;
   }
 
   // MappingOf a collider on its own body, made again only when its transform or one above it changed:
@@ -800,6 +912,7 @@ struct Internals {
 
   // The fixtures of `shapes`, appended to the collider's list (see CreateFixtures).
   static void MakeFixtures(Collider2D& collider, const ShapeList& shapes, const Mapping& mapping, Reusable* reusable) {
+    FixtureListsChange();
     std::copy(std::begin(mapping.m), std::end(mapping.m), collider.signature_);
     b2FixtureDef def;
     def.density = 1.0f;
@@ -1066,6 +1179,7 @@ struct Internals {
   // offset changed since the last build, or the outline is not (or no longer) a height field.
   static bool RebuildPolygonPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last,
                                    const Mapping* madeWith = nullptr) {
+    FixtureListsChange();
     if (collider.body_ == nullptr) return false;
     const Mapping mapping = madeWith != nullptr ? *madeWith : MappingOf(collider);
     if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
@@ -1135,6 +1249,7 @@ struct Internals {
   }
 
   static void Attach(Collider2D& collider, const Rigidbody2D* exclude) {
+    FixtureListsChange();
     collider.rigidbody_ = FindRigidbody(collider, exclude);
     if (collider.rigidbody_ != nullptr) {
       collider.body_ = collider.rigidbody_->body_;
@@ -1147,6 +1262,7 @@ struct Internals {
   }
 
   static void Detach(Collider2D& collider) {
+    FixtureListsChange();
     if (collider.body_ == nullptr) return;
     DestroyFixtures(collider);
     if (collider.own_body_ != nullptr) State().world->DestroyBody(ToB2(collider.own_body_));
@@ -1158,6 +1274,7 @@ struct Internals {
   }
 
   static void Forget(Collider2D& collider) {
+    FixtureListsChange();
     ClearFixtureList(collider);
     collider.own_body_ = nullptr;
     collider.body_ = nullptr;
@@ -1168,15 +1285,24 @@ struct Internals {
 
   // A change beyond rounding: the axes are compared at their own scale, and the origin at the
   // body's distance from the world's origin, which its positions were rounded at.
+  // Per float i: |m[i] - held[i]| > std::max(kPositionTolerance, kRounding * scale), the scale being
+  // std::max(|m[i]|, |held[i]|) for the axes and `place` for the origin; four and two to a register
+  // (a lane's max gives what std::max gives, NaN included).
   static bool SignatureChanged(const Collider2D& collider, const Pose& body) {
     const Mapping mapping = MappingOf(collider, body);
     const Vector2 at = body.position;
     const float place = std::max(std::fabs(at.x), std::fabs(at.y));
-    for (int i = 0; i < 6; ++i) {
-      const float scale = i < 4 ? std::max(std::fabs(mapping.m[i]), std::fabs(collider.signature_[i])) : place;
-      if (std::fabs(mapping.m[i] - collider.signature_[i]) > std::max(kPositionTolerance, kRounding * scale)) return true;
-    }
-    return false;
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const auto beyond = [&](__m128 now, __m128 held, __m128 scale) {
+      const __m128 tolerance = _mm_max_ps(_mm_mul_ps(_mm_set1_ps(kRounding), scale), _mm_set1_ps(kPositionTolerance));
+      return _mm_movemask_ps(_mm_cmpgt_ps(_mm_andnot_ps(sign, _mm_sub_ps(now, held)), tolerance));
+    };
+    const __m128 axes = _mm_loadu_ps(mapping.m);
+    const __m128 heldAxes = _mm_loadu_ps(collider.signature_);
+    const __m128 axesScale = _mm_max_ps(_mm_andnot_ps(sign, heldAxes), _mm_andnot_ps(sign, axes));
+    const auto originOf = [](const float* m) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(m + 4))); };
+    return (beyond(axes, heldAxes, axesScale) |
+            (beyond(originOf(mapping.m), originOf(collider.signature_), _mm_set1_ps(place)) & 0b11)) != 0;
   }
 
   static void SyncBody(Rigidbody2D& rigidbody) {
@@ -1702,19 +1828,91 @@ int ShapeCastAll(const b2Shape& cast, Vector2 origin, float angle, Vector2 direc
 constexpr int kFewFixtures = 24;
 
 // What a layer-limited overlap does with a fixture whose leaf touches its box.
-enum class LeafTouch { kNextFixture, kNextCollider, kAskTheTree };
+// kNextFixture: the collider is accepted, this fixture misses; kFound: the collider is a result.
+enum class LeafTouch { kNextFixture, kNextCollider, kAskTheTree, kFound };
 
-// Out of line and seldom called, so the walk over the layers keeps its values in registers.
+// Out of line and seldom called, so the walk over the layers keeps its values in registers (nothing
+// of it is passed by address).
 [[gnu::noinline]] LeafTouch TestTouchingLeaf(const b2Shape& shape, const b2Transform& transform,
                                              const ContactFilter2D& filter, const b2Fixture& fixture,
-                                             Collider2D* collider, bool& accepted, Collider2D*& found) {
-  if (!accepted && !filter.Accepts(*collider)) return LeafTouch::kNextCollider;
-  accepted = true;
+                                             const Collider2D& collider, bool accepted, bool foundOne) {
+  if (!accepted && !filter.Accepts(collider)) return LeafTouch::kNextCollider;
   if (!b2TestOverlap(&shape, 0, fixture.GetShape(), 0, transform, fixture.GetBody()->GetTransform()))
     return LeafTouch::kNextFixture;
-  if (found != nullptr) return LeafTouch::kAskTheTree;
-  found = collider;
-  return LeafTouch::kNextCollider;
+  return foundOne ? LeafTouch::kAskTheTree : LeafTouch::kFound;
+}
+
+// The layer's colliders and their leaves made again.
+[[gnu::noinline]] void MakeFlatLayer(WorldState& state, WorldState::FlatLayer& flat, int layer) {
+  flat.colliders.clear();
+  flat.leaves.clear();
+  // Room for every leaf first: the colliders point into the list.
+  std::size_t leaves = 0;
+  for (const Collider2D* collider : state.on_layer[layer])
+    for ([[maybe_unused]] const b2Fixture* fixture : Access::BuiltFixturesOf(*collider)) ++leaves;
+  flat.leaves.reserve(leaves);
+  for (Collider2D* collider : state.on_layer[layer]) {
+    WorldState::LayerCollider& entry = flat.colliders.emplace_back();
+    entry.collider = collider;
+    entry.rigidbody = collider->GetAttachedRigidbody();
+    entry.first = flat.leaves.data() + flat.leaves.size();
+    for (const b2Fixture* fixture : Access::BuiltFixturesOf(*collider)) {
+      WorldState::LayerLeaf& leaf = flat.leaves.emplace_back();
+      leaf.fixture = fixture;
+      if (!fixture->GetBody()->IsEnabled()) {
+        leaf.kind = WorldState::LeafKind::kOutOfTree;
+      } else if (fixture->GetType() == b2Shape::e_chain) {
+        leaf.kind = WorldState::LeafKind::kChain;
+      } else {
+        // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
+        leaf.proxy = reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0))->proxyId;
+      }
+    }
+    entry.end = flat.leaves.data() + flat.leaves.size();
+  }
+  flat.sorts = state.sorts;
+  flat.fixture_lists = state.fixture_lists;
+}
+
+// The layer's colliders and their leaves, made again if the lists or any fixture list changed since.
+inline const WorldState::FlatLayer& FlatLayerOf(WorldState& state, int layer) {
+  WorldState::FlatLayer& flat = state.flat_layers[layer];
+  if (flat.sorts != state.sorts || flat.fixture_lists != state.fixture_lists) MakeFlatLayer(state, flat, layer);
+  return flat;
+}
+
+// One layer of OverlapOnLayers' walk; false when the tree must answer. `kCounted`: the leaves looked at
+// are counted against kFewFixtures (when the layers hold fewer leaves in all, the count cannot run out).
+// `kSkips`: a collider (and the others on its rigidbody) is left out.
+template <bool kCounted, bool kSkips>
+[[gnu::always_inline]] inline bool WalkLayer(const WorldState::FlatLayer& flat, const b2TreeNode* nodes,
+                                             const b2AABB& query, const b2Shape& shape, const b2Transform& transform,
+                                             const ContactFilter2D& filter, const Collider2D* skip,
+                                             const Rigidbody2D* skipBody, int& looked, Collider2D*& found) {
+  for (const WorldState::LayerCollider& entry : flat.colliders) {
+    if (kSkips && entry.collider == skip) continue;
+    if (kSkips && skipBody != nullptr && entry.rigidbody == skipBody) continue;
+    bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
+    // Pending changes lie outside the box (the query made those inside).
+    for (const WorldState::LayerLeaf* leaf = entry.first; leaf != entry.end; ++leaf) {
+      if (kCounted && ++looked > kFewFixtures) return false;
+      if (leaf->kind != WorldState::LeafKind::kInTree) {
+        if (leaf->kind == WorldState::LeafKind::kChain) return false;  // the one shape of several children
+        continue;
+      }
+      if (!b2TestOverlap(nodes[leaf->proxy].aabb, query)) continue;
+      const LeafTouch touch =
+          TestTouchingLeaf(shape, transform, filter, *leaf->fixture, *entry.collider, accepted, found != nullptr);
+      if (touch == LeafTouch::kNextFixture) {
+        accepted = true;
+        continue;
+      }
+      if (touch == LeafTouch::kAskTheTree) return false;
+      if (touch == LeafTouch::kFound) found = entry.collider;
+      break;
+    }
+  }
+  return true;
 }
 
 // The answer of an overlap query limited to some layers, from the colliders on those layers when they
@@ -1734,30 +1932,29 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
     }
     state.layers_sorted = true;
     state.sorted_at = LayerChanges();
+    ++state.sorts;
   }
   Collider2D* found = nullptr;
   int looked = 0;
   const Rigidbody2D* skipBody = skip != nullptr ? skip->GetAttachedRigidbody() : nullptr;
+  const b2AABB query = box;  // a copy nothing below can write: it stays in registers
+  std::size_t leaves = 0;
+  for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1)
+    leaves += FlatLayerOf(state, std::countr_zero(layers)).leaves.size();
+  const bool counted = leaves > static_cast<std::size_t>(kFewFixtures);
+  // The tree's nodes, whose first member is the fat AABB GetFatAABB hands out: leaf p is nodes[p].
+  const auto* const nodes = reinterpret_cast<const b2TreeNode*>(&broadPhase.GetFatAABB(0));
   for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1) {
-    for (Collider2D* collider : state.on_layer[std::countr_zero(layers)]) {
-      if (collider == skip) continue;
-      if (skipBody != nullptr && collider->GetAttachedRigidbody() == skipBody) continue;
-      bool accepted = false;  // asked once a leaf touches: a depth test reads the transform
-      // Pending changes lie outside the box (the query made those inside).
-      for (const b2Fixture* fixture : Access::BuiltFixturesOf(*collider)) {
-        if (++looked > kFewFixtures) return false;
-        const b2Body* body = fixture->GetBody();
-        if (!body->IsEnabled()) continue;  // out of the tree
-        if (fixture->GetType() == b2Shape::e_chain) return false;  // the one shape of several children
-        // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
-        const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
-        if (!b2TestOverlap(broadPhase.GetFatAABB(proxy.proxyId), box)) continue;
-        const LeafTouch touch = TestTouchingLeaf(shape, transform, filter, *fixture, collider, accepted, found);
-        if (touch == LeafTouch::kNextFixture) continue;
-        if (touch == LeafTouch::kAskTheTree) return false;
-        break;
-      }
-    }
+    const WorldState::FlatLayer& flat = state.flat_layers[std::countr_zero(layers)];
+    const auto walk = [&](auto counts, auto skips) {
+      return WalkLayer<decltype(counts)::value, decltype(skips)::value>(flat, nodes, query, shape, transform, filter,
+                                                                          skip, skipBody, looked, found);
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    const bool done = skip != nullptr ? (counted ? walk(Yes{}, Yes{}) : walk(No{}, Yes{}))
+                                      : (counted ? walk(Yes{}, No{}) : walk(No{}, No{}));
+    if (!done) return false;
   }
   if (found != nullptr) results.push_back(found);
   return true;
@@ -1942,8 +2139,20 @@ void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& st
     const WorldState::Synced* entries = stamps.data();
     const std::size_t count = stamps.size();
     std::uint64_t stamp = 0;
-    while (i < count && (stamp = entries[i].transform->ChainStamp()) == entries[i].stamp) ++i;
-    if (i >= count) return;
+    // Two entries a turn: the loop's own count and test are a third of the scan's cost otherwise.
+    bool moved = false;
+    for (; i + 1 < count; i += 2) {
+      if ((stamp = entries[i].transform->ChainStamp()) != entries[i].stamp) {
+        moved = true;
+        break;
+      }
+      if ((stamp = entries[i + 1].transform->ChainStamp()) != entries[i + 1].stamp) {
+        ++i;
+        moved = true;
+        break;
+      }
+    }
+    if (!moved && (i >= count || (stamp = entries[i].transform->ChainStamp()) == entries[i].stamp)) return;
     sync(*items[i]);
     stamps[i].stamp = stamp;
   }

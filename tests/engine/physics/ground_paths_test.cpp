@@ -211,6 +211,7 @@ TEST_F(GroundPathsTest, APendingChangeWaitsOnTheBoxOfEveryColumnItsRebuildReads)
     const char* name;
     Vector2 offset;
     std::vector<Pass> passes;
+    float wave = 0.4f;  // of the ground before the passes
   } cases[] = {
       {"a bump", {0, 0}, {{30, 45, 0.3f}}},
       {"a dig: the old ground is the higher", {0, 0}, {{30, 45, -0.8f}}},
@@ -220,12 +221,14 @@ TEST_F(GroundPathsTest, APendingChangeWaitsOnTheBoxOfEveryColumnItsRebuildReads)
       {"passes far apart", {0, 0}, {{2, 9, -0.4f}, {70, 78, 0.5f}}},
       {"an offset chunk", {0.5f, -1.0f}, {{10, 20, -0.6f}, {12, 22, 0.2f}}},
       {"down to the bottom", {0, 0}, {{30, 45, 0.3f}, {40, 41, -20.0f, false}}},
+      {"one sample, then two", {0, 0}, {{40, 40, -0.3f}, {40, 41, 0.2f}}},
+      {"digs in a ground at zero", {0, -5.0f}, {{30, 45, -0.3f}, {29, 44, -0.2f}}, 0.0f},
   };
   for (const auto& c : cases)
     for (const bool told : {false, true}) {
       SCOPED_TRACE(::testing::Message() << c.name << (told ? ", told the samples rise" : ""));
       std::vector<Vector2> outline = Flat(5.0f);
-      for (int i = 0; i <= 80; ++i) outline[static_cast<std::size_t>(i)].y += 0.4f * std::sin(i * 0.3f);
+      for (int i = 0; i <= 80; ++i) outline[static_cast<std::size_t>(i)].y += c.wave * std::sin(i * 0.3f);
       auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
       ground->SetOffset(c.offset);
       ground->SetPoints(outline);

@@ -331,6 +331,12 @@ TEST_F(PhysicsTest, LayerLimitedOverlapsFindTheUnlimitedResultsOnTheirLayersInTh
     GameObject::Find("Aside")->GetComponent<Collider2D>()->SetEnabled(false);
     everyQuery();
   }
+  {
+    SCOPED_TRACE("the crate grew out of its leaf and the turret took a body of its own");
+    GameObject::Find("Crate")->GetComponent<BoxCollider2D>()->SetSize({2.5f, 1.2f});
+    turret->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    everyQuery();
+  }
   // Spot checks that the table above asks what it means to.
   hull->GetTransform().SetPosition({-4, 2, 0});
   std::vector<Collider2D*> found;
