@@ -106,6 +106,8 @@ std::unordered_map<const Renderer*, int>& DrawPassOffsets() {
   return offsets;
 }
 
+std::uint64_t draw_pass_offset_writes = 0;
+
 }  // namespace
 
 int GetRendererDrawPassOffset(const Renderer& renderer) {
@@ -116,16 +118,22 @@ int GetRendererDrawPassOffset(const Renderer& renderer) {
 }
 
 void SetRendererDrawPassOffset(const Renderer& renderer, int offset) {
-  if (offset == 0)
-    DrawPassOffsets().erase(&renderer);
-  else
-    DrawPassOffsets()[&renderer] = offset;
+  if (offset == 0) {
+    if (DrawPassOffsets().erase(&renderer) != 0) ++draw_pass_offset_writes;
+    return;
+  }
+  const auto [entry, added] = DrawPassOffsets().try_emplace(&renderer, offset);
+  if (!added && entry->second == offset) return;
+  entry->second = offset;
+  ++draw_pass_offset_writes;
 }
 
 Renderer::~Renderer() {
   if (registered_) std::erase(ActiveRenderers(), this);
-  if (!DrawPassOffsets().empty()) DrawPassOffsets().erase(this);
+  if (!DrawPassOffsets().empty() && DrawPassOffsets().erase(this) != 0) ++draw_pass_offset_writes;
 }
+
+std::uint64_t DrawPassOffsetWrites() noexcept { return draw_pass_offset_writes; }
 
 std::shared_ptr<Material> Renderer::GetSharedMaterial() const {
   if (!materials_.empty() && materials_.front()) return materials_.front();

@@ -4,6 +4,8 @@
 // engine/ui sets it). Kept beside the renderers rather than in each: almost none has one. A
 // destroyed renderer's entry goes with it. Main thread only.
 
+#include <cstdint>
+
 namespace quillmoor::engine {
 
 class Renderer;
@@ -12,5 +14,9 @@ class Renderer;
 int GetRendererDrawPassOffset(const Renderer& renderer);
 // 0 removes the entry.
 void SetRendererDrawPassOffset(const Renderer& renderer, int offset);
+// Counts every set that changed an entry and every entry a destroyed renderer took with it: a
+// writer that finds the count where its own last writes left it knows its entries still hold
+// what it wrote.
+std::uint64_t DrawPassOffsetWrites() noexcept;
 
 }  // namespace quillmoor::engine

@@ -38,10 +38,17 @@ void CanvasRendererPass::Refresh() {
   const bool screenSpace = canvas_->GetRootCanvas().GetRenderMode() == CanvasRenderMode::ScreenSpace;
   const int offset = screenSpace ? kScreenSpacePassLayerOffset : 0;
   const int order = canvas_->GetEffectiveSortingOrder();
+  // The offsets live in a map: written again only when this pass's list or offset changed or
+  // someone else wrote an entry since. The orders are plain fields others may set, so always.
+  const bool offsetsHold = written_structure_ == seen_ && written_offset_ == offset &&
+                           written_count_ == DrawPassOffsetWrites();
   for (Renderer* renderer : renderers_) {
-    SetRendererDrawPassOffset(*renderer, offset);
+    if (!offsetsHold) SetRendererDrawPassOffset(*renderer, offset);
     renderer->SetSortingOrder(order);
   }
+  written_structure_ = seen_;
+  written_offset_ = offset;
+  written_count_ = DrawPassOffsetWrites();
 }
 
 }  // namespace quillmoor::engine

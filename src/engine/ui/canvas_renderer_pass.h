@@ -37,6 +37,10 @@ class CanvasRendererPass : public Component {
   Canvas* canvas_ = nullptr;
   std::vector<Renderer*> renderers_;
   std::uint64_t seen_ = ~std::uint64_t{0};
+  // What the last refresh wrote the offsets for, and the map's write count after it.
+  std::uint64_t written_structure_ = ~std::uint64_t{0};
+  int written_offset_ = 0;
+  std::uint64_t written_count_ = ~std::uint64_t{0};
 };
 
 }  // namespace quillmoor::engine

@@ -283,5 +283,33 @@ TEST_F(KeptLookupsTest, RendererPassReachesTheRenderersBelowItAsTheyAreNow) {
   DestroyImmediate(*later->GetGameObjectPtr());
 }
 
+// The offsets are written again only when they could have changed: a write from outside (or from
+// another pass over the same renderer) is put right by the next refresh, and a new render mode
+// reaches every renderer.
+TEST_F(KeptLookupsTest, RendererPassPutsItsOffsetsBackAfterAnyOtherWrite) {
+  auto pass = leaf_->AddComponent<CanvasRendererPass>();
+  auto first = GameObject::Create("First", &leaf_->GetTransform())->AddComponent<SpriteRenderer>();
+  auto second = GameObject::Create("Second", &leaf_->GetTransform())->AddComponent<SpriteRenderer>();
+  pass->Refresh();
+  pass->Refresh();
+  SetRendererDrawPassOffset(*second, 42);
+  pass->Refresh();
+  EXPECT_EQ(GetRendererDrawPassOffset(*first), kScreenSpacePassLayerOffset);
+  EXPECT_EQ(GetRendererDrawPassOffset(*second), kScreenSpacePassLayerOffset);
+  SetRendererDrawPassOffset(*first, 0);
+  pass->Refresh();
+  EXPECT_EQ(GetRendererDrawPassOffset(*first), kScreenSpacePassLayerOffset);
+  RootCanvas().SetRenderMode(CanvasRenderMode::WorldSpace);
+  pass->Refresh();
+  EXPECT_EQ(GetRendererDrawPassOffset(*first), 0);
+  EXPECT_EQ(GetRendererDrawPassOffset(*second), 0);
+  SetRendererDrawPassOffset(*second, 42);
+  pass->Refresh();
+  EXPECT_EQ(GetRendererDrawPassOffset(*second), 0);
+  RootCanvas().SetRenderMode(CanvasRenderMode::ScreenSpace);
+  pass->Refresh();
+  EXPECT_EQ(GetRendererDrawPassOffset(*second), kScreenSpacePassLayerOffset);
+}
+
 }  // namespace
 }  // namespace quillmoor::engine
