@@ -296,11 +296,14 @@ inline void HpInfoOverlay::PlaceIfMoved(const engine::UiSpace::RectangleSpace* s
   // equal (an invalid one has a number of its own each pass), so the same number is a valid key.
   // The placing kept was made under this rectangle as the parent, which only Initialize sets: the
   // parent is that live rectangle without being read.
-  const bool samePlacing = placed_ && keySerial != 0 && placed_->keySerial == keySerial && space != nullptr &&
-                           space->rect == placed_->parent && SameBits(placed_->offset, tank_position_offset_) &&
-                           SameBits(placed_->anchored, rect->GetAnchoredPosition());
-  if (samePlacing && placed_->chain == vehicleTransform.ChainStamp()) return;
-  Follow(vehicleTransform, *rect, samePlacing, space, key, keySerial, parentContent, mapper);
+  if (placed_ && placed_->chain == vehicleTransform.ChainStamp() && SameInputs(*rect, space, keySerial)) return;
+  Follow(vehicleTransform, *rect, space, key, keySerial, parentContent, mapper);
+}
+
+inline bool HpInfoOverlay::SameInputs(const engine::RectTransform& rect, const engine::UiSpace::RectangleSpace* space,
+                                      std::uint64_t keySerial) const {
+  return keySerial != 0 && placed_->keySerial == keySerial && space != nullptr && space->rect == placed_->parent &&
+         SameBits(placed_->offset, tank_position_offset_) && SameBits(placed_->anchored, rect.GetAnchoredPosition());
 }
 
 void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
@@ -310,13 +313,13 @@ void HpInfoOverlay::UpdatePosition(const engine::UiSpace::RectangleSpace* space,
   PlaceIfMoved(space, key, keySerial, parentContent, mapper);
 }
 
-void HpInfoOverlay::Follow(const engine::Transform& vehicleTransform, engine::RectTransform& rect, bool samePlacing,
+void HpInfoOverlay::Follow(const engine::Transform& vehicleTransform, engine::RectTransform& rect,
                            const engine::UiSpace::RectangleSpace* space, const engine::UiSpace::MappingKey* key,
                            std::uint64_t keySerial, std::optional<engine::Rect>* parentContent,
                            std::optional<engine::UiSpace::Mapper>* mapper) {
   const std::uint64_t chain = vehicleTransform.ChainStamp();
   const engine::Vector3 world = vehicleTransform.GetPosition();
-  if (samePlacing && SameBits(placed_->vehicle, world)) {
+  if (placed_ && SameBits(placed_->vehicle, world) && SameInputs(rect, space, keySerial)) {
     placed_->chain = chain;
     return;
   }

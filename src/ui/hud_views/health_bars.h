@@ -174,12 +174,16 @@ class HpInfoOverlay : public engine::Component {
   std::optional<Placed> placed_;
   friend class HpInfoOverlayLayer;
   // UpdatePosition, inline in the layer's pass; Follow reads the tank's place and maps it when the
-  // last placing does not stand (`samePlacing`: it stands while the tank stays where it was).
+  // last placing does not stand (it stands while the tank stays where it was).
   void PlaceIfMoved(const engine::UiSpace::RectangleSpace* space, const engine::UiSpace::MappingKey* key,
                     std::uint64_t keySerial, std::optional<engine::Rect>* parentContent,
                     std::optional<engine::UiSpace::Mapper>* mapper);
+  // Whether the kept placing (there is one) was made with these inputs. Asked only after the
+  // cheaper test of the tank's chain or place: a moving tank fails that one every frame.
+  bool SameInputs(const engine::RectTransform& rect, const engine::UiSpace::RectangleSpace* space,
+                  std::uint64_t keySerial) const;
   [[gnu::noinline]] void Follow(const engine::Transform& vehicleTransform, engine::RectTransform& rect,
-                                bool samePlacing, const engine::UiSpace::RectangleSpace* space,
+                                const engine::UiSpace::RectangleSpace* space,
                                 const engine::UiSpace::MappingKey* key, std::uint64_t keySerial,
                                 std::optional<engine::Rect>* parentContent,
                                 std::optional<engine::UiSpace::Mapper>* mapper);
