@@ -505,6 +505,14 @@ DistanceAnswer& DistanceSlot(std::uint32_t distance) {
   return answers[SlotOf(distance, kDistanceAnswers)];
 }
 
+// The second sample of the last pair found per thread for distances close to one (by their top
+// bits, a segment or two wide along most grounds): a guess only, tested before it is given.
+int& NearHint(std::uint32_t distance) {
+  constexpr std::size_t kHints = 64;
+  thread_local std::array<int, kHints> hints{};
+  return hints[SlotOf(distance >> 15, kHints)];
+}
+
 // GetPointIndicesFromDistance's search, out of line: its caller mostly answers from a kept pair.
 // `rise`: the distances never fall and none is NaN.
 [[gnu::noinline]] std::pair<int, int> PairAroundDistance(const std::vector<SplinePoint>& points,
@@ -560,23 +568,38 @@ DistanceAnswer& DistanceSlot(std::uint32_t distance) {
 std::pair<int, int> TerrainSpline::GetPointIndicesFromDistance(float distance) const {
   const std::uint32_t bits = Bits(distance);
   DistanceAnswer& slot = DistanceSlot(bits);
-  // An empty slot holds (0, 0), which the check below never takes.
+  // While the distances rise, a pair (b − 1, b) with D(b − 1) < distance < D(b) (b = 1: the second
+  // test alone) is the answer on any ground: every zone ending before b ends short of the
+  // distance and the first ending at b or later beyond it, so its halving stops at b. Every pair
+  // kept is (b − 1, b), or (0, 0), which the test never takes.
+  const SplinePoint* const samples = points_.data();
+  const int count = SplinePointsCount();
+  const auto brackets = [samples, count, distance](int b) {
+    return b >= 1 && b < count && (b == 1 || samples[b - 1].Distance < distance) && distance < samples[b].Distance;
+  };
   if (slot.distance == bits) {
     if (revision_ != 0 && slot.revision == revision_) return {slot.first, slot.second};
-    // While the distances rise, a pair (b − 1, b) with D(b − 1) < distance < D(b) (b = 1: the second
-    // test alone) is the answer on any ground: every zone ending before b ends short of the
-    // distance and the first ending at b or later beyond it, so its halving stops at b. Another
-    // ground's answer is checked the same way. Every pair kept is (b − 1, b), or (0, 0).
-    const int b = slot.second;
-    if (DistancesRise() && b >= 1 && b < SplinePointsCount() &&
-        (b == 1 || points_[static_cast<std::size_t>(b) - 1].Distance < distance) &&
-        distance < points_[static_cast<std::size_t>(b)].Distance) {
+    // Another ground's answer is checked the same way.
+    if (DistancesRise() && brackets(slot.second)) {
       slot.revision = revision_;
+      return {slot.second - 1, slot.second};
+    }
+  }
+  // A moving body asks a new distance every frame, mostly on the pair it asked last or the next
+  // one: the last pair found near the distance is tested first.
+  int& near = NearHint(bits);
+  if (DistancesRise()) {
+    int b = near;
+    if (!brackets(b)) b = b >= 1 && b < count && !(distance < samples[b].Distance) ? b + 1 : b - 1;
+    if (brackets(b)) {
+      near = b;
+      slot = {revision_, bits, b - 1, b};
       return {b - 1, b};
     }
   }
   const std::pair<int, int> found = PairAroundDistance(points_, zones_, DistancesRise(), distance);
   slot = {revision_, bits, found.first, found.second};
+  near = found.second;
   return found;
 }
 
