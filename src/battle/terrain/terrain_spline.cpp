@@ -863,7 +863,60 @@ bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) 
 
 }  // namespace
 
+namespace {
+
+// FindNearest's search on ground whose X rise strictly everywhere, for a finite position and three
+// samples or more: the same steps as its general path takes there, apart from it so that they keep
+// their few values in registers (every moving body's tilt runs it twice a frame).
+[[gnu::always_inline]] inline void NearestOnRising(const std::vector<SplinePoint>& points,
+                                                   const std::vector<SplineZone>& zoneList, int step,
+                                                   float segmentWidth, Vector2 position,
+                                                   TerrainSpline::NearestFound& found) {
+  const SplinePoint* const samples = points.data();
+  const int count = static_cast<int>(points.size());
+  const int zones = static_cast<int>(zoneList.size());
+  const float px = position.x;
+  const float py = position.y;
+  const int notLeft = px <= samples[0].Position.x ? 0 : FirstNotLeftOf(points, px, segmentWidth);
+  // Zone k starts at sample k * step.
+  const int zoneSplit = std::min((notLeft + step - 1) / step, zones);
+  const OutwardNearest zone = WalkOutward(samples, step, 0, zones - 1, zoneSplit, px, py);
+  const int z = zone.nearest < 0 ? 0 : zone.nearest;
+  const int start = zoneList[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
+  const int end = zoneList[static_cast<std::size_t>(z)].EndIndex;
+  const OutwardNearest sample = WalkOutward(samples, 1, start, end, std::clamp(notLeft, start, end + 1), px, py);
+  const int best = sample.nearest < 0 ? start : sample.nearest;
+  int middle = best;
+  if (best == end) middle = best - 1;
+  if (best == 0 || end <= start) middle = 1;
+  middle = std::clamp(middle, 1, count - 2);
+  float lerp = 0.0f;
+  const int first = NearerSegment(samples[middle - 1].Position, samples[middle].Position, samples[middle + 1].Position,
+                                  position, lerp)
+                        ? middle - 1
+                        : middle;
+  const int low = std::min(std::max(sample.left, start), notLeft - 1);
+  const int high = std::max(std::min(sample.right, end), std::min(notLeft, count - 1));
+  found = {first,
+           first + 1,
+           lerp,
+           std::max(0, std::min(low, first - 1)),
+           std::min(count - 1, std::max(high, first + 2)),
+           std::max(zone.left, 0),
+           std::min(zone.right, zones - 1)};
+}
+
+}  // namespace
+
 void TerrainSpline::FindNearest(Vector2 position, NearestFound& found) const {
+  if (points_.size() >= 3 && RoseEverywhere() && std::isfinite(position.x) && std::isfinite(position.y)) {
+    NearestOnRising(points_, zones_, zone_size_, segment_width_, position, found);
+    return;
+  }
+  FindNearestInZones(position, found);
+}
+
+[[gnu::noinline]] void TerrainSpline::FindNearestInZones(Vector2 position, NearestFound& found) const {
   const int count = SplinePointsCount();
   const int zones = static_cast<int>(zones_.size());
   if (count == 1) {
