@@ -819,7 +819,7 @@ float LerpOnSegment(const OnSegment& on, Vector2 from) {
 #if defined(__SSE2__)
 // Both segments at once, one per lane, each lane doing the scalar operations in their order: the
 // same bits, as SSE rounds every lane as its scalar operation does.
-bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
+[[gnu::always_inline]] inline bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
   static_assert(sizeof(Vector2) == sizeof(__m64));
   const auto load = [](const Vector2& v) {
     return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v));  // {x, y, 0, 0}
@@ -852,7 +852,7 @@ bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) 
   return first;
 }
 #else
-bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
+[[gnu::always_inline]] inline bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
   const OnSegment onLeft = ProjectOnSegment(a, b, point);
   const OnSegment onRight = ProjectOnSegment(b, c, point);
   const bool first = (point - onLeft.point).SqrMagnitude() < (point - onRight.point).SqrMagnitude();
