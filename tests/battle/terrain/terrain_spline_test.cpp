@@ -833,7 +833,7 @@ TEST_F(TerrainSplineTest, ADistanceAskedAgainIsTheWalksOnTheChangedGround) {
 // A body driving along the ground asks a distance a little past (or short of) its last one every
 // frame, on ground that changes under it: each answer is the walk's, at steps within a segment and
 // of a few segments, forward and back, across zone ends, over two samples at one distance, beside
-// a crater and with a second body asking elsewhere in between.
+// a crater and with a second body asking elsewhere in between, and on the samples' own distances.
 TEST_F(TerrainSplineTest, ADistanceMovedByASmallStepIsTheWalksPair) {
   struct Case {
     const char* name;
@@ -845,6 +845,7 @@ TEST_F(TerrainSplineTest, ADistanceMovedByASmallStepIsTheWalksPair) {
       {"back within segments", 24.9f, -0.03f, 300},
       {"forward a segment and more", -0.3f, 0.31f, 85},
       {"back two segments at a time", 25.2f, -0.52f, 50},
+      {"from sample to sample, onto zones' ends", 0.0f, 0.25f, 99},
   };
   auto curve = FlatCurve(25.0f, 3.0f);
   for (const Case& c : cases) {
