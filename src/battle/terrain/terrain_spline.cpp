@@ -505,6 +505,14 @@ DistanceAnswer& DistanceSlot(std::uint32_t distance) {
   return answers[SlotOf(distance, kDistanceAnswers)];
 }
 
+// The second sample of the last pair found per thread for distances close to one (by their top
+// bits, a segment or two wide along most grounds): a guess only, tested before it is given.
+int& NearHint(std::uint32_t distance) {
+  constexpr std::size_t kHints = 64;
+  thread_local std::array<int, kHints> hints{};
+  return hints[SlotOf(distance >> 15, kHints)];
+}
+
 // GetPointIndicesFromDistance's search, out of line: its caller mostly answers from a kept pair.
 // `rise`: the distances never fall and none is NaN.
 [[gnu::noinline]] std::pair<int, int> PairAroundDistance(const std::vector<SplinePoint>& points,
@@ -560,23 +568,38 @@ DistanceAnswer& DistanceSlot(std::uint32_t distance) {
 std::pair<int, int> TerrainSpline::GetPointIndicesFromDistance(float distance) const {
   const std::uint32_t bits = Bits(distance);
   DistanceAnswer& slot = DistanceSlot(bits);
-  // An empty slot holds (0, 0), which the check below never takes.
+  // While the distances rise, a pair (b − 1, b) with D(b − 1) < distance < D(b) (b = 1: the second
+  // test alone) is the answer on any ground: every zone ending before b ends short of the
+  // distance and the first ending at b or later beyond it, so its halving stops at b. Every pair
+  // kept is (b − 1, b), or (0, 0), which the test never takes.
+  const SplinePoint* const samples = points_.data();
+  const int count = SplinePointsCount();
+  const auto brackets = [samples, count, distance](int b) {
+    return b >= 1 && b < count && (b == 1 || samples[b - 1].Distance < distance) && distance < samples[b].Distance;
+  };
   if (slot.distance == bits) {
     if (revision_ != 0 && slot.revision == revision_) return {slot.first, slot.second};
-    // While the distances rise, a pair (b − 1, b) with D(b − 1) < distance < D(b) (b = 1: the second
-    // test alone) is the answer on any ground: every zone ending before b ends short of the
-    // distance and the first ending at b or later beyond it, so its halving stops at b. Another
-    // ground's answer is checked the same way. Every pair kept is (b − 1, b), or (0, 0).
-    const int b = slot.second;
-    if (DistancesRise() && b >= 1 && b < SplinePointsCount() &&
-        (b == 1 || points_[static_cast<std::size_t>(b) - 1].Distance < distance) &&
-        distance < points_[static_cast<std::size_t>(b)].Distance) {
+    // Another ground's answer is checked the same way.
+    if (DistancesRise() && brackets(slot.second)) {
       slot.revision = revision_;
+      return {slot.second - 1, slot.second};
+    }
+  }
+  // A moving body asks a new distance every frame, mostly on the pair it asked last or the next
+  // one: the last pair found near the distance is tested first.
+  int& near = NearHint(bits);
+  if (DistancesRise()) {
+    int b = near;
+    if (!brackets(b)) b = b >= 1 && b < count && !(distance < samples[b].Distance) ? b + 1 : b - 1;
+    if (brackets(b)) {
+      near = b;
+      slot = {revision_, bits, b - 1, b};
       return {b - 1, b};
     }
   }
   const std::pair<int, int> found = PairAroundDistance(points_, zones_, DistancesRise(), distance);
   slot = {revision_, bits, found.first, found.second};
+  near = found.second;
   return found;
 }
 
@@ -796,7 +819,7 @@ float LerpOnSegment(const OnSegment& on, Vector2 from) {
 #if defined(__SSE2__)
 // Both segments at once, one per lane, each lane doing the scalar operations in their order: the
 // same bits, as SSE rounds every lane as its scalar operation does.
-bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
+[[gnu::always_inline]] inline bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
   static_assert(sizeof(Vector2) == sizeof(__m64));
   const auto load = [](const Vector2& v) {
     return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v));  // {x, y, 0, 0}
@@ -829,7 +852,7 @@ bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) 
   return first;
 }
 #else
-bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
+[[gnu::always_inline]] inline bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) {
   const OnSegment onLeft = ProjectOnSegment(a, b, point);
   const OnSegment onRight = ProjectOnSegment(b, c, point);
   const bool first = (point - onLeft.point).SqrMagnitude() < (point - onRight.point).SqrMagnitude();
@@ -840,7 +863,60 @@ bool NearerSegment(Vector2 a, Vector2 b, Vector2 c, Vector2 point, float& lerp) 
 
 }  // namespace
 
+namespace {
+
+// FindNearest's search on ground whose X rise strictly everywhere, for a finite position and three
+// samples or more: the same steps as its general path takes there, apart from it so that they keep
+// their few values in registers (every moving body's tilt runs it twice a frame).
+[[gnu::always_inline]] inline void NearestOnRising(const std::vector<SplinePoint>& points,
+                                                   const std::vector<SplineZone>& zoneList, int step,
+                                                   float segmentWidth, Vector2 position,
+                                                   TerrainSpline::NearestFound& found) {
+  const SplinePoint* const samples = points.data();
+  const int count = static_cast<int>(points.size());
+  const int zones = static_cast<int>(zoneList.size());
+  const float px = position.x;
+  const float py = position.y;
+  const int notLeft = px <= samples[0].Position.x ? 0 : FirstNotLeftOf(points, px, segmentWidth);
+  // Zone k starts at sample k * step.
+  const int zoneSplit = std::min((notLeft + step - 1) / step, zones);
+  const OutwardNearest zone = WalkOutward(samples, step, 0, zones - 1, zoneSplit, px, py);
+  const int z = zone.nearest < 0 ? 0 : zone.nearest;
+  const int start = zoneList[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
+  const int end = zoneList[static_cast<std::size_t>(z)].EndIndex;
+  const OutwardNearest sample = WalkOutward(samples, 1, start, end, std::clamp(notLeft, start, end + 1), px, py);
+  const int best = sample.nearest < 0 ? start : sample.nearest;
+  int middle = best;
+  if (best == end) middle = best - 1;
+  if (best == 0 || end <= start) middle = 1;
+  middle = std::clamp(middle, 1, count - 2);
+  float lerp = 0.0f;
+  const int first = NearerSegment(samples[middle - 1].Position, samples[middle].Position, samples[middle + 1].Position,
+                                  position, lerp)
+                        ? middle - 1
+                        : middle;
+  const int low = std::min(std::max(sample.left, start), notLeft - 1);
+  const int high = std::max(std::min(sample.right, end), std::min(notLeft, count - 1));
+  found = {first,
+           first + 1,
+           lerp,
+           std::max(0, std::min(low, first - 1)),
+           std::min(count - 1, std::max(high, first + 2)),
+           std::max(zone.left, 0),
+           std::min(zone.right, zones - 1)};
+}
+
+}  // namespace
+
 void TerrainSpline::FindNearest(Vector2 position, NearestFound& found) const {
+  if (points_.size() >= 3 && RoseEverywhere() && std::isfinite(position.x) && std::isfinite(position.y)) {
+    NearestOnRising(points_, zones_, zone_size_, segment_width_, position, found);
+    return;
+  }
+  FindNearestInZones(position, found);
+}
+
+[[gnu::noinline]] void TerrainSpline::FindNearestInZones(Vector2 position, NearestFound& found) const {
   const int count = SplinePointsCount();
   const int zones = static_cast<int>(zones_.size());
   if (count == 1) {

@@ -166,6 +166,8 @@ class TerrainSpline {
   std::pair<int, int> NearestIndices(engine::Vector2 position, float& lerpValue) const;
   // The nearest pair's search, without its kept answers.
   void FindNearest(engine::Vector2 position, NearestFound& found) const;
+  // FindNearest past its path for rising ground of three samples or more and a finite position.
+  void FindNearestInZones(engine::Vector2 position, NearestFound& found) const;
   // The first sample of the least distance to `position` over zones firstZone..lastZone, unless X
   // rise strictly everywhere and the position is finite. Into [low, high] the samples it read: none
   // beyond them can be as near.

@@ -830,6 +830,51 @@ TEST_F(TerrainSplineTest, ADistanceAskedAgainIsTheWalksOnTheChangedGround) {
   }
 }
 
+// A body driving along the ground asks a distance a little past (or short of) its last one every
+// frame, on ground that changes under it: each answer is the walk's, at steps within a segment and
+// of a few segments, forward and back, across zone ends, over two samples at one distance, beside
+// a crater and with a second body asking elsewhere in between, and on the samples' own distances.
+TEST_F(TerrainSplineTest, ADistanceMovedByASmallStepIsTheWalksPair) {
+  struct Case {
+    const char* name;
+    float from, step;
+    int steps;
+  };
+  const Case cases[] = {
+      {"forward within segments", 0.05f, 0.03f, 300},
+      {"back within segments", 24.9f, -0.03f, 300},
+      {"forward a segment and more", -0.3f, 0.31f, 85},
+      {"back two segments at a time", 25.2f, -0.52f, 50},
+      {"from sample to sample, onto zones' ends", 0.0f, 0.25f, 99},
+  };
+  auto curve = FlatCurve(25.0f, 3.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainSpline spline(curve, 0.25f);
+    auto& points = spline.SplinePoints();
+    // Two samples at one distance inside a zone and at a zone's end.
+    points[30].Position = points[29].Position;
+    points[24].Position = points[23].Position;
+    spline.Refresh({24, 30});
+    float d = c.from;
+    for (int i = 0; i < c.steps; ++i, d += c.step) {
+      EXPECT_EQ(spline.GetPointIndicesFromDistance(d), PairAroundDistanceByWalk(spline, d)) << "d " << d;
+      EXPECT_EQ(spline.GetPointIndicesFromDistance(20.0f - d), PairAroundDistanceByWalk(spline, 20.0f - d))
+          << "the other body at " << 20.0f - d;
+      if (i % 40 == 20) {
+        // A crater just ahead lengthens the ground under the next distances.
+        const int centre = std::clamp(static_cast<int>(d / 0.25f) + 3, 8, 90);
+        std::vector<int> listed;
+        for (int k = centre - 3; k <= centre + 3; ++k) {
+          spline.SplinePoints()[static_cast<std::size_t>(k)].Position.y -= 0.2f * static_cast<float>(4 - std::abs(k - centre));
+          listed.push_back(k);
+        }
+        spline.Refresh(listed);
+      }
+    }
+  }
+}
+
 // A refresh gives every listed sample GetNormal's bits for it and its next sample as they are now, and
 // leaves every other normal as it was: for one run listed left to right (taken in one walk with the
 // segments) as for any other list, at the ground's ends, on a tiny ground and for a segment of no
