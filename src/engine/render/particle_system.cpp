@@ -212,16 +212,6 @@ void ParticleSystem::OnDisable() {
   finish_pending_ = false;
 }
 
-void ParticleSystem::FixedUpdate() {
-  // Idle with no finish owed: Simulate would do nothing at all (most of a pool, most steps), and
-  // goes on doing nothing until a play or an emission, which wake the step.
-  if (live_ == 0 && !emitting_ && !finish_pending_) {
-    RestIn(FrameSteps::kFixedUpdate);
-    return;
-  }
-  Simulate(Time::GetFixedDeltaTime());
-}
-
 namespace {
 
 // The systems on the object and below it (inactive ones too), in GetComponentsInChildren's order.
@@ -915,7 +905,9 @@ void ParticleSystem::SettleMotion() const {
   owed_base_ = steps_;
 }
 
-void ParticleSystem::Simulate(double seconds) {
+// Out of line: inlined into FixedUpdate, the whole grew past where the compiler inlines the owed
+// steps' push, each step then paying a call for it.
+[[gnu::noinline]] void ParticleSystem::Step(double seconds) {
   if (paused_ || seconds <= 0) return;
   // An idle system (most of a pool's, most of the time) has nothing to move and nothing to emit.
   if (live_ == 0 && !emitting_) {
@@ -938,21 +930,11 @@ void ParticleSystem::Simulate(double seconds) {
       time_ += left;
       const double duration = std::max(0.0001f, main_.duration);
       if (emission_.enabled) {
-        // Most systems have no bursts: two pointer tests instead of the sizes' arithmetic.
-        if (!emission_.bursts.empty() || !burst_cycles_fired_.empty())
-          if (burst_cycles_fired_.size() != emission_.bursts.size())
-            burst_cycles_fired_.resize(emission_.bursts.size(), 0);
-        for (std::size_t i = 0, bursts = emission_.bursts.size(); i < bursts; ++i) {
-          const ParticleBurst& burst = emission_.bursts[i];
-          const double interval = std::max(0.01f, burst.repeatInterval);
-          int& fired = burst_cycles_fired_[i];
-          while (burst.cycleCount <= 0 || fired < burst.cycleCount) {
-            const double at = burst.time + fired * interval;
-            if (at > time_ + kTimeTolerance || (at > 0 && at >= duration - kTimeTolerance)) break;
-            ++fired;
-            if (burst.probability >= 1.0f || Random01() < burst.probability) Emit(burst.count);
-          }
-        }
+        // Most systems have no bursts: one pointer test, and the firing out of line.
+        if (!emission_.bursts.empty()) [[unlikely]]
+          FireBursts(duration);
+        else if (!burst_cycles_fired_.empty())
+          burst_cycles_fired_.clear();
         const MinMax& over_time = emission_.rateOverTime;
         const float rate = (over_time.IsConstant() ? over_time.min : over_time.Evaluate(Random01())) *
                            emission_.rateOverTimeMultiplier;
@@ -976,6 +958,33 @@ void ParticleSystem::Simulate(double seconds) {
     }
   }
   if (finish_pending_ && !emitting_ && live_ == 0) FinishIfDone();  // its own test, without the call
+}
+
+void ParticleSystem::Simulate(double seconds) { Step(seconds); }
+
+void ParticleSystem::FixedUpdate() {
+  // Idle with no finish owed: a step would do nothing at all (most of a pool, most steps), and
+  // goes on doing nothing until a play or an emission, which wake the step.
+  if (live_ == 0 && !emitting_ && !finish_pending_) {
+    RestIn(FrameSteps::kFixedUpdate);
+    return;
+  }
+  Step(Time::GetFixedDeltaTime());
+}
+
+void ParticleSystem::FireBursts(double duration) {
+  if (burst_cycles_fired_.size() != emission_.bursts.size()) burst_cycles_fired_.resize(emission_.bursts.size(), 0);
+  for (std::size_t i = 0, bursts = emission_.bursts.size(); i < bursts; ++i) {
+    const ParticleBurst& burst = emission_.bursts[i];
+    const double interval = std::max(0.01f, burst.repeatInterval);
+    int& fired = burst_cycles_fired_[i];
+    while (burst.cycleCount <= 0 || fired < burst.cycleCount) {
+      const double at = burst.time + fired * interval;
+      if (at > time_ + kTimeTolerance || (at > 0 && at >= duration - kTimeTolerance)) break;
+      ++fired;
+      if (burst.probability >= 1.0f || Random01() < burst.probability) Emit(burst.count);
+    }
+  }
 }
 
 void ParticleSystem::FinishIfDone() {

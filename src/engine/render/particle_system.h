@@ -394,6 +394,10 @@ class ParticleSystem : public Component {
   void CountDeath(std::uint32_t step);
   void ClearParticles() noexcept;
   float Random01();
+  // Simulate's step.
+  void Step(double seconds);
+  // The bursts due by time_ in a cycle of `duration` seconds.
+  void FireBursts(double duration);
   void FinishIfDone();
 
   struct OwedStep {
