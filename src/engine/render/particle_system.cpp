@@ -212,16 +212,6 @@ void ParticleSystem::OnDisable() {
   finish_pending_ = false;
 }
 
-void ParticleSystem::FixedUpdate() {
-  // Idle with no finish owed: Simulate would do nothing at all (most of a pool, most steps), and
-  // goes on doing nothing until a play or an emission, which wake the step.
-  if (live_ == 0 && !emitting_ && !finish_pending_) {
-    RestIn(FrameSteps::kFixedUpdate);
-    return;
-  }
-  Simulate(Time::GetFixedDeltaTime());
-}
-
 namespace {
 
 // The systems on the object and below it (inactive ones too), in GetComponentsInChildren's order.
@@ -341,14 +331,15 @@ namespace {
 struct StartValues {
   float speed, size, lifetime, rotation;
 };
-[[gnu::always_inline]] inline StartValues EvaluateStarts(const ParticleMainModule& main, const float* t) noexcept {
+// The ranges in the order of ParticleMainModule (and of a kept look): lifetime, speed, size, rotation.
+[[gnu::always_inline]] inline StartValues EvaluateStarts(const MinMax* ranges, const float* t) noexcept {
 #if defined(__SSE2__)
   auto bounds = [](const MinMax& range) {
     static_assert(sizeof(MinMax) == sizeof(__m64));
     return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&range));  // {min, max, 0, 0}
   };
-  const __m128 speed_size = _mm_unpacklo_ps(bounds(main.startSpeed), bounds(main.startSize));
-  const __m128 lifetime_rotation = _mm_unpacklo_ps(bounds(main.startLifetime), bounds(main.startRotation));
+  const __m128 speed_size = _mm_unpacklo_ps(bounds(ranges[1]), bounds(ranges[2]));
+  const __m128 lifetime_rotation = _mm_unpacklo_ps(bounds(ranges[0]), bounds(ranges[3]));
   const __m128 mins = _mm_movelh_ps(speed_size, lifetime_rotation);
   const __m128 maxs = _mm_movehl_ps(lifetime_rotation, speed_size);
   const __m128 values = _mm_add_ps(mins, _mm_mul_ps(_mm_sub_ps(maxs, mins), _mm_loadu_ps(t)));
@@ -357,8 +348,7 @@ struct StartValues {
   std::memcpy(&starts, &values, sizeof starts);
   return starts;
 #else
-  return {main.startSpeed.Evaluate(t[0]), main.startSize.Evaluate(t[1]), main.startLifetime.Evaluate(t[2]),
-          main.startRotation.Evaluate(t[3])};
+  return {ranges[1].Evaluate(t[0]), ranges[2].Evaluate(t[1]), ranges[0].Evaluate(t[2]), ranges[3].Evaluate(t[3])};
 #endif
 }
 
@@ -422,9 +412,8 @@ struct ShapedStart {
   Vector3 position, velocity;
   StartValues starts;
 };
-[[gnu::always_inline]] inline ShapedStart StartInOwnFrame(const ParticleMainModule& main,
-                                                          const ParticleShapeModule& shape, const float* units,
-                                                          bool shaped) noexcept {
+[[gnu::always_inline]] inline ShapedStart StartInOwnFrame(const MinMax* ranges, const ParticleShapeModule& shape,
+                                                          const float* units, bool shaped) noexcept {
   Vector2 offset, direction{0, 1};
   if (shaped) {
     if (shape.shapeType == ParticleShapeType::Cone) {
@@ -437,7 +426,7 @@ struct ShapedStart {
     }
     units += 2;
   }
-  const StartValues starts = EvaluateStarts(main, units);
+  const StartValues starts = EvaluateStarts(ranges, units);
   const float speed = starts.speed;
   return {Vector3(offset.x, offset.y, 0), Vector3(direction.x * speed, direction.y * speed, 0), starts};
 }
@@ -453,7 +442,50 @@ Vector3 TurnDirection(double cs, double sn, Vector3 v) noexcept {
   return {static_cast<float>(a * v.x + b * v.y), static_cast<float>(c * v.x + d * v.y), static_cast<float>(sz * v.z)};
 }
 
+// A look's start block is the module's, byte for byte, from startLifetime to the end of startColor.
+constexpr std::size_t kStartBlock = 4 * sizeof(MinMax) + sizeof(Color);
+static_assert(offsetof(ParticleMainModule, startColor) - offsetof(ParticleMainModule, startLifetime) ==
+              4 * sizeof(MinMax));
+static_assert(offsetof(ParticleMainModule, startSpeed) - offsetof(ParticleMainModule, startLifetime) == sizeof(MinMax));
+static_assert(offsetof(ParticleMainModule, startRotation) - offsetof(ParticleMainModule, startLifetime) ==
+              3 * sizeof(MinMax));
+static_assert(sizeof(Color) == 16 && sizeof(ParticleShapeModule) == 16);
+
 }  // namespace
+
+// Whether `look` holds the bits of what a start reads now. Bytes of the shape between `enabled` and
+// the type are padding, left out.
+[[gnu::always_inline]] inline bool ParticleSystem::SameLook(const Look& look, const ParticleMainModule& main,
+                                                            const ParticleShapeModule& shape, double cs,
+                                                            double sn) noexcept {
+  static_assert(offsetof(Look, color) - offsetof(Look, lifetime) == 4 * sizeof(MinMax));
+  static_assert(offsetof(Look, turn_sn) - offsetof(Look, turn_cs) == sizeof(double));
+  if (look.space != main.simulationSpace || look.color_max.has_value() != main.startColorMax.has_value())
+    return false;
+  const auto* was = reinterpret_cast<const unsigned char*>(&look.lifetime);
+  const auto* now = reinterpret_cast<const unsigned char*>(&main.startLifetime);
+#if defined(__SSE2__)
+  auto equal = [](const void* a, const void* b) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(static_cast<const __m128i*>(a)),
+                          _mm_loadu_si128(static_cast<const __m128i*>(b)));
+  };
+  static_assert(kStartBlock == 48);
+  __m128i all = _mm_and_si128(_mm_and_si128(equal(was, now), equal(was + 16, now + 16)), equal(was + 32, now + 32));
+  const __m128d turn = _mm_set_pd(sn, cs);
+  all = _mm_and_si128(all, equal(&look.turn_cs, &turn));
+  // Bytes 1 to 3 of the shape (the padding after `enabled`) count as equal.
+  const __m128i padding = _mm_set_epi32(0, 0, 0, static_cast<int>(0xffffff00u));
+  all = _mm_and_si128(all, _mm_or_si128(equal(&look.shape, &shape), padding));
+  if (_mm_movemask_epi8(all) != 0xffff) return false;
+#else
+  if (std::memcmp(was, now, kStartBlock) != 0 || std::memcmp(&look.turn_cs, &cs, sizeof cs) != 0 ||
+      std::memcmp(&look.turn_sn, &sn, sizeof sn) != 0 || look.shape.enabled != shape.enabled ||
+      look.shape.shapeType != shape.shapeType || std::memcmp(&look.shape.angle, &shape.angle, sizeof(float)) != 0 ||
+      std::memcmp(&look.shape.radius, &shape.radius, sizeof(float)) != 0)
+    return false;
+#endif
+  return !look.color_max || std::memcmp(&*look.color_max, &*main.startColorMax, sizeof(Color)) == 0;
+}
 
 // Inline into both emissions: once per emission, most of one particle.
 [[gnu::always_inline]] inline std::uint32_t ParticleSystem::WaitingLook(const Vector3* position, bool applyShape) {
@@ -468,23 +500,12 @@ Vector3 TurnDirection(double cs, double sn, Vector3 v) noexcept {
     GetTransform().GetDirectionTurn(cs, sn);
   else if (main_.simulationSpace != ParticleSimulationSpace::Local)
     return kNoLook;
-  if (!looks_.empty()) {
-    // The same bits of everything a start reads: the last look serves again (most emitters keep
-    // their modules, and many their turn, for their whole life).
-    const Look& last = looks_.back();
-    const ParticleMainModule& was = last.main;
-    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    const bool colors_same = was.startColorMax.has_value() == main_.startColorMax.has_value() &&
-                             (!was.startColorMax || same(*was.startColorMax, *main_.startColorMax));
-    if (same(last.turn_cs, cs) && same(last.turn_sn, sn) && was.simulationSpace == main_.simulationSpace &&
-        same(was.startLifetime, main_.startLifetime) && same(was.startSpeed, main_.startSpeed) &&
-        same(was.startSize, main_.startSize) && same(was.startRotation, main_.startRotation) &&
-        same(was.startColor, main_.startColor) && colors_same && last.shape.enabled == shape_.enabled &&
-        last.shape.shapeType == shape_.shapeType && same(last.shape.angle, shape_.angle) &&
-        same(last.shape.radius, shape_.radius))
-      return look_base_ + static_cast<std::uint32_t>(looks_.size() - 1);
-  }
-  looks_.push_back({main_, shape_, cs, sn});
+  // The same bits of everything a start reads: the last look serves again (most emitters keep
+  // their modules, and many their turn, for their whole life).
+  if (!looks_.empty() && SameLook(looks_.back(), main_, shape_, cs, sn))
+    return look_base_ + static_cast<std::uint32_t>(looks_.size() - 1);
+  looks_.push_back({main_.startLifetime, main_.startSpeed, main_.startSize, main_.startRotation, main_.startColor,
+                    shape_, cs, sn, main_.startColorMax, main_.simulationSpace});
   return look_base_ + static_cast<std::uint32_t>(looks_.size() - 1);
 }
 
@@ -494,21 +515,21 @@ void ParticleSystem::MakeWaiting() const {
   for (const Recipe& recipe : recipes_) {
     const Look& look = looks_[recipe.look - look_base_];
     const bool shaped = IsShaped(look.shape);
-    const bool colored = look.main.startColorMax.has_value();
+    const bool colored = look.color_max.has_value();
     const int drawn = (shaped ? 2 : 0) + 5 + (colored ? 1 : 0);
     float units[8];
     ParticleRandom::Units8(recipe.words, units);
-    const ShapedStart start = StartInOwnFrame(look.main, look.shape, units, shaped);
+    const ShapedStart start = StartInOwnFrame(&look.lifetime, look.shape, units, shaped);
     Particle particle;
     particle.position = start.position;
-    particle.velocity = look.main.simulationSpace == ParticleSimulationSpace::World
+    particle.velocity = look.space == ParticleSimulationSpace::World
                             ? TurnDirection(look.turn_cs, look.turn_sn, start.velocity)
                             : start.velocity;
     particle.startSize = start.starts.size;
     particle.startLifetime = start.starts.lifetime;
     particle.rotation = start.starts.rotation;
     particle.startColor =
-        colored ? LerpChannels(look.main.startColor, *look.main.startColorMax, units[drawn - 2]) : look.main.startColor;
+        colored ? LerpChannels(look.color, *look.color_max, units[drawn - 2]) : look.color;
     particle.randomSeed = recipe.words[drawn - 1];
     if (recipe.placed) {
       particle.position = recipe.position;
@@ -590,7 +611,7 @@ template <bool kOverrides>
     rng_.FillUnits(words, units, drawn);
   }
   Particle particle;
-  const ShapedStart start = StartInOwnFrame(main_, shape_, units, shaped);
+  const ShapedStart start = StartInOwnFrame(&main_.startLifetime, shape_, units, shaped);
   const StartValues& starts = start.starts;
   Vector3 position = start.position;
   Vector3 velocity = start.velocity;
@@ -884,7 +905,9 @@ void ParticleSystem::SettleMotion() const {
   owed_base_ = steps_;
 }
 
-void ParticleSystem::Simulate(double seconds) {
+// Out of line: inlined into FixedUpdate, the whole grew past where the compiler inlines the owed
+// steps' push, each step then paying a call for it.
+[[gnu::noinline]] void ParticleSystem::Step(double seconds) {
   if (paused_ || seconds <= 0) return;
   // An idle system (most of a pool's, most of the time) has nothing to move and nothing to emit.
   if (live_ == 0 && !emitting_) {
@@ -907,21 +930,11 @@ void ParticleSystem::Simulate(double seconds) {
       time_ += left;
       const double duration = std::max(0.0001f, main_.duration);
       if (emission_.enabled) {
-        // Most systems have no bursts: two pointer tests instead of the sizes' arithmetic.
-        if (!emission_.bursts.empty() || !burst_cycles_fired_.empty())
-          if (burst_cycles_fired_.size() != emission_.bursts.size())
-            burst_cycles_fired_.resize(emission_.bursts.size(), 0);
-        for (std::size_t i = 0, bursts = emission_.bursts.size(); i < bursts; ++i) {
-          const ParticleBurst& burst = emission_.bursts[i];
-          const double interval = std::max(0.01f, burst.repeatInterval);
-          int& fired = burst_cycles_fired_[i];
-          while (burst.cycleCount <= 0 || fired < burst.cycleCount) {
-            const double at = burst.time + fired * interval;
-            if (at > time_ + kTimeTolerance || (at > 0 && at >= duration - kTimeTolerance)) break;
-            ++fired;
-            if (burst.probability >= 1.0f || Random01() < burst.probability) Emit(burst.count);
-          }
-        }
+        // Most systems have no bursts: one pointer test, and the firing out of line.
+        if (!emission_.bursts.empty()) [[unlikely]]
+          FireBursts(duration);
+        else if (!burst_cycles_fired_.empty())
+          burst_cycles_fired_.clear();
         const MinMax& over_time = emission_.rateOverTime;
         const float rate = (over_time.IsConstant() ? over_time.min : over_time.Evaluate(Random01())) *
                            emission_.rateOverTimeMultiplier;
@@ -945,6 +958,33 @@ void ParticleSystem::Simulate(double seconds) {
     }
   }
   if (finish_pending_ && !emitting_ && live_ == 0) FinishIfDone();  // its own test, without the call
+}
+
+void ParticleSystem::Simulate(double seconds) { Step(seconds); }
+
+void ParticleSystem::FixedUpdate() {
+  // Idle with no finish owed: a step would do nothing at all (most of a pool, most steps), and
+  // goes on doing nothing until a play or an emission, which wake the step.
+  if (live_ == 0 && !emitting_ && !finish_pending_) {
+    RestIn(FrameSteps::kFixedUpdate);
+    return;
+  }
+  Step(Time::GetFixedDeltaTime());
+}
+
+void ParticleSystem::FireBursts(double duration) {
+  if (burst_cycles_fired_.size() != emission_.bursts.size()) burst_cycles_fired_.resize(emission_.bursts.size(), 0);
+  for (std::size_t i = 0, bursts = emission_.bursts.size(); i < bursts; ++i) {
+    const ParticleBurst& burst = emission_.bursts[i];
+    const double interval = std::max(0.01f, burst.repeatInterval);
+    int& fired = burst_cycles_fired_[i];
+    while (burst.cycleCount <= 0 || fired < burst.cycleCount) {
+      const double at = burst.time + fired * interval;
+      if (at > time_ + kTimeTolerance || (at > 0 && at >= duration - kTimeTolerance)) break;
+      ++fired;
+      if (burst.probability >= 1.0f || Random01() < burst.probability) Emit(burst.count);
+    }
+  }
 }
 
 void ParticleSystem::FinishIfDone() {

@@ -394,6 +394,10 @@ class ParticleSystem : public Component {
   void CountDeath(std::uint32_t step);
   void ClearParticles() noexcept;
   float Random01();
+  // Simulate's step.
+  void Step(double seconds);
+  // The bursts due by time_ in a cycle of `duration` seconds.
+  void FireBursts(double duration);
   void FinishIfDone();
 
   struct OwedStep {
@@ -402,10 +406,15 @@ class ParticleSystem : public Component {
   };
   // What a waiting particle's start reads besides its words, as it was at its emission: the
   // modules may change and the emitter turn before anything reads the particle.
+  // The start ranges and colour lie in one block, as in ParticleMainModule: an emission tests
+  // the block, the shape and the turn in a few wide compares instead of a dozen field by field.
   struct Look {
-    ParticleMainModule main;
+    MinMax lifetime, speed, size, rotation;  // main's start* values, in its order
+    Color color;
     ParticleShapeModule shape;
     double turn_cs = 1, turn_sn = 0;  // the world turn of its directions (world space)
+    std::optional<Color> color_max;
+    ParticleSimulationSpace space = ParticleSimulationSpace::Local;
   };
   // A particle emitted but not made: nothing but drawing and tests reads a particle's start, and
   // most die unread. Its words are drawn at emission, so the system's stream goes on the same.
@@ -418,6 +427,8 @@ class ParticleSystem : public Component {
     bool apply_shape;
   };
   static constexpr std::uint32_t kNoLook = 0xffffffffu;
+  static bool SameLook(const Look& look, const ParticleMainModule& main, const ParticleShapeModule& shape, double cs,
+                       double sn) noexcept;
   struct Life {
     std::uint32_t born;  // the steps made before its emission
     std::uint32_t dies;  // the step it dies at (kept ages)

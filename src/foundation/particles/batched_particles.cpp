@@ -32,8 +32,10 @@ void BatchedParticleEmitter::Describe(engine::ComponentType<BatchedParticleEmitt
 
 namespace {
 
-// The emitter's world position in the target's simulation space.
-engine::Vector3 PositionIn(const engine::Transform& emitter, const engine::ParticleSystem& targetSystem) {
+// The emitter's world position in the target's simulation space. Inline: most frames of a batched
+// system emit for each of its emitters, each paying the call and its register saves.
+[[gnu::always_inline]] inline engine::Vector3 PositionIn(const engine::Transform& emitter,
+                                                         const engine::ParticleSystem& targetSystem) {
   engine::Vector3 position = emitter.GetPosition();
   switch (targetSystem.GetMain().simulationSpace) {
     case engine::ParticleSimulationSpace::World: break;

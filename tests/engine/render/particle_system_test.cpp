@@ -1059,6 +1059,78 @@ TEST_F(ParticleTest, WaitingParticlesComeOutAsTheyWereMadeAtEmission) {
   DestroyImmediate(*parent);
 }
 
+// Every input of a waiting particle's start, changed between two emissions of the same frame: the
+// particles of each emission come out with the values they were emitted with, as made ones do.
+TEST_F(ParticleTest, EachStartInputChangedBetweenEmissionsReachesOnlyTheLaterParticles) {
+  struct Case {
+    const char* name;
+    ParticleSimulationSpace space;
+    std::function<void(ParticleSystem&)> change;
+  };
+  auto main = [](auto set) { return [set](ParticleSystem& system) { set(system.GetMain()); }; };
+  auto shape = [](auto set) { return [set](ParticleSystem& system) { set(system.GetShape()); }; };
+  const Case cases[] = {
+      {"lifetime", ParticleSimulationSpace::Local, main([](auto& m) { m.startLifetime = MinMax(0.4f, 0.6f); })},
+      {"speed", ParticleSimulationSpace::Local, main([](auto& m) { m.startSpeed = MinMax(7.0f, 9.0f); })},
+      {"size", ParticleSimulationSpace::World, main([](auto& m) { m.startSize = MinMax(2.0f, 2.5f); })},
+      {"rotation", ParticleSimulationSpace::Local, main([](auto& m) { m.startRotation = MinMax(10.0f, 20.0f); })},
+      {"colour", ParticleSimulationSpace::World, main([](auto& m) { m.startColor = Color(0.2f, 0.3f, 0.4f, 0.5f); })},
+      {"second colour", ParticleSimulationSpace::Local,
+       main([](auto& m) { m.startColorMax = Color(0.9f, 0.1f, 0.2f, 1.0f); })},
+      {"second colour gone", ParticleSimulationSpace::World, main([](auto& m) { m.startColorMax.reset(); })},
+      {"to world space", ParticleSimulationSpace::Local,
+       main([](auto& m) { m.simulationSpace = ParticleSimulationSpace::World; })},
+      {"shape off", ParticleSimulationSpace::Local, shape([](auto& s) { s.enabled = false; })},
+      {"shape type", ParticleSimulationSpace::World, shape([](auto& s) { s.shapeType = ParticleShapeType::Point; })},
+      {"cone angle", ParticleSimulationSpace::Local, shape([](auto& s) { s.angle = 5.0f; })},
+      {"radius", ParticleSimulationSpace::World, shape([](auto& s) { s.radius = 2.5f; })},
+      {"emitter turned", ParticleSimulationSpace::World,
+       [](ParticleSystem& system) { system.GetTransform().SetLocalRotation(48.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<ParticleSystem> twins[2];  // waiting, made
+    for (int i = 0; i < 2; ++i) {
+      twins[i] = MakeSystem(i == 0 ? "Waiting" : "Made");
+      twins[i]->Stop();
+      auto& m = twins[i]->GetMain();
+      m.simulationSpace = c.space;
+      m.startLifetime = MinMax(0.5f, 1.0f);
+      m.startSpeed = MinMax(1.0f, 3.0f);
+      m.startSize = MinMax(0.2f, 0.9f);
+      m.startRotation = MinMax(-45.0f, 45.0f);
+      m.startColorMax = Color(0.1f, 0.5f, 0.9f, 0.3f);
+      twins[i]->GetShape().radius = 0.75f;
+      twins[i]->GetTransform().SetLocalRotation(12.0f);
+      twins[i]->Play();
+      twins[i]->GetEmission().enabled = false;
+    }
+    const Vector3 given(1.5f, -2.0f, 0.0f);
+    for (int i = 0; i < 2; ++i) {
+      ParticleSystem& twin = *twins[i];
+      EmitParams params;
+      params.position = given;
+      for (int half = 0; half < 2; ++half) {
+        if (half == 1) c.change(twin);
+        if (i == 0) {
+          twin.Emit(3);
+          twin.EmitAt(given, false, 2);
+        } else {
+          twin.Emit(EmitParams{}, 3);
+          twin.Emit(params, 2);
+        }
+      }
+    }
+    Frames(1);
+    const auto waiting = twins[0]->GetParticles(), made = twins[1]->GetParticles();
+    ASSERT_EQ(waiting.size(), 10u);
+    ASSERT_EQ(waiting.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+      EXPECT_EQ(std::memcmp(&waiting[i], &made[i], sizeof(Particle)), 0) << "particle " << i;
+    for (auto& twin : twins) DestroyImmediate(twin->GetGameObject());
+  }
+}
+
 TEST_F(ParticleTest, GravityModifierPullsDownInWorldSpace) {
   auto system = MakeSystem("Fall");
   system->GetMain().gravityModifier = 2.0f;
