@@ -185,7 +185,7 @@ void TerrainRefreshData::EndRun(const Run& run) {
   // Apart from the pass's loop: stores of slots there would have the compiler split and vectorise it.
   std::uint32_t* const slots = slots_.data() + firstIndex;
   for (int t = 0; t < n; ++t) slots[t] = static_cast<std::uint32_t>(t + 1);
-  x_moved_ += run.moved_;
+  x_moved_ += n - run.KeptCount();
   NoteRun(firstIndex, n);
 }
 

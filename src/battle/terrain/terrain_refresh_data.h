@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -69,6 +71,16 @@ class LocalBox {
 #endif
     return box;
   }
+
+#if defined(__GNUC__)
+  // Widen by {x, y} of lanes 0, 1, then by {x, y} of lanes 2, 3.
+  void WidenPair(Floats4 pair) noexcept {
+    const Floats4 first = FlipMax(__builtin_shufflevector(pair, pair, 0, 1, 0, 1));
+    lanes_ = first < lanes_ ? first : lanes_;
+    const Floats4 second = FlipMax(__builtin_shufflevector(pair, pair, 2, 3, 2, 3));
+    lanes_ = second < lanes_ ? second : lanes_;
+  }
+#endif
 
   void Widen(engine::Vector2 p) noexcept {
 #if defined(__GNUC__)
@@ -254,15 +266,40 @@ class TerrainRefreshData::Run {
   // the box takes the points in that order.
   void Put(int t, int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) noexcept {
     entries_[t] = {index, oldPosition, newPosition};
-    moved_ += XMoved(oldPosition, newPosition);
+    kept_ += 1 - XMoved(oldPosition, newPosition);
     box_.Widen(oldPosition);
     box_.Widen(newPosition);
   }
+#if defined(__GNUC__)
+  // Put with the positions in lanes 0 and 1 of `oldLanes` and `newLanes` (the other lanes are not
+  // read), as a pass working on both coordinates at once holds them.
+  void PutLanes(int t, int index, refresh_detail::Floats4 oldLanes, refresh_detail::Floats4 newLanes) noexcept {
+    ControlPointData& entry = entries_[t];
+    entry.Index = index;
+    const refresh_detail::Floats4 pair = __builtin_shufflevector(oldLanes, newLanes, 0, 1, 4, 5);
+    static_assert(offsetof(ControlPointData, NewPosition) == offsetof(ControlPointData, OldPosition) + 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&entry) + offsetof(ControlPointData, OldPosition), &pair, sizeof pair);
+    // Lane 0 takes -1 for every kept X, bit for bit.
+    kept_lanes_ += reinterpret_cast<refresh_detail::Signs4>(oldLanes) == reinterpret_cast<refresh_detail::Signs4>(newLanes);
+    box_.WidenPair(pair);
+  }
+#endif
 
  private:
   friend class TerrainRefreshData;
+  // The entries whose X was kept: counted by Put, and by PutLanes as minus lane 0 of kept_lanes_.
+  int KeptCount() const noexcept {
+#if defined(__GNUC__)
+    return kept_ - static_cast<int>(kept_lanes_[0]);
+#else
+    return kept_;
+#endif
+  }
   ControlPointData* entries_ = nullptr;
-  int moved_ = 0;
+  int kept_ = 0;
+#if defined(__GNUC__)
+  refresh_detail::Signs4 kept_lanes_{};
+#endif
   refresh_detail::LocalBox box_;
   // No box was held when the run began: its first point starts it.
   bool unstarted_box_ = false;
