@@ -208,6 +208,8 @@ class TerrainRefreshData {
   ControlPointData* Find(int index);
   const ControlPointData* Find(int index) const;
   void Append(const ControlPointData& entry);
+  // Writes the slots of the run EndRun took in, when they are not written yet.
+  void SetRunSlots() noexcept;
   // Notes `added` entries just appended from `index` on (index, index + 1, ...), all inside the ground.
   void NoteRun(int index, int added) noexcept {
     if (entries_.size() == static_cast<std::size_t>(added)) {
@@ -234,6 +236,10 @@ class TerrainRefreshData {
   bool in_run_ = true;
   int run_first_ = 0;
   int run_end_ = 0;
+  // The entries are the run EndRun took in, entries_[t] the sample run_first_ + t, and their slots are
+  // still 0: most records of a smoothing pass are looked up by index never, so the slots are written
+  // only when something else comes in.
+  bool run_slots_unset_ = false;
   // The entries whose X moved, kept as entries come and change: asked of every refresh, and a walk
   // over the entries cost more than the count.
   int x_moved_ = 0;
@@ -365,6 +371,7 @@ class TerrainRefreshDataPool {
 
 // A smoothing pass adds a score of new samples each frame: that case stays in the caller's loop.
 inline void TerrainRefreshData::AddControlPoint(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) {
+  if (run_slots_unset_) SetRunSlots();
   if (index < 0 || static_cast<std::size_t>(index) >= slots_.size() || slots_[static_cast<std::size_t>(index)] != 0 ||
       entries_.size() == entries_.capacity()) {
     AddControlPointSlow(index, oldPosition, newPosition);
