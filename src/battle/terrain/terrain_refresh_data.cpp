@@ -29,7 +29,9 @@ void TerrainRefreshData::Clear() {
   // Cast unsigned, a negative index lies past every slot, as an index past the ground does.
   std::uint32_t* const slots = slots_.data();
   const std::size_t slotCount = slots_.size();
-  if (in_run_) {
+  if (run_slots_unset_) {
+    run_slots_unset_ = false;
+  } else if (in_run_) {
     if (!entries_.empty()) std::fill(slots + run_first_, slots + run_end_, 0u);
   } else {
     for (const auto& entry : entries_)
@@ -48,6 +50,8 @@ ControlPointData* TerrainRefreshData::Find(int index) {
 }
 
 const ControlPointData* TerrainRefreshData::Find(int index) const {
+  if (run_slots_unset_ && index >= run_first_ && index < run_end_)
+    return &entries_[static_cast<std::size_t>(index - run_first_)];
   if (index >= 0 && static_cast<std::size_t>(index) < slots_.size()) {
     const std::uint32_t slot = slots_[static_cast<std::size_t>(index)];
     return slot == 0 ? nullptr : &entries_[slot - 1];
@@ -57,7 +61,16 @@ const ControlPointData* TerrainRefreshData::Find(int index) const {
   return nullptr;
 }
 
+void TerrainRefreshData::SetRunSlots() noexcept {
+  if (!run_slots_unset_) return;
+  run_slots_unset_ = false;
+  std::uint32_t* const slots = slots_.data() + run_first_;
+  const int n = run_end_ - run_first_;
+  for (int t = 0; t < n; ++t) slots[t] = static_cast<std::uint32_t>(t + 1);
+}
+
 void TerrainRefreshData::Append(const ControlPointData& entry) {
+  SetRunSlots();
   entries_.push_back(entry);
   x_moved_ += XMoved(entry.OldPosition, entry.NewPosition);
   if (entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < slots_.size()) {
@@ -86,6 +99,7 @@ void TerrainRefreshData::AddControlPoints(int firstIndex, std::span<const engine
                                           std::span<const engine::Vector2> newPositions) {
   const int n = static_cast<int>(std::min(oldPositions.size(), newPositions.size()));
   if (n == 0) return;
+  SetRunSlots();
   // The range is the same whatever the order of its indices: set once from the least and the greatest.
   UpdateRange(firstIndex);
   UpdateRange(firstIndex + n - 1);
@@ -182,11 +196,10 @@ void TerrainRefreshData::EndRun(const Run& run) {
   } else {
     run.box_.PutBack(delta_box_started_ ? delta_box_ : pending_box_);
   }
-  // Apart from the pass's loop: stores of slots there would have the compiler split and vectorise it.
-  std::uint32_t* const slots = slots_.data() + firstIndex;
-  for (int t = 0; t < n; ++t) slots[t] = static_cast<std::uint32_t>(t + 1);
-  x_moved_ += run.moved_;
+  x_moved_ += n - run.KeptCount();
   NoteRun(firstIndex, n);
+  // The slots wait: a look-up by index answers from the run until something else comes in.
+  run_slots_unset_ = true;
 }
 
 void TerrainRefreshData::UpdateControlPoint(int index, engine::Vector2 newPosition) {

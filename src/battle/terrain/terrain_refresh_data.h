@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -69,6 +71,16 @@ class LocalBox {
 #endif
     return box;
   }
+
+#if defined(__GNUC__)
+  // Widen by {x, y} of lanes 0, 1, then by {x, y} of lanes 2, 3.
+  void WidenPair(Floats4 pair) noexcept {
+    const Floats4 first = FlipMax(__builtin_shufflevector(pair, pair, 0, 1, 0, 1));
+    lanes_ = first < lanes_ ? first : lanes_;
+    const Floats4 second = FlipMax(__builtin_shufflevector(pair, pair, 2, 3, 2, 3));
+    lanes_ = second < lanes_ ? second : lanes_;
+  }
+#endif
 
   void Widen(engine::Vector2 p) noexcept {
 #if defined(__GNUC__)
@@ -196,6 +208,8 @@ class TerrainRefreshData {
   ControlPointData* Find(int index);
   const ControlPointData* Find(int index) const;
   void Append(const ControlPointData& entry);
+  // Writes the slots of the run EndRun took in, when they are not written yet.
+  void SetRunSlots() noexcept;
   // Notes `added` entries just appended from `index` on (index, index + 1, ...), all inside the ground.
   void NoteRun(int index, int added) noexcept {
     if (entries_.size() == static_cast<std::size_t>(added)) {
@@ -222,6 +236,10 @@ class TerrainRefreshData {
   bool in_run_ = true;
   int run_first_ = 0;
   int run_end_ = 0;
+  // The entries are the run EndRun took in, entries_[t] the sample run_first_ + t, and their slots are
+  // still 0: most records of a smoothing pass are looked up by index never, so the slots are written
+  // only when something else comes in.
+  bool run_slots_unset_ = false;
   // The entries whose X moved, kept as entries come and change: asked of every refresh, and a walk
   // over the entries cost more than the count.
   int x_moved_ = 0;
@@ -254,15 +272,40 @@ class TerrainRefreshData::Run {
   // the box takes the points in that order.
   void Put(int t, int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) noexcept {
     entries_[t] = {index, oldPosition, newPosition};
-    moved_ += XMoved(oldPosition, newPosition);
+    kept_ += 1 - XMoved(oldPosition, newPosition);
     box_.Widen(oldPosition);
     box_.Widen(newPosition);
   }
+#if defined(__GNUC__)
+  // Put with the positions in lanes 0 and 1 of `oldLanes` and `newLanes` (the other lanes are not
+  // read), as a pass working on both coordinates at once holds them.
+  void PutLanes(int t, int index, refresh_detail::Floats4 oldLanes, refresh_detail::Floats4 newLanes) noexcept {
+    ControlPointData& entry = entries_[t];
+    entry.Index = index;
+    const refresh_detail::Floats4 pair = __builtin_shufflevector(oldLanes, newLanes, 0, 1, 4, 5);
+    static_assert(offsetof(ControlPointData, NewPosition) == offsetof(ControlPointData, OldPosition) + 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&entry) + offsetof(ControlPointData, OldPosition), &pair, sizeof pair);
+    // Lane 0 takes -1 for every kept X, bit for bit.
+    kept_lanes_ += reinterpret_cast<refresh_detail::Signs4>(oldLanes) == reinterpret_cast<refresh_detail::Signs4>(newLanes);
+    box_.WidenPair(pair);
+  }
+#endif
 
  private:
   friend class TerrainRefreshData;
+  // The entries whose X was kept: counted by Put, and by PutLanes as minus lane 0 of kept_lanes_.
+  int KeptCount() const noexcept {
+#if defined(__GNUC__)
+    return kept_ - static_cast<int>(kept_lanes_[0]);
+#else
+    return kept_;
+#endif
+  }
   ControlPointData* entries_ = nullptr;
-  int moved_ = 0;
+  int kept_ = 0;
+#if defined(__GNUC__)
+  refresh_detail::Signs4 kept_lanes_{};
+#endif
   refresh_detail::LocalBox box_;
   // No box was held when the run began: its first point starts it.
   bool unstarted_box_ = false;
@@ -328,6 +371,7 @@ class TerrainRefreshDataPool {
 
 // A smoothing pass adds a score of new samples each frame: that case stays in the caller's loop.
 inline void TerrainRefreshData::AddControlPoint(int index, engine::Vector2 oldPosition, engine::Vector2 newPosition) {
+  if (run_slots_unset_) SetRunSlots();
   if (index < 0 || static_cast<std::size_t>(index) >= slots_.size() || slots_[static_cast<std::size_t>(index)] != 0 ||
       entries_.size() == entries_.capacity()) {
     AddControlPointSlow(index, oldPosition, newPosition);

@@ -32,15 +32,32 @@ int FirstOfSteepness(const SplinePoint* samples, int c, int last, engine::Vector
   const __m128 uy = _mm_set1_ps(up.y);
   // The lanes that differ from `steep` are cleared.
   const int flip = steep ? 0 : 0xF;
-  for (; c + 3 <= last; c += 4) {
-    const __m128 p0 = load(c), p1 = load(c + 1), p2 = load(c + 2), p3 = load(c + 3), p4 = load(c + 4);
+  // Steepness of the four segments from sample i on, one bit each (lane k: segment i + k).
+  const auto steepness4 = [&](int i) {
+    const __m128 p0 = load(i), p1 = load(i + 1), p2 = load(i + 2), p3 = load(i + 3), p4 = load(i + 4);
     // {x, x, y, y} of two samples each.
     const __m128 s01 = _mm_unpacklo_ps(p0, p1), s23 = _mm_unpacklo_ps(p2, p3);
     const __m128 s12 = _mm_unpacklo_ps(p1, p2), s34 = _mm_unpacklo_ps(p3, p4);
     const __m128 dx = _mm_sub_ps(_mm_movelh_ps(s12, s34), _mm_movelh_ps(s01, s23));
     const __m128 dy = _mm_sub_ps(_mm_movehl_ps(s34, s12), _mm_movehl_ps(s23, s01));
     const __m128 cross = _mm_sub_ps(_mm_mul_ps(ux, dy), _mm_mul_ps(uy, dx));
-    if (const int found = _mm_movemask_ps(_mm_cmpgt_ps(cross, _mm_setzero_ps())) ^ flip; found != 0)
+    return _mm_cmpgt_ps(cross, _mm_setzero_ps());
+  };
+  // Eight at a time, with one test for both fours, while the ground is as in most frames: no answer
+  // among them.
+  if (steep) {
+    for (; c + 7 <= last; c += 8) {
+      const __m128 low = steepness4(c), high = steepness4(c + 4);
+      if (_mm_movemask_ps(_mm_or_ps(low, high)) != 0) break;
+    }
+  } else {
+    for (; c + 7 <= last; c += 8) {
+      const __m128 low = steepness4(c), high = steepness4(c + 4);
+      if (_mm_movemask_ps(_mm_and_ps(low, high)) != 0xF) break;
+    }
+  }
+  for (; c + 3 <= last; c += 4) {
+    if (const int found = _mm_movemask_ps(steepness4(c)) ^ flip; found != 0)
       return c + std::countr_zero(static_cast<unsigned>(found));
   }
 #endif
@@ -53,10 +70,14 @@ std::pair<int, int> PairAround(const TerrainSpline& spline, const engine::Vector
   return spline.GetPointIndicesFromDistance(spline.GetDistanceFromPositionX(position.x));
 }
 
-// The pair widened by `width` either side, within the ground.
-std::pair<int, int> Widen(const TerrainSpline& spline, std::pair<int, int> around, float width) {
+// The samples a width spans: whole segments, rounded up.
+int SegmentsIn(float width, float segmentWidth) {
+  return static_cast<int>(std::ceil(std::max(width, 0.0f) / segmentWidth));
+}
+
+// The pair widened by `n` samples either side, within the ground.
+std::pair<int, int> Widen(const TerrainSpline& spline, std::pair<int, int> around, int n) {
   const auto [a, b] = around;
-  const int n = static_cast<int>(std::ceil(std::max(width, 0.0f) / spline.SegmentWidth()));
   return {std::max(a - n, 0), std::min(b + n, spline.SplinePointsCount() - 1)};
 }
 
@@ -133,20 +154,22 @@ void TerrainSmoother::UpdateTerrain(const engine::Vector3& position, float multi
   // The samples around the body are looked up once: the spike cut moves heights only, and the
   // lookup reads X and the distances along the ground.
   const std::pair<int, int> around = PairAround(*spline_, position);
-  const auto [cutStart, cutEnd] = Widen(*spline_, around, cutSpikeRange);
+  const float segmentWidth = spline_->SegmentWidth();
+  const auto [cutStart, cutEnd] = Widen(*spline_, around, cut_span_.Segments(cutSpikeRange, segmentWidth));
   CutHighSpikes(cutStart, cutEnd, position, *record);
-  const auto [smoothStart, smoothEnd] = Widen(*spline_, around, settings.smoothRange);
+  const auto [smoothStart, smoothEnd] =
+      Widen(*spline_, around, smooth_span_.Segments(settings.smoothRange, segmentWidth));
   SmoothTerrain(smoothStart, smoothEnd, position, multiplier, settings, std::move(record));
 }
 
 std::pair<int, int> TerrainSmoother::GetAffectedRangeIndices(const engine::Vector3& position, float width) const {
-  return Widen(*spline_, PairAround(*spline_, position), width);
+  return Widen(*spline_, PairAround(*spline_, position), SegmentsIn(width, spline_->SegmentWidth()));
 }
 
 void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& position, TerrainRefreshData& record) {
   const auto& points = spline_->SplinePoints();
   const int count = spline_->SplinePointsCount();
-  const int m = static_cast<int>(std::ceil(spikeWidth / spline_->SegmentWidth()));
+  const int m = spike_span_.Segments(spikeWidth, spline_->SegmentWidth());
   // The slopes of the spike angle, worked out again only when the angle changed bit for bit.
   if (!spike_slopes_kept_ || std::bit_cast<std::uint32_t>(spikeAngle) != kept_spike_angle_) {
     const float angle = spikeAngle * std::numbers::pi_v<float> / 180.0f;
@@ -331,6 +354,23 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
     int i = start;
     for (; i <= end && i < inFrom; ++i) smooth(i, nearAnEnd);
     const auto inside = [samples](int j) { return InteriorAverage<Half>(&samples[j]); };
+#if defined(__SSE2__) && defined(__GNUC__)
+    if constexpr (InPlace) {
+      // Both coordinates at once, lanes 0 and 1: each lane does the scalar operations in their order,
+      // and SSE rounds every lane as its scalar operation does.
+      const __m128 kLanes = _mm_set1_ps(k);
+      for (; i <= inTo; ++i) {
+        auto* const position = reinterpret_cast<__m128i*>(&samples[i].Position);
+        const __m128 old = _mm_castsi128_ps(_mm_loadl_epi64(position));
+        // {old.x, average}; lanes 2 and 3 hold old.y and the average, ordinary numbers.
+        const __m128 mean = _mm_unpacklo_ps(old, _mm_set1_ps(inside(i)));
+        const __m128 target = _mm_add_ps(old, _mm_mul_ps(_mm_sub_ps(mean, old), _mm_set1_ps(sampleWeights[i - start])));
+        const __m128 moved = _mm_add_ps(old, _mm_mul_ps(_mm_sub_ps(target, old), kLanes));
+        _mm_storel_epi64(position, _mm_castps_si128(moved));
+        run.PutLanes(i - start, i, old, moved);
+      }
+    }
+#endif
     for (; i <= inTo; ++i) smooth(i, inside);
     for (; i <= end; ++i) smooth(i, nearAnEnd);
   } else {
@@ -379,6 +419,18 @@ void TerrainSmoother::SmoothTerrain(int start, int end, const engine::Vector3& p
   }
   spline_->FixSplinePeaksInto(*record);
   if (refresh_) refresh_(std::move(record));
+}
+
+int TerrainSmoother::KeptSegments::Segments(float width, float segmentWidth) {
+  if (!kept_ || std::bit_cast<std::uint32_t>(width) != width_ ||
+      std::bit_cast<std::uint32_t>(segmentWidth) != segment_width_) {
+    // The spike width is not clamped at 0: its count is its ceiling as it is.
+    segments_ = clamp_ ? SegmentsIn(width, segmentWidth) : static_cast<int>(std::ceil(width / segmentWidth));
+    width_ = std::bit_cast<std::uint32_t>(width);
+    segment_width_ = std::bit_cast<std::uint32_t>(segmentWidth);
+    kept_ = true;
+  }
+  return segments_;
 }
 
 float TerrainSmoother::SmoothPointPosition(int index, int halfWindow) const {

@@ -77,6 +77,22 @@ class TerrainSmoother {
                      const TerrainSmoothSettings& settings, TerrainRefreshDataHandle record);
   float SmoothPointPosition(int index, int halfWindow) const;
 
+  // The segments a width spans, worked out again only when the width or the segment width changed
+  // bit for bit: every frame a body moves asks three of them.
+  class KeptSegments {
+   public:
+    // clamp: a width below 0 counts as 0.
+    explicit KeptSegments(bool clamp) : clamp_(clamp) {}
+    int Segments(float width, float segmentWidth);
+
+   private:
+    bool clamp_;
+    bool kept_ = false;
+    std::uint32_t width_ = 0;
+    std::uint32_t segment_width_ = 0;
+    int segments_ = 0;
+  };
+
   IReadOnlyTerrainEvents* events_ = nullptr;
   TerrainSpline* spline_ = nullptr;
   RefreshMethod refresh_;
@@ -92,6 +108,9 @@ class TerrainSmoother {
   std::vector<engine::Vector2> smoothed_old_;
   std::vector<engine::Vector2> smoothed_new_;
   std::vector<float> smoothed_weights_;
+  KeptSegments cut_span_{true};
+  KeptSegments smooth_span_{true};
+  KeptSegments spike_span_{false};
 };
 
 }  // namespace quillmoor::terrain

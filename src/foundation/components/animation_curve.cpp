@@ -1,6 +1,8 @@
 #include "foundation/components/animation_curve.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -48,6 +50,28 @@ T HermiteSum(const Keyframe& a, const Keyframe& b, float span, T time) {
   return h00 * a.value + h10 * span * a.out_tangent + h01 * b.value + h11 * span * b.in_tangent;
 }
 
+// HermiteSum of the straight line from (0, a.value) to (1, 1) with unit tangents, as Linear(0, 0, 1, 1)
+// makes it, without its exact steps: the time less +0, the division by the unit span and the products
+// by the unit span, tangents and end value give back what they are given, bit for bit.
+template <class T>
+T UnitHermiteSum(const Keyframe& a, T s) {
+  const T s2 = s * s;
+  const T s3 = s2 * s;
+  const T h00 = 2 * s3 - 3 * s2 + 1;
+  const T h10 = s3 - 2 * s2 + s;
+  const T h01 = -2 * s3 + 3 * s2;
+  const T h11 = s3 - s2;
+  return h00 * a.value + h10 + h01 + h11;
+}
+
+// Whether HermiteSum(a, b, span, time) is UnitHermiteSum(a, time): a at time +0 with out tangent 1, b
+// at time 1 with value 1 and in tangent 1.
+inline bool IsUnitLine(const Keyframe& a, const Keyframe& b) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  return bits(a.time) == 0 && bits(a.out_tangent) == bits(1.0f) && bits(b.time) == bits(1.0f) &&
+         bits(b.value) == bits(1.0f) && bits(b.in_tangent) == bits(1.0f);
+}
+
 // An infinite tangent marks a step: the segment holds the earlier key's value.
 inline bool IsStep(const Keyframe& a, const Keyframe& b) {
   return !std::isfinite(a.out_tangent) || !std::isfinite(b.in_tangent);
@@ -65,10 +89,16 @@ inline float EvaluateTwoKeys(const Keyframe& a, const Keyframe& b, float span, f
 using Floats4 = float __attribute__((vector_size(16)));
 
 // EvaluateTwoKeys for four times in `times`. Every lane's sum is worked out, then the ends chosen.
+template <bool Unit>
 inline void EvaluateTwoKeys4(const Keyframe& a, const Keyframe& b, float span, float* times) {
   Floats4 time;
   std::memcpy(&time, times, sizeof time);
-  const Floats4 sum = HermiteSum(a, b, span, time);
+  Floats4 sum;
+  if constexpr (Unit) {
+    sum = UnitHermiteSum(a, time);
+  } else {
+    sum = HermiteSum(a, b, span, time);
+  }
   const Floats4 first = {a.value, a.value, a.value, a.value};
   const Floats4 last = {b.value, b.value, b.value, b.value};
   const Floats4 value = (time != time) | (time <= a.time) ? first : time >= b.time ? last : sum;
@@ -102,7 +132,11 @@ void AnimationCurve::EvaluateInPlace(std::span<float> times) const {
   }
   std::size_t i = 0;
 #if defined(__GNUC__)
-  for (; i + 4 <= times.size(); i += 4) EvaluateTwoKeys4(a, b, span, &times[i]);
+  if (IsUnitLine(a, b)) {
+    for (; i + 4 <= times.size(); i += 4) EvaluateTwoKeys4<true>(a, b, span, &times[i]);
+  } else {
+    for (; i + 4 <= times.size(); i += 4) EvaluateTwoKeys4<false>(a, b, span, &times[i]);
+  }
 #endif
   for (; i < times.size(); ++i) times[i] = EvaluateTwoKeys(a, b, span, times[i]);
 }

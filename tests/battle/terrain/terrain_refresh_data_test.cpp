@@ -363,7 +363,8 @@ TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntrie
   using engine::Vector2;
   struct Add {
     // SetExtendedFirst and SetExtendedLast set the extended end to `index` from outside.
-    enum Kind { One, Run, MergeOne, SetExtendedFirst, SetExtendedLast } kind;
+    // InPlace: a run written through BeginRun and EndRun, as the smoothing writes one.
+    enum Kind { One, Run, InPlace, MergeOne, SetExtendedFirst, SetExtendedLast } kind;
     int index;
     int count = 1;
   };
@@ -390,6 +391,14 @@ TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntrie
       {"a run whose first end was set apart from it", {{Add::Run, 10, 4}, {Add::SetExtendedFirst, 5}}},
       {"a run whose last end was set apart from it", {{Add::Run, 10, 4}, {Add::SetExtendedLast, 20}}},
       {"a run whose first end was set onto its neighbour", {{Add::Run, 0, 4}, {Add::SetExtendedFirst, -1}}},
+      {"a run written in place", {{Add::InPlace, 10, 12}}},
+      {"a run written in place, then a sample held again and one after it",
+       {{Add::InPlace, 10, 4}, {Add::One, 11}, {Add::One, 14}, {Add::One, 13}}},
+      {"a run written in place, then merged samples in it and before it",
+       {{Add::InPlace, 10, 4}, {Add::MergeOne, 12}, {Add::MergeOne, 8}, {Add::MergeOne, 10}}},
+      {"a run written in place, then a run over its end", {{Add::InPlace, 10, 4}, {Add::Run, 12, 4}}},
+      {"a run written in place at the ground's end, then a sample off it",
+       {{Add::InPlace, 35, 5}, {Add::One, ground}, {Add::One, 39}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -410,12 +419,25 @@ TEST_F(TerrainRefreshDataTest, TheBuiltListAndTheForgottenSamplesFollowTheEntrie
           record->SetExtendedLastAffectedPointIndex(add.index);
         } else if (add.kind == Add::Run) {
           record->AddControlPoints(add.index, olds, news);
+        } else if (add.kind == Add::InPlace) {
+          TerrainRefreshData::Run run = record->BeginRun(add.index, add.count);
+          ASSERT_TRUE(run);
+          for (int k = 0; k < add.count; ++k)
+            run.Put(k, add.index + k, olds[static_cast<std::size_t>(k)], news[static_cast<std::size_t>(k)]);
+          record->EndRun(run);
         } else if (add.kind == Add::One) {
           record->AddControlPoint(add.index, olds[0], news[0]);
         } else {
           record->MergeControlPoint({add.index, olds[0], news[0]});
         }
       }
+      // Each sample is held once, and found exactly when it is held.
+      std::vector<int> held;
+      for (const ControlPointData& entry : record->ControlPoints()) held.push_back(entry.Index);
+      std::sort(held.begin(), held.end());
+      EXPECT_EQ(std::adjacent_find(held.begin(), held.end()), held.end());
+      for (int i = -1; i <= ground; ++i)
+        EXPECT_EQ(record->Contains(i), std::binary_search(held.begin(), held.end(), i)) << i;
       std::vector<int> expected;
       if (record->ExtendedFirstAffectedPointIndex() != record->FirstAffectedPointIndex())
         expected.push_back(record->ExtendedFirstAffectedPointIndex());

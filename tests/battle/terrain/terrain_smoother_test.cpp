@@ -109,14 +109,17 @@ TEST_F(TerrainSmootherTest, SmoothingMatchesTheWindowMeanFromScratch) {
   const int count = spline_->SplinePointsCount();
   std::vector<int> all;
   for (int i = 0; i < count; ++i) all.push_back(i);
+  // The range changes between passes of one smoother, and comes back, so a range it kept is asked again.
   for (const float x : {0.5f, 20.0f, 39.5f}) {
     for (int halfWindow = 0; halfWindow <= 8; ++halfWindow) {
-      SCOPED_TRACE(::testing::Message() << "x " << x << ", half window " << halfWindow);
+      const float range = halfWindow % 3 == 1 ? 1.3f : 2.0f;
+      SCOPED_TRACE(::testing::Message() << "x " << x << ", half window " << halfWindow << ", range " << range);
       // Gentle rolling ground: no spike to cut.
       for (int i : all) SetY(i, 0.1f * std::sin(0.7f * static_cast<float>(i)));
       spline_->Refresh(all);
       TerrainSmoothSettings settings;
       settings.smoothSteps = halfWindow;
+      settings.smoothRange = range;
       const engine::Vector3 body{x, 0.0f, 0.0f};
       const auto [start, end] = smoother_.GetAffectedRangeIndices(body, settings.smoothRange);
       std::vector<float> expected(static_cast<std::size_t>(count));
@@ -330,14 +333,21 @@ TEST_F(SpikeTest, EveryCutHeightIsTheWalks) {
          return 0.0f;
        }},
   };
-  for (const float spikeAngle : {60.0f, 85.0f, 60.0f}) {
+  // The spike width and the cut's range change between landings on one smoother, and come back.
+  const struct {
+    float spikeAngle, spikeWidth, cutSpikeRange;
+  } shapes[] = {{60.0f, 3.0f, 1.2f}, {85.0f, 3.0f, 1.2f}, {60.0f, 1.6f, 2.1f}, {60.0f, 3.0f, 1.2f}};
+  for (const auto [spikeAngle, spikeWidth, cutSpikeRange] : shapes) {
     for (const Case& c : cases) {
       for (const bool smoothAfterCut : {false, true}) {
         for (const engine::Vector3 body : {engine::Vector3{20.0f, 0.0f, 0.0f}, engine::Vector3{19.1f, 12.0f, 0.0f},
                                            engine::Vector3{21.3f, -3.0f, 0.0f}}) {
           SCOPED_TRACE(::testing::Message() << c.name << (smoothAfterCut ? ", smoothed after" : "") << ", body at "
-                                            << body.x << ", " << body.y << ", spike angle " << spikeAngle);
+                                            << body.x << ", " << body.y << ", spike angle " << spikeAngle
+                                            << ", width " << spikeWidth << ", cut range " << cutSpikeRange);
           smoother_.spikeAngle = spikeAngle;
+          smoother_.spikeWidth = spikeWidth;
+          smoother_.cutSpikeRange = cutSpikeRange;
           smoother_.smoothAfterCut = smoothAfterCut;
           const int count = spline_->SplinePointsCount();
           std::vector<int> all;

@@ -60,6 +60,10 @@ TEST(AnimationCurveTest, EveryCurveEvaluatesAsTheWalkOverItsKeys) {
     AnimationCurve curve;
   } cases[] = {
       {"a line", AnimationCurve::Linear(0, 0, 1, 1)},
+      // A line's unit tangents and span from a raised start, and the same keys from -0 instead of +0.
+      {"a unit line from a raised start", AnimationCurve({Keyframe{0, 0.25f, 0, 1}, Keyframe{1, 1, 1, 0}})},
+      {"a unit line from minus zero", AnimationCurve({Keyframe{-0.0f, 0, 0, 1}, Keyframe{1, 1, 1, 0}})},
+      {"a line to one with a short span", AnimationCurve({Keyframe{0, 0, 0, 1}, Keyframe{0.75f, 1, 1, 0}})},
       {"a falling line over negative times", AnimationCurve::Linear(-3, 2, -0.5f, -4)},
       {"smoothstep", AnimationCurve({Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 0, 0}})},
       {"steep tangents", AnimationCurve({Keyframe{0.2f, 1, 5, -7}, Keyframe{0.9f, 0.3f, 11, 2}})},
