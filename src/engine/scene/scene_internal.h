@@ -46,6 +46,9 @@ struct SceneState {
   // slot back in order (step_edits counts that, so a pass under way finds its place by slot).
   std::vector<std::uint32_t> step_slots[3];
   std::uint64_t step_edits[3] = {0, 0, 0};
+  // Counts what a pass must look at after a call: each wake that edits a list and each object kept
+  // through a step. A pass reads this one counter after every call instead of both.
+  std::uint64_t pass_notes = 0;
   bool step_met_resting[3] = {false, false, false};
   std::vector<std::uint32_t> renumbered;  // compaction's old slot -> new slot
   std::vector<std::weak_ptr<Component>> pending_start;

@@ -230,7 +230,10 @@ void SceneAccess::DestroyComponentNow(Component& component) {
 
 void SceneAccess::KeepThroughStep(std::shared_ptr<Object> object) {
   auto& state = State();
-  if (state.iterating > 0) state.kept_through_step.push_back(std::move(object));
+  if (state.iterating > 0) {
+    state.kept_through_step.push_back(std::move(object));
+    ++state.pass_notes;
+  }
 }
 
 void SceneAccess::ReleaseKept(SceneState& state) {
@@ -300,6 +303,7 @@ void SceneAccess::RunComponents() {
   // added during it go after them, so the walk ends where the list ended until a wake moves it.
   const auto count = static_cast<std::uint32_t>(state.ticking.size());
   std::uint64_t edits = state.step_edits[Step];
+  std::uint64_t notes = state.pass_notes;
   std::size_t end = slots.size();
   std::size_t k = 0;
   // Each component's vtable pointer lies far from the last one's: fetched two slots ahead, it arrives
@@ -328,11 +332,18 @@ void SceneAccess::RunComponents() {
       } catch (...) {
         NoteFailure(*component, stepName);
       }
-      if (!state.kept_through_step.empty() && state.iterating == 1) ReleaseKept(state);
     } else if (gate == (SceneState::kTickReady | stepBit)) {
       metResting = true;
     }
-    if (state.step_edits[Step] == edits) [[likely]] {
+    if (state.pass_notes == notes) [[likely]] {
+      ++k;
+      continue;
+    }
+    // Only a call notes anything, and the outermost pass lets go after each call: until one, the
+    // kept list is empty.
+    if (!state.kept_through_step.empty() && state.iterating == 1) ReleaseKept(state);
+    notes = state.pass_notes;  // after the release: a destructor may wake more
+    if (state.step_edits[Step] == edits) {
       ++k;
     } else {
       // A component woke and its slot went back in: go on after the slot just run, up to the first
@@ -370,6 +381,7 @@ void SceneAccess::WakeSteps(Component& component, std::uint8_t steps) {
     if (at != slots.end() && *at == slot) continue;  // rested without leaving the list yet
     slots.insert(at, slot);
     ++state.step_edits[step];
+    ++state.pass_notes;
   }
 }
 

@@ -16,11 +16,19 @@ namespace {
 constexpr double kDegrees = std::numbers::pi / 180.0;
 
 float NormalizeDegrees(double degrees) {
-  // fmod is exact and leaves a value in [0, 360) as it is: only one outside needs the call.
+  // fmod is exact and leaves a value in [0, 360) as it is: only one outside needs the call. Within
+  // one turn of that range it is known without the call: a value in (-360, 0) is its own remainder,
+  // and one in [360, 720) loses 360 exactly (the difference of two numbers within a factor of two).
   double value = degrees;
   if (!(value >= 0.0 && value < 360.0)) {
-    value = std::fmod(degrees, 360.0);
-    if (value < 0) value += 360.0;
+    if (value < 0.0 && value > -360.0) {
+      value += 360.0;
+    } else if (value >= 360.0 && value < 720.0) {
+      value -= 360.0;
+    } else {
+      value = std::fmod(degrees, 360.0);
+      if (value < 0) value += 360.0;
+    }
   }
   auto result = static_cast<float>(value);
   return result >= 360.0f ? 0.0f : result;

@@ -25,17 +25,21 @@ const void* CountsAddress(const std::weak_ptr<const void>& life) noexcept {
 using Counts = std::_Sp_counted_base<>;
 
 // A strong reference for the length of one call, as lock() takes it, or none once the listener is
-// gone. While the process has one thread nothing else can touch the count: a live one is raised as
-// a copy raises it (plainly, libstdc++'s own choice then) instead of by lock()'s locked
+// gone. While the process has one thread nothing else can touch the count: a live one is raised and
+// lowered plainly, as a copy would be (libstdc++'s own choice then), instead of by lock()'s locked
 // compare-exchange, which waits for every store before it, once per listener per frame.
+//
+// `single` is whether the process had one thread when last asked with no call since: only this
+// thread could have started another, so the pass asks once before it and once after each call (the
+// hold's end asks it for the next hold too).
 class Hold {
  public:
-  [[gnu::always_inline]] explicit Hold(const std::weak_ptr<const void>& life) noexcept
-      : counts_(const_cast<Counts*>(static_cast<const Counts*>(CountsAddress(life)))) {
+  [[gnu::always_inline]] Hold(const std::weak_ptr<const void>& life, bool& single) noexcept
+      : counts_(const_cast<Counts*>(static_cast<const Counts*>(CountsAddress(life)))), single_(single) {
     if (counts_ == nullptr) return;
-    if (__gnu_cxx::__is_single_threaded()) {
-      if (counts_->_M_get_use_count() != 0)
-        counts_->_M_add_ref_copy();
+    if (single) {
+      if (UseCount() != 0)
+        ++UseCount();
       else
         counts_ = nullptr;
     } else if (!counts_->_M_add_ref_lock_nothrow()) {
@@ -45,24 +49,46 @@ class Hold {
   Hold(const Hold&) = delete;
   Hold& operator=(const Hold&) = delete;
   // The last owner may have let go during the call: then this runs the destructor, as lock()'s would.
+  // The listener's weak reference keeps the weak count above one, so the release never finds both
+  // counts at one and goes straight to the decrement.
   [[gnu::always_inline]] ~Hold() {
-    if (counts_ != nullptr) counts_->_M_release();
+    single_ = __gnu_cxx::__is_single_threaded();
+    if (counts_ == nullptr) return;
+    if (single_) {
+      if (--UseCount() == 0) [[unlikely]]
+        counts_->_M_release_last_use_cold();
+    } else if (__gnu_cxx::__exchange_and_add(&UseCount(), -1) == 1) [[unlikely]] {
+      counts_->_M_release_last_use_cold();
+    }
   }
   explicit operator bool() const noexcept { return counts_ != nullptr; }
 
  private:
+  // The use count follows the vtable pointer (the ABI's layout, as above).
+  _Atomic_word& UseCount() const noexcept {
+    static_assert(sizeof(Counts) == sizeof(void*) + 2 * sizeof(_Atomic_word));
+    return *reinterpret_cast<_Atomic_word*>(reinterpret_cast<char*>(counts_) + sizeof(void*));
+  }
+
   Counts* counts_;
+  bool& single_;
 };
 #else
 // Another standard library: the plain lock.
 class Hold {
  public:
-  explicit Hold(const std::weak_ptr<const void>& life) noexcept : held_(life.lock()) {}
+  Hold(const std::weak_ptr<const void>& life, bool&) noexcept : held_(life.lock()) {}
   explicit operator bool() const noexcept { return held_ != nullptr; }
 
  private:
   std::shared_ptr<const void> held_;
 };
+#endif
+
+#if defined(__GLIBCXX__)
+bool SingleThreaded() noexcept { return __gnu_cxx::__is_single_threaded(); }
+#else
+bool SingleThreaded() noexcept { return false; }
 #endif
 
 }  // namespace
@@ -122,13 +148,14 @@ void UpdaterService::UnregisterListener(const Listener& listener) {
 }
 
 template <class I, class Call>
-void UpdaterService::Dispatch(List<I>& list, Call&& call) {
+[[gnu::always_inline]] inline void UpdaterService::Dispatch(List<I>& list, Call&& call) {
   // A pass calls the entries present when it began: those registered during it lie past `count`,
   // those taken out before it began carry a removal number up to `began`.
   const std::size_t count = list.entries.size();
   const std::uint64_t began = removals_;
   const bool any_taken_out = list.taken_out != 0;
   bool saw_dead = false;
+  bool single = SingleThreaded();
   ++depth_;
   // Each listener's vtable pointer and use count lie far from the last one's, and the hold waits for
   // them: fetched two entries ahead, they arrive while the calls before run.
@@ -141,7 +168,7 @@ void UpdaterService::Dispatch(List<I>& list, Call&& call) {
     if (any_taken_out && entry.taken_out_as != 0 && entry.taken_out_as <= began) continue;
     I* const target = entry.target;
     // Held through the call: the listener's own call may let go of its last owner.
-    const Hold alive(entry.life);
+    const Hold alive(entry.life, single);
     if (!alive) {
       saw_dead = true;
       continue;

@@ -130,6 +130,42 @@ TEST_F(SceneTransformTest, RotationsAtTheEdgesOfTheCircle) {
   }
 }
 
+// Rotations outside [0, 360), set locally or as the world value under a turned parent, land bit
+// for bit where the remainder of a division by 360 puts them, around each end of the turns next to
+// the circle and beyond them.
+TEST_F(SceneTransformTest, RotationsOutsideTheCircleLandAsTheRemainderPutsThem) {
+  const auto remainder = [](double degrees) {
+    double value = std::fmod(degrees, 360.0);
+    if (value < 0) value += 360.0;
+    const auto result = static_cast<float>(value);
+    return result >= 360.0f ? 0.0f : result;
+  };
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  std::vector<float> degrees;
+  for (const float edge : {-720.0f, -360.0f, 0.0f, 360.0f, 720.0f, 1080.0f}) {
+    degrees.push_back(edge);
+    degrees.push_back(std::nextafter(edge, -1e30f));
+    degrees.push_back(std::nextafter(edge, 1e30f));
+  }
+  for (const float inside : {-359.5f, -180.25f, -1e-30f, -1e-45f, 365.125f, 719.75f, -1e20f, 1e20f})
+    degrees.push_back(inside);
+  Parent().SetLocalRotation(0);
+  for (const float value : degrees) {
+    SCOPED_TRACE(::testing::Message() << value);
+    Child().SetLocalRotation(value);
+    EXPECT_EQ(bits(Child().GetLocalRotation()), bits(remainder(value)));
+  }
+  const float parentDegrees = 10.5f;
+  Parent().SetLocalRotation(parentDegrees);
+  for (const float value : degrees) {
+    SCOPED_TRACE(::testing::Message() << "world " << value);
+    Child().SetRotation(value);
+    const float local = static_cast<float>(value - double(parentDegrees));
+    EXPECT_EQ(bits(Child().GetLocalRotation()), bits(remainder(local)));
+    EXPECT_EQ(bits(Child().GetRotation()), bits(remainder(double(remainder(local)) + parentDegrees)));
+  }
+}
+
 TEST_F(SceneTransformTest, LossyScaleUnderARotatedNonUniformParent) {
   Parent().SetLocalScale({2, 1, 4});
   Child().SetLocalRotation(-90);
