@@ -198,17 +198,6 @@ const UntouchedX& MotionResolver::UntouchedKept(const TerrainRefreshData& change
   return memo.untouched;
 }
 
-void MotionResolver::ReadBesideChange(const TerrainRefreshData& change, BesideChange& beside) const {
-  if (spline_ == nullptr) {
-    beside = {};
-    return;
-  }
-  // Read through a const ground: the mutable samples would count as a change.
-  const TerrainSpline& spline = *spline_;
-  const std::vector<SplinePoint>& points = spline.SplinePoints();
-  beside = {this, spline.Revision(), UntouchedKept(change), points.data(), points.data() + points.size()};
-}
-
 bool MotionResolver::SplinePositionBesideChange(const TerrainRefreshData& change, float positionX,
                                                 KeptSplinePosition& kept, float& splinePosition) const {
   if (spline_ == nullptr) return false;

@@ -154,22 +154,6 @@ class MotionResolver final : public IMotionResolver {
   // the same kept record, inline. False, with nothing written, where the full call must decide.
   bool KeptPairBesideChange(const TerrainRefreshData& change, float positionX, KeptSplinePosition& kept,
                             float& splinePosition, bool& clamped) const noexcept;
-  // What KeptPairBesideChange reads for one change besides the body's own record, read once for a
-  // row of bodies hearing the change one after another: it holds while the ground keeps `revision`.
-  struct BesideChange {
-    const MotionResolver* resolver = nullptr;  // null: nothing read
-    std::uint64_t revision = 0;
-    UntouchedX untouched;
-    const SplinePoint* begin = nullptr;
-    const SplinePoint* end = nullptr;
-  };
-  // Asks what the change left untouched (kept for it as UntouchedByChange keeps it) and fills
-  // `beside`; nothing read without a ground.
-  void ReadBesideChange(const TerrainRefreshData& change, BesideChange& beside) const;
-  // KeptPairBesideChange(change, ...) for the change `beside` was read for: the same answers and the
-  // same kept record, false with nothing written where that is false.
-  bool KeptPairBesideChange(const BesideChange& beside, float positionX, KeptSplinePosition& kept,
-                            float& splinePosition, bool& clamped) const noexcept;
   // Whether the change was asked about already and may have moved the ground under `positionX`:
   // SplinePositionAndClampBesideChange would then answer false, so a body re-seats without asking.
   bool KnownTouchedUnder(const TerrainRefreshData& change, float positionX) const noexcept {
@@ -199,9 +183,6 @@ class MotionResolver final : public IMotionResolver {
   float Clamped(float splinePosition) const noexcept { return std::clamp(splinePosition, clamp_low_, clamp_high_); }
 
   const TerrainSpline& Spline() const;
-  // KeptPairBesideChange past the change's own tests: the body's kept pair on these samples.
-  bool KeptPairOn(const SplinePoint* begin, const SplinePoint* end, float positionX, KeptSplinePosition& kept,
-                  float& splinePosition, bool& clamped) const noexcept;
   // A border's distance at x and the pair it was read from: while X rise strictly everywhere, the
   // same X bits of the pair make it the pair again, and the same distance bits the same answer.
   struct KeptBorder {
@@ -235,27 +216,11 @@ inline bool MotionResolver::KeptPairBesideChange(const TerrainRefreshData& chang
   if (memo.resolver != this || memo.change != &change || memo.revision != spline->Revision() ||
       !memo.untouched.Holds(positionX))
     return false;
-  const std::vector<SplinePoint>& points = spline->SplinePoints();
-  return KeptPairOn(points.data(), points.data() + points.size(), positionX, kept, splinePosition, clamped);
-}
-
-inline bool MotionResolver::KeptPairBesideChange(const BesideChange& beside, float positionX,
-                                                 KeptSplinePosition& kept, float& splinePosition,
-                                                 bool& clamped) const noexcept {
-  // The memo tests of the other form, made once by ReadBesideChange: the same change at the same
-  // revision leaves the same X untouched.
-  const TerrainSpline* spline = spline_;
-  if (beside.resolver != this || spline == nullptr || beside.revision != spline->Revision() ||
-      !beside.untouched.Holds(positionX))
-    return false;
-  return KeptPairOn(beside.begin, beside.end, positionX, kept, splinePosition, clamped);
-}
-
-inline bool MotionResolver::KeptPairOn(const SplinePoint* begin, const SplinePoint* end, float positionX,
-                                       KeptSplinePosition& kept, float& splinePosition, bool& clamped) const noexcept {
   // As SplinePositionBesideChange: the same X, samples and pair X bits give the same pair.
+  const std::vector<SplinePoint>& points = spline->SplinePoints();
+  const SplinePoint* begin = points.data();
   const SplinePoint* pair = kept.pair;
-  if (kept.x != std::bit_cast<std::uint32_t>(positionX) || kept.begin != begin || kept.end != end ||
+  if (kept.x != std::bit_cast<std::uint32_t>(positionX) || kept.begin != begin || kept.end != begin + points.size() ||
       std::bit_cast<std::uint32_t>(pair[0].Position.x) != kept.firstX ||
       std::bit_cast<std::uint32_t>(pair[1].Position.x) != kept.secondX)
     return false;

@@ -256,7 +256,6 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
   bool inlineMoved = false;
   bool inlineDeclined = false;
   std::vector<float> last(bodies.size(), 0.0f);
-  MotionResolver::BesideChange earlierRow;  // nothing read yet: declines too
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     for (Body& body : bodies) body.x += body.step;
@@ -277,16 +276,6 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
     const UntouchedX asked = resolver.UntouchedByChange(*record);
     ASSERT_EQ(Bits(asked.left), Bits(untouched.left));
     ASSERT_EQ(Bits(asked.right), Bits(untouched.right));
-    // What a row of bodies reads once for the change: one read for an earlier ground declines.
-    for (Body& body : bodies) {
-      KeptSplinePosition copy = body.keptInline;
-      float p = -1.0f;
-      bool c = false;
-      ASSERT_FALSE(resolver.KeptPairBesideChange(earlierRow, body.x, copy, p, c)) << "x " << body.x;
-    }
-    MotionResolver::BesideChange row;
-    resolver.ReadBesideChange(*record, row);
-    earlierRow = row;
     // Read as a body's refresh reads: inline first, else the full call. The change was asked about
     // first, so even the first body may read inline.
     for (Body& body : bodies) {
@@ -294,18 +283,9 @@ TEST(MotionResolverTest, AKeptDistanceBesideAChangeIsTheGroundsOwnBitForBit) {
       // Known now: touched exactly where the ground's answer does not hold the X.
       ASSERT_EQ(resolver.KnownTouchedUnder(*record, body.x), !untouched.Holds(body.x));
       const KeptSplinePosition before = body.keptInline;
-      KeptSplinePosition keptByRow = body.keptInline;
-      float rowPosition = -1.0f;
-      bool rowClamped = false;
-      const bool readByRow = resolver.KeptPairBesideChange(row, body.x, keptByRow, rowPosition, rowClamped);
       float inlinePosition = -1.0f;
       bool inlineClamped = false;
       const bool read = resolver.KeptPairBesideChange(*record, body.x, body.keptInline, inlinePosition, inlineClamped);
-      // The row's read is the change's own: the same answers, the same kept record.
-      ASSERT_EQ(readByRow, read);
-      ASSERT_EQ(Bits(rowPosition), Bits(inlinePosition));
-      ASSERT_EQ(rowClamped, inlineClamped);
-      ASSERT_EQ(Fields(keptByRow), Fields(body.keptInline));
       if (!read) {
         // Declined with nothing written: the full call starts from the record as it was.
         inlineDeclined = true;

@@ -47,17 +47,11 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   // The same after the change just refreshed: where it left the ground under the body as it was,
   // the body stays where it is (bit for bit) and only its distance along the ground follows.
   void AutoAdjustPosition(const TerrainRefreshData& change);
-  // For a row of bodies about to hear `change`: what the game's resolver reads of it for all of them
-  // (see MotionResolver::ReadBesideChange); nothing read when this body has another resolver.
-  void ReadBesideChange(const TerrainRefreshData& change, MotionResolver::BesideChange& beside) const {
-    if (game_resolver_ != nullptr) {
-      game_resolver_->ReadBesideChange(change, beside);
-    } else {
-      beside = {};
-    }
+  // Has the game's resolver keep what `change` left untouched (see MotionResolver::UntouchedByChange)
+  // before the bodies hear it: each then reads its kept pair inline, the first one too.
+  void AskUntouchedBy(const TerrainRefreshData& change) const {
+    if (game_resolver_ != nullptr) (void)game_resolver_->UntouchedByChange(change);
   }
-  // AutoAdjustPosition(change) with `beside` read for the change (by this body or another).
-  void AutoAdjustPosition(const TerrainRefreshData& change, const MotionResolver::BesideChange& beside);
   // Re-seats the body at the ground point nearest to it.
   void SetNearestSplinePosition();
   engine::Vector3 GetMaxPosition(float maxSplinePosition) const;
@@ -140,19 +134,6 @@ inline void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& chang
     return AdjustAfterChange(change);
   spline_position_ = splinePosition;
   // New borders may still hold the body back.
-  if (clamped) SyncWorldPosition();
-}
-
-inline void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change,
-                                                 const MotionResolver::BesideChange& beside) {
-  const MotionResolver* resolver = game_resolver_;
-  const engine::Transform* target = PlacedTarget();
-  float splinePosition = 0.0f;
-  bool clamped = false;
-  if (resolver == nullptr || target == nullptr || target != refresh_target_ || target->ChainStamp() != refresh_chain_ ||
-      !resolver->KeptPairBesideChange(beside, refresh_position_.x, kept_spline_position_, splinePosition, clamped))
-    return AdjustAfterChange(change);
-  spline_position_ = splinePosition;
   if (clamped) SyncWorldPosition();
 }
 

@@ -169,14 +169,15 @@ engine::Vector3 TankMotionController::WorldPosition() const {
 
 void TankMotionController::RefreshMembers(const std::vector<TankMotionController*>& tanks,
                                           terrain::TerrainRefreshData& change) {
-  // What the change left untouched is the same whoever asks first: asked here, the first tank takes
-  // the inline kept read as the others do, and each reads it without asking again.
-  terrain::MotionResolver::BesideChange beside;
-  if (const auto* first = tanks.empty() ? nullptr : tanks.front()->Live()) first->ReadBesideChange(change, beside);
-  for (TankMotionController* tank : tanks) {
-    auto* motion = tank->Live();
-    if (motion != nullptr && tank->is_adjustment_allowed_) motion->AutoAdjustPosition(change, beside);
-  }
+  // What the change left untouched is the same whoever asks first, and nobody changes the ground
+  // while the tanks hear it: asked here, the first tank takes the inline kept read as the others do.
+  if (const auto* first = tanks.empty() ? nullptr : tanks.front()->Live()) first->AskUntouchedBy(change);
+  for (TankMotionController* tank : tanks) tank->OnTerrainRefreshed(change);
+}
+
+void TankMotionController::OnTerrainRefreshed(const terrain::TerrainRefreshData& change) {
+  auto* motion = Live();
+  if (motion != nullptr && is_adjustment_allowed_) motion->AutoAdjustPosition(change);
 }
 
 }  // namespace quillmoor::vehicles

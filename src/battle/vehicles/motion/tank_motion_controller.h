@@ -68,8 +68,9 @@ class TankMotionController final : public VehicleMotionController {
   terrain::SplinePathMotion* Live() const { return motion_.Get(); }
   terrain::SplinePathMotion& Motion() const;
   void PointAtForcedTarget();
+  void OnTerrainRefreshed(const terrain::TerrainRefreshData& change);
   // Every tank hears every refresh: the tanks that subscribed one after another are called in one
-  // loop (see RefreshListenerGroup), each re-seated after the change unless it flies.
+  // loop (see RefreshListenerGroup).
   using RefreshGroup = terrain::RefreshListenerGroup<TankMotionController>;
   friend RefreshGroup;
   static void RefreshMembers(const std::vector<TankMotionController*>& tanks, terrain::TerrainRefreshData& change);
