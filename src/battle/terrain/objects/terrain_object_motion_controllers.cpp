@@ -190,19 +190,13 @@ bool TerrainObjectStaticMotionController::Covers(TerrainRefreshData& refreshData
   return CoversHere(refreshData);
 }
 
-[[gnu::always_inline]] inline bool TerrainObjectStaticMotionController::SeatX(float& x) const {
+[[gnu::always_inline]] inline bool TerrainObjectStaticMotionController::CoversHere(
+    TerrainRefreshData& refreshData) const {
   const auto* placing = resolver.Get();
   if (placing == nullptr || !placing->IsInitialized()) return false;
   // Every refresh asks where a sitting object is, which seldom changes: kept while its pose has
   // not (ChainStamp), read as TargetTransformPosition reads it.
-  x = kept_position_.Of(placing->Target()).x;
-  return true;
-}
-
-[[gnu::always_inline]] inline bool TerrainObjectStaticMotionController::CoversHere(
-    TerrainRefreshData& refreshData) const {
-  float x = 0.0f;
-  if (!SeatX(x)) return false;
+  const float x = kept_position_.Of(placing->Target()).x;
   const foundation::Bounds delta = refreshData.GetDeltaBounds();
   return !(x < delta.min.x || x > delta.max.x);  // not the reverse test: a NaN X is re-seated
 }
@@ -217,24 +211,10 @@ void TerrainObjectStaticMotionController::TryAutoAdjustPosition(TerrainRefreshDa
 
 void TerrainObjectStaticMotionController::RefreshMembers(const std::vector<RefreshEntry>& members,
                                                          TerrainRefreshData& refreshData) {
-  // As SubscribeRefreshed's callback for each, in turn (CoversHere). The box is read once for all the
-  // members that ask it, and again after one acted: only an acting listener could touch the record.
-  bool boxRead = false;
-  float left = 0.0f;
-  float right = 0.0f;
-  for (const RefreshEntry& member : members) {
-    float x = 0.0f;
-    if (member.weak.expired() || member.raw->IsDestroyed() || !member.raw->SeatX(x)) continue;
-    if (!boxRead) {
-      const foundation::Bounds delta = refreshData.GetDeltaBounds();
-      left = delta.min.x;
-      right = delta.max.x;
-      boxRead = true;
-    }
-    if (x < left || x > right) continue;
-    Act<&TerrainObjectStaticMotionController::TryAutoAdjustPosition>(member.weak, refreshData);
-    boxRead = false;
-  }
+  // As SubscribeRefreshed's callback for each, in turn.
+  for (const RefreshEntry& member : members)
+    if (!member.weak.expired() && !member.raw->IsDestroyed() && member.raw->CoversHere(refreshData))
+      Act<&TerrainObjectStaticMotionController::TryAutoAdjustPosition>(member.weak, refreshData);
 }
 
 void TerrainObjectStaticMotionController::Describe(engine::ComponentType<TerrainObjectStaticMotionController>& type) {

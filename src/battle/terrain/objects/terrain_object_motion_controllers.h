@@ -150,8 +150,6 @@ class TerrainObjectStaticMotionController : public BaseTerrainObjectMotionContro
   // Covers, inlined into the refresh listener (which every refresh calls): defined and used only in
   // this type's source.
   inline bool CoversHere(TerrainRefreshData& refreshData) const;
-  // The object's X as CoversHere reads it; false where CoversHere is false whatever the refresh.
-  inline bool SeatX(float& x) const;
   // Every sitting object hears every refresh: the ones that subscribed one after another are asked
   // in one loop (see RefreshListenerGroup), each held weakly as a separate callback would hold it.
   struct RefreshEntry {
