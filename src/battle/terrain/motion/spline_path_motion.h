@@ -47,11 +47,6 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   // The same after the change just refreshed: where it left the ground under the body as it was,
   // the body stays where it is (bit for bit) and only its distance along the ground follows.
   void AutoAdjustPosition(const TerrainRefreshData& change);
-  // Has the game's resolver keep what `change` left untouched (see MotionResolver::UntouchedByChange)
-  // before the bodies hear it: each then reads its kept pair inline, the first one too.
-  void AskUntouchedBy(const TerrainRefreshData& change) const {
-    if (game_resolver_ != nullptr) (void)game_resolver_->UntouchedByChange(change);
-  }
   // Re-seats the body at the ground point nearest to it.
   void SetNearestSplinePosition();
   engine::Vector3 GetMaxPosition(float maxSplinePosition) const;

@@ -169,9 +169,6 @@ engine::Vector3 TankMotionController::WorldPosition() const {
 
 void TankMotionController::RefreshMembers(const std::vector<TankMotionController*>& tanks,
                                           terrain::TerrainRefreshData& change) {
-  // What the change left untouched is the same whoever asks first, and nobody changes the ground
-  // while the tanks hear it: asked here, the first tank takes the inline kept read as the others do.
-  if (const auto* first = tanks.empty() ? nullptr : tanks.front()->Live()) first->AskUntouchedBy(change);
   for (TankMotionController* tank : tanks) tank->OnTerrainRefreshed(change);
 }
 
