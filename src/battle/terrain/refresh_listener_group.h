@@ -3,8 +3,7 @@
 // every refresh then calls T::RefreshMembers once with the members in the order they joined, instead
 // of a callback per member. A member joins the newest group of its hub only while no other
 // subscription came after that group's last member, so the hub calls everybody in the order separate
-// entries would have. A member is kept as an Entry: the member itself, or a record with the member
-// as `raw` and whatever the loop reads without touching a member that may be gone. Main thread only.
+// entries would have. Main thread only.
 //
 // Whether another subscription came in between is told by a probe: the hub numbers its tokens in
 // subscription order (CallbackList), so a probe right after the group's last probe gets the next
@@ -18,7 +17,7 @@
 
 namespace quillmoor::terrain {
 
-template <class T, class Entry = T*>
+template <class T>
 class RefreshListenerGroup {
  public:
   RefreshListenerGroup(const RefreshListenerGroup&) = delete;
@@ -26,18 +25,18 @@ class RefreshListenerGroup {
 
   // Adds `member` behind the members of the hub's newest group when nothing subscribed after it,
   // else opens a new group with a hub entry of its own. The hub must outlive the membership.
-  static RefreshListenerGroup* Join(IReadOnlyTerrainEvents& hub, Entry member) {
+  static RefreshListenerGroup* Join(IReadOnlyTerrainEvents& hub, T& member) {
     std::vector<std::unique_ptr<RefreshListenerGroup>>& groups = Groups();
     const int probe = Probe(hub);
     for (auto& group : groups) {
       if (group->hub_ != &hub || probe != group->probe_ + 1) continue;
       group->probe_ = probe;
-      group->Add(std::move(member));
+      group->Add(member);
       return group.get();
     }
     auto group = std::unique_ptr<RefreshListenerGroup>(new RefreshListenerGroup(hub));
     RefreshListenerGroup* raw = group.get();
-    raw->Add(std::move(member));
+    raw->Add(member);
     raw->token_ = hub.SubscribeOnTerrainRefreshed([raw](TerrainRefreshData& change) { raw->Raise(change); });
     raw->probe_ = Probe(hub);
     groups.push_back(std::move(group));
@@ -47,9 +46,8 @@ class RefreshListenerGroup {
   // Takes `member` out; the last one out closes the group and its hub entry. A refresh being raised
   // still calls the members it started with.
   void Leave(T& member) {
-    auto next = std::make_shared<std::vector<Entry>>(*members_);
-    next->erase(std::remove_if(next->begin(), next->end(), [&member](const Entry& entry) { return Of(entry) == &member; }),
-                next->end());
+    auto next = std::make_shared<std::vector<T*>>(*members_);
+    next->erase(std::remove(next->begin(), next->end(), &member), next->end());
     members_ = std::move(next);
     if (!members_->empty()) return;
     hub_->UnsubscribeOnTerrainRefreshed(token_);
@@ -57,17 +55,11 @@ class RefreshListenerGroup {
     groups.erase(std::find_if(groups.begin(), groups.end(), [this](const auto& group) { return group.get() == this; }));
   }
 
-  const std::vector<Entry>& Members() const noexcept { return *members_; }
+  const std::vector<T*>& Members() const noexcept { return *members_; }
 
  private:
   explicit RefreshListenerGroup(IReadOnlyTerrainEvents& hub)
-      : hub_(&hub), members_(std::make_shared<std::vector<Entry>>()) {}
-
-  static const T* Of(T* const& entry) noexcept { return entry; }
-  template <class Record>
-  static const T* Of(const Record& entry) noexcept {
-    return entry.raw;
-  }
+      : hub_(&hub), members_(std::make_shared<std::vector<T*>>()) {}
 
   static std::vector<std::unique_ptr<RefreshListenerGroup>>& Groups() {
     static std::vector<std::unique_ptr<RefreshListenerGroup>> groups;
@@ -80,23 +72,23 @@ class RefreshListenerGroup {
     return token;
   }
 
-  void Add(Entry member) {
-    auto next = std::make_shared<std::vector<Entry>>(*members_);
-    next->push_back(std::move(member));
+  void Add(T& member) {
+    auto next = std::make_shared<std::vector<T*>>(*members_);
+    next->push_back(&member);
     members_ = std::move(next);
   }
 
   void Raise(TerrainRefreshData& change) const {
     // The members as the raise began: one leaving meanwhile (and even this group closing) changes
     // nothing for this call, as with separate entries.
-    const std::shared_ptr<const std::vector<Entry>> members = members_;
+    const std::shared_ptr<const std::vector<T*>> members = members_;
     T::RefreshMembers(*members, change);
   }
 
   IReadOnlyTerrainEvents* hub_;
   int token_ = 0;
   int probe_ = 0;
-  std::shared_ptr<const std::vector<Entry>> members_;
+  std::shared_ptr<const std::vector<T*>> members_;
 };
 
 }  // namespace quillmoor::terrain

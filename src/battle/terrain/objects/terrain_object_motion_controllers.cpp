@@ -146,15 +146,14 @@ void TerrainObjectStaticMotionController::Initialize(ITerrainEvents& terrainEven
   terrain_events_ = &terrainEvents;
   is_rotation_enabled_ = true;
   placing.Initialize(splineTf, worldPositionZ, motionResolver);
-  refresh_group_ = RefreshGroup::Join(
-      terrainEvents,
-      {this, std::static_pointer_cast<TerrainObjectStaticMotionController>(shared_from_this())});
+  refreshed_token_ = SubscribeRefreshed<&TerrainObjectStaticMotionController::TryAutoAdjustPosition,
+                                        &TerrainObjectStaticMotionController::CoversHere>(terrainEvents, *this);
 }
 
 void TerrainObjectStaticMotionController::Deinitialize() {
-  if (refresh_group_ != nullptr) refresh_group_->Leave(*this);
-  refresh_group_ = nullptr;
+  if (terrain_events_ != nullptr) terrain_events_->UnsubscribeOnTerrainRefreshed(refreshed_token_);
   terrain_events_ = nullptr;
+  refreshed_token_ = 0;
   motion_resolver_ = nullptr;
 }
 
@@ -207,14 +206,6 @@ void TerrainObjectStaticMotionController::TryAutoAdjustPosition(TerrainRefreshDa
   placing->AutoAdjustPosition();
   if (is_rotation_enabled_) placing->AutoAdjustRotation();
   on_position_auto_adjusted_.Raise();
-}
-
-void TerrainObjectStaticMotionController::RefreshMembers(const std::vector<RefreshEntry>& members,
-                                                         TerrainRefreshData& refreshData) {
-  // As SubscribeRefreshed's callback for each, in turn.
-  for (const RefreshEntry& member : members)
-    if (!member.weak.expired() && !member.raw->IsDestroyed() && member.raw->CoversHere(refreshData))
-      Act<&TerrainObjectStaticMotionController::TryAutoAdjustPosition>(member.weak, refreshData);
 }
 
 void TerrainObjectStaticMotionController::Describe(engine::ComponentType<TerrainObjectStaticMotionController>& type) {

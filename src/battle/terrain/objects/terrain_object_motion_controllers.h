@@ -8,14 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "battle/terrain/motion/spline_path_manual_resolver.h"
 #include "battle/terrain/motion/spline_path_motion.h"
 #include "battle/terrain/motion/spline_path_rotation.h"
 #include "battle/terrain/motion/terrain_motion.h"
 #include "battle/terrain/motion_resolver.h"
-#include "battle/terrain/refresh_listener_group.h"
 #include "battle/terrain/terrain_events.h"
 #include "battle/terrain/terrain_refresh_data.h"
 #include "engine/core/object.h"
@@ -150,18 +148,9 @@ class TerrainObjectStaticMotionController : public BaseTerrainObjectMotionContro
   // Covers, inlined into the refresh listener (which every refresh calls): defined and used only in
   // this type's source.
   inline bool CoversHere(TerrainRefreshData& refreshData) const;
-  // Every sitting object hears every refresh: the ones that subscribed one after another are asked
-  // in one loop (see RefreshListenerGroup), each held weakly as a separate callback would hold it.
-  struct RefreshEntry {
-    TerrainObjectStaticMotionController* raw = nullptr;
-    std::weak_ptr<TerrainObjectStaticMotionController> weak;
-  };
-  using RefreshGroup = RefreshListenerGroup<TerrainObjectStaticMotionController, RefreshEntry>;
-  friend RefreshGroup;
-  static void RefreshMembers(const std::vector<RefreshEntry>& members, TerrainRefreshData& refreshData);
 
   ITerrainEvents* terrain_events_ = nullptr;
-  RefreshGroup* refresh_group_ = nullptr;
+  int refreshed_token_ = 0;
   bool is_rotation_enabled_ = true;
   foundation::CallbackList<> on_position_auto_adjusted_;
   // The target's world position as Covers last read it.

@@ -31,7 +31,7 @@ void TankMotionController::Initialize(float speed, float startPosition, terrain:
   }
   motion_ = motion;
   rotation_ = rotation;
-  if (terrainEvents != nullptr) refresh_group_ = RefreshGroup::Join(*terrainEvents, this);
+  if (terrainEvents != nullptr) refresh_group_ = RefreshGroup::Join(*terrainEvents, *this);
   correct_aim_ = std::move(correctAim);
 }
 
