@@ -7,7 +7,8 @@
 //
 // Whether another subscription came in between is told by a probe: the hub numbers its tokens in
 // subscription order (CallbackList), so a probe right after the group's last probe gets the next
-// number exactly when nobody subscribed meanwhile.
+// number exactly when nobody subscribed meanwhile. A group whose hub entry is gone (a hub torn down
+// with members still in) is never joined again: another hub could come to the same address.
 
 #include <algorithm>
 #include <memory>
@@ -29,7 +30,7 @@ class RefreshListenerGroup {
     std::vector<std::unique_ptr<RefreshListenerGroup>>& groups = Groups();
     const int probe = Probe(hub);
     for (auto& group : groups) {
-      if (group->hub_ != &hub || probe != group->probe_ + 1) continue;
+      if (group->hub_ != &hub || group->entry_.expired() || probe != group->probe_ + 1) continue;
       group->probe_ = probe;
       group->Add(member);
       return group.get();
@@ -37,7 +38,11 @@ class RefreshListenerGroup {
     auto group = std::unique_ptr<RefreshListenerGroup>(new RefreshListenerGroup(hub));
     RefreshListenerGroup* raw = group.get();
     raw->Add(member);
-    raw->token_ = hub.SubscribeOnTerrainRefreshed([raw](TerrainRefreshData& change) { raw->Raise(change); });
+    // The entry's callback holds `entry`: it lives exactly as long as the hub keeps the entry.
+    auto entry = std::make_shared<char>(0);
+    raw->entry_ = entry;
+    raw->token_ =
+        hub.SubscribeOnTerrainRefreshed([raw, entry](TerrainRefreshData& change) { raw->Raise(change); });
     raw->probe_ = Probe(hub);
     groups.push_back(std::move(group));
     return raw;
@@ -88,6 +93,7 @@ class RefreshListenerGroup {
   IReadOnlyTerrainEvents* hub_;
   int token_ = 0;
   int probe_ = 0;
+  std::weak_ptr<char> entry_;
   std::shared_ptr<const std::vector<T*>> members_;
 };
 
