@@ -31,18 +31,13 @@ void TankMotionController::Initialize(float speed, float startPosition, terrain:
   }
   motion_ = motion;
   rotation_ = rotation;
-  if (terrainEvents != nullptr) {
-    terrain_events_ = terrainEvents;
-    refreshed_token_ =
-        terrainEvents->SubscribeOnTerrainRefreshed([this](terrain::TerrainRefreshData& change) { OnTerrainRefreshed(change); });
-  }
+  if (terrainEvents != nullptr) refresh_group_ = RefreshGroup::Join(*terrainEvents, *this);
   correct_aim_ = std::move(correctAim);
 }
 
 void TankMotionController::Deinitialize() {
-  if (terrain_events_ != nullptr) terrain_events_->UnsubscribeOnTerrainRefreshed(refreshed_token_);
-  terrain_events_ = nullptr;
-  refreshed_token_ = 0;
+  if (refresh_group_ != nullptr) refresh_group_->Leave(*this);
+  refresh_group_ = nullptr;
   correct_aim_ = nullptr;
 }
 
@@ -170,6 +165,11 @@ float TankMotionController::GetNextSplineTranslation(float deltaTime) const {
 engine::Vector3 TankMotionController::WorldPosition() const {
   const auto* motion = Live();
   return motion != nullptr ? motion->Target().GetPosition() : GetTransform().GetPosition();
+}
+
+void TankMotionController::RefreshMembers(const std::vector<TankMotionController*>& tanks,
+                                          terrain::TerrainRefreshData& change) {
+  for (TankMotionController* tank : tanks) tank->OnTerrainRefreshed(change);
 }
 
 void TankMotionController::OnTerrainRefreshed(const terrain::TerrainRefreshData& change) {

@@ -5,6 +5,7 @@
 
 #include "battle/terrain/motion/spline_path_motion.h"
 #include "battle/terrain/motion/spline_path_rotation.h"
+#include "battle/terrain/refresh_listener_group.h"
 #include "battle/vehicles/motion/vehicle_motion_controller.h"
 #include "engine/scene/component_registry.h"
 #include "foundation/effects/smooth_translation_helper.h"
@@ -68,11 +69,15 @@ class TankMotionController final : public VehicleMotionController {
   terrain::SplinePathMotion& Motion() const;
   void PointAtForcedTarget();
   void OnTerrainRefreshed(const terrain::TerrainRefreshData& change);
+  // Every tank hears every refresh: the tanks that subscribed one after another are called in one
+  // loop (see RefreshListenerGroup).
+  using RefreshGroup = terrain::RefreshListenerGroup<TankMotionController>;
+  friend RefreshGroup;
+  static void RefreshMembers(const std::vector<TankMotionController*>& tanks, terrain::TerrainRefreshData& change);
 
   engine::Handle<terrain::SplinePathMotion> motion_;
   engine::Handle<terrain::SplinePathComplexRotation> rotation_;
-  terrain::IReadOnlyTerrainEvents* terrain_events_ = nullptr;
-  int refreshed_token_ = 0;
+  RefreshGroup* refresh_group_ = nullptr;
   engine::Handle<engine::Transform> forced_move_target_;
   CorrectAimCallback correct_aim_;
   bool is_adjustment_allowed_ = true;
