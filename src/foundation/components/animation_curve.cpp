@@ -38,15 +38,21 @@ namespace {
 
 // The cubic Hermite value of a segment whose span is `span` and whose tangents are finite, for a
 // float or, lane by lane with the same operations, for a vector of floats.
+// The four Hermite basis weights at the segment's fraction `s`.
 template <class T>
-T HermiteSum(const Keyframe& a, const Keyframe& b, float span, T time) {
-  const T s = (time - a.time) / span;
+struct HermiteBasis {
+  T h00, h10, h01, h11;
+};
+template <class T>
+HermiteBasis<T> BasisAt(T s) {
   const T s2 = s * s;
   const T s3 = s2 * s;
-  const T h00 = 2 * s3 - 3 * s2 + 1;
-  const T h10 = s3 - 2 * s2 + s;
-  const T h01 = -2 * s3 + 3 * s2;
-  const T h11 = s3 - s2;
+  return {2 * s3 - 3 * s2 + 1, s3 - 2 * s2 + s, -2 * s3 + 3 * s2, s3 - s2};
+}
+
+template <class T>
+T HermiteSum(const Keyframe& a, const Keyframe& b, float span, T time) {
+  const auto [h00, h10, h01, h11] = BasisAt<T>((time - a.time) / span);
   return h00 * a.value + h10 * span * a.out_tangent + h01 * b.value + h11 * span * b.in_tangent;
 }
 
@@ -55,12 +61,7 @@ T HermiteSum(const Keyframe& a, const Keyframe& b, float span, T time) {
 // by the unit span, tangents and end value give back what they are given, bit for bit.
 template <class T>
 T UnitHermiteSum(const Keyframe& a, T s) {
-  const T s2 = s * s;
-  const T s3 = s2 * s;
-  const T h00 = 2 * s3 - 3 * s2 + 1;
-  const T h10 = s3 - 2 * s2 + s;
-  const T h01 = -2 * s3 + 3 * s2;
-  const T h11 = s3 - s2;
+  const auto [h00, h10, h01, h11] = BasisAt<T>(s);
   return h00 * a.value + h10 + h01 + h11;
 }
 
