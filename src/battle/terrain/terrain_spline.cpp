@@ -865,6 +865,37 @@ float LerpOnSegment(const OnSegment& on, Vector2 from) {
 
 namespace {
 
+// The nearest search's window on ground whose X rise strictly everywhere, for a finite position:
+// the zone whose first sample is nearest, outward from the first zone starting not left of the
+// position (zone k starts at sample k * step), then the first sample of the least distance over the
+// window, found outward from the first of its samples not left of the position in the same way.
+// No zone beyond the walks' stops can start as near, and no sample beyond [low, high] is as near.
+struct RisingWindow {
+  int z, best, low, high, zoneLow, zoneHigh;
+};
+[[gnu::always_inline]] inline RisingWindow SearchRising(const std::vector<SplinePoint>& points,
+                                                        const std::vector<SplineZone>& zoneList, int step,
+                                                        float segmentWidth, float px, float py) {
+  // Through the data pointer: the samples cannot move during the search.
+  const SplinePoint* const samples = points.data();
+  const int count = static_cast<int>(points.size());
+  const int zones = static_cast<int>(zoneList.size());
+  const int notLeft = px <= samples[0].Position.x ? 0 : FirstNotLeftOf(points, px, segmentWidth);
+  const int zoneSplit = std::min((notLeft + step - 1) / step, zones);
+  const OutwardNearest zone = WalkOutward(samples, step, 0, zones - 1, zoneSplit, px, py);
+  const int z = zone.nearest < 0 ? 0 : zone.nearest;
+  const int start = zoneList[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
+  const int end = zoneList[static_cast<std::size_t>(z)].EndIndex;
+  const OutwardNearest sample = WalkOutward(samples, 1, start, end, std::clamp(notLeft, start, end + 1), px, py);
+  // Besides, the first sample not left of the position is fixed by it and the one before.
+  return {z,
+          sample.nearest < 0 ? start : sample.nearest,
+          std::min(std::max(sample.left, start), notLeft - 1),
+          std::max(std::min(sample.right, end), std::min(notLeft, count - 1)),
+          std::max(zone.left, 0),
+          std::min(zone.right, zones - 1)};
+}
+
 // FindNearest's search on ground whose X rise strictly everywhere, for a finite position and three
 // samples or more: the same steps as its general path takes there, apart from it so that they keep
 // their few values in registers (every moving body's tilt runs it twice a frame).
@@ -874,36 +905,25 @@ namespace {
                                                    TerrainSpline::NearestFound& found) {
   const SplinePoint* const samples = points.data();
   const int count = static_cast<int>(points.size());
-  const int zones = static_cast<int>(zoneList.size());
-  const float px = position.x;
-  const float py = position.y;
-  const int notLeft = px <= samples[0].Position.x ? 0 : FirstNotLeftOf(points, px, segmentWidth);
-  // Zone k starts at sample k * step.
-  const int zoneSplit = std::min((notLeft + step - 1) / step, zones);
-  const OutwardNearest zone = WalkOutward(samples, step, 0, zones - 1, zoneSplit, px, py);
-  const int z = zone.nearest < 0 ? 0 : zone.nearest;
-  const int start = zoneList[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
-  const int end = zoneList[static_cast<std::size_t>(z)].EndIndex;
-  const OutwardNearest sample = WalkOutward(samples, 1, start, end, std::clamp(notLeft, start, end + 1), px, py);
-  const int best = sample.nearest < 0 ? start : sample.nearest;
-  int middle = best;
-  if (best == end) middle = best - 1;
-  if (best == 0 || end <= start) middle = 1;
+  const RisingWindow window = SearchRising(points, zoneList, step, segmentWidth, position.x, position.y);
+  const int start = zoneList[static_cast<std::size_t>(std::max(window.z - 1, 0))].StartIndex;
+  const int end = zoneList[static_cast<std::size_t>(window.z)].EndIndex;
+  int middle = window.best;
+  if (window.best == end) middle = window.best - 1;
+  if (window.best == 0 || end <= start) middle = 1;
   middle = std::clamp(middle, 1, count - 2);
   float lerp = 0.0f;
   const int first = NearerSegment(samples[middle - 1].Position, samples[middle].Position, samples[middle + 1].Position,
                                   position, lerp)
                         ? middle - 1
                         : middle;
-  const int low = std::min(std::max(sample.left, start), notLeft - 1);
-  const int high = std::max(std::min(sample.right, end), std::min(notLeft, count - 1));
   found = {first,
            first + 1,
            lerp,
-           std::max(0, std::min(low, first - 1)),
-           std::min(count - 1, std::max(high, first + 2)),
-           std::max(zone.left, 0),
-           std::min(zone.right, zones - 1)};
+           std::max(0, std::min(window.low, first - 1)),
+           std::min(count - 1, std::max(window.high, first + 2)),
+           window.zoneLow,
+           window.zoneHigh};
 }
 
 }  // namespace
@@ -929,36 +949,14 @@ void TerrainSpline::FindNearest(Vector2 position, NearestFound& found) const {
   int zoneHigh = zones - 1;
   int z = 0;
   int best = 0;
-  // While X rise strictly over the whole ground, the first sample not left of the position places
-  // it among the zones' first samples as well as among the window's samples.
-  int notLeft = -1;
   if (RoseEverywhere() && std::isfinite(position.x) && std::isfinite(position.y)) {
-    // Through the data pointer: the samples cannot move during the search.
-    const SplinePoint* const samples = points_.data();
-    const float px = position.x;
-    const float py = position.y;
-    notLeft = px <= samples[0].Position.x ? 0 : FirstNotLeftOf(points_, px, segment_width_);
-    // The zone whose first sample is nearest, outward from the first zone starting not left of the
-    // position (zone k starts at sample k * zone_size_); no zone beyond the walks' stops can start
-    // as near.
-    const int step = zone_size_;
-    const int zoneSplit = std::min((notLeft + step - 1) / step, zones);
-    const OutwardNearest zone = WalkOutward(samples, step, 0, zones - 1, zoneSplit, px, py);
-    zoneHigh = std::min(zone.right, zones - 1);
-    zoneLow = std::max(zone.left, 0);
-    z = zone.nearest < 0 ? 0 : zone.nearest;
-    // The first sample of the least distance over the window, found outward from the first of its
-    // samples not left of the position in the same way; none beyond [low, high] is as near.
-    const int start = zones_[static_cast<std::size_t>(std::max(z - 1, 0))].StartIndex;
-    const int end = zones_[static_cast<std::size_t>(z)].EndIndex;
-    const int split = std::clamp(notLeft, start, end + 1);
-    const OutwardNearest sample = WalkOutward(samples, 1, start, end, split, px, py);
-    high = std::min(sample.right, end);
-    low = std::max(sample.left, start);
-    best = sample.nearest < 0 ? start : sample.nearest;
-    // Besides, the first sample not left of the position is fixed by it and the one before.
-    low = std::min(low, notLeft - 1);
-    high = std::max(high, std::min(notLeft, count - 1));
+    const RisingWindow window = SearchRising(points_, zones_, zone_size_, segment_width_, position.x, position.y);
+    z = window.z;
+    best = window.best;
+    low = window.low;
+    high = window.high;
+    zoneLow = window.zoneLow;
+    zoneHigh = window.zoneHigh;
   } else {
     z = GetNearestZoneIndexFromPosition(position);
     best = NearestSampleIn(std::max(z - 1, 0), z, position, low, high);
