@@ -159,6 +159,7 @@ void SceneAccess::RemoveFromContainer(GameObject& object) {
   if (transform.parent_ != nullptr) {
     auto& siblings = transform.parent_->children_;
     std::erase_if(siblings, [&](const auto& child) { return child.get() == &object; });
+    std::erase(transform.parent_->child_transforms_, &transform);
     transform.parent_ = nullptr;
   } else if (object.scene_ != nullptr) {
     std::erase_if(object.scene_->roots_, [&](const auto& root) { return root.get() == &object; });
@@ -172,6 +173,7 @@ void SceneAccess::RemoveFromContainer(GameObject& object) {
 void SceneAccess::Place(const std::shared_ptr<GameObject>& object, Transform* parent, Scene* scene) {
   if (parent != nullptr) {
     parent->children_.push_back(object);
+    parent->child_transforms_.push_back(object->transform_);
     object->transform_->parent_ = parent;
     SetScene(*object, parent->GetGameObject().scene_);
     UpdateActiveFlags(*object, parent->GetGameObject().active_in_hierarchy_);

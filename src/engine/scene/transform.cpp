@@ -129,7 +129,7 @@ void Transform::DropKept() noexcept {
   // Whatever below keeps a value made since the flag was set: every kept value marks the whole
   // chain above it, so a subtree without the flag keeps nothing to forget.
   watched_ = false;
-  for (const auto& child : children_) child->GetTransform().DropKept();
+  for (Transform* child : child_transforms_) child->DropKept();
 }
 
 std::shared_ptr<Component> Transform::Clone() const {

@@ -159,12 +159,23 @@ class Transform final : public Component {
 
   Transform* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;  // owns the child objects
+  // The children's transforms, in no set order: DropKept walks them after every change without
+  // reading each child object on the way.
+  std::vector<Transform*> child_transforms_;
   Vector3 local_position_;
   float local_rotation_ = 0;
   Vector3 local_scale_ = Vector3::One();
   // Kept until a local value is written; next to them and watched_, as composing reads all three.
   mutable bool local_kept_ = false;
   mutable bool watched_ = false;
+  // Whether each world value below is kept: beside watched_, so a change's walk down the subtree
+  // (DropKept) touches one cache line per transform.
+  mutable bool world_kept_ = false;
+  mutable bool inverse_kept_ = false;
+  mutable bool chain_kept_ = false;
+  mutable bool rotation_kept_ = false;
+  mutable bool turn_kept_ = false;
+  mutable bool back_kept_ = false;
   mutable Affine local_;
   bool has_changed_ = true;
   std::uint64_t stamp_ = NextStamp();
@@ -184,12 +195,6 @@ class Transform final : public Component {
   mutable float rotation_ = 0;
   // cos and sin of the world rotation and of its negation, for directions; kept with rotation_.
   mutable double turn_cs_ = 1, turn_sn_ = 0, back_cs_ = 1, back_sn_ = 0;
-  mutable bool world_kept_ = false;
-  mutable bool inverse_kept_ = false;
-  mutable bool chain_kept_ = false;
-  mutable bool rotation_kept_ = false;
-  mutable bool turn_kept_ = false;
-  mutable bool back_kept_ = false;
 
   static std::uint64_t NextStamp() noexcept;
   // Every change, placing under a parent included, comes through here, so the chain's subtree
