@@ -389,7 +389,10 @@ struct Pose {
   float degrees = 0.0f;
 };
 
-Pose WorldPose(const Transform& transform) { return {transform.GetPosition().XY(), transform.GetRotation()}; }
+// In line: a sync reads it for every collider that moved, and a call made it keep the pose on the stack.
+[[gnu::always_inline]] inline Pose WorldPose(const Transform& transform) {
+  return {transform.GetPosition().XY(), transform.GetRotation()};
+}
 
 float AngleDifference(float a, float b) {
   float d = std::fmod(a - b, 360.0f);
