@@ -2353,16 +2353,18 @@ PhysicsWorld::ChangeArea PhysicsWorld::AreaAround(Vector2 center, Vector2 size) 
 }
 
 bool PhysicsWorld::ChangedAround(std::uint64_t count, const ChangeArea& area) {
-  physics_detail::SyncBeforeQuery();
-  NoteLayerChanges();
-  if (!State().pending_paths.empty()) {
+  // The state read once for the whole test (SyncBeforeQuery's and NoteLayerChanges' steps in line):
+  // every object on the ground asks this every step.
+  auto& state = State();
+  if (state.auto_sync && !state.stepping) SyncIfMoved(state);
+  if (state.change_layers != LayerChanges()) NoteLayerChanges();
+  if (!state.pending_paths.empty()) {
     // A change still pending in the box is made (and counted) first.
     b2AABB box;
     box.lowerBound.Set(area.lower[0], area.lower[1]);
     box.upperBound.Set(area.upper[0], area.upper[1]);
     Internals::MakePendingNear(box);
   }
-  const auto& state = State();
   if (count > state.change_count || state.everything_changed > count || area.unbounded) return true;
   for (std::int64_t column = area.firstColumn; column <= area.lastColumn; ++column)
     if (state.column_changes[ColumnSlot(column)] > count) return true;
