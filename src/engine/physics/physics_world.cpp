@@ -277,15 +277,20 @@ void LogEverything() {
 // together.
 class ChangeScope {
  public:
-  ChangeScope() { ++State().change_depth; }
+  ChangeScope() : ChangeScope(State()) {}
+  // With the state at hand: a sync opens one for every collider it moves.
+  explicit ChangeScope(WorldState& state) : state_(state) { ++state.change_depth; }
   ~ChangeScope() {
-    auto& state = State();
+    auto& state = state_;
     if (--state.change_depth > 0 || !state.change_open) return;
     state.change_open = false;
     AppendChange(state, state.change_lo, state.change_hi);
   }
   ChangeScope(const ChangeScope&) = delete;
   ChangeScope& operator=(const ChangeScope&) = delete;
+
+ private:
+  WorldState& state_;
 };
 
 // The fixture's boxes in the broad phase: after a step they cover the whole move of the step.
@@ -309,8 +314,7 @@ void LogBody(const b2Body* body) {
 }
 
 // Moves a body, its boxes before and after counted in the scope the caller holds open.
-[[gnu::always_inline]] inline void MoveBody(b2Body* body, Vector2 position, float degrees) {
-  auto& state = State();
+[[gnu::always_inline]] inline void MoveBody(WorldState& state, b2Body* body, Vector2 position, float degrees) {
   const bool logged = state.change_log_on && body->IsEnabled();
   if (logged) AddBodyToOpenScope(state, body);
   body->SetTransform(ToB2(position), degrees * kDegToRad);
@@ -1308,25 +1312,25 @@ struct Internals {
             (beyond(originOf(mapping.m), originOf(collider.signature_), _mm_set1_ps(place)) & 0b11)) != 0;
   }
 
-  static void SyncBody(Rigidbody2D& rigidbody) {
+  static void SyncBody(WorldState& state, Rigidbody2D& rigidbody) {
     const Pose pose = WorldPose(rigidbody.GetTransform());
     if (SamePose(pose, rigidbody.synced_position_, rigidbody.synced_rotation_)) return;
-    ChangeScope scope;
-    MoveBody(ToB2(rigidbody.body_), pose.position, pose.degrees);
+    ChangeScope scope(state);
+    MoveBody(state, ToB2(rigidbody.body_), pose.position, pose.degrees);
     if (ToB2(rigidbody.body_)->GetType() != b2_staticBody) ToB2(rigidbody.body_)->SetAwake(true);
     rigidbody.synced_position_ = pose.position;
     rigidbody.synced_rotation_ = pose.degrees;
   }
 
   // The body's pose is worked out once: a moving collider is synced at nearly every query.
-  static void SyncCollider(Collider2D& collider) {
-    ChangeScope scope;
+  static void SyncCollider(WorldState& state, Collider2D& collider) {
+    ChangeScope scope(state);
     const Pose pose = BodyPose(collider);
     if (collider.own_body_ != nullptr) {
       const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
       if (!SamePose(current, pose.position, pose.degrees)) {
-        MoveBody(ToB2(collider.own_body_), pose.position, pose.degrees);
-        if (collider.pending_) State().pending_union_kept = false;  // its change's box moved with it
+        MoveBody(state, ToB2(collider.own_body_), pose.position, pose.degrees);
+        if (collider.pending_) state.pending_union_kept = false;  // its change's box moved with it
       }
     }
     if (SignatureChanged(collider, pose)) {
@@ -2136,8 +2140,10 @@ namespace {
 // Syncs, in joining order, the entries whose chain stamp moved on. A transform keeps its chain stamp
 // until a link changes, so an entry that did not move costs one kept read (most never move, and every
 // query syncs first). Between two syncs the scan keeps the list in hand; after one it reads it afresh.
+// In line: both scans share SyncChanged's one frame, entered once per sync.
 template <class T, class Sync>
-void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& stamps, Sync&& sync) {
+[[gnu::always_inline]] inline void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& stamps,
+                                             Sync&& sync) {
   for (std::size_t i = 0;; ++i) {
     const WorldState::Synced* entries = stamps.data();
     const std::size_t count = stamps.size();
@@ -2164,8 +2170,9 @@ void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& st
 // Out of line: most syncs find no transform changed since the last one and must not pay the set-up of
 // the scan, which holds the inlined body and collider syncs.
 [[gnu::noinline]] void SyncChanged(WorldState& state, std::uint64_t now) {
-  SyncMoved(state.bodies, state.body_stamps, [](Rigidbody2D& body) { Internals::SyncBody(body); });
-  SyncMoved(state.colliders, state.collider_stamps, [](Collider2D& collider) { Internals::SyncCollider(collider); });
+  SyncMoved(state.bodies, state.body_stamps, [&state](Rigidbody2D& body) { Internals::SyncBody(state, body); });
+  SyncMoved(state.colliders, state.collider_stamps,
+            [&state](Collider2D& collider) { Internals::SyncCollider(state, collider); });
   state.synced_stamp = now;
 }
 
