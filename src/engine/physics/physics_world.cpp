@@ -2145,23 +2145,26 @@ template <class T, class Sync>
 [[gnu::always_inline]] inline void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& stamps,
                                              Sync&& sync) {
   for (std::size_t i = 0;; ++i) {
-    const WorldState::Synced* entries = stamps.data();
+    const WorldState::Synced* const entries = stamps.data();
     const std::size_t count = stamps.size();
+    if (i >= count) return;
+    // Two entries a turn, walked by pointer to the end of the pairs: the loop's own count and test are
+    // a third of the scan's cost otherwise, and an index beside the pointer did not fit in registers.
+    const WorldState::Synced* at = entries + i;
+    const WorldState::Synced* const pairsEnd = at + ((count - i) & ~std::size_t{1});
     std::uint64_t stamp = 0;
-    // Two entries a turn: the loop's own count and test are a third of the scan's cost otherwise.
-    bool moved = false;
-    for (; i + 1 < count; i += 2) {
-      if ((stamp = entries[i].transform->ChainStamp()) != entries[i].stamp) {
-        moved = true;
+    for (;; at += 2) {
+      if (at == pairsEnd) {
+        if (pairsEnd == entries + count || (stamp = at->transform->ChainStamp()) == at->stamp) return;
         break;
       }
-      if ((stamp = entries[i + 1].transform->ChainStamp()) != entries[i + 1].stamp) {
-        ++i;
-        moved = true;
+      if ((stamp = at[0].transform->ChainStamp()) != at[0].stamp) break;
+      if ((stamp = at[1].transform->ChainStamp()) != at[1].stamp) {
+        ++at;
         break;
       }
     }
-    if (!moved && (i >= count || (stamp = entries[i].transform->ChainStamp()) == entries[i].stamp)) return;
+    i = static_cast<std::size_t>(at - entries);
     sync(*items[i]);
     stamps[i].stamp = stamp;
   }
