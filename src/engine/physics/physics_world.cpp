@@ -1888,12 +1888,27 @@ inline const WorldState::FlatLayer& FlatLayerOf(WorldState& state, int layer) {
   return flat;
 }
 
+// The query box for LeafMeets: its upper bound, then its lower bound negated.
+inline __m128 MeetingQuery(const b2AABB& query) {
+  return _mm_setr_ps(query.upperBound.x, query.upperBound.y, -query.lowerBound.x, -query.lowerBound.y);
+}
+
+// b2TestOverlap(fat, query) with the query from MeetingQuery, four lanes at once: the lanes hold
+// fat.lower - query.upper and -fat.upper - -query.lower, which is query.lower - fat.upper to the bit
+// (a - b is a + -b, and negation is exact), so a lane above zero is one of b2TestOverlap's tests failing.
+inline bool LeafMeets(const b2AABB& fat, __m128 query) {
+  static_assert(sizeof(b2AABB) == 4 * sizeof(float));
+  const __m128 flip = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+  const __m128 box = _mm_xor_ps(_mm_loadu_ps(&fat.lowerBound.x), flip);
+  return _mm_movemask_ps(_mm_cmpgt_ps(_mm_sub_ps(box, query), _mm_setzero_ps())) == 0;
+}
+
 // One layer of OverlapOnLayers' walk; false when the tree must answer. `kCounted`: the leaves looked at
 // are counted against kFewFixtures (when the layers hold fewer leaves in all, the count cannot run out).
 // `kSkips`: a collider (and the others on its rigidbody) is left out.
 template <bool kCounted, bool kSkips>
 [[gnu::always_inline]] inline bool WalkLayer(const WorldState::FlatLayer& flat, const b2TreeNode* nodes,
-                                             const b2AABB& query, const b2Shape& shape, const b2Transform& transform,
+                                             __m128 query, const b2Shape& shape, const b2Transform& transform,
                                              const ContactFilter2D& filter, const Collider2D* skip,
                                              const Rigidbody2D* skipBody, int& looked, Collider2D*& found) {
   for (const WorldState::LayerCollider& entry : flat.colliders) {
@@ -1907,7 +1922,7 @@ template <bool kCounted, bool kSkips>
         if (leaf->kind == WorldState::LeafKind::kChain) return false;  // the one shape of several children
         continue;
       }
-      if (!b2TestOverlap(nodes[leaf->proxy].aabb, query)) continue;
+      if (!LeafMeets(nodes[leaf->proxy].aabb, query)) continue;
       const LeafTouch touch =
           TestTouchingLeaf(shape, transform, filter, *leaf->fixture, *entry.collider, accepted, found != nullptr);
       if (touch == LeafTouch::kNextFixture) {
@@ -1944,7 +1959,7 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
   Collider2D* found = nullptr;
   int looked = 0;
   const Rigidbody2D* skipBody = skip != nullptr ? skip->GetAttachedRigidbody() : nullptr;
-  const b2AABB query = box;  // a copy nothing below can write: it stays in registers
+  const __m128 query = MeetingQuery(box);
   std::size_t leaves = 0;
   for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1)
     leaves += FlatLayerOf(state, std::countr_zero(layers)).leaves.size();
