@@ -277,15 +277,20 @@ void LogEverything() {
 // together.
 class ChangeScope {
  public:
-  ChangeScope() { ++State().change_depth; }
+  ChangeScope() : ChangeScope(State()) {}
+  // With the state at hand: a sync opens one for every collider it moves.
+  explicit ChangeScope(WorldState& state) : state_(state) { ++state.change_depth; }
   ~ChangeScope() {
-    auto& state = State();
+    auto& state = state_;
     if (--state.change_depth > 0 || !state.change_open) return;
     state.change_open = false;
     AppendChange(state, state.change_lo, state.change_hi);
   }
   ChangeScope(const ChangeScope&) = delete;
   ChangeScope& operator=(const ChangeScope&) = delete;
+
+ private:
+  WorldState& state_;
 };
 
 // The fixture's boxes in the broad phase: after a step they cover the whole move of the step.
@@ -309,8 +314,7 @@ void LogBody(const b2Body* body) {
 }
 
 // Moves a body, its boxes before and after counted in the scope the caller holds open.
-[[gnu::always_inline]] inline void MoveBody(b2Body* body, Vector2 position, float degrees) {
-  auto& state = State();
+[[gnu::always_inline]] inline void MoveBody(WorldState& state, b2Body* body, Vector2 position, float degrees) {
   const bool logged = state.change_log_on && body->IsEnabled();
   if (logged) AddBodyToOpenScope(state, body);
   body->SetTransform(ToB2(position), degrees * kDegToRad);
@@ -389,7 +393,10 @@ struct Pose {
   float degrees = 0.0f;
 };
 
-Pose WorldPose(const Transform& transform) { return {transform.GetPosition().XY(), transform.GetRotation()}; }
+// In line: a sync reads it for every collider that moved, and a call made it keep the pose on the stack.
+[[gnu::always_inline]] inline Pose WorldPose(const Transform& transform) {
+  return {transform.GetPosition().XY(), transform.GetRotation()};
+}
 
 float AngleDifference(float a, float b) {
   float d = std::fmod(a - b, 360.0f);
@@ -1305,25 +1312,25 @@ struct Internals {
             (beyond(originOf(mapping.m), originOf(collider.signature_), _mm_set1_ps(place)) & 0b11)) != 0;
   }
 
-  static void SyncBody(Rigidbody2D& rigidbody) {
+  static void SyncBody(WorldState& state, Rigidbody2D& rigidbody) {
     const Pose pose = WorldPose(rigidbody.GetTransform());
     if (SamePose(pose, rigidbody.synced_position_, rigidbody.synced_rotation_)) return;
-    ChangeScope scope;
-    MoveBody(ToB2(rigidbody.body_), pose.position, pose.degrees);
+    ChangeScope scope(state);
+    MoveBody(state, ToB2(rigidbody.body_), pose.position, pose.degrees);
     if (ToB2(rigidbody.body_)->GetType() != b2_staticBody) ToB2(rigidbody.body_)->SetAwake(true);
     rigidbody.synced_position_ = pose.position;
     rigidbody.synced_rotation_ = pose.degrees;
   }
 
   // The body's pose is worked out once: a moving collider is synced at nearly every query.
-  static void SyncCollider(Collider2D& collider) {
-    ChangeScope scope;
+  static void SyncCollider(WorldState& state, Collider2D& collider) {
+    ChangeScope scope(state);
     const Pose pose = BodyPose(collider);
     if (collider.own_body_ != nullptr) {
       const Pose current{FromB2(ToB2(collider.own_body_)->GetPosition()), ToB2(collider.own_body_)->GetAngle() * kRadToDeg};
       if (!SamePose(current, pose.position, pose.degrees)) {
-        MoveBody(ToB2(collider.own_body_), pose.position, pose.degrees);
-        if (collider.pending_) State().pending_union_kept = false;  // its change's box moved with it
+        MoveBody(state, ToB2(collider.own_body_), pose.position, pose.degrees);
+        if (collider.pending_) state.pending_union_kept = false;  // its change's box moved with it
       }
     }
     if (SignatureChanged(collider, pose)) {
@@ -1881,12 +1888,27 @@ inline const WorldState::FlatLayer& FlatLayerOf(WorldState& state, int layer) {
   return flat;
 }
 
+// The query box for LeafMeets: its upper bound, then its lower bound negated.
+inline __m128 MeetingQuery(const b2AABB& query) {
+  return _mm_setr_ps(query.upperBound.x, query.upperBound.y, -query.lowerBound.x, -query.lowerBound.y);
+}
+
+// b2TestOverlap(fat, query) with the query from MeetingQuery, four lanes at once: the lanes hold
+// fat.lower - query.upper and -fat.upper - -query.lower, which is query.lower - fat.upper to the bit
+// (a - b is a + -b, and negation is exact), so a lane above zero is one of b2TestOverlap's tests failing.
+inline bool LeafMeets(const b2AABB& fat, __m128 query) {
+  static_assert(sizeof(b2AABB) == 4 * sizeof(float));
+  const __m128 flip = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+  const __m128 box = _mm_xor_ps(_mm_loadu_ps(&fat.lowerBound.x), flip);
+  return _mm_movemask_ps(_mm_cmpgt_ps(_mm_sub_ps(box, query), _mm_setzero_ps())) == 0;
+}
+
 // One layer of OverlapOnLayers' walk; false when the tree must answer. `kCounted`: the leaves looked at
 // are counted against kFewFixtures (when the layers hold fewer leaves in all, the count cannot run out).
 // `kSkips`: a collider (and the others on its rigidbody) is left out.
 template <bool kCounted, bool kSkips>
 [[gnu::always_inline]] inline bool WalkLayer(const WorldState::FlatLayer& flat, const b2TreeNode* nodes,
-                                             const b2AABB& query, const b2Shape& shape, const b2Transform& transform,
+                                             __m128 query, const b2Shape& shape, const b2Transform& transform,
                                              const ContactFilter2D& filter, const Collider2D* skip,
                                              const Rigidbody2D* skipBody, int& looked, Collider2D*& found) {
   for (const WorldState::LayerCollider& entry : flat.colliders) {
@@ -1900,7 +1922,7 @@ template <bool kCounted, bool kSkips>
         if (leaf->kind == WorldState::LeafKind::kChain) return false;  // the one shape of several children
         continue;
       }
-      if (!b2TestOverlap(nodes[leaf->proxy].aabb, query)) continue;
+      if (!LeafMeets(nodes[leaf->proxy].aabb, query)) continue;
       const LeafTouch touch =
           TestTouchingLeaf(shape, transform, filter, *leaf->fixture, *entry.collider, accepted, found != nullptr);
       if (touch == LeafTouch::kNextFixture) {
@@ -1937,7 +1959,7 @@ bool OverlapOnLayers(const b2Shape& shape, const b2Transform& transform, const b
   Collider2D* found = nullptr;
   int looked = 0;
   const Rigidbody2D* skipBody = skip != nullptr ? skip->GetAttachedRigidbody() : nullptr;
-  const b2AABB query = box;  // a copy nothing below can write: it stays in registers
+  const __m128 query = MeetingQuery(box);
   std::size_t leaves = 0;
   for (std::uint32_t layers = filter.layerMask; layers != 0; layers &= layers - 1)
     leaves += FlatLayerOf(state, std::countr_zero(layers)).leaves.size();
@@ -2133,26 +2155,31 @@ namespace {
 // Syncs, in joining order, the entries whose chain stamp moved on. A transform keeps its chain stamp
 // until a link changes, so an entry that did not move costs one kept read (most never move, and every
 // query syncs first). Between two syncs the scan keeps the list in hand; after one it reads it afresh.
+// In line: both scans share SyncChanged's one frame, entered once per sync.
 template <class T, class Sync>
-void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& stamps, Sync&& sync) {
+[[gnu::always_inline]] inline void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& stamps,
+                                             Sync&& sync) {
   for (std::size_t i = 0;; ++i) {
-    const WorldState::Synced* entries = stamps.data();
+    const WorldState::Synced* const entries = stamps.data();
     const std::size_t count = stamps.size();
+    if (i >= count) return;
+    // Two entries a turn, walked by pointer to the end of the pairs: the loop's own count and test are
+    // a third of the scan's cost otherwise, and an index beside the pointer did not fit in registers.
+    const WorldState::Synced* at = entries + i;
+    const WorldState::Synced* const pairsEnd = at + ((count - i) & ~std::size_t{1});
     std::uint64_t stamp = 0;
-    // Two entries a turn: the loop's own count and test are a third of the scan's cost otherwise.
-    bool moved = false;
-    for (; i + 1 < count; i += 2) {
-      if ((stamp = entries[i].transform->ChainStamp()) != entries[i].stamp) {
-        moved = true;
+    for (;; at += 2) {
+      if (at == pairsEnd) {
+        if (pairsEnd == entries + count || (stamp = at->transform->ChainStamp()) == at->stamp) return;
         break;
       }
-      if ((stamp = entries[i + 1].transform->ChainStamp()) != entries[i + 1].stamp) {
-        ++i;
-        moved = true;
+      if ((stamp = at[0].transform->ChainStamp()) != at[0].stamp) break;
+      if ((stamp = at[1].transform->ChainStamp()) != at[1].stamp) {
+        ++at;
         break;
       }
     }
-    if (!moved && (i >= count || (stamp = entries[i].transform->ChainStamp()) == entries[i].stamp)) return;
+    i = static_cast<std::size_t>(at - entries);
     sync(*items[i]);
     stamps[i].stamp = stamp;
   }
@@ -2161,8 +2188,9 @@ void SyncMoved(const std::vector<T*>& items, std::vector<WorldState::Synced>& st
 // Out of line: most syncs find no transform changed since the last one and must not pay the set-up of
 // the scan, which holds the inlined body and collider syncs.
 [[gnu::noinline]] void SyncChanged(WorldState& state, std::uint64_t now) {
-  SyncMoved(state.bodies, state.body_stamps, [](Rigidbody2D& body) { Internals::SyncBody(body); });
-  SyncMoved(state.colliders, state.collider_stamps, [](Collider2D& collider) { Internals::SyncCollider(collider); });
+  SyncMoved(state.bodies, state.body_stamps, [&state](Rigidbody2D& body) { Internals::SyncBody(state, body); });
+  SyncMoved(state.colliders, state.collider_stamps,
+            [&state](Collider2D& collider) { Internals::SyncCollider(state, collider); });
   state.synced_stamp = now;
 }
 
@@ -2350,16 +2378,18 @@ PhysicsWorld::ChangeArea PhysicsWorld::AreaAround(Vector2 center, Vector2 size) 
 }
 
 bool PhysicsWorld::ChangedAround(std::uint64_t count, const ChangeArea& area) {
-  physics_detail::SyncBeforeQuery();
-  NoteLayerChanges();
-  if (!State().pending_paths.empty()) {
+  // The state read once for the whole test (SyncBeforeQuery's and NoteLayerChanges' steps in line):
+  // every object on the ground asks this every step.
+  auto& state = State();
+  if (state.auto_sync && !state.stepping) SyncIfMoved(state);
+  if (state.change_layers != LayerChanges()) NoteLayerChanges();
+  if (!state.pending_paths.empty()) {
     // A change still pending in the box is made (and counted) first.
     b2AABB box;
     box.lowerBound.Set(area.lower[0], area.lower[1]);
     box.upperBound.Set(area.upper[0], area.upper[1]);
     Internals::MakePendingNear(box);
   }
-  const auto& state = State();
   if (count > state.change_count || state.everything_changed > count || area.unbounded) return true;
   for (std::int64_t column = area.firstColumn; column <= area.lastColumn; ++column)
     if (state.column_changes[ColumnSlot(column)] > count) return true;
