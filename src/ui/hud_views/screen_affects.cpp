@@ -105,8 +105,13 @@ ScreenAnchorAffect* ScreenAffectsController::FirstEntryOf(settings::AffectType t
 
 void ScreenAffectsController::Refresh() {
   // Walking animals and moving tanks report every frame, mostly while no tank stands in any zone:
-  // then every path below only stops entries, and stopping an idle one changes nothing.
+  // then every path of the pass only stops entries, and stopping an idle one changes nothing.
+  // Told first, so those reports skip the call of the pass and its saved registers.
   if (!vehicles::AffectController::AnyAffecting() && EntriesIdle()) return;
+  RefreshActing();
+}
+
+void ScreenAffectsController::RefreshActing() {
   if (team_manager_ == nullptr || !team_manager_->IsInitialized()) return;
   vehicles::VehicleEntity* acting = team_manager_->ActingVehicleEntity();
   if (acting == nullptr || acting->Controller() == nullptr) return;
@@ -195,9 +200,8 @@ bool ScreenAffectsController::SameAsLastPass() {
   return true;
 }
 
-bool ScreenAffectsController::EntriesIdle() {
+bool ScreenAffectsController::EntriesIdleWalk() {
   const std::uint64_t spawns = ScreenAnchorAffect::Spawns();
-  if (idle_seen_ && idle_spawns_ == spawns) return true;
   for (const auto& handle : affects_) {
     const ScreenAnchorAffect* entry = handle.Get();
     if (entry != nullptr && (entry->Type() == settings::AffectType::None || !entry->Settled(false))) {

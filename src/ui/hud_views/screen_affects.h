@@ -100,7 +100,14 @@ class ScreenAffectsController : public engine::Component, public IUiShowable, pu
   // True when every live entry has a type and Settled(false): then, with no affect controller
   // holding any type, each path of Refresh would only stop settled entries. Kept until an entry
   // spawns, since live entries only ever go.
-  bool EntriesIdle();
+  bool EntriesIdle() {
+    if (idle_seen_ && idle_spawns_ == ScreenAnchorAffect::Spawns()) [[likely]]
+      return true;
+    return EntriesIdleWalk();
+  }
+  bool EntriesIdleWalk();
+  // Refresh past the check that every entry is idle and no vehicle affected.
+  [[gnu::noinline]] void RefreshActing();
 
   std::vector<engine::Handle<ScreenAnchorAffect>> affects_;
   // Refresh's list when it differs from the last pass's, kept for its capacity.

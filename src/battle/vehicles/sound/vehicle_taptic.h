@@ -62,7 +62,13 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   void StartTaptic(std::string_view type);
   void StopTaptic(std::string_view type);
 
-  void CustomUpdate(float deltaTime) override;
+  // Most frames a vehicle plays nothing and times nothing: told inline, before the walk's call
+  // and its saved registers (ten players ask every frame).
+  void CustomUpdate(float deltaTime) override {
+    if (autoplaying_.empty() && running_intervals_ == 0) [[likely]]
+      return;
+    Advance(deltaTime);
+  }
 
   // The controller's and the flow's calls.
   void Play(const std::string& tapticId) override;
@@ -96,6 +102,8 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   Slot& Find(std::string_view type, Dictionary::value_type*& kept);
   Slot& Require(std::string_view type) { return Require(type, last_slot_); }
   void PlaySlot(Slot& slot, std::string_view type);
+  // The frame's plays of the started ids, then the intervals that ran out.
+  [[gnu::noinline]] void Advance(float deltaTime);
 
   Dictionary dictionary_;
   // The last slot looked up: a drive plays and starts one type every frame. Nodes of dictionary_

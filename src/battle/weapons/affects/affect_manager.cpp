@@ -185,11 +185,52 @@ void AffectManager::ProcessAffectable(IAffectable& affectable) {
     ProcessAffectable(affectable, maxLevelAffects, processed, affects);
     return;
   }
+  if (PassOutside(affectable)) return;
   ProcessAffectable(affectable, max_level_affects_, successfully_processed_affects_, affects_scratch_);
 }
 
+bool AffectManager::PassOutside(IAffectable& affectable) {
+  // What the full pass would find for an object no zone was handed and whose edges no zone's
+  // bounds hold: it would ask nothing, act with nothing and report it. Only while the kept lists
+  // are current and every entry is a zone with number bounds (outer_known_), as then the full pass
+  // would use them unchanged. With no affect at all, the pass reads nothing of the object.
+  if (!outer_known_ || !preprocessed_listed_ || preprocessed_revision_ != zones_revision_ ||
+      preprocessed_handed_ != AffectZone::HandedChanges() || bounds_copied_ != AffectZone::BoundsChanges())
+    return false;
+  if (!active_affects_.empty()) {
+    for (const std::size_t i : preprocessed_)
+      if (zones_[i].zone->WasHandedTo(affectable)) return false;
+    Edges edges;
+    AffectZone::EdgesOf(affectable, edges.left, edges.right);
+    if (AnyBoundsHold(edges)) {
+      // The full pass would ask no preprocessing either: it reads these edges first.
+      ProcessAffectable(affectable, max_level_affects_, successfully_processed_affects_, affects_scratch_, &edges);
+      return true;
+    }
+  }
+  successfully_processed_affects_.clear();
+  ++processing_depth_;
+  try {
+    if (events_ != nullptr) events_->AffectableProcessed(affectable, successfully_processed_affects_);
+  } catch (...) {
+    --processing_depth_;
+    throw;
+  }
+  --processing_depth_;
+  return true;
+}
+
+bool AffectManager::AnyBoundsHold(const Edges& edges) const {
+  // Every entry is a zone with filtered bounds (outer_known_): the full pass asks a zone only when
+  // its bounds hold an edge, by the look-up or one by one.
+  if (!InsideOuter(edges.left) && !InsideOuter(edges.right)) return false;
+  if (indexed_) return (BoundsHolding(edges.left) | BoundsHolding(edges.right)) != 0;
+  return std::any_of(zones_.begin(), zones_.end(),
+                     [&](const ActiveZone& entry) { return entry.Around(edges.left) || entry.Around(edges.right); });
+}
+
 void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed,
-                                      AffectList& affects) {
+                                      AffectList& affects, const Edges* known) {
   ++processing_depth_;
   // The pass works on the list as it was when it began. Until the first call that may change the
   // list (an affect's preprocessing or processing), the live list is that list; the copy into
@@ -212,7 +253,8 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
     // it has handed a zone its first object, preprocessed_ may lack that zone: the entries left are
     // then each asked themselves (a zone's own preprocessing makes the same check).
     std::size_t unasked = count;  // the first entry the listed ones did not cover
-    for (std::size_t listed_at = 0; listed_at < preprocessed_.size(); ++listed_at) {
+    // With known edges, the caller found every listed entry a zone not handed the object.
+    for (std::size_t listed_at = 0; known == nullptr && listed_at < preprocessed_.size(); ++listed_at) {
       const std::size_t i = preprocessed_[listed_at];
       AffectZone* zone = zones_[i].zone;
       if (zone != nullptr && !zone->WasHandedTo(affectable)) continue;
@@ -245,15 +287,22 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
     // own Contains would read, read once when the first zone asks, and the lists' bounds are kept.
     bool edges_read = false;
     float left = 0, right = 0;
+    // Edges read before the pass by the caller, with nothing run since, are the ones it reads.
+    const auto readEdges = [&] {
+      if (known != nullptr) {
+        left = known->left;
+        right = known->right;
+      } else {
+        AffectZone::EdgesOf(affectable, left, right);
+      }
+      edges_read = true;
+    };
     const ActiveZone* const zones = zones_.data();
     if (zones_revision_ == revision && bounds_copied_ != AffectZone::BoundsChanges()) CopyZoneBounds();
     if (zones_revision_ == revision && indexed_) {
       // Only the entries whose bounds may hold an edge, in list order; the rest are turned away
       // by their bounds as the loop below would turn them away.
-      if (any_zone_) {
-        AffectZone::EdgesOf(affectable, left, right);
-        edges_read = true;
-      }
+      if (any_zone_) readEdges();
       std::uint64_t asked = always_asked_;
       if (edges_read) asked |= BoundsHolding(left) | BoundsHolding(right);
       while (asked != 0) {
@@ -268,17 +317,13 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
       // would turn both edges away.
       bool outside = false;
       if (outer_known_ && count != 0) {
-        AffectZone::EdgesOf(affectable, left, right);
-        edges_read = true;
+        readEdges();
         outside = !InsideOuter(left) && !InsideOuter(right);
       }
       for (std::size_t i = 0; i < count && !outside; ++i) {
         const ActiveZone& entry = zones[i];
         if (entry.zone != nullptr) {
-          if (!edges_read) {
-            AffectZone::EdgesOf(affectable, left, right);
-            edges_read = true;
-          }
+          if (!edges_read) readEdges();
           if (entry.filtered && !entry.Around(left) && !entry.Around(right)) continue;
           if (!entry.zone->ContainsEdges(left, right)) continue;
         } else if (!entries[i]->Contains(affectable)) {
@@ -293,10 +338,7 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
         // A stale entry (the list changed since the copy) names another affect: asked the slow way.
         const AffectZone* zone = i < zone_count && zones[i].affect == affect.get() ? zones[i].zone : nullptr;
         if (zone != nullptr) {
-          if (!edges_read) {
-            AffectZone::EdgesOf(affectable, left, right);
-            edges_read = true;
-          }
+          if (!edges_read) readEdges();
           if (!zone->ContainsEdges(left, right)) continue;
         } else if (!affect->Contains(affectable)) {
           continue;

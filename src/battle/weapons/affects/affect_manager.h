@@ -82,9 +82,18 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   std::uint64_t BoundsHolding(float edge) const;
   // Lists in preprocessed_ the entries a preprocessing may act on.
   void ListPreprocessed();
-  // `affects`: where the pass copies the list, left empty.
+  struct Edges {
+    float left = 0, right = 0;
+  };
+  // The outermost pass of an object that is far from every zone, when the kept lists tell it
+  // without the full pass: false when the full pass must run (nothing was done).
+  bool PassOutside(IAffectable& affectable);
+  // While outer_known_: whether any zone's bounds hold either edge.
+  bool AnyBoundsHold(const Edges& edges) const;
+  // `affects`: where the pass copies the list, left empty. `known`: the object's edges, when read
+  // just before the pass and no preprocessing is to be asked (else null).
   void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed,
-                         AffectList& affects);
+                         AffectList& affects, const Edges* known = nullptr);
 
   std::shared_ptr<IAffectsVisualizer> visualizer_;
   std::shared_ptr<IAffectsSoundPlayer> sound_player_;

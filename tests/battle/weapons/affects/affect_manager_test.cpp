@@ -526,6 +526,46 @@ TEST_F(AffectManagerTest, TheZonesFoundCoveringAreThoseWhoseOwnRangesCover) {
   sweep("many");
 }
 
+TEST_F(AffectManagerTest, WithNumberBoundsAnObjectIsReportedWithTheZonesThatCoverIt) {
+  // Every bound a number: an object far from every zone, between zones or on a bound is reported
+  // with nothing, one inside with the zones covering it, whether the zones are asked one by one or
+  // looked up. Zones of width 1 with gaps of 0.5, some doubled over their neighbours' halves.
+  for (const int count : {1, 3, 8, 9, 12, 64, 70}) {
+    SCOPED_TRACE(::testing::Message() << count << " zones");
+    manager_->Deinitialize();
+    InitializeManager();
+    for (int i = 0; i < count; ++i) {
+      const float start = 1.5f * static_cast<float>(i);
+      MeddlingSpawner spawner(std::make_shared<OwnTypeZone>(
+          i % 4 == 3 ? Ranges({{start, start + 1.0f}, {start - 1.0f, start - 0.25f}}) : Ranges({{start, start + 1.0f}}),
+          100 + i));
+      events_.SpawnAffect(spawner);
+    }
+    auto object = MakeAffectable(-50.0f);
+    AffectList reported;
+    int reports = 0;
+    const int token = events_.SubscribeOnAffectableProcessed([&](IAffectable&, const AffectList& affects) {
+      reported = affects;
+      ++reports;
+    });
+    const float last = 1.5f * static_cast<float>(count);
+    for (float size : {0.0f, 0.5f, 3.0f}) {
+      for (float x = -3.0f; x <= last + 3.0f; x += 0.125f) {
+        SCOPED_TRACE(::testing::Message() << "x " << x << " size " << size);
+        object->sizeX = size;
+        const int before = reports;
+        object->MoveTo(x);
+        AffectList covering;
+        for (const AffectPtr& affect : manager_->ActiveAffects())
+          if (affect->Contains(*object)) covering.push_back(affect);
+        EXPECT_EQ(reports, before + 1);
+        EXPECT_EQ(reported, covering);
+      }
+    }
+    events_.UnsubscribeOnAffectableProcessed(token);
+  }
+}
+
 TEST_F(AffectManagerTest, APassThatAPreprocessingChangedAsksTheZonesItBeganWith) {
   // The kept bounds follow the live list; once a preprocessing drops a zone in front, the pass
   // must still ask each zone it began with by that zone's own ranges.
@@ -573,6 +613,52 @@ TEST_F(AffectManagerTest, AZoneHandedItsFirstObjectDuringAPassIsStillPreprocesse
   EXPECT_FALSE(vehicle->IsAffectingByType(AffectType::FireZone));
 }
 
+
+TEST_F(AffectManagerTest, AReportMayStartAnotherPassWithoutDisturbingItsOwnList) {
+  // A handler of the report moves the other object; the list it was handed must stay as reported
+  // through that nested pass, whether the reported object was far from every zone or inside one,
+  // and the nested pass must find what it covers.
+  struct Case {
+    const char* name;
+    float reported_at, moved_to;
+    std::size_t reported_size, nested_size;
+  };
+  const Case cases[] = {
+      {"far, then inside", 30.0f, 5.0f, 0, 1},
+      {"inside, then far", 5.0f, 30.0f, 1, 0},
+      {"far, then far", 30.0f, 35.0f, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager_->Deinitialize();
+    InitializeManager();
+    SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+    auto reported = MakeAffectable(-20.0f);
+    auto moved = MakeAffectable(-20.0f);
+    // A first report lists what the manager keeps, so the next ones may be told from it.
+    reported->MoveTo(-20.0f);
+    std::vector<std::size_t> nested_sizes;
+    bool nesting = false;
+    const int token = events_.SubscribeOnAffectableProcessed([&](IAffectable& object, const AffectList& affects) {
+      if (&object == moved.get()) {
+        nested_sizes.push_back(affects.size());
+        return;
+      }
+      if (nesting) return;
+      nesting = true;
+      const AffectList before = affects;
+      moved->MoveTo(c.moved_to);
+      EXPECT_EQ(affects, before);
+      EXPECT_EQ(affects.size(), c.reported_size);
+      nesting = false;
+    });
+    reported->MoveTo(c.reported_at);
+    events_.UnsubscribeOnAffectableProcessed(token);
+    EXPECT_EQ(nested_sizes, std::vector<std::size_t>{c.nested_size});
+    EXPECT_EQ(moved->DamageTaken(), c.nested_size == 1 ? 10 : 0);
+    EXPECT_EQ(reported->DamageTaken(), c.reported_size == 1 ? 10 : 0);
+  }
+}
 TEST_F(AffectManagerTest, TerminatingALiveAffectIsRefused) {
   FireAffectZone zone(Ranges({{0.0f, 1.0f}}), 1, 2, 10, nullptr);
   try {
