@@ -96,6 +96,8 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   Slot& Find(std::string_view type, Dictionary::value_type*& kept);
   Slot& Require(std::string_view type) { return Require(type, last_slot_); }
   void PlaySlot(Slot& slot, std::string_view type);
+  // Back to the frame's calls after resting from them (nothing started and no interval running).
+  void WakeUpdates();
 
   Dictionary dictionary_;
   // The last slot looked up: a drive plays and starts one type every frame. Nodes of dictionary_
@@ -121,6 +123,7 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   bool haptics_enabled_ = true;
   device::ITapticService* taptic_service_ = nullptr;
   std::shared_ptr<foundation::IUpdaterService> updater_;
+  bool resting_ = false;  // rests from updater_'s frame calls
 };
 
 // Registers "VehicleSoundPlayer" and "VehicleTapticPlayer".
