@@ -37,8 +37,8 @@ class Hold {
   [[gnu::always_inline]] Hold(const std::weak_ptr<const void>& life, bool& single) noexcept
       : counts_(const_cast<Counts*>(static_cast<const Counts*>(CountsAddress(life)))), single_(single) {
     if (counts_ == nullptr) return;
-    if (single) {
-      if (UseCount() != 0)
+    if (single) [[likely]] {
+      if (UseCount() != 0) [[likely]]
         ++UseCount();
       else
         counts_ = nullptr;
@@ -54,7 +54,7 @@ class Hold {
   [[gnu::always_inline]] ~Hold() {
     single_ = __gnu_cxx::__is_single_threaded();
     if (counts_ == nullptr) return;
-    if (single_) {
+    if (single_) [[likely]] {
       if (--UseCount() == 0) [[unlikely]]
         counts_->_M_release_last_use_cold();
     } else if (__gnu_cxx::__exchange_and_add(&UseCount(), -1) == 1) [[unlikely]] {
@@ -101,7 +101,40 @@ inline void UpdaterService::Prefetch(const Entry<I>& entry) noexcept {
 
 template <class I>
 void UpdaterService::Add(List<I>& list, const Listener& listener, I* target) {
-  list.entries.push_back(Entry<I>{target, listener.life});
+  list.entries.push_back(Entry<I>{target, listener.life, 0, ++registrations_});
+}
+
+namespace {
+// Comparisons by registration number, for the searches over entries kept in call order.
+constexpr auto OrderBelow = [](const auto& entry, std::uint64_t order) noexcept { return entry.order < order; };
+constexpr auto OrderAbove = [](std::uint64_t order, const auto& entry) noexcept { return order < entry.order; };
+}  // namespace
+
+template <class I>
+void UpdaterService::Rest(List<I>& list, I* target) {
+  // A released listener that rested is dropped here, as a pass drops one it meets.
+  std::erase_if(list.resting, [](const Entry<I>& entry) { return entry.life.expired(); });
+  // One marked taken out stays for the passes under way, as it would awake.
+  for (std::size_t i = list.entries.size(); i-- > 0;) {
+    Entry<I>& entry = list.entries[i];
+    if (entry.target != target || entry.taken_out_as != 0) continue;
+    const auto at = std::lower_bound(list.resting.begin(), list.resting.end(), entry.order, OrderBelow);
+    list.resting.insert(at, std::move(entry));
+    list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(i));
+    ++list.moves;
+  }
+}
+
+template <class I>
+void UpdaterService::Wake(List<I>& list, I* target) {
+  for (std::size_t i = list.resting.size(); i-- > 0;) {
+    Entry<I>& entry = list.resting[i];
+    if (entry.target != target) continue;
+    const auto at = std::upper_bound(list.entries.begin(), list.entries.end(), entry.order, OrderAbove);
+    list.entries.insert(at, std::move(entry));
+    list.resting.erase(list.resting.begin() + static_cast<std::ptrdiff_t>(i));
+    ++list.moves;
+  }
 }
 
 template <class I>
@@ -124,14 +157,30 @@ void UpdaterService::EraseTakenOut(List<I>& list) {
 
 template <class I>
 void UpdaterService::RemoveLast(List<I>& list, I* target) {
+  // The last registration, walked or resting; no pass reaches a resting one, so it goes at once.
+  std::size_t walked = list.entries.size();
   for (std::size_t i = list.entries.size(); i-- > 0;) {
     const Entry<I>& entry = list.entries[i];
     if (entry.target == target && entry.taken_out_as == 0) {
-      TakeOut(list, i);
-      return;
+      walked = i;
+      break;
     }
   }
+  for (std::size_t i = list.resting.size(); i-- > 0;) {
+    if (list.resting[i].target != target) continue;
+    if (walked == list.entries.size() || list.entries[walked].order < list.resting[i].order) {
+      list.resting.erase(list.resting.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+    break;
+  }
+  if (walked != list.entries.size()) TakeOut(list, walked);
 }
+
+void UpdaterService::Rest(IUpdatable* target) { Rest(update_, target); }
+void UpdaterService::Wake(IUpdatable* target) { Wake(update_, target); }
+void UpdaterService::Rest(IFixedUpdatable* target) { Rest(fixed_, target); }
+void UpdaterService::Wake(IFixedUpdatable* target) { Wake(fixed_, target); }
 
 void UpdaterService::RegisterListener(const Listener& listener) {
   if (listener.update) Add(update_, listener, listener.update);
@@ -147,16 +196,18 @@ void UpdaterService::UnregisterListener(const Listener& listener) {
   if (listener.second) RemoveLast(second_, listener.second);
 }
 
-template <class I, class Call>
-[[gnu::always_inline]] inline void UpdaterService::Dispatch(List<I>& list, Call&& call) {
-  // A pass calls the entries present when it began: those registered during it lie past `count`,
-  // those taken out before it began carry a removal number up to `began`.
-  const std::size_t count = list.entries.size();
+template <bool kSkipsTakenOut, class I, class Call>
+[[gnu::always_inline]] inline bool UpdaterService::Walk(List<I>& list, Call& call) {
+  // A pass calls the entries present when it began: those registered during it lie past `count`
+  // (their numbers are above `registered`), those taken out before it began carry a removal number
+  // up to `began` (only looked for when the pass began with some taken out: those taken out during
+  // it carry larger numbers).
+  std::size_t count = list.entries.size();
   const std::uint64_t began = removals_;
-  const bool any_taken_out = list.taken_out != 0;
+  const std::uint64_t registered = registrations_;
+  std::uint64_t moves = list.moves;
   bool saw_dead = false;
   bool single = SingleThreaded();
-  ++depth_;
   // Each listener's vtable pointer and use count lie far from the last one's, and the hold waits for
   // them: fetched two entries ahead, they arrive while the calls before run.
   constexpr std::size_t kAhead = 2;
@@ -165,21 +216,41 @@ template <class I, class Call>
     // By index: a call may register more and move the entries.
     const Entry<I>& entry = list.entries[i];
     if (i + kAhead < count) Prefetch((&entry)[kAhead]);
-    if (any_taken_out && entry.taken_out_as != 0 && entry.taken_out_as <= began) continue;
+    if constexpr (kSkipsTakenOut)
+      if (entry.taken_out_as != 0 && entry.taken_out_as <= began) continue;
     I* const target = entry.target;
-    // Held through the call: the listener's own call may let go of its last owner.
-    const Hold alive(entry.life, single);
-    if (!alive) {
-      saw_dead = true;
-      continue;
+    const std::uint64_t order = entry.order;
+    {
+      // Held through the call: the listener's own call may let go of its last owner.
+      const Hold alive(entry.life, single);
+      if (!alive) {
+        saw_dead = true;
+        continue;
+      }
+      try {
+        call(target);
+      } catch (...) {
+        // One failing listener must not starve the listeners after it, nor stop the pass.
+        engine::LogCurrentException("Updater listener");
+      }
     }
-    try {
-      call(target);
-    } catch (...) {
-      // One failing listener must not starve the listeners after it, nor stop the pass.
-      engine::LogCurrentException("Updater listener");
+    if (list.moves != moves) [[unlikely]] {
+      // Something rested or woke: go on after the entry just called, up to the first one
+      // registered during the pass.
+      moves = list.moves;
+      const auto after = std::upper_bound(list.entries.begin(), list.entries.end(), order, OrderAbove);
+      count = static_cast<std::size_t>(
+          std::lower_bound(after, list.entries.end(), registered + 1, OrderBelow) - list.entries.begin());
+      i = static_cast<std::size_t>(after - list.entries.begin()) - 1;
     }
   }
+  return saw_dead;
+}
+
+template <class I, class Call>
+[[gnu::always_inline]] inline void UpdaterService::Dispatch(List<I>& list, Call&& call) {
+  ++depth_;
+  const bool saw_dead = list.taken_out != 0 ? Walk<true>(list, call) : Walk<false>(list, call);
   --depth_;
   if (saw_dead)
     for (std::size_t i = list.entries.size(); i-- > 0;)

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <ext/atomicity.h>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -119,6 +120,119 @@ TEST(UpdaterServiceTest, RegistrationCoversEveryInterfaceAndCountsTwice) {
   EXPECT_TRUE(log.empty());
   updater.Register(std::make_shared<int>(3));  // implements nothing: ignored
   EXPECT_EQ(updater.UpdateListenerCount(), 0u);
+}
+
+// Resting takes a listener's calls of one kind out of the passes without losing its place: it comes
+// back where it was registered, among listeners registered before and after, and leaves for good
+// when unregistered (or released) while resting.
+TEST(UpdaterServiceTest, ARestingListenerKeepsItsPlaceUntilItWakes) {
+  std::vector<std::string> log;
+  UpdaterService updater;
+  auto a = std::make_shared<Recorder>(&log, "a");
+  auto b = std::make_shared<Recorder>(&log, "b");
+  auto c = std::make_shared<Recorder>(&log, "c");
+  updater.Register(a);
+  updater.Register(b);
+  updater.Register(c);
+  updater.Rest(static_cast<IUpdatable*>(b.get()));
+  updater.Rest(static_cast<IUpdatable*>(b.get()));  // resting already: no change
+  updater.Rest(static_cast<IFixedUpdatable*>(c.get()));
+  updater.CustomUpdate(0.1f);
+  updater.CustomFixedUpdate(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "c.update", "a.fixed", "b.fixed"}));
+  EXPECT_EQ(updater.UpdateListenerCount(), 3u);
+  EXPECT_EQ(updater.FixedListenerCount(), 3u);
+
+  log.clear();
+  updater.Rest(static_cast<IUpdatable*>(a.get()));
+  updater.Wake(static_cast<IUpdatable*>(b.get()));
+  updater.Wake(static_cast<IUpdatable*>(b.get()));  // awake already: no change
+  updater.Wake(static_cast<IFixedUpdatable*>(c.get()));
+  updater.Wake(static_cast<IUpdatable*>(a.get()));
+  updater.CustomUpdate(0.1f);
+  updater.CustomFixedUpdate(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "c.update", "a.fixed", "b.fixed", "c.fixed"}));
+
+  // Of a listener registered twice both registrations rest, and a removal takes the later one.
+  log.clear();
+  updater.Register(a);
+  updater.Rest(static_cast<IUpdatable*>(a.get()));
+  updater.Unregister(a);
+  updater.Wake(static_cast<IUpdatable*>(a.get()));
+  updater.CustomUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "c.update"}));
+
+  // Unregistered or released while resting: gone, and a wake finds nothing.
+  log.clear();
+  updater.Rest(static_cast<IUpdatable*>(b.get()));
+  updater.Unregister(b);
+  updater.Wake(static_cast<IUpdatable*>(b.get()));
+  updater.Rest(static_cast<IUpdatable*>(c.get()));
+  c.reset();
+  updater.Rest(static_cast<IUpdatable*>(a.get()));
+  updater.Wake(static_cast<IUpdatable*>(a.get()));
+  updater.CustomUpdate(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update"}));
+  EXPECT_EQ(updater.UpdateListenerCount(), 1u);
+}
+
+// Resting and waking from inside a pass: the pass goes on after the listener it just called, so a
+// listener woken ahead of it is reached, one woken behind it is not called twice, and one that
+// rests ahead of it is not called; a listener registered during the pass waits for the next.
+TEST(UpdaterServiceTest, RestingAndWakingDuringAPassLeaveThePassInOrder) {
+  using Act = std::function<void(UpdaterService&, std::map<char, std::shared_ptr<Recorder>>&)>;
+  const auto rest = [](char name) {
+    return [name](UpdaterService& u, auto& all) { u.Rest(static_cast<IUpdatable*>(all.at(name).get())); };
+  };
+  const auto wake = [](char name) {
+    return [name](UpdaterService& u, auto& all) { u.Wake(static_cast<IUpdatable*>(all.at(name).get())); };
+  };
+  struct Case {
+    const char* name;
+    std::string rested;  // before the pass
+    std::vector<Act> in_c;  // in c's call of the first pass
+    std::string first;
+    std::string second;
+  };
+  const Case cases[] = {
+      {"wakes one ahead", "d", {wake('d')}, "abcde", "abcde"},
+      {"wakes one behind", "b", {wake('b')}, "acde", "abcde"},
+      {"rests itself", "", {rest('c')}, "abcde", "abde"},
+      {"rests one ahead", "", {rest('d')}, "abce", "abce"},
+      {"rests those behind and wakes one ahead", "e", {rest('a'), rest('b'), wake('e')}, "abcde", "cde"},
+      {"rests and wakes one behind", "", {rest('a'), wake('a')}, "abcde", "abcde"},
+      {"rests and wakes one ahead", "", {rest('e'), wake('e')}, "abcde", "abcde"},
+      {"wakes all", "abde", {wake('e'), wake('a'), wake('d'), wake('b')}, "cde", "abcde"},
+      {"wakes one registered during the pass",
+       "",
+       {[](UpdaterService& u, auto& all) { u.Register(all.at('f')); }, rest('f'), wake('f')},
+       "abcde",
+       "abcdef"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<std::string> log;
+    UpdaterService updater;
+    std::map<char, std::shared_ptr<Recorder>> all;
+    for (char name : std::string("abcdef")) all[name] = std::make_shared<Recorder>(&log, std::string(1, name));
+    for (char name : std::string("abcde")) updater.Register(all[name]);
+    for (char name : test.rested) updater.Rest(static_cast<IUpdatable*>(all[name].get()));
+    bool acted = false;
+    all['c']->on_update = [&] {
+      if (acted) return;
+      acted = true;
+      for (const Act& act : test.in_c) act(updater, all);
+    };
+    const auto pass = [&] {
+      log.clear();
+      updater.CustomUpdate(0.1f);
+      std::string called;
+      for (const std::string& line : log) called += line.front();
+      return called;
+    };
+    EXPECT_EQ(pass(), test.first);
+    EXPECT_EQ(pass(), test.second);
+  }
 }
 
 TEST_P(UpdaterLifetimeTest, ChangesDuringAPassApplyFromTheNextPass) {

@@ -72,7 +72,7 @@ void MoveState::OnEnter() {
     fuel_ran_out_token_ = context_.VehicleEvents->SubscribeOnFuelRanOut([this] {
       if (IsActive()) CloseState();
     });
-    context_.FuelController->IsReductionAvailable = true;
+    context_.FuelController->SetReductionAvailable(true);
   }
   if (auto* trajectory = context_.GetCurrentAimTrajectory()) trajectory->HideForced();
   motion.Move();
@@ -87,7 +87,7 @@ void MoveState::OnEnter() {
 
 void MoveState::OnExit() {
   if (!is_forced_) {
-    if (auto* fuel = context_.FuelController.Get()) fuel->IsReductionAvailable = false;
+    if (auto* fuel = context_.FuelController.Get()) fuel->SetReductionAvailable(false);
     context_.VehicleEvents->UnsubscribeOnFuelRanOut(fuel_ran_out_token_);
   }
   if (auto* trajectory = context_.GetCurrentAimTrajectory()) trajectory->Show();

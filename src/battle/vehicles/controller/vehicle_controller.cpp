@@ -541,8 +541,8 @@ void VehicleController::RefreshFuel() {
 float VehicleController::CurrentFuelAmount() const { return FuelPart().CurrentAmount; }
 void VehicleController::SetCurrentFuelAmount(float amount) { FuelPart().CurrentAmount = amount; }
 float VehicleController::MaxFuelAmount() const { return FuelPart().MaxAmount; }
-bool VehicleController::IsInfiniteFuel() const { return FuelPart().IsInfiniteFuel; }
-void VehicleController::SetIsInfiniteFuel(bool infinite) { FuelPart().IsInfiniteFuel = infinite; }
+bool VehicleController::IsInfiniteFuel() const { return FuelPart().IsInfiniteFuel(); }
+void VehicleController::SetIsInfiniteFuel(bool infinite) { FuelPart().SetInfiniteFuel(infinite); }
 
 // ---------------------------------------------------------------- health and death
 

@@ -75,6 +75,8 @@ void FreezeOverlayController::SetIsFrozen(bool frozen) {
   if (!overlay_) return;
   // The effect starts where the vehicle is, not where the overlay was left when it hid.
   if (frozen) {
+    if (!following_ && registered_)
+      if (const auto updater = foundation::CachedServices::Updater()) updater->Wake(static_cast<foundation::IUpdatable*>(this));
     following_ = true;
     Place();
   }
@@ -82,9 +84,10 @@ void FreezeOverlayController::SetIsFrozen(bool frozen) {
 }
 
 void FreezeOverlayController::CustomUpdate(float) {
-  if (!following_) return;
-  if (!frozen_ && (!overlay_ || !overlay_->IsVfxAlive())) {
-    following_ = false;
+  if (following_ && !frozen_ && (!overlay_ || !overlay_->IsVfxAlive())) following_ = false;
+  if (!following_) {
+    // Nothing to follow until the next freeze, which wakes the call again.
+    if (const auto updater = foundation::CachedServices::Updater()) updater->Rest(static_cast<foundation::IUpdatable*>(this));
     return;
   }
   Place();

@@ -11,8 +11,8 @@ void VehicleFuelController::Initialize(float fuelReduction, float fuelAmount, IV
   vehicle_events_ = vehicleEvents;
   motion_controller_ = motionController;
   CurrentAmount = MaxAmount = fuelAmount;
-  IsReductionAvailable = false;
-  IsInfiniteFuel = false;
+  reduction_available_ = false;
+  infinite_fuel_ = false;
   FuelReductionMultiplier = 1.0f;
   registered_with_ = updater_ ? updater_ : foundation::CachedServices::Updater();
   if (registered_with_)
@@ -25,8 +25,24 @@ void VehicleFuelController::Deinitialize() {
   registered_with_.reset();
 }
 
+void VehicleFuelController::SetReductionAvailable(bool available) {
+  const bool spent = Spends();
+  reduction_available_ = available;
+  if (!spent && Spends() && registered_with_) registered_with_->Wake(static_cast<foundation::IUpdatable*>(this));
+}
+
+void VehicleFuelController::SetInfiniteFuel(bool infinite) {
+  const bool spent = Spends();
+  infinite_fuel_ = infinite;
+  if (!spent && Spends() && registered_with_) registered_with_->Wake(static_cast<foundation::IUpdatable*>(this));
+}
+
 void VehicleFuelController::CustomUpdate(float deltaTime) {
-  if (!IsReductionAvailable || IsInfiniteFuel) return;
+  if (!Spends()) {
+    // Nothing is spent until a setter turns spending on, which wakes the call again.
+    if (registered_with_) registered_with_->Rest(static_cast<foundation::IUpdatable*>(this));
+    return;
+  }
   // Checked before spending, so a full drive ends slightly below 0; anything not above 0 is empty.
   if (CurrentAmount <= 0.0f && vehicle_events_ != nullptr) vehicle_events_->DispatchOnFuelRanOut();
   CurrentAmount -= FuelReductionRatio() * deltaTime;

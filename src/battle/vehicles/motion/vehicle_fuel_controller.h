@@ -47,15 +47,22 @@ class VehicleFuelController final : public engine::Component, public foundation:
 
   float CurrentAmount = 0.0f;
   float MaxAmount = 0.0f;
-  // True only while the move state of a normal move is active.
-  bool IsReductionAvailable = false;
-  bool IsInfiniteFuel = false;
   float FuelReductionMultiplier = 1.0f;
+
+  // True only while the move state of a normal move is active.
+  bool IsReductionAvailable() const noexcept { return reduction_available_; }
+  void SetReductionAvailable(bool available);
+  bool IsInfiniteFuel() const noexcept { return infinite_fuel_; }
+  void SetInfiniteFuel(bool infinite);
 
  protected:
   void OnDestroy() override { Deinitialize(); }
 
  private:
+  bool Spends() const noexcept { return reduction_available_ && !infinite_fuel_; }
+
+  bool reduction_available_ = false;
+  bool infinite_fuel_ = false;
   float fuel_reduction_ratio_ = 0.0f;
   IVehicleEvents* vehicle_events_ = nullptr;
   const VehicleMotionController* motion_controller_ = nullptr;

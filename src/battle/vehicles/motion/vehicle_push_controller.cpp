@@ -55,6 +55,7 @@ void VehiclePushController::ApplyConfiguration(float pushForce, engine::Vector2 
 
 void VehiclePushController::Push(std::function<void()> onCompleted) {
   on_push_completed_ = std::move(onCompleted);
+  if (registered_with_ && !is_push_available_) registered_with_->Wake(static_cast<foundation::IFixedUpdatable*>(this));
   is_push_available_ = true;
   flight_time_ = 0.0f;
   last_push_end_ = PushEnd::None;
@@ -62,7 +63,11 @@ void VehiclePushController::Push(std::function<void()> onCompleted) {
 }
 
 void VehiclePushController::CustomFixedUpdate(float fixedDeltaTime) {
-  if (!is_push_available_) return;
+  if (!is_push_available_) {
+    // Still until the next push, which wakes the step again.
+    if (registered_with_) registered_with_->Rest(static_cast<foundation::IFixedUpdatable*>(this));
+    return;
+  }
   engine::Transform& target = Target();
   const float x = target.GetPosition().x;
   if (x < left_bound_position_x_ || x > right_bound_position_x_) current_velocity_.x = 0.0f;

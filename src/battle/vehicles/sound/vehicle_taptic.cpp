@@ -55,6 +55,7 @@ void VehicleTapticPlayer::Deinitialize() {
     if (self) updater_->Unregister(self);
     updater_.reset();
   }
+  resting_ = false;
   for (auto& [type, slot] : dictionary_) slot.start = std::nan("");
   running_intervals_ = 0;
   if (!autoplaying_.empty()) ++autoplay_changes_;
@@ -85,11 +86,21 @@ void VehicleTapticPlayer::PlaySlot(Slot& slot, std::string_view type) {
     // Not running (checked above), so this starts one.
     slot.start = engine::Time::GetUnscaledTime();
     ++running_intervals_;
+    WakeUpdates();
   }
 }
 
+void VehicleTapticPlayer::WakeUpdates() {
+  if (!resting_) return;
+  resting_ = false;
+  if (updater_) updater_->Wake(static_cast<foundation::IUpdatable*>(this));
+}
+
 void VehicleTapticPlayer::StartTaptic(std::string_view type) {
-  if (autoplaying_.insert(Require(type).entry.type).second) ++autoplay_changes_;
+  if (autoplaying_.insert(Require(type).entry.type).second) {
+    ++autoplay_changes_;
+    WakeUpdates();
+  }
 }
 
 void VehicleTapticPlayer::StopTaptic(std::string_view type) {
@@ -123,7 +134,14 @@ void VehicleTapticPlayer::Advance(float) {
     autoplay_copy_ = std::move(autoplaying);
     copied_changes_ = copied;
   }
-  if (running_intervals_ == 0) return;
+  if (running_intervals_ == 0) {
+    // Nothing to do until a start or an interval's play, which wake the call again.
+    if (autoplaying_.empty() && updater_ && !resting_) {
+      resting_ = true;
+      updater_->Rest(static_cast<foundation::IUpdatable*>(this));
+    }
+    return;
+  }
   const double now = engine::Time::GetUnscaledTime();
   // An interval that ran out keeps its entry, marked not running: the next play of the type
   // writes its time again without a new entry.

@@ -62,13 +62,7 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   void StartTaptic(std::string_view type);
   void StopTaptic(std::string_view type);
 
-  // Most frames a vehicle plays nothing and times nothing: told inline, before the walk's call
-  // and its saved registers (ten players ask every frame).
-  void CustomUpdate(float deltaTime) override {
-    if (autoplaying_.empty() && running_intervals_ == 0) [[likely]]
-      return;
-    Advance(deltaTime);
-  }
+  void CustomUpdate(float deltaTime) override { Advance(deltaTime); }
 
   // The controller's and the flow's calls.
   void Play(const std::string& tapticId) override;
@@ -102,8 +96,11 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   Slot& Find(std::string_view type, Dictionary::value_type*& kept);
   Slot& Require(std::string_view type) { return Require(type, last_slot_); }
   void PlaySlot(Slot& slot, std::string_view type);
-  // The frame's plays of the started ids, then the intervals that ran out.
-  [[gnu::noinline]] void Advance(float deltaTime);
+  // The frame's plays of the started ids, then the intervals that ran out; with neither, it rests
+  // the frame's call until a start or an interval wakes it.
+  void Advance(float deltaTime);
+  // Back to the frame's calls after resting from them (nothing started and no interval running).
+  void WakeUpdates();
 
   Dictionary dictionary_;
   // The last slot looked up: a drive plays and starts one type every frame. Nodes of dictionary_
@@ -129,6 +126,7 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   bool haptics_enabled_ = true;
   device::ITapticService* taptic_service_ = nullptr;
   std::shared_ptr<foundation::IUpdaterService> updater_;
+  bool resting_ = false;  // rests from updater_'s frame calls
 };
 
 // Registers "VehicleSoundPlayer" and "VehicleTapticPlayer".

@@ -62,8 +62,8 @@ TEST_F(VehicleFuelTest, InitializeRefreshSetAmountAndBonusSetTheTank) {
   tank_.fuel->Initialize(2.0f, 10.0f, &tank_.events, tank_.motion.get());
   EXPECT_EQ(tank_.fuel->CurrentAmount, 10.0f);
   EXPECT_EQ(tank_.fuel->MaxAmount, 10.0f);
-  EXPECT_FALSE(tank_.fuel->IsReductionAvailable);
-  EXPECT_FALSE(tank_.fuel->IsInfiniteFuel);
+  EXPECT_FALSE(tank_.fuel->IsReductionAvailable());
+  EXPECT_FALSE(tank_.fuel->IsInfiniteFuel());
   EXPECT_EQ(tank_.fuel->MovementSpeed(), 4.0f);
 
   tank_.fuel->CurrentAmount = 1.0f;
@@ -87,16 +87,20 @@ TEST_F(VehicleFuelTest, NothingIsSpentWithoutSpendingOrWithAnInfiniteTank) {
   tank_.fuel->Initialize(2.0f, 0.5f, &tank_.events, tank_.motion.get());
   clock_.Step(kFrame, 60);
   EXPECT_EQ(tank_.fuel->CurrentAmount, 0.5f);
-  tank_.fuel->IsReductionAvailable = true;
-  tank_.fuel->IsInfiniteFuel = true;
+  tank_.fuel->SetReductionAvailable(true);
+  tank_.fuel->SetInfiniteFuel(true);
   clock_.Step(kFrame, 120);
   EXPECT_EQ(tank_.fuel->CurrentAmount, 0.5f);
   EXPECT_EQ(ranOut, 0);
+  // The frames without spending left the frame call resting: turning spending on wakes it.
+  tank_.fuel->SetInfiniteFuel(false);
+  clock_.Step(kFrame, 1);
+  const float spent = tank_.fuel->CurrentAmount;
+  EXPECT_NEAR(spent, 0.5f - 2.0f * kFrame, 1e-4f);
   // Unregistered after Deinitialize: spending on, yet nothing happens.
-  tank_.fuel->IsInfiniteFuel = false;
   tank_.fuel->Deinitialize();
   clock_.Step(kFrame, 60);
-  EXPECT_EQ(tank_.fuel->CurrentAmount, 0.5f);
+  EXPECT_EQ(tank_.fuel->CurrentAmount, spent);
 }
 
 // The move state's part, as the tank flow plays it: a normal move spends fuel until the tank is
@@ -110,14 +114,14 @@ TEST_F(VehicleFuelTest, DrivingOnFuelUntilItRunsOutGoesMoveBrakeIdle) {
   tank_.events.SubscribeOnFuelRanOut([&] {
     ++ranOut;
     ranOutAt = static_cast<float>(engine::Time::GetTime());
-    tank_.fuel->IsReductionAvailable = false;
+    tank_.fuel->SetReductionAvailable(false);
     tank_.motion->Brake();
     phase = Phase::Brake;
   });
   const float start = tank_.motion->SplinePosition();
   tank_.motion->SetSpeedDirection(1.0f);
   tank_.motion->Move();
-  tank_.fuel->IsReductionAvailable = true;
+  tank_.fuel->SetReductionAvailable(true);
   phase = Phase::Move;
 
   float lastSpeed = 0.0f;
