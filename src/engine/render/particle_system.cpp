@@ -517,8 +517,10 @@ void ParticleSystem::MakeWaiting() const {
     const bool shaped = IsShaped(look.shape);
     const bool colored = look.color_max.has_value();
     const int drawn = (shaped ? 2 : 0) + 5 + (colored ? 1 : 0);
+    std::uint32_t words[8];
+    ParticleRandom::Temper8(recipe.words, words);
     float units[8];
-    ParticleRandom::Units8(recipe.words, units);
+    ParticleRandom::Units8(words, units);
     const ShapedStart start = StartInOwnFrame(&look.lifetime, look.shape, units, shaped);
     Particle particle;
     particle.position = start.position;
@@ -530,7 +532,7 @@ void ParticleSystem::MakeWaiting() const {
     particle.rotation = start.starts.rotation;
     particle.startColor =
         colored ? LerpChannels(look.color, *look.color_max, units[drawn - 2]) : look.color;
-    particle.randomSeed = recipe.words[drawn - 1];
+    particle.randomSeed = words[drawn - 1];
     if (recipe.placed) {
       particle.position = recipe.position;
     } else if (recipe.given) {
@@ -581,10 +583,11 @@ template <bool kOverrides>
   float units[8];
   std::uint32_t dies = kNeverDies;
   if (!kOverrides && look != kNoLook && !ages_one_by_one_) {
-    // Only the lifetime now, for the count of the living; the rest when something reads it. The
-    // one value is the bits of its lane in EvaluateStarts.
-    rng_.FillWords(words, drawn);
-    dies = DeathStep(main_.startLifetime.Evaluate(ParticleRandom::Unit(words[shaped ? 4 : 2])));
+    // Only the lifetime now, for the count of the living; the rest when something reads it, the
+    // words kept untempered till then. The one value is the bits of its lane in EvaluateStarts.
+    rng_.FillRaw(words, drawn);
+    dies = DeathStep(
+        main_.startLifetime.Evaluate(ParticleRandom::Unit(ParticleRandom::Temper(words[shaped ? 4 : 2]))));
     if (!ages_one_by_one_) {
       Recipe& recipe = recipes_.emplace_back();
       std::memcpy(recipe.words, words, sizeof words);
@@ -593,7 +596,8 @@ template <bool kOverrides>
       if (recipe.placed) {
         // The shape's offset in the world now, as the emitter stands: a cone's along x, a point's none.
         Vector3 offset;
-        if (shaped) offset = Vector3((ParticleRandom::Unit(words[0]) * 2.0f - 1.0f) * shape_.radius, 0.0f, 0);
+        if (shaped)
+          offset = Vector3((ParticleRandom::Unit(ParticleRandom::Temper(words[0])) * 2.0f - 1.0f) * shape_.radius, 0.0f, 0);
         recipe.position = GetTransform().TransformPoint(offset);
       } else if (recipe.given) {
         recipe.position = *given_position;
@@ -606,6 +610,7 @@ template <bool kOverrides>
       return;
     }
     // Its lifetime turned the system to ageing one by one: it is made now, as then.
+    ParticleRandom::Temper8(words, words);
     ParticleRandom::Units8(words, units);
   } else {
     rng_.FillUnits(words, units, drawn);
