@@ -362,13 +362,15 @@ class ParticleSystem : public Component {
   bool IsAliveInFamily() const;
   // `position` (in the simulation space) and `applyShape` as in EmitParams; the other overrides
   // are read only with kOverrides.
-  // `look` (the serial of the emission's kept look, or kNoLook) lets the particle wait as its words
+  // `waiting` (the emission's kept look, or kNoLook, and turn) lets the particle wait as its words
   // (see recipes_).
+  struct Waiting;
   template <bool kOverrides>
-  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape, std::uint32_t look);
-  // The serial of the look an emission of these arguments may wait with, or kNoLook when it must
-  // be made now (overrides, ageing one by one, or a space whose transform it would read whole).
-  std::uint32_t WaitingLook(const Vector3* position, bool applyShape);
+  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape, const Waiting& waiting);
+  // The look an emission of these arguments may wait with and the turn of its directions, or
+  // kNoLook when it must be made now (overrides, ageing one by one, or a space whose transform it
+  // would read whole).
+  Waiting WaitingLook(const Vector3* position, bool applyShape);
   // Makes the waiting particles from their words, in order, after the made ones.
   void MakeWaiting() const;
   // The step a particle of this lifetime dies at (kNeverDies: never, or ages one by one).
@@ -413,15 +415,15 @@ class ParticleSystem : public Component {
     Vector3 fall;
     float dt;
   };
-  // What a waiting particle's start reads besides its words, as it was at its emission: the
-  // modules may change and the emitter turn before anything reads the particle.
+  // What a waiting particle's start reads besides its words and turn, as it was at its emission:
+  // the modules may change before anything reads the particle. The turn is the recipe's, as an
+  // emitter on a moving object turns from one frame to the next while its modules stay.
   // The start ranges and colour lie in one block, as in ParticleMainModule: an emission tests
-  // the block, the shape and the turn in a few wide compares instead of a dozen field by field.
+  // the block and the shape in a few wide compares instead of a dozen field by field.
   struct Look {
     MinMax lifetime, speed, size, rotation;  // main's start* values, in its order
     Color color;
     ParticleShapeModule shape;
-    double turn_cs = 1, turn_sn = 0;  // the world turn of its directions (world space)
     std::optional<Color> color_max;
     ParticleSimulationSpace space = ParticleSimulationSpace::Local;
   };
@@ -431,6 +433,7 @@ class ParticleSystem : public Component {
     // Not zeroed first: the emission sets every field it later reads.
     Recipe() noexcept {}
     std::uint32_t words[8];  // as the generator's state held them, before their tempering
+    double turn_cs, turn_sn;  // the world turn of its directions (world space)
     Vector3 position;  // the given position, or where it was placed (placed)
     std::uint32_t look;
     bool given;
@@ -438,8 +441,11 @@ class ParticleSystem : public Component {
     bool apply_shape;
   };
   static constexpr std::uint32_t kNoLook = 0xffffffffu;
-  static bool SameLook(const Look& look, const ParticleMainModule& main, const ParticleShapeModule& shape, double cs,
-                       double sn) noexcept;
+  struct Waiting {
+    std::uint32_t look = kNoLook;
+    double turn_cs = 1, turn_sn = 0;
+  };
+  static bool SameLook(const Look& look, const ParticleMainModule& main, const ParticleShapeModule& shape) noexcept;
   struct Life {
     std::uint32_t born;  // the steps made before its emission
     std::uint32_t dies;  // the step it dies at (kept ages)
