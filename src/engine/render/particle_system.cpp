@@ -453,13 +453,11 @@ static_assert(sizeof(Color) == 16 && sizeof(ParticleShapeModule) == 16);
 
 }  // namespace
 
-// Whether `look` holds the bits of what a start reads now. Bytes of the shape between `enabled` and
-// the type are padding, left out.
+// Whether `look` holds the bits of what a start reads now besides its words and turn. Bytes of the
+// shape between `enabled` and the type are padding, left out.
 [[gnu::always_inline]] inline bool ParticleSystem::SameLook(const Look& look, const ParticleMainModule& main,
-                                                            const ParticleShapeModule& shape, double cs,
-                                                            double sn) noexcept {
+                                                            const ParticleShapeModule& shape) noexcept {
   static_assert(offsetof(Look, color) - offsetof(Look, lifetime) == 4 * sizeof(MinMax));
-  static_assert(offsetof(Look, turn_sn) - offsetof(Look, turn_cs) == sizeof(double));
   if (look.space != main.simulationSpace || look.color_max.has_value() != main.startColorMax.has_value())
     return false;
   const auto* was = reinterpret_cast<const unsigned char*>(&look.lifetime);
@@ -471,15 +469,12 @@ static_assert(sizeof(Color) == 16 && sizeof(ParticleShapeModule) == 16);
   };
   static_assert(kStartBlock == 48);
   __m128i all = _mm_and_si128(_mm_and_si128(equal(was, now), equal(was + 16, now + 16)), equal(was + 32, now + 32));
-  const __m128d turn = _mm_set_pd(sn, cs);
-  all = _mm_and_si128(all, equal(&look.turn_cs, &turn));
   // Bytes 1 to 3 of the shape (the padding after `enabled`) count as equal.
   const __m128i padding = _mm_set_epi32(0, 0, 0, static_cast<int>(0xffffff00u));
   all = _mm_and_si128(all, _mm_or_si128(equal(&look.shape, &shape), padding));
   if (_mm_movemask_epi8(all) != 0xffff) return false;
 #else
-  if (std::memcmp(was, now, kStartBlock) != 0 || std::memcmp(&look.turn_cs, &cs, sizeof cs) != 0 ||
-      std::memcmp(&look.turn_sn, &sn, sizeof sn) != 0 || look.shape.enabled != shape.enabled ||
+  if (std::memcmp(was, now, kStartBlock) != 0 || look.shape.enabled != shape.enabled ||
       look.shape.shapeType != shape.shapeType || std::memcmp(&look.shape.angle, &shape.angle, sizeof(float)) != 0 ||
       std::memcmp(&look.shape.radius, &shape.radius, sizeof(float)) != 0)
     return false;
@@ -488,25 +483,26 @@ static_assert(sizeof(Color) == 16 && sizeof(ParticleShapeModule) == 16);
 }
 
 // Inline into both emissions: once per emission, most of one particle.
-[[gnu::always_inline]] inline std::uint32_t ParticleSystem::WaitingLook(const Vector3* position, bool applyShape) {
-  if (ages_one_by_one_) return kNoLook;
+[[gnu::always_inline]] inline ParticleSystem::Waiting ParticleSystem::WaitingLook(const Vector3* position,
+                                                                                   bool applyShape) {
+  if (ages_one_by_one_) return {};
   // The local space reads no transform; the world space the turn of the directions. Other
   // emissions are made now.
   // Without a given position the world space places the shape's offset at emission, which a cone's
   // or a point's is without the turn a circle's takes.
-  double cs = 1, sn = 0;
+  Waiting waiting;
   if (main_.simulationSpace == ParticleSimulationSpace::World &&
       (position != nullptr ? !applyShape : !(IsShaped(shape_) && shape_.shapeType == ParticleShapeType::Circle)))
-    GetTransform().GetDirectionTurn(cs, sn);
+    GetTransform().GetDirectionTurn(waiting.turn_cs, waiting.turn_sn);
   else if (main_.simulationSpace != ParticleSimulationSpace::Local)
-    return kNoLook;
+    return waiting;
   // The same bits of everything a start reads: the last look serves again (most emitters keep
-  // their modules, and many their turn, for their whole life).
-  if (!looks_.empty() && SameLook(looks_.back(), main_, shape_, cs, sn))
-    return look_base_ + static_cast<std::uint32_t>(looks_.size() - 1);
-  looks_.push_back({main_.startLifetime, main_.startSpeed, main_.startSize, main_.startRotation, main_.startColor,
-                    shape_, cs, sn, main_.startColorMax, main_.simulationSpace});
-  return look_base_ + static_cast<std::uint32_t>(looks_.size() - 1);
+  // their modules for their whole life).
+  if (looks_.empty() || !SameLook(looks_.back(), main_, shape_))
+    looks_.push_back({main_.startLifetime, main_.startSpeed, main_.startSize, main_.startRotation, main_.startColor,
+                      shape_, main_.startColorMax, main_.simulationSpace});
+  waiting.look = look_base_ + static_cast<std::uint32_t>(looks_.size() - 1);
+  return waiting;
 }
 
 void ParticleSystem::MakeWaiting() const {
@@ -517,20 +513,22 @@ void ParticleSystem::MakeWaiting() const {
     const bool shaped = IsShaped(look.shape);
     const bool colored = look.color_max.has_value();
     const int drawn = (shaped ? 2 : 0) + 5 + (colored ? 1 : 0);
+    std::uint32_t words[8];
+    ParticleRandom::Temper8(recipe.words, words);
     float units[8];
-    ParticleRandom::Units8(recipe.words, units);
+    ParticleRandom::Units8(words, units);
     const ShapedStart start = StartInOwnFrame(&look.lifetime, look.shape, units, shaped);
     Particle particle;
     particle.position = start.position;
     particle.velocity = look.space == ParticleSimulationSpace::World
-                            ? TurnDirection(look.turn_cs, look.turn_sn, start.velocity)
+                            ? TurnDirection(recipe.turn_cs, recipe.turn_sn, start.velocity)
                             : start.velocity;
     particle.startSize = start.starts.size;
     particle.startLifetime = start.starts.lifetime;
     particle.rotation = start.starts.rotation;
     particle.startColor =
         colored ? LerpChannels(look.color, *look.color_max, units[drawn - 2]) : look.color;
-    particle.randomSeed = recipe.words[drawn - 1];
+    particle.randomSeed = words[drawn - 1];
     if (recipe.placed) {
       particle.position = recipe.position;
     } else if (recipe.given) {
@@ -569,7 +567,8 @@ void ParticleSystem::MakeWaiting() const {
 // register saves.
 template <bool kOverrides>
 [[gnu::always_inline]] inline void ParticleSystem::EmitOne(const EmitParams* params, const Vector3* given_position,
-                                                           bool applyShape, std::uint32_t look) {
+                                                           bool applyShape, const Waiting& waiting) {
+  const std::uint32_t look = waiting.look;
   if (live_ >= main_.maxParticles) return;
   // The particle's words, drawn together in the order the values below take them: the shape's
   // two (cone and circle), speed, size, lifetime, rotation, the colour's (with a second colour),
@@ -581,10 +580,11 @@ template <bool kOverrides>
   float units[8];
   std::uint32_t dies = kNeverDies;
   if (!kOverrides && look != kNoLook && !ages_one_by_one_) {
-    // Only the lifetime now, for the count of the living; the rest when something reads it. The
-    // one value is the bits of its lane in EvaluateStarts.
-    rng_.FillWords(words, drawn);
-    dies = DeathStep(main_.startLifetime.Evaluate(ParticleRandom::Unit(words[shaped ? 4 : 2])));
+    // Only the lifetime now, for the count of the living; the rest when something reads it, the
+    // words kept untempered till then. The one value is the bits of its lane in EvaluateStarts.
+    rng_.FillRaw(words, drawn);
+    dies = DeathStep(
+        main_.startLifetime.Evaluate(ParticleRandom::Unit(ParticleRandom::Temper(words[shaped ? 4 : 2]))));
     if (!ages_one_by_one_) {
       Recipe& recipe = recipes_.emplace_back();
       std::memcpy(recipe.words, words, sizeof words);
@@ -593,19 +593,23 @@ template <bool kOverrides>
       if (recipe.placed) {
         // The shape's offset in the world now, as the emitter stands: a cone's along x, a point's none.
         Vector3 offset;
-        if (shaped) offset = Vector3((ParticleRandom::Unit(words[0]) * 2.0f - 1.0f) * shape_.radius, 0.0f, 0);
+        if (shaped)
+          offset = Vector3((ParticleRandom::Unit(ParticleRandom::Temper(words[0])) * 2.0f - 1.0f) * shape_.radius, 0.0f, 0);
         recipe.position = GetTransform().TransformPoint(offset);
       } else if (recipe.given) {
         recipe.position = *given_position;
       }
       recipe.apply_shape = applyShape;
       recipe.look = look;
+      recipe.turn_cs = waiting.turn_cs;
+      recipe.turn_sn = waiting.turn_sn;
       lives_.push_back({steps_, dies});
       ++live_;
       if (dies != kNeverDies) CountDeath(dies);
       return;
     }
     // Its lifetime turned the system to ageing one by one: it is made now, as then.
+    ParticleRandom::Temper8(words, words);
     ParticleRandom::Units8(words, units);
   } else {
     rng_.FillUnits(words, units, drawn);
@@ -665,21 +669,22 @@ template <bool kOverrides>
 void ParticleSystem::Emit(int count) {
   if (count <= 0) return;
   WakeIn(FrameSteps::kFixedUpdate);
-  const std::uint32_t look = WaitingLook(nullptr, false);
-  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, nullptr, false, look);
+  const Waiting waiting = WaitingLook(nullptr, false);
+  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, nullptr, false, waiting);
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
   if (count > 0) WakeIn(FrameSteps::kFixedUpdate);
   const Vector3* position = params.position ? &*params.position : nullptr;
-  for (int i = 0; i < count; ++i) EmitOne<true>(&params, position, params.applyShapeToPosition, kNoLook);
+  const Waiting made_now;
+  for (int i = 0; i < count; ++i) EmitOne<true>(&params, position, params.applyShapeToPosition, made_now);
 }
 
 void ParticleSystem::EmitAt(const Vector3& position, bool applyShapeToPosition, int count) {
   if (count <= 0) return;
   WakeIn(FrameSteps::kFixedUpdate);
-  const std::uint32_t look = WaitingLook(&position, applyShapeToPosition);
-  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, &position, applyShapeToPosition, look);
+  const Waiting waiting = WaitingLook(&position, applyShapeToPosition);
+  for (int i = 0; i < count; ++i) EmitOne<false>(nullptr, &position, applyShapeToPosition, waiting);
 }
 
 void ParticleSystem::AgeOneByOne() {

@@ -27,6 +27,7 @@
 // renderer fields. Main thread only.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <random>
@@ -220,43 +221,51 @@ class ParticleRandom {
       units[i] = Unit(out[i]);
     }
   }
-  // The next `count` (1 to 8) words into `out` (room for 8), as FillUnits makes them, without
-  // their units: a particle that waits takes one unit only.
-  [[gnu::always_inline]] void FillWords(std::uint32_t* out, int count) noexcept {
-#if defined(__SSE2__)
+  // The next `count` (1 to 8) words into `out` (room for 8) as the state holds them, before their
+  // tempering (Temper and Temper8 make the drawn words of them): a particle that waits reads one
+  // of its words, and most die unread.
+  [[gnu::always_inline]] void FillRaw(std::uint32_t* out, int count) noexcept {
     if (next_ <= ready_ - count) [[likely]] {
-      TemperLanes(out);
+      std::memcpy(out, words_ + next_, 8 * sizeof(std::uint32_t));
       next_ += count;
       return;
     }
-#endif
-    for (int i = 0; i < count; ++i) out[i] = (*this)();
+    for (int i = 0; i < count; ++i) {
+      if (next_ >= ready_) Twist();
+      out[i] = words_[next_++];
+    }
   }
-
- private:
-  static constexpr int kWords = 624;
+  // The drawn word of a word the state holds.
   static std::uint32_t Temper(std::uint32_t y) noexcept {
     y ^= y >> 11;
     y ^= (y << 7) & 0x9d2c5680u;
     y ^= (y << 15) & 0xefc60000u;
     return y ^ (y >> 18);
   }
-  // Makes the next words drawable (next_ < ready_ after it).
-  void Twist() noexcept;
+  // Temper of each of 8 words, four lanes at a time where SSE2 is there (`in` and `out` may be one).
+  [[gnu::always_inline]] static void Temper8(const std::uint32_t* in, std::uint32_t* out) noexcept {
 #if defined(__SSE2__)
-  // The eight words from next_ tempered into `out`, four lanes at a time (the array has room for
-  // them past its last word); lanes past the ready words are garbage nobody takes.
-  [[gnu::always_inline]] void TemperLanes(std::uint32_t* out) const noexcept {
-    const std::uint32_t* words = words_ + next_;
     for (int half = 0; half < 8; half += 4) {
-      __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + half));
+      __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + half));
       y = _mm_xor_si128(y, _mm_srli_epi32(y, 11));
       y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 7), _mm_set1_epi32(static_cast<int>(0x9d2c5680u))));
       y = _mm_xor_si128(y, _mm_and_si128(_mm_slli_epi32(y, 15), _mm_set1_epi32(static_cast<int>(0xefc60000u))));
       y = _mm_xor_si128(y, _mm_srli_epi32(y, 18));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + half), y);
     }
+#else
+    for (int i = 0; i < 8; ++i) out[i] = Temper(in[i]);
+#endif
   }
+
+ private:
+  static constexpr int kWords = 624;
+  // Makes the next words drawable (next_ < ready_ after it).
+  void Twist() noexcept;
+#if defined(__SSE2__)
+  // The eight words from next_ tempered into `out` (the array has room for them past its last
+  // word); lanes past the ready words are garbage nobody takes.
+  [[gnu::always_inline]] void TemperLanes(std::uint32_t* out) const noexcept { Temper8(words_ + next_, out); }
 #endif
   // The counters before the words: a draw reads them and the next words, next to what precedes.
   int next_ = 0;          // the word the next draw tempers
@@ -353,13 +362,15 @@ class ParticleSystem : public Component {
   bool IsAliveInFamily() const;
   // `position` (in the simulation space) and `applyShape` as in EmitParams; the other overrides
   // are read only with kOverrides.
-  // `look` (the serial of the emission's kept look, or kNoLook) lets the particle wait as its words
+  // `waiting` (the emission's kept look, or kNoLook, and turn) lets the particle wait as its words
   // (see recipes_).
+  struct Waiting;
   template <bool kOverrides>
-  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape, std::uint32_t look);
-  // The serial of the look an emission of these arguments may wait with, or kNoLook when it must
-  // be made now (overrides, ageing one by one, or a space whose transform it would read whole).
-  std::uint32_t WaitingLook(const Vector3* position, bool applyShape);
+  void EmitOne(const EmitParams* params, const Vector3* position, bool applyShape, const Waiting& waiting);
+  // The look an emission of these arguments may wait with and the turn of its directions, or
+  // kNoLook when it must be made now (overrides, ageing one by one, or a space whose transform it
+  // would read whole).
+  Waiting WaitingLook(const Vector3* position, bool applyShape);
   // Makes the waiting particles from their words, in order, after the made ones.
   void MakeWaiting() const;
   // The step a particle of this lifetime dies at (kNeverDies: never, or ages one by one).
@@ -404,22 +415,25 @@ class ParticleSystem : public Component {
     Vector3 fall;
     float dt;
   };
-  // What a waiting particle's start reads besides its words, as it was at its emission: the
-  // modules may change and the emitter turn before anything reads the particle.
+  // What a waiting particle's start reads besides its words and turn, as it was at its emission:
+  // the modules may change before anything reads the particle. The turn is the recipe's, as an
+  // emitter on a moving object turns from one frame to the next while its modules stay.
   // The start ranges and colour lie in one block, as in ParticleMainModule: an emission tests
-  // the block, the shape and the turn in a few wide compares instead of a dozen field by field.
+  // the block and the shape in a few wide compares instead of a dozen field by field.
   struct Look {
     MinMax lifetime, speed, size, rotation;  // main's start* values, in its order
     Color color;
     ParticleShapeModule shape;
-    double turn_cs = 1, turn_sn = 0;  // the world turn of its directions (world space)
     std::optional<Color> color_max;
     ParticleSimulationSpace space = ParticleSimulationSpace::Local;
   };
   // A particle emitted but not made: nothing but drawing and tests reads a particle's start, and
   // most die unread. Its words are drawn at emission, so the system's stream goes on the same.
   struct Recipe {
-    std::uint32_t words[8];
+    // Not zeroed first: the emission sets every field it later reads.
+    Recipe() noexcept {}
+    std::uint32_t words[8];  // as the generator's state held them, before their tempering
+    double turn_cs, turn_sn;  // the world turn of its directions (world space)
     Vector3 position;  // the given position, or where it was placed (placed)
     std::uint32_t look;
     bool given;
@@ -427,8 +441,11 @@ class ParticleSystem : public Component {
     bool apply_shape;
   };
   static constexpr std::uint32_t kNoLook = 0xffffffffu;
-  static bool SameLook(const Look& look, const ParticleMainModule& main, const ParticleShapeModule& shape, double cs,
-                       double sn) noexcept;
+  struct Waiting {
+    std::uint32_t look = kNoLook;
+    double turn_cs = 1, turn_sn = 0;
+  };
+  static bool SameLook(const Look& look, const ParticleMainModule& main, const ParticleShapeModule& shape) noexcept;
   struct Life {
     std::uint32_t born;  // the steps made before its emission
     std::uint32_t dies;  // the step it dies at (kept ages)

@@ -538,23 +538,36 @@ TEST(ParticleRandomTest, WordsConvertTogetherAsTheStandardDistributionDoes) {
   }
 }
 
-// Words taken with their units are the standard generator's words and the standard distribution's
-// values of them, for every count a particle takes, where the state's end cuts a run and after it.
+// Words taken with their units, or as the state holds them and tempered after, are the standard
+// generator's words and the standard distribution's values of them, for every count a particle
+// takes, where the state's end cuts a run and after it, and right after a seed.
 TEST(ParticleRandomTest, WordsTakenWithTheirUnitsAreTheStandardOnes) {
-  for (const int run : {1, 5, 6, 7, 8}) {
-    SCOPED_TRACE(run);
-    ParticleRandom random(7u);
-    std::mt19937 reference(7u);
-    for (int drawn = 0; drawn < 4000; drawn += run + 1) {
-      std::uint32_t words[8];
-      float units[8];
-      random.FillUnits(words, units, run);
-      for (int i = 0; i < run; ++i) {
-        const std::uint32_t word = reference();
-        ASSERT_EQ(words[i], word) << "word " << drawn + i;
-        ASSERT_EQ(BitsOf(units[i]), BitsOf(StandardUnit(word))) << "word " << drawn + i;
+  enum class Take { kWithUnits, kRawThenTempered, kRawThenTemperedOneByOne };
+  for (const Take take : {Take::kWithUnits, Take::kRawThenTempered, Take::kRawThenTemperedOneByOne}) {
+    for (const int run : {1, 5, 6, 7, 8}) {
+      SCOPED_TRACE(::testing::Message() << "take " << static_cast<int>(take) << ", run " << run);
+      ParticleRandom random(7u);
+      std::mt19937 reference(7u);
+      for (int drawn = 0; drawn < 4000; drawn += run + 1) {
+        std::uint32_t words[8];
+        float units[8];
+        if (take == Take::kWithUnits) {
+          random.FillUnits(words, units, run);
+        } else {
+          random.FillRaw(words, run);
+          if (take == Take::kRawThenTempered)
+            ParticleRandom::Temper8(words, words);
+          else
+            for (int i = 0; i < run; ++i) words[i] = ParticleRandom::Temper(words[i]);
+          for (int i = 0; i < run; ++i) units[i] = ParticleRandom::Unit(words[i]);
+        }
+        for (int i = 0; i < run; ++i) {
+          const std::uint32_t word = reference();
+          ASSERT_EQ(words[i], word) << "word " << drawn + i;
+          ASSERT_EQ(BitsOf(units[i]), BitsOf(StandardUnit(word))) << "word " << drawn + i;
+        }
+        ASSERT_EQ(random(), reference()) << "the single draw after word " << drawn + run;
       }
-      ASSERT_EQ(random(), reference()) << "the single draw after word " << drawn + run;
     }
   }
 }
