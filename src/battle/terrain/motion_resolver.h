@@ -109,6 +109,9 @@ class MotionResolver final : public IMotionResolver {
   // Recomputes the borders after the ground changed.
   void Refresh();
   bool IsInitialized() const noexcept { return spline_ != nullptr; }
+  // The ground the look-ups below read (null before Initialize): a caller that holds the game's own
+  // resolver asks it directly, without a virtual call and its wrapper per look-up.
+  const TerrainSpline* Ground() const noexcept { return spline_; }
   float MinSplineBorder() const noexcept { return min_border_; }
   float MaxSplineBorder() const noexcept { return max_border_; }
 
