@@ -119,7 +119,12 @@ class MotionResolver final : public IMotionResolver {
   float TotalSplineDistance() const override;
   foundation::Bounds Bounds() const override;
   UntouchedX UntouchedByChange(const TerrainRefreshData& change) const override;
-  float ClampPosition(float splinePosition) const override;
+  // Inline: every moving body and every re-seat clamps, through the game's resolver without a
+  // virtual call. Before Initialize, Spline() throws.
+  float ClampPosition(float splinePosition) const override {
+    if (spline_ == nullptr) Spline();
+    return Clamped(splinePosition);
+  }
   engine::Vector3 ResolvePosition(float splinePosition) const override;
   engine::Vector3 ResolvePosition(float splinePosition, float worldPositionZ) const override;
   float ResolveRotation(float splinePosition) const override;
