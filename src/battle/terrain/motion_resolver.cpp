@@ -254,11 +254,6 @@ foundation::Bounds MotionResolver::Bounds() const {
   return motion_bounds_;
 }
 
-float MotionResolver::ClampPosition(float splinePosition) const {
-  Spline();
-  return Clamped(splinePosition);
-}
-
 engine::Vector3 MotionResolver::ResolvePosition(float splinePosition) const {
   return ResolvePosition(splinePosition, 0.0f);
 }

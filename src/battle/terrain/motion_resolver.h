@@ -109,6 +109,9 @@ class MotionResolver final : public IMotionResolver {
   // Recomputes the borders after the ground changed.
   void Refresh();
   bool IsInitialized() const noexcept { return spline_ != nullptr; }
+  // The ground the look-ups below read (null before Initialize): a caller that holds the game's own
+  // resolver asks it directly, without a virtual call and its wrapper per look-up.
+  const TerrainSpline* Ground() const noexcept { return spline_; }
   float MinSplineBorder() const noexcept { return min_border_; }
   float MaxSplineBorder() const noexcept { return max_border_; }
 
@@ -116,7 +119,12 @@ class MotionResolver final : public IMotionResolver {
   float TotalSplineDistance() const override;
   foundation::Bounds Bounds() const override;
   UntouchedX UntouchedByChange(const TerrainRefreshData& change) const override;
-  float ClampPosition(float splinePosition) const override;
+  // Inline: every moving body and every re-seat clamps, through the game's resolver without a
+  // virtual call. Before Initialize, Spline() throws.
+  float ClampPosition(float splinePosition) const override {
+    if (spline_ == nullptr) Spline();
+    return Clamped(splinePosition);
+  }
   engine::Vector3 ResolvePosition(float splinePosition) const override;
   engine::Vector3 ResolvePosition(float splinePosition, float worldPositionZ) const override;
   float ResolveRotation(float splinePosition) const override;

@@ -26,6 +26,14 @@ engine::Transform& SplinePathMotion::Target() const {
 }
 
 void SplinePathMotion::SyncWorldPosition() {
+  // The game's resolver clamps and places from its ground alone: asked directly, as every moving
+  // body and every re-seat comes here.
+  if (const MotionResolver* game = game_resolver_; game != nullptr && game->Ground() != nullptr) {
+    spline_position_ = game->ClampPosition(spline_position_);
+    const engine::Vector2 p = game->Ground()->GetPositionFromDistance(spline_position_);
+    Target().SetPosition({p.x, p.y, world_position_z_});
+    return;
+  }
   spline_position_ = resolver_->ClampPosition(spline_position_);
   Target().SetPosition(resolver_->ResolvePosition(spline_position_, world_position_z_));
 }
