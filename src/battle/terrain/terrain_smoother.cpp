@@ -167,7 +167,8 @@ std::pair<int, int> TerrainSmoother::GetAffectedRangeIndices(const engine::Vecto
 }
 
 void TerrainSmoother::CutHighSpikes(int start, int end, const engine::Vector3& position, TerrainRefreshData& record) {
-  const auto& points = spline_->SplinePoints();
+  // Read through the const face: a cut takes the samples for writing itself (ProcessSpikeCut).
+  const auto& points = std::as_const(*spline_).SplinePoints();
   const int count = spline_->SplinePointsCount();
   const int m = spike_span_.Segments(spikeWidth, spline_->SegmentWidth());
   // The slopes of the spike angle, worked out again only when the angle changed bit for bit.
@@ -290,10 +291,14 @@ struct SmoothPass {
 
 // WindowAverage for a window of 2 * Half + 1 samples wholly inside the ground: the same additions in
 // the same order and the same divisor, without working out the window's ends and count per sample.
+// The sum starts at the first height instead of 0 + it: that changes only a window of nothing but -0,
+// whose mean comes out -0 instead of +0, and the pass takes the centre's own -0 from the mean, which
+// gives +0 either way (a NaN first is kept as the next addition keeps it).
 template <int Half>
 float InteriorAverage(const SplinePoint* centre) {
-  float sum = 0.0f;
-  for (int j = -Half; j <= Half; ++j) sum += centre[j].Position.y;
+  static_assert(Half > 0);
+  float sum = centre[-Half].Position.y;
+  for (int j = -Half + 1; j <= Half; ++j) sum += centre[j].Position.y;
   return sum / static_cast<float>(2 * Half + 1);
 }
 

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <numbers>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "battle/terrain/motion/motion_test_support.h"
@@ -105,47 +108,60 @@ TEST_F(TerrainSmootherTest, DrivingUsesDeltaTimeTimesFactor) {
 // Each half window, at both ends of the ground and in its middle, gives bit for bit what smoothing
 // from scratch gives: every sample of the range in turn, left to right, moves toward the mean height
 // of the samples within the half window (the ones already moved included) by the curve's weight.
+// Flat grounds of signed zeros and one with a NaN check the bits a sum of zeros or a NaN comes to.
 TEST_F(TerrainSmootherTest, SmoothingMatchesTheWindowMeanFromScratch) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   const int count = spline_->SplinePointsCount();
   std::vector<int> all;
   for (int i = 0; i < count; ++i) all.push_back(i);
-  // The range changes between passes of one smoother, and comes back, so a range it kept is asked again.
-  for (const float x : {0.5f, 20.0f, 39.5f}) {
-    for (int halfWindow = 0; halfWindow <= 8; ++halfWindow) {
-      const float range = halfWindow % 3 == 1 ? 1.3f : 2.0f;
-      SCOPED_TRACE(::testing::Message() << "x " << x << ", half window " << halfWindow << ", range " << range);
-      // Gentle rolling ground: no spike to cut.
-      for (int i : all) SetY(i, 0.1f * std::sin(0.7f * static_cast<float>(i)));
-      spline_->Refresh(all);
-      TerrainSmoothSettings settings;
-      settings.smoothSteps = halfWindow;
-      settings.smoothRange = range;
-      const engine::Vector3 body{x, 0.0f, 0.0f};
-      const auto [start, end] = smoother_.GetAffectedRangeIndices(body, settings.smoothRange);
-      std::vector<float> expected(static_cast<std::size_t>(count));
-      for (int i : all) expected[static_cast<std::size_t>(i)] = Y(i);
-      const float k = std::clamp(settings.terrainSmoothFactor * 0.05f, 0.0f, 1.0f);
-      for (int i = start; i <= end; ++i) {
-        const int from = std::max(0, i - halfWindow);
-        const int to = std::min(count - 1, i + halfWindow);
-        float sum = 0.0f;
-        for (int j = from; j <= to; ++j) sum += expected[static_cast<std::size_t>(j)];
-        const engine::Vector2 old{X(i), expected[static_cast<std::size_t>(i)]};
-        const engine::Vector2 average{old.x, sum / static_cast<float>(to - from + 1)};
-        const float weight =
-            settings.smoothWeights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, settings.smoothRange));
-        const engine::Vector2 target = old + (average - old) * weight;
-        expected[static_cast<std::size_t>(i)] = (old + (target - old) * k).y;
-      }
-      events_.ProcessObjectMovement(body, 0.05f, settings);
-      // The range's two end samples and their outer neighbours may take a peak fix afterwards.
-      for (int i = start + 1; i < end; ++i) ASSERT_EQ(Y(i), expected[static_cast<std::size_t>(i)]) << i;
-      // The record lists the range's samples first, in order, each with its new height.
-      ASSERT_GE(last_entries_.size(), static_cast<std::size_t>(end - start + 1));
-      for (int i = start; i <= end; ++i) {
-        const ControlPointData& entry = last_entries_[static_cast<std::size_t>(i - start)];
-        ASSERT_EQ(entry.Index, i);
-        if (i > start && i < end) EXPECT_EQ(entry.NewPosition.y, expected[static_cast<std::size_t>(i)]) << i;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // No ground has a spike to cut.
+  const std::vector<std::pair<const char*, std::function<float(int)>>> grounds = {
+      {"rolling", [](int i) { return 0.1f * std::sin(0.7f * static_cast<float>(i)); }},
+      {"all -0", [](int) { return -0.0f; }},
+      {"-0 and +0 in turn", [](int i) { return i % 2 == 0 ? -0.0f : 0.0f; }},
+      {"-0 with a NaN", [nan](int i) { return i % 37 == 5 ? nan : -0.0f; }},
+  };
+  for (const auto& [ground, height] : grounds) {
+    // The range changes between passes of one smoother, and comes back, so a range it kept is asked again.
+    for (const float x : {0.5f, 20.0f, 39.5f}) {
+      for (int halfWindow = 0; halfWindow <= 8; ++halfWindow) {
+        const float range = halfWindow % 3 == 1 ? 1.3f : 2.0f;
+        SCOPED_TRACE(::testing::Message()
+                     << ground << ", x " << x << ", half window " << halfWindow << ", range " << range);
+        for (int i : all) SetY(i, height(i));
+        spline_->Refresh(all);
+        TerrainSmoothSettings settings;
+        settings.smoothSteps = halfWindow;
+        settings.smoothRange = range;
+        const engine::Vector3 body{x, 0.0f, 0.0f};
+        const auto [start, end] = smoother_.GetAffectedRangeIndices(body, settings.smoothRange);
+        std::vector<float> expected(static_cast<std::size_t>(count));
+        for (int i : all) expected[static_cast<std::size_t>(i)] = Y(i);
+        const float k = std::clamp(settings.terrainSmoothFactor * 0.05f, 0.0f, 1.0f);
+        for (int i = start; i <= end; ++i) {
+          const int from = std::max(0, i - halfWindow);
+          const int to = std::min(count - 1, i + halfWindow);
+          float sum = 0.0f;
+          for (int j = from; j <= to; ++j) sum += expected[static_cast<std::size_t>(j)];
+          const engine::Vector2 old{X(i), expected[static_cast<std::size_t>(i)]};
+          const engine::Vector2 average{old.x, sum / static_cast<float>(to - from + 1)};
+          const float weight =
+              settings.smoothWeights.Evaluate(TerrainSmoother::GetXDistanceFactor(old, body, settings.smoothRange));
+          const engine::Vector2 target = old + (average - old) * weight;
+          expected[static_cast<std::size_t>(i)] = (old + (target - old) * k).y;
+        }
+        events_.ProcessObjectMovement(body, 0.05f, settings);
+        // The range's two end samples and their outer neighbours may take a peak fix afterwards.
+        for (int i = start + 1; i < end; ++i) ASSERT_EQ(bits(Y(i)), bits(expected[static_cast<std::size_t>(i)])) << i;
+        // The record lists the range's samples first, in order, each with its new height.
+        ASSERT_GE(last_entries_.size(), static_cast<std::size_t>(end - start + 1));
+        for (int i = start; i <= end; ++i) {
+          const ControlPointData& entry = last_entries_[static_cast<std::size_t>(i - start)];
+          ASSERT_EQ(entry.Index, i);
+          if (i > start && i < end)
+            EXPECT_EQ(bits(entry.NewPosition.y), bits(expected[static_cast<std::size_t>(i)])) << i;
+        }
       }
     }
   }
