@@ -318,7 +318,10 @@ void HpInfoOverlay::Follow(const engine::Transform& vehicleTransform, engine::Re
                            std::uint64_t keySerial, std::optional<engine::Rect>* parentContent,
                            std::optional<engine::UiSpace::Mapper>* mapper) {
   const std::uint64_t chain = vehicleTransform.ChainStamp();
-  const engine::Vector3 world = vehicleTransform.GetPosition();
+  // With the chain as it was at the last placing (only the view or the inputs changed), the tank is
+  // where it was read then: the read would give those bits again.
+  const engine::Vector3 world =
+      placed_ && placed_->chain == chain ? placed_->vehicle : vehicleTransform.GetPosition();
   if (placed_ && SameBits(placed_->vehicle, world) && SameInputs(rect, space, keySerial)) {
     placed_->chain = chain;
     return;

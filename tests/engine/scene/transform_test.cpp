@@ -334,6 +334,31 @@ TEST_F(SceneTransformTest, SettingPositionAndRotationTogetherMatchesSettingThemI
   }
 }
 
+// A direction turned back by a rotation r is turned by exactly cos(-r) and sin(-r), as the other
+// turns are made from the angle they turn by: across the circle, at its quarter turns and next to
+// them (where the reduction of the angle changes quadrant), and at the signed zeros.
+TEST_F(SceneTransformTest, TurnBackIsTheTurnByTheNegatedAngle) {
+  constexpr double kRadians = std::numbers::pi / 180.0;
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  std::vector<float> angles{0.0f, -0.0f, 1e-30f, 1e-6f, 359.99997f};
+  for (float quarter : {45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f})
+    for (float at : {std::nextafter(quarter, 0.0f), quarter, std::nextafter(quarter, 360.0f)}) angles.push_back(at);
+  for (std::uint32_t step = 1; step < bits(360.0f); step += 99991) angles.push_back(std::bit_cast<float>(step));
+  auto object = GameObject::Create("Turned");
+  Transform& turned = object->GetTransform();
+  const Vector3 heading{0.6f, -0.8f, 2};
+  for (const float degrees : angles) {
+    SCOPED_TRACE(degrees);
+    turned.SetLocalRotation(degrees);
+    const double rotation = turned.GetRotation();
+    const double cs = std::cos(-rotation * kRadians), sn = std::sin(-rotation * kRadians);
+    const Vector3 expected{static_cast<float>(cs * heading.x + -sn * heading.y),
+                           static_cast<float>(sn * heading.x + cs * heading.y), static_cast<float>(1.0 * heading.z)};
+    ExpectSameBits(turned.InverseTransformDirection(heading), expected);
+  }
+  DestroyImmediate(*object);
+}
+
 // World placement below a root is kept between calls, and so are the cos and sin that turn directions;
 // they must follow a change of any link of the chain, a new parent and a parent's new parent. Each answer equals, bit for bit, that of a new
 // chain built with the same values.
