@@ -227,6 +227,16 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(std::string name, con
                                          [](const nlohmann::json& key) { return key.at("color").get<Color>(); });
         animation.slots.push_back(std::move(timeline));
       }
+      // Parents come first, so one pass in data order reaches every bone below a keyed one.
+      const std::size_t boneCount = data->bones_.size();
+      animation.moves.assign(boneCount, 0);
+      for (const auto& timeline : animation.bones) animation.moves[static_cast<std::size_t>(timeline.bone)] = 1;
+      for (std::size_t i = 0; i < boneCount; ++i) {
+        const int parent = data->bones_[i].parentIndex;
+        if (parent >= 0 && animation.moves[static_cast<std::size_t>(parent)]) animation.moves[i] = 1;
+        if (animation.moves[i]) animation.moved.push_back(static_cast<int>(i));
+      }
+      animation.movedListed = true;
       data->animations_.push_back(std::move(animation));
     }
     for (const auto& variant : json.value("variants", nlohmann::json::array()))
@@ -362,12 +372,24 @@ std::uint64_t SkeletonAnimation::NextPoseStamp() noexcept {
 
 void SkeletonAnimation::MarkPoseChanged() noexcept {
   pose_dirty_ = true;
+  time_moved_only_ = false;
+  pose_stamp_.value = NextPoseStamp();
+}
+
+void SkeletonAnimation::MarkTimeMoved() noexcept {
+  // A pose already to be made again for another reason stays to be made whole, and so does one whose
+  // buffers hold more than the entry's own keys (a blend, another animation, a new data).
+  time_moved_only_ = !pose_dirty_ && track_->animation->movedListed && !held_keys_.any &&
+                     held_keys_.animation == track_->animation;
+  pose_dirty_ = true;
   pose_stamp_.value = NextPoseStamp();
 }
 
 // Inline in the aims, its one caller: nearly every facing of a moving tank turns its gun.
 [[gnu::always_inline]] inline void SkeletonAnimation::MarkBoneChanged(int index) noexcept {
   const std::uint64_t stamp = NextPoseStamp();
+  // A bone changed while the pose waits to be made: it is made whole.
+  if (pose_dirty_) time_moved_only_ = false;
   if (!pose_dirty_ && data_) {
     // Read once: the marks are chars, and a store to one would make every address be read again.
     const SkeletonBoneData* bones = data_->GetBones().data();
@@ -621,6 +643,11 @@ void SkeletonAnimation::EnsureSampled() const {
     held_keys_ = held_keys_from_ = {};
   }
 
+  // Only the time of the entry the buffers already hold moved, with no blend then or now: the
+  // sampling writes the entries that entry keys, and every other bone stands as it was posed.
+  const bool keyedOnly = time_moved_only_ && track_ && !held_keys_.any && held_keys_.animation == track_->animation &&
+                         !(mixing_from_ && track_->mixDuration > 0.0f) && track_->animation->moves.size() == boneCount;
+  time_moved_only_ = false;
   if (track_) {
     Sample(*track_, held_keys_, rotate_, translate_, scale_, slot_colors_);
   } else {
@@ -639,9 +666,21 @@ void SkeletonAnimation::EnsureSampled() const {
     held_keys_.any = true;
   }
 
+  slots_stale_ = true;
+  if (keyedOnly) {
+    // The bones the step can move take its stamp and are posed again; the rest keep their stamps
+    // and worlds.
+    const std::uint64_t stamp = pose_stamp_.value;
+    char* stale = bones_stale_.data();
+    std::uint64_t* stamps = bone_stamps_.data();
+    for (const int bone : track_->animation->moved) {
+      stale[static_cast<std::size_t>(bone)] = 1;
+      stamps[static_cast<std::size_t>(bone)] = stamp;
+    }
+    return;
+  }
   std::fill_n(bones_stale_.data(), boneCount, char{1});
   sampled_stamp_ = pose_stamp_.value;
-  slots_stale_ = true;
 }
 
 void SkeletonAnimation::EnsureSlots() const {
@@ -1012,7 +1051,7 @@ void SkeletonAnimation::Advance(float seconds) {
   } else if (!animation.bones.empty() || !animation.slots.empty()) {
     const bool timeHeld = duration <= 0.0f || !(seconds * track_->timeScale > 0.0f) ||
                           (!track_->loop && track_->trackTime >= duration);
-    if (!timeHeld) MarkPoseChanged();
+    if (!timeHeld) MarkTimeMoved();
   }
   if (mixing_from_) {
     // The old entry runs on under the new one until the blend is done; it fires nothing.

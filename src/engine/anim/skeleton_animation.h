@@ -104,6 +104,11 @@ struct SkeletonAnimationData {
   std::vector<SkeletonEventData> events;  // sorted by time
   std::vector<SkeletonBoneTimeline> bones;
   std::vector<SkeletonSlotTimeline> slots;
+  // Filled by SkeletonData: the bones a step of this animation's time can move (those its timelines
+  // key and every bone below them), in data order, and per bone of the data whether it is one.
+  std::vector<int> moved;
+  std::vector<char> moves;
+  bool movedListed = false;
 };
 
 struct SkeletonBoneData {
@@ -340,9 +345,12 @@ class SkeletonAnimation : public Component {
   // whole pose is marked changed, so while it reads the same the bone stands as it stood, whatever
   // other bones do meanwhile (an aimed gun leaves the body's bones).
   std::uint64_t BoneStamp(int bone) const noexcept {
-    // A pose still to be sampled has every bone to pose again, under the stamp that marked it; a bone
-    // marked since the last sampling holds a newer stamp than the sampling's.
-    if (pose_dirty_ || bone < 0 || static_cast<std::size_t>(bone) >= bone_stamps_.size()) return pose_stamp_.value;
+    // A pose still to be sampled has every bone to pose again, under the stamp that marked it, but for
+    // the bones a step of the time alone cannot move; a bone marked since the last sampling holds a
+    // newer stamp than the sampling's.
+    if (bone < 0 || static_cast<std::size_t>(bone) >= bone_stamps_.size() ||
+        (pose_dirty_ && (!time_moved_only_ || track_->animation->moves[static_cast<std::size_t>(bone)])))
+      return pose_stamp_.value;
     return std::max(sampled_stamp_, bone_stamps_[static_cast<std::size_t>(bone)]);
   }
   // The setup pose: rest rotations (aims ended) and every slot at its skin's rest attachment,
@@ -401,6 +409,9 @@ class SkeletonAnimation : public Component {
   void EnsureSlots() const;
   // The pose is made again on demand, under a new stamp.
   void MarkPoseChanged() noexcept;
+  // The same for a step of the track's time alone: when nothing else changed since the last
+  // sampling, only the bones the entry keys and those below them are posed again.
+  void MarkTimeMoved() noexcept;
   // Only the bone at `index` changed its own rotation: it and its descendants are posed again, the
   // rest of the pose stands.
   void MarkBoneChanged(int index) noexcept;
@@ -480,6 +491,8 @@ class SkeletonAnimation : public Component {
 
   // The pose, made on demand; buffers are kept between frames.
   mutable bool pose_dirty_ = true;
+  // Since the pose was last clean, only the track's time moved (MarkTimeMoved).
+  mutable bool time_moved_only_ = false;
   // While the keyed values are clean: per bone, whether its world is to be posed again (a stale
   // bone's descendants are always stale too), and whether the slots are.
   mutable std::vector<char> bones_stale_;

@@ -260,6 +260,7 @@ TEST_F(SkeletonPoseTest, ABoneReachedByIndexAnswersAsByName) {
 
 // A bone's stamp stands only while the bone does: after each change, every bone whose stamp still
 // reads as before stands bit for bit where it stood, and the bones the change moved took new stamps.
+// A step of a keyed entry's time alone leaves the stamps of the bones it cannot move.
 TEST_F(SkeletonPoseTest, ABoneStampStandsOnlyWhileItsBoneDoes) {
   auto& transform = skeleton_->GetGameObject().GetTransform();
   transform.SetRotation(-17.0f);
@@ -269,6 +270,13 @@ TEST_F(SkeletonPoseTest, ABoneStampStandsOnlyWhileItsBoneDoes) {
     const char* what;
     std::function<void()> change;
     std::vector<const char*> moved;  // bones that must take a new stamp
+    std::vector<const char*> kept = {};  // bones whose stamps must stand
+  };
+  const std::vector<const char*> driven = {"body", "turret", "gun", "muzzle", "death_explosion"};
+  const auto with = [&](std::initializer_list<const char*> extra) {
+    std::vector<const char*> bones = driven;
+    bones.insert(bones.end(), extra);
+    return bones;
   };
   const Step steps[] = {
       {"posed at rest", [] {}, {}},
@@ -284,7 +292,34 @@ TEST_F(SkeletonPoseTest, ABoneStampStandsOnlyWhileItsBoneDoes) {
        {"turret", "gun", "muzzle"}},
       {"a keyed drive steps", [&] { skeleton_->SetAnimation(0, "move", true); skeleton_->Advance(0.1f); },
        {"body", "turret", "gun", "muzzle", "death_explosion"}},
-      {"the drive steps on", [&] { skeleton_->Advance(0.1f); }, {"body", "turret", "gun", "muzzle", "death_explosion"}},
+      {"the drive steps on", [&] { skeleton_->Advance(0.1f); }, driven, {"root", "pointer"}},
+      {"a side bone aimed, then the drive steps",
+       [&] {
+         skeleton_->SetBoneWorldDirection(index("pointer"), {0.2f, 1.0f});
+         skeleton_->Advance(0.1f);
+       },
+       with({"pointer"}), {"root"}},
+      {"the drive steps, then the root aimed before a read",
+       [&] {
+         skeleton_->Advance(0.1f);
+         skeleton_->SetBoneWorldDirection(index("root"), {1.0f, 0.1f});
+       },
+       with({"root", "pointer"})},
+      {"a side bone turned, then the drive steps before a read",
+       [&] {
+         skeleton_->SetBoneRotation("pointer", 12.0f);
+         skeleton_->Advance(0.1f);
+       },
+       with({"pointer"})},
+      {"a stop blending in from the drive steps",
+       [&] {
+         skeleton_->SetAnimation(0, "stop", false);
+         skeleton_->Advance(0.05f);
+       },
+       driven},
+      {"the stop steps out of the blend", [&] { skeleton_->Advance(0.2f); }, driven},
+      {"the stop steps on its own", [&] { skeleton_->Advance(0.05f); }, driven},
+      {"the stop steps on again", [&] { skeleton_->Advance(0.05f); }, driven, {"root", "pointer"}},
       {"a rotation set", [&] { skeleton_->SetBoneRotation("body", 5.0f); }, {"body", "death_explosion"}},
       {"the pose reset", [&] { skeleton_->ResetPose(); }, {"gun"}},
       {"the object turned (not the pose)", [&] { transform.SetRotation(40.0f); }, {}},
@@ -308,6 +343,10 @@ TEST_F(SkeletonPoseTest, ABoneStampStandsOnlyWhileItsBoneDoes) {
       for (const char* name : step.moved) {
         const auto moved = static_cast<std::size_t>(index(name));
         EXPECT_NE(now[moved], stamps[moved]) << name;
+      }
+      for (const char* name : step.kept) {
+        const auto kept = static_cast<std::size_t>(index(name));
+        EXPECT_EQ(now[kept], stamps[kept]) << name;
       }
     }
     stamps = now;
