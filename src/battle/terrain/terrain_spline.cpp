@@ -872,6 +872,7 @@ namespace {
 // No zone beyond the walks' stops can start as near, and no sample beyond [low, high] is as near.
 struct RisingWindow {
   int z, best, low, high, zoneLow, zoneHigh;
+  int start, end;  // the window's samples: zone z - 1's first (zone 0's for z = 0) to zone z's last
 };
 [[gnu::always_inline]] inline RisingWindow SearchRising(const std::vector<SplinePoint>& points,
                                                         const std::vector<SplineZone>& zoneList, int step,
@@ -893,7 +894,9 @@ struct RisingWindow {
           std::min(std::max(sample.left, start), notLeft - 1),
           std::max(std::min(sample.right, end), std::min(notLeft, count - 1)),
           std::max(zone.left, 0),
-          std::min(zone.right, zones - 1)};
+          std::min(zone.right, zones - 1),
+          start,
+          end};
 }
 
 // FindNearest's search on ground whose X rise strictly everywhere, for a finite position and three
@@ -906,8 +909,8 @@ struct RisingWindow {
   const SplinePoint* const samples = points.data();
   const int count = static_cast<int>(points.size());
   const RisingWindow window = SearchRising(points, zoneList, step, segmentWidth, position.x, position.y);
-  const int start = zoneList[static_cast<std::size_t>(std::max(window.z - 1, 0))].StartIndex;
-  const int end = zoneList[static_cast<std::size_t>(window.z)].EndIndex;
+  const int start = window.start;
+  const int end = window.end;
   int middle = window.best;
   if (window.best == end) middle = window.best - 1;
   if (window.best == 0 || end <= start) middle = 1;

@@ -236,7 +236,6 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(std::string name, con
         if (parent >= 0 && animation.moves[static_cast<std::size_t>(parent)]) animation.moves[i] = 1;
         if (animation.moves[i]) animation.moved.push_back(static_cast<int>(i));
       }
-      animation.movedListed = true;
       data->animations_.push_back(std::move(animation));
     }
     for (const auto& variant : json.value("variants", nlohmann::json::array()))
@@ -379,8 +378,8 @@ void SkeletonAnimation::MarkPoseChanged() noexcept {
 void SkeletonAnimation::MarkTimeMoved() noexcept {
   // A pose already to be made again for another reason stays to be made whole, and so does one whose
   // buffers hold more than the entry's own keys (a blend, another animation, a new data).
-  time_moved_only_ = !pose_dirty_ && track_->animation->movedListed && !held_keys_.any &&
-                     held_keys_.animation == track_->animation;
+  time_moved_only_ = !pose_dirty_ && data_ && track_->animation->moves.size() == data_->GetBones().size() &&
+                     !held_keys_.any && held_keys_.animation == track_->animation;
   pose_dirty_ = true;
   pose_stamp_.value = NextPoseStamp();
 }

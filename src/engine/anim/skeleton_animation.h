@@ -105,10 +105,10 @@ struct SkeletonAnimationData {
   std::vector<SkeletonBoneTimeline> bones;
   std::vector<SkeletonSlotTimeline> slots;
   // Filled by SkeletonData: the bones a step of this animation's time can move (those its timelines
-  // key and every bone below them), in data order, and per bone of the data whether it is one.
+  // key and every bone below them), in data order, and per bone of the data whether it is one (empty
+  // for an animation made otherwise: its steps pose every bone again).
   std::vector<int> moved;
   std::vector<char> moves;
-  bool movedListed = false;
 };
 
 struct SkeletonBoneData {

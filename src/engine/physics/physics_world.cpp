@@ -321,13 +321,16 @@ void LogBody(const b2Body* body) {
   if (logged) AddBodyToOpenScope(state, body);
 }
 
-// A layer change may bring any collider into or out of a query limited to layers.
-void NoteLayerChanges() {
-  auto& state = State();
-  if (state.change_layers == LayerChanges()) return;
+// A layer change may bring any collider into or out of a query limited to layers. The test is in
+// line: every object on the ground asks it every step (ChangedAround).
+[[gnu::noinline]] void TakeLayerChanges(WorldState& state) {
   state.change_layers = LayerChanges();
   LogEverything();
 }
+inline void NoteLayerChanges(WorldState& state) {
+  if (state.change_layers != LayerChanges()) TakeLayerChanges(state);
+}
+void NoteLayerChanges() { NoteLayerChanges(State()); }
 
 int LayerOf(const Collider2D& collider) {
   const int layer = collider.GetLayer();
@@ -1493,11 +1496,11 @@ void Access::FlushAround(const Rigidbody2D& body) {
 }
 
 // Access::AutoSync, in line in this file's queries: a battle asks it about a million times.
-[[gnu::always_inline]] static inline void SyncBeforeQuery() {
-  auto& state = State();
+[[gnu::always_inline]] static inline void SyncBeforeQuery(WorldState& state) {
   if (!state.auto_sync || state.stepping) return;
   SyncIfMoved(state);
 }
+[[gnu::always_inline]] static inline void SyncBeforeQuery() { SyncBeforeQuery(State()); }
 
 void Access::AutoSync() { SyncBeforeQuery(); }
 
@@ -2378,11 +2381,10 @@ PhysicsWorld::ChangeArea PhysicsWorld::AreaAround(Vector2 center, Vector2 size) 
 }
 
 bool PhysicsWorld::ChangedAround(std::uint64_t count, const ChangeArea& area) {
-  // The state read once for the whole test (SyncBeforeQuery's and NoteLayerChanges' steps in line):
-  // every object on the ground asks this every step.
+  // The state read once for the whole test: every object on the ground asks this every step.
   auto& state = State();
-  if (state.auto_sync && !state.stepping) SyncIfMoved(state);
-  if (state.change_layers != LayerChanges()) NoteLayerChanges();
+  physics_detail::SyncBeforeQuery(state);
+  NoteLayerChanges(state);
   if (!state.pending_paths.empty()) {
     // A change still pending in the box is made (and counted) first.
     b2AABB box;

@@ -401,18 +401,13 @@ Vector3 Transform::TransformDirection(Vector3 direction) const noexcept {
     }();
   return Affine::Turned({}, turn_cs_, turn_sn_, Vector3::One()).Vector(direction);
 }
-// The turn back by -r is found from r: the negated float scales to the negated radians exactly,
-// and libm's cos is even and its sin odd to the bit, so the values are those of CosSin(-r); r's
-// entry is the one Local and TransformDirection look up, which a turn back mostly follows.
+// The turn back by -r is the kept turn by r with its sine negated: the negated float scales to the
+// negated radians exactly, and libm's cos is even and its sin odd to the bit, so the values are those
+// of CosSin(-r).
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const noexcept {
-  if (!back_kept_) [[unlikely]]
-    [this]() __attribute__((noinline)) {
-      double sn;
-      CosSin(GetRotation(), back_cs_, sn);
-      back_sn_ = -sn;
-      back_kept_ = true;
-    }();
-  return Affine::Turned({}, back_cs_, back_sn_, Vector3::One()).Vector(direction);
+  if (!turn_kept_) [[unlikely]]
+    (void)TransformDirection({});
+  return Affine::Turned({}, turn_cs_, -turn_sn_, Vector3::One()).Vector(direction);
 }
 
 Vector3 Transform::GetRight() const noexcept { return TransformDirection({1, 0, 0}); }

@@ -154,7 +154,7 @@ class Transform final : public Component {
   // Forgets what this transform and its watched descendants keep of their world placement.
   void DropKept() noexcept;
   void ForgetOwnKept() const noexcept {
-    world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = turn_kept_ = back_kept_ = false;
+    world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = turn_kept_ = false;
   }
 
   Transform* parent_ = nullptr;
@@ -175,7 +175,6 @@ class Transform final : public Component {
   mutable bool chain_kept_ = false;
   mutable bool rotation_kept_ = false;
   mutable bool turn_kept_ = false;
-  mutable bool back_kept_ = false;
   mutable Affine local_;
   bool has_changed_ = true;
   std::uint64_t stamp_ = NextStamp();
@@ -193,8 +192,8 @@ class Transform final : public Component {
   mutable std::uint64_t inner_made_ = 0;
   mutable std::uint64_t chain_stamp_ = 0;
   mutable float rotation_ = 0;
-  // cos and sin of the world rotation and of its negation, for directions; kept with rotation_.
-  mutable double turn_cs_ = 1, turn_sn_ = 0, back_cs_ = 1, back_sn_ = 0;
+  // cos and sin of the world rotation, for directions both ways; kept with rotation_.
+  mutable double turn_cs_ = 1, turn_sn_ = 0;
 
   static std::uint64_t NextStamp() noexcept;
   // Every change, placing under a parent included, comes through here, so the chain's subtree

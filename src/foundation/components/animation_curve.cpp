@@ -36,9 +36,8 @@ float AnimationCurve::Evaluate(float time) const {
 
 namespace {
 
-// The cubic Hermite value of a segment whose span is `span` and whose tangents are finite, for a
-// float or, lane by lane with the same operations, for a vector of floats.
-// The four Hermite basis weights at the segment's fraction `s`.
+// The four Hermite basis weights at the segment's fraction `s`, for a float or, lane by lane with the
+// same operations, for a vector of floats.
 template <class T>
 struct HermiteBasis {
   T h00, h10, h01, h11;
@@ -50,6 +49,7 @@ HermiteBasis<T> BasisAt(T s) {
   return {2 * s3 - 3 * s2 + 1, s3 - 2 * s2 + s, -2 * s3 + 3 * s2, s3 - s2};
 }
 
+// The cubic Hermite value of a segment whose span is `span` and whose tangents are finite.
 template <class T>
 T HermiteSum(const Keyframe& a, const Keyframe& b, float span, T time) {
   const auto [h00, h10, h01, h11] = BasisAt<T>((time - a.time) / span);

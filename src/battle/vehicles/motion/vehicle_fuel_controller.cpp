@@ -25,15 +25,13 @@ void VehicleFuelController::Deinitialize() {
   registered_with_.reset();
 }
 
-void VehicleFuelController::SetReductionAvailable(bool available) {
-  const bool spent = Spends();
-  reduction_available_ = available;
-  if (!spent && Spends() && registered_with_) registered_with_->Wake(static_cast<foundation::IUpdatable*>(this));
-}
+void VehicleFuelController::SetReductionAvailable(bool available) { SetSpendingSwitch(reduction_available_, available); }
 
-void VehicleFuelController::SetInfiniteFuel(bool infinite) {
+void VehicleFuelController::SetInfiniteFuel(bool infinite) { SetSpendingSwitch(infinite_fuel_, infinite); }
+
+void VehicleFuelController::SetSpendingSwitch(bool& field, bool value) {
   const bool spent = Spends();
-  infinite_fuel_ = infinite;
+  field = value;
   if (!spent && Spends() && registered_with_) registered_with_->Wake(static_cast<foundation::IUpdatable*>(this));
 }
 

@@ -60,6 +60,8 @@ class VehicleFuelController final : public engine::Component, public foundation:
 
  private:
   bool Spends() const noexcept { return reduction_available_ && !infinite_fuel_; }
+  // Sets one of the two switches Spends reads, waking the frame's call when spending starts.
+  void SetSpendingSwitch(bool& field, bool value);
 
   bool reduction_available_ = false;
   bool infinite_fuel_ = false;
