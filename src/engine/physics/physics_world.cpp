@@ -156,6 +156,8 @@ struct WorldState {
   bool pending_union_kept = false;
   std::uint64_t joins = 0;
   std::vector<b2AABB> reaches;  // Step's list, kept to reuse its buffer
+  std::vector<b2AABB> dynamic_boxes;  // Step's list, kept to reuse its buffer
+  bool drop_static_moves = true;
 
   std::map<PairKey, int> touching;  // fixture contacts per collider pair
   std::set<PairKey> reported;       // pairs told as entered
@@ -173,6 +175,7 @@ struct WorldState {
     auto_sync = true;
     velocity_iterations = 8;
     position_iterations = 3;
+    drop_static_moves = true;
     touching.clear();
     reported.clear();
     pending_order.clear();
@@ -190,6 +193,76 @@ WorldState* g_state = nullptr;
 
 // Read on every query, sync and rebuild: a pointer test, the set-up out of line.
 inline WorldState& State() { return g_state != nullptr ? *g_state : MakeState(); }
+
+// --- the broad phase's move buffer ---
+
+// Box2D keeps these private; an explicit instantiation may name a private member, and hands out
+// its pointer through a friend function of the tag.
+template <class Tag, typename Tag::Type kMember>
+struct ExposeMember {
+  friend typename Tag::Type Exposed(Tag) { return kMember; }
+};
+struct MoveBufferOf {
+  using Type = std::int32_t* b2BroadPhase::*;
+  friend Type Exposed(MoveBufferOf);
+};
+struct MoveCountOf {
+  using Type = std::int32_t b2BroadPhase::*;
+  friend Type Exposed(MoveCountOf);
+};
+struct TreeOf {
+  using Type = b2DynamicTree b2BroadPhase::*;
+  friend Type Exposed(TreeOf);
+};
+struct ProxiesOf {
+  using Type = b2FixtureProxy* b2Fixture::*;
+  friend Type Exposed(ProxiesOf);
+};
+struct ProxyCountOf {
+  using Type = std::int32_t b2Fixture::*;
+  friend Type Exposed(ProxyCountOf);
+};
+template struct ExposeMember<MoveBufferOf, &b2BroadPhase::m_moveBuffer>;
+template struct ExposeMember<MoveCountOf, &b2BroadPhase::m_moveCount>;
+template struct ExposeMember<TreeOf, &b2BroadPhase::m_tree>;
+template struct ExposeMember<ProxiesOf, &b2Fixture::m_proxies>;
+template struct ExposeMember<ProxyCountOf, &b2Fixture::m_proxyCount>;
+
+// A step queries the tree around every proxy that moved, and keeps a pair only where one of its two
+// bodies is dynamic. Here nearly every collider is a static one moved by its transform, and nearly
+// every such query finds only static neighbours. A moved proxy whose body is not dynamic and whose fat
+// box meets no dynamic body's leaves the buffer before the step, its moved flag cleared as the step
+// would: its own query kept nothing, and any other query that meets it now keeps its pair only where
+// that pair's other side is dynamic, which no dynamic leaf's box allows. The pairs kept, and their
+// order, stay the same.
+void DropStaticMoves(b2World& world, std::vector<b2AABB>& dynamicBoxes) {
+  auto& broadPhase = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+  const std::int32_t moves = broadPhase.*Exposed(MoveCountOf{});
+  if (moves == 0) return;
+  dynamicBoxes.clear();
+  for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    if (body->GetType() != b2_dynamicBody) continue;
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+      const b2FixtureProxy* proxies = fixture->*Exposed(ProxiesOf{});
+      for (std::int32_t i = 0, n = fixture->*Exposed(ProxyCountOf{}); i < n; ++i)
+        dynamicBoxes.push_back(broadPhase.GetFatAABB(proxies[i].proxyId));
+    }
+  }
+  std::int32_t* buffer = broadPhase.*Exposed(MoveBufferOf{});
+  b2DynamicTree& tree = broadPhase.*Exposed(TreeOf{});
+  for (std::int32_t i = 0; i < moves; ++i) {
+    const std::int32_t proxy = buffer[i];
+    if (proxy == b2BroadPhase::e_nullProxy) continue;
+    const auto* fixtureProxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxy));
+    if (fixtureProxy->fixture->GetBody()->GetType() == b2_dynamicBody) continue;
+    const b2AABB& box = broadPhase.GetFatAABB(proxy);
+    const bool nearDynamic = std::any_of(dynamicBoxes.begin(), dynamicBoxes.end(),
+                                         [&box](const b2AABB& other) { return b2TestOverlap(box, other); });
+    if (nearDynamic) continue;
+    buffer[i] = b2BroadPhase::e_nullProxy;
+    tree.ClearMoved(proxy);
+  }
+}
 
 // Syncs what moved since the last sync (defined with SyncTransforms).
 void SyncChanged(WorldState& state, std::uint64_t now);
@@ -1504,6 +1577,8 @@ void Access::FlushAround(const Rigidbody2D& body) {
 
 void Access::AutoSync() { SyncBeforeQuery(); }
 
+void Access::SetDropStaticMoves(bool on) { State().drop_static_moves = on; }
+
 void Access::ForgetSyncs() {
   auto& state = State();
   for (auto* list : {&state.body_stamps, &state.collider_stamps})
@@ -2213,6 +2288,7 @@ void PhysicsWorld::Step(float seconds) {
     state.awake_before.clear();
     if (state.change_log_on)
       for (const Rigidbody2D* body : state.bodies) state.awake_before.push_back(Access::BodyOf(*body)->IsAwake() ? 1 : 0);
+    if (state.drop_static_moves) DropStaticMoves(*state.world, state.dynamic_boxes);
     state.stepping = true;
     state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
     state.stepping = false;

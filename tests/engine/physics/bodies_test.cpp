@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/physics/detail/physics_internal.h"
 #include "physics_fixture.h"
 
 namespace quillmoor::engine::testing {
@@ -239,6 +241,63 @@ TEST_F(BodiesTest, SteppedRunsRepeatExactly) {
   const auto first = run();
   const auto second = run();
   EXPECT_EQ(first, second);
+}
+
+// The step leaves out the moved static colliders that can meet no dynamic body: a run with that on is
+// the same, bit for bit and event for event, as one where the world sees every move.
+TEST_F(BodiesTest, MovedStaticCollidersGiveTheSameRunWhetherOrNotFarMovesAreLeftOut) {
+  struct Run {
+    std::vector<float> placements;
+    std::vector<std::string> calls;
+  };
+  auto run = [&](bool drop) {
+    SceneManager::Reset();
+    PhysicsWorld::Reset();
+    Time::Reset();
+    FrameLoop::ResetAccumulator();
+    Calls().clear();
+    physics_detail::Access::SetDropStaticMoves(drop);
+    Box("Ground", {0, 0}, {40, 1});
+    std::vector<std::shared_ptr<Rigidbody2D>> balls;
+    for (int i = 0; i < 4; ++i) {
+      balls.push_back(Ball("Ball" + std::to_string(i), {-6.0f + 4.0f * i, 2.0f + 0.5f * i}));
+      balls.back()->GetGameObject().AddComponent<Listener>();
+    }
+    // A blade that sweeps along the ground through the balls (the first two kept awake, the others
+    // left to sleep), a box that swings far from them, and a lid that drops now and then onto the
+    // third ball.
+    auto blade = Box("Blade", {-14, 0.9f}, {0.4f, 0.8f});
+    auto far = Box("Far", {0, 12}, {1, 1});
+    auto lid = Box("Lid", {2, 6}, {1.2f, 0.3f});
+    lid->GetGameObject().AddComponent<Listener>();
+    Run out;
+    for (int frame = 0; frame < 600; ++frame) {
+      blade->GetTransform().SetPosition({-14.0f + 0.05f * frame, 0.9f, 0});
+      far->GetTransform().SetPositionAndRotation({8.0f * std::sin(frame * 0.1f), 12.0f, 0}, frame * 3.0f);
+      const bool down = frame % 120 >= 100;
+      lid->GetTransform().SetPosition({2, down ? 1.55f : 6.0f, 0});
+      balls[0]->WakeUp();
+      balls[1]->WakeUp();
+      Frame();
+      if (frame % 10 == 0)
+        for (const auto& ball : balls) {
+          out.placements.push_back(ball->GetTransform().GetPosition().x);
+          out.placements.push_back(ball->GetTransform().GetPosition().y);
+          out.placements.push_back(ball->GetTransform().GetRotation());
+          out.placements.push_back(ball->IsAwake() ? 1.0f : 0.0f);
+        }
+    }
+    out.calls = Calls();
+    physics_detail::Access::SetDropStaticMoves(true);
+    return out;
+  };
+  const Run seen = run(false);
+  const Run dropped = run(true);
+  // The scene does what it is for: the blade meets and pushes balls, and some sleep.
+  EXPECT_NE(std::find(seen.calls.begin(), seen.calls.end(), "Ball0 enter Blade"), seen.calls.end());
+  EXPECT_NE(std::find(seen.placements.begin(), seen.placements.end(), 0.0f), seen.placements.end());
+  EXPECT_EQ(dropped.placements, seen.placements);
+  EXPECT_EQ(dropped.calls, seen.calls);
 }
 
 }  // namespace

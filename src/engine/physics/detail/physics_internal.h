@@ -123,6 +123,9 @@ struct Access {
   static void AutoSync();
   // Tests: the next sync visits every body and collider, as their first one did.
   static void ForgetSyncs();
+  // Tests: whether a step drops the moved proxies that can meet no dynamic body (on by default); off,
+  // the step sees every moved proxy, as the world alone would.
+  static void SetDropStaticMoves(bool on);
 
   static b2Body* BodyOf(const Collider2D& collider) { return ToB2(collider.body_); }
   static auto FixturesOf(const Collider2D& collider) {
