@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/texture.h"
 #include "engine/scene/serialization.h"
 #include "foundation/creation/object_creator.h"
@@ -39,7 +40,11 @@ void DebrisManager::Describe(engine::ComponentType<DebrisManager>& type) {
       .Field("stonesGridAdditionalBorder", &DebrisManager::stonesGridAdditionalBorder)
       .Field("maxPersistentStonesOnScreen", &DebrisManager::maxPersistentStonesOnScreen, engine::kNonNegative)
       .Field("persistentStonesGenerationInterval", &DebrisManager::persistentStonesGenerationInterval)
-      .Field("stonesAngle", &DebrisManager::stonesAngle);
+      .Field("stonesAngle", &DebrisManager::stonesAngle)
+      .Field("debrisLayer", &DebrisManager::debrisLayer,
+             engine::Between(0, engine::PhysicsWorld::kLayerCount - 1))
+      .Field("vehiclesLayer", &DebrisManager::vehiclesLayer,
+             engine::Between(-1, engine::PhysicsWorld::kLayerCount - 1));
 }
 
 DebrisManager::DebrisManager() : updater_(std::make_shared<foundation::UpdaterService>()) {}
@@ -94,6 +99,10 @@ void DebrisManager::Initialize(ITerrainEvents& terrainEvents, const foundation::
       terrainEvents.SubscribeOnTerrainRefreshed([this](TerrainRefreshData& data) { OnTerrainRefreshed(data); });
   spawn_token_ =
       terrainEvents.SubscribeOnDebrisSpawnRequested([this](const DebrisSpawnData& data) { OnDebrisSpawnRequested(data); });
+  if (vehiclesLayer >= 0 && !engine::PhysicsWorld::GetIgnoreLayerCollision(debrisLayer, vehiclesLayer)) {
+    engine::PhysicsWorld::IgnoreLayerCollision(debrisLayer, vehiclesLayer);
+    vehicles_ignored_ = true;
+  }
 }
 
 void DebrisManager::Deinitialize() {
@@ -113,6 +122,8 @@ void DebrisManager::Deinitialize() {
   grid_points_.clear();
   ++craters_seen_;  // a debug view drops the old crater too
   current_persistent_on_screen_ = 0;
+  if (vehicles_ignored_) engine::PhysicsWorld::IgnoreLayerCollision(debrisLayer, vehiclesLayer, false);
+  vehicles_ignored_ = false;
 }
 
 void DebrisManager::OnDestroy() { Deinitialize(); }

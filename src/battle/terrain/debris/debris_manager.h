@@ -16,7 +16,12 @@
 // "sticksDestroyChanceAfterHitByExplosion" (0.5), "stonesGridSize" ([3, 3]), "stonesGridRandom"
 // ([0.5, 0.5]), "stonesSpeedRandomX" ([-10, 10]), "stonesSpeedRandomY" ([0, 15]),
 // "stonesGridAdditionalBorder" ([-1.5, -1.5]), "maxPersistentStonesOnScreen" (10),
-// "persistentStonesGenerationInterval" ([15, 20], upper end excluded), "stonesAngle" ([-180, 180]).
+// "persistentStonesGenerationInterval" ([15, 20], upper end excluded), "stonesAngle" ([-180, 180]),
+// "debrisLayer" (0: the physics layer of the rigid-body pieces) and "vehiclesLayer" (-1: none).
+//
+// While initialised, the rigid-body pieces' layer does not collide with the vehicles' layer: a tank
+// is placed along the ground by hand, so a stone caught between its collider and the ground was
+// pressed into the ground and fell out of the level. Queries see both layers as before.
 // Main thread only.
 
 #include <memory>
@@ -64,6 +69,8 @@ class DebrisManager : public engine::Component {
   int maxPersistentStonesOnScreen = 10;
   engine::Vector2 persistentStonesGenerationInterval{15.0f, 20.0f};
   engine::Vector2 stonesAngle{-180.0f, 180.0f};
+  int debrisLayer = 0;
+  int vehiclesLayer = -1;
 
   DebrisManager();
   ~DebrisManager() override;
@@ -134,6 +141,7 @@ class DebrisManager : public engine::Component {
   TerrainRefreshDataHandle held_refresh_;
   std::vector<engine::Vector2> grid_points_;
   std::vector<Live> debris_;
+  bool vehicles_ignored_ = false;  // this manager turned the layers' collisions off
   int refreshed_token_ = 0;
   int spawn_token_ = 0;
   int next_persistent_counter_ = 0;

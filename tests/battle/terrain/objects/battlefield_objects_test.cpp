@@ -30,6 +30,7 @@
 #include "engine/core/content.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics_components.h"
 #include "engine/render/register_render_components.h"
 #include "engine/scene/serialization.h"
@@ -383,6 +384,45 @@ TEST_F(DebrisTest, ABreakingPropsSticksAreThrownAndFadeAwayAfterTheirDelay) {
   EXPECT_EQ(debris_->LiveDebrisCount(), 1);
   Seconds(1.0f);
   EXPECT_EQ(debris_->LiveDebrisCount(), 0);
+}
+
+TEST_F(DebrisTest, APersistentStoneStaysOnTheGroundWhileATankDrivesThroughIt) {
+  // A flat ground of many pieces, as the terrain's colliders are, top at 0.
+  std::vector<engine::Vector2> outline;
+  for (int i = 0; i <= 160; ++i) outline.push_back({static_cast<float>(i) * 0.25f, 0.0f});
+  outline.push_back({40.0f, -4.0f});
+  outline.push_back({0.0f, -4.0f});
+  auto slab = engine::GameObject::Create("Slab");
+  slab->AddComponent<engine::PolygonCollider2D>()->SetPoints(outline);
+  ground_->events.RequestDebrisSpawn(DebrisSpawnData(engine::LoadTemplate("debris/persistent_stone"), {20.0f, 0.5f}, {}));
+  ASSERT_EQ(debris_->LiveDebrisCount(), 1);
+  Seconds(1.0f);
+  auto* stone = debris_->GetTransform().GetChildCount() > 0 ? &debris_->GetTransform().GetChild(0) : nullptr;
+  ASSERT_NE(stone, nullptr);
+  const float resting = stone->GetPosition().y;
+  EXPECT_NEAR(resting, 0.18f, 0.02f);  // its radius above the slab's top
+  // A tank's collider, placed by hand along the ground, drives over the stone (kept awake, as one
+  // still rolling) and on.
+  auto body = stone->GetGameObject().GetComponent<engine::Rigidbody2D>();
+  ASSERT_TRUE(body);
+  auto tank = engine::GameObject::Create("Tank");
+  tank->SetLayer(debris_->vehiclesLayer);
+  tank->AddComponent<engine::BoxCollider2D>()->SetSize({2.0f, 1.0f});
+  float lowest = resting;
+  for (int frame = 0; frame < 240; ++frame) {
+    tank->GetTransform().SetPosition({16.0f + 0.05f * static_cast<float>(frame), 0.45f, 0.0f});
+    body->WakeUp();
+    engine::FrameLoop::StepFrames(1);
+    lowest = std::min(lowest, stone->GetPosition().y);
+  }
+  EXPECT_EQ(debris_->LiveDebrisCount(), 1);
+  EXPECT_GT(lowest, 0.15f);
+  EXPECT_NEAR(stone->GetPosition().x, 20.0f, 0.05f);
+
+  // The layers collide again once the manager is gone, as they did before it.
+  EXPECT_TRUE(engine::PhysicsWorld::GetIgnoreLayerCollision(debris_->debrisLayer, debris_->vehiclesLayer));
+  debris_->Deinitialize();
+  EXPECT_FALSE(engine::PhysicsWorld::GetIgnoreLayerCollision(debris_->debrisLayer, debris_->vehiclesLayer));
 }
 
 // ---- Interactable objects
