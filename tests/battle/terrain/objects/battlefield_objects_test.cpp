@@ -425,6 +425,30 @@ TEST_F(DebrisTest, APersistentStoneStaysOnTheGroundWhileATankDrivesThroughIt) {
   EXPECT_FALSE(engine::PhysicsWorld::GetIgnoreLayerCollision(debris_->debrisLayer, debris_->vehiclesLayer));
 }
 
+TEST_F(DebrisTest, APersistentStoneThrownIntoABowlComesToRestAndSleeps) {
+  // A bowl 2 deep and 8 wide in a flat ground of many pieces.
+  std::vector<engine::Vector2> outline;
+  for (int i = 0; i <= 160; ++i) {
+    const float x = static_cast<float>(i) * 0.25f;
+    const float d = (x - 20.0f) / 4.0f;
+    outline.push_back({x, std::fabs(d) < 1.0f ? -2.0f * (1.0f - d * d) : 0.0f});
+  }
+  outline.push_back({40.0f, -6.0f});
+  outline.push_back({0.0f, -6.0f});
+  auto ground = engine::GameObject::Create("Ground");
+  ground->AddComponent<engine::PolygonCollider2D>()->SetPoints(outline);
+  ground_->events.RequestDebrisSpawn(
+      DebrisSpawnData(engine::LoadTemplate("debris/persistent_stone"), {17.0f, 1.0f}, {6.0f, 2.0f}));
+  ASSERT_EQ(debris_->LiveDebrisCount(), 1);
+  auto body = debris_->GetTransform().GetChild(0).GetGameObject().GetComponent<engine::Rigidbody2D>();
+  ASSERT_TRUE(body);
+  // Not rocking from side to side for the rest of the battle: still within a few seconds.
+  Seconds(6.0f);
+  EXPECT_FALSE(body->IsAwake());
+  EXPECT_NEAR(body->GetPosition().x, 20.0f, 0.3f);
+  EXPECT_LT(body->GetPosition().y, -1.5f);
+}
+
 // ---- Interactable objects
 
 class InteractablesTest : public PropsTest {
