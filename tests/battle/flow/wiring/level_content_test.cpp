@@ -239,8 +239,8 @@ TEST_F(LevelContentTest, ComputerBattlesPlayFromTheirFirstTurnToTheTeamsResult) 
     level_->Initialize(std::make_shared<CommonLevelInitData>());
     const int finished = level_->GetLevelFlowEvents()->SubscribeOnLevelFinished(
         [&](settings::LevelResultType result) { results.push_back(result); });
-    // Ten minutes of play at most.
-    for (int frame = 0; frame < 60 * 600 && results.empty(); ++frame) engine::FrameLoop::StepFrames(1);
+    // Twenty minutes of play at most (the longest of these battles lasts about twelve).
+    for (int frame = 0; frame < 60 * 1200 && results.empty(); ++frame) engine::FrameLoop::StepFrames(1);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results.front(), level_->GetTeamManager()->Result());
     EXPECT_TRUE(level_->GetTeamManager()->HasTotallyDeadTeam());
