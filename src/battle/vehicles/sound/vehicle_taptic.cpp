@@ -107,7 +107,7 @@ void VehicleTapticPlayer::StopTaptic(std::string_view type) {
   if (autoplaying_.erase(Require(type).entry.type) > 0) ++autoplay_changes_;
 }
 
-void VehicleTapticPlayer::Advance(float) {
+void VehicleTapticPlayer::CustomUpdate(float) {
   if (!autoplaying_.empty()) {
     // A copy: a throwing play or a stop from the service must not disturb the walk. Taken out of
     // the member while in use, so a play that comes back here gets a list of its own (the taken

@@ -62,7 +62,9 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   void StartTaptic(std::string_view type);
   void StopTaptic(std::string_view type);
 
-  void CustomUpdate(float deltaTime) override { Advance(deltaTime); }
+  // The frame's plays of the started ids, then the intervals that ran out; with neither, it rests
+  // the frame's call until a start or an interval wakes it.
+  void CustomUpdate(float deltaTime) override;
 
   // The controller's and the flow's calls.
   void Play(const std::string& tapticId) override;
@@ -96,9 +98,6 @@ class VehicleTapticPlayer : public engine::Component, public foundation::IUpdata
   Slot& Find(std::string_view type, Dictionary::value_type*& kept);
   Slot& Require(std::string_view type) { return Require(type, last_slot_); }
   void PlaySlot(Slot& slot, std::string_view type);
-  // The frame's plays of the started ids, then the intervals that ran out; with neither, it rests
-  // the frame's call until a start or an interval wakes it.
-  void Advance(float deltaTime);
   // Back to the frame's calls after resting from them (nothing started and no interval running).
   void WakeUpdates();
 
