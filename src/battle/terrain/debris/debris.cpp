@@ -1,8 +1,11 @@
 #include "battle/terrain/debris/debris.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/random.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/game_object.h"
 
@@ -75,6 +78,10 @@ void BaseRigidBodyDebris::Initialize(const foundation::Bounds& levelBounds, engi
   }
   GetTransform().SetPosition(position);
   GetTransform().SetRotation(angle);
+  // A crater's lowest grid rows reach below its new surface. A body started with its centre in the
+  // ground is pushed against the pieces' inner sides: it falls through them or is wedged there, awake
+  // for good (the solver never gets it out, so it never sleeps) and costly at every step.
+  buried_ = CentreInsideGround();
   initialized_ = true;
   if (updater_) updater_->Register(std::static_pointer_cast<BaseRigidBodyDebris>(shared_from_this()));
   if (auto* push = pushReceiver.Get())
@@ -94,8 +101,27 @@ void BaseRigidBodyDebris::Launch(engine::Vector2 velocity) {
   if (auto* own = body.Get()) own->SetVelocity(velocity);
 }
 
+bool BaseRigidBodyDebris::CentreInsideGround() const {
+  if (groundFilter.useLayerMask && groundFilter.layerMask == 0) return false;
+  std::vector<engine::Collider2D*> found;
+  const engine::Vector3 at = GetTransform().GetPosition();
+  engine::PhysicsWorld::OverlapPoint({at.x, at.y}, groundFilter, found);
+  const engine::Rigidbody2D* own = body.Get();
+  return std::any_of(found.begin(), found.end(), [&](const engine::Collider2D* collider) {
+    const bool itself = (own != nullptr && collider->GetAttachedRigidbody() == own) ||
+                        &collider->GetGameObject() == &GetGameObject();
+    return !itself;
+  });
+}
+
 void BaseRigidBodyDebris::CustomUpdate(float deltaTime) {
   if (!initialized_) return;
+  // Told here, once the owner listens (it subscribes after the launch).
+  if (buried_) {
+    buried_ = false;
+    RequestDestroy();
+    return;
+  }
   bounds_timer_ -= deltaTime;
   if (bounds_timer_ > 0.0f) return;
   bounds_timer_ = boundsCheckInterval;

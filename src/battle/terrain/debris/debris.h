@@ -9,7 +9,9 @@
 //   "TemporaryStone": "spriteRenderer" (ref), "radius" (0.15), "offset" ([0, 0]), "contactFilter",
 //     "gravity" ([0, -125]), "boundsCheckInterval" (1).
 //   "PersistentStone": "body" (a Rigidbody2D), "pushReceiver", "spriteRenderer", "pushMultiplier"
-//     (3.5), "torqueMultiplier" (0.45), "boundsCheckInterval" (1), "gravityMultiplier" (10).
+//     (3.5), "torqueMultiplier" (0.45), "boundsCheckInterval" (1), "gravityMultiplier" (10),
+//     "groundFilter" (no layers: never checked): a piece placed with its centre inside a collider
+//     this filter takes asks to be destroyed at its first frame, as a temporary stone there does.
 //   "Stick": the persistent stone's fields plus "damageReceiver" (a TerrainObjectDamageReceiver).
 // Main thread only.
 
@@ -106,6 +108,7 @@ class BaseRigidBodyDebris : public engine::Component,
   float torqueMultiplier = 0.45f;
   float boundsCheckInterval = 1.0f;
   float gravityMultiplier = 10.0f;
+  engine::ContactFilter2D groundFilter = engine::ContactFilter2D::Layers(0);
 
   engine::GameObject& SceneObject() override { return GetGameObject(); }
   void Initialize(const foundation::Bounds& levelBounds, engine::Vector3 position, float angle) override;
@@ -124,14 +127,18 @@ class BaseRigidBodyDebris : public engine::Component,
         .Field("pushMultiplier", &BaseRigidBodyDebris::pushMultiplier)
         .Field("torqueMultiplier", &BaseRigidBodyDebris::torqueMultiplier)
         .Field("boundsCheckInterval", &BaseRigidBodyDebris::boundsCheckInterval, engine::kNonNegative)
-        .Field("gravityMultiplier", &BaseRigidBodyDebris::gravityMultiplier);
+        .Field("gravityMultiplier", &BaseRigidBodyDebris::gravityMultiplier)
+        .Field("groundFilter", &BaseRigidBodyDebris::groundFilter);
   }
 
  private:
+  bool CentreInsideGround() const;
+
   foundation::Bounds level_bounds_;
   float bounds_timer_ = 0.0f;
   int push_token_ = 0;
   bool initialized_ = false;
+  bool buried_ = false;
 };
 
 class PersistentStone final : public BaseRigidBodyDebris {

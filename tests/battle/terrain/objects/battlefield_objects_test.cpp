@@ -449,6 +449,31 @@ TEST_F(DebrisTest, APersistentStoneThrownIntoABowlComesToRestAndSleeps) {
   EXPECT_LT(body->GetPosition().y, -1.5f);
 }
 
+TEST_F(DebrisTest, APersistentStoneThrownOutWithItsCentreInsideTheGroundIsGoneAtItsFirstFrame) {
+  // A flat ground of many pieces, top at 0: a crater's lowest grid rows lie below its new surface.
+  // There a stone fell through the pieces or stuck between them, awake for good.
+  std::vector<engine::Vector2> outline;
+  for (int i = 0; i <= 160; ++i) outline.push_back({static_cast<float>(i) * 0.25f, 0.0f});
+  outline.push_back({40.0f, -4.0f});
+  outline.push_back({0.0f, -4.0f});
+  auto slab = engine::GameObject::Create("Slab");
+  slab->AddComponent<engine::PolygonCollider2D>()->SetPoints(outline);
+  const auto stone = engine::LoadTemplate("debris/persistent_stone");
+  for (const float depth : {0.02f, 0.09f, 0.15f, 0.3f, 2.0f}) {
+    SCOPED_TRACE(depth);
+    ground_->events.RequestDebrisSpawn(DebrisSpawnData(stone, {20.1f, -depth}, {0.0f, 3.0f}));
+    ASSERT_EQ(debris_->LiveDebrisCount(), 1);
+    engine::FrameLoop::StepFrames(1);
+    EXPECT_EQ(debris_->LiveDebrisCount(), 0);
+  }
+  // Just above the ground it is thrown and stays.
+  ground_->events.RequestDebrisSpawn(DebrisSpawnData(stone, {20.1f, 0.1f}, {0.0f, 3.0f}));
+  Seconds(2.0f);
+  ASSERT_EQ(debris_->LiveDebrisCount(), 1);
+  const auto body = debris_->GetTransform().GetChild(0).GetGameObject().GetComponent<engine::Rigidbody2D>();
+  EXPECT_NEAR(body->GetPosition().y, 0.18f, 0.02f);
+}
+
 // ---- Interactable objects
 
 class InteractablesTest : public PropsTest {
