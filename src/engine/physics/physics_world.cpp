@@ -227,6 +227,41 @@ template struct ExposeMember<MoveCountOf, &b2BroadPhase::m_moveCount>;
 template struct ExposeMember<TreeOf, &b2BroadPhase::m_tree>;
 template struct ExposeMember<ProxiesOf, &b2Fixture::m_proxies>;
 template struct ExposeMember<ProxyCountOf, &b2Fixture::m_proxyCount>;
+struct BodyTransformOf {
+  using Type = b2Transform b2Body::*;
+  friend Type Exposed(BodyTransformOf);
+};
+struct BodySweepOf {
+  using Type = b2Sweep b2Body::*;
+  friend Type Exposed(BodySweepOf);
+};
+struct NewContactsOf {
+  using Type = bool b2World::*;
+  friend Type Exposed(NewContactsOf);
+};
+template struct ExposeMember<BodyTransformOf, &b2Body::m_xf>;
+template struct ExposeMember<BodySweepOf, &b2Body::m_sweep>;
+template struct ExposeMember<NewContactsOf, &b2World::m_newContacts>;
+struct TreeNodesOf {
+  using Type = b2TreeNode* b2DynamicTree::*;
+  friend Type Exposed(TreeNodesOf);
+};
+struct RemoveLeafOf {
+  using Type = void (b2DynamicTree::*)(std::int32_t);
+  friend Type Exposed(RemoveLeafOf);
+};
+struct InsertLeafOf {
+  using Type = void (b2DynamicTree::*)(std::int32_t);
+  friend Type Exposed(InsertLeafOf);
+};
+struct BufferMoveOf {
+  using Type = void (b2BroadPhase::*)(std::int32_t);
+  friend Type Exposed(BufferMoveOf);
+};
+template struct ExposeMember<TreeNodesOf, &b2DynamicTree::m_nodes>;
+template struct ExposeMember<RemoveLeafOf, &b2DynamicTree::RemoveLeaf>;
+template struct ExposeMember<InsertLeafOf, &b2DynamicTree::InsertLeaf>;
+template struct ExposeMember<BufferMoveOf, &b2BroadPhase::BufferMove>;
 
 // A step queries the tree around every proxy that moved, and keeps a pair only where one of its two
 // bodies is dynamic. Here nearly every collider is a static one moved by its transform, and nearly
@@ -386,11 +421,75 @@ void LogBody(const b2Body* body) {
     ForEachFixtureBox(fixture, [&state](const b2AABB& box) { GrowOpenChange(state, box); });
 }
 
+// A move farther than this in one go is a jump (a pooled shell put at a barrel): no room ahead.
+constexpr float kMaxSweptMove = 2.0f;
+// How many of its last moves a proxy's leaf reaches ahead.
+constexpr float kMovesAhead = 4.0f;
+
+// The broad-phase move of a static body's proxy that its transform moves. Box2D gives a leaf no room
+// along a transform's move, and takes a leaf much larger than its box for one to shrink: a collider
+// moved a little every frame (a shell, a tank driving, a drone) left its leaf, or outgrew it, and was
+// taken out of the tree and put back at nearly every move. Here the leaf reaches kMovesAhead moves
+// ahead, and may trail as far behind, so a steady mover is put back about every fourth move.
+void MoveStaticProxy(b2BroadPhase& broadPhase, std::int32_t proxyId, const b2AABB& box, b2Vec2 displacement) {
+  b2DynamicTree& tree = broadPhase.*Exposed(TreeOf{});
+  b2TreeNode& node = (tree.*Exposed(TreeNodesOf{}))[proxyId];
+  if (!(displacement.LengthSquared() <= kMaxSweptMove * kMaxSweptMove)) displacement.SetZero();
+  const b2Vec2 ahead = kMovesAhead * displacement;
+  const b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
+  if (node.aabb.Contains(box)) {
+    b2AABB largest;
+    const b2Vec2 slack = 5.0f * margin + b2Abs(ahead);
+    largest.lowerBound = box.lowerBound - slack;
+    largest.upperBound = box.upperBound + slack;
+    if (largest.Contains(node.aabb)) return;
+  }
+  b2AABB fat;
+  fat.lowerBound = box.lowerBound - margin;
+  fat.upperBound = box.upperBound + margin;
+  (ahead.x < 0.0f ? fat.lowerBound.x : fat.upperBound.x) += ahead.x;
+  (ahead.y < 0.0f ? fat.lowerBound.y : fat.upperBound.y) += ahead.y;
+  (tree.*Exposed(RemoveLeafOf{}))(proxyId);
+  node.aabb = fat;
+  (tree.*Exposed(InsertLeafOf{}))(proxyId);
+  node.moved = true;
+  (broadPhase.*Exposed(BufferMoveOf{}))(proxyId);
+}
+
+// b2Body::SetTransform for a static body moved by its transform, its proxies moved by MoveStaticProxy.
+void MoveStaticBody(b2Body* body, const b2Vec2& position, float angle) {
+  b2World& world = *body->GetWorld();
+  if (world.IsLocked()) return;
+  b2Transform& transform = body->*Exposed(BodyTransformOf{});
+  transform.Set(position, angle);
+  b2Sweep& sweep = body->*Exposed(BodySweepOf{});
+  sweep.c = b2Mul(transform, sweep.localCenter);
+  sweep.a = angle;
+  sweep.c0 = sweep.c;
+  sweep.a0 = angle;
+  auto& broadPhase = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+  for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+    b2FixtureProxy* proxies = fixture->*Exposed(ProxiesOf{});
+    for (std::int32_t i = 0, n = fixture->*Exposed(ProxyCountOf{}); i < n; ++i) {
+      b2FixtureProxy& proxy = proxies[i];
+      b2AABB box;
+      fixture->GetShape()->ComputeAABB(&box, transform, proxy.childIndex);
+      const b2Vec2 displacement = box.GetCenter() - proxy.aabb.GetCenter();
+      proxy.aabb = box;
+      MoveStaticProxy(broadPhase, proxy.proxyId, box, displacement);
+    }
+  }
+  world.*Exposed(NewContactsOf{}) = true;
+}
+
 // Moves a body, its boxes before and after counted in the scope the caller holds open.
 [[gnu::always_inline]] inline void MoveBody(WorldState& state, b2Body* body, Vector2 position, float degrees) {
   const bool logged = state.change_log_on && body->IsEnabled();
   if (logged) AddBodyToOpenScope(state, body);
-  body->SetTransform(ToB2(position), degrees * kDegToRad);
+  if (body->GetType() == b2_staticBody && body->IsEnabled())
+    MoveStaticBody(body, ToB2(position), degrees * kDegToRad);
+  else
+    body->SetTransform(ToB2(position), degrees * kDegToRad);
   if (logged) AddBodyToOpenScope(state, body);
 }
 

@@ -300,5 +300,66 @@ TEST_F(BodiesTest, MovedStaticCollidersGiveTheSameRunWhetherOrNotFarMovesAreLeft
   EXPECT_EQ(dropped.calls, seen.calls);
 }
 
+// A collider without a body that its transform moves a little every frame (a shell, a tank driving):
+// its broad-phase leaf reaches ahead along its moves, so it is put back in the tree only now and then,
+// never where it would leave the collider outside its leaf; a jump gets no room ahead.
+TEST_F(BodiesTest, AColliderMovedByItsTransformKeepsItsLeafAheadOfItAndIsFoundWhereItIs) {
+  auto shell = Box("Shell", {0, 5}, {0.6f, 0.6f});
+  const auto leaf = [&] {
+    const b2Fixture* fixture = *physics_detail::Access::FixturesOf(*shell).begin();
+    const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(0));
+    return physics_detail::Access::BodyOf(*shell)->GetWorld()->GetContactManager().m_broadPhase.GetFatAABB(
+        proxy.proxyId);
+  };
+  Frame();
+  int replaced = 0;
+  b2AABB last = leaf();
+  for (const float step : {0.05f, 0.5f}) {
+    SCOPED_TRACE(step);
+    replaced = 0;
+    for (int move = 1; move <= 40; ++move) {
+      const float x = shell->GetTransform().GetPosition().x + step;
+      shell->GetTransform().SetPosition({x, 5, 0});
+      Frame();
+      EXPECT_EQ(PhysicsWorld::OverlapPoint({x + 0.25f, 5.0f}), shell.get());
+      EXPECT_EQ(PhysicsWorld::OverlapPoint({x - 0.35f, 5.0f}), nullptr);
+      const b2AABB now = leaf();
+      ASSERT_LE(now.lowerBound.x, x - 0.3f);
+      ASSERT_GE(now.upperBound.x, x + 0.3f);
+      if (now.lowerBound.x != last.lowerBound.x || now.upperBound.x != last.upperBound.x) ++replaced;
+      last = now;
+    }
+    // About every fourth move at most; Box2D's own moves put it back at every third move of 0.05 and at
+    // every move of 0.5.
+    EXPECT_LE(replaced, 10);
+  }
+  // A jump: the leaf is the box (with the polygon's skin) and its margin, with no room ahead.
+  shell->GetTransform().SetPosition({60, 5, 0});
+  Frame();
+  const float reach = 0.3f + b2_polygonRadius + b2_aabbExtension;
+  EXPECT_NEAR(leaf().upperBound.x, 60.0f + reach, 1e-4f);
+  EXPECT_NEAR(leaf().lowerBound.x, 60.0f - reach, 1e-4f);
+}
+
+// A platform slid under a falling ball by its transform catches it, and leaves it to fall once it slides
+// away again.
+TEST_F(BodiesTest, APlatformItsTransformSlidesUnderAFallingBallCatchesIt) {
+  PhysicsWorld::SetGravity({0, -10});
+  auto ball = Ball("Ball", {0, 4});
+  auto platform = Box("Platform", {-4, 0}, {3, 0.5f});
+  for (int frame = 0; frame < 120; ++frame) {
+    platform->GetTransform().SetPosition({std::min(-4.0f + 0.1f * frame, 0.0f), 0, 0});
+    Frame();
+  }
+  EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.75f, 0.05f);
+  EXPECT_NEAR(ball->GetTransform().GetPosition().x, 0.0f, 0.05f);
+  for (int frame = 0; frame < 120; ++frame) {
+    platform->GetTransform().SetPosition({0.1f * frame, 0, 0});
+    ball->WakeUp();
+    Frame();
+  }
+  EXPECT_LT(ball->GetTransform().GetPosition().y, -2.0f);
+}
+
 }  // namespace
 }  // namespace quillmoor::engine::testing
