@@ -156,6 +156,11 @@ struct WorldState {
   bool pending_union_kept = false;
   std::uint64_t joins = 0;
   std::vector<b2AABB> reaches;  // Step's list, kept to reuse its buffer
+  struct Sleeper {
+    b2AABB reach;  // as an awake body's, once something awake may wake it
+    b2AABB boxes;  // its fixtures' leaves together
+  };
+  std::vector<Sleeper> sleepers;  // Step's list too
   std::vector<b2AABB> dynamic_boxes;  // Step's list, kept to reuse its buffer
   bool drop_static_moves = true;
 
@@ -1038,31 +1043,62 @@ struct Internals {
   // Before a step: the pending changes a dynamic body could meet in it. Only dynamic bodies touch a
   // static one; in one step a body's centre moves at most b2_maxTranslation per solve (the step's
   // and its impact sub-steps', kStepSolves counted) and its fixtures keep their distance from it,
-  // whatever it turns. A body asleep may be woken by a body it touches, so it counts as well.
+  // whatever it turns. A body asleep moves only if the step wakes it: a body awake (kinematic ones
+  // too, or one it wakes) reaching its leaves, or a change to a piece it rests on, which lies in its
+  // leaves (as FlushAround takes it). Any other asleep body needs only the changes meeting its leaves:
+  // most stones lie asleep near the tanks, whose ground changes under them as they drive.
   static constexpr float kStepSolves = 4.0f;
   static void MakePendingInReach() {
     auto& state = State();
     if (state.pending_paths.empty()) return;
     state.reaches.clear();
+    state.sleepers.clear();
     const b2BroadPhase& broadPhase = state.world->GetContactManager().m_broadPhase;
     for (const Rigidbody2D* rigidbody : state.bodies) {
       const b2Body* body = ToB2(rigidbody->body_);
-      if (body->GetType() != b2_dynamicBody || !body->IsEnabled() || body->GetFixtureList() == nullptr) continue;
+      // A kinematic body meets no ground, but may wake a body asleep.
+      if (body->GetType() == b2_staticBody || !body->IsEnabled() || body->GetFixtureList() == nullptr) continue;
       const b2Vec2 center = body->GetWorldCenter();
       float radius = 0.0f;
+      b2AABB boxes;
+      boxes.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+      boxes.upperBound = -boxes.lowerBound;
       for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
         for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
           const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(child));
           const b2AABB& fat = broadPhase.GetFatAABB(proxy.proxyId);
           const b2Vec2 far = b2Max(fat.upperBound - center, center - fat.lowerBound);
           radius = std::max(radius, far.Length());
+          boxes.Combine(fat);
         }
       const float reach = radius + kStepSolves * b2_maxTranslation;
       b2AABB box;
       box.lowerBound = center - b2Vec2(reach, reach);
       box.upperBound = center + b2Vec2(reach, reach);
-      state.reaches.push_back(box);
+      if (body->IsAwake())
+        state.reaches.push_back(box);
+      else if (body->GetType() == b2_dynamicBody)
+        state.sleepers.push_back({box, boxes});
     }
+    // Asleep bodies a reach meets may be woken in the step and take their own reach, which may meet
+    // others, until no more are met.
+    for (bool woken = true; woken && !state.sleepers.empty();) {
+      woken = false;
+      for (std::size_t i = 0; i < state.sleepers.size();) {
+        const b2AABB boxes = state.sleepers[i].boxes;
+        const bool met = std::any_of(state.reaches.begin(), state.reaches.end(),
+                                     [&boxes](const b2AABB& reach) { return b2TestOverlap(reach, boxes); });
+        if (!met) {
+          ++i;
+          continue;
+        }
+        state.reaches.push_back(state.sleepers[i].reach);
+        state.sleepers[i] = state.sleepers.back();
+        state.sleepers.pop_back();
+        woken = true;
+      }
+    }
+    for (const WorldState::Sleeper& sleeper : state.sleepers) state.reaches.push_back(sleeper.boxes);
     if (state.reaches.empty()) return;
     MakePendingWhere([&](const Collider2D& collider) {
       const b2AABB box = PendingBox(collider);

@@ -216,6 +216,40 @@ TEST_F(BodiesTest, BodyAtRestFollowsTheGroundRaisedOrCutAwayUnderIt) {
   EXPECT_THAT(Calls(), ElementsAre("Ball exit Ground", "Ball enter Ground"));
 }
 
+// A ground change waits until something may meet it: a body asleep only if the change lies on its
+// leaves (a piece it rests on), an awake one anywhere it could reach in the step.
+TEST_F(BodiesTest, AGroundChangeAwayFromABodyAsleepWaitsUntilAnAwakeBodyMayReachIt) {
+  std::vector<Vector2> outline;
+  for (int i = 0; i <= 160; ++i) outline.push_back({-20.0f + i * 0.25f, 0.0f});
+  outline.push_back({20, -6});
+  outline.push_back({-20, -6});
+  auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
+  ground->SetPoints(outline);
+  auto ball = Ball("Ball", {0, 0.6f});
+  for (int i = 0; i < 600 && ball->IsAwake(); ++i) Frame();
+  ASSERT_FALSE(ball->IsAwake());
+  const auto raise = [&](float from, float to, float dy) {
+    for (auto& point : outline)
+      if (point.y > -6.0f && point.x >= from && point.x <= to) point.y += dy;
+    ground->SetPoints(outline);
+  };
+  // A bump 5 away: the ball asleep never meets it.
+  raise(5.0f, 6.0f, 0.3f);
+  ASSERT_NE(physics_detail::Access::PendingBoxOf(*ground), nullptr);
+  Frames(30);
+  EXPECT_NE(physics_detail::Access::PendingBoxOf(*ground), nullptr);
+  EXPECT_FALSE(ball->IsAwake());
+  // A ball thrown towards it: made before the step that may bring it there.
+  auto thrown = Ball("Thrown", {2, 0.6f});
+  thrown->SetVelocity({3, 0});
+  Frame();
+  EXPECT_EQ(physics_detail::Access::PendingBoxOf(*ground), nullptr);
+  // A dip under the one asleep: made, and it wakes and drops into it.
+  raise(-0.5f, 0.5f, -0.4f);
+  Frames(60);
+  EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.1f, 0.05f);
+}
+
 TEST_F(BodiesTest, SteppedRunsRepeatExactly) {
   auto run = [&] {
     SceneManager::Reset();
