@@ -6,10 +6,20 @@
 // must count as null for the game code.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace quillmoor::engine {
+
+namespace object_detail {
+// Raised whenever an object is marked destroyed or is deleted (from 1: a handle's 0 is "never checked").
+extern std::atomic<std::uint64_t> g_endings;
+inline std::uint64_t Endings() noexcept { return g_endings.load(std::memory_order_relaxed); }
+// For an object whose own teardown reads handles to it before ~Object runs (a scene object's
+// components, which go after it).
+inline void NoteEnding() noexcept { g_endings.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace object_detail
 
 class Object : public std::enable_shared_from_this<Object> {
  public:
@@ -48,14 +58,35 @@ bool IsAlive(const std::shared_ptr<T>& object) noexcept {
 // A weak reference that reads as null once the object is released or destroyed.
 //
 // Get and the bool test read the object's count without taking a reference: handles are read
-// many times a frame, and a lock costs two atomic read-modify-writes. Like the objects they
-// point to, handles are read on the main thread only; Lock is the way to keep an object.
+// many times a frame, and a lock costs two atomic read-modify-writes. Nor do they read it again
+// while no object anywhere has ended since their last look: an object gone stays gone, so the answer
+// can change only when one ends, and the count and the flag lie on lines of their own, out of cache
+// for most of the handles a frame reads. Like the objects they point to, handles are read on the main
+// thread only; Lock is the way to keep an object.
 template <class T>
 class Handle {
  public:
   Handle() = default;
   Handle(std::nullptr_t) {}
   Handle(const std::shared_ptr<T>& object) : object_(object), raw_(object.get()) {}
+  Handle(const Handle&) = default;
+  Handle& operator=(const Handle&) = default;
+  // A handle moved from reads as null, as its empty reference did before it kept its last look.
+  Handle(Handle&& other) noexcept
+      : object_(std::move(other.object_)), raw_(other.raw_), checked_at_(other.checked_at_) {
+    other.raw_ = nullptr;
+    other.checked_at_ = 0;
+  }
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      object_ = std::move(other.object_);
+      raw_ = other.raw_;
+      checked_at_ = other.checked_at_;
+      other.raw_ = nullptr;
+      other.checked_at_ = 0;
+    }
+    return *this;
+  }
 
   // The object, or null when it is gone or destroyed.
   std::shared_ptr<T> Lock() const {
@@ -64,7 +95,10 @@ class Handle {
     return object;
   }
   T* Get() const {
-    if (raw_ == nullptr || object_.expired() || static_cast<const Object*>(raw_)->IsDestroyed()) return nullptr;
+    const std::uint64_t endings = object_detail::Endings();
+    if (checked_at_ == endings) return raw_;
+    checked_at_ = endings;
+    if (raw_ != nullptr && (object_.expired() || static_cast<const Object*>(raw_)->IsDestroyed())) raw_ = nullptr;
     return raw_;
   }
   explicit operator bool() const { return Get() != nullptr; }
@@ -72,13 +106,15 @@ class Handle {
   void Reset() {
     object_.reset();
     raw_ = nullptr;
+    checked_at_ = 0;
   }
 
   friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
 
  private:
   std::weak_ptr<T> object_;
-  T* raw_ = nullptr;  // what object_ points to while it lives
+  mutable T* raw_ = nullptr;  // what object_ points to while it lives; null once found gone
+  mutable std::uint64_t checked_at_ = 0;  // Endings() at the last look
 };
 
 }  // namespace quillmoor::engine

@@ -18,6 +18,8 @@ GameObject::GameObject(PassKey, std::string name) : Object(std::move(name)) {
 }
 
 GameObject::~GameObject() {
+  // Its components go after this body and may read a handle to it: they must find it gone.
+  object_detail::NoteEnding();
   for (auto& component : components_)
     if (component->TryGetGameObject() == this) SceneAccess::SetOwner(*component, nullptr);
 }
