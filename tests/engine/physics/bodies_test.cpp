@@ -64,6 +64,14 @@ class BodiesTest : public PhysicsTest {
     RegisterContactReceiver2D<PlainReporter>();
   }
   // A unit ball at `height` above the top of a 20 x 1 ground box at y = 0 (top at 0.5).
+  // A flat ground of pieces 0.25 wide from x -half to half, top at 0, 6 deep.
+  static std::vector<Vector2> FlatOutline(float half) {
+    std::vector<Vector2> outline;
+    for (float x = -half; x <= half + 0.01f; x += 0.25f) outline.push_back({x, 0.0f});
+    outline.push_back({half, -6});
+    outline.push_back({-half, -6});
+    return outline;
+  }
   std::shared_ptr<Rigidbody2D> Ball(const std::string& name, Vector2 at) {
     auto body = Make<Rigidbody2D>(name, at);
     body->GetGameObject().AddComponent<CircleCollider2D>()->SetRadius(0.5f);
@@ -184,10 +192,7 @@ TEST_F(BodiesTest, ChildCollidersRideOnTheParentBody) {
 // The ground's chunks change shape under bodies at rest (smoothing raises, craters cut down): a body
 // asleep on a piece must wake and follow the ground either way.
 TEST_F(BodiesTest, BodyAtRestFollowsTheGroundRaisedOrCutAwayUnderIt) {
-  std::vector<Vector2> outline;
-  for (int i = 0; i <= 40; ++i) outline.push_back({-5.0f + i * 0.25f, 0.0f});
-  outline.push_back({5, -6});
-  outline.push_back({-5, -6});
+  std::vector<Vector2> outline = FlatOutline(5.0f);
   auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
   ground->SetPoints(outline);
   auto ball = Ball("Ball", {0, 0.6f});
@@ -219,10 +224,7 @@ TEST_F(BodiesTest, BodyAtRestFollowsTheGroundRaisedOrCutAwayUnderIt) {
 // A ground change waits until something may meet it: a body asleep only if the change lies on its
 // leaves (a piece it rests on), an awake one anywhere it could reach in the step.
 TEST_F(BodiesTest, AGroundChangeAwayFromABodyAsleepWaitsUntilAnAwakeBodyMayReachIt) {
-  std::vector<Vector2> outline;
-  for (int i = 0; i <= 160; ++i) outline.push_back({-20.0f + i * 0.25f, 0.0f});
-  outline.push_back({20, -6});
-  outline.push_back({-20, -6});
+  std::vector<Vector2> outline = FlatOutline(20.0f);
   auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
   ground->SetPoints(outline);
   auto ball = Ball("Ball", {0, 0.6f});

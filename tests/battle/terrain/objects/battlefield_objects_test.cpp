@@ -321,6 +321,16 @@ class DebrisTest : public BattlefieldObjectsTest {
     for (int i = 0; i < count; ++i) points.push_back({10.0f + 0.4f * static_cast<float>(i % 50), 2.0f + 0.5f * (i / 50)});
     return points;
   }
+  // A flat ground of many pieces from x 0 to 40, top at 0, as the terrain's colliders are.
+  static std::shared_ptr<engine::GameObject> Slab() {
+    std::vector<engine::Vector2> outline;
+    for (int i = 0; i <= 160; ++i) outline.push_back({static_cast<float>(i) * 0.25f, 0.0f});
+    outline.push_back({40.0f, -4.0f});
+    outline.push_back({0.0f, -4.0f});
+    auto slab = engine::GameObject::Create("Slab");
+    slab->AddComponent<engine::PolygonCollider2D>()->SetPoints(outline);
+    return slab;
+  }
   std::shared_ptr<DebrisManager> debris_;
 };
 
@@ -387,13 +397,7 @@ TEST_F(DebrisTest, ABreakingPropsSticksAreThrownAndFadeAwayAfterTheirDelay) {
 }
 
 TEST_F(DebrisTest, APersistentStoneStaysOnTheGroundWhileATankDrivesThroughIt) {
-  // A flat ground of many pieces, as the terrain's colliders are, top at 0.
-  std::vector<engine::Vector2> outline;
-  for (int i = 0; i <= 160; ++i) outline.push_back({static_cast<float>(i) * 0.25f, 0.0f});
-  outline.push_back({40.0f, -4.0f});
-  outline.push_back({0.0f, -4.0f});
-  auto slab = engine::GameObject::Create("Slab");
-  slab->AddComponent<engine::PolygonCollider2D>()->SetPoints(outline);
+  const auto slab = Slab();
   ground_->events.RequestDebrisSpawn(DebrisSpawnData(engine::LoadTemplate("debris/persistent_stone"), {20.0f, 0.5f}, {}));
   ASSERT_EQ(debris_->LiveDebrisCount(), 1);
   Seconds(1.0f);
@@ -450,14 +454,9 @@ TEST_F(DebrisTest, APersistentStoneThrownIntoABowlComesToRestAndSleeps) {
 }
 
 TEST_F(DebrisTest, APersistentStoneThrownOutWithItsCentreInsideTheGroundIsGoneAtItsFirstFrame) {
-  // A flat ground of many pieces, top at 0: a crater's lowest grid rows lie below its new surface.
-  // There a stone fell through the pieces or stuck between them, awake for good.
-  std::vector<engine::Vector2> outline;
-  for (int i = 0; i <= 160; ++i) outline.push_back({static_cast<float>(i) * 0.25f, 0.0f});
-  outline.push_back({40.0f, -4.0f});
-  outline.push_back({0.0f, -4.0f});
-  auto slab = engine::GameObject::Create("Slab");
-  slab->AddComponent<engine::PolygonCollider2D>()->SetPoints(outline);
+  // A crater's lowest grid rows lie below its new surface: there a stone fell through the ground's
+  // pieces or stuck between them, awake for good.
+  const auto slab = Slab();
   const auto stone = engine::LoadTemplate("debris/persistent_stone");
   for (const float depth : {0.02f, 0.09f, 0.15f, 0.3f, 2.0f}) {
     SCOPED_TRACE(depth);
