@@ -69,21 +69,25 @@ class Handle {
   Handle() = default;
   Handle(std::nullptr_t) {}
   Handle(const std::shared_ptr<T>& object) : object_(object), raw_(object.get()) {}
-  Handle(const Handle&) = default;
-  Handle& operator=(const Handle&) = default;
+  Handle(const Handle& other) : object_(other.object_), raw_(other.Raw()), checked_at_(other.CheckedAt()) {}
+  Handle& operator=(const Handle& other) {
+    if (this != &other) {
+      object_ = other.object_;
+      raw_.store(other.Raw(), std::memory_order_relaxed);
+      checked_at_.store(other.CheckedAt(), std::memory_order_relaxed);
+    }
+    return *this;
+  }
   // A handle moved from reads as null, as its empty reference did before it kept its last look.
-  Handle(Handle&& other) noexcept
-      : object_(std::move(other.object_)), raw_(other.raw_), checked_at_(other.checked_at_) {
-    other.raw_ = nullptr;
-    other.checked_at_ = 0;
+  Handle(Handle&& other) noexcept : object_(std::move(other.object_)), raw_(other.Raw()), checked_at_(other.CheckedAt()) {
+    other.Forget();
   }
   Handle& operator=(Handle&& other) noexcept {
     if (this != &other) {
       object_ = std::move(other.object_);
-      raw_ = other.raw_;
-      checked_at_ = other.checked_at_;
-      other.raw_ = nullptr;
-      other.checked_at_ = 0;
+      raw_.store(other.Raw(), std::memory_order_relaxed);
+      checked_at_.store(other.CheckedAt(), std::memory_order_relaxed);
+      other.Forget();
     }
     return *this;
   }
@@ -96,25 +100,36 @@ class Handle {
   }
   T* Get() const {
     const std::uint64_t endings = object_detail::Endings();
-    if (checked_at_ == endings) return raw_;
-    checked_at_ = endings;
-    if (raw_ != nullptr && (object_.expired() || static_cast<const Object*>(raw_)->IsDestroyed())) raw_ = nullptr;
-    return raw_;
+    // Atomics that are plain moves on x86: a read off the main thread stays free of data races.
+    if (checked_at_.load(std::memory_order_acquire) == endings) return Raw();
+    T* raw = Raw();
+    if (raw != nullptr && (object_.expired() || static_cast<const Object*>(raw)->IsDestroyed())) {
+      raw = nullptr;
+      raw_.store(nullptr, std::memory_order_relaxed);
+    }
+    checked_at_.store(endings, std::memory_order_release);
+    return raw;
   }
   explicit operator bool() const { return Get() != nullptr; }
   T* operator->() const { return Get(); }
   void Reset() {
     object_.reset();
-    raw_ = nullptr;
-    checked_at_ = 0;
+    Forget();
   }
 
   friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
 
  private:
+  T* Raw() const noexcept { return raw_.load(std::memory_order_relaxed); }
+  std::uint64_t CheckedAt() const noexcept { return checked_at_.load(std::memory_order_relaxed); }
+  void Forget() noexcept {
+    raw_.store(nullptr, std::memory_order_relaxed);
+    checked_at_.store(0, std::memory_order_relaxed);
+  }
+
   std::weak_ptr<T> object_;
-  mutable T* raw_ = nullptr;  // what object_ points to while it lives; null once found gone
-  mutable std::uint64_t checked_at_ = 0;  // Endings() at the last look
+  mutable std::atomic<T*> raw_{nullptr};  // what object_ points to while it lives; null once found gone
+  mutable std::atomic<std::uint64_t> checked_at_{0};  // Endings() at the last look
 };
 
 }  // namespace quillmoor::engine
