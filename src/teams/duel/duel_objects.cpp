@@ -74,6 +74,13 @@ void DuelBattlefieldObjects::Build(const Services& services) {
   });
 
   if (debris_) {
+    // The rigid-body debris keeps out of the vehicles' way: theirs is the layer their controllers were
+    // made on, which their skins' colliders take.
+    for (const auto& entity : services.vehicles)
+      if (entity && entity->Controller() != nullptr) {
+        debris_->vehiclesLayer = entity->Controller()->GetGameObject().GetLayer();
+        break;
+      }
     const foundation::Bounds bounds =
         terrain->BoundsHolder() != nullptr ? terrain->BoundsHolder()->LevelBounds() : foundation::Bounds{};
     debris_->Initialize(*terrainEvents, bounds, scheme);

@@ -28,6 +28,7 @@
 #include "teams/interactables/terrain_interactable_objects_manager.h"
 #include "battle/terrain/props/static_terrain_object.h"
 #include "battle/vehicles/controller/vehicle_controller.h"
+#include "engine/physics/physics_world.h"
 #include "battle/vehicles/graves/grave_module.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
@@ -122,6 +123,11 @@ TEST(DuelObjectsTest, TheSchemesFoliageStandsOnTheGroundAwayFromTheTanksAndCrate
   EXPECT_GT(props, 0);
 
   ASSERT_NE(objects->Debris(), nullptr);
+  // The rigid-body debris keeps out of the tanks' way, on whatever layer the tanks were made.
+  ASSERT_NE(duel.Tank(0), nullptr);
+  const int tanksLayer = duel.Tank(0)->GetGameObject().GetLayer();
+  EXPECT_EQ(objects->Debris()->vehiclesLayer, tanksLayer);
+  EXPECT_TRUE(engine::PhysicsWorld::GetIgnoreLayerCollision(objects->Debris()->debrisLayer, tanksLayer));
   EXPECT_EQ(objects->Debris()->LiveDebrisCount(), 0);
   duel.Ground()->ExplodeAt({scene.Position(0).x + 15.0f, scene.Surface(scene.Position(0).x + 15.0f)});
   EXPECT_GT(objects->Debris()->LiveDebrisCount(), 0);

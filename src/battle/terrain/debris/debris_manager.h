@@ -17,7 +17,8 @@
 // ([0.5, 0.5]), "stonesSpeedRandomX" ([-10, 10]), "stonesSpeedRandomY" ([0, 15]),
 // "stonesGridAdditionalBorder" ([-1.5, -1.5]), "maxPersistentStonesOnScreen" (10),
 // "persistentStonesGenerationInterval" ([15, 20], upper end excluded), "stonesAngle" ([-180, 180]),
-// "debrisLayer" (0: the physics layer of the rigid-body pieces) and "vehiclesLayer" (-1: none).
+// "debrisLayer" (0: the physics layer of the rigid-body pieces) and "vehiclesLayer" (-1: none; the
+// battle's objects set it to the layer of the battle's vehicles before initialising the manager).
 //
 // While initialised, the rigid-body pieces' layer does not collide with the vehicles' layer: a tank
 // is placed along the ground by hand, so a stone caught between its collider and the ground was

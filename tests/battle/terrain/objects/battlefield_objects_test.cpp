@@ -308,6 +308,7 @@ class DebrisTest : public BattlefieldObjectsTest {
     auto object = engine::Instantiate(*engine::LoadTemplate("level/battlefield_objects"));
     objects_.push_back(object);
     debris_ = object->GetComponent<DebrisManager>();
+    debris_->vehiclesLayer = 9;  // as the battle's objects set it from their tanks
     foundation::Bounds bounds{{-10.0f, -60.0f, -50.0f}, {90.0f, 200.0f, 50.0f}};
     debris_->Initialize(ground_->events, bounds, nullptr);
   }
