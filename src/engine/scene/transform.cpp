@@ -358,6 +358,16 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, float degrees) noe
   SetLocalRotation(degrees);
 }
 
+void Transform::SetLocalPositionAndScale(Vector3 position, Vector3 scale) noexcept {
+  const bool moved = !SameBits(local_position_, position);
+  const bool scaled = !SameBits(local_scale_, scale);
+  if (!moved && !scaled) return;
+  local_position_ = position;
+  local_scale_ = scale;
+  local_kept_ = false;
+  MarkChanged();
+}
+
 float Transform::SumRotation() const noexcept {
   double degrees = 0;  // from 0, as a sum that a -0 rotation cannot turn into -0
   degrees += local_rotation_;

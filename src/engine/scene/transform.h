@@ -63,6 +63,8 @@ class Transform final : public Component {
     if (!SameBits(local_scale_, scale)) AssignLocalScale(scale);
   }
   void SetLocalPositionAndRotation(Vector3 position, float degrees) noexcept;
+  // Both at once, one change (one stamp and one walk down the subtree) for either or both.
+  void SetLocalPositionAndScale(Vector3 position, Vector3 scale) noexcept;
 
   // --- world placement ---
   // The kept reads are inline: they are asked of every object many times a frame.

@@ -253,6 +253,7 @@ TEST_F(SceneTransformTest, SettingTheHeldValueIsNoChange) {
   Child().SetLocalRotation(390);  // normalizes to the 30 held
   Child().SetLocalScale({2, 1, 1});
   Child().SetLocalPositionAndRotation({1, 2, 3}, 30);
+  Child().SetLocalPositionAndScale({1, 2, 3}, {2, 1, 1});
   EXPECT_EQ(Child().Stamp(), held);
 
   struct Case {
@@ -263,12 +264,37 @@ TEST_F(SceneTransformTest, SettingTheHeldValueIsNoChange) {
                         Case{"signed zero", [](Transform& t) { t.SetLocalPosition({1, 2, 0.0f}); }},
                         Case{"other zero", [](Transform& t) { t.SetLocalPosition({1, 2, -0.0f}); }},
                         Case{"rotation", [](Transform& t) { t.SetLocalRotation(31); }},
-                        Case{"scale", [](Transform& t) { t.SetLocalScale({-2, 1, 1}); }}}) {
+                        Case{"scale", [](Transform& t) { t.SetLocalScale({-2, 1, 1}); }},
+                        Case{"position beside its scale",
+                             [](Transform& t) { t.SetLocalPositionAndScale({1, 3, 3}, t.GetLocalScale()); }},
+                        Case{"scale beside its position",
+                             [](Transform& t) { t.SetLocalPositionAndScale(t.GetLocalPosition(), {2, 2, 1}); }}}) {
     SCOPED_TRACE(c.name);
     const std::uint64_t before = Child().Stamp();
     c.change(Child());
     EXPECT_GT(Child().Stamp(), before);
   }
+}
+
+// Placing and scaling at once is one change: one stamp, and what lies below follows both, as after
+// the two calls in turn.
+TEST_F(SceneTransformTest, SettingPositionAndScaleTogetherIsOneChange) {
+  auto leaf = GameObject::Create("Leaf", &Child());
+  leaf->GetTransform().SetLocalPosition({0.5f, 1, 0});
+  std::ignore = leaf->GetTransform().GetPosition();  // kept from here on
+  const std::uint64_t before = Transform::LastStamp();
+  Child().SetLocalPositionAndScale({3, -1, 2}, {2, 0.5f, 1});
+  EXPECT_EQ(Transform::LastStamp(), before + 1);
+  EXPECT_EQ(Child().Stamp(), Transform::LastStamp());
+  const Vector3 together = leaf->GetTransform().GetPosition();
+  Child().SetLocalPosition({0, 0, 0});
+  Child().SetLocalScale({1, 1, 1});
+  Child().SetLocalPosition({3, -1, 2});
+  Child().SetLocalScale({2, 0.5f, 1});
+  const Vector3 inTurn = leaf->GetTransform().GetPosition();
+  EXPECT_EQ(together.x, inTurn.x);
+  EXPECT_EQ(together.y, inTurn.y);
+  EXPECT_EQ(together.z, inTurn.z);
 }
 
 // The world pose set in one call is, bit for bit, what SetPosition then SetRotation leave, under a

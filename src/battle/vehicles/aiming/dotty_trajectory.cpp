@@ -123,6 +123,7 @@ void DottyTrajectory::PlaceDots() {
       depthKnown = true;
     }
     const engine::Vector3 placed{position.x, position.y, anchorDepth ? depth : position.z};
+    engine::Vector3 local;
     if (const engine::Transform* own = transform.GetParent()) {
       if (own != parent) {
         parent = own;
@@ -131,13 +132,13 @@ void DottyTrajectory::PlaceDots() {
         axisY = own->InverseTransformVector({0.0f, 1.0f, 0.0f});
         axisZ = own->InverseTransformVector({0.0f, 0.0f, 1.0f});
       }
-      transform.SetLocalPosition(origin + axisX * placed.x + axisY * placed.y + axisZ * placed.z);
+      local = origin + axisX * placed.x + axisY * placed.y + axisZ * placed.z;
     } else {
-      transform.SetPosition(placed);
+      local = placed;
     }
     const float scale = max_dot_scale_ - (max_dot_scale_ - min_dot_scale_) * Clamp01(b / static_cast<float>(count + 1));
-    const engine::Vector3 local = transform.GetLocalScale();
-    transform.SetLocalScale({scale, scale, local.z});
+    // Placed and scaled as one change of the dot.
+    transform.SetLocalPositionAndScale(local, {scale, scale, transform.GetLocalScale().z});
     engine::Color color =
         engine::Lerp(current_start_color_, current_end_color_, Clamp01(b / static_cast<float>(count)));
     color.a *= AlphaMultiplier();
