@@ -63,7 +63,6 @@ class BodiesTest : public PhysicsTest {
     Calls().clear();
     RegisterContactReceiver2D<PlainReporter>();
   }
-  // A unit ball at `height` above the top of a 20 x 1 ground box at y = 0 (top at 0.5).
   // A flat ground of pieces 0.25 wide from x -half to half, top at 0, 6 deep.
   static std::vector<Vector2> FlatOutline(float half) {
     std::vector<Vector2> outline;
@@ -72,6 +71,7 @@ class BodiesTest : public PhysicsTest {
     outline.push_back({-half, -6});
     return outline;
   }
+  // A dynamic ball of radius 0.5 centred at `at`.
   std::shared_ptr<Rigidbody2D> Ball(const std::string& name, Vector2 at) {
     auto body = Make<Rigidbody2D>(name, at);
     body->GetGameObject().AddComponent<CircleCollider2D>()->SetRadius(0.5f);
