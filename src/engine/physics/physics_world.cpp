@@ -163,6 +163,8 @@ struct WorldState {
   std::vector<Sleeper> sleepers;  // Step's list too
   std::vector<b2AABB> dynamic_boxes;  // Step's list, kept to reuse its buffer
   bool drop_static_moves = true;
+  // Contacts were flagged for filtering since the last step: the next one must run whole.
+  bool refilter_pending = false;
 
   std::map<PairKey, int> touching;  // fixture contacts per collider pair
   std::set<PairKey> reported;       // pairs told as entered
@@ -247,6 +249,16 @@ struct NewContactsOf {
 template struct ExposeMember<BodyTransformOf, &b2Body::m_xf>;
 template struct ExposeMember<BodySweepOf, &b2Body::m_sweep>;
 template struct ExposeMember<NewContactsOf, &b2World::m_newContacts>;
+struct InvDt0Of {
+  using Type = float b2World::*;
+  friend Type Exposed(InvDt0Of);
+};
+struct StepCompleteOf {
+  using Type = bool b2World::*;
+  friend Type Exposed(StepCompleteOf);
+};
+template struct ExposeMember<InvDt0Of, &b2World::m_inv_dt0>;
+template struct ExposeMember<StepCompleteOf, &b2World::m_stepComplete>;
 struct TreeNodesOf {
   using Type = b2TreeNode* b2DynamicTree::*;
   friend Type Exposed(TreeNodesOf);
@@ -263,7 +275,12 @@ struct BufferMoveOf {
   using Type = void (b2BroadPhase::*)(std::int32_t);
   friend Type Exposed(BufferMoveOf);
 };
+struct TreeRootOf {
+  using Type = std::int32_t b2DynamicTree::*;
+  friend Type Exposed(TreeRootOf);
+};
 template struct ExposeMember<TreeNodesOf, &b2DynamicTree::m_nodes>;
+template struct ExposeMember<TreeRootOf, &b2DynamicTree::m_root>;
 template struct ExposeMember<RemoveLeafOf, &b2DynamicTree::RemoveLeaf>;
 template struct ExposeMember<InsertLeafOf, &b2DynamicTree::InsertLeaf>;
 template struct ExposeMember<BufferMoveOf, &b2BroadPhase::BufferMove>;
@@ -1861,19 +1878,51 @@ class FoundLists {
   std::vector<b2Fixture*>& list_;
 };
 
-// The broad phase's tree walked straight, as b2World::QueryAABB walks it, without a virtual call
-// per fixture. Flattened: the walk's stack push is otherwise a call for every node it visits.
-[[gnu::flatten]] void CollectFixtures(const b2BroadPhase& broadPhase, const b2AABB& box,
-                                      std::vector<b2Fixture*>& found) {
-  struct Callback {
-    const b2BroadPhase& broadPhase;
-    std::vector<b2Fixture*>& found;
-    bool QueryCallback(std::int32_t proxyId) {
-      found.push_back(static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture);
-      return true;
+// The broad phase's tree walked as b2DynamicTree::Query walks it (the same leaves in the same order),
+// without a virtual call per fixture. The tree is cold by the time a shell's cast walks it: an inner
+// node that meets the box fetches both children before the walk goes down, so their loads overlap
+// instead of queueing one after another.
+void CollectFixtures(const b2BroadPhase& broadPhase, const b2AABB& box, std::vector<b2Fixture*>& found) {
+  const b2DynamicTree& tree = broadPhase.*Exposed(TreeOf{});
+  const b2TreeNode* nodes = tree.*Exposed(TreeNodesOf{});
+  const std::int32_t root = tree.*Exposed(TreeRootOf{});
+  if (root == b2_nullNode) return;
+  // The walk keeps at most a node's height plus one waiting; Box2D keeps its tree balanced, so this
+  // is a few dozen. A taller tree takes Box2D's own walk, whose stack grows.
+  constexpr std::int32_t kStack = 256;
+  if (nodes[root].height >= kStack - 1) {
+    struct Callback {
+      const b2BroadPhase& broadPhase;
+      std::vector<b2Fixture*>& found;
+      bool QueryCallback(std::int32_t proxyId) {
+        found.push_back(static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture);
+        return true;
+      }
+    } callback{broadPhase, found};
+    broadPhase.Query(&callback, box);
+    return;
+  }
+  const auto fetch = [nodes](std::int32_t id) {
+    // A node may lie across two lines: its box at its start, its children at its end.
+    const char* at = reinterpret_cast<const char*>(nodes + id);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + sizeof(b2TreeNode) - 1);
+  };
+  std::int32_t stack[kStack];
+  std::int32_t waiting = 0;
+  stack[waiting++] = root;
+  while (waiting > 0) {
+    const b2TreeNode& node = nodes[stack[--waiting]];
+    if (!b2TestOverlap(node.aabb, box)) continue;
+    if (node.IsLeaf()) {
+      found.push_back(static_cast<const b2FixtureProxy*>(node.userData)->fixture);
+      continue;
     }
-  } callback{broadPhase, found};
-  broadPhase.Query(&callback, box);
+    fetch(node.child1);
+    fetch(node.child2);
+    stack[waiting++] = node.child1;
+    stack[waiting++] = node.child2;
+  }
 }
 
 template <class Visit>
@@ -2346,6 +2395,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layer != layerA && layer != layerB) continue;
     for (b2Fixture* fixture : Access::FixturesOf(*collider)) fixture->Refilter();
   }
+  State().refilter_pending = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) {
@@ -2398,6 +2448,37 @@ template <class T, class Sync>
   }
 }
 
+// A step in which Box2D would change nothing: no body that can move is awake, no proxy waits in the
+// move buffer (so no pair can begin), no contact waits to be filtered again and no joint is there.
+// Its contact update then skips every contact, no island forms, no time of impact is looked for and
+// the sleeping bodies hold no force to clear. Most steps of a turn are such: everything rests while
+// the tanks plan, drive and aim. Box2D would still walk every body and contact several times.
+bool IsIdleStep(const WorldState& state) {
+  const b2World& world = *state.world;
+  if (state.refilter_pending || world.GetJointCount() != 0 || world.GetSubStepping() ||
+      !(world.*Exposed(StepCompleteOf{})))
+    return false;
+  const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+  if (broadPhase.*Exposed(MoveCountOf{}) != 0) return false;
+  // Only a body of a Rigidbody2D can be dynamic or kinematic; a collider alone has a static one. An
+  // awake body counts even when switched off: it may hold a force the step would clear.
+  for (const Rigidbody2D* rigidbody : state.bodies) {
+    const b2Body* body = Access::BodyOf(*rigidbody);
+    if (body->GetType() != b2_staticBody && body->IsAwake()) return false;
+  }
+  return true;
+}
+
+// What b2World::Step leaves changed after an idle step: the new-contacts search ran on an empty move
+// buffer, and the step's rate is kept for the next step's warm start.
+void TakeIdleStep(b2World& world, float seconds) {
+  if (world.*Exposed(NewContactsOf{})) {
+    const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+    world.*Exposed(NewContactsOf{}) = false;
+  }
+  world.*Exposed(InvDt0Of{}) = 1.0f / seconds;
+}
+
 // Out of line: most syncs find no transform changed since the last one and must not pay the set-up of
 // the scan, which holds the inlined body and collider syncs.
 [[gnu::noinline]] void SyncChanged(WorldState& state, std::uint64_t now) {
@@ -2425,7 +2506,12 @@ void PhysicsWorld::Step(float seconds) {
       for (const Rigidbody2D* body : state.bodies) state.awake_before.push_back(Access::BodyOf(*body)->IsAwake() ? 1 : 0);
     if (state.drop_static_moves) DropStaticMoves(*state.world, state.dynamic_boxes);
     state.stepping = true;
-    state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
+    if (IsIdleStep(state)) {
+      TakeIdleStep(*state.world, seconds);
+    } else {
+      state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
+      state.refilter_pending = false;
+    }
     state.stepping = false;
     for (std::size_t i = 0; i < state.awake_before.size(); ++i) {
       const b2Body* body = Access::BodyOf(*state.bodies[i]);

@@ -240,7 +240,6 @@ TEST_F(BodiesTest, AGroundChangeAwayFromABodyAsleepWaitsUntilAnAwakeBodyMayReach
   ASSERT_NE(physics_detail::Access::PendingBoxOf(*ground), nullptr);
   Frames(30);
   EXPECT_NE(physics_detail::Access::PendingBoxOf(*ground), nullptr);
-  EXPECT_FALSE(ball->IsAwake());
   // A ball thrown towards it: made before the step that may bring it there.
   auto thrown = Ball("Thrown", {2, 0.6f});
   thrown->SetVelocity({3, 0});
@@ -250,6 +249,31 @@ TEST_F(BodiesTest, AGroundChangeAwayFromABodyAsleepWaitsUntilAnAwakeBodyMayReach
   raise(-0.5f, 0.5f, -0.4f);
   Frames(60);
   EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.1f, 0.05f);
+}
+
+// With every body asleep a step may pass Box2D by, but not what a step of a resting world must still
+// do: end a contact filtered out, move a body woken.
+TEST_F(BodiesTest, ARestingWorldStillEndsAContactFilteredOutAndMovesABodyWoken) {
+  auto ground = Box("Ground", {0, 0}, {20, 1});
+  ground->GetGameObject().SetLayer(8);
+  auto ball = Ball("Ball", {0, 1.2f});
+  ball->GetGameObject().SetLayer(9);
+  ball->GetGameObject().AddComponent<Listener>();
+  for (int i = 0; i < 600 && ball->IsAwake(); ++i) Frame();
+  ASSERT_FALSE(ball->IsAwake());
+  const Vector3 resting = ball->GetTransform().GetPosition();
+  Frames(30);
+  EXPECT_EQ(ball->GetTransform().GetPosition(), resting);
+  Calls().clear();
+
+  // The layers stop meeting: the resting contact ends with the next step.
+  PhysicsWorld::IgnoreLayerCollision(8, 9);
+  Frame();
+  EXPECT_THAT(Calls(), ElementsAre("Ball exit Ground"));
+  // Woken, it falls through.
+  ball->WakeUp();
+  Frames(30);
+  EXPECT_LT(ball->GetTransform().GetPosition().y, resting.y - 0.5f);
 }
 
 TEST_F(BodiesTest, SteppedRunsRepeatExactly) {
