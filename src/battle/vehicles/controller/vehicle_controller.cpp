@@ -255,7 +255,11 @@ void VehicleController::Deinitialize() {
 
 void VehicleController::CustomUpdate(float deltaTime) {
   if (auto* motion = motionController.Get()) motion->CustomUpdate(deltaTime);
-  if (auto* affects = affectController.Get()) affects->CustomUpdate(deltaTime);
+  // The affects' frame raises only while the flow moves the vehicle (the question Prepare handed
+  // them), asked here first: at rest, as a vehicle is nearly every frame, the call and its cold
+  // component are left alone.
+  if (flow_ && flow_->IsMoving())
+    if (auto* affects = affectController.Get()) affects->CustomUpdate(deltaTime);
   if (auto* trajectory = CurrentAimTrajectory()) trajectory->CustomUpdate(deltaTime);
 }
 
