@@ -21,6 +21,7 @@
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
 #include "battle/vehicles/skin/vehicle_skin.h"
 #include "battle/vehicles/sound/vehicle_taptic.h"
+#include "engine/scene/scene_changes.h"
 #include "foundation/services/cached_services.h"
 #include "battle/weapons/core/weapon.h"
 #include "battle/weapons/motion/arc_trajectory.h"
@@ -314,7 +315,14 @@ void TankDuel::StartTurn() {
   if (DuelAi* ai = Ai()) ai->OnTurnStarted(acting);
 }
 
-DuelAi* TankDuel::Ai() const { return GetComponent<DuelAi>().get(); }
+DuelAi* TankDuel::Ai() const {
+  const std::uint64_t structure = engine::StructureChanges();
+  if (ai_found_ && ai_structure_ == structure) return ai_;
+  ai_ = GetComponent<DuelAi>().get();
+  ai_structure_ = structure;
+  ai_found_ = true;
+  return ai_;
+}
 
 void TankDuel::FireTeammates(const VehicleController& shooter) {
   const teams::Team* team = team_manager_->GetTeamOfVehicleController(shooter);

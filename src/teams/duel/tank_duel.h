@@ -167,6 +167,11 @@ class TankDuel : public engine::Component {
   void FinishTurn();
   void Teardown();
 
+  // Ai()'s last answer, asked every frame: found again once a component came or went anywhere.
+  mutable DuelAi* ai_ = nullptr;
+  mutable std::uint64_t ai_structure_ = 0;
+  mutable bool ai_found_ = false;
+
   engine::Handle<terrain::BattleGround> battle_ground_;
   engine::Handle<weapons::WeaponsManager> weapons_manager_;
   engine::Handle<weapons::AffectManager> affect_manager_;

@@ -27,6 +27,7 @@
 #include "engine/render/offscreen_context.h"
 #include "engine/render/texture.h"
 #include "support/duel_scene.h"
+#include "teams/duel/duel_ai.h"
 #include "support/frame_capture.h"
 
 namespace quillmoor::vehicles {
@@ -443,6 +444,25 @@ TEST(TankDuelSceneTest, TheAimIsSolvedAgainWhenTheGroundChanges) {
   spline.Refresh({column});
   const engine::Vector2 over = duel.AimAt(target);
   EXPECT_GT(over.y / over.x, before.y / before.x + 0.05f) << "a steeper arc over the wall";
+}
+
+// The computer's side is the one on the duel's object: none once it is destroyed, and a new one
+// once one is added, while the duel plays on.
+TEST(TankDuelSceneTest, TheComputerSideIsTheOneOnTheDuelsObjectWhileItIsThere) {
+  DuelScene scene;
+  TankDuel& duel = scene.Duel();
+  DuelAi* first = duel.GetGameObject().GetComponent<DuelAi>().get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(duel.Ai(), first);
+  engine::FrameLoop::StepFrames(2);
+  engine::DestroyImmediate(*first);
+  EXPECT_EQ(duel.Ai(), nullptr);
+  engine::FrameLoop::StepFrames(2);
+  EXPECT_EQ(duel.Ai(), nullptr);
+  auto next = duel.GetGameObject().AddComponent<DuelAi>();
+  EXPECT_EQ(duel.Ai(), next.get());
+  engine::FrameLoop::StepFrames(2);
+  EXPECT_EQ(duel.Ai(), next.get());
 }
 
 }  // namespace
