@@ -209,81 +209,29 @@ template <class Tag, typename Tag::Type kMember>
 struct ExposeMember {
   friend typename Tag::Type Exposed(Tag) { return kMember; }
 };
-struct MoveBufferOf {
-  using Type = std::int32_t* b2BroadPhase::*;
-  friend Type Exposed(MoveBufferOf);
-};
-struct MoveCountOf {
-  using Type = std::int32_t b2BroadPhase::*;
-  friend Type Exposed(MoveCountOf);
-};
-struct TreeOf {
-  using Type = b2DynamicTree b2BroadPhase::*;
-  friend Type Exposed(TreeOf);
-};
-struct ProxiesOf {
-  using Type = b2FixtureProxy* b2Fixture::*;
-  friend Type Exposed(ProxiesOf);
-};
-struct ProxyCountOf {
-  using Type = std::int32_t b2Fixture::*;
-  friend Type Exposed(ProxyCountOf);
-};
-template struct ExposeMember<MoveBufferOf, &b2BroadPhase::m_moveBuffer>;
-template struct ExposeMember<MoveCountOf, &b2BroadPhase::m_moveCount>;
-template struct ExposeMember<TreeOf, &b2BroadPhase::m_tree>;
-template struct ExposeMember<ProxiesOf, &b2Fixture::m_proxies>;
-template struct ExposeMember<ProxyCountOf, &b2Fixture::m_proxyCount>;
-struct BodyTransformOf {
-  using Type = b2Transform b2Body::*;
-  friend Type Exposed(BodyTransformOf);
-};
-struct BodySweepOf {
-  using Type = b2Sweep b2Body::*;
-  friend Type Exposed(BodySweepOf);
-};
-struct NewContactsOf {
-  using Type = bool b2World::*;
-  friend Type Exposed(NewContactsOf);
-};
-template struct ExposeMember<BodyTransformOf, &b2Body::m_xf>;
-template struct ExposeMember<BodySweepOf, &b2Body::m_sweep>;
-template struct ExposeMember<NewContactsOf, &b2World::m_newContacts>;
-struct InvDt0Of {
-  using Type = float b2World::*;
-  friend Type Exposed(InvDt0Of);
-};
-struct StepCompleteOf {
-  using Type = bool b2World::*;
-  friend Type Exposed(StepCompleteOf);
-};
-template struct ExposeMember<InvDt0Of, &b2World::m_inv_dt0>;
-template struct ExposeMember<StepCompleteOf, &b2World::m_stepComplete>;
-struct TreeNodesOf {
-  using Type = b2TreeNode* b2DynamicTree::*;
-  friend Type Exposed(TreeNodesOf);
-};
-struct RemoveLeafOf {
-  using Type = void (b2DynamicTree::*)(std::int32_t);
-  friend Type Exposed(RemoveLeafOf);
-};
-struct InsertLeafOf {
-  using Type = void (b2DynamicTree::*)(std::int32_t);
-  friend Type Exposed(InsertLeafOf);
-};
-struct BufferMoveOf {
-  using Type = void (b2BroadPhase::*)(std::int32_t);
-  friend Type Exposed(BufferMoveOf);
-};
-struct TreeRootOf {
-  using Type = std::int32_t b2DynamicTree::*;
-  friend Type Exposed(TreeRootOf);
-};
-template struct ExposeMember<TreeNodesOf, &b2DynamicTree::m_nodes>;
-template struct ExposeMember<TreeRootOf, &b2DynamicTree::m_root>;
-template struct ExposeMember<RemoveLeafOf, &b2DynamicTree::RemoveLeaf>;
-template struct ExposeMember<InsertLeafOf, &b2DynamicTree::InsertLeaf>;
-template struct ExposeMember<BufferMoveOf, &b2BroadPhase::BufferMove>;
+// A tag for one private member of a Box2D class, and the instantiation that hands it out.
+#define QM_EXPOSE_BOX2D(Tag, MemberType, member) \
+  struct Tag {                                  \
+    using Type = MemberType;                    \
+    friend Type Exposed(Tag);                   \
+  };                                            \
+  template struct ExposeMember<Tag, &member>
+QM_EXPOSE_BOX2D(MoveBufferOf, std::int32_t* b2BroadPhase::*, b2BroadPhase::m_moveBuffer);
+QM_EXPOSE_BOX2D(MoveCountOf, std::int32_t b2BroadPhase::*, b2BroadPhase::m_moveCount);
+QM_EXPOSE_BOX2D(TreeOf, b2DynamicTree b2BroadPhase::*, b2BroadPhase::m_tree);
+QM_EXPOSE_BOX2D(ProxiesOf, b2FixtureProxy* b2Fixture::*, b2Fixture::m_proxies);
+QM_EXPOSE_BOX2D(ProxyCountOf, std::int32_t b2Fixture::*, b2Fixture::m_proxyCount);
+QM_EXPOSE_BOX2D(BodyTransformOf, b2Transform b2Body::*, b2Body::m_xf);
+QM_EXPOSE_BOX2D(BodySweepOf, b2Sweep b2Body::*, b2Body::m_sweep);
+QM_EXPOSE_BOX2D(NewContactsOf, bool b2World::*, b2World::m_newContacts);
+QM_EXPOSE_BOX2D(InvDt0Of, float b2World::*, b2World::m_inv_dt0);
+QM_EXPOSE_BOX2D(StepCompleteOf, bool b2World::*, b2World::m_stepComplete);
+QM_EXPOSE_BOX2D(TreeNodesOf, b2TreeNode* b2DynamicTree::*, b2DynamicTree::m_nodes);
+QM_EXPOSE_BOX2D(TreeRootOf, std::int32_t b2DynamicTree::*, b2DynamicTree::m_root);
+QM_EXPOSE_BOX2D(RemoveLeafOf, void (b2DynamicTree::*)(std::int32_t), b2DynamicTree::RemoveLeaf);
+QM_EXPOSE_BOX2D(InsertLeafOf, void (b2DynamicTree::*)(std::int32_t), b2DynamicTree::InsertLeaf);
+QM_EXPOSE_BOX2D(BufferMoveOf, void (b2BroadPhase::*)(std::int32_t), b2BroadPhase::BufferMove);
+#undef QM_EXPOSE_BOX2D
 
 // A step queries the tree around every proxy that moved, and keeps a pair only where one of its two
 // bodies is dynamic. Here nearly every collider is a static one moved by its transform, and nearly
