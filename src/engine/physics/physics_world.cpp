@@ -2417,14 +2417,23 @@ bool IsIdleStep(const WorldState& state) {
   return true;
 }
 
-// What b2World::Step leaves changed after an idle step: the new-contacts search ran on an empty move
-// buffer, and the step's rate is kept for the next step's warm start.
-void TakeIdleStep(b2World& world, float seconds) {
+// b2World::Step, or what it would leave changed when the step is idle. Box2D's step begins with the
+// search for new pairs when proxies were added or moved since: it runs here first, so that whether
+// the step is idle is known after it (a collider moved beside a sleeping body makes a pair, and the
+// step may still be idle), and Box2D's step then finds nothing waiting. An idle step keeps its rate
+// for the next step's warm start, as Box2D's does.
+void StepWorld(WorldState& state, float seconds) {
+  b2World& world = *state.world;
   if (world.*Exposed(NewContactsOf{})) {
     const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
     world.*Exposed(NewContactsOf{}) = false;
   }
-  world.*Exposed(InvDt0Of{}) = 1.0f / seconds;
+  if (IsIdleStep(state)) {
+    world.*Exposed(InvDt0Of{}) = 1.0f / seconds;
+    return;
+  }
+  world.Step(seconds, state.velocity_iterations, state.position_iterations);
+  state.refilter_pending = false;
 }
 
 // Out of line: most syncs find no transform changed since the last one and must not pay the set-up of
@@ -2454,12 +2463,7 @@ void PhysicsWorld::Step(float seconds) {
       for (const Rigidbody2D* body : state.bodies) state.awake_before.push_back(Access::BodyOf(*body)->IsAwake() ? 1 : 0);
     if (state.drop_static_moves) DropStaticMoves(*state.world, state.dynamic_boxes);
     state.stepping = true;
-    if (IsIdleStep(state)) {
-      TakeIdleStep(*state.world, seconds);
-    } else {
-      state.world->Step(seconds, state.velocity_iterations, state.position_iterations);
-      state.refilter_pending = false;
-    }
+    StepWorld(state, seconds);
     state.stepping = false;
     for (std::size_t i = 0; i < state.awake_before.size(); ++i) {
       const b2Body* body = Access::BodyOf(*state.bodies[i]);

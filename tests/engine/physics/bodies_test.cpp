@@ -252,15 +252,19 @@ TEST_F(BodiesTest, AGroundChangeAwayFromABodyAsleepWaitsUntilAnAwakeBodyMayReach
 }
 
 // With every body asleep a step may pass Box2D by, but not what a step of a resting world must still
-// do: end a contact filtered out, move a body woken.
-TEST_F(BodiesTest, ARestingWorldStillEndsAContactFilteredOutAndMovesABodyWoken) {
+// do: end a contact filtered out, move a body woken, pair a collider moved beside a sleeping body.
+TEST_F(BodiesTest, ARestingWorldStillEndsFilteredContactsMovesWokenBodiesAndPairsMovedColliders) {
   auto ground = Box("Ground", {0, 0}, {20, 1});
   ground->GetGameObject().SetLayer(8);
   auto ball = Ball("Ball", {0, 1.2f});
   ball->GetGameObject().SetLayer(9);
   ball->GetGameObject().AddComponent<Listener>();
-  for (int i = 0; i < 600 && ball->IsAwake(); ++i) Frame();
+  auto other = Ball("Other", {5, 1.2f});
+  other->GetGameObject().AddComponent<Listener>();
+  auto lid = Box("Lid", {5, 10}, {1, 1});
+  for (int i = 0; i < 600 && (ball->IsAwake() || other->IsAwake()); ++i) Frame();
   ASSERT_FALSE(ball->IsAwake());
+  ASSERT_FALSE(other->IsAwake());
   const Vector3 resting = ball->GetTransform().GetPosition();
   Frames(30);
   EXPECT_EQ(ball->GetTransform().GetPosition(), resting);
@@ -274,6 +278,16 @@ TEST_F(BodiesTest, ARestingWorldStillEndsAContactFilteredOutAndMovesABodyWoken) 
   ball->WakeUp();
   Frames(30);
   EXPECT_LT(ball->GetTransform().GetPosition().y, resting.y - 0.5f);
+  Calls().clear();
+
+  // A collider moved onto the other ball, asleep, makes their pair in the next step though the ball
+  // sleeps on; once it wakes, the two meet.
+  lid->GetTransform().SetPosition({5, 1.9f, 0});
+  Frame();
+  EXPECT_THAT(Calls(), IsEmpty());
+  other->WakeUp();
+  Frame();
+  EXPECT_THAT(Calls(), ElementsAre("Other enter Lid"));
 }
 
 TEST_F(BodiesTest, SteppedRunsRepeatExactly) {
