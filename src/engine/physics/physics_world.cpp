@@ -2421,8 +2421,8 @@ bool IsIdleStep(const WorldState& state) {
 // search for new pairs when proxies were added or moved since: it runs here first, so that whether
 // the step is idle is known after it (a collider moved beside a sleeping body makes a pair, and the
 // step may still be idle), and Box2D's step then finds nothing waiting. An idle step keeps its rate
-// for the next step's warm start, as Box2D's does.
-void StepWorld(WorldState& state, float seconds) {
+// for the next step's warm start, as Box2D's does. False when idle: no body moved.
+bool StepWorld(WorldState& state, float seconds) {
   b2World& world = *state.world;
   if (world.*Exposed(NewContactsOf{})) {
     const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
@@ -2430,10 +2430,11 @@ void StepWorld(WorldState& state, float seconds) {
   }
   if (IsIdleStep(state)) {
     world.*Exposed(InvDt0Of{}) = 1.0f / seconds;
-    return;
+    return false;
   }
   world.Step(seconds, state.velocity_iterations, state.position_iterations);
   state.refilter_pending = false;
+  return true;
 }
 
 // Out of line: most syncs find no transform changed since the last one and must not pay the set-up of
@@ -2463,18 +2464,21 @@ void PhysicsWorld::Step(float seconds) {
       for (const Rigidbody2D* body : state.bodies) state.awake_before.push_back(Access::BodyOf(*body)->IsAwake() ? 1 : 0);
     if (state.drop_static_moves) DropStaticMoves(*state.world, state.dynamic_boxes);
     state.stepping = true;
-    StepWorld(state, seconds);
+    const bool stepped = StepWorld(state, seconds);
     state.stepping = false;
     for (std::size_t i = 0; i < state.awake_before.size(); ++i) {
       const b2Body* body = Access::BodyOf(*state.bodies[i]);
       if (body->GetType() != b2_staticBody && (state.awake_before[i] != 0 || body->IsAwake())) LogBody(body);
     }
-    // A copy, as a write-back may add or remove bodies; its buffer is kept for the next step.
-    std::vector<Rigidbody2D*> bodies = std::move(state.write_back);
-    bodies.assign(state.bodies.begin(), state.bodies.end());
-    for (Rigidbody2D* body : bodies) Internals::WriteBack(*body);
-    bodies.clear();
-    state.write_back = std::move(bodies);
+    // After an idle step every body that could move still sleeps: nothing to write back.
+    if (stepped) {
+      // A copy, as a write-back may add or remove bodies; its buffer is kept for the next step.
+      std::vector<Rigidbody2D*> bodies = std::move(state.write_back);
+      bodies.assign(state.bodies.begin(), state.bodies.end());
+      for (Rigidbody2D* body : bodies) Internals::WriteBack(*body);
+      bodies.clear();
+      state.write_back = std::move(bodies);
+    }
   }
   DispatchContacts();
 }

@@ -316,11 +316,10 @@ void TankDuel::StartTurn() {
 }
 
 DuelAi* TankDuel::Ai() const {
-  const std::uint64_t structure = engine::StructureChanges();
-  if (ai_found_ && ai_structure_ == structure) return ai_;
+  const std::uint64_t now = engine::StructureChanges();
+  if (ai_seen_ == now) return ai_;
   ai_ = GetComponent<DuelAi>().get();
-  ai_structure_ = structure;
-  ai_found_ = true;
+  ai_seen_ = now;
   return ai_;
 }
 

@@ -167,10 +167,10 @@ class TankDuel : public engine::Component {
   void FinishTurn();
   void Teardown();
 
-  // Ai()'s last answer, asked every frame: found again once a component came or went anywhere.
+  // Ai()'s answer as found while StructureChanges() read `ai_seen_`: asked every frame, found again
+  // once a component came or went anywhere.
   mutable DuelAi* ai_ = nullptr;
-  mutable std::uint64_t ai_structure_ = 0;
-  mutable bool ai_found_ = false;
+  mutable std::uint64_t ai_seen_ = ~std::uint64_t{0};
 
   engine::Handle<terrain::BattleGround> battle_ground_;
   engine::Handle<weapons::WeaponsManager> weapons_manager_;

@@ -270,7 +270,9 @@ TEST_F(BodiesTest, ARestingWorldStillEndsFilteredContactsMovesWokenBodiesAndPair
   EXPECT_EQ(ball->GetTransform().GetPosition(), resting);
   Calls().clear();
 
-  // The layers stop meeting: the resting contact ends with the next step.
+  // The layers stop meeting: the resting contact ends with the next step, also when a collider moved
+  // meanwhile has the step search for pairs first.
+  lid->GetTransform().SetPosition({5, 12, 0});
   PhysicsWorld::IgnoreLayerCollision(8, 9);
   Frame();
   EXPECT_THAT(Calls(), ElementsAre("Ball exit Ground"));

@@ -167,7 +167,7 @@ void VehicleController::Prepare(std::int32_t teamId, std::int32_t orderInTeam, v
 
   // Status effects: the flow is built only at Initialize, so the query looks it up at each call.
   if (auto* affects = affectController.Get())
-    affects->Initialize([this] { return flow_ && flow_->IsMoving(); },
+    affects->Initialize([this] { return FlowMoves(); },
                         [this](bool blocked) { SetIsMovementBlocked(blocked); }, damageReceiver.Get());
   if (auto* boosters = boosterComponentsImplementor.Get()) boosters->Prepare();
 }
@@ -258,7 +258,7 @@ void VehicleController::CustomUpdate(float deltaTime) {
   // The affects' frame raises only while the flow moves the vehicle (the question Prepare handed
   // them), asked here first: at rest, as a vehicle is nearly every frame, the call and its cold
   // component are left alone.
-  if (flow_ && flow_->IsMoving())
+  if (FlowMoves())
     if (auto* affects = affectController.Get()) affects->CustomUpdate(deltaTime);
   if (auto* trajectory = CurrentAimTrajectory()) trajectory->CustomUpdate(deltaTime);
 }

@@ -283,6 +283,8 @@ class VehicleController : public engine::Component,
   VehicleMotionController& MotionPart() const;
   VehicleFuelController& FuelPart() const;
   VehicleDamageReceiver& DamagePart() const;
+  // Whether the flow is moving the vehicle: the question the affects are handed, asked each frame.
+  bool FlowMoves() const { return flow_ && flow_->IsMoving(); }
 
   std::unique_ptr<VehicleEvents> vehicle_events_;
   std::unique_ptr<IVehicleFlow> flow_;
