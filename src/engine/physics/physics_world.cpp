@@ -161,6 +161,19 @@ struct WorldState {
     b2AABB boxes;  // its fixtures' leaves together
   };
   std::vector<Sleeper> sleepers;  // Step's list too
+  // Per entry of `bodies`: its b2Body and its fixtures' broad-phase proxies (`body_proxies` from
+  // `first`), as they were at `body_leaves_at` of fixture_lists and `body_leaves_list` of
+  // body_lists. A proxy lives as long as its fixture, and every fixture made or destroyed moves
+  // fixture_lists, so the reach before each step reads the leaves without walking every body's
+  // fixtures and shapes, each a cold load.
+  struct BodyLeaves {
+    b2Body* body;
+    std::uint32_t first, count;
+  };
+  std::vector<BodyLeaves> body_leaves;
+  std::vector<std::int32_t> body_proxies;
+  std::uint64_t body_leaves_at = 0, body_leaves_list = 0;
+  std::uint64_t body_lists = 1;  // moves on whenever a body joins or leaves `bodies`
   std::vector<b2AABB> dynamic_boxes;  // Step's list, kept to reuse its buffer
   bool drop_static_moves = true;
   // Contacts were flagged for filtering since the last step: the next one must run whole.
@@ -1013,29 +1026,45 @@ struct Internals {
   // leaves (as FlushAround takes it). Any other asleep body needs only the changes meeting its leaves:
   // most stones lie asleep near the tanks, whose ground changes under them as they drive.
   static constexpr float kStepSolves = 4.0f;
+  // The bodies' leaves as MakePendingInReach reads them, made again after a fixture or a body came or
+  // went: fixtures in list order, each shape's children in order.
+  static void KeepBodyLeaves(WorldState& state) {
+    if (state.body_leaves_at == state.fixture_lists && state.body_leaves_list == state.body_lists) return;
+    state.body_leaves.clear();
+    state.body_proxies.clear();
+    for (const Rigidbody2D* rigidbody : state.bodies) {
+      b2Body* body = ToB2(rigidbody->body_);
+      const auto first = static_cast<std::uint32_t>(state.body_proxies.size());
+      for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+          state.body_proxies.push_back(reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(child))->proxyId);
+      state.body_leaves.push_back({body, first, static_cast<std::uint32_t>(state.body_proxies.size()) - first});
+    }
+    state.body_leaves_at = state.fixture_lists;
+    state.body_leaves_list = state.body_lists;
+  }
   static void MakePendingInReach() {
     auto& state = State();
     if (state.pending_paths.empty()) return;
     state.reaches.clear();
     state.sleepers.clear();
     const b2BroadPhase& broadPhase = state.world->GetContactManager().m_broadPhase;
-    for (const Rigidbody2D* rigidbody : state.bodies) {
-      const b2Body* body = ToB2(rigidbody->body_);
+    KeepBodyLeaves(state);
+    for (const WorldState::BodyLeaves& leaves : state.body_leaves) {
+      const b2Body* body = leaves.body;
       // A kinematic body meets no ground, but may wake a body asleep.
-      if (body->GetType() == b2_staticBody || !body->IsEnabled() || body->GetFixtureList() == nullptr) continue;
+      if (body->GetType() == b2_staticBody || !body->IsEnabled() || leaves.count == 0) continue;
       const b2Vec2 center = body->GetWorldCenter();
       float radius = 0.0f;
       b2AABB boxes;
       boxes.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
       boxes.upperBound = -boxes.lowerBound;
-      for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
-        for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
-          const auto& proxy = *reinterpret_cast<const b2FixtureProxy*>(&fixture->GetAABB(child));
-          const b2AABB& fat = broadPhase.GetFatAABB(proxy.proxyId);
-          const b2Vec2 far = b2Max(fat.upperBound - center, center - fat.lowerBound);
-          radius = std::max(radius, far.Length());
-          boxes.Combine(fat);
-        }
+      for (std::uint32_t k = leaves.first; k < leaves.first + leaves.count; ++k) {
+        const b2AABB& fat = broadPhase.GetFatAABB(state.body_proxies[k]);
+        const b2Vec2 far = b2Max(fat.upperBound - center, center - fat.lowerBound);
+        radius = std::max(radius, far.Length());
+        boxes.Combine(fat);
+      }
       const float reach = radius + kStepSolves * b2_maxTranslation;
       b2AABB box;
       box.lowerBound = center - b2Vec2(reach, reach);
@@ -1611,6 +1640,7 @@ void Access::AddBody(Rigidbody2D& body) {
   if (body.body_ != nullptr) return;
   Internals::InitBody(body);
   state.bodies.push_back(&body);
+  ++state.body_lists;
   state.body_stamps.push_back({&body.GetTransform(), 0});
   state.synced_stamp = 0;
   // Colliders already in the world that belong to this body now move over to it.
@@ -1636,6 +1666,7 @@ void Access::RemoveBody(Rigidbody2D& body) {
   found = std::find(state.bodies.begin(), state.bodies.end(), &body);
   state.body_stamps.erase(state.body_stamps.begin() + (found - state.bodies.begin()));
   state.bodies.erase(found);
+  ++state.body_lists;
   state.world->DestroyBody(ToB2(body.body_));
   Internals::Forget(body);
 }
@@ -2302,6 +2333,7 @@ void PhysicsWorld::Reset() {
   for (Rigidbody2D* body : state.bodies) Internals::Forget(*body);
   state.colliders.clear();
   state.bodies.clear();
+  ++state.body_lists;
   state.pending_paths.clear();
   state.pending_union_kept = false;
   state.collider_stamps.clear();
@@ -2401,7 +2433,7 @@ template <class T, class Sync>
 // Its contact update then skips every contact, no island forms, no time of impact is looked for and
 // the sleeping bodies hold no force to clear. Most steps of a turn are such: everything rests while
 // the tanks plan, drive and aim. Box2D would still walk every body and contact several times.
-bool IsIdleStep(const WorldState& state) {
+bool IsIdleStep(WorldState& state) {
   const b2World& world = *state.world;
   if (state.refilter_pending || world.GetJointCount() != 0 || world.GetSubStepping() ||
       !(world.*Exposed(StepCompleteOf{})))
@@ -2410,8 +2442,9 @@ bool IsIdleStep(const WorldState& state) {
   if (broadPhase.*Exposed(MoveCountOf{}) != 0) return false;
   // Only a body of a Rigidbody2D can be dynamic or kinematic; a collider alone has a static one. An
   // awake body counts even when switched off: it may hold a force the step would clear.
-  for (const Rigidbody2D* rigidbody : state.bodies) {
-    const b2Body* body = Access::BodyOf(*rigidbody);
+  Internals::KeepBodyLeaves(state);
+  for (const WorldState::BodyLeaves& leaves : state.body_leaves) {
+    const b2Body* body = leaves.body;
     if (body->GetType() != b2_staticBody && body->IsAwake()) return false;
   }
   return true;

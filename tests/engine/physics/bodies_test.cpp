@@ -249,6 +249,21 @@ TEST_F(BodiesTest, AGroundChangeAwayFromABodyAsleepWaitsUntilAnAwakeBodyMayReach
   raise(-0.5f, 0.5f, -0.4f);
   Frames(60);
   EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.1f, 0.05f);
+
+  // An arm joins the ball, reaching out over the ground: once the ball sleeps again, a bump under
+  // the arm's far end lies on its leaves only, and the step must know the arm's leaf to make it.
+  DestroyImmediate(thrown->GetGameObject());
+  Frame();
+  auto arm = GameObject::Create("Arm", &ball->GetTransform());
+  arm->GetTransform().SetLocalPosition({12, 0, 0});
+  arm->AddComponent<BoxCollider2D>()->SetSize({2, 0.2f});
+  for (int i = 0; i < 600 && ball->IsAwake(); ++i) Frame();
+  ASSERT_FALSE(ball->IsAwake());
+  const float armX = arm->GetTransform().GetPosition().x;
+  raise(armX - 0.5f, armX + 0.5f, 0.3f);
+  ASSERT_NE(physics_detail::Access::PendingBoxOf(*ground), nullptr);
+  Frame();
+  EXPECT_EQ(physics_detail::Access::PendingBoxOf(*ground), nullptr);
 }
 
 // With every body asleep a step may pass Box2D by, but not what a step of a resting world must still
