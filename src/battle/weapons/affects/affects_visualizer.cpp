@@ -6,10 +6,12 @@
 #include <stdexcept>
 
 #include "battle/terrain/motion_resolver.h"
+#include "battle/weapons/affects/affectable_kinds.h"
 #include "battle/weapons/affects/affects_sound_player.h"
 #include "battle/terrain/terrain_events.h"
 #include "engine/core/format.h"
 #include "engine/core/object.h"
+#include "engine/core/same_bits.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_changes.h"
 #include "engine/scene/serialization.h"
@@ -131,26 +133,27 @@ void AffectUnitsController::ReturnDecal(const std::shared_ptr<terrain::Decal>& d
   foundation::ObjectCreator::DestroyObject(decal->GetGameObjectPtr(), decals_pool_);
 }
 
+void AffectUnitsController::RetireUnit(const Unit& unit, bool force, bool batcherAlive) {
+  if (batcherAlive && unit.emitter && Usable(unit.emitter->GetGameObject())) batcher_->ReturnEmitter(unit.emitter);
+  if (!unit.decal || !engine::IsAlive(unit.decal.get())) return;
+  if (force) {
+    ReturnDecal(unit.decal);
+    return;
+  }
+  fading_decals_.push_back(unit.decal);
+  std::weak_ptr<terrain::Decal> fading = unit.decal;
+  unit.decal->FadeOut([this, fading] {
+    const auto decal = fading.lock();
+    if (!decal) return;
+    std::erase(fading_decals_, decal);
+    ReturnDecal(decal);
+  });
+}
+
 void AffectUnitsController::ClearUnits(bool force) {
   // At a scene's end the batch and the emitters may already be gone with their parents.
   const bool batcherAlive = batcher_ && Usable(batcher_->GetGameObject());
-  for (const Unit& unit : spawned_units_) {
-    if (batcherAlive && unit.emitter && Usable(unit.emitter->GetGameObject()))
-      batcher_->ReturnEmitter(unit.emitter);
-    if (!unit.decal || !engine::IsAlive(unit.decal.get())) continue;
-    if (force) {
-      ReturnDecal(unit.decal);
-      continue;
-    }
-    fading_decals_.push_back(unit.decal);
-    std::weak_ptr<terrain::Decal> fading = unit.decal;
-    unit.decal->FadeOut([this, fading] {
-      const auto decal = fading.lock();
-      if (!decal) return;
-      std::erase(fading_decals_, decal);
-      ReturnDecal(decal);
-    });
-  }
+  for (const Unit& unit : spawned_units_) RetireUnit(unit, force, batcherAlive);
   spawned_units_.clear();
   quiet_.valid = false;
 }
@@ -159,47 +162,134 @@ float AffectUnitsController::Depth(level::AnchorType anchor) const {
   return anchors_ != nullptr && anchors_->Contains(anchor) ? anchors_->GetPositionZ(anchor) : 0.0f;
 }
 
-void AffectUnitsController::PlaceOnGround(foundation::BatchedParticleSystemEmitter& emitter, float positionX,
-                                          const terrain::IMotionResolver& motionResolver) const {
-  const engine::Vector2 ground = motionResolver.GetPositionOnSplineFromPositionX(positionX);
-  emitter.GetTransform().SetPosition({ground.x, ground.y, Depth(vfxEmitterAnchorType)});
-}
-
-void AffectUnitsController::RefreshZones(const AffectList& activeAffects,
-                                         const terrain::IMotionResolver& motionResolver) {
-  if (!initialized_) return;
-  ClearUnits();
-  if (!batcher_ && !decal_template_) return;
+void AffectUnitsController::PlanUnits(const AffectList& activeAffects,
+                                      const terrain::IMotionResolver& motionResolver) {
+  planned_.clear();
   for (const auto& affect : activeAffects) {
     if (!affect || affect->AffectType() != affectType) continue;
-    const auto* zone = dynamic_cast<const IAffectZone*>(affect.get());
+    const IAffectZone* zone = KeptCast<IAffectZone>(*affect);
     if (zone == nullptr) continue;
     for (const auto& range : zone->RangesX()) {
       if (!range) continue;
       const float s1 = motionResolver.GetSplinePositionFromPositionX(range->MinValue() + unitRadius);
       const float s2 = motionResolver.GetSplinePositionFromPositionX(range->MaxValue() - unitRadius);
-      for (const float s : AffectUnitSplinePositions(s1, s2, unitRadius)) {
-        const engine::Vector3 world = motionResolver.ResolvePosition(s);
-        auto emitter = batcher_ ? batcher_->GetEmitter() : nullptr;
-        if (emitter) {
-          emitter->GetTransform().SetParent(&GetTransform());
-          PlaceOnGround(*emitter, world.x, motionResolver);
-        }
-        std::shared_ptr<terrain::Decal> decal;
-        if (useDecal && decal_template_) {
-          decal = foundation::ObjectCreator::CreateObject<terrain::Decal>(decal_template_->GetGameObjectPtr(),
-                                                                          &GetTransform(), decals_pool_, true);
-          if (decal) {
-            const engine::Vector2 ground = motionResolver.GetPositionOnSplineFromPositionX(world.x);
-            decal->GetTransform().SetPosition({ground.x, ground.y, Depth(decalAnchorType)});
-            decal->Initialize(fx_controller_);
-          }
-        }
-        if (emitter || decal) spawned_units_.push_back({emitter, decal});
-        quiet_.valid = false;
+      for (const float s : AffectUnitSplinePositions(s1, s2, unitRadius))
+        planned_.push_back(motionResolver.GetPositionOnSplineFromPositionX(motionResolver.ResolvePosition(s).x));
+    }
+  }
+}
+
+bool AffectUnitsController::StandingGround(const Unit& unit, bool batcherAlive, float emitterZ, float decalZ,
+                                           engine::Vector2& ground) const {
+  const engine::Transform& row = GetTransform();
+  bool placed = false;
+  // Each part that stands must stand on the same point as the other.
+  const auto standsAt = [&](const engine::Transform& transform, float z) {
+    if (transform.GetParent() != &row) return false;
+    const engine::Vector3 at = transform.GetPosition();
+    if (!engine::SameBits(at.z, z)) return false;
+    if (placed) return engine::SameBits(engine::Vector2{at.x, at.y}, ground);
+    ground = {at.x, at.y};
+    placed = true;
+    return true;
+  };
+  if (batcher_) {
+    if (!batcherAlive || !unit.emitter || !Usable(unit.emitter->GetGameObject()) ||
+        !standsAt(unit.emitter->GetTransform(), emitterZ))
+      return false;
+  } else if (unit.emitter) {
+    return false;
+  }
+  if (useDecal && decal_template_) {
+    if (!unit.decal || !engine::IsAlive(unit.decal.get()) || unit.decal->IsFading() ||
+        !standsAt(unit.decal->GetTransform(), decalZ))
+      return false;
+  } else if (unit.decal) {
+    return false;
+  }
+  return placed;
+}
+
+void AffectUnitsController::RefreshZones(const AffectList& activeAffects,
+                                         const terrain::IMotionResolver& motionResolver) {
+  if (!initialized_) return;
+  if (!batcher_ && !decal_template_) {
+    ClearUnits();
+    return;
+  }
+  try {
+    PlanUnits(activeAffects, motionResolver);
+  } catch (...) {
+    // A bad radius is found at the first range, before anything would have been laid.
+    ClearUnits();
+    throw;
+  }
+  const bool batcherAlive = batcher_ && Usable(batcher_->GetGameObject());
+  const float emitterZ = Depth(vfxEmitterAnchorType);
+  const float decalZ = Depth(decalAnchorType);
+  engine::Transform& row = GetTransform();
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  // Each planned unit takes the next unit of the last rows, in order, that stands on its point.
+  // Most rebuilds add or drop a zone and leave the others' points as they were.
+  previous_.swap(spawned_units_);
+  spawned_units_.clear();
+  kept_.assign(planned_.size(), kNone);
+  if (!previous_.empty() && laid_chain_ == row.ChainStamp()) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < planned_.size() && next < previous_.size(); ++i) {
+      for (std::size_t k = next; k < previous_.size(); ++k) {
+        engine::Vector2 ground;
+        if (!StandingGround(previous_[k], batcherAlive, emitterZ, decalZ, ground) ||
+            !engine::SameBits(ground, planned_[i]))
+          continue;
+        kept_[i] = k;
+        next = k + 1;
+        break;
       }
     }
   }
+  // The rest go before any is laid, as a full rebuild lets them go, so the pools hand out the same.
+  std::size_t unkept = 0;
+  const auto retireUpTo = [&](std::size_t end) {
+    for (; unkept < end; ++unkept) RetireUnit(previous_[unkept], false, batcherAlive);
+  };
+  for (const std::size_t k : kept_) {
+    if (k == kNone) continue;
+    retireUpTo(k);
+    unkept = k + 1;
+  }
+  retireUpTo(previous_.size());
+
+  for (std::size_t i = 0; i < planned_.size(); ++i) {
+    const engine::Vector2 ground = planned_[i];
+    if (kept_[i] != kNone) {
+      // Set again so the local values are the ones a unit laid now gets; the bits rarely move.
+      Unit& unit = previous_[kept_[i]];
+      if (unit.emitter) unit.emitter->GetTransform().SetPosition({ground.x, ground.y, emitterZ});
+      if (unit.decal) unit.decal->GetTransform().SetPosition({ground.x, ground.y, decalZ});
+      spawned_units_.push_back(std::move(unit));
+      continue;
+    }
+    auto emitter = batcher_ ? batcher_->GetEmitter() : nullptr;
+    if (emitter) {
+      emitter->GetTransform().SetParent(&row);
+      emitter->GetTransform().SetPosition({ground.x, ground.y, emitterZ});
+    }
+    std::shared_ptr<terrain::Decal> decal;
+    if (useDecal && decal_template_) {
+      decal = foundation::ObjectCreator::CreateObject<terrain::Decal>(decal_template_->GetGameObjectPtr(), &row,
+                                                                      decals_pool_, true);
+      if (decal) {
+        decal->GetTransform().SetPosition({ground.x, ground.y, decalZ});
+        decal->Initialize(fx_controller_);
+      }
+    }
+    if (emitter || decal) spawned_units_.push_back({emitter, decal});
+  }
+  previous_.clear();
+  quiet_.valid = false;
+  laid_chain_ = row.ChainStamp();
 }
 
 void AffectUnitsController::Reseat(engine::Transform& transform, Seat& seat, float z,

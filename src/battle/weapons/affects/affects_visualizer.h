@@ -82,6 +82,8 @@ class AffectUnitsController : public engine::Component {
   void Deinitialize();
   bool IsInitialized() const noexcept { return initialized_; }
 
+  // A unit of the last rows that stands where the new rows would lay one, in the same order, is
+  // kept as it is; the others go (as ClearUnits lets them) and the missing ones are laid.
   void RefreshZones(const AffectList& activeAffects, const terrain::IMotionResolver& motionResolver);
   // Units whose last drop still holds and whose X the change left untouched are passed by.
   void RefreshPositions(const terrain::IMotionResolver& motionResolver, const terrain::UntouchedX& untouched = {});
@@ -113,10 +115,15 @@ class AffectUnitsController : public engine::Component {
  private:
   // Emitters back to the batch; decals fade out first unless forced.
   void ClearUnits(bool force = false);
+  void RetireUnit(const Unit& unit, bool force, bool batcherAlive);
+  // The ground point under each unit of the zones of this type, in laying order (into planned_).
+  void PlanUnits(const AffectList& activeAffects, const terrain::IMotionResolver& motionResolver);
+  // The ground point a unit stands on when it is whole (every part this row lays, alive, under
+  // this object) and all its parts stand on the same point at their depths; false otherwise.
+  bool StandingGround(const Unit& unit, bool batcherAlive, float emitterZ, float decalZ,
+                      engine::Vector2& ground) const;
   void ReturnDecal(const std::shared_ptr<terrain::Decal>& decal);
   float Depth(level::AnchorType anchor) const;
-  void PlaceOnGround(foundation::BatchedParticleSystemEmitter& emitter, float positionX,
-                     const terrain::IMotionResolver& motionResolver) const;
   // RefreshPositions past the quiet row's test: each unit dropped unless its seat stays.
   void DropUnits(const terrain::IMotionResolver& motionResolver, const terrain::UntouchedX& untouched, float emitterZ,
                  float decalZ);
@@ -139,6 +146,13 @@ class AffectUnitsController : public engine::Component {
 
   bool initialized_ = false;
   Quiet quiet_;
+  // This object's chain stamp after the last RefreshZones: a unit laid then under a chain that
+  // has not moved since has the local rotation and scale a unit laid now would get.
+  std::uint64_t laid_chain_ = 0;
+  // Scratch of RefreshZones.
+  std::vector<engine::Vector2> planned_;
+  std::vector<Unit> previous_;
+  std::vector<std::size_t> kept_;  // per planned unit, its unit of previous_ (or none)
   const level::AnchorsContainer* anchors_ = nullptr;
   std::shared_ptr<engine::GameObject> batcher_template_;
   std::shared_ptr<foundation::ParticleSystemBatcher> batcher_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -301,6 +303,77 @@ TEST_F(AffectsVisualizerTest, RebuildsOnEveryChangeAndDrawsOnlyItsOwnType) {
   EXPECT_EQ(UnitPositions().size(), 1u);
 }
 
+// A rebuild keeps each unit that stands where it would lay one, as the same object and once in its
+// batch, and lays the others anew: every unit then stands where a full rebuild would put it. From
+// a one-round zone [0, 2] (a unit at 1) and a lasting one [9, 16] (units at 10.5, 12.5, 14.5).
+TEST_F(AffectsVisualizerTest, ARebuildKeepsOnlyTheUnitsStandingWhereItWouldLayThem) {
+  engine::Transform& visuals = *fire_->GetTransform().GetParent();
+  struct Case {
+    const char* what;
+    std::function<void()> rebuild;
+    std::vector<float> xs;    // where the units stand after it
+    std::vector<bool> kept;   // per unit after it: the object that stood there, untouched
+  };
+  const auto spawnFarCold = [&] { SpawnCold(Ranges({{30.0f, 31.0f}})); };
+  const Case cases[] = {
+      {"another zone beside them", [&] { SpawnFire(Ranges({{20.0f, 22.0f}})); },
+       {1.0f, 10.5f, 12.5f, 14.5f, 21.0f}, {true, true, true, true, false}},
+      {"an act ends the one-round zone", [&] { events_.ActAffects(); }, {10.5f, 12.5f, 14.5f}, {true, true, true}},
+      {"a cold zone takes the first zone", [&] { SpawnCold(Ranges({{-1.0f, 3.0f}})); },
+       {10.5f, 12.5f, 14.5f}, {true, true, true}},
+      {"a cold zone cuts the second zone, whose units move", [&] { SpawnCold(Ranges({{15.0f, 18.0f}})); },
+       {1.0f, 10.0f, 12.0f, 14.0f}, {true, false, false, false}},
+      {"the ground rose under one unit",
+       [&] {
+         ground_.height = [](float x) { return x > 12.0f && x < 13.0f ? 0.75f : 0.0f; };
+         spawnFarCold();
+       },
+       {1.0f, 10.5f, 12.5f, 14.5f}, {true, true, false, true}},
+      {"a unit moved by hand",
+       [&] {
+         auto& moved = fire_->SpawnedUnits()[3].emitter->GetTransform();
+         moved.SetPosition(moved.GetPosition() + engine::Vector3{0.25f, 1.0f, 0.0f});
+         spawnFarCold();
+       },
+       {1.0f, 10.5f, 12.5f, 14.5f}, {true, true, true, false}},
+      {"the row's parent moved",
+       [&] {
+         visuals.SetLocalPosition({0.37f, 1.3f, 0.0f});
+         spawnFarCold();
+       },
+       {1.0f, 10.5f, 12.5f, 14.5f}, {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager_->Deinitialize();
+    ground_.height = [](float) { return 0.0f; };
+    visuals.SetLocalPosition({});
+    manager_->Initialize(events_, ground_, terrain_events_, flow_events_, nullptr, nullptr);
+    SpawnFire(Ranges({{0.0f, 2.0f}}), 1, 1);
+    SpawnFire(Ranges({{9.0f, 16.0f}}));
+    ASSERT_EQ(fire_->SpawnedUnits().size(), 4u);
+    // A unit let go and handed out again by the pool has been moved under another parent since.
+    std::vector<std::pair<const void*, std::uint64_t>> before;
+    for (const auto& unit : fire_->SpawnedUnits())
+      before.emplace_back(unit.emitter.get(), unit.emitter->GetTransform().Stamp());
+
+    c.rebuild();
+    const auto& units = fire_->SpawnedUnits();
+    ASSERT_EQ(units.size(), c.xs.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      const engine::Vector3 at = units[i].emitter->GetTransform().GetPosition();
+      EXPECT_FLOAT_EQ(at.x, c.xs[i]) << i;
+      EXPECT_EQ(at.y, ground_.height(at.x)) << i;
+      EXPECT_EQ(units[i].emitter->GetTransform().GetParent(), &fire_->GetTransform()) << i;
+      const std::pair<const void*, std::uint64_t> now{units[i].emitter.get(), units[i].emitter->GetTransform().Stamp()};
+      EXPECT_EQ(std::find(before.begin(), before.end(), now) != before.end(), c.kept[i]) << i;
+    }
+    // Every unit feeds the batch once; the ones let go feed it no more.
+    for (const auto& [id, system] : fire_->Batcher()->GetParticleSystems())
+      EXPECT_EQ(system->GetEmitters().size(), units.size());
+  }
+}
+
 TEST_F(AffectsVisualizerTest, ARadiusThatIsNotPositiveIsRefused) {
   manager_->Deinitialize();
   fire_->unitRadius = 0.0f;
@@ -382,9 +455,21 @@ TEST_F(AffectsVisualizerTest, ZoneDecalsComeFromTheirPoolFadeOutWhenTheZoneGoesA
     ASSERT_NE(decal, nullptr);
     EXPECT_FLOAT_EQ(decal->SpriteRenderers()[0]->GetColor().a, authoredAlpha);
   }
-  // A rebuild mid-fade, then the level's end: nothing fades on, the pool is dropped.
+  // A rebuild that leaves the zone as it was keeps its decals; one that moves its units fades them.
+  std::vector<std::shared_ptr<terrain::Decal>> laid;
+  for (const auto& unit : cold->SpawnedUnits()) laid.push_back(unit.decal);
   SpawnCold(Ranges({{20.0f, 22.0f}}));
-  EXPECT_EQ(cold->FadingDecals().size(), 3u);
+  ASSERT_EQ(cold->SpawnedUnits().size(), 4u);
+  EXPECT_TRUE(cold->FadingDecals().empty());
+  for (std::size_t i = 0; i < laid.size(); ++i) EXPECT_EQ(cold->SpawnedUnits()[i].decal, laid[i]) << i;
+  const auto beside = cold->SpawnedUnits()[3].decal;
+  SpawnFire(Ranges({{8.0f, 12.0f}}));  // the cold zone keeps [12, 16]: units at 13 and 15
+  ASSERT_EQ(cold->SpawnedUnits().size(), 3u);
+  EXPECT_EQ(cold->FadingDecals(), laid);
+  EXPECT_FLOAT_EQ(cold->SpawnedUnits()[0].decal->GetTransform().GetPosition().x, 13.0f);
+  EXPECT_FLOAT_EQ(cold->SpawnedUnits()[1].decal->GetTransform().GetPosition().x, 15.0f);
+  EXPECT_EQ(cold->SpawnedUnits()[2].decal, beside);
+  // A rebuild mid-fade, then the level's end: nothing fades on, the pool is dropped.
   manager_->Deinitialize();
   EXPECT_TRUE(cold->FadingDecals().empty());
   EXPECT_TRUE(cold->SpawnedUnits().empty());
