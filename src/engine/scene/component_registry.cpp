@@ -1,6 +1,8 @@
 #include "engine/scene/component_registry.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -174,10 +176,21 @@ struct Registry {
   std::vector<std::unique_ptr<ComponentTypeInfo>> types;
   std::unordered_map<std::string, const ComponentTypeInfo*, NameHash, std::equal_to<>> by_name;
   std::unordered_map<std::type_index, const ComponentTypeInfo*> by_type;
-  // The last dynamic type asked for: a copy asks for the same few types in a row. Same type_info
-  // object, same type; any change of the entries clears it.
-  const std::type_info* last_type = nullptr;
-  const ComponentTypeInfo* last_info = nullptr;
+  // Dynamic types asked for, by their type_info's address: a copy asks for a few types over and
+  // over, and hashing a type_index hashes its name. Same type_info object, same type; any change
+  // of the entries clears them.
+  struct Seen {
+    const std::type_info* type = nullptr;
+    const ComponentTypeInfo* info = nullptr;
+  };
+  static constexpr std::size_t kSeen = 64;
+  std::array<Seen, kSeen> seen{};
+
+  static std::size_t SeenSlot(const std::type_info& type) noexcept {
+    const auto address = reinterpret_cast<std::uintptr_t>(&type);
+    return (address >> 3 ^ address >> 9) % kSeen;
+  }
+  void ForgetSeen() noexcept { seen.fill({}); }
 
   void Index() {
     by_name.clear();
@@ -186,8 +199,7 @@ struct Registry {
       by_name.emplace(entry->name, entry.get());
       by_type.emplace(entry->type, entry.get());
     }
-    last_type = nullptr;
-    last_info = nullptr;
+    ForgetSeen();
   }
 };
 
@@ -210,7 +222,7 @@ ComponentTypeInfo& ComponentRegistry::Add(std::string name, std::type_index type
     throw std::logic_error("component type already registered as '" + typed->second->name + "', not '" + name + "'");
   auto info = std::make_unique<ComponentTypeInfo>(
       ComponentTypeInfo{std::move(name), type, std::move(create), std::move(isInstance), {}, {}});
-  registry.last_type = nullptr;  // asked for before it was known, or replaced
+  registry.ForgetSeen();  // asked for before it was known, or replaced
   auto& types = registry.types;
   if (typed != registry.by_type.end()) {
     // Registered again: the entry is replaced where it stands, under the same name and type.
@@ -244,10 +256,10 @@ const ComponentTypeInfo* ComponentRegistry::Find(std::type_index type) {
 const ComponentTypeInfo* ComponentRegistry::FindFor(const Component& component) {
   Registry& registry = TheRegistry();
   const std::type_info& type = typeid(component);
-  if (registry.last_type == &type) return registry.last_info;
+  Registry::Seen& seen = registry.seen[Registry::SeenSlot(type)];
+  if (seen.type == &type) return seen.info;
   const ComponentTypeInfo* info = Find(std::type_index(type));
-  registry.last_type = &type;
-  registry.last_info = info;
+  seen = {&type, info};
   return info;
 }
 
