@@ -51,7 +51,8 @@ std::shared_ptr<Component> Component::Clone() const {
 
 void Component::RemapReferences(const CloneContext& context) {
   if (const ComponentTypeInfo* info = ComponentRegistry::FindFor(*this))
-    for (const auto& field : info->fields) field.remap(*this, context);
+    for (const auto& field : info->fields)
+      if (field.remaps) field.remap(*this, context);
 }
 
 }  // namespace quillmoor::engine

@@ -143,6 +143,7 @@ struct FieldCodec {
   }
   static void Write(nlohmann::json& json, const F& value, WriteContext&) { json = value; }
   static void Remap(F&, const CloneContext&) {}
+  static constexpr bool kRemapsNothing = true;
 };
 
 // Numbers and flags are read strictly: an integer field takes only an integer in range.
@@ -167,9 +168,19 @@ struct FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F>>> {
   }
   static void Write(nlohmann::json& json, const F& value, WriteContext&) { json = value; }
   static void Remap(F&, const CloneContext&) {}
+  static constexpr bool kRemapsNothing = true;
 };
 
 namespace scene_detail {
+// A codec whose Remap leaves every value as it is says so: a clone skips its fields.
+template <class F>
+constexpr bool RemapsNothing() {
+  if constexpr (requires { FieldCodec<F>::kRemapsNothing; })
+    return FieldCodec<F>::kRemapsNothing;
+  else
+    return false;
+}
+
 template <class T>
 bool AcceptsAs(const Object& object) {
   return dynamic_cast<const T*>(&object) != nullptr;
@@ -224,6 +235,7 @@ struct FieldCodec<std::vector<E>> {
   static void Remap(std::vector<E>& value, const CloneContext& context) {
     for (auto& element : value) FieldCodec<E>::Remap(element, context);
   }
+  static constexpr bool kRemapsNothing = scene_detail::RemapsNothing<E>();
 };
 
 // What an operation of a wired event receives: a value from the file, or a reference.
@@ -238,6 +250,8 @@ struct FieldInfo {
   std::function<void(const Component&, nlohmann::json&, WriteContext&)> write;
   std::function<void(const Component& from, Component& to)> copy;
   std::function<void(Component&, const CloneContext&)> remap;
+  // False when remap leaves the field as it is (numbers, text, values): a clone skips the call.
+  bool remaps = true;
 };
 
 struct OperationInfo {
@@ -319,6 +333,7 @@ class ComponentType {
     field.remap = [member](Component& component, const CloneContext& context) {
       FieldCodec<F>::Remap(static_cast<T&>(component).*member, context);
     };
+    field.remaps = !scene_detail::RemapsNothing<F>();
     Replace(info_->fields, std::move(field));
     return *this;
   }

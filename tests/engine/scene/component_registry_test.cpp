@@ -12,6 +12,29 @@ class Sprocket : public Component {
 };
 class Flywheel : public Component {};
 
+// One field of each kind a clone may or may not have to redirect.
+class Gearbox : public Component {
+ public:
+  static void Describe(ComponentType<Gearbox>& type) {
+    type.Field("ratio", &Gearbox::ratio)
+        .Field("label", &Gearbox::label)
+        .Field("offset", &Gearbox::offset)
+        .Field("steps", &Gearbox::steps)
+        .Field("shaft", &Gearbox::shaft)
+        .Field("partner", &Gearbox::partner)
+        .Field("shafts", &Gearbox::shafts)
+        .Field("onShift", &Gearbox::on_shift);
+  }
+  float ratio = 1;
+  std::string label;
+  Vector2 offset;
+  std::vector<int> steps;
+  Handle<GameObject> shaft;
+  std::shared_ptr<Sprocket> partner;
+  std::vector<Handle<GameObject>> shafts;
+  WiredEvent on_shift;
+};
+
 // Look-ups by name, by type and by a component's dynamic type answer what registration,
 // registering again and unregistering left, whatever was asked before.
 TEST(ComponentRegistryTest, LookUpsFollowRegistrationReplacementAndRemoval) {
@@ -56,6 +79,23 @@ TEST(ComponentRegistryTest, LookUpsFollowRegistrationReplacementAndRemoval) {
   ASSERT_NE(ComponentRegistry::Create("TestFlywheel"), nullptr);
   ComponentRegistry::Unregister("TestFlywheel");
   EXPECT_EQ(ComponentRegistry::FindFor(flywheel), nullptr);
+}
+
+// A clone skips the fields whose values never point into the copied tree, and only those.
+TEST(ComponentRegistryTest, OnlyFieldsThatCanPointIntoATreeAreRemapped) {
+  ComponentRegistry::Register<Gearbox>("TestGearbox");
+  const ComponentTypeInfo* info = ComponentRegistry::Find("TestGearbox");
+  ASSERT_NE(info, nullptr);
+  const std::pair<const char*, bool> cases[] = {
+      {"ratio", false},  {"label", false},   {"offset", false}, {"steps", false},
+      {"shaft", true},   {"partner", true},  {"shafts", true},  {"onShift", true},
+  };
+  for (const auto& [name, remaps] : cases) {
+    const FieldInfo* field = info->FindField(name);
+    ASSERT_NE(field, nullptr) << name;
+    EXPECT_EQ(field->remaps, remaps) << name;
+  }
+  ComponentRegistry::Unregister("TestGearbox");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ class Launcher : public Recorder {
         .Field("partner", &Launcher::partner)
         .Field("outside", &Launcher::outside)
         .Field("onFire", &Launcher::on_fire)
+        .Field("sights", &Launcher::sights)
+        .Field("ranges", &Launcher::ranges)
         .Operation("AddPower", &Launcher::AddPower);
   }
   void AddPower(int amount) { power += amount; }
@@ -27,6 +29,8 @@ class Launcher : public Recorder {
   std::shared_ptr<Launcher> partner;
   Handle<GameObject> outside;
   WiredEvent on_fire;
+  std::vector<Handle<GameObject>> sights;
+  std::vector<int> ranges;
 };
 
 // Not registered, but clones itself with the copy constructor.
@@ -64,6 +68,8 @@ class SceneInstantiateTest : public SceneTest {
     launcher_->muzzle = Handle<GameObject>(muzzle_);
     launcher_->partner = barrelLauncher;
     launcher_->outside = Handle<GameObject>(outside_);
+    launcher_->sights = {Handle<GameObject>(barrel_), Handle<GameObject>(outside_)};
+    launcher_->ranges = {5, 8};
     launcher_->on_fire.AddWiredListener(barrelLauncher, "AddPower", nlohmann::json(2));
     auto copyable = muzzle_->AddComponent<Copyable>();
     copyable->text = "copied";
@@ -102,6 +108,10 @@ TEST_F(SceneInstantiateTest, CopyIsDeepWithReferencesInsideTheTreeRedirected) {
   EXPECT_EQ(launcher->partner, barrel.GetComponent<Launcher>());
   EXPECT_FALSE(launcher->partner->IsEnabled());
   EXPECT_EQ(launcher->outside.Get(), outside_.get());
+  ASSERT_EQ(launcher->sights.size(), 2u);
+  EXPECT_EQ(launcher->sights[0].Get(), &barrel);
+  EXPECT_EQ(launcher->sights[1].Get(), outside_.get());
+  EXPECT_THAT(launcher->ranges, ElementsAre(5, 8));
 
   launcher->on_fire.Invoke();
   EXPECT_EQ(barrel.GetComponent<Launcher>()->power, 3);
