@@ -157,12 +157,23 @@ void SceneAccess::SetScene(GameObject& object, Scene* scene) {
 void SceneAccess::RemoveFromContainer(GameObject& object) {
   Transform& transform = *object.transform_;
   if (transform.parent_ != nullptr) {
+    // A child is listed once: the search stops at it. The transforms keep no order, so the last
+    // one takes its place, and one placed last (a copy handed on) is found first.
     auto& siblings = transform.parent_->children_;
-    std::erase_if(siblings, [&](const auto& child) { return child.get() == &object; });
-    std::erase(transform.parent_->child_transforms_, &transform);
+    const auto child =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& entry) { return entry.get() == &object; });
+    if (child != siblings.end()) siblings.erase(child);
+    auto& transforms = transform.parent_->child_transforms_;
+    if (const auto found = std::find(transforms.rbegin(), transforms.rend(), &transform); found != transforms.rend()) {
+      *found = transforms.back();
+      transforms.pop_back();
+    }
     transform.parent_ = nullptr;
   } else if (object.scene_ != nullptr) {
-    std::erase_if(object.scene_->roots_, [&](const auto& root) { return root.get() == &object; });
+    auto& roots = object.scene_->roots_;
+    const auto root =
+        std::find_if(roots.begin(), roots.end(), [&](const auto& entry) { return entry.get() == &object; });
+    if (root != roots.end()) roots.erase(root);
   }
   // The subtree's world placement changed: kept placements must not be taken as current.
   transform.DropKept();

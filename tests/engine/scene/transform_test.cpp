@@ -218,6 +218,21 @@ TEST_F(SceneTransformTest, ChildrenKeepTheirOrderAndFindFollowsPaths) {
   EXPECT_FALSE(Parent().IsChildOf(leaf->GetTransform()));
   EXPECT_THROW(Parent().GetChild(3), std::out_of_range);
 
+  // A middle child leaves: the others keep their order, and a move of the parent still reaches
+  // what each of them kept of its world placement.
+  ExpectNear(third->GetTransform().GetPosition(), {10, 0, 1});
+  ExpectNear(Child().GetPosition(), {10, 0, 1});
+  Child().SetParent(nullptr, true);
+  ASSERT_EQ(Parent().GetChildCount(), 2);
+  EXPECT_EQ(&Parent().GetChild(0), &third->GetTransform());
+  EXPECT_EQ(&Parent().GetChild(1), &second->GetTransform());
+  Parent().SetLocalPosition({-5, 2, 1});
+  ExpectNear(third->GetTransform().GetPosition(), {-5, 2, 1});
+  ExpectNear(leaf->GetTransform().GetPosition(), {-5, 2, 1});
+  ExpectNear(Child().GetPosition(), {10, 0, 1});
+  Child().SetParent(&Parent(), false);
+  EXPECT_EQ(&Parent().GetChild(2), &Child());
+
   Parent().DetachChildren();
   EXPECT_EQ(Parent().GetChildCount(), 0);
   EXPECT_EQ(SceneManager::GetActiveScene().GetRootCount(), 4);
