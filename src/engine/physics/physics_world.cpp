@@ -162,8 +162,8 @@ struct WorldState {
   };
   std::vector<Sleeper> sleepers;  // Step's list too
   // Per entry of `bodies`: its b2Body and its fixtures' broad-phase proxies (`body_proxies` from
-  // `first`), as they were at `body_leaves_at` of fixture_lists and `body_leaves_list` of
-  // body_lists. A proxy lives as long as its fixture, and every fixture made or destroyed moves
+  // `first`), as they were when fixture_lists stood at `body_leaves_at`. A proxy lives as long as its
+  // fixture, and every fixture made or destroyed and every body joining or leaving moves
   // fixture_lists, so the reach before each step reads the leaves without walking every body's
   // fixtures and shapes, each a cold load.
   struct BodyLeaves {
@@ -172,8 +172,7 @@ struct WorldState {
   };
   std::vector<BodyLeaves> body_leaves;
   std::vector<std::int32_t> body_proxies;
-  std::uint64_t body_leaves_at = 0, body_leaves_list = 0;
-  std::uint64_t body_lists = 1;  // moves on whenever a body joins or leaves `bodies`
+  std::uint64_t body_leaves_at = 0;
   std::vector<b2AABB> dynamic_boxes;  // Step's list, kept to reuse its buffer
   bool drop_static_moves = true;
   // Contacts were flagged for filtering since the last step: the next one must run whole.
@@ -690,7 +689,8 @@ struct Internals {
     T fresh_;
   };
 
-  // Before any change of a collider's fixture list, its body or its rigidbody (see flat_layers).
+  // Before any change of a collider's fixture list, its body or its rigidbody (see flat_layers), and
+  // of the bodies' list (see body_leaves).
   static void FixtureListsChange() { ++State().fixture_lists; }
 
   static void Record(Collider2D& collider, b2Fixture* fixture, std::span<const Vector2> source) {
@@ -1029,7 +1029,7 @@ struct Internals {
   // The bodies' leaves as MakePendingInReach reads them, made again after a fixture or a body came or
   // went: fixtures in list order, each shape's children in order.
   static void KeepBodyLeaves(WorldState& state) {
-    if (state.body_leaves_at == state.fixture_lists && state.body_leaves_list == state.body_lists) return;
+    if (state.body_leaves_at == state.fixture_lists) return;
     state.body_leaves.clear();
     state.body_proxies.clear();
     for (const Rigidbody2D* rigidbody : state.bodies) {
@@ -1041,7 +1041,6 @@ struct Internals {
       state.body_leaves.push_back({body, first, static_cast<std::uint32_t>(state.body_proxies.size()) - first});
     }
     state.body_leaves_at = state.fixture_lists;
-    state.body_leaves_list = state.body_lists;
   }
   static void MakePendingInReach() {
     auto& state = State();
@@ -1639,8 +1638,8 @@ void Access::AddBody(Rigidbody2D& body) {
   auto& state = State();
   if (body.body_ != nullptr) return;
   Internals::InitBody(body);
+  Internals::FixtureListsChange();
   state.bodies.push_back(&body);
-  ++state.body_lists;
   state.body_stamps.push_back({&body.GetTransform(), 0});
   state.synced_stamp = 0;
   // Colliders already in the world that belong to this body now move over to it.
@@ -1665,8 +1664,8 @@ void Access::RemoveBody(Rigidbody2D& body) {
   }
   found = std::find(state.bodies.begin(), state.bodies.end(), &body);
   state.body_stamps.erase(state.body_stamps.begin() + (found - state.bodies.begin()));
+  Internals::FixtureListsChange();
   state.bodies.erase(found);
-  ++state.body_lists;
   state.world->DestroyBody(ToB2(body.body_));
   Internals::Forget(body);
 }
@@ -2332,8 +2331,8 @@ void PhysicsWorld::Reset() {
   for (Collider2D* collider : state.colliders) Internals::Forget(*collider);
   for (Rigidbody2D* body : state.bodies) Internals::Forget(*body);
   state.colliders.clear();
+  Internals::FixtureListsChange();
   state.bodies.clear();
-  ++state.body_lists;
   state.pending_paths.clear();
   state.pending_union_kept = false;
   state.collider_stamps.clear();

@@ -305,6 +305,16 @@ TEST_F(BodiesTest, ARestingWorldStillEndsFilteredContactsMovesWokenBodiesAndPair
   other->WakeUp();
   Frame();
   EXPECT_THAT(Calls(), ElementsAre("Other enter Lid"));
+
+  // A body joining without a collider has no proxy to wait in the move buffer: the step must still
+  // see it awake once everything else sleeps again.
+  DestroyImmediate(ball->GetGameObject());  // still falling through the ground
+  lid->GetTransform().SetPosition({5, 12, 0});
+  for (int i = 0; i < 600 && other->IsAwake(); ++i) Frame();
+  ASSERT_FALSE(other->IsAwake());
+  auto bare = Make<Rigidbody2D>("Bare", {-5, 5});
+  Frames(30);
+  EXPECT_LT(bare->GetTransform().GetPosition().y, 4.5f);
 }
 
 TEST_F(BodiesTest, SteppedRunsRepeatExactly) {
