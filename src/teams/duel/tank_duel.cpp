@@ -198,6 +198,8 @@ void TankDuel::Build() {
     data.WeaponsService = duel_weapons_.get();
     data.ExternalGameSettingsService = settings_.get();
   }
+  // The duel's shots take their weapon settings from the duel's own: the aim previews must too.
+  data.ShotSettingsService = settings_.get();
   data.CustomVehiclesService = foundation::CachedServices::CustomVehicles().get();
   // The ground's lighting lights the tanks too (it is initialised with the ground, before them).
   data.FxController = terrain->FxController();

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/terrain/controller/terrain_controller.h"
@@ -20,6 +22,7 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/anim/skeleton_renderer.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -66,6 +69,33 @@ TEST(TankDuelSceneTest, TwoTanksStandOnTheGroundFacingEachOtherAndTheLeftOneAims
   const engine::Vector3 firstDot = preview->Dots().front()->GetTransform().GetPosition();
   EXPECT_GT(firstDot.y, left.y) << "the dots start above the gun";
   EXPECT_FALSE(scene.Preview(1)->TrajectoryAnchor()->IsActiveSelf());
+}
+
+// The duel's shots take the duel's own weapon settings, with or without the game's settings
+// service: so does the aim preview, which otherwise started from the template's zero speed.
+TEST(TankDuelSceneTest, TheAimPreviewFollowsTheDuelsShotSettingsWithoutTheGamesService) {
+  std::vector<std::string> warnings;
+  const int sink = engine::AddLogSink([&](engine::LogLevel level, std::string_view message) {
+    if (level == engine::LogLevel::Warning) warnings.emplace_back(message);
+  });
+  {
+    DuelScene scene;
+    engine::Camera* camera = engine::Camera::GetMain();
+    ASSERT_NE(camera, nullptr);
+    engine::Input::InjectMouseMove(camera->WorldToScreenPoint(scene.Position(1), 1280, 720));
+    engine::FrameLoop::StepFrames(60);
+    auto preview = scene.Preview(0);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GE(preview->Dots().size(), 2u);
+    float reach = 0.0f;
+    const engine::Vector3 first = preview->Dots().front()->GetTransform().GetPosition();
+    for (const auto& dot : preview->Dots())
+      if (dot->GetGameObject().IsActiveSelf()) reach = std::max(reach, dot->GetTransform().GetPosition().x - first.x);
+    EXPECT_GT(reach, 5.0f) << "the dots run out along the arc towards the right tank";
+  }
+  engine::RemoveLogSink(sink);
+  for (const std::string& warning : warnings)
+    EXPECT_EQ(warning.find("aim preview"), std::string::npos) << warning;
 }
 
 TEST(TankDuelSceneTest, AShellFromTheLeftTankDamagesPushesAndLandsTheRightOneThenTheTurnPasses) {
