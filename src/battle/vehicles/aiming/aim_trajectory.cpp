@@ -24,6 +24,7 @@ void BaseAimTrajectory::Initialize(const weapons::ITrajectoryPredictable* weapon
   aim_source_ = aimSource;
   is_visible_ = isVisible;
   alpha_multiplier_ = 0.0f;
+  anchor_hides_ = false;
   if (!is_visible_) HideSilently();
 }
 
@@ -81,6 +82,12 @@ bool BaseAimTrajectory::IsHiddenByAnchor() const {
   if (alpha_multiplier_ != 0.0f) return false;
   const engine::GameObject* anchor = trajectory_anchor_.Get();
   return anchor != nullptr && !anchor->IsActiveInHierarchy();
+}
+
+bool BaseAimTrajectory::AskIsHiddenByAnchor(std::uint64_t structure) {
+  anchor_hides_ = IsHiddenByAnchor();
+  anchor_hides_at_ = structure;
+  return anchor_hides_;
 }
 
 engine::Vector3 BaseAimTrajectory::WithAnchorZ(engine::Vector3 position) const {

@@ -12,6 +12,7 @@
 // "anchorType" (the depth layer whose z its parts take; z is left as computed while no anchors
 // container is set), "appearDelay", "appearDuration". Main thread only.
 
+#include <cstdint>
 #include <memory>
 
 #include "battle/level/anchors.h"
@@ -20,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/scene_changes.h"
 #include "framework/events/multicast_event.h"
 
 namespace quillmoor::vehicles {
@@ -51,7 +53,10 @@ class BaseAimTrajectory : public engine::Component {
 
   void SetAnchors(const level::AnchorsContainer* anchors) noexcept { anchors_ = anchors; }
   std::shared_ptr<engine::GameObject> TrajectoryAnchor() const { return trajectory_anchor_.Lock(); }
-  void SetTrajectoryAnchor(const std::shared_ptr<engine::GameObject>& anchor) { trajectory_anchor_ = anchor; }
+  void SetTrajectoryAnchor(const std::shared_ptr<engine::GameObject>& anchor) {
+    trajectory_anchor_ = anchor;
+    anchor_hides_ = false;
+  }
   level::AnchorType AnchorType() const noexcept { return anchor_type_; }
   void SetAnchorType(level::AnchorType type) noexcept { anchor_type_ = type; }
   float AppearDelay() const noexcept { return appear_delay_; }
@@ -79,11 +84,22 @@ class BaseAimTrajectory : public engine::Component {
   // multiplier is 0: nothing under the anchor is drawn, and whatever the preview would colour now
   // comes out transparent.
   bool IsHiddenByAnchor() const;
+  // The same, with a true answer kept while the scenes' structure stays: with no alpha only the
+  // anchor's or an ancestor's active flag, parent or end can change it. For previews that wait
+  // hidden and ask every frame.
+  bool IsHiddenByAnchorKept() {
+    if (alpha_multiplier_ != 0.0f) return false;
+    const std::uint64_t structure = engine::StructureChanges();
+    if (anchor_hides_ && anchor_hides_at_ == structure) return true;
+    return AskIsHiddenByAnchor(structure);
+  }
   void HideSilently();
   void OnDestroy() override;
 
  private:
   void KillTweens();
+  // IsHiddenByAnchor, noted with the scenes' structure it is asked at.
+  bool AskIsHiddenByAnchor(std::uint64_t structure);
   void SetAnchorActive(bool active) const;
 
   engine::Handle<engine::GameObject> trajectory_anchor_;
@@ -95,6 +111,9 @@ class BaseAimTrajectory : public engine::Component {
   float alpha_multiplier_ = 0.0f;
   bool is_visible_ = false;
   const level::AnchorsContainer* anchors_ = nullptr;
+  // The anchor was found hiding the preview while StructureChanges() was `anchor_hides_at_`.
+  bool anchor_hides_ = false;
+  std::uint64_t anchor_hides_at_ = 0;
 };
 
 }  // namespace quillmoor::vehicles

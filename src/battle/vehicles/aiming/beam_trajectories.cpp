@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/same_bits.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -16,6 +17,11 @@ void BeamTrajectoryBase::ApplyViewAlpha() const {
 }
 
 void BeamTrajectoryBase::HideCompletely() { ApplyViewAlpha(); }
+
+bool BeamTrajectoryBase::WaitsHidden() {
+  if (trajectory_view_ && !engine::SameBits(trajectory_view_->GetColor().a, AlphaMultiplier())) return false;
+  return IsHiddenByAnchorKept();
+}
 
 void BeamTrajectoryBase::PlaceAlongAim() {
   const engine::Vector2 aim = AimSource()->AimVector();
@@ -33,7 +39,9 @@ void LinearTrajectory::Describe(engine::ComponentType<LinearTrajectory>& type) {
   type.Field("maxAvailableLengthMultiplier", &LinearTrajectory::max_available_length_multiplier_, engine::kUnitInterval);
 }
 
+// The other side's beam waits hidden through the turns it is not aiming.
 void LinearTrajectory::UpdateTrajectory(float) {
+  if (WaitsHidden()) return;
   PlaceAlongAim();
   const auto& view = TrajectoryView();
   const weapons::ITrajectoryPredictable* weapon = SelectedWeapon();
@@ -48,6 +56,8 @@ void LinearTrajectory::UpdateTrajectory(float) {
   view->SetSize({view->GetLocalSize().x, beam});
 }
 
-void SideTrajectory::UpdateTrajectory(float) { PlaceAlongAim(); }
+void SideTrajectory::UpdateTrajectory(float) {
+  if (!WaitsHidden()) PlaceAlongAim();
+}
 
 }  // namespace quillmoor::vehicles

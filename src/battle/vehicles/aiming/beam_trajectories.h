@@ -28,6 +28,10 @@ class BeamTrajectoryBase : public BaseAimTrajectory {
   }
   // Anchor at the aim start (z of the anchor layer), up along the aim; the view's alpha.
   void PlaceAlongAim();
+  // The view (if any) is coloured as an update would colour it, with no alpha, behind an anchor
+  // that hides it: an update would only move and size what is not drawn. The first update after
+  // the anchor shows places it all again.
+  bool WaitsHidden();
   void HideCompletely() override;
 
  private:

@@ -6,7 +6,6 @@
 #include "engine/core/same_bits.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/scene_changes.h"
 #include "engine/scene/transform.h"
 
 namespace quillmoor::vehicles {
@@ -39,7 +38,6 @@ void DottyTrajectory::Describe(engine::ComponentType<DottyTrajectory>& type) {
 void DottyTrajectory::Initialize(const weapons::ITrajectoryPredictable* weapon, IAimSource* aimSource, bool isVisible) {
   current_start_color_ = start_color_;
   current_end_color_ = end_color_;
-  anchor_hides_ = false;
   BaseAimTrajectory::Initialize(weapon, aimSource, isVisible);
 }
 
@@ -69,17 +67,8 @@ void DottyTrajectory::UpdateTrajectory(float deltaTime) {
   // The side's other previews wait hidden all turn: their dots stay as the hide left them
   // (transparent) until the preview shows, and the crawl goes on. Placed now, they would come out
   // transparent all the same.
-  if (dots_hidden_ && AlphaMultiplier() == 0.0f) {
-    // With no alpha, whether the anchor hides the dots changes only with the scenes' structure (the
-    // anchor's or an ancestor's active flag, parent or end): the answer is kept while that stays.
-    const std::uint64_t structure = engine::StructureChanges();
-    if (anchor_hides_ && anchor_hides_at_ == structure) return;
-    anchor_hides_ = IsHiddenByAnchor();
-    anchor_hides_at_ = structure;
-    if (anchor_hides_) return;
-  }
+  if (dots_hidden_ && IsHiddenByAnchorKept()) return;
   dots_hidden_ = false;
-  anchor_hides_ = false;
   PlaceDots();
 }
 

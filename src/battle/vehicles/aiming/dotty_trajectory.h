@@ -41,7 +41,6 @@ class DottyTrajectory final : public BaseAimTrajectory {
   void SetDots(std::vector<std::shared_ptr<engine::SpriteRenderer>> dots) {
     dots_ = std::move(dots);
     dots_hidden_ = false;
-    anchor_hides_ = false;
   }
   float IndexOffset() const noexcept { return index_offset_; }
   void SetDotsSpeedMultiplier(float value) noexcept { dots_speed_multiplier_ = value; }
@@ -91,9 +90,6 @@ class DottyTrajectory final : public BaseAimTrajectory {
   engine::Color current_end_color_ = engine::Color::White();
   // Every dot was made transparent by the last hide and none placed since.
   bool dots_hidden_ = false;
-  // The anchor was found hiding the hidden dots while StructureChanges() was `anchor_hides_at_`.
-  bool anchor_hides_ = false;
-  std::uint64_t anchor_hides_at_ = 0;
 };
 
 }  // namespace quillmoor::vehicles

@@ -367,6 +367,97 @@ TEST_F(PreviewTest, BeamPointsAlongTheAimWithTheFlightLengthAndSideKeepsItsSize)
   EXPECT_FLOAT_EQ(view->GetColor().a, 0.0f);
 }
 
+// A beam waiting hidden behind its anchor, updated while it waits, is placed and sized at the first
+// update after the anchor shows, however it shows, as a beam whose anchor showed all along; its view
+// stays transparent meanwhile.
+TEST_F(PreviewTest, AWaitingBeamIsPlacedOnceItsAnchorShowsHoweverItShows) {
+  struct Beam {
+    std::shared_ptr<engine::GameObject> root, anchor;
+    std::shared_ptr<engine::SpriteRenderer> view;
+    std::shared_ptr<BeamTrajectoryBase> preview;
+  };
+  const auto makeBeam = [](bool linear) {
+    Beam beam;
+    beam.root = engine::GameObject::Create("Beam");
+    beam.anchor = engine::GameObject::Create("Anchor", &beam.root->GetTransform());
+    beam.view = engine::GameObject::Create("View", &beam.anchor->GetTransform())->AddComponent<engine::SpriteRenderer>();
+    beam.view->SetSize({0.5f, 1.0f});
+    if (linear)
+      beam.preview = beam.root->AddComponent<LinearTrajectory>();
+    else
+      beam.preview = beam.root->AddComponent<SideTrajectory>();
+    beam.preview->SetTrajectoryAnchor(beam.anchor);
+    beam.preview->SetTrajectoryView(beam.view);
+    beam.preview->Prepare();
+    return beam;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Beam&)> wait, show;
+  };
+  const auto nothing = [](Beam&) {};
+  // An anchor made before the wait, so that taking it changes nothing in the scenes' structure.
+  std::shared_ptr<engine::GameObject> other;
+  const Case cases[] = {
+      {"its anchor set active", nothing, [](Beam& b) { b.anchor->SetActive(true); }},
+      {"a fade begun", nothing, [](Beam& b) { b.preview->Show(); }},
+      {"shown forced", nothing, [](Beam& b) { b.preview->ShowForced(); }},
+      {"its anchor's parent active again",
+       [](Beam& b) {
+         b.root->SetActive(false);
+         b.anchor->SetActive(true);
+       },
+       [](Beam& b) { b.root->SetActive(true); }},
+      {"an active anchor taken", nothing, [&](Beam& b) { b.preview->SetTrajectoryAnchor(other); }},
+  };
+  StraightWeapon straight;
+  for (const bool linear : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(linear ? "linear, " : "side, ") + c.name);
+      Beam waiting = makeBeam(linear);
+      Beam shown = makeBeam(linear);
+      other = engine::GameObject::Create("Other anchor");
+      waiting.preview->Initialize(&straight, &source_, true);
+      shown.preview->Initialize(&straight, &source_, true);
+      shown.anchor->SetActive(true);  // no alpha either, as a fade's start
+      c.wait(waiting);
+      source_.aim = {0.6f, 0.8f};
+      for (int frame = 0; frame < 3; ++frame)
+        for (Beam* beam : {&waiting, &shown}) beam->preview->CustomUpdate(0.1f);
+      ASSERT_EQ(waiting.anchor->GetTransform().GetPosition(), Vector3{}) << "still waiting";
+      EXPECT_EQ(waiting.view->GetColor().a, 0.0f);
+
+      c.show(waiting);
+      source_.aim = {-0.3f, 0.5f};
+      for (Beam* beam : {&waiting, &shown}) beam->preview->CustomUpdate(0.1f);
+      const engine::Transform& placed = waiting.preview->TrajectoryAnchor()->GetTransform();
+      EXPECT_EQ(placed.GetPosition(), shown.anchor->GetTransform().GetPosition());
+      EXPECT_EQ(placed.GetRotation(), shown.anchor->GetTransform().GetRotation());
+      EXPECT_EQ(waiting.view->GetSize(), shown.view->GetSize());
+      EXPECT_EQ(waiting.view->GetColor().a, waiting.preview->AlphaMultiplier());
+    }
+  }
+}
+
+// The view is coloured again by a waiting beam when something else gave it an alpha the update
+// would not: it is not as the hide left it.
+TEST_F(PreviewTest, AWaitingBeamStillColoursAViewColouredMeanwhile) {
+  auto root = engine::GameObject::Create("Beam");
+  auto anchor = engine::GameObject::Create("Anchor", &root->GetTransform());
+  auto view = engine::GameObject::Create("View", &anchor->GetTransform())->AddComponent<engine::SpriteRenderer>();
+  auto beam = root->AddComponent<LinearTrajectory>();
+  beam->SetTrajectoryAnchor(anchor);
+  beam->SetTrajectoryView(view);
+  StraightWeapon straight;
+  beam->Initialize(&straight, &source_, false);
+  beam->CustomUpdate(0.1f);
+  ASSERT_EQ(anchor->GetTransform().GetPosition(), Vector3{}) << "waits";
+  view->SetColor(engine::Color::White());
+  beam->CustomUpdate(0.1f);
+  EXPECT_EQ(view->GetColor().a, 0.0f);
+  EXPECT_NEAR(anchor->GetTransform().GetPosition().x, source_.start.x, 1e-5f);
+}
+
 TEST_F(PreviewTest, ContainerFindsTheLastEntryOfAKindAndNamesAMissingOne) {
   auto object = engine::GameObject::Create("Controller");
   auto dottyHandler = object->AddComponent<DottyAimHandler>();
