@@ -413,8 +413,11 @@ std::shared_ptr<const weapons::ITrajectoryPredictable> VehicleController::MakeSe
   if (service == nullptr && (cached = foundation::CachedServices::ExternalGameSettingsService()))
     service = cached.get();
   if (service == nullptr) {
-    engine::LogWarning("VehicleController: no game settings service, the aim preview uses the weapon template (" +
-                       selected->ExternalSettingsId() + ")");
+    // Said once a vehicle: without the service every set-up of its preview, several a turn, comes here.
+    if (!warned_without_settings_)
+      engine::LogWarning("VehicleController: no game settings service, the aim preview uses the weapon template (" +
+                         selected->ExternalSettingsId() + ")");
+    warned_without_settings_ = true;
     return nullptr;
   }
   try {

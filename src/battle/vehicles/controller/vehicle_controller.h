@@ -294,6 +294,7 @@ class VehicleController : public engine::Component,
   std::shared_ptr<BaseAimHandler> current_aim_handler_;
   std::shared_ptr<BaseAimTrajectory> current_aim_trajectory_;
   std::shared_ptr<const weapons::ITrajectoryPredictable> selected_weapon_preview_;
+  mutable bool warned_without_settings_ = false;
   std::shared_ptr<VehicleData> data_;
   VehicleInitializationData initialization_data_;
   VehiclePresentationSettings presentation_settings_;

@@ -24,6 +24,7 @@
 #include "battle/vehicles/motion/vehicle_motion_controller.h"
 #include "foundation/effects/collision_reporters.h"
 #include "foundation/updater/updater_service.h"
+#include "support/log_capture.h"
 #include "support/tank_fixture.h"
 
 namespace quillmoor::vehicles {
@@ -365,6 +366,37 @@ TEST_F(ControllerEdgeCasesTest, AWeaponChangeReconfiguresThePreviewOnlyWithContr
   EXPECT_EQ(linear.AlphaMultiplier(), 1.0f) << "shown at once";
   EXPECT_NEAR(tank->AimVector().x, 0.6f, 1e-4f) << "the linear handler aims at full strength";
   EXPECT_NEAR(tank->AimVector().y, 0.8f, 1e-4f);
+}
+
+// Without a game settings service a vehicle's preview flies the weapon template; each vehicle says
+// so once, not at every set-up of its preview (each weapon choice, each turn).
+TEST_F(ControllerEdgeCasesTest, WithoutSettingsEachVehicleSaysOnceThatItsPreviewFliesTheTemplate) {
+  quillmoor::testing::LogCapture log;
+  const auto said = [&log] {
+    int lines = 0;
+    for (const auto& line : log.Lines())
+      lines += line.level == engine::LogLevel::Warning &&
+               line.text.find("no game settings service") != std::string::npos;
+    return lines;
+  };
+  auto tank = MakeTank(0.0f, VehicleDirection::Right, {"arc_shell", "laser_beam"});
+  auto& inventory = *tank->WeaponsInventory();
+  for (int turn = 0; turn < 2; ++turn) {
+    tank->SetIsAimVisible(true);
+    tank->SetIsControlsEnabled(true);
+    for (int choice = 0; choice < 3; ++choice) {
+      inventory.SelectNextWeaponLast();
+      EXPECT_EQ(tank->CurrentAimTrajectory()->SelectedWeapon(), inventory.SelectedWeaponTemplate().get());
+    }
+    tank->SetIsControlsEnabled(false);
+  }
+  EXPECT_EQ(said(), 1);
+  auto other = MakeTank(4.0f, VehicleDirection::Left);
+  other->SetIsAimVisible(true);
+  other->SetIsControlsEnabled(true);
+  other->SetIsControlsEnabled(false);
+  other->SetIsControlsEnabled(true);
+  EXPECT_EQ(said(), 2);
 }
 
 TEST_F(ControllerEdgeCasesTest, EveryPreviewTakesTheDepthOfItsAnchorType) {
