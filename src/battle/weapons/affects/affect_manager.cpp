@@ -438,7 +438,9 @@ void AffectManager::CopyZoneBounds() {
   for (std::size_t i = 0; i < zones_.size(); ++i) {
     const ActiveZone& entry = zones_[i];
     if (entry.zone == nullptr || !entry.filtered || !holds(entry)) continue;
-    for (std::size_t k = at(entry.low) + 1; k <= at(entry.high); ++k) gap_holders_[k] |= std::uint64_t{1} << i;
+    // Looked up once: in the loop's test the search ran again at every gap.
+    const std::size_t last = at(entry.high);
+    for (std::size_t k = at(entry.low) + 1; k <= last; ++k) gap_holders_[k] |= std::uint64_t{1} << i;
   }
 }
 
