@@ -47,15 +47,47 @@ void GroundProfile::Build(const terrain::TerrainSpline& spline) {
   distance_.resize(static_cast<std::size_t>(count_));
   const int reach = ArcTrajectory::SplinePointsToCheck;
   double walked = 0.0;
+  bool ordered = true;  // no NaN height: every max below then answers the highest value
   for (int i = 0; i < count_; ++i) {
     const Vector2 p = points[static_cast<std::size_t>(i)].Position;
     x_[static_cast<std::size_t>(i)] = p.x;
-    float ground = p.y;
-    const int to = std::min(i + reach, count_);
-    for (int j = std::max(i - reach, 0); j < to; ++j) ground = std::max(ground, points[static_cast<std::size_t>(j)].Position.y);
-    ground_[static_cast<std::size_t>(i)] = ground;
+    ordered = ordered && !std::isnan(p.y);
     if (i > 0) walked += (p - points[static_cast<std::size_t>(i) - 1].Position).Magnitude();
     distance_[static_cast<std::size_t>(i)] = walked;
+  }
+  // The local height: the highest sample of [i - reach, i + reach) within the ground.
+  const auto plain = [&](int i) {
+    float ground = points[static_cast<std::size_t>(i)].Position.y;
+    const int to = std::min(i + reach, count_);
+    for (int j = std::max(i - reach, 0); j < to; ++j) ground = std::max(ground, points[static_cast<std::size_t>(j)].Position.y);
+    return ground;
+  };
+  // A whole window is two overlapping runs of `run` samples, each run's maximum made by doubling
+  // (runs of 2, 4, 8 …): a few comparisons a sample instead of one per sample of the window. The
+  // same highest value, as the order of the maxima only tells equal values apart (a zero's sign,
+  // which no test of the arc sees); with a NaN height the order matters, and the plain walk runs.
+  const int window = 2 * reach;
+  int run = 1;
+  while (run * 2 <= window) run *= 2;
+  const int first = reach, last = count_ - reach;  // the samples whose window lies wholly inside
+  if (!ordered || window < 2 || first >= last) {
+    for (int i = 0; i < count_; ++i) ground_[static_cast<std::size_t>(i)] = plain(i);
+  } else {
+    spans_.resize(static_cast<std::size_t>(count_));
+    for (int i = 0; i < count_; ++i) spans_[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)].Position.y;
+    for (int length = 1; length < run; length *= 2)
+      for (int i = 0; i + 2 * length <= count_; ++i)
+        spans_[static_cast<std::size_t>(i)] =
+            std::max(spans_[static_cast<std::size_t>(i)], spans_[static_cast<std::size_t>(i + length)]);
+    for (int i = 0; i < count_; ++i) {
+      if (i < first || i >= last) {
+        ground_[static_cast<std::size_t>(i)] = plain(i);
+        continue;
+      }
+      const int from = i - reach;
+      ground_[static_cast<std::size_t>(i)] =
+          std::max(spans_[static_cast<std::size_t>(from)], spans_[static_cast<std::size_t>(from + window - run)]);
+    }
   }
   leaves_ = 1;
   while (leaves_ < count_) leaves_ *= 2;

@@ -24,6 +24,8 @@ class GroundProfile {
 
   void Build(const terrain::TerrainSpline& spline);
   int SampleCount() const noexcept { return count_; }
+  // The local height of a sample: the highest one within reach on either side.
+  float LocalHeight(int index) const { return ground_[static_cast<std::size_t>(index)]; }
 
   // The arc from `start` tested over the samples begin … end (indices, walked from begin; either
   // direction). True when it clears every one; trajectoryLength is the ground walked from begin up
@@ -46,6 +48,7 @@ class GroundProfile {
   std::vector<float> ground_;     // local height per sample
   std::vector<float> max_;        // per node (1 the root): highest local height, lowest X, highest X
   std::vector<double> distance_;  // ground length from sample 0
+  std::vector<float> spans_;      // Build's scratch: maxima of runs of samples
   const terrain::TerrainSpline* spline_ = nullptr;
   std::uint64_t revision_ = 0;
 };

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "battle/weapons/motion/arc_trajectory.h"
@@ -86,6 +90,43 @@ TEST(GroundProfileTest, LocalHeightReachesSplinePointsToCheckSamplesEitherSide) 
   EXPECT_TRUE(profile.Check(spike - kReach, spike - kReach, level, {}, {0.0f, 11.0f}, length));
   EXPECT_TRUE(profile.Check(spike + kReach + 1, spike + 40, level, {}, {0.0f, 11.0f}, length));
   EXPECT_NEAR(length, (40 - kReach - 1) * 0.25f, 1e-3f);
+}
+
+// Every sample's local height is the highest of the samples within reach, bit for bit, on grounds
+// shorter than a window, with peaks at the ends and between, and with a NaN among the samples.
+TEST(GroundProfileTest, EachLocalHeightIsTheHighestSampleWithinReach) {
+  constexpr int kReach = ArcTrajectory::SplinePointsToCheck;
+  struct Case {
+    const char* name;
+    float width;
+    std::function<float(int, int)> height;  // sample index, sample count
+  };
+  const Case cases[] = {
+      {"shorter than a window", 1.5f, [](int i, int) { return static_cast<float>(i % 3); }},
+      {"as long as two windows", 4.75f, [](int i, int) { return -static_cast<float>(i); }},
+      {"peaks at both ends", 30.0f, [](int i, int n) { return i == 0 || i == n - 1 ? 9.0f : 0.0f; }},
+      {"rolling, signed zeros", 60.0f,
+       [](int i, int) { return i % 7 == 0 ? -0.0f : i % 5 == 0 ? 0.0f : 2.0f * std::sin(i * 0.37f) - 1.0f; }},
+      {"a NaN sample", 30.0f, [](int i, int) { return i == 40 ? std::nanf("") : std::cos(i * 0.2f); }},
+  };
+  for (const Case& c : cases) {
+    Ground ground({{0, 0}, {c.width, 0}});
+    auto& points = ground.spline.SplinePoints();
+    const int count = static_cast<int>(points.size());
+    for (int i = 0; i < count; ++i) points[static_cast<std::size_t>(i)].Position.y = c.height(i, count);
+    GroundProfile profile;
+    profile.Build(ground.spline);
+    ASSERT_EQ(profile.SampleCount(), count) << c.name;
+    for (int i = 0; i < count; ++i) {
+      float expected = points[static_cast<std::size_t>(i)].Position.y;
+      for (int j = std::max(i - kReach, 0); j < std::min(i + kReach, count); ++j)
+        expected = std::max(expected, points[static_cast<std::size_t>(j)].Position.y);
+      const float got = profile.LocalHeight(i);
+      // A zero's sign may differ with the order of the maxima; nothing that tests an arc sees it.
+      if (expected == 0.0f && got == 0.0f) continue;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected)) << c.name << " sample " << i;
+    }
+  }
 }
 
 TEST(GroundProfileTest, ProfileFollowsTheGroundWhenItsSamplesMove) {
