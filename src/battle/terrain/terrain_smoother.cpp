@@ -302,6 +302,18 @@ float InteriorAverage(const SplinePoint* centre) {
   return sum / static_cast<float>(2 * Half + 1);
 }
 
+// InteriorAverage with the height of the sample before the centre given: the one the pass has just
+// written there, held in a register, where reading it back would wait for its own store.
+template <int Half>
+float InteriorAverageAfter(const SplinePoint* centre, float before) {
+  static_assert(Half > 0);
+  const auto height = [centre, before](int j) { return j == -1 ? before : centre[j].Position.y; };
+  float sum = height(-Half);
+#pragma GCC unroll 16
+  for (int j = -Half + 1; j <= Half; ++j) sum += height(j);
+  return sum / static_cast<float>(2 * Half + 1);
+}
+
 // Half > 0: the pass's half window is Half. Half 0: any half window, read at run time. InPlace: the
 // samples go straight into the record's entries.
 template <int Half, bool InPlace>
@@ -364,14 +376,18 @@ void SmoothSamples(const SmoothPass& pass, int start, int end) {
       // Both coordinates at once, lanes 0 and 1: each lane does the scalar operations in their order,
       // and SSE rounds every lane as its scalar operation does.
       const __m128 kLanes = _mm_set1_ps(k);
+      // Each sample's window reads the height the step before just wrote (i ≥ Half ≥ 1 here): it is
+      // carried over in a register rather than read back from the sample.
+      float before = i <= inTo ? samples[i - 1].Position.y : 0.0f;
       for (; i <= inTo; ++i) {
         auto* const position = reinterpret_cast<__m128i*>(&samples[i].Position);
         const __m128 old = _mm_castsi128_ps(_mm_loadl_epi64(position));
         // {old.x, average}; lanes 2 and 3 hold old.y and the average, ordinary numbers.
-        const __m128 mean = _mm_unpacklo_ps(old, _mm_set1_ps(inside(i)));
+        const __m128 mean = _mm_unpacklo_ps(old, _mm_set1_ps(InteriorAverageAfter<Half>(&samples[i], before)));
         const __m128 target = _mm_add_ps(old, _mm_mul_ps(_mm_sub_ps(mean, old), _mm_set1_ps(sampleWeights[i - start])));
         const __m128 moved = _mm_add_ps(old, _mm_mul_ps(_mm_sub_ps(target, old), kLanes));
         _mm_storel_epi64(position, _mm_castps_si128(moved));
+        before = _mm_cvtss_f32(_mm_shuffle_ps(moved, moved, _MM_SHUFFLE(1, 1, 1, 1)));
         run.PutLanes(i - start, i, old, moved);
       }
     }
