@@ -43,22 +43,11 @@ void SplinePathMotion::SetPosition(float splinePosition) {
   if (resolver_ != nullptr) SyncWorldPosition();
 }
 
-float SplinePathMotion::NextSpeedScale(float deltaTime) const {
-  const float change = (is_moving_ ? DefaultSpeedScale : -DefaultSpeedScale) * deltaTime;
-  return std::clamp(speed_scale_ + change, 0.0f, 1.0f);
-}
-
 float SplinePathMotion::GetNextTranslation(float deltaTime) const {
   return TranslationAt(NextSpeedScale(deltaTime), deltaTime);
 }
 
-void SplinePathMotion::CustomUpdate(float deltaTime) {
-  if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
-  // The scale is worked out once for the translation and the ramp.
-  const float scale = NextSpeedScale(deltaTime);
-  const float translation = TranslationAt(scale, deltaTime);
-  speed_scale_ = scale;
-  if (std::fabs(translation) <= std::numeric_limits<float>::denorm_min() && !is_towed_) return;
+void SplinePathMotion::Travel(float translation, float deltaTime) {
   last_translation_ = translation;
   spline_position_ += translation;
   SyncWorldPosition();

@@ -4,7 +4,10 @@
 // clamped to the motion bounds, and every step reported to the terrain smoother through the hub.
 // Driven by its owner (CustomUpdate each frame); it does nothing before Initialize.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "battle/terrain/motion_resolver.h"
 #include "battle/terrain/terrain_events.h"
@@ -18,7 +21,7 @@
 
 namespace quillmoor::terrain {
 
-class SplinePathMotion : public engine::Component, public foundation::IUpdatable {
+class SplinePathMotion final : public engine::Component, public foundation::IUpdatable {
  public:
   // Change of the speed scale per second.
   static constexpr float DefaultSpeedScale = 2.0f;
@@ -78,7 +81,12 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   engine::Transform& Target() const;
 
  private:
-  float NextSpeedScale(float deltaTime) const;
+  float NextSpeedScale(float deltaTime) const noexcept {
+    const float change = (is_moving_ ? DefaultSpeedScale : -DefaultSpeedScale) * deltaTime;
+    return std::clamp(speed_scale_ + change, 0.0f, 1.0f);
+  }
+  // CustomUpdate past its test for a translation: the step along the ground and its report.
+  void Travel(float translation, float deltaTime);
   float TranslationAt(float speedScale, float deltaTime) const noexcept {
     return speedScale * speed_ * dynamic_speed_multiplier_ * speed_direction_ * deltaTime;
   }
@@ -117,6 +125,17 @@ class SplinePathMotion : public engine::Component, public foundation::IUpdatable
   // are read inline.
   const MotionResolver* game_resolver_ = nullptr;
 };
+
+// Inline: every body calls it every frame, and most rest, ending at the translation test.
+inline void SplinePathMotion::CustomUpdate(float deltaTime) {
+  if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
+  // The scale is worked out once for the translation and the ramp.
+  const float scale = NextSpeedScale(deltaTime);
+  const float translation = TranslationAt(scale, deltaTime);
+  speed_scale_ = scale;
+  if (std::fabs(translation) <= std::numeric_limits<float>::denorm_min() && !is_towed_) return;
+  Travel(translation, deltaTime);
+}
 
 // Inline: every body hears every refresh, and most rest beside it with their kept reads holding.
 inline void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {

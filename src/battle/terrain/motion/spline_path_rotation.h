@@ -84,6 +84,12 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   // A new resolver or settings: nothing read before is kept.
   void Initialize(IMotionResolver& motionResolver, const foundation::SmoothTranslationConfig& config,
                   float worldPositionZ) override;
+  // TryUpdateRotation for an owner that holds this very tilt, inline and with CalculateRotation
+  // called directly: every tank's frame runs it.
+  void TryUpdate(float deltaTime) {
+    if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
+    CalculateRotation(deltaTime);
+  }
 
  protected:
   void CalculateRotation(float deltaTime) override;

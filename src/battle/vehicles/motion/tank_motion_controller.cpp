@@ -153,7 +153,7 @@ void TankMotionController::CustomUpdate(float deltaTime) {
   if (motion == nullptr || !is_adjustment_allowed_) return;
   if (is_forced_movement_) PointAtForcedTarget();
   motion->CustomUpdate(deltaTime);
-  if (auto* rotation = rotation_.Get()) rotation->CustomUpdate(deltaTime);
+  if (auto* rotation = rotation_.Get()) rotation->TryUpdate(deltaTime);
   if (!engine::Approximately(motion->CurrentSpeed(), 0.0f) && correct_aim_) correct_aim_();
 }
 

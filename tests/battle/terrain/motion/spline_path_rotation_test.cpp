@@ -103,6 +103,8 @@ TEST(SplinePathRotationTest, InactiveDisabledUninitialisedOrMotionlessTiltsDoNot
       for (auto& tilt : tilts) {
         tilt->CustomUpdate(kFrame);
         tilt->TryUpdateRotation(kFrame);
+        // The tank's own way in, past the virtual calls.
+        if (auto* complex = dynamic_cast<SplinePathComplexRotation*>(tilt.get())) complex->TryUpdate(kFrame);
       }
     EXPECT_EQ(object->GetTransform().GetLocalRotation(), 0.0f);
     EXPECT_EQ(object->GetTransform().GetPosition(), seated);
