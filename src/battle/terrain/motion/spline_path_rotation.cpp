@@ -184,7 +184,7 @@ inline SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(co
   return inputs;
 }
 
-inline bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
+[[gnu::always_inline]] inline bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
   if (!still_step_) return false;
   const StillStep& still = *still_step_;
   return BitwiseEqual(still.angularSpeed, angular_speed_) && BitwiseEqual(still.deltaTime, deltaTime) &&
@@ -205,14 +205,16 @@ inline bool SplinePathComplexRotation::StillAsKept(const engine::Transform& targ
   if (ground == 0 || kept.ground != ground || kept.chainStamp != target.ChainStamp() || kept.target != &target ||
       kept.motion != &motion || kept.resolver != resolver_)
     return false;
-  // As Inputs lays them out, by their bits.
-  const float values[std::size(AimInputs{}.values)] = {
-      motion.SplinePosition(), world_position_z_, endPointsOffsetX, endPointsOffsetY,
-      tracksDiffFactor,        heightTValue,      heightMaxDiff,    0.0f};
-  std::uint32_t differ = 0;
-  for (std::size_t i = 0; i < std::size(values); ++i)
-    differ |= std::bit_cast<std::uint32_t>(values[i]) ^ std::bit_cast<std::uint32_t>(kept.values[i]);
-  return differ == 0 && IsStillStep(deltaTime);
+  // As Inputs lays them out, by their bits, each against its kept one: gathered into one place
+  // first, they would be read back wider than they were just written, which waits for the writes.
+  const auto same = [](float now, float then) {
+    return std::bit_cast<std::uint32_t>(now) == std::bit_cast<std::uint32_t>(then);
+  };
+  static_assert(std::size(AimInputs{}.values) == 8);
+  return same(motion.SplinePosition(), kept.values[0]) && same(world_position_z_, kept.values[1]) &&
+         same(endPointsOffsetX, kept.values[2]) && same(endPointsOffsetY, kept.values[3]) &&
+         same(tracksDiffFactor, kept.values[4]) && same(heightTValue, kept.values[5]) &&
+         same(heightMaxDiff, kept.values[6]) && same(0.0f, kept.values[7]) && IsStillStep(deltaTime);
 }
 
 bool SplinePathComplexRotation::CarryKeptAim(const AimInputs& inputs, float surfaceAngle) {
