@@ -293,17 +293,9 @@ struct SmoothPass {
 // the same order and the same divisor, without working out the window's ends and count per sample.
 // The sum starts at the first height instead of 0 + it: that changes only a window of nothing but -0,
 // whose mean comes out -0 instead of +0, and the pass takes the centre's own -0 from the mean, which
-// gives +0 either way (a NaN first is kept as the next addition keeps it).
-template <int Half>
-float InteriorAverage(const SplinePoint* centre) {
-  static_assert(Half > 0);
-  float sum = centre[-Half].Position.y;
-  for (int j = -Half + 1; j <= Half; ++j) sum += centre[j].Position.y;
-  return sum / static_cast<float>(2 * Half + 1);
-}
-
-// InteriorAverage with the height of the sample before the centre given: the one the pass has just
-// written there, held in a register, where reading it back would wait for its own store.
+// gives +0 either way (a NaN first is kept as the next addition keeps it). `before` stands for the
+// height of the sample before the centre: the SSE pass hands over the one it has just written there,
+// held in a register, where reading it back would wait for its own store.
 template <int Half>
 float InteriorAverageAfter(const SplinePoint* centre, float before) {
   static_assert(Half > 0);
@@ -312,6 +304,11 @@ float InteriorAverageAfter(const SplinePoint* centre, float before) {
 #pragma GCC unroll 16
   for (int j = -Half + 1; j <= Half; ++j) sum += height(j);
   return sum / static_cast<float>(2 * Half + 1);
+}
+
+template <int Half>
+float InteriorAverage(const SplinePoint* centre) {
+  return InteriorAverageAfter<Half>(centre, centre[-1].Position.y);
 }
 
 // Half > 0: the pass's half window is Half. Half 0: any half window, read at run time. InPlace: the

@@ -66,8 +66,7 @@ engine::Transform& SplinePathRotation::Target() const {
 void SplinePathRotation::CustomUpdate(float deltaTime) { TryUpdateRotation(deltaTime); }
 
 void SplinePathRotation::TryUpdateRotation(float deltaTime) {
-  if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
-  CalculateRotation(deltaTime);
+  if (Rotates()) CalculateRotation(deltaTime);
 }
 
 bool SplinePathRotation::TryGetSurfaceAngle(const SplinePathMotion& motion, float& angle) const {

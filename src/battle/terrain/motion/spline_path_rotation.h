@@ -41,6 +41,8 @@ class SplinePathRotation : public engine::Component, public foundation::IUpdatab
 
  protected:
   virtual void CalculateRotation(float deltaTime) = 0;
+  // Whether an update runs CalculateRotation: active, enabled and initialised.
+  bool Rotates() const { return resolver_ != nullptr && IsActiveAndEnabled(); }
   // The ground angle at the motion's spline position; false when it is not finite.
   bool TryGetSurfaceAngle(const SplinePathMotion& motion, float& angle) const;
   // The target's current local angle is within the engine's approximate equality of `angle`
@@ -87,8 +89,7 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   // TryUpdateRotation for an owner that holds this very tilt, inline and with CalculateRotation
   // called directly: every tank's frame runs it.
   void TryUpdate(float deltaTime) {
-    if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
-    CalculateRotation(deltaTime);
+    if (Rotates()) CalculateRotation(deltaTime);
   }
 
  protected:

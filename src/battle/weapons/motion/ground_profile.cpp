@@ -45,12 +45,15 @@ void GroundProfile::Build(const terrain::TerrainSpline& spline) {
   x_.resize(static_cast<std::size_t>(count_));
   ground_.resize(static_cast<std::size_t>(count_));
   distance_.resize(static_cast<std::size_t>(count_));
-  const int reach = ArcTrajectory::SplinePointsToCheck;
+  constexpr int reach = ArcTrajectory::SplinePointsToCheck;
   double walked = 0.0;
+  static_assert(reach >= 1);
+  spans_.resize(static_cast<std::size_t>(count_));
   bool ordered = true;  // no NaN height: every max below then answers the highest value
   for (int i = 0; i < count_; ++i) {
     const Vector2 p = points[static_cast<std::size_t>(i)].Position;
     x_[static_cast<std::size_t>(i)] = p.x;
+    spans_[static_cast<std::size_t>(i)] = p.y;
     ordered = ordered && !std::isnan(p.y);
     if (i > 0) walked += (p - points[static_cast<std::size_t>(i) - 1].Position).Magnitude();
     distance_[static_cast<std::size_t>(i)] = walked;
@@ -70,11 +73,9 @@ void GroundProfile::Build(const terrain::TerrainSpline& spline) {
   int run = 1;
   while (run * 2 <= window) run *= 2;
   const int first = reach, last = count_ - reach;  // the samples whose window lies wholly inside
-  if (!ordered || window < 2 || first >= last) {
+  if (!ordered || first >= last) {
     for (int i = 0; i < count_; ++i) ground_[static_cast<std::size_t>(i)] = plain(i);
   } else {
-    spans_.resize(static_cast<std::size_t>(count_));
-    for (int i = 0; i < count_; ++i) spans_[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)].Position.y;
     for (int length = 1; length < run; length *= 2)
       for (int i = 0; i + 2 * length <= count_; ++i)
         spans_[static_cast<std::size_t>(i)] =
