@@ -4,7 +4,8 @@
 //   aim solve (IsAimPossibleFromPosition's solver run) and the place's score from its maps.
 //   "candidates/ms" is places scored per millisecond.
 // - BM_WholeAiTurn: one whole AI tank turn of the duel on the stepped game clock (plan one place a
-//   frame, drive, sweep, fire, the shot's flight), both sides the computer's; wall time per turn.
+//   frame, drive, sweep, fire, the shot's flight), both sides the computer's; wall time per turn,
+//   the mean of the duel's first 100 turns.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -93,6 +94,8 @@ void BM_WholeAiTurn(benchmark::State& state) {
   engine::Tweens::KillAll();
   engine::Time::Reset();
   engine::Time::SetFixedDeltaTime(0.02f);
+  // A fixed-step remainder left by an earlier run would shift every step of this one: another duel.
+  engine::FrameLoop::ResetAccumulator();
   framework::GUIDMapper::Reset();
   engine::Input::Reset();
   engine::Input::SetScreenSize(1280, 720);
@@ -127,6 +130,8 @@ void BM_WholeAiTurn(benchmark::State& state) {
   foundation::PoolHolder::Reset();
   framework::PoolManager::ResetInstance();
 }
-BENCHMARK(BM_WholeAiTurn)->Unit(benchmark::kMillisecond);
+// Turns differ (a long drive, a crater under the stones), so every run measures the same ones: the
+// duel's first 100.
+BENCHMARK(BM_WholeAiTurn)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
