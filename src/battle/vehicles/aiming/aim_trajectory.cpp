@@ -70,12 +70,15 @@ void BaseAimTrajectory::Show() {
 void BaseAimTrajectory::CustomUpdate(float deltaTime) {
   if (aim_source_ == nullptr) return;
   UpdateTrajectory(deltaTime);
-  if (const auto& disabled = foundation::OverrideDevContentProperties::IsInGameAimDisabled()) {
-    if (*disabled)
-      HideSilently();
-    else
-      ShowForced();
-  }
+  if (const auto& disabled = foundation::OverrideDevContentProperties::IsInGameAimDisabled()) [[unlikely]]
+    ApplyAimOverride(*disabled);
+}
+
+void BaseAimTrajectory::ApplyAimOverride(bool disabled) {
+  if (disabled)
+    HideSilently();
+  else
+    ShowForced();
 }
 
 bool BaseAimTrajectory::IsHiddenByAnchor() const {

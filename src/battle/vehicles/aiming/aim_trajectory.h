@@ -98,6 +98,8 @@ class BaseAimTrajectory : public engine::Component {
 
  private:
   void KillTweens();
+  // The developer override's hide or show, out of the update's line: the update pays no frame for it.
+  [[gnu::noinline]] void ApplyAimOverride(bool disabled);
   // IsHiddenByAnchor, noted with the scenes' structure it is asked at.
   bool AskIsHiddenByAnchor(std::uint64_t structure);
   void SetAnchorActive(bool active) const;

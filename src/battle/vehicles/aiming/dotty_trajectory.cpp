@@ -89,23 +89,39 @@ void DottyTrajectory::PlaceDots() {
   // first dot placed tell which (and the depth) for all the dots.
   bool depthKnown = false, anchorDepth = false;
   float depth = 0.0f;
+  // The settings, once for all the dots: the dots' stores could reach these fields for the
+  // compiler, which then read them again, and took the colours' and scales' spans again, per dot.
+  const float offset = index_offset_;
+  const int fixedDots = dots_at_minimum_strength_;
+  const float largest = max_dot_scale_;
+  const float scaleSpan = max_dot_scale_ - min_dot_scale_;
+  const float scaleSlots = static_cast<float>(count + 1);
+  const float colorSlots = static_cast<float>(count);
+  const float alpha = AlphaMultiplier();
+  // engine::Lerp's terms, its differences taken once.
+  const engine::Color from = current_start_color_;
+  const engine::Color span{current_end_color_.r - from.r, current_end_color_.g - from.g, current_end_color_.b - from.b,
+                           current_end_color_.a - from.a};
 
-  for (int i = 0; i < static_cast<int>(dots_.size()); ++i) {
-    const auto& dot = dots_[static_cast<std::size_t>(i)];
-    if (!dot) continue;
+  // Nothing the dots run changes the list or a dot's object.
+  const std::shared_ptr<engine::SpriteRenderer>* const dots = dots_.data();
+  const int total = static_cast<int>(dots_.size());
+  for (int i = 0; i < total; ++i) {
+    engine::SpriteRenderer* const dot = dots[i].get();
+    if (dot == nullptr) continue;
     engine::GameObject* owner = dot->TryGetGameObject();
     engine::GameObject& object = owner != nullptr ? *owner : dot->GetGameObject();
     if (i >= count) {
-      if (i >= dots_at_minimum_strength_ && object.IsActiveSelf()) object.SetActive(false);
+      if (i >= fixedDots && object.IsActiveSelf()) object.SetActive(false);
       continue;
     }
-    if (i >= dots_at_minimum_strength_ && !object.IsActiveSelf()) object.SetActive(true);
-    const float b = static_cast<float>(i) + HalfIndex + index_offset_;
+    if (i >= fixedDots && !object.IsActiveSelf()) object.SetActive(true);
+    const float b = static_cast<float>(i) + HalfIndex + offset;
     engine::Vector3 position = start;
     if (weapon != nullptr)
       position += predictor != nullptr ? predictor->PredictTrajectoryAtTime(interval * b, aim, engine::Vector2::Zero())
                                        : engine::Vector3{};
-    engine::Transform& transform = dot->GetTransform();
+    engine::Transform& transform = object.GetTransform();
     if (!depthKnown) {
       depth = WithAnchorZ(engine::Vector3::Zero()).z;
       anchorDepth = engine::SameBits(WithAnchorZ({0.0f, 0.0f, 1.0f}).z, depth);
@@ -125,13 +141,11 @@ void DottyTrajectory::PlaceDots() {
     } else {
       local = placed;
     }
-    const float scale = max_dot_scale_ - (max_dot_scale_ - min_dot_scale_) * Clamp01(b / static_cast<float>(count + 1));
+    const float scale = largest - scaleSpan * Clamp01(b / scaleSlots);
     // Placed and scaled as one change of the dot.
     transform.SetLocalPositionAndScale(local, {scale, scale, transform.GetLocalScale().z});
-    engine::Color color =
-        engine::Lerp(current_start_color_, current_end_color_, Clamp01(b / static_cast<float>(count)));
-    color.a *= AlphaMultiplier();
-    dot->SetColor(color);
+    const float t = Clamp01(b / colorSlots);
+    dot->SetColor({from.r + span.r * t, from.g + span.g * t, from.b + span.b * t, (from.a + span.a * t) * alpha});
   }
 }
 

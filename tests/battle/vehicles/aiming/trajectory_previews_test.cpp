@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "battle/vehicles/aiming/register_aiming_components.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
 #include "foundation/effects/color_changer.h"
@@ -102,6 +104,64 @@ TEST_F(PreviewTest, DotsSitOnThePredictedArc) {
   preview->CustomUpdate(0.25f);
   const Vector3 moved = preview->Dots()[2]->GetTransform().GetPosition();
   EXPECT_NEAR(moved.x, source_.start.x + 0.6f * 20.0f * 0.05f * 2.25f, 1e-4f);
+}
+
+// A dot's scale and colour are the trail's blend at its place along it, to the bit, for every dot
+// count, the authored or the tutorial's colours and a fade under way.
+TEST_F(PreviewTest, EachDotLooksAsTheTrailBlendsAtItsPlace) {
+  const engine::Color authoredStart{0.9f, 0.2f, 0.7f, 1.0f}, authoredEnd{0.1f, 0.8f, 0.35f, 0.3f};
+  const engine::Color tutorialStart{1.0f, 0.15f, 0.1f, 0.95f}, tutorialEnd{0.3f, 0.05f, 0.6f, 0.2f};
+  struct Case {
+    const char* name;
+    Vector2 aim;
+    bool tutorialColors, fading;
+    int dots;
+  };
+  const Case cases[] = {
+      {"full strength", {0.6f, 0.8f}, false, false, 9},
+      {"half strength", {0.0f, 0.65f}, false, false, 6},
+      {"weakest", {0.3f, 0.0f}, false, false, 3},
+      {"tutorial colours", {0.48f, 0.6f}, true, false, 7},
+      {"fading in", {0.6f, 0.8f}, false, true, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto preview = MakeDotty(9);
+    preview->SetColors(authoredStart, authoredEnd);
+    preview->SetDotScales(0.6f, 1.3f);
+    preview->Initialize(&arc_, &source_, true);
+    if (c.tutorialColors) preview->SetDotColors(tutorialStart, tutorialEnd);
+    if (c.fading) {
+      preview->Show();
+      for (int i = 0; i < 78; ++i) engine::FrameLoop::Step(1.0 / 60.0);
+      ASSERT_GT(preview->AlphaMultiplier(), 0.0f);
+      ASSERT_LT(preview->AlphaMultiplier(), 1.0f);
+    } else {
+      preview->ShowForced();
+    }
+    source_.aim = c.aim;
+    preview->CustomUpdate(0.37f);
+    ASSERT_EQ(ActiveDots(*preview), c.dots);
+    const engine::Color from = c.tutorialColors ? tutorialStart : authoredStart;
+    const engine::Color to = c.tutorialColors ? tutorialEnd : authoredEnd;
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    for (int i = 0; i < c.dots; ++i) {
+      SCOPED_TRACE(i);
+      const auto& dot = *preview->Dots()[static_cast<std::size_t>(i)];
+      const float b = static_cast<float>(i) + 0.5f + preview->IndexOffset();
+      const float scale = 1.3f - (1.3f - 0.6f) * std::clamp(b / static_cast<float>(c.dots + 1), 0.0f, 1.0f);
+      engine::Color color = engine::Lerp(from, to, std::clamp(b / static_cast<float>(c.dots), 0.0f, 1.0f));
+      color.a *= preview->AlphaMultiplier();
+      const Vector3 scaled = dot.GetTransform().GetLocalScale();
+      EXPECT_EQ(bits(scaled.x), bits(scale));
+      EXPECT_EQ(bits(scaled.y), bits(scale));
+      const engine::Color shown = dot.GetColor();
+      EXPECT_EQ(bits(shown.r), bits(color.r));
+      EXPECT_EQ(bits(shown.g), bits(color.g));
+      EXPECT_EQ(bits(shown.b), bits(color.b));
+      EXPECT_EQ(bits(shown.a), bits(color.a));
+    }
+  }
 }
 
 // Every dot takes the anchors' depth when the preview has anchors, and keeps the depth of the
