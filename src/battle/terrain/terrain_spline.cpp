@@ -260,6 +260,56 @@ int MeasureRunByFours(const SplinePoint* samples, SplinePoint* writable, float* 
 }
 #endif
 
+// Distances k..to − 1 after distance k − 1 changed, the old ones still in place. The sums are a chain
+// of additions, which was the refresh's cost; past a change they mostly shift by one amount (until a
+// power of two or a rounding tie), so each is guessed as old + shift and four guesses are checked at
+// once against the addition each must be. A passing block holds the chain's bits; a failing one is
+// summed in order and gives a new shift.
+void SumShiftedDistances(SplinePoint* points, const float* lengths, int k, int to) {
+  if (k >= to) return;
+  float distance = points[k - 1].Distance;
+  float old = points[k].Distance;
+  distance += lengths[k];
+  points[k].Distance = distance;
+  float shift = distance - old;
+  ++k;
+#if defined(__SSE2__)
+  for (; k + 4 <= to; k += 4) {
+    SplinePoint* const at = points + k;
+    const __m128 d0 = _mm_load_ss(&at[0].Distance), d1 = _mm_load_ss(&at[1].Distance);
+    const __m128 d2 = _mm_load_ss(&at[2].Distance), d3 = _mm_load_ss(&at[3].Distance);
+    const __m128 olds = _mm_movelh_ps(_mm_unpacklo_ps(d0, d1), _mm_unpacklo_ps(d2, d3));
+    const __m128 guesses = _mm_add_ps(olds, _mm_set1_ps(shift));
+    // Each lane's sum before it: {distance, guess 0, guess 1, guess 2}.
+    const __m128 before =
+        _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(guesses), 4)), _mm_set_ss(distance));
+    const __m128 sums = _mm_add_ps(before, _mm_loadu_ps(lengths + k));
+    const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(sums), _mm_castps_si128(guesses));
+    if (_mm_movemask_epi8(same) == 0xFFFF) [[likely]] {
+      _mm_store_ss(&at[0].Distance, guesses);
+      _mm_store_ss(&at[1].Distance, _mm_shuffle_ps(guesses, guesses, _MM_SHUFFLE(1, 1, 1, 1)));
+      _mm_store_ss(&at[2].Distance, _mm_shuffle_ps(guesses, guesses, _MM_SHUFFLE(2, 2, 2, 2)));
+      const __m128 last = _mm_shuffle_ps(guesses, guesses, _MM_SHUFFLE(3, 3, 3, 3));
+      _mm_store_ss(&at[3].Distance, last);
+      distance = _mm_cvtss_f32(last);
+      continue;
+    }
+    old = _mm_cvtss_f32(d3);
+    for (int lane = 0; lane < 4; ++lane) {
+      distance += lengths[k + lane];
+      at[lane].Distance = distance;
+    }
+    shift = distance - old;
+  }
+#else
+  static_cast<void>(shift);
+#endif
+  for (; k < to; ++k) {
+    distance += lengths[k];
+    points[k].Distance = distance;
+  }
+}
+
 }  // namespace
 
 void TerrainSpline::Touch() noexcept { revision_ = ++g_last_revision; }
@@ -430,7 +480,8 @@ void TerrainSpline::Refresh(const std::vector<int>& indices, bool listIsRun) {
   if (settledFrom < count) {
     sumUpTo(first, settledFrom);
     const auto k = static_cast<std::size_t>(settledFrom);
-    if (Bits(points_[k - 1].Distance + segment_lengths_[k]) != Bits(points_[k].Distance)) sumUpTo(settledFrom, count);
+    if (Bits(points_[k - 1].Distance + segment_lengths_[k]) != Bits(points_[k].Distance))
+      SumShiftedDistances(points_.data(), segment_lengths_.data(), settledFrom, count);
   } else {
     sumUpTo(first, count);
   }

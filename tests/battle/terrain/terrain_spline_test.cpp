@@ -1033,6 +1033,83 @@ TEST_F(TerrainSplineTest, ARunOfAnyLengthMeasuresAsAWalk) {
   }
 }
 
+// The sums right of a change are the walk's bit for bit on a long ground, whatever the change did
+// to them: shifted by a hair or by metres, up or down, across powers of two (where the shift of the
+// later sums changes), on exact sums (flat), on sums that round at every sample (hills), on sums
+// that round to even from a tie at every sample (a zigzag of segments one bit longer than the
+// distances can hold), through a height that is not a number and back, and for a change so near
+// the end that few sums follow.
+TEST_F(TerrainSplineTest, SumsRightOfAChangeAreTheWalksOnALongGround) {
+  using Shape = void (*)(std::vector<SplinePoint>&);
+  struct Ground {
+    const char* name;
+    Shape shape;
+  };
+  const Ground grounds[] = {
+      {"flat", [](std::vector<SplinePoint>&) {}},
+      {"hills",
+       [](std::vector<SplinePoint>& points) {
+         for (std::size_t k = 0; k < points.size(); ++k) {
+           const float t = static_cast<float>(k);
+           points[k].Position.y = 3.0f * std::sin(t * 0.05f) + 0.4f * std::sin(t * 0.37f);
+         }
+       }},
+      {"zigzag of tied sums",
+       [](std::vector<SplinePoint>& points) {
+         // Half an ulp of the distances in [64, 128) beyond a quarter: each sum there is a tie.
+         const float length = 0.25f + std::ldexp(1.0f, -18);
+         for (std::size_t k = 0; k < points.size(); ++k) points[k].Position = {(k % 2 == 0) ? 0.0f : length, 0.0f};
+       }},
+  };
+  struct Change {
+    int from;
+    float lift;  // at the run's middle, tapering to its ends
+  };
+  const Change changes[] = {{300, 1e-6f}, {5, 0.01f},   {1201, -0.7f}, {2390, 5.0f}, {260, 0.02f},
+                            {700, -3.0f}, {40, 1e-3f}, {2396, -0.2f}, {1500, 0.5f}};
+  auto curve = FlatCurve(600.0f);
+  for (const Ground& ground : grounds) {
+    SCOPED_TRACE(ground.name);
+    TerrainSpline spline(curve, 0.25f);
+    auto& points = spline.SplinePoints();
+    const int count = spline.SplinePointsCount();
+    ASSERT_GE(count, 2400);
+    ground.shape(points);
+    std::vector<int> all;
+    for (int k = 0; k < count; ++k) all.push_back(k);
+    spline.Refresh(all);
+    const auto expectWalk = [&](const std::string& what) {
+      float distance = 0.0f;
+      for (int k = 1; k < count; ++k) {
+        distance += (points[static_cast<std::size_t>(k)].Position - points[static_cast<std::size_t>(k) - 1].Position)
+                        .Magnitude();
+        ASSERT_EQ(BitsOf(points[static_cast<std::size_t>(k)].Distance), BitsOf(distance)) << what << ", sample " << k;
+      }
+      EXPECT_EQ(BitsOf(spline.TotalSplineDistance()), BitsOf(distance)) << what;
+    };
+    expectWalk("fresh");
+    const auto lift = [&](int from, float by, bool number) {
+      std::vector<int> run;
+      for (int i = from; i < std::min(from + 12, count); ++i) {
+        const float taper = 1.0f - std::fabs(static_cast<float>(i - from) - 5.5f) / 6.0f;
+        float& y = points[static_cast<std::size_t>(i)].Position.y;
+        y = number ? y + by * taper : std::nanf("");
+        run.push_back(i);
+      }
+      spline.Refresh(run, true);
+    };
+    for (const Change& change : changes) {
+      lift(change.from, change.lift, true);
+      expectWalk("lift " + std::to_string(change.lift) + " from " + std::to_string(change.from));
+    }
+    lift(900, 0.0f, false);
+    expectWalk("a height not a number");
+    for (int i = 900; i < 912; ++i) points[static_cast<std::size_t>(i)].Position.y = 0.1f;
+    lift(900, 0.3f, true);
+    expectWalk("the height a number again");
+  }
+}
+
 // What a refresh learns about where X fall is kept per zone and updated by each partial refresh:
 // mending one of two falls in a zone must leave it falling, a fall listed twice must count once,
 // and the zones' shared samples belong to both. Both kinds of look-up stay the walks' throughout.
