@@ -638,9 +638,21 @@ struct Internals {
     std::vector<std::uint32_t> by_x;
     bool sorted_by_x = false;
     std::uint64_t filter[16] = {};      // bits of the candidates' keys: most new pieces match none
+    // Every fixture is a polygon with the collider's fields (see RebuildPolygonPoints): only a
+    // taken one, now null, fails FitsAsPolygon.
+    bool all_fit = false;
     // New polygons with no unchanged fixture, by their place in the collider's list: once every
     // unchanged one is kept, the fixtures left over take these shapes in place.
     std::vector<std::pair<std::size_t, b2PolygonShape>> pending;
+    // The contacts with points between non-sensors on the body the reshapes are made on, taken
+    // once for all of them: neither a reshape nor a new fixture changes the list or a manifold.
+    struct Touch {
+      const b2Fixture* a;
+      const b2Fixture* b;
+      b2Body* other;
+    };
+    std::vector<Touch> touching;
+    const b2Body* touching_body = nullptr;
 
     static std::size_t Bit(int count, b2Vec2 first) {
       std::uint32_t x = 0, y = 0;
@@ -692,6 +704,16 @@ struct Internals {
   // Before any change of a collider's fixture list, its body or its rigidbody (see flat_layers), and
   // of the bodies' list (see body_leaves).
   static void FixtureListsChange() { ++State().fixture_lists; }
+
+  // std::equal of two point lists (== on floats: a NaN is unequal, zeros of either sign are equal),
+  // two points to a comparison.
+  static bool SamePoints(std::span<const Vector2> a, std::span<const Vector2> b) {
+    if (a.size() != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 2 <= a.size(); i += 2)
+      if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&a[i].x), _mm_loadu_ps(&b[i].x))) != 0xF) return false;
+    return i == a.size() || a[i] == b[i];
+  }
 
   static void Record(Collider2D& collider, b2Fixture* fixture, std::span<const Vector2> source) {
     collider.fixtures_.push_back(FromB2(fixture));
@@ -1139,8 +1161,17 @@ struct Internals {
     };
     const std::size_t count = reusable != nullptr ? reusable->fixtures.size() : 0;
     const bool sameMapping = count > 0 && std::equal(std::begin(mapping.m), std::end(mapping.m), reusable->mapping);
-    const auto fits = [&](const b2Fixture* old) { return FitsAsPolygon(old, collider); };
+    const bool allFit = count > 0 && reusable->all_fit;
+    const auto fits = [&](const b2Fixture* old) { return allFit ? old != nullptr : FitsAsPolygon(old, collider); };
     std::size_t cursor = 0;  // pieces come back in order: look from the last match on
+    // The last walk past the old polygons starting left of a new one: from where, for which x, and
+    // where it stopped. They come left to right, so the next walk from the same place goes on from there.
+    std::size_t walkFrom = count, walkTo = 0;
+    float walkX = 0.0f;
+    // The same for the search by first x: where the last one's lower bound lay, and for which x.
+    std::size_t boundAt = 0;
+    float boundX = 0.0f;
+    bool bound = false;
     auto keep = [&](std::size_t at, std::span<const Vector2> source) {
       Record(collider, reusable->fixtures[at], source);
       reusable->fixtures[at] = nullptr;
@@ -1150,23 +1181,38 @@ struct Internals {
       if (!sameMapping) return false;
       const auto same = [&](std::size_t at) {
         const std::span<const Vector2> old = reusable->Source(at);
-        return fits(reusable->fixtures[at]) && std::equal(old.begin(), old.end(), source.begin(), source.end());
+        return fits(reusable->fixtures[at]) && SamePoints(old, source);
       };
-      std::size_t at = cursor % count;
+      std::size_t at = cursor < count ? cursor : 0;  // cursor % count without a division
       if (!same(at)) {
         // A ground's pieces run left to right: the old ones starting further left than this one
         // were changed (a crater splits a piece into several), so the match is further on.
-        while (at < count && !reusable->Source(at).empty() && reusable->Source(at).front().x < source.front().x) ++at;
-        if (at == count || !same(at)) return false;
+        const std::size_t from = at;
+        const float x = source.front().x;
+        // Those the last walk passed start left of its x, so left of this one's too.
+        if (walkFrom == from && walkX <= x) at = walkTo;
+        while (at < count && !reusable->Source(at).empty() && reusable->Source(at).front().x < x) ++at;
+        walkFrom = from;
+        walkX = x;
+        walkTo = at;
+        if (at == count || at == from || !same(at)) return false;
       }
       keep(at, source);
       return true;
     };
     auto addPolygon = [&](std::span<const b2Vec2> points, std::span<const Vector2> source) {
-      b2PolygonShape shape;
+      if (count == 0) {
+        b2PolygonShape shape;
+        physics_detail::SetConvexPolygon(shape, points.data(), static_cast<int>(points.size()));
+        add(shape, source);
+        return;
+      }
+      // Made where it waits in case no fixture is kept for it, not copied there after.
+      auto& waiting = reusable->pending.emplace_back();
+      b2PolygonShape& shape = waiting.second;
       physics_detail::SetConvexPolygon(shape, points.data(), static_cast<int>(points.size()));
       // A compact list to look through instead of every fixture and its shape for every piece.
-      if (count > 0 && reusable->candidates.empty()) {
+      if (reusable->candidates.empty()) {
         reusable->sorted_by_x = true;
         for (const b2Fixture* old : reusable->fixtures) {
           Reusable::Candidate& candidate = reusable->candidates.emplace_back();
@@ -1183,10 +1229,6 @@ struct Internals {
           reusable->by_x.push_back(static_cast<std::uint32_t>(reusable->candidates.size() - 1));
         }
       }
-      if (count == 0) {
-        add(shape, source);
-        return;
-      }
       const auto matches = [&](std::size_t at) {
         const Reusable::Candidate& candidate = reusable->candidates[at];
         if (candidate.count != shape.m_count || candidate.first.x != shape.m_vertices[0].x ||
@@ -1196,8 +1238,9 @@ struct Internals {
         if (!fits(old)) return false;
         const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
         if (existing->m_count != shape.m_count) return false;
+        // The first vertices are equal: the candidate's is a copy of the fixture's.
         bool same = true;
-        for (int v = 0; v < shape.m_count && same; ++v)
+        for (int v = 1; v < shape.m_count && same; ++v)
           same = existing->m_vertices[v].x == shape.m_vertices[v].x && existing->m_vertices[v].y == shape.m_vertices[v].y;
         return same;
       };
@@ -1206,17 +1249,30 @@ struct Internals {
           // The same pick as the scan below: of the candidates with this first x, the first match
           // on from the cursor.
           const float x = shape.m_vertices[0].x;
-          auto it = std::lower_bound(reusable->by_x.begin(), reusable->by_x.end(), x,
-                                     [&](std::uint32_t at, float value) { return reusable->candidates[at].first.x < value; });
+          const auto below = [&](std::uint32_t at, float value) { return reusable->candidates[at].first.x < value; };
+          auto it = reusable->by_x.begin();
+          if (bound && boundX <= x) {
+            // Everything before the last bound lies below its x, so below this one: step on from there.
+            it += static_cast<std::ptrdiff_t>(boundAt);
+            while (it != reusable->by_x.end() && below(*it, x)) ++it;
+          } else {
+            it = std::lower_bound(it, reusable->by_x.end(), x, below);
+          }
+          bound = true;
+          boundX = x;
+          boundAt = static_cast<std::size_t>(it - reusable->by_x.begin());
           std::size_t best = count, bestDistance = count;
+          const std::size_t start = cursor < count ? cursor : 0;
           for (; it != reusable->by_x.end() && !(x < reusable->candidates[*it].first.x); ++it) {
-            const std::size_t distance = (*it + count - cursor % count) % count;
+            // (*it + count - start) % count, both below count: one subtraction at most.
+            const std::size_t distance = *it >= start ? *it - start : *it + count - start;
             if (distance < bestDistance && matches(*it)) {
               best = *it;
               bestDistance = distance;
             }
           }
           if (best < count) {
+            reusable->pending.pop_back();
             keep(best, source);
             return;
           }
@@ -1224,12 +1280,13 @@ struct Internals {
           for (std::size_t k = 0; k < count; ++k) {
             const std::size_t at = (cursor + k) % count;
             if (!matches(at)) continue;
+            reusable->pending.pop_back();
             keep(at, source);
             return;
           }
         }
       }
-      reusable->pending.emplace_back(collider.fixtures_.size(), shape);
+      waiting.first = collider.fixtures_.size();
       Record(collider, nullptr, source);
     };
     for (const CircleShape& circle : shapes.circles) {
@@ -1256,7 +1313,7 @@ struct Internals {
       }
       if (vertices < 3) continue;
       float area = 0.0f;
-      for (int i = 0; i < vertices; ++i) area += b2Cross(points[i], points[(i + 1) % vertices]);
+      for (int i = 0; i < vertices; ++i) area += b2Cross(points[i], points[i + 1 < vertices ? i + 1 : 0]);
       if (std::fabs(area) * 0.5f <= b2_linearSlop * b2_linearSlop) continue;
       addPolygon(std::span<const b2Vec2>(points, static_cast<std::size_t>(vertices)), local);
     }
@@ -1268,6 +1325,15 @@ struct Internals {
       add(shape, {});
     }
     if (reusable == nullptr) return;
+    if (!reusable->pending.empty()) {
+      // The leaves the reshapes read, scattered in the tree: asked for at once, their misses overlap.
+      const b2BroadPhase& broadPhase = State().world->GetContactManager().m_broadPhase;
+      for (const b2Fixture* old : reusable->fixtures) {
+        if (old == nullptr || !old->GetBody()->IsEnabled()) continue;  // no proxy out of the broad phase
+        const int proxy = reinterpret_cast<const b2FixtureProxy*>(&old->GetAABB(0))->proxyId;
+        if (proxy >= 0) __builtin_prefetch(&broadPhase.GetFatAABB(proxy));
+      }
+    }
     // Both lists run along the outline: each changed piece tries the first fixture left that does
     // not lie wholly before it.
     std::size_t spare = 0;
@@ -1276,7 +1342,7 @@ struct Internals {
       for (; spare < count && taken == nullptr; ++spare) {
         b2Fixture* old = reusable->fixtures[spare];
         if (!fits(old)) continue;
-        const Reshaped reshaped = Reshape(*old, shape);
+        const Reshaped reshaped = Reshape(*old, shape, *reusable);
         if (reshaped == Reshaped::Ahead) break;
         if (reshaped == Reshaped::Done) {
           taken = old;
@@ -1314,7 +1380,7 @@ struct Internals {
   // fixture on a moving body, is left alone (those are made again): Ahead when the leaf lies to the
   // right of the shape's start (a later piece may fit it), Behind otherwise.
   enum class Reshaped { Done, Ahead, Behind };
-  static Reshaped Reshape(b2Fixture& fixture, const b2PolygonShape& shape) {
+  static Reshaped Reshape(b2Fixture& fixture, const b2PolygonShape& shape, Reusable& reusable) {
     b2Body* body = fixture.GetBody();
     if (body->GetType() != b2_staticBody || !body->IsEnabled()) return Reshaped::Ahead;
     // The fixture's one proxy, whose first member is the AABB GetAABB hands out.
@@ -1326,13 +1392,18 @@ struct Internals {
     proxy.aabb = box;
     *static_cast<b2PolygonShape*>(fixture.GetShape()) = shape;
     if (fixture.IsSensor()) return Reshaped::Done;
-    for (b2ContactEdge* edge = body->GetContactList(); edge != nullptr; edge = edge->next) {
-      const b2Contact* contact = edge->contact;
-      if (contact->GetFixtureA() != &fixture && contact->GetFixtureB() != &fixture) continue;
-      if (contact->GetManifold()->pointCount > 0 && !contact->GetFixtureA()->IsSensor() &&
-          !contact->GetFixtureB()->IsSensor())
-        edge->other->SetAwake(true);
+    if (reusable.touching_body != body) {
+      reusable.touching_body = body;
+      reusable.touching.clear();
+      for (b2ContactEdge* edge = body->GetContactList(); edge != nullptr; edge = edge->next) {
+        const b2Contact* contact = edge->contact;
+        if (contact->GetManifold()->pointCount > 0 && !contact->GetFixtureA()->IsSensor() &&
+            !contact->GetFixtureB()->IsSensor())
+          reusable.touching.push_back({contact->GetFixtureA(), contact->GetFixtureB(), edge->other});
+      }
     }
+    for (const Reusable::Touch& touch : reusable.touching)
+      if (touch.a == &fixture || touch.b == &fixture) touch.other->SetAwake(true);
     return Reshaped::Done;
   }
 
@@ -1342,6 +1413,8 @@ struct Internals {
     previous.by_x.clear();
     previous.sorted_by_x = false;
     previous.pending.clear();
+    previous.all_fit = false;
+    previous.touching_body = nullptr;
     std::fill(std::begin(previous.filter), std::end(previous.filter), 0);
     std::copy(std::begin(collider.signature_), std::end(collider.signature_), previous.mapping);
   }
@@ -1420,6 +1493,7 @@ struct Internals {
     previous.points.assign(collider.source_points_.begin() + pointsFrom, collider.source_points_.begin() + pointsTo);
     previous.ends.clear();
     for (std::size_t k = from; k < to; ++k) previous.ends.push_back(collider.source_ends_[k] - pointsFrom);
+    previous.all_fit = true;
     // The new shapes are made on lists of their own and take the old ones' place after: the fixtures
     // to the right stay where they are, not copied out and back.
     Scratch<FixtureList> madeScratch;

@@ -221,6 +221,35 @@ TEST_F(BodiesTest, BodyAtRestFollowsTheGroundRaisedOrCutAwayUnderIt) {
   EXPECT_THAT(Calls(), ElementsAre("Ball exit Ground", "Ball enter Ground"));
 }
 
+// A rebuild that shrinks several ground polygons in place wakes every body resting on one of them,
+// each reshape by its own contacts, and leaves a body asleep on a polygon left as it was.
+TEST_F(BodiesTest, PolygonsShrunkInPlaceWakeTheBodiesOnThemAndNoOther) {
+  std::vector<Vector2> outline = FlatOutline(20.0f);
+  auto ground = Make<PolygonCollider2D>("Ground", {0, 0});
+  ground->SetPoints(outline);
+  auto far = Ball("Far", {-10, 0.6f});
+  auto west = Ball("West", {3.5f, 0.6f});
+  auto east = Ball("East", {6.5f, 0.6f});
+  auto beside = Ball("Beside", {9.0f, 0.6f});
+  const auto anyAwake = [&] { return far->IsAwake() || west->IsAwake() || east->IsAwake() || beside->IsAwake(); };
+  for (int i = 0; i < 600 && anyAwake(); ++i) Frame();
+  ASSERT_FALSE(anyAwake());
+
+  // A flat dip from 3 to 7: the polygons under both balls shrink, the ones at 9 and -10 stay.
+  for (auto& point : outline)
+    if (point.y > -6.0f && point.x >= 3.0f && point.x <= 7.0f) point.y = -0.5f;
+  ground->SetPoints(outline);
+  Frame();
+  EXPECT_TRUE(west->IsAwake());
+  EXPECT_TRUE(east->IsAwake());
+  EXPECT_FALSE(far->IsAwake());
+  EXPECT_FALSE(beside->IsAwake());
+  Frames(60);
+  EXPECT_NEAR(west->GetTransform().GetPosition().y, 0.0f, 0.05f);
+  EXPECT_NEAR(east->GetTransform().GetPosition().y, 0.0f, 0.05f);
+  EXPECT_NEAR(beside->GetTransform().GetPosition().y, 0.5f, 0.02f);
+}
+
 // A ground change waits until something may meet it: a body asleep only if the change lies on its
 // leaves (a piece it rests on), an awake one anywhere it could reach in the step.
 TEST_F(BodiesTest, AGroundChangeAwayFromABodyAsleepWaitsUntilAnAwakeBodyMayReachIt) {
