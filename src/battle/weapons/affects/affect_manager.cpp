@@ -26,6 +26,9 @@ IAffectZone* ZoneOf(IAffect* affect) { return affect != nullptr ? KeptCast<IAffe
 static_assert(std::is_same_v<decltype(&FrostAffect::PreprocessAffecting), void (ExplosionAffect::*)(IAffectable&)>,
               "a frost explosion's own preprocessing must be asked again");
 bool PreprocessesNothing(const IAffect& affect) { return typeid(affect) == typeid(FrostAffect); }
+// Its cover is whether it tracks the object: asked of an idle entry without the virtual call.
+static_assert(std::is_same_v<decltype(&FrostAffect::Contains), bool (ExplosionAffect::*)(IAffectable&) const>,
+              "a frost explosion's own cover must be asked again");
 
 }  // namespace
 
@@ -39,6 +42,7 @@ void AffectManager::Initialize(IInternalAffectEvents& events, const terrain::IMo
   events_ = &events;
   if (visualizer_) visualizer_->Initialize(terrainEvents, motionResolver, fxController);
   if (sound_player_) sound_player_->Initialize(soundManager);
+  DetachPasses();
   active_affects_.clear();
   SyncZones();
   retired_affects_.clear();
@@ -75,6 +79,7 @@ void AffectManager::Deinitialize() {
   if (visualizer_) visualizer_->Deinitialize();
   if (sound_player_) sound_player_->Deinitialize();
   retired_affects_.insert(retired_affects_.end(), active_affects_.begin(), active_affects_.end());
+  DetachPasses();
   active_affects_.clear();
   SyncZones();
   active_affects_ranges_.clear();
@@ -96,8 +101,9 @@ std::vector<IAffectable*> AffectManager::Affectables() const {
 }
 
 void AffectManager::AddAffectable(IAffectable& affectable) {
-  const int token =
-      affectable.SubscribeOnAffectStateChanged([this](IAffectable& changed) { ProcessAffectable(changed); });
+  // The record lives in the callback: a raise that began before an unsubscription still has it.
+  const int token = affectable.SubscribeOnAffectStateChanged(
+      [this, unhanded = Unhanded{}](IAffectable& changed) mutable { ProcessReported(changed, &unhanded); });
   affectables_.push_back({&affectable, token});
 }
 
@@ -141,6 +147,7 @@ void AffectManager::Spawn(IAffectSpawner& spawner) {
       zone->SubtractRanges(intersection.Intersection());
     }
   }
+  DetachPasses();
   active_affects_.push_back(affect);
   SyncZones();
   PlayAffectSound(*affect);
@@ -158,6 +165,7 @@ void AffectManager::ProcessActing() {
     if (affect->IsExpired()) expired.push_back(affect);
   }
   for (const auto& affect : expired) affect->Terminate(registered);
+  DetachPasses();
   std::erase_if(active_affects_, [&expired](const AffectPtr& affect) {
     return std::find(expired.begin(), expired.end(), affect) != expired.end();
   });
@@ -175,31 +183,43 @@ void AffectManager::ProcessActing() {
   RebuildRangesAndRefresh();
 }
 
-void AffectManager::ProcessAffectable(IAffectable& affectable) {
+void AffectManager::ProcessAffectable(IAffectable& affectable) { ProcessReported(affectable, nullptr); }
+
+void AffectManager::ProcessReported(IAffectable& affectable, Unhanded* unhanded) {
   if (processing_depth_ > 0) {
     // Nested (an affect's work made the object report a change): keep the outer call's scratch.
-    // A nested call copies into its own list too: the outer call may still be walking the kept one.
+    // A nested call has its own lists too: the outer call may still be walking the kept ones.
     LevelAffects maxLevelAffects;
     AffectList processed;
     AffectList affects;
     ProcessAffectable(affectable, maxLevelAffects, processed, affects);
     return;
   }
-  if (PassOutside(affectable)) return;
+  if (PassOutside(affectable, unhanded)) return;
   ProcessAffectable(affectable, max_level_affects_, successfully_processed_affects_, affects_scratch_);
 }
 
-bool AffectManager::PassOutside(IAffectable& affectable) {
-  // What the full pass would find for an object no zone was handed and whose edges no zone's
-  // bounds hold: it would ask nothing, act with nothing and report it. Only while the kept lists
-  // are current and every entry is a zone with number bounds (outer_known_), as then the full pass
-  // would use them unchanged. With no affect at all, the pass reads nothing of the object.
-  if (!outer_known_ || !preprocessed_listed_ || preprocessed_revision_ != zones_revision_ ||
+bool AffectManager::PassOutside(IAffectable& affectable, Unhanded* unhanded) {
+  // What the full pass would find for an object no zone was handed, no frost explosion tracks and
+  // whose edges no zone's bounds hold: it would ask nothing (idle entries are not preprocessed, and
+  // their cover only reads what they track), act with nothing and report it. Only while the kept
+  // lists are current and every entry is a zone with number bounds or an idle one (passable_), as
+  // then the full pass would use them unchanged. With no affect at all, the pass reads nothing of
+  // the object.
+  if (!passable_ || !preprocessed_listed_ || preprocessed_revision_ != zones_revision_ ||
       preprocessed_handed_ != AffectZone::HandedChanges() || bounds_copied_ != AffectZone::BoundsChanges())
     return false;
   if (!active_affects_.empty()) {
-    for (const std::size_t i : preprocessed_)
-      if (zones_[i].zone->WasHandedTo(affectable)) return false;
+    // Only zones are listed: idle entries never are, and passable_ leaves no other kind.
+    const std::uint64_t handOuts = AffectZone::HandOuts();
+    if (unhanded == nullptr || unhanded->object != &affectable || unhanded->revision != zones_revision_ ||
+        unhanded->hand_outs != handOuts) {
+      for (const std::size_t i : preprocessed_)
+        if (zones_[i].zone->WasHandedTo(affectable)) return false;
+      if (unhanded != nullptr) *unhanded = {&affectable, zones_revision_, handOuts};
+    }
+    for (const ExplosionAffect* explosion : idle_explosions_)
+      if (explosion->ExplosionAffect::Contains(affectable)) return false;
     Edges edges;
     AffectZone::EdgesOf(affectable, edges.left, edges.right);
     if (AnyBoundsHold(edges)) {
@@ -221,8 +241,8 @@ bool AffectManager::PassOutside(IAffectable& affectable) {
 }
 
 bool AffectManager::AnyBoundsHold(const Edges& edges) const {
-  // Every entry is a zone with filtered bounds (outer_known_): the full pass asks a zone only when
-  // its bounds hold an edge, by the look-up or one by one.
+  // Every zone has filtered bounds (passable_): the full pass asks a zone only when its bounds hold
+  // an edge, by the look-up or one by one. An idle entry's bounds stay 0, 0 and hold nothing.
   if (!InsideOuter(edges.left) && !InsideOuter(edges.right)) return false;
   if (indexed_) return (BoundsHolding(edges.left) | BoundsHolding(edges.right)) != 0;
   return std::any_of(zones_.begin(), zones_.end(),
@@ -232,16 +252,11 @@ bool AffectManager::AnyBoundsHold(const Edges& edges) const {
 void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed,
                                       AffectList& affects, const Edges* known) {
   ++processing_depth_;
-  // The pass works on the list as it was when it began. Until the first call that may change the
-  // list (an affect's preprocessing or processing), the live list is that list; the copy into
-  // `affects` is taken just before such a call (the outermost call's is kept storage: walking
-  // animals report every frame).
-  const AffectList* listed = &active_affects_;
-  const auto keep = [&] {
-    if (listed == &affects) return;
-    affects = active_affects_;
-    listed = &affects;
-  };
+  // The pass works on the list as it was when it began: the live list, until something is about
+  // to change it, and from then on the copy DetachPasses takes into `affects` (the outermost
+  // call's is kept storage). Most passes change nothing and copy nothing.
+  Borrow borrow{&active_affects_, &affects, borrows_};
+  borrows_ = &borrow;
   try {
     const std::size_t count = active_affects_.size();
     const std::uint64_t revision = zones_revision_;
@@ -258,21 +273,21 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
       const std::size_t i = preprocessed_[listed_at];
       AffectZone* zone = zones_[i].zone;
       if (zone != nullptr && !zone->WasHandedTo(affectable)) continue;
-      keep();
       if (zone != nullptr)
         zone->PreprocessHanded(affectable);
       else
-        affects[i]->PreprocessAffecting(affectable);
+        (*borrow.listed)[i]->PreprocessAffecting(affectable);
       if (zones_revision_ != revision || AffectZone::HandedChanges() != handed) {
-        unasked = i + 1;  // a change came from a call, after keep()
+        unasked = i + 1;  // a change came from a call: the list is the copy if it changed
         break;
       }
     }
-    for (std::size_t i = unasked; i < count; ++i) affects[i]->PreprocessAffecting(affectable);
+    // Read again at each call: one may change the list, and the pass then reads the copy.
+    for (std::size_t i = unasked; i < count; ++i) (*borrow.listed)[i]->PreprocessAffecting(affectable);
 
     maxLevelAffects.clear();
     processed.clear();
-    const AffectPtr* const entries = listed->data();
+    const AffectPtr* const entries = borrow.listed->data();
     const auto consider = [&](std::size_t i) {
       const AffectType type = entries[i]->AffectType();
       auto stored = std::find_if(maxLevelAffects.begin(), maxLevelAffects.end(),
@@ -346,26 +361,31 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
         consider(i);
       }
     }
-    if (!maxLevelAffects.empty()) keep();
+    // The entry is looked up again after the call: a change of the list during it moves the pass
+    // to the copy, which holds the affect at the same place.
     for (const auto& [type, index] : maxLevelAffects) {
-      const AffectPtr& affect = affects[index];
-      if (affect->ProcessAffecting(affectable)) processed.push_back(affect);
+      if ((*borrow.listed)[index]->ProcessAffecting(affectable)) processed.push_back((*borrow.listed)[index]);
     }
     if (events_ != nullptr) events_->AffectableProcessed(affectable, processed);
   } catch (...) {
+    borrows_ = borrow.outer;
     affects.clear();
     --processing_depth_;
     throw;
   }
+  borrows_ = borrow.outer;
   affects.clear();  // holds no affect past the call
   --processing_depth_;
 }
 
 void AffectManager::SyncZones() {
   zones_.clear();
-  for (const auto& affect : active_affects_)
-    zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false,
-                      affect && PreprocessesNothing(*affect), 0.0f, 0.0f});
+  idle_explosions_.clear();
+  for (const auto& affect : active_affects_) {
+    const bool idle = affect && PreprocessesNothing(*affect);
+    zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false, idle, 0.0f, 0.0f});
+    if (idle) idle_explosions_.push_back(KeptCast<const ExplosionAffect>(std::as_const(*affect)));
+  }
   CopyZoneBounds();
   ++zones_revision_;
 }
@@ -398,11 +418,17 @@ void AffectManager::CopyZoneBounds() {
   }
   bounds_copied_ = AffectZone::BoundsChanges();
   outer_known_ = true;
+  passable_ = true;
   outer_low_ = std::numeric_limits<float>::infinity();
   outer_high_ = -std::numeric_limits<float>::infinity();
   for (const ActiveZone& entry : zones_) {
+    if (entry.zone == nullptr && entry.idle) {
+      outer_known_ = false;
+      continue;
+    }
     if (entry.zone == nullptr || !entry.filtered) {
       outer_known_ = false;
+      passable_ = false;
       break;
     }
     outer_low_ = std::min(outer_low_, entry.low);

@@ -24,6 +24,7 @@ class VehicleEntity;
 namespace quillmoor::weapons {
 
 class AffectZone;
+class ExplosionAffect;
 
 class AffectManager : public engine::Component, public IAffectablesRegistry {
  public:
@@ -85,10 +86,20 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   struct Edges {
     float left = 0, right = 0;
   };
-  // The outermost pass of an object that is far from every zone, when the kept lists tell it
-  // without the full pass: false when the full pass must run (nothing was done).
-  bool PassOutside(IAffectable& affectable);
-  // While outer_known_: whether any zone's bounds hold either edge.
+  // What a registration's last pass outside found of its object: that no listed zone was handed
+  // it. Still so while zones_ stays at `revision` and no zone is handed an object since
+  // (`hand_outs`): only a hand-out makes WasHandedTo answer yes, and it moves the count on.
+  struct Unhanded {
+    const IAffectable* object = nullptr;
+    std::uint64_t revision = 0, hand_outs = 0;
+  };
+  // ProcessAffectable, with the record of the registration that reported (null: none).
+  void ProcessReported(IAffectable& affectable, Unhanded* unhanded);
+  // The outermost pass of an object that is far from every zone and held by no frost explosion,
+  // when the kept lists tell it without the full pass: false when the full pass must run (nothing
+  // was done).
+  bool PassOutside(IAffectable& affectable, Unhanded* unhanded);
+  // While passable_: whether any zone's bounds hold either edge.
   bool AnyBoundsHold(const Edges& edges) const;
   // `affects`: where the pass copies the list, left empty. `known`: the object's edges, when read
   // just before the pass and no preprocessing is to be asked (else null).
@@ -120,6 +131,8 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
     bool Around(float edge) const { return edge > low && edge < high; }
   };
   std::vector<ActiveZone> zones_;
+  // The idle entries' explosions, in list order, kept with zones_.
+  std::vector<const ExplosionAffect*> idle_explosions_;
   // Moves on with every rebuild of zones_: while it stays, zones_ runs alongside the list a pass
   // began with.
   std::uint64_t zones_revision_ = 0;
@@ -127,6 +140,9 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   // When every entry is a zone with filtered bounds: the lowest low and the highest high of them.
   // An edge a zone's bounds hold is strictly between these; a NaN edge is between none.
   bool outer_known_ = false;
+  // When every entry is a zone with filtered bounds or an idle frost explosion; then the outer
+  // bounds are the zones' (a frost explosion covers only the objects it tracks).
+  bool passable_ = false;
   float outer_low_ = 0, outer_high_ = 0;
   bool InsideOuter(float edge) const { return edge > outer_low_ && edge < outer_high_; }
   static constexpr std::size_t kTurnedAwayOneByOne = 8;
@@ -150,10 +166,25 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   AffectList retired_affects_;
   std::vector<Registration> affectables_;
   MinMaxFloatList active_affects_ranges_;
+  // A pass borrows the live list until something is about to change it: then DetachPasses hands
+  // each borrowing pass a copy of the list it began with. Innermost first.
+  struct Borrow {
+    const AffectList* listed;
+    AffectList* copy;
+    Borrow* outer;
+  };
+  Borrow* borrows_ = nullptr;
+  void DetachPasses() {
+    for (Borrow* borrow = borrows_; borrow != nullptr; borrow = borrow->outer) {
+      if (borrow->listed != &active_affects_) continue;
+      *borrow->copy = active_affects_;
+      borrow->listed = borrow->copy;
+    }
+  }
   // Scratch, reused by every processing that is not nested in another.
   LevelAffects max_level_affects_;
   AffectList successfully_processed_affects_;
-  AffectList affects_scratch_;  // the outermost ProcessAffectable's copy, once it needs one
+  AffectList affects_scratch_;  // the outermost ProcessAffectable's copy, if it needs one
   int processing_depth_ = 0;
 
   int spawn_token_ = 0;

@@ -64,6 +64,7 @@ void AffectZone::PreprocessAffecting(IAffectable& affectable) {
 void AffectZone::NoteHandedTo(const IAffectable& affectable) {
   if (WasHandedTo(affectable)) return;
   if (handed_to_.empty()) ++handed_changes_;
+  ++hand_outs_;
   handed_to_.push_back(&affectable);
 }
 

@@ -68,6 +68,9 @@ class AffectZone : public Affect, public virtual IAffectZone {
   bool WasHandedAny() const noexcept { return !handed_to_.empty(); }
   // Moves on whenever a zone that was handed nothing is handed an object.
   static std::uint64_t HandedChanges() noexcept { return handed_changes_; }
+  // Moves on whenever any zone is handed an object it was not handed: while it stays, no zone's
+  // WasHandedTo answers yes where it answered no.
+  static std::uint64_t HandOuts() noexcept { return hand_outs_; }
 
  protected:
   // Releases what the zone holds of an object it was handed, when it no longer covers it. False
@@ -91,6 +94,7 @@ class AffectZone : public Affect, public virtual IAffectZone {
   float low_ = 0, high_ = 0;
   static inline std::uint64_t bounds_changes_ = 0;
   static inline std::uint64_t handed_changes_ = 0;
+  static inline std::uint64_t hand_outs_ = 0;
   std::vector<const IAffectable*> handed_to_;
 };
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "affect_test_support.h"
 #include "battle/weapons/affects/affect.h"
@@ -659,6 +661,151 @@ TEST_F(AffectManagerTest, AReportMayStartAnotherPassWithoutDisturbingItsOwnList)
     EXPECT_EQ(reported->DamageTaken(), c.reported_size == 1 ? 10 : 0);
   }
 }
+// Covers every object; drops itself from the list (a forced expiry and an act) the first time it
+// is asked to preprocess or to act, as told.
+class SelfDroppingAffect final : public Affect {
+ public:
+  SelfDroppingAffect(AffectManager& manager, bool whileProcessing)
+      : Affect({}, 1, 5), manager_(manager), while_processing_(whileProcessing) {}
+  settings::AffectType AffectType() const override { return settings::AffectType::RadiationZone; }
+  bool Contains(IAffectable&) const override { return true; }
+  void PreprocessAffecting(IAffectable&) override {
+    if (!while_processing_) Drop();
+  }
+  bool ProcessAffecting(IAffectable&) override {
+    if (while_processing_) Drop();
+    return true;
+  }
+  bool IsNeedBeRemovedByIntersecting(const IAffect&) const override { return false; }
+
+ private:
+  void Drop() {
+    if (std::exchange(dropped_, true)) return;
+    ExpireForced();
+    manager_.ProcessActing();
+  }
+  AffectManager& manager_;
+  bool while_processing_;
+  bool dropped_ = false;
+};
+
+TEST_F(AffectManagerTest, AnAffectDroppedDuringAPassLivesUntilThePassEnds) {
+  // Only the list holds the affect: once an act drops it in the middle of a pass, the pass must
+  // still hold it to ask it, act with it and report it.
+  for (const bool whileProcessing : {false, true}) {
+    SCOPED_TRACE(whileProcessing ? "while processing" : "while preprocessing");
+    SetUp();
+    InitializeManager();
+    std::weak_ptr<IAffect> weak;
+    {
+      auto affect = std::make_shared<SelfDroppingAffect>(*manager_, whileProcessing);
+      weak = affect;
+      MeddlingSpawner spawner(std::move(affect));
+      events_.SpawnAffect(spawner);
+    }
+    auto object = MakeAffectable(5.0f);
+    std::vector<bool> reportedIt;
+    const int token = events_.SubscribeOnAffectableProcessed([&](IAffectable&, const AffectList& affects) {
+      const AffectPtr held = weak.lock();
+      reportedIt.push_back(held != nullptr && std::count(affects.begin(), affects.end(), held) == 1);
+    });
+
+    object->MoveTo(6.0f);
+    events_.UnsubscribeOnAffectableProcessed(token);
+    // The act's own pass comes first, on the list without it.
+    EXPECT_EQ(reportedIt, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(manager_->ActiveAffects().empty());
+    // The last report's list is kept until the next pass.
+    object->MoveTo(7.0f);
+    EXPECT_TRUE(weak.expired());
+    TearDown();
+  }
+}
+
+TEST_F(AffectManagerTest, BesideAFrostExplosionEveryReportNamesWhatCoversTheObject) {
+  // With a frost explosion in the list, objects far from the zones may still be reported without
+  // the full pass: report after report, the object the frost holds must be reported with it
+  // wherever it is, and the others with the zones that cover them, whichever comes first.
+  for (const bool frostFirst : {true, false}) {
+    SCOPED_TRACE(frostFirst ? "frost first" : "fire first");
+    SetUp();
+    InitializeManager();
+    auto frozen = MakeAffectable(30.0f);
+    AddCollider(*frozen);
+    if (frostFirst) SpawnFrost({30.0f, 0.0f}, 2.0f, 5);
+    SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+    if (!frostFirst) SpawnFrost({30.0f, 0.0f}, 2.0f, 5);
+    ASSERT_EQ(manager_->ActiveAffects().size(), 2u);
+    const AffectPtr frost = manager_->ActiveAffects()[frostFirst ? 0 : 1];
+    const AffectPtr fire = manager_->ActiveAffects()[frostFirst ? 1 : 0];
+    ASSERT_EQ(frozen->CurrentFrostAffect(), frost.get());
+    auto walker = MakeAffectable(20.0f, 1.0f);
+    AffectList reported;
+    IAffectable* reportedObject = nullptr;
+    const int token = events_.SubscribeOnAffectableProcessed([&](IAffectable& object, const AffectList& affects) {
+      reportedObject = &object;
+      reported = affects;
+    });
+    struct Step {
+      TestAffectable* object;
+      float x;
+      AffectList expected;
+    };
+    const Step steps[] = {
+        {walker.get(), 20.0f, {}},     {walker.get(), 31.0f, {}},     {frozen.get(), 20.0f, {frost}},
+        {frozen.get(), 21.0f, {frost}}, {walker.get(), 10.4f, {fire}}, {walker.get(), 10.6f, {}},
+        {frozen.get(), 25.0f, {frost}}, {walker.get(), 30.0f, {}},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(::testing::Message() << (step.object == walker.get() ? "walker" : "frozen") << " at " << step.x);
+      reportedObject = nullptr;
+      step.object->MoveTo(step.x);
+      EXPECT_EQ(reportedObject, step.object);
+      EXPECT_EQ(reported, step.expected);
+    }
+    events_.UnsubscribeOnAffectableProcessed(token);
+    EXPECT_FALSE(walker->IsAffectingByType(AffectType::FireZone)) << "let go once it left";
+    EXPECT_EQ(walker->DamageTaken(), 10);
+    TearDown();
+  }
+}
+
+TEST_F(AffectManagerTest, AnObjectAZoneTookInOutsideItsReportsIsLetGoWhenItMovesOut) {
+  // A report far from every zone lets the next ones skip asking the zones whether they were handed
+  // the object; a zone that takes the object in between, by an act or a processing asked
+  // directly, must still let it go at the object's next report, whether or not it held another
+  // object already.
+  struct Case {
+    const char* name;
+    bool byAct;
+    bool otherHeld;
+  };
+  for (const Case& c : {Case{"act", true, false}, Case{"act, another held", true, true},
+                        Case{"direct", false, false}, Case{"direct, another held", false, true}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    InitializeManager();
+    SpawnFire(Ranges({{0.0f, 10.0f}}), 1, 5, 10);
+    auto other = MakeAffectable(30.0f);
+    if (c.otherHeld) other->MoveTo(5.0f);
+    auto object = MakeAffectable(20.0f);
+    object->MoveTo(25.0f);
+    object->MoveTo(24.0f);
+    object->position.x = 5.0f;  // no report
+    if (c.byAct)
+      events_.ActAffects();
+    else
+      manager_->ProcessAffectable(*object);
+    ASSERT_TRUE(object->IsAffectingByType(AffectType::FireZone));
+
+    object->MoveTo(25.0f);
+    EXPECT_FALSE(object->IsAffectingByType(AffectType::FireZone));
+    EXPECT_TRUE(object->CurrentDamageAffects().empty());
+    EXPECT_EQ(other->IsAffectingByType(AffectType::FireZone), c.otherHeld);
+    TearDown();
+  }
+}
+
 TEST_F(AffectManagerTest, TerminatingALiveAffectIsRefused) {
   FireAffectZone zone(Ranges({{0.0f, 1.0f}}), 1, 2, 10, nullptr);
   try {
