@@ -185,14 +185,19 @@ void AffectManager::ProcessActing() {
 
 void AffectManager::ProcessAffectable(IAffectable& affectable) { ProcessReported(affectable, nullptr); }
 
+void AffectManager::ProcessNested(IAffectable& affectable) {
+  // An affect's work made the object report a change: keep the outer call's scratch. A nested
+  // call has its own lists too: the outer call may still be walking the kept ones.
+  LevelAffects maxLevelAffects;
+  AffectList processed;
+  AffectList affects;
+  ProcessAffectable(affectable, maxLevelAffects, processed, affects);
+}
+
 void AffectManager::ProcessReported(IAffectable& affectable, Unhanded* unhanded) {
+  // The nested case is out of line: its lists would make every report set up a larger frame.
   if (processing_depth_ > 0) {
-    // Nested (an affect's work made the object report a change): keep the outer call's scratch.
-    // A nested call has its own lists too: the outer call may still be walking the kept ones.
-    LevelAffects maxLevelAffects;
-    AffectList processed;
-    AffectList affects;
-    ProcessAffectable(affectable, maxLevelAffects, processed, affects);
+    ProcessNested(affectable);
     return;
   }
   if (PassOutside(affectable, unhanded)) return;
@@ -228,7 +233,8 @@ bool AffectManager::PassOutside(IAffectable& affectable, Unhanded* unhanded) {
       return true;
     }
   }
-  successfully_processed_affects_.clear();
+  // Tested first: the clearing call is not inlined, and the list is mostly empty already.
+  if (!successfully_processed_affects_.empty()) successfully_processed_affects_.clear();
   ++processing_depth_;
   try {
     if (events_ != nullptr) events_->AffectableProcessed(affectable, successfully_processed_affects_);
@@ -240,10 +246,9 @@ bool AffectManager::PassOutside(IAffectable& affectable, Unhanded* unhanded) {
   return true;
 }
 
-bool AffectManager::AnyBoundsHold(const Edges& edges) const {
+bool AffectManager::AnyBoundsHoldInside(const Edges& edges) const {
   // Every zone has filtered bounds (passable_): the full pass asks a zone only when its bounds hold
   // an edge, by the look-up or one by one. An idle entry's bounds stay 0, 0 and hold nothing.
-  if (!InsideOuter(edges.left) && !InsideOuter(edges.right)) return false;
   if (indexed_) return (BoundsHolding(edges.left) | BoundsHolding(edges.right)) != 0;
   return std::any_of(zones_.begin(), zones_.end(),
                      [&](const ActiveZone& entry) { return entry.Around(edges.left) || entry.Around(edges.right); });

@@ -95,12 +95,18 @@ class AffectManager : public engine::Component, public IAffectablesRegistry {
   };
   // ProcessAffectable, with the record of the registration that reported (null: none).
   void ProcessReported(IAffectable& affectable, Unhanded* unhanded);
+  // A ProcessAffectable inside another pass.
+  [[gnu::noinline]] void ProcessNested(IAffectable& affectable);
   // The outermost pass of an object that is far from every zone and held by no frost explosion,
   // when the kept lists tell it without the full pass: false when the full pass must run (nothing
   // was done).
   bool PassOutside(IAffectable& affectable, Unhanded* unhanded);
-  // While passable_: whether any zone's bounds hold either edge.
-  bool AnyBoundsHold(const Edges& edges) const;
+  // While passable_: whether any zone's bounds hold either edge. Most edges are outside them all.
+  bool AnyBoundsHold(const Edges& edges) const {
+    return (InsideOuter(edges.left) || InsideOuter(edges.right)) && AnyBoundsHoldInside(edges);
+  }
+  // AnyBoundsHold for edges of which one is inside the outer bounds.
+  bool AnyBoundsHoldInside(const Edges& edges) const;
   // `affects`: where the pass copies the list, left empty. `known`: the object's edges, when read
   // just before the pass and no preprocessing is to be asked (else null).
   void ProcessAffectable(IAffectable& affectable, LevelAffects& maxLevelAffects, AffectList& processed,

@@ -38,13 +38,6 @@ void AffectZone::KeepBounds() {
 
 bool AffectZone::IsExpired() const { return Affect::IsExpired() || ranges_x_.empty(); }
 
-void AffectZone::EdgesOf(IAffectable& affectable, float& left, float& right) {
-  const float x = affectable.WorldPosition2D().x;
-  const float half = affectable.SizeX() * 0.5f;
-  left = x - half;
-  right = x + half;
-}
-
 bool AffectZone::Contains(IAffectable& affectable) const {
   float left = 0, right = 0;
   EdgesOf(affectable, left, right);

@@ -37,8 +37,13 @@ class AffectZone : public Affect, public virtual IAffectZone {
   bool ContainsEdges(float left, float right) const {
     return has_bounds_ && (WithinBounds(left) || WithinBounds(right)) && RangesContainEdges(left, right);
   }
-  // The edges Contains reads of the object.
-  static void EdgesOf(IAffectable& affectable, float& left, float& right);
+  // The edges Contains reads of the object. Inline: walking objects are read every frame.
+  static void EdgesOf(IAffectable& affectable, float& left, float& right) {
+    const float x = affectable.WorldPosition2D().x;
+    const float half = affectable.SizeX() * 0.5f;
+    left = x - half;
+    right = x + half;
+  }
   // The lowest start and highest end of the ranges; false when there are no ranges (nothing is
   // covered). Only an edge strictly between them, in the ranges' own ordering, can be covered.
   bool Bounds(float& low, float& high) const {
