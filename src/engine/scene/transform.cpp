@@ -100,12 +100,7 @@ Transform::Affine Transform::Affine::Inverse() const {
 Transform::Transform() { SceneAccess::SetTicks(*this, false); }
 Transform::~Transform() = default;
 
-namespace {
-std::uint64_t g_last_stamp = 0;
-}  // namespace
-
-std::uint64_t Transform::NextStamp() noexcept { return ++g_last_stamp; }
-std::uint64_t Transform::LastStamp() noexcept { return g_last_stamp; }
+std::uint64_t Transform::LastStamp() noexcept { return last_stamp_; }
 
 std::uint64_t Transform::WalkChainStamp() const noexcept {
   // A link that keeps its own chain's newest stamp answers for everything above it.
@@ -366,6 +361,14 @@ void Transform::SetLocalPositionAndScale(Vector3 position, Vector3 scale) noexce
   local_scale_ = scale;
   local_kept_ = false;
   MarkChanged();
+}
+
+// The single changes would have left each child's stamp up the chain in turn, so the newest last; a
+// newer one that reached a link meanwhile stays.
+void Transform::SiblingChanges::MarkAbove() noexcept {
+  for (Transform* link = above_; link != nullptr; link = link->parent_)
+    link->subtree_stamp_ = std::max(link->subtree_stamp_, newest_);
+  above_ = nullptr;
 }
 
 float Transform::SumRotation() const noexcept {

@@ -65,6 +65,8 @@ class Transform final : public Component {
   void SetLocalPositionAndRotation(Vector3 position, float degrees) noexcept;
   // Both at once, one change (one stamp and one walk down the subtree) for either or both.
   void SetLocalPositionAndScale(Vector3 position, Vector3 scale) noexcept;
+  // The same for many children of one parent in a row (below).
+  class SiblingChanges;
 
   // --- world placement ---
   // The kept reads are inline: they are asked of every object many times a frame.
@@ -197,7 +199,9 @@ class Transform final : public Component {
   // cos and sin of the world rotation, for directions both ways; kept with rotation_.
   mutable double turn_cs_ = 1, turn_sn_ = 0;
 
-  static std::uint64_t NextStamp() noexcept;
+  static std::uint64_t NextStamp() noexcept { return ++last_stamp_; }
+  // The counter behind Stamp(); in the header so a run of SiblingChanges takes stamps inline.
+  static inline std::uint64_t last_stamp_ = 0;
   // Every change, placing under a parent included, comes through here, so the chain's subtree
   // stamps always cover their descendants'.
   void MarkChanged() noexcept {
@@ -206,6 +210,47 @@ class Transform final : public Component {
     for (Transform* link = this; link != nullptr; link = link->parent_) link->subtree_stamp_ = stamp_;
     DropKept();
   }
+};
+
+// SetLocalPositionAndScale for many children of one parent in a row, as a preview places its dots
+// each frame: each child takes its stamp and forgets its kept values as the single call does, but
+// the chain above takes the newest stamp once, at Flush or the end, instead of once per child.
+// Until then SubtreeStamp() above the children lags: flush before anything that may read it or
+// change the chain (activity changes run life-cycle calls). A child of another parent flushes the
+// ones before it.
+class Transform::SiblingChanges {
+ public:
+  SiblingChanges() = default;
+  SiblingChanges(const SiblingChanges&) = delete;
+  SiblingChanges& operator=(const SiblingChanges&) = delete;
+  ~SiblingChanges() { Flush(); }
+
+  // Inline: a preview's frame places every dot through here.
+  void SetLocalPositionAndScale(Transform& child, Vector3 position, Vector3 scale) noexcept {
+    if (SameBits(child.local_position_, position) && SameBits(child.local_scale_, scale)) return;
+    child.local_position_ = position;
+    child.local_scale_ = scale;
+    child.local_kept_ = false;
+    if (child.parent_ != above_) Flush();
+    // MarkChanged but for the walk above the child, which MarkAbove makes once for the run; DropKept's
+    // walk is called only for a child that something below reads through.
+    child.has_changed_ = true;
+    child.stamp_ = NextStamp();
+    child.subtree_stamp_ = child.stamp_;
+    child.ForgetOwnKept();
+    if (child.watched_) [[unlikely]] child.DropKept();
+    above_ = child.parent_;
+    newest_ = child.stamp_;
+  }
+  void Flush() noexcept {
+    if (above_ != nullptr) MarkAbove();
+  }
+
+ private:
+  void MarkAbove() noexcept;
+
+  Transform* above_ = nullptr;  // the parent of the children changed since the last flush
+  std::uint64_t newest_ = 0;
 };
 
 // A transform's world position read again only after it or one above it changed (ChainStamp): for

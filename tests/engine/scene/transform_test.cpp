@@ -312,6 +312,118 @@ TEST_F(SceneTransformTest, SettingPositionAndScaleTogetherIsOneChange) {
   EXPECT_EQ(together.z, inTurn.z);
 }
 
+// Children changed in a row through SiblingChanges leave what the single calls leave, stamp for
+// stamp: each child's stamp and flag, every subtree stamp above, the kept world values below and the
+// counter; for runs across parents and at the root, with held values, a read after a flush, and
+// changes from outside the run between its changes or after its last.
+TEST_F(SceneTransformTest, SiblingChangesLeaveWhatTheSingleChangesLeave) {
+  enum class Kind { Set, Read, Outside };
+  struct Op {
+    Kind kind;
+    int at;  // index into the tree's transforms
+    Vector3 position{};
+    Vector3 scale{1, 1, 1};
+  };
+  // Root > Mid > {A > Leaf, B, C}, Root > Side > D, and Lone at the scene's root.
+  struct Tree {
+    std::vector<std::shared_ptr<GameObject>> objects;
+    std::vector<Transform*> all;
+  };
+  const auto build = [] {
+    Tree tree;
+    const auto add = [&](const char* name, int under, Vector3 position, float degrees, Vector3 scale) {
+      tree.objects.push_back(MakeLink(name, under < 0 ? nullptr : tree.all[under], position, degrees, scale));
+      tree.all.push_back(&tree.objects.back()->GetTransform());
+    };
+    add("Root", -1, {5, -1, 0}, 30, {2, 2, 1});
+    add("Mid", 0, {1, 2, 0.5f}, 200, {1, -0.5f, 1});
+    add("A", 1, {0.25f, 0, 0}, 0, {1, 1, 1});
+    add("B", 1, {0.5f, 0, 0}, 0, {1, 1, 1});
+    add("C", 1, {0.75f, 0, 0}, 0, {1, 1, 1});
+    add("Leaf", 2, {0.1f, 0.3f, 0}, 15, {1, 1, 1});
+    add("Side", 0, {-3, 0, 0}, 90, {1, 1, 1});
+    add("D", 6, {0, 1, 0}, 0, {1, 1, 1});
+    add("Lone", -1, {7, 7, 0}, 45, {1, 1, 1});
+    std::ignore = tree.all[5]->GetPosition();  // the leaf keeps its world position from here on
+    return tree;
+  };
+  constexpr int kMid = 1, kA = 2, kB = 3, kC = 4, kD = 7, kLone = 8;
+  // Stamps as taken since the run began (0: before it), flags, world positions' bits, the counter.
+  using Snapshot = std::vector<std::uint64_t>;
+  const auto snap = [](const Tree& tree, std::uint64_t before, Snapshot& out) {
+    const auto since = [&](std::uint64_t stamp) { return stamp > before ? stamp - before : 0; };
+    for (const Transform* t : tree.all) {
+      const Vector3 world = t->GetPosition();
+      out.insert(out.end(), {since(t->Stamp()), since(t->SubtreeStamp()), std::uint64_t{t->HasChanged()},
+                             std::bit_cast<std::uint32_t>(world.x), std::bit_cast<std::uint32_t>(world.y),
+                             std::bit_cast<std::uint32_t>(world.z)});
+    }
+    out.push_back(since(Transform::LastStamp()));
+  };
+  const auto run = [&](const std::vector<Op>& ops, bool batched) {
+    Tree tree = build();
+    for (Transform* t : tree.all) t->SetHasChanged(false);
+    const std::uint64_t before = Transform::LastStamp();
+    Snapshot out;
+    {
+      Transform::SiblingChanges changes;
+      for (const Op& op : ops) {
+        Transform& t = *tree.all[op.at];
+        switch (op.kind) {
+          case Kind::Set:
+            if (batched)
+              changes.SetLocalPositionAndScale(t, op.position, op.scale);
+            else
+              t.SetLocalPositionAndScale(op.position, op.scale);
+            break;
+          case Kind::Read:
+            changes.Flush();
+            snap(tree, before, out);
+            break;
+          case Kind::Outside:
+            t.SetLocalRotation(t.GetLocalRotation() + 10);
+            break;
+        }
+      }
+    }
+    snap(tree, before, out);
+    DestroyImmediate(*tree.objects[0]);
+    DestroyImmediate(*tree.objects[kLone]);
+    return out;
+  };
+  const Vector3 one{1, 1, 1}, half{0.5f, 0.5f, 1};
+  struct Case {
+    const char* what;
+    std::vector<Op> ops;
+    std::uint64_t stamps;  // taken by the run, as a check that it changes what it means to
+  };
+  const Case cases[] = {
+      {"every child moved",
+       {{Kind::Set, kA, {1, 0, 0}, one}, {Kind::Set, kB, {2, 0, 0}, half}, {Kind::Set, kC, {3, 1, 0}, one}},
+       3},
+      {"some hold their values",
+       {{Kind::Set, kA, {0.25f, 0, 0}, one}, {Kind::Set, kB, {0.5f, 0, 0}, half}, {Kind::Set, kC, {0.75f, 0, 0}, one}},
+       1},
+      {"all hold their values", {{Kind::Set, kA, {0.25f, 0, 0}, one}, {Kind::Set, kC, {0.75f, 0, 0}, one}}, 0},
+      {"a signed zero is a change", {{Kind::Set, kA, {0.25f, -0.0f, 0}, one}}, 1},
+      {"across parents and back",
+       {{Kind::Set, kA, {1, 0, 0}, one}, {Kind::Set, kD, {0, 2, 0}, half}, {Kind::Set, kB, {2, 0, 0}, one}}, 3},
+      {"a root among them",
+       {{Kind::Set, kLone, {8, 7, 0}, one}, {Kind::Set, kA, {1, 0, 0}, half}, {Kind::Set, kLone, {9, 7, 0}, one}}, 3},
+      {"read after a flush", {{Kind::Set, kA, {1, 0, 0}, one}, {Kind::Read, 0}, {Kind::Set, kB, {2, 0, 0}, one}}, 2},
+      {"an outside change between",
+       {{Kind::Set, kA, {1, 0, 0}, one}, {Kind::Outside, kMid}, {Kind::Set, kB, {2, 0, 0}, one}}, 3},
+      {"an outside change after the last", {{Kind::Set, kA, {1, 0, 0}, one}, {Kind::Outside, kD}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Snapshot single = run(c.ops, false);
+    const Snapshot batched = run(c.ops, true);
+    EXPECT_EQ(batched, single);
+    EXPECT_EQ(single.back(), c.stamps);
+  }
+}
+
 // The world pose set in one call is, bit for bit, what SetPosition then SetRotation leave, under a
 // turned and scaled parent and at the root; the stamp moves when either part changes, and not at
 // all when both already hold.

@@ -103,6 +103,9 @@ void DottyTrajectory::PlaceDots() {
   const engine::Color span{current_end_color_.r - from.r, current_end_color_.g - from.g, current_end_color_.b - from.b,
                            current_end_color_.a - from.a};
 
+  // The dots' changes mark the chain above them once. A dot's activity change runs its life-cycle
+  // calls, so the changes before it are marked first.
+  engine::Transform::SiblingChanges changes;
   // Nothing the dots run changes the list or a dot's object.
   const std::shared_ptr<engine::SpriteRenderer>* const dots = dots_.data();
   const int total = static_cast<int>(dots_.size());
@@ -112,10 +115,16 @@ void DottyTrajectory::PlaceDots() {
     engine::GameObject* owner = dot->TryGetGameObject();
     engine::GameObject& object = owner != nullptr ? *owner : dot->GetGameObject();
     if (i >= count) {
-      if (i >= fixedDots && object.IsActiveSelf()) object.SetActive(false);
+      if (i >= fixedDots && object.IsActiveSelf()) {
+        changes.Flush();
+        object.SetActive(false);
+      }
       continue;
     }
-    if (i >= fixedDots && !object.IsActiveSelf()) object.SetActive(true);
+    if (i >= fixedDots && !object.IsActiveSelf()) {
+      changes.Flush();
+      object.SetActive(true);
+    }
     const float b = static_cast<float>(i) + HalfIndex + offset;
     engine::Vector3 position = start;
     if (weapon != nullptr)
@@ -143,7 +152,7 @@ void DottyTrajectory::PlaceDots() {
     }
     const float scale = largest - scaleSpan * Clamp01(b / scaleSlots);
     // Placed and scaled as one change of the dot.
-    transform.SetLocalPositionAndScale(local, {scale, scale, transform.GetLocalScale().z});
+    changes.SetLocalPositionAndScale(transform, local, {scale, scale, transform.GetLocalScale().z});
     const float t = Clamp01(b / colorSlots);
     dot->SetColor({from.r + span.r * t, from.g + span.g * t, from.b + span.b * t, (from.a + span.a * t) * alpha});
   }

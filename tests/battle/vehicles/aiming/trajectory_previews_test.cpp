@@ -218,6 +218,59 @@ TEST_F(PreviewTest, WeakerAimShowsFewerDotsFartherApartInTime) {
   EXPECT_EQ(ActiveDots(*defaults), 6);
 }
 
+// Whether the chain above its dot holds the stamps of all the dots whenever the dot shows or
+// hides: those life-cycle calls run amid the placing and must see every change made before them.
+class ChainWatcher : public engine::Component {
+ public:
+  std::vector<bool> covered;
+
+ protected:
+  void OnEnable() override { Note(); }
+  void OnDisable() override { Note(); }
+
+ private:
+  void Note() {
+    const engine::Transform* above = GetTransform().GetParent();
+    bool all = true;
+    for (int i = 0; i < above->GetChildCount(); ++i)
+      for (const engine::Transform* link = above; link != nullptr; link = link->GetParent())
+        all = all && link->SubtreeStamp() >= above->GetChild(i).Stamp();
+    covered.push_back(all);
+  }
+};
+
+// Every dot that crawls takes a new stamp, in the dots' order, and the links above end each update
+// holding the newest; a dot shown or hidden mid-placing sees the dots placed before it held there.
+TEST_F(PreviewTest, PlacedDotsMarkTheChainAboveAsEachChangeWould) {
+  auto preview = MakeDotty(7);
+  preview->Initialize(&arc_, &source_, true);
+  preview->ShowForced();
+  source_.aim = {0.0f, 0.2f};  // the first three
+  preview->CustomUpdate(0.0f);
+  std::vector<std::shared_ptr<ChainWatcher>> watchers;
+  for (const int i : {4, 6}) watchers.push_back(preview->Dots()[i]->GetGameObject().AddComponent<ChainWatcher>());
+  const engine::Transform& anchor = *preview->Dots()[0]->GetTransform().GetParent();
+  const Vector2 aims[] = {{0.0f, 1.0f}, {0.6f, 0.8f}, {0.0f, 0.2f}, {0.8f, 0.6f}};
+  for (const Vector2 aim : aims) {
+    SCOPED_TRACE(::testing::Message() << aim.x << ", " << aim.y);
+    source_.aim = aim;
+    const std::uint64_t before = engine::Transform::LastStamp();
+    preview->CustomUpdate(0.1f);
+    std::uint64_t last = before;
+    for (const auto& dot : preview->Dots()) {
+      if (!dot->GetGameObject().IsActiveSelf()) continue;
+      EXPECT_GT(dot->GetTransform().Stamp(), last);
+      last = dot->GetTransform().Stamp();
+    }
+    for (const engine::Transform* link = &anchor; link != nullptr; link = link->GetParent())
+      EXPECT_EQ(link->SubtreeStamp(), last) << link->GetGameObject().GetName();
+  }
+  for (const auto& watcher : watchers) {
+    EXPECT_EQ(watcher->covered.size(), 3u);  // shown, hidden, shown
+    for (const bool covered : watcher->covered) EXPECT_TRUE(covered);
+  }
+}
+
 TEST_F(PreviewTest, CrawlPhaseWrapsOnTheFrameItReachesHalf) {
   auto preview = MakeDotty(5);
   preview->Initialize(&arc_, &source_, true);
