@@ -62,6 +62,16 @@ class SplinePathMotion final : public engine::Component, public foundation::IUpd
   bool MovementDirection() const noexcept { return speed_direction_ >= 0.0f; }
   float LeftBoundaryDistance() const;
   float RightBoundaryDistance() const;
+  // Both at once; from the game's own resolver inline (a follower asks every frame), the same bits.
+  void BoundaryDistances(float& left, float& right) const {
+    if (const MotionResolver* game = game_resolver_; game != nullptr && game->Ground() != nullptr) {
+      left = std::fabs(spline_position_ - game->MinSplineBorder());
+      right = std::fabs(spline_position_ - game->MaxSplineBorder());
+      return;
+    }
+    left = LeftBoundaryDistance();
+    right = RightBoundaryDistance();
+  }
   const terrain::TerrainSmoothSettings& TerrainSmoothSettings() const noexcept { return terrainSmoothSettings; }
 
   // The sign of travel (+1 right, -1 left).

@@ -65,6 +65,8 @@ void IdleState::OnEnter() {
 }
 
 void MoveState::OnEnter() {
+  // Together with the base's flag: nothing runs between the two.
+  if (context_.MoveActive != nullptr) *context_.MoveActive = true;
   SequencerState::OnEnter();
   auto& motion = *context_.MotionController.Get();
   is_forced_ = motion.IsForcedMovement();
@@ -98,6 +100,7 @@ void MoveState::OnExit() {
   context_.SoundPlayer->StopMovementSound();
   context_.TapticPlayer->StopRepeating("tank_move");
   context_.VehicleEvents->FinishMove();
+  if (context_.MoveActive != nullptr) *context_.MoveActive = false;
   SequencerState::OnExit();
 }
 
@@ -241,6 +244,7 @@ void TankFlow::Build() {
   auto idle = std::make_shared<IdleState>(Context);
   auto push = std::make_shared<PushVehicleState>(Context);
   move_state_ = std::make_shared<MoveState>(Context);
+  move_ = move_state_.get();
   auto brake = std::make_shared<BrakeState>(Context);
   auto shoot = std::make_shared<ShootState>(Context);
   auto death = std::make_shared<DeathState>(Context);
@@ -275,7 +279,7 @@ void TankFlow::ExecuteTransition(std::string_view alias) {
   // The flow makes no any-state transitions, only the move state brakes and it has no way to move:
   // a side's teammates are told to stop (resting) or to move (driving) on every frame, and the
   // search would find nothing.
-  const bool moving = sequencer_.GetCurrentState() == move_state_;
+  const bool moving = sequencer_.GetCurrentState().get() == move_;
   if (alias == VehicleFlowAliases::ToBrake ? !moving : alias == VehicleFlowAliases::ToMove && moving) return;
   sequencer_.ExecuteTransition(alias);
 }

@@ -44,6 +44,9 @@ class IVehicleFlow {
  public:
   virtual ~IVehicleFlow() = default;
   virtual bool IsMoving() const = 0;
+  // True when IsMoving answers whether the context's move state is active, which that state also
+  // writes to the context's MoveActive: the controller, asking every frame, then reads its own flag.
+  virtual bool MirrorsMoving() const { return false; }
   virtual void Build() = 0;
   virtual void ExecuteTransition(std::string_view alias) = 0;
   virtual void Deinitialize() = 0;
@@ -78,6 +81,8 @@ struct VehicleFlowContext {
   std::function<bool()> IsDead;
   // The skin's effects registry (dust while moving); null when the skin has none.
   ISkinEffects* SkinEffects = nullptr;
+  // Set with the move state's active flag (see MirrorsMoving); may be null.
+  bool* MoveActive = nullptr;
 };
 
 class IdleState final : public foundation::SequencerState {
@@ -151,6 +156,11 @@ class DeathState final : public foundation::SequencerState {
 };
 
 class TankFlow final : public IVehicleFlow {
+  // First, on the line of the object's vtable pointer: a side's teammates are told to stop on every
+  // frame, and the test that they are not moving reads these two.
+  bool is_ready_ = false;
+  const MoveState* move_ = nullptr;  // move_state_'s object
+
  public:
   explicit TankFlow(const std::string& tankId);
 
@@ -162,6 +172,7 @@ class TankFlow final : public IVehicleFlow {
   // VehicleFlowException "Tank Flow not ready" before Build.
   void ExecuteTransition(std::string_view alias) override;
   bool IsMoving() const override;
+  bool MirrorsMoving() const override { return true; }
   // Stops the sequencer (the current state's exit runs).
   void Deinitialize() override;
 
@@ -176,7 +187,6 @@ class TankFlow final : public IVehicleFlow {
 
   foundation::FlowSequencer sequencer_;
   std::shared_ptr<MoveState> move_state_;
-  bool is_ready_ = false;
 };
 
 }  // namespace quillmoor::vehicles

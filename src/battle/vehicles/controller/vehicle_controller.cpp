@@ -200,6 +200,10 @@ void VehicleController::Initialize() {
       weapons_inventory_->SubscribeOnWeaponSelected([this](BaseWeaponsInventory&) { OnWeaponSelected(); });
 
   flow_ = CreateFlow();
+  flow_in_hand_ = flow_.get();
+  // The new flow's move state has not been entered.
+  move_active_ = false;
+  flow_mirrors_moving_ = flow_->MirrorsMoving();
   flow_->Build();
 
   registered_with_ =
@@ -245,6 +249,8 @@ void VehicleController::Deinitialize() {
   if (auto* impacts = impactsHelper.Get()) impacts->Deinitialize();
   if (auto* boosterEffects = boosterEffectsController.Get()) boosterEffects->Deinitialize();
   if (auto* affects = affectController.Get()) affects->Deinitialize();
+  flow_mirrors_moving_ = false;
+  flow_in_hand_ = nullptr;
   flow_.reset();
   current_skin_.reset();
   if (skin_object_ && !skin_object_->IsDestroyed()) engine::Destroy(*skin_object_);
@@ -679,6 +685,7 @@ VehicleFlowContext VehicleController::MakeFlowContext() {
   context.ColorScheme = initialization_data_.ColorScheme;
   context.IsDead = [this] { return is_dead_; };
   context.SkinEffects = SkinEffectsOf(current_skin_.get());
+  context.MoveActive = &move_active_;
   return context;
 }
 
@@ -689,8 +696,8 @@ std::unique_ptr<IVehicleFlow> TankController::CreateFlow() {
 }
 
 void VehicleController::FireTransition(std::string_view alias) {
-  if (!flow_) throw VehicleFlowException("Vehicle flow is not built");
-  flow_->ExecuteTransition(alias);
+  if (flow_in_hand_ == nullptr) throw VehicleFlowException("Vehicle flow is not built");
+  flow_in_hand_->ExecuteTransition(alias);
 }
 
 void VehicleController::StartMovementSound() { Sound().StartMovementSound(); }

@@ -82,11 +82,25 @@ class VehicleController : public engine::Component,
   // The death explosion when the skin has none: a template holding a terrain Explosion.
   std::shared_ptr<engine::GameObject> explosionTemplate;
   level::AnchorType anchorType = level::AnchorType::Vehicle;
+
+ private:
+  // Beside the three parts' handles after them: a frame of the vehicle, and of a follower driving
+  // it, reads these and those, and finds them on one or two cache lines.
+  bool is_dead_ = false;
+  bool is_movement_blocked_ = false;
+  // The flow's move state as it mirrors it (see FlowMoves); before the flow, which writes it, so
+  // the flag outlives it.
+  bool move_active_ = false;
+  bool flow_mirrors_moving_ = false;
+  // flow_'s object, for the transitions a follower fires every frame.
+  IVehicleFlow* flow_in_hand_ = nullptr;
+
+ public:
   engine::Handle<VehicleMotionController> motionController;
   engine::Handle<VehicleDamageReceiver> damageReceiver;
+  engine::Handle<VehicleFuelController> fuelController;
   engine::Handle<VehiclePushController> pushController;
   engine::Handle<VehiclePushReceiver> pushReceiver;
-  engine::Handle<VehicleFuelController> fuelController;
   std::shared_ptr<IVehicleSoundPlayer> soundPlayer;
   std::shared_ptr<IVehicleTapticPlayer> tapticPlayer;
   engine::Handle<AffectController> affectController;
@@ -284,7 +298,9 @@ class VehicleController : public engine::Component,
   VehicleFuelController& FuelPart() const;
   VehicleDamageReceiver& DamagePart() const;
   // Whether the flow is moving the vehicle: the question the affects are handed, asked each frame.
-  bool FlowMoves() const { return flow_ && flow_->IsMoving(); }
+  // A flow that mirrors its move state into move_active_ is not looked into: the flow, its state
+  // and the flow's pointer here lie on lines of their own. Mirroring is set only while the flow is.
+  bool FlowMoves() const { return flow_mirrors_moving_ ? move_active_ : flow_in_hand_ && flow_in_hand_->IsMoving(); }
 
   std::unique_ptr<VehicleEvents> vehicle_events_;
   std::unique_ptr<IVehicleFlow> flow_;
@@ -312,8 +328,6 @@ class VehicleController : public engine::Component,
   int turn_started_token_ = 0;
   bool is_controls_enabled_ = false;
   bool is_aim_visible_ = false;
-  bool is_dead_ = false;
-  bool is_movement_blocked_ = false;
   bool is_initialized_ = false;
   bool aim_follows_drive_ = false;
 };

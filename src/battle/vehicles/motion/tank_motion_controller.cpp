@@ -70,8 +70,7 @@ void TankMotionController::SplinePlace(float& position, float& left, float& righ
     return;
   }
   position = motion->SplinePosition();
-  left = motion->LeftBoundaryDistance();
-  right = motion->RightBoundaryDistance();
+  motion->BoundaryDistances(left, right);
 }
 
 float TankMotionController::Speed() const {

@@ -75,13 +75,14 @@ class TankMotionController final : public VehicleMotionController {
   friend RefreshGroup;
   static void RefreshMembers(const std::vector<TankMotionController*>& tanks, terrain::TerrainRefreshData& change);
 
+  // The flags and the two handles a frame reads, side by side: two cache lines rather than three.
+  bool is_adjustment_allowed_ = true;
+  bool is_forced_movement_ = false;
   engine::Handle<terrain::SplinePathMotion> motion_;
   engine::Handle<terrain::SplinePathComplexRotation> rotation_;
   RefreshGroup* refresh_group_ = nullptr;
   engine::Handle<engine::Transform> forced_move_target_;
   CorrectAimCallback correct_aim_;
-  bool is_adjustment_allowed_ = true;
-  bool is_forced_movement_ = false;
 };
 
 }  // namespace quillmoor::vehicles

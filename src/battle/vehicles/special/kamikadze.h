@@ -72,6 +72,7 @@ class KamikadzeFlow final : public IVehicleFlow {
   // "Kamikadze Flow not ready" before Build; an alias the state lacks ("to_shoot") does nothing.
   void ExecuteTransition(std::string_view alias) override;
   bool IsMoving() const override;
+  bool MirrorsMoving() const override { return true; }
   void Deinitialize() override;
   const std::string& CurrentStateAlias() const;
 

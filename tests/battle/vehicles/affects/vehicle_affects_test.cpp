@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -162,7 +163,9 @@ TEST_F(VehicleAffectsTest, FrostLocksTheTanksMovementUntilItGoes) {
   tank_->FinishMove();
 }
 
-// A standing tank asks for nothing; a moving one asks to be processed once per frame.
+// A standing tank asks for nothing; a moving one asks to be processed once per frame, and stops
+// asking however its drive ends: the controller answers the frame's question from its own copy of
+// the move state, which every way out of that state must clear.
 TEST_F(VehicleAffectsTest, OnlyAMovingTankReportsItsStateEveryFrame) {
   int reports = 0;
   const int token = affects_controller_->SubscribeOnAffectStateChanged([&](weapons::IAffectable& changed) {
@@ -171,13 +174,35 @@ TEST_F(VehicleAffectsTest, OnlyAMovingTankReportsItsStateEveryFrame) {
   });
   Frames(5);
   EXPECT_EQ(reports, 0);
-  ASSERT_TRUE(tank_->TryToStartMove(1.0f));
-  Frames(4);
-  EXPECT_EQ(reports, 4);
-  tank_->FinishMove();
-  const int whileMoving = reports;
-  Frames(5);
-  EXPECT_EQ(reports, whileMoving);
+  const IVehicleFlow& flow = *tank_->Flow();
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"told to stop", [&] { tank_->FinishMove(); }},
+      {"the fuel runs out",
+       [&] {
+         tank_->SetIsInfiniteFuel(false);
+         tank_->SetCurrentFuelAmount(0.05f);
+         for (int frame = 0; frame < 600 && flow.IsMoving(); ++frame) Frames(1);
+         tank_->SetIsInfiniteFuel(true);
+         tank_->RefreshFuel();
+       }},
+      {"killed", [&] { tank_->Kill(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(tank_->TryToStartMove(1.0f));
+    const int before = reports;
+    Frames(4);
+    EXPECT_EQ(reports, before + 4);
+    c.end();
+    ASSERT_FALSE(flow.IsMoving());
+    const int ended = reports;
+    Frames(5);
+    EXPECT_EQ(reports, ended);
+  }
   affects_controller_->UnsubscribeOnAffectStateChanged(token);
 }
 
