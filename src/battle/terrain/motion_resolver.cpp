@@ -291,16 +291,6 @@ float MotionResolver::GetSplineTF(const engine::Vector3& worldPosition) const {
   return GetSplineTF(Spline().GetDistanceFromPositionX(worldPosition.x));
 }
 
-float MotionResolver::GetLeftBoundaryDistance(float splinePosition) const {
-  Spline();
-  return std::fabs(splinePosition - min_border_);
-}
-
-float MotionResolver::GetRightBoundaryDistance(float splinePosition) const {
-  Spline();
-  return std::fabs(splinePosition - max_border_);
-}
-
 float MotionResolver::GetNearestSplinePosition(const engine::Vector3& position) const {
   return Spline().GetNearestSplinePointDistance(position);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -130,8 +131,15 @@ class MotionResolver final : public IMotionResolver {
   float ResolveRotation(float splinePosition) const override;
   // 0 on a ground of zero length.
   float GetSplineTF(const engine::Vector3& worldPosition) const override;
-  float GetLeftBoundaryDistance(float splinePosition) const override;
-  float GetRightBoundaryDistance(float splinePosition) const override;
+  // Inline: a follower asks both every frame, through the game's resolver without a virtual call.
+  float GetLeftBoundaryDistance(float splinePosition) const override {
+    if (spline_ == nullptr) Spline();
+    return std::fabs(splinePosition - min_border_);
+  }
+  float GetRightBoundaryDistance(float splinePosition) const override {
+    if (spline_ == nullptr) Spline();
+    return std::fabs(splinePosition - max_border_);
+  }
   float GetNearestSplinePosition(const engine::Vector3& position) const override;
   float GetSplinePosition(float splineTf) const override;
   // 0 on a ground of zero length.

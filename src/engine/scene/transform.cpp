@@ -354,13 +354,7 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, float degrees) noe
 }
 
 void Transform::SetLocalPositionAndScale(Vector3 position, Vector3 scale) noexcept {
-  const bool moved = !SameBits(local_position_, position);
-  const bool scaled = !SameBits(local_scale_, scale);
-  if (!moved && !scaled) return;
-  local_position_ = position;
-  local_scale_ = scale;
-  local_kept_ = false;
-  MarkChanged();
+  if (AssignLocalPositionAndScale(position, scale)) MarkChanged();
 }
 
 // The single changes would have left each child's stamp up the chain in turn, so the newest last; a

@@ -205,10 +205,23 @@ class Transform final : public Component {
   // Every change, placing under a parent included, comes through here, so the chain's subtree
   // stamps always cover their descendants'.
   void MarkChanged() noexcept {
+    MarkOwn();
+    for (Transform* link = parent_; link != nullptr; link = link->parent_) link->subtree_stamp_ = stamp_;
+    DropKept();
+  }
+  // A change's marks on the transform itself: its flag and a new stamp, which its subtree takes.
+  void MarkOwn() noexcept {
     has_changed_ = true;
     stamp_ = NextStamp();
-    for (Transform* link = this; link != nullptr; link = link->parent_) link->subtree_stamp_ = stamp_;
-    DropKept();
+    subtree_stamp_ = stamp_;
+  }
+  // The local position and scale written; false (nothing written) when both are already these bits.
+  bool AssignLocalPositionAndScale(Vector3 position, Vector3 scale) noexcept {
+    if (SameBits(local_position_, position) && SameBits(local_scale_, scale)) return false;
+    local_position_ = position;
+    local_scale_ = scale;
+    local_kept_ = false;
+    return true;
   }
 };
 
@@ -227,16 +240,11 @@ class Transform::SiblingChanges {
 
   // Inline: a preview's frame places every dot through here.
   void SetLocalPositionAndScale(Transform& child, Vector3 position, Vector3 scale) noexcept {
-    if (SameBits(child.local_position_, position) && SameBits(child.local_scale_, scale)) return;
-    child.local_position_ = position;
-    child.local_scale_ = scale;
-    child.local_kept_ = false;
+    if (!child.AssignLocalPositionAndScale(position, scale)) return;
     if (child.parent_ != above_) Flush();
     // MarkChanged but for the walk above the child, which MarkAbove makes once for the run; DropKept's
     // walk is called only for a child that something below reads through.
-    child.has_changed_ = true;
-    child.stamp_ = NextStamp();
-    child.subtree_stamp_ = child.stamp_;
+    child.MarkOwn();
     child.ForgetOwnKept();
     if (child.watched_) [[unlikely]] child.DropKept();
     above_ = child.parent_;

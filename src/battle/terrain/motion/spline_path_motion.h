@@ -62,11 +62,11 @@ class SplinePathMotion final : public engine::Component, public foundation::IUpd
   bool MovementDirection() const noexcept { return speed_direction_ >= 0.0f; }
   float LeftBoundaryDistance() const;
   float RightBoundaryDistance() const;
-  // Both at once; from the game's own resolver inline (a follower asks every frame), the same bits.
+  // Both at once; through the game's own resolver inline (a follower asks every frame).
   void BoundaryDistances(float& left, float& right) const {
-    if (const MotionResolver* game = game_resolver_; game != nullptr && game->Ground() != nullptr) {
-      left = std::fabs(spline_position_ - game->MinSplineBorder());
-      right = std::fabs(spline_position_ - game->MaxSplineBorder());
+    if (const MotionResolver* game = game_resolver_; game != nullptr) {
+      left = game->GetLeftBoundaryDistance(spline_position_);
+      right = game->GetRightBoundaryDistance(spline_position_);
       return;
     }
     left = LeftBoundaryDistance();
