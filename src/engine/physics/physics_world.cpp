@@ -1931,9 +1931,7 @@ class FoundLists {
 };
 
 // The broad phase's tree walked as b2DynamicTree::Query walks it (the same leaves in the same order),
-// without a virtual call per fixture. The tree is cold by the time a shell's cast walks it: an inner
-// node that meets the box fetches both children before the walk goes down, so their loads overlap
-// instead of queueing one after another.
+// without a virtual call per fixture.
 void CollectFixtures(const b2BroadPhase& broadPhase, const b2AABB& box, std::vector<b2Fixture*>& found) {
   const b2DynamicTree& tree = broadPhase.*Exposed(TreeOf{});
   const b2TreeNode* nodes = tree.*Exposed(TreeNodesOf{});
@@ -1954,26 +1952,40 @@ void CollectFixtures(const b2BroadPhase& broadPhase, const b2AABB& box, std::vec
     broadPhase.Query(&callback, box);
     return;
   }
-  const auto fetch = [nodes](std::int32_t id) {
-    // A node may lie across two lines: its box at its start, its children at its end.
-    const char* at = reinterpret_cast<const char*>(nodes + id);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + sizeof(b2TreeNode) - 1);
+  // b2TestOverlap's four tests in one compare: the node's lower corner above the box's upper one, or
+  // the box's lower corner above the node's upper one, the latter as the negated uppers the other way
+  // round (x - y > 0 is x > y for floats, and negation is exact).
+  static_assert(sizeof(b2AABB) == 4 * sizeof(float));  // lowerBound, then upperBound
+  const __m128 negateUpper = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+  const __m128 against = _mm_xor_ps(
+      _mm_setr_ps(box.upperBound.x, box.upperBound.y, box.lowerBound.x, box.lowerBound.y), negateUpper);
+  const auto meets = [&](const b2TreeNode* node) {
+    const __m128 bounds = _mm_xor_ps(_mm_loadu_ps(&node->aabb.lowerBound.x), negateUpper);
+    return _mm_movemask_ps(_mm_cmpgt_ps(bounds, against)) == 0;
   };
-  std::int32_t stack[kStack];
+  // Both children are tested as their parent is taken (their two loads overlap), and only those that
+  // meet the box wait: the same nodes go down in the same order. The pushes stay branches: made
+  // branch-free, the next node taken waited on the child's box. A waiting node's children may lie on
+  // the line after its box.
+  const b2TreeNode* stack[kStack];
   std::int32_t waiting = 0;
-  stack[waiting++] = root;
+  if (!meets(nodes + root)) return;
+  stack[waiting++] = nodes + root;
   while (waiting > 0) {
-    const b2TreeNode& node = nodes[stack[--waiting]];
-    if (!b2TestOverlap(node.aabb, box)) continue;
-    if (node.IsLeaf()) {
-      found.push_back(static_cast<const b2FixtureProxy*>(node.userData)->fixture);
+    const b2TreeNode* node = stack[--waiting];
+    if (node->IsLeaf()) {
+      found.push_back(static_cast<const b2FixtureProxy*>(node->userData)->fixture);
       continue;
     }
-    fetch(node.child1);
-    fetch(node.child2);
-    stack[waiting++] = node.child1;
-    stack[waiting++] = node.child2;
+    const b2TreeNode* first = nodes + node->child1;
+    const b2TreeNode* second = nodes + node->child2;
+    const bool firstMeets = meets(first);
+    const bool secondMeets = meets(second);
+    if (firstMeets) {
+      __builtin_prefetch(reinterpret_cast<const char*>(first) + sizeof(b2TreeNode) - 1);
+      stack[waiting++] = first;
+    }
+    if (secondMeets) stack[waiting++] = second;
   }
 }
 
