@@ -510,6 +510,86 @@ TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {
   EXPECT_FALSE(detached->AddComponent<CircleCollider2D>()->IsInWorld());
 }
 
+// Queries report the colliders in the broad phase's own order, the order Box2D's walk of its tree
+// meets their leaves: a grid of discs made in a scrambled order and then swapped about, so the tree
+// is no simple row, under areas, circles and zero-length casts (all hits at distance 0, kept in the
+// order found) over parts of it. Every disc lies well inside or well outside each query.
+TEST_F(PhysicsTest, QueriesReportCollidersInTheBroadPhaseOrder) {
+  constexpr int kColumns = 12;
+  constexpr int kCount = kColumns * 9;
+  constexpr float kRadius = 0.2f;
+  const auto place = [](int at) { return Vector2{static_cast<float>(at % kColumns), static_cast<float>(at / kColumns)}; };
+  std::vector<std::shared_ptr<CircleCollider2D>> discs;
+  std::vector<int> spot;
+  for (int k = 0; k < kCount; ++k) {
+    spot.push_back((k * 37) % kCount);
+    discs.push_back(Circle("Disc" + std::to_string(k), place(spot.back()), kRadius));
+  }
+  // Swapped pairs leave the tree and go back in elsewhere.
+  for (std::size_t k = 0; k + 5 < discs.size(); k += 7) {
+    std::swap(spot[k], spot[k + 5]);
+    for (const std::size_t d : {k, k + 5}) {
+      const Vector2 at = place(spot[d]);
+      discs[d]->GetTransform().SetPosition({at.x, at.y, 0});
+    }
+    PhysicsWorld::SyncTransforms();
+  }
+  b2World& world = *physics_detail::Access::BodyOf(*discs.front())->GetWorld();
+  // Box2D's own query over everything, in its order, less the discs the query leaves out.
+  const auto treeOrder = [&](const std::function<bool(Vector2)>& inside) {
+    PhysicsWorld::SyncTransforms();
+    struct Found final : b2QueryCallback {
+      std::vector<const b2Fixture*> fixtures;
+      bool ReportFixture(b2Fixture* fixture) override {
+        fixtures.push_back(fixture);
+        return true;
+      }
+    } found;
+    b2AABB all;
+    all.lowerBound.Set(-100.0f, -100.0f);
+    all.upperBound.Set(100.0f, 100.0f);
+    world.QueryAABB(&found, all);
+    std::vector<std::string> names;
+    for (const b2Fixture* fixture : found.fixtures) {
+      const Collider2D* collider = physics_detail::ColliderOf(fixture);
+      if (inside(collider->GetTransform().GetPosition().XY())) names.push_back(collider->GetGameObject().GetName());
+    }
+    return names;
+  };
+  struct Area {
+    Vector2 lo, hi;
+  };
+  // Edges half way between grid lines: every disc is 0.3 clear of them or further.
+  const Area areas[] = {{{-0.5f, -0.5f}, {11.5f, 8.5f}}, {{2.5f, 1.5f}, {7.5f, 6.5f}}, {{-0.5f, 3.5f}, {11.5f, 4.5f}},
+                        {{8.5f, -0.5f}, {9.5f, 8.5f}}, {{4.5f, 4.5f}, {5.5f, 5.5f}}};
+  std::vector<Collider2D*> colliders;
+  for (const Area& area : areas) {
+    SCOPED_TRACE(::testing::Message() << "area from " << area.lo.x << ", " << area.lo.y);
+    const auto expected = treeOrder([&](Vector2 p) {
+      return p.x > area.lo.x && p.x < area.hi.x && p.y > area.lo.y && p.y < area.hi.y;
+    });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(PhysicsWorld::OverlapArea(area.lo, area.hi, {}, colliders), static_cast<int>(expected.size()));
+    EXPECT_EQ(Names(colliders), expected);
+  }
+  struct Round {
+    Vector2 center;
+    float radius;  // a disc meets it within radius + kRadius: no grid point lies within 0.15 of that
+  };
+  const Round rounds[] = {{{4.5f, 3.5f}, 2.1f}, {{0.5f, 0.5f}, 1.0f}, {{6.0f, 4.0f}, 4.6f}};
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(::testing::Message() << "round at " << round.center.x << ", " << round.center.y);
+    const auto expected = treeOrder([&](Vector2 p) { return (p - round.center).Magnitude() < round.radius + kRadius; });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(PhysicsWorld::OverlapCircle(round.center, round.radius, {}, colliders), static_cast<int>(expected.size()));
+    EXPECT_EQ(Names(colliders), expected);
+    std::vector<RaycastHit2D> hits;
+    EXPECT_EQ(PhysicsWorld::CircleCastAll(round.center, round.radius, {1, 0}, 0.0f, {}, hits),
+              static_cast<int>(expected.size()));
+    EXPECT_EQ(Names(hits), expected);
+  }
+}
+
 // The queries' poses skip the sine and cosine only where Set's would give the same bits.
 TEST(QueryPoseTest, IsSetsPoseBitForBit) {
   const float turns[] = {0.0f, -0.0f, 1.0e-30f, -1.0e-30f, 0.5f, -3.14159265f, 1000.0f};
