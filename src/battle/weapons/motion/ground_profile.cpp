@@ -1,6 +1,8 @@
 #include "battle/weapons/motion/ground_profile.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -37,15 +39,45 @@ const GroundProfile& GroundProfile::Of(const terrain::TerrainSpline& spline) {
   return profile;
 }
 
+namespace {
+
+// A segment's length, the same expression wherever a length is taken.
+float SegmentLength(Vector2 from, Vector2 to) { return (to - from).Magnitude(); }
+
+}  // namespace
+
 void GroundProfile::Build(const terrain::TerrainSpline& spline) {
   const auto& points = spline.SplinePoints();
   spline_ = &spline;
   revision_ = spline.Revision();
-  count_ = static_cast<int>(points.size());
+  const int n = static_cast<int>(points.size());
+  constexpr int reach = ArcTrajectory::SplinePointsToCheck;
+  // A ground change moves a few samples: found by their bits against the copy, only what rests on
+  // them is made again, with the same operations a whole build takes there.
+  if (n == count_ && ordered_ && reach < n - reach) {
+    const auto same = [&](int i) {
+      const Vector2 p = points[static_cast<std::size_t>(i)].Position;
+      return std::bit_cast<std::uint32_t>(p.x) == std::bit_cast<std::uint32_t>(x_[static_cast<std::size_t>(i)]) &&
+             std::bit_cast<std::uint32_t>(p.y) == std::bit_cast<std::uint32_t>(y_[static_cast<std::size_t>(i)]);
+    };
+    int low = 0;
+    while (low < n && same(low)) ++low;
+    if (low == n) return;
+    int high = n - 1;
+    while (same(high)) --high;
+    bool number = true;
+    for (int i = low; i <= high; ++i) number = number && !std::isnan(points[static_cast<std::size_t>(i)].Position.y);
+    if (number) {
+      Refit(points, low, high);
+      return;
+    }
+  }
+  count_ = n;
   x_.resize(static_cast<std::size_t>(count_));
+  y_.resize(static_cast<std::size_t>(count_));
+  lengths_.resize(static_cast<std::size_t>(count_));
   ground_.resize(static_cast<std::size_t>(count_));
   distance_.resize(static_cast<std::size_t>(count_));
-  constexpr int reach = ArcTrajectory::SplinePointsToCheck;
   double walked = 0.0;
   static_assert(reach >= 1);
   spans_.resize(static_cast<std::size_t>(count_));
@@ -53,65 +85,122 @@ void GroundProfile::Build(const terrain::TerrainSpline& spline) {
   for (int i = 0; i < count_; ++i) {
     const Vector2 p = points[static_cast<std::size_t>(i)].Position;
     x_[static_cast<std::size_t>(i)] = p.x;
+    y_[static_cast<std::size_t>(i)] = p.y;
     spans_[static_cast<std::size_t>(i)] = p.y;
     ordered = ordered && !std::isnan(p.y);
-    if (i > 0) walked += (p - points[static_cast<std::size_t>(i) - 1].Position).Magnitude();
+    const float length = i > 0 ? SegmentLength(points[static_cast<std::size_t>(i) - 1].Position, p) : 0.0f;
+    lengths_[static_cast<std::size_t>(i)] = length;
+    if (i > 0) walked += length;
     distance_[static_cast<std::size_t>(i)] = walked;
   }
-  // The local height: the highest sample of [i - reach, i + reach) within the ground.
-  const auto plain = [&](int i) {
-    float ground = points[static_cast<std::size_t>(i)].Position.y;
-    const int to = std::min(i + reach, count_);
-    for (int j = std::max(i - reach, 0); j < to; ++j) ground = std::max(ground, points[static_cast<std::size_t>(j)].Position.y);
-    return ground;
-  };
+  ordered_ = ordered;
   // A whole window is two overlapping runs of `run` samples, each run's maximum made by doubling
   // (runs of 2, 4, 8 …): a few comparisons a sample instead of one per sample of the window. The
   // same highest value, as the order of the maxima only tells equal values apart (a zero's sign,
   // which no test of the arc sees); with a NaN height the order matters, and the plain walk runs.
-  const int window = 2 * reach;
-  int run = 1;
-  while (run * 2 <= window) run *= 2;
   const int first = reach, last = count_ - reach;  // the samples whose window lies wholly inside
   if (!ordered || first >= last) {
-    for (int i = 0; i < count_; ++i) ground_[static_cast<std::size_t>(i)] = plain(i);
+    for (int i = 0; i < count_; ++i) ground_[static_cast<std::size_t>(i)] = PlainHeight(points, i);
   } else {
+    const int run = Run();
     for (int length = 1; length < run; length *= 2)
       for (int i = 0; i + 2 * length <= count_; ++i)
         spans_[static_cast<std::size_t>(i)] =
             std::max(spans_[static_cast<std::size_t>(i)], spans_[static_cast<std::size_t>(i + length)]);
-    for (int i = 0; i < count_; ++i) {
-      if (i < first || i >= last) {
-        ground_[static_cast<std::size_t>(i)] = plain(i);
-        continue;
-      }
-      const int from = i - reach;
-      ground_[static_cast<std::size_t>(i)] =
-          std::max(spans_[static_cast<std::size_t>(from)], spans_[static_cast<std::size_t>(from + window - run)]);
-    }
+    for (int i = 0; i < count_; ++i) ground_[static_cast<std::size_t>(i)] = LocalHeightAt(points, i);
   }
   leaves_ = 1;
   while (leaves_ < count_) leaves_ *= 2;
   // Per node: the highest local height, and the X range (samples need not be sorted in X).
   max_.assign(static_cast<std::size_t>(leaves_) * 6, -kInfinity);
   for (int i = 0; i < leaves_; ++i) {
-    float* node = &max_[static_cast<std::size_t>(leaves_ + i) * 3];
     if (i < count_) {
-      node[0] = ground_[static_cast<std::size_t>(i)];
-      node[1] = x_[static_cast<std::size_t>(i)];
-      node[2] = x_[static_cast<std::size_t>(i)];
+      SetLeaf(i);
     } else {
-      node[1] = kInfinity;
+      max_[static_cast<std::size_t>(leaves_ + i) * 3 + 1] = kInfinity;
     }
   }
-  for (int n = leaves_ - 1; n >= 1; --n) {
-    float* node = &max_[static_cast<std::size_t>(n) * 3];
-    const float* left = &max_[static_cast<std::size_t>(2 * n) * 3];
-    const float* right = &max_[static_cast<std::size_t>(2 * n + 1) * 3];
-    node[0] = std::max(left[0], right[0]);
-    node[1] = std::min(left[1], right[1]);
-    node[2] = std::max(left[2], right[2]);
+  for (int node = leaves_ - 1; node >= 1; --node) Join(node);
+}
+
+int GroundProfile::Run() noexcept {
+  const int window = 2 * ArcTrajectory::SplinePointsToCheck;
+  int run = 1;
+  while (run * 2 <= window) run *= 2;
+  return run;
+}
+
+float GroundProfile::PlainHeight(const std::vector<terrain::SplinePoint>& points, int i) const {
+  // The highest sample of [i - reach, i + reach) within the ground.
+  constexpr int reach = ArcTrajectory::SplinePointsToCheck;
+  float ground = points[static_cast<std::size_t>(i)].Position.y;
+  const int to = std::min(i + reach, count_);
+  for (int j = std::max(i - reach, 0); j < to; ++j) ground = std::max(ground, points[static_cast<std::size_t>(j)].Position.y);
+  return ground;
+}
+
+float GroundProfile::LocalHeightAt(const std::vector<terrain::SplinePoint>& points, int i) const {
+  constexpr int reach = ArcTrajectory::SplinePointsToCheck;
+  if (i < reach || i >= count_ - reach) return PlainHeight(points, i);
+  const int from = i - reach;
+  return std::max(spans_[static_cast<std::size_t>(from)], spans_[static_cast<std::size_t>(from + 2 * reach - Run())]);
+}
+
+void GroundProfile::SetLeaf(int i) {
+  float* node = &max_[static_cast<std::size_t>(leaves_ + i) * 3];
+  node[0] = ground_[static_cast<std::size_t>(i)];
+  node[1] = x_[static_cast<std::size_t>(i)];
+  node[2] = x_[static_cast<std::size_t>(i)];
+}
+
+void GroundProfile::Join(int n) {
+  float* node = &max_[static_cast<std::size_t>(n) * 3];
+  const float* left = &max_[static_cast<std::size_t>(2 * n) * 3];
+  const float* right = &max_[static_cast<std::size_t>(2 * n + 1) * 3];
+  node[0] = std::max(left[0], right[0]);
+  node[1] = std::min(left[1], right[1]);
+  node[2] = std::max(left[2], right[2]);
+}
+
+void GroundProfile::Refit(const std::vector<terrain::SplinePoint>& points, int low, int high) {
+  constexpr int reach = ArcTrajectory::SplinePointsToCheck;
+  const int n = count_;
+  for (int i = low; i <= high; ++i) {
+    const Vector2 p = points[static_cast<std::size_t>(i)].Position;
+    x_[static_cast<std::size_t>(i)] = p.x;
+    y_[static_cast<std::size_t>(i)] = p.y;
   }
+  // The segments either side of a moved sample; the running sum from the first of them on, each
+  // addition as the whole build makes it.
+  for (int i = std::max(low, 1), to = std::min(high + 1, n - 1); i <= to; ++i)
+    lengths_[static_cast<std::size_t>(i)] =
+        SegmentLength(points[static_cast<std::size_t>(i) - 1].Position, points[static_cast<std::size_t>(i)].Position);
+  double walked = low > 0 ? distance_[static_cast<std::size_t>(low) - 1] : 0.0;
+  if (low == 0) distance_[0] = walked;
+  for (int i = std::max(low, 1); i < n; ++i) {
+    walked += lengths_[static_cast<std::size_t>(i)];
+    distance_[static_cast<std::size_t>(i)] = walked;
+  }
+  // The run maxima that hold a moved sample, doubled over a copy of the heights they rest on: each
+  // level updates the same indices the whole build's pass does, from the same values.
+  const int run = Run();
+  const int spanLow = std::max(low - run + 1, 0);
+  const int spanEnd = std::min(high + run - 1, n - 1);
+  const int m = spanEnd - spanLow + 1;
+  scratch_.assign(y_.begin() + spanLow, y_.begin() + spanEnd + 1);
+  float* const t = scratch_.data();
+  for (int length = 1; length < run; length *= 2)
+    for (int k = 0; k + length < m && spanLow + k + 2 * length <= n; ++k) t[k] = std::max(t[k], t[k + length]);
+  for (int j = spanLow; j <= high; ++j) spans_[static_cast<std::size_t>(j)] = t[j - spanLow];
+  // The local heights whose window holds a moved sample, and their nodes up to the root.
+  const int groundLow = std::max(low - reach + 1, 0);
+  const int groundHigh = std::min(high + reach, n - 1);
+  for (int i = groundLow; i <= groundHigh; ++i) {
+    ground_[static_cast<std::size_t>(i)] = LocalHeightAt(points, i);
+    SetLeaf(i);
+  }
+  for (int a = (leaves_ + groundLow) / 2, b = (leaves_ + groundHigh) / 2; a >= 1; a /= 2, b /= 2)
+    for (int node = a; node <= b; ++node) Join(node);
 }
 
 bool GroundProfile::Blocked(const Arc& arc, int index) const {

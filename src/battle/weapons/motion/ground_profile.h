@@ -13,6 +13,7 @@
 
 namespace quillmoor::terrain {
 class TerrainSpline;
+struct SplinePoint;
 }
 
 namespace quillmoor::weapons {
@@ -22,6 +23,9 @@ class GroundProfile {
   // The profile of the spline's current samples, rebuilt only when its revision moved on.
   static const GroundProfile& Of(const terrain::TerrainSpline& spline);
 
+  // The profile of the spline's samples. Over as many samples as the last build, none of them a NaN
+  // height, only what rests on the samples that moved since is made again (bit for bit what a whole
+  // build makes): the ground changes under a driving tank between two aims.
   void Build(const terrain::TerrainSpline& spline);
   int SampleCount() const noexcept { return count_; }
   // The local height of a sample: the highest one within reach on either side.
@@ -41,14 +45,28 @@ class GroundProfile {
   bool Blocked(const Arc& arc, int index) const;
   int FirstBlocked(const Arc& arc, int node, int nodeLow, int nodeHigh, int low, int high, bool forward) const;
   float Walked(int begin, int index) const;
+  // The doubled run length: a window is two overlapping runs.
+  static int Run() noexcept;
+  // The highest sample within reach of sample i, walked, and the same from the run maxima (for a
+  // sample whose window lies wholly inside the ground; walked otherwise).
+  float PlainHeight(const std::vector<terrain::SplinePoint>& points, int i) const;
+  float LocalHeightAt(const std::vector<terrain::SplinePoint>& points, int i) const;
+  void SetLeaf(int i);
+  void Join(int node);
+  // Build past its test: samples low … high moved (or some of them), none to a NaN height.
+  void Refit(const std::vector<terrain::SplinePoint>& points, int low, int high);
 
   int count_ = 0;
   int leaves_ = 1;                // leaf count of the hierarchy (a power of two ≥ count_)
   std::vector<float> x_;          // sample X
+  std::vector<float> y_;          // sample Y, as read by the last build
+  std::vector<float> lengths_;    // per sample k > 0, the segment from k - 1
   std::vector<float> ground_;     // local height per sample
   std::vector<float> max_;        // per node (1 the root): highest local height, lowest X, highest X
   std::vector<double> distance_;  // ground length from sample 0
-  std::vector<float> spans_;      // Build's scratch: maxima of runs of samples
+  std::vector<float> spans_;      // maxima of runs of samples (kept for the next build)
+  std::vector<float> scratch_;    // a refit's run maxima
+  bool ordered_ = false;          // no NaN height at the last build
   const terrain::TerrainSpline* spline_ = nullptr;
   std::uint64_t revision_ = 0;
 };

@@ -129,6 +129,80 @@ TEST(GroundProfileTest, EachLocalHeightIsTheHighestSampleWithinReach) {
   }
 }
 
+// A profile built again over the same ground after samples moved must be bit for bit one built
+// afresh: every local height, every hierarchy answer and every ground length walked. The changes
+// come one after another on one ground, as a battle makes them.
+TEST(GroundProfileTest, BuildingAgainAfterAChangeEqualsAFreshBuild) {
+  std::vector<Vector2> hills;
+  for (float x = 0.0f; x <= 120.0f; x += 4.0f) hills.push_back({x, 4.0f * std::sin(x * 0.11f) + 0.03f * x});
+  Ground ground(hills);
+  auto& points = ground.spline.SplinePoints();
+  const int n = static_cast<int>(points.size());
+  ASSERT_GT(n, 200);
+  const auto raise = [&points](int from, int to, float by) {
+    for (int i = from; i <= to; ++i) points[static_cast<std::size_t>(i)].Position.y += by * (1.0f + 0.1f * (i % 3));
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing moved", [] {}},
+      {"one sample raised into a spike", [&] { raise(230, 230, 9.0f); }},
+      {"a smoothing run", [&] { raise(100, 117, -0.013f); }},
+      {"the first samples", [&] { raise(0, 3, 1.5f); }},
+      {"the last samples", [&] { raise(n - 4, n - 1, -2.0f); }},
+      {"a crater pushing samples sideways",
+       [&] {
+         for (int i = 300; i <= 320; ++i) points[static_cast<std::size_t>(i)].Position += {0.05f, -1.0f};
+       }},
+      {"a zero's sign", [&] { points[150].Position.y = 0.0f; }},
+      {"and back", [&] { points[150].Position.y = -0.0f; }},
+      {"two runs far apart", [&] { raise(20, 25, 0.5f), raise(n - 30, n - 20, 0.7f); }},
+      {"a NaN height", [&] { points[200].Position.y = std::nanf(""); }},
+      {"the NaN gone", [&] { points[200].Position.y = 1.0f; }},
+      {"every sample", [&] { raise(0, n - 1, 0.25f); }},
+  };
+  const Vector2 gravity{0.0f, -20.0f};
+  GroundProfile kept;
+  for (const Change& change : changes) {
+    change.apply();
+    kept.Build(ground.spline);
+    GroundProfile fresh;
+    fresh.Build(ground.spline);
+    ASSERT_EQ(kept.SampleCount(), fresh.SampleCount()) << change.name;
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(kept.LocalHeight(i)), std::bit_cast<std::uint32_t>(fresh.LocalHeight(i)))
+          << change.name << " sample " << i;
+    // An arc high above everything walks the whole span: the ground length from every sample.
+    for (int i = 0; i < n; ++i) {
+      float a = 0.0f, b = 0.0f;
+      kept.CheckLinear(0, i, {1.0f, 0.0f}, {}, {0.0f, 1e4f}, a);
+      fresh.CheckLinear(0, i, {1.0f, 0.0f}, {}, {0.0f, 1e4f}, b);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)) << change.name << " sample " << i;
+    }
+    for (float degrees = 5.0f; degrees < 85.0f; degrees += 8.0f)
+      for (const float side : {1.0f, -1.0f}) {
+        const float radians = degrees * 3.14159265f / 180.0f;
+        const Vector2 velocity{side * 30.0f * std::cos(radians), 30.0f * std::sin(radians)};
+        const Vector2 start{side > 0 ? 10.0f : 110.0f, 8.0f};
+        const int begin = side > 0 ? 40 : n - 40, end = side > 0 ? n - 1 : 0;
+        float a = 0.0f, b = 0.0f;
+        ASSERT_EQ(kept.Check(begin, end, velocity, gravity, start, a), fresh.Check(begin, end, velocity, gravity, start, b))
+            << change.name << " at " << degrees;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)) << change.name << " at " << degrees;
+      }
+    // Level shots at every height: some clear all but the highest ground, which only the root holds.
+    for (float height = -6.0f; height < 24.0f; height += 0.25f) {
+      float a = 0.0f, b = 0.0f;
+      ASSERT_EQ(kept.Check(0, n - 1, {30.0f, 0.0f}, {}, {0.0f, height}, a),
+                fresh.Check(0, n - 1, {30.0f, 0.0f}, {}, {0.0f, height}, b))
+          << change.name << " level at " << height;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)) << change.name << " at " << height;
+    }
+  }
+}
+
 TEST(GroundProfileTest, ProfileFollowsTheGroundWhenItsSamplesMove) {
   Ground ground({{0, 0}, {100, 0}});
   const Vector2 level{30.0f, 0.0f};
