@@ -654,19 +654,22 @@ struct Internals {
     std::vector<Touch> touching;
     const b2Body* touching_body = nullptr;
 
-    static std::size_t Bit(int count, b2Vec2 first) {
-      std::uint32_t x = 0, y = 0;
-      std::memcpy(&x, &first.x, sizeof x);
-      std::memcpy(&y, &first.y, sizeof y);
-      // Zero and negative zero compare equal: one key for both.
-      if ((x << 1) == 0) x = 0;
-      if ((y << 1) == 0) y = 0;
-      std::uint64_t h = (static_cast<std::uint64_t>(x) << 32 | y) * 0x9E3779B97F4A7C15ull;
-      h ^= static_cast<std::uint64_t>(count) * 0xC2B2AE3D27D4EB4Full;
+    // The key of a polygon's count and first two vertices. The first vertex alone would not do: a
+    // reshaped ground polygon starts at the same bottom corner as the old one, the second is its top.
+    static std::size_t Bit(const b2PolygonShape& shape) {
+      static_assert(sizeof(b2Vec2) == 2 * sizeof(float));
+      // Adding zero turns a negative zero into zero and keeps every other number: vertices that
+      // compare equal get the same bits (a NaN never compares equal, whatever its key).
+      const __m128 both = _mm_add_ps(_mm_loadu_ps(&shape.m_vertices[0].x), _mm_setzero_ps());
+      const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_castps_si128(both)));
+      const auto second = static_cast<std::uint64_t>(
+          _mm_cvtsi128_si64(_mm_unpackhi_epi64(_mm_castps_si128(both), _mm_castps_si128(both))));
+      std::uint64_t h = first * 0x9E3779B97F4A7C15ull;
+      h ^= (second ^ static_cast<std::uint64_t>(shape.m_count)) * 0xC2B2AE3D27D4EB4Full;
       return static_cast<std::size_t>((h ^ (h >> 29)) & 1023u);
     }
-    bool MayHold(int count, b2Vec2 first) const {
-      const std::size_t bit = Bit(count, first);
+    bool MayHold(const b2PolygonShape& shape) const {
+      const std::size_t bit = Bit(shape);
       return (filter[bit / 64] >> (bit % 64) & 1u) != 0;
     }
     std::span<const Vector2> Source(std::size_t k) const {
@@ -1134,6 +1137,7 @@ struct Internals {
     ShapeList& shapes = scratch.Get();
     shapes.Clear();
     collider.BuildShapes(shapes);
+    FixtureListsChange();
     MakeFixtures(collider, shapes, MappingOf(collider), reusable);
   }
 
@@ -1143,9 +1147,9 @@ struct Internals {
            fixture->GetFriction() == collider.friction_ && fixture->GetRestitution() == collider.bounciness_;
   }
 
-  // The fixtures of `shapes`, appended to the collider's list (see CreateFixtures).
+  // The fixtures of `shapes`, appended to the collider's list (see CreateFixtures). The caller marks
+  // the change of the list (FixtureListsChange).
   static void MakeFixtures(Collider2D& collider, const ShapeList& shapes, const Mapping& mapping, Reusable* reusable) {
-    FixtureListsChange();
     std::copy(std::begin(mapping.m), std::end(mapping.m), collider.signature_);
     b2FixtureDef def;
     def.density = 1.0f;
@@ -1214,13 +1218,22 @@ struct Internals {
       // A compact list to look through instead of every fixture and its shape for every piece.
       if (reusable->candidates.empty()) {
         reusable->sorted_by_x = true;
+        // The old shapes' keys and their proxies (read by the reshapes) are asked for at once, so
+        // their misses overlap (polygons all, as a rebuild in place has them).
+        for (const b2Fixture* old : reusable->fixtures) {
+          if (!allFit || old == nullptr) continue;
+          const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
+          __builtin_prefetch(existing->m_vertices);
+          __builtin_prefetch(&existing->m_count);
+          __builtin_prefetch(&old->GetAABB(0));
+        }
         for (const b2Fixture* old : reusable->fixtures) {
           Reusable::Candidate& candidate = reusable->candidates.emplace_back();
           if (!fits(old)) continue;
           const auto* existing = static_cast<const b2PolygonShape*>(old->GetShape());
           candidate.count = existing->m_count;
           candidate.first = existing->m_vertices[0];
-          const std::size_t bit = Reusable::Bit(candidate.count, candidate.first);
+          const std::size_t bit = Reusable::Bit(*existing);
           reusable->filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
           // A NaN fails the comparison too, and leaves the scan in charge.
           if (!reusable->by_x.empty() &&
@@ -1244,7 +1257,7 @@ struct Internals {
           same = existing->m_vertices[v].x == shape.m_vertices[v].x && existing->m_vertices[v].y == shape.m_vertices[v].y;
         return same;
       };
-      if (reusable->MayHold(shape.m_count, shape.m_vertices[0])) {
+      if (reusable->MayHold(shape)) {
         if (reusable->sorted_by_x) {
           // The same pick as the scan below: of the candidates with this first x, the first match
           // on from the cursor.
@@ -1463,7 +1476,6 @@ struct Internals {
   // offset changed since the last build, or the outline is not (or no longer) a height field.
   static bool RebuildPolygonPoints(PolygonCollider2D& collider, std::size_t first, std::size_t last,
                                    const Mapping* madeWith = nullptr) {
-    FixtureListsChange();
     if (collider.body_ == nullptr) return false;
     const Mapping mapping = madeWith != nullptr ? *madeWith : MappingOf(collider);
     if (!std::equal(std::begin(mapping.m), std::end(mapping.m), collider.signature_)) return false;
@@ -1489,7 +1501,13 @@ struct Internals {
     Reusable& previous = scratch.Get();
     ResetReusable(previous, collider);
     const std::size_t pointsFrom = start(from), pointsTo = start(to);
-    for (std::size_t k = from; k < to; ++k) previous.fixtures.push_back(ToB2(collider.fixtures_[k]));
+    for (std::size_t k = from; k < to; ++k) {
+      b2Fixture* fixture = ToB2(collider.fixtures_[k]);
+      // Read first when the first changed polygon looks for its match: by then it is in.
+      __builtin_prefetch(fixture);
+      __builtin_prefetch(reinterpret_cast<const char*>(fixture) + sizeof(b2Fixture) - 1);
+      previous.fixtures.push_back(fixture);
+    }
     previous.points.assign(collider.source_points_.begin() + pointsFrom, collider.source_points_.begin() + pointsTo);
     previous.ends.clear();
     for (std::size_t k = from; k < to; ++k) previous.ends.push_back(collider.source_ends_[k] - pointsFrom);
@@ -1508,6 +1526,11 @@ struct Internals {
     collider.fixtures_.swap(made.fixtures);
     collider.source_points_.swap(made.points);
     collider.source_ends_.swap(made.ends);
+    // Polygons kept or reshaped in place, all of them in their old places, leave the list as it was (a
+    // fixture made or destroyed is a new pointer or a shorter list).
+    if (!std::equal(made.fixtures.begin(), made.fixtures.end(), collider.fixtures_.begin() + from,
+                    collider.fixtures_.begin() + to))
+      FixtureListsChange();
     Splice(collider.fixtures_, from, to, made.fixtures);
     Splice(collider.source_points_, pointsFrom, pointsTo, made.points);
     for (std::size_t& end : made.ends) end += pointsFrom;

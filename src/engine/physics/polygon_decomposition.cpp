@@ -184,18 +184,27 @@ bool ReadMovedHeightField(std::span<const Vector2> points, Vector2 offset, std::
   const std::size_t n = points.size();
   if (n < 4 || maxVertices < 4) return false;
   const std::size_t tops = n - 2;
-  // The first two samples set the direction, and the corners are read whole: those go the long way.
-  if (first < 2 || last >= tops) return false;
+  // The corners are read whole: those go the long way.
+  if (last >= tops) return false;
   const auto at = [&](std::size_t i) { return points[i] + offset; };
   const Vector2 bottomRight = at(n - 2), bottomLeft = at(n - 1);
   const float bottom = bottomLeft.y;
   if (bottomRight.y != bottom || bottomRight.x != at(tops - 1).x || bottomLeft.x != at(0).x) return false;
   const bool rising = at(1).x > at(0).x;
-  Vector2 previous = at(first - 1);
-  for (std::size_t i = first; i <= last + 1 && i < tops; ++i) {
+  const auto inOrder = [rising](Vector2 a, Vector2 b) { return rising ? b.x > a.x : b.x < a.x; };
+  // With one of the first two samples moved, the direction may not be the one the rest keep: the
+  // first two samples past the moved ones, strictly in that one, tell.
+  if (first < 2 && last + 2 < tops && !inOrder(at(last + 1), at(last + 2))) return false;
+  std::size_t i = first;
+  if (i == 0) {
+    if (!(at(0).y > bottom)) return false;
+    i = 1;
+  }
+  Vector2 previous = at(i - 1);
+  for (; i <= last + 1 && i < tops; ++i) {
     const Vector2 point = at(i);
     if (i <= last && !(point.y > bottom)) return false;
-    if (rising ? !(point.x > previous.x) : !(point.x < previous.x)) return false;
+    if (!inOrder(previous, point)) return false;
     previous = point;
   }
   field = {points, tops, rising, bottom, offset};

@@ -39,8 +39,8 @@ bool DecomposeHeightFieldAround(std::span<const Vector2> points, std::size_t fir
 
 // The same for the outline of `points` with `offset` added to each (the polygons get p + offset) that
 // was a height field before top samples [first, last] moved: only the conditions those samples enter
-// are tested again. False, leaving the arrays alone, also when that cannot tell (the first two
-// samples or a bottom corner among the moved ones): the whole test above answers then.
+// are tested again. False, leaving the arrays alone, also when that cannot tell (a bottom corner
+// among the moved ones): the whole test above answers then.
 bool DecomposeMovedHeightFieldAround(std::span<const Vector2> points, Vector2 offset, std::size_t first,
                                      std::size_t last, std::vector<Vector2>& polygonPoints,
                                      std::vector<std::size_t>& polygonEnds, float& fromX, float& toX,

@@ -210,12 +210,25 @@ TEST(PolygonDecompositionTest, MovedSamplesOfAHeightFieldAnswerAsTheWholeTestOfT
     std::size_t low, high;  // left to right
     float dx, dy;
   };
-  const Move moves[] = {{"smooth", 30, 47, 0.0f, 0.02f},       {"crater", 38, 44, 0.0f, -1.5f},
-                        {"one sample", 45, 45, 0.0f, 0.7f},    {"to the bottom", 20, 20, 0.0f, -5.0f},
-                        {"below the bottom", 20, 22, 0.0f, -9.0f}, {"onto its right neighbour", 60, 60, 0.25f, 0.0f},
-                        {"past its left neighbour", 60, 60, -0.3f, 0.0f}, {"a run sideways", 50, 55, 0.1f, 0.0f},
-                        {"second sample", 1, 3, 0.0f, 0.4f},  {"third sample", 2, 3, 0.0f, 0.4f},
-                        {"last sample", 77, 80, 0.0f, -0.6f}, {"last but one", 77, 79, 0.0f, -0.6f},
+  const Move moves[] = {{"smooth", 30, 47, 0.0f, 0.02f},
+                        {"crater", 38, 44, 0.0f, -1.5f},
+                        {"one sample", 45, 45, 0.0f, 0.7f},
+                        {"to the bottom", 20, 20, 0.0f, -5.0f},
+                        {"below the bottom", 20, 22, 0.0f, -9.0f},
+                        {"onto its right neighbour", 60, 60, 0.25f, 0.0f},
+                        {"past its left neighbour", 60, 60, -0.3f, 0.0f},
+                        {"a run sideways", 50, 55, 0.1f, 0.0f},
+                        {"first sample", 0, 2, 0.0f, 0.4f},
+                        {"first sample alone", 0, 0, 0.0f, -0.3f},
+                        {"first sample sideways", 0, 0, 0.1f, 0.0f},
+                        {"second sample", 1, 3, 0.0f, 0.4f},
+                        {"second sample sideways", 1, 1, 0.1f, 0.0f},
+                        {"second past the third", 1, 1, 0.3f, 0.0f},
+                        {"second back past the first", 1, 1, -0.3f, 0.0f},
+                        {"first to the bottom", 0, 1, 0.0f, -9.0f},
+                        {"third sample", 2, 3, 0.0f, 0.4f},
+                        {"last sample", 77, 80, 0.0f, -0.6f},
+                        {"last but one", 77, 79, 0.0f, -0.6f},
                         {"last past the corner", 80, 80, 0.1f, 0.0f}};
   const Vector2 offsets[] = {{0.0f, 0.0f}, {0.37f, -2.5f}, {-1000.0f, 0.001f}};
   for (const bool reversed : {false, true}) {
@@ -240,12 +253,7 @@ TEST(PolygonDecompositionTest, MovedSamplesOfAHeightFieldAnswerAsTheWholeTestOfT
         const bool expected = DecomposeHeightFieldAround(withOffset, first, last, expectedPoints, expectedEnds,
                                                          expectedFrom, expectedTo);
         const bool moved = DecomposeMovedHeightFieldAround(outline, offset, first, last, points, ends, fromX, toX);
-        // The outline's first two samples set its direction: moving them is the whole test's to judge.
-        if (first >= 2) {
-          EXPECT_EQ(moved, expected);
-        } else {
-          EXPECT_FALSE(moved);
-        }
+        EXPECT_EQ(moved, expected);
         if (moved) {
           EXPECT_EQ(points, expectedPoints);
           EXPECT_EQ(ends, expectedEnds);
