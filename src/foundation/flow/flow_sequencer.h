@@ -148,9 +148,11 @@ class FlowSequencer final : public ISequencer {
   void HandleCloseRequest(SequencerState& state);
   void TryLogTransition(const SequencerState* current, const SequencerState* next);
 
+  // First, beside the vtable pointer: an owner asking for the current state every frame finds it on
+  // the line of the sequencer's start.
+  StatePtr current_;
   CallbackList<const StatePtr&> on_enter_state_;
   CallbackList<const StatePtr&> on_exit_state_;
-  StatePtr current_;
   StatePtr entry_;
   std::vector<StatePtr> states_;
   TransitionList any_state_transitions_;

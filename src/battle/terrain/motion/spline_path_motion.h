@@ -22,6 +22,20 @@
 namespace quillmoor::terrain {
 
 class SplinePathMotion final : public engine::Component, public foundation::IUpdatable {
+  // First, beside the component's active flag: what a resting body's frame reads, and the place a
+  // follower asks for every frame.
+  IMotionResolver* resolver_ = nullptr;
+  // The resolver as the game's own (null when it is another), found by Initialize: its kept answers
+  // are read inline.
+  const MotionResolver* game_resolver_ = nullptr;
+  float spline_position_ = 0.0f;
+  float speed_ = 0.0f;
+  float speed_scale_ = 0.0f;
+  bool is_moving_ = false;
+  bool is_towed_ = false;
+  float speed_direction_ = 1.0f;
+  float dynamic_speed_multiplier_ = 1.0f;
+
  public:
   // Change of the speed scale per second.
   static constexpr float DefaultSpeedScale = 2.0f;
@@ -113,16 +127,8 @@ class SplinePathMotion final : public engine::Component, public foundation::IUpd
   // pair, the resolver's full answer or a re-seat. Out of line, so the inline path needs no frame.
   [[gnu::noinline]] void AdjustAfterChange(const TerrainRefreshData& change);
 
-  IMotionResolver* resolver_ = nullptr;
   ITerrainEvents* events_ = nullptr;
-  float spline_position_ = 0.0f;
-  float speed_ = 0.0f;
-  float speed_scale_ = 0.0f;
-  bool is_moving_ = false;
   float world_position_z_ = 0.0f;
-  float speed_direction_ = 1.0f;
-  float dynamic_speed_multiplier_ = 1.0f;
-  bool is_towed_ = false;
   float last_translation_ = 0.0f;
   // The target and its world position as last read for a ground refresh, kept by the target's chain
   // stamp: every tank hears every refresh, and a resting one reads the same x each time.
@@ -131,9 +137,6 @@ class SplinePathMotion final : public engine::Component, public foundation::IUpd
   engine::Vector3 refresh_position_;
   // What the last refresh beside the body read of the ground under that x.
   KeptSplinePosition kept_spline_position_;
-  // The resolver as the game's own (null when it is another), found by Initialize: its kept answers
-  // are read inline.
-  const MotionResolver* game_resolver_ = nullptr;
 };
 
 // Inline: every body calls it every frame, and most rest, ending at the translation test.

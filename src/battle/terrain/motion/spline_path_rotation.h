@@ -118,6 +118,15 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   std::uint64_t GroundRevision() const;
   const MotionResolver* game_resolver_ = nullptr;
   std::optional<std::pair<AimInputs, Aim>> kept_aim_;
+  // What else a step reads besides the kept aim's inputs, as left by a step that changed nothing
+  // (no transform, no angular speed): the same step again, on the same kept aim, is skipped. Right
+  // after the kept aim, as a resting body's frame reads both and little else.
+  struct StillStep {
+    float angularSpeed = 0.0f;
+    float deltaTime = 0.0f;
+    foundation::SmoothTranslationConfig config;
+  };
+  std::optional<StillStep> still_step_;
   // What the kept aim's ground look-ups read, while reads_kept_: on other ground (any smoothing
   // anywhere gives a new revision) the aim still holds where those look-ups would answer as they did
   // (see KeptGroundReads), the surface angle is bit for bit the same and nothing else it read changed.
@@ -126,15 +135,7 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   // Moves the kept aim onto the current ground where it holds there (see kept_reads_); asked only
   // with reads kept, a kept aim and a known ground.
   bool CarryKeptAim(const AimInputs& inputs, float surfaceAngle);
-  // What else a step reads besides the kept aim's inputs, as left by a step that changed nothing
-  // (no transform, no angular speed): the same step again, on the same kept aim, is skipped.
-  struct StillStep {
-    float angularSpeed = 0.0f;
-    float deltaTime = 0.0f;
-    foundation::SmoothTranslationConfig config;
-  };
   bool IsStillStep(float deltaTime) const;
-  std::optional<StillStep> still_step_;
   // Whether this step would be the kept still step again on the kept aim's inputs (see CalculateRotation).
   bool StillAsKept(const engine::Transform& target, const SplinePathMotion& motion, float deltaTime) const;
   // CalculateRotation past that check.

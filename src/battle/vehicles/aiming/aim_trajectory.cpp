@@ -69,7 +69,10 @@ void BaseAimTrajectory::Show() {
 
 void BaseAimTrajectory::CustomUpdate(float deltaTime) {
   if (aim_source_ == nullptr) return;
-  UpdateTrajectory(deltaTime);
+  if (frame_step_ != nullptr)
+    frame_step_(*this, deltaTime);
+  else
+    UpdateTrajectory(deltaTime);
   if (const auto& disabled = foundation::OverrideDevContentProperties::IsInGameAimDisabled()) [[unlikely]]
     ApplyAimOverride(*disabled);
 }

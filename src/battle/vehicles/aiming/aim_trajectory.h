@@ -35,7 +35,7 @@ class BaseAimTrajectory : public engine::Component {
   framework::MulticastEvent<BaseAimTrajectory*> OnHiddenForced;
   framework::MulticastEvent<BaseAimTrajectory*> OnDeinitialized;
 
-  virtual void CustomUpdate(float deltaTime);
+  void CustomUpdate(float deltaTime);
   // `weapon` and `aimSource` must outlive the preview's use (until Deinitialize).
   virtual void Initialize(const weapons::ITrajectoryPredictable* weapon, IAimSource* aimSource, bool isVisible);
   virtual void Deinitialize();
@@ -75,6 +75,12 @@ class BaseAimTrajectory : public engine::Component {
         .Field("appearDuration", &BaseAimTrajectory::appear_duration_, engine::kNonNegative);
   }
 
+  // A preview that names its own frame step hands it over here: the frame calls it without reading
+  // the vtable pointer, which lies on a line the frame reads nothing else from.
+  using FrameStep = void (*)(BaseAimTrajectory& self, float deltaTime);
+  BaseAimTrajectory() = default;
+  explicit BaseAimTrajectory(FrameStep step) : frame_step_(step) {}
+
   virtual void UpdateTrajectory(float deltaTime) = 0;
   virtual void HideCompletely() = 0;
 
@@ -109,10 +115,12 @@ class BaseAimTrajectory : public engine::Component {
   float appear_delay_ = 1.0f;
   float appear_duration_ = 0.5f;
   const weapons::ITrajectoryPredictable* selected_weapon_ = nullptr;
+  const level::AnchorsContainer* anchors_ = nullptr;
+  // What every frame reads, last: beside the first fields of the preview's own class.
   IAimSource* aim_source_ = nullptr;
+  FrameStep frame_step_ = nullptr;  // null: UpdateTrajectory through the vtable
   float alpha_multiplier_ = 0.0f;
   bool is_visible_ = false;
-  const level::AnchorsContainer* anchors_ = nullptr;
   // The anchor was found hiding the preview while StructureChanges() was `anchor_hides_at_`.
   bool anchor_hides_ = false;
   std::uint64_t anchor_hides_at_ = 0;

@@ -72,6 +72,10 @@ void DottyTrajectory::UpdateTrajectory(float deltaTime) {
   PlaceDots();
 }
 
+void DottyTrajectory::StepFrame(BaseAimTrajectory& self, float deltaTime) {
+  static_cast<DottyTrajectory&>(self).DottyTrajectory::UpdateTrajectory(deltaTime);
+}
+
 void DottyTrajectory::PlaceDots() {
   IAimSource* source = AimSource();
   const engine::Vector2 aim = source->AimVector();

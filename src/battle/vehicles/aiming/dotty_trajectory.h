@@ -25,6 +25,8 @@ class DottyTrajectory final : public BaseAimTrajectory {
 
   static void Describe(engine::ComponentType<DottyTrajectory>& type);
 
+  DottyTrajectory() : BaseAimTrajectory(&StepFrame) {}
+
   void Initialize(const weapons::ITrajectoryPredictable* weapon, IAimSource* aimSource, bool isVisible) override;
   // The tutorial marks a wrong or right aim with other colours until the next Initialize.
   void SetDotColors(engine::Color start, engine::Color end) noexcept {
@@ -73,7 +75,14 @@ class DottyTrajectory final : public BaseAimTrajectory {
   float StrengthFraction(float aimLength) const;
   // Apart from the update's early return, which most previews take every frame.
   [[gnu::noinline]] void PlaceDots();
+  // UpdateTrajectory, for the base's frame.
+  static void StepFrame(BaseAimTrajectory& self, float deltaTime);
 
+  // What a hidden preview's frame reads, first: beside the base's fields it reads too.
+  float dots_speed_multiplier_ = 1.0f;
+  float index_offset_ = -HalfIndex;
+  // Every dot was made transparent by the last hide and none placed since.
+  bool dots_hidden_ = false;
   std::vector<std::shared_ptr<engine::SpriteRenderer>> dots_;
   float min_dot_time_interval_ = 0.05f;
   float max_dot_time_interval_ = 0.08f;
@@ -81,15 +90,11 @@ class DottyTrajectory final : public BaseAimTrajectory {
   float max_visual_strength_ = 1.0f;
   float min_dot_scale_ = 1.0f;
   float max_dot_scale_ = 2.0f;
-  float dots_speed_multiplier_ = 1.0f;
   std::int32_t dots_at_minimum_strength_ = 3;
   engine::Color start_color_{1.0f, 1.0f, 1.0f, 0.0f};
   engine::Color end_color_ = engine::Color::White();
-  float index_offset_ = -HalfIndex;
   engine::Color current_start_color_{1.0f, 1.0f, 1.0f, 0.0f};
   engine::Color current_end_color_ = engine::Color::White();
-  // Every dot was made transparent by the last hide and none placed since.
-  bool dots_hidden_ = false;
 };
 
 }  // namespace quillmoor::vehicles

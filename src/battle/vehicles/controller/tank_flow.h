@@ -157,9 +157,11 @@ class DeathState final : public foundation::SequencerState {
 
 class TankFlow final : public IVehicleFlow {
   // First, on the line of the object's vtable pointer: a side's teammates are told to stop on every
-  // frame, and the test that they are not moving reads these two.
+  // frame, and the test that they are not moving reads these two and the sequencer's current state,
+  // which its object holds first.
   bool is_ready_ = false;
   const MoveState* move_ = nullptr;  // move_state_'s object
+  foundation::FlowSequencer sequencer_;
 
  public:
   explicit TankFlow(const std::string& tankId);
@@ -185,7 +187,6 @@ class TankFlow final : public IVehicleFlow {
  private:
   bool HasDependencies() const;
 
-  foundation::FlowSequencer sequencer_;
   std::shared_ptr<MoveState> move_state_;
 };
 

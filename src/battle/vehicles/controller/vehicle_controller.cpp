@@ -18,6 +18,7 @@
 #include "battle/vehicles/motion/vehicle_motion_controller.h"
 #include "battle/vehicles/motion/vehicle_push_controller.h"
 #include "battle/vehicles/motion/vehicle_push_receiver.h"
+#include "battle/vehicles/motion/tank_motion_controller.h"
 #include "battle/vehicles/parts/vehicle_impacts_helper.h"
 #include "battle/vehicles/parts/vehicle_pointer_controller.h"
 #include "battle/vehicles/sound/vehicle_sound.h"
@@ -185,6 +186,7 @@ void VehicleController::Initialize() {
       SelectedWeaponTrajectory(Required(aimTrajectoriesContainer, "aim trajectories container"));
   current_aim_handler_ = pair.aimHandler;
   current_aim_trajectory_ = pair.aimTrajectory;
+  trajectory_in_hand_ = current_aim_trajectory_.get();
   if (current_aim_handler_) current_aim_handler_->Configure(data_->Direction, this);
 
   if (auto* receiver = pushReceiver.Get())
@@ -256,11 +258,18 @@ void VehicleController::Deinitialize() {
   if (skin_object_ && !skin_object_->IsDestroyed()) engine::Destroy(*skin_object_);
   skin_object_.reset();
   current_aim_trajectory_.reset();
+  trajectory_in_hand_ = nullptr;
   current_aim_handler_.reset();
 }
 
 void VehicleController::CustomUpdate(float deltaTime) {
-  if (auto* motion = motionController.Get()) motion->CustomUpdate(deltaTime);
+  if (auto* motion = motionController.Get()) {
+    // A tank's drive is called directly (see IsTankDrive).
+    if (motion->IsTankDrive())
+      static_cast<TankMotionController*>(motion)->CustomUpdate(deltaTime);
+    else
+      motion->CustomUpdate(deltaTime);
+  }
   // The affects' frame raises only while the flow moves the vehicle (the question Prepare handed
   // them), asked here first: at rest, as a vehicle is nearly every frame, the call and its cold
   // component are left alone.
@@ -310,11 +319,19 @@ void VehicleController::ResetMoveDirectionCheck() { move_direction_delegate_ = t
 
 bool VehicleController::IsDirectionEnabled(float /*direction*/) const { return true; }
 
-float VehicleController::SplinePosition() const { return MotionPart().SplinePosition(); }
+float VehicleController::SplinePosition() const {
+  const VehicleMotionController& motion = MotionPart();
+  return motion.IsTankDrive() ? static_cast<const TankMotionController&>(motion).SplinePosition()
+                              : motion.SplinePosition();
+}
 float VehicleController::LeftBoundaryDistance() const { return MotionPart().LeftBoundaryDistance(); }
 float VehicleController::RightBoundaryDistance() const { return MotionPart().RightBoundaryDistance(); }
 void VehicleController::SplinePlace(float& position, float& left, float& right) const {
-  MotionPart().SplinePlace(position, left, right);
+  const VehicleMotionController& motion = MotionPart();
+  if (motion.IsTankDrive())
+    static_cast<const TankMotionController&>(motion).SplinePlace(position, left, right);
+  else
+    motion.SplinePlace(position, left, right);
 }
 float VehicleController::LastMoveTranslation() const { return MotionPart().LastTranslation(); }
 vehicles::MovementDirection VehicleController::MovementDirection() const { return MotionPart().MovementDirection(); }
@@ -451,6 +468,7 @@ void VehicleController::ConfigureTrajectory() {
   const engine::Vector2 aim = current_aim_handler_ ? current_aim_handler_->WorldAimVector() : aim_vector_;
   current_aim_handler_ = pair.aimHandler;
   current_aim_trajectory_ = pair.aimTrajectory;
+  trajectory_in_hand_ = current_aim_trajectory_.get();
   // Without a handler the aim vector stays as the last handler reported it.
   if (!current_aim_handler_) return;
   current_aim_handler_->Configure(data_->Direction, this);

@@ -74,18 +74,10 @@ class VehicleController : public engine::Component,
                           public foundation::IUpdatable,
                           public IVehicleFollower,
                           public IFollowingVehicle {
- public:
-  // Wired parts (template values).
-  engine::Handle<engine::Transform> skinRoot;
-  engine::Handle<AimTrajectoriesContainer> aimTrajectoriesContainer;
-  engine::Handle<WeaponsInventoriesContainer> weaponsInventoriesContainer;
-  // The death explosion when the skin has none: a template holding a terrain Explosion.
-  std::shared_ptr<engine::GameObject> explosionTemplate;
-  level::AnchorType anchorType = level::AnchorType::Vehicle;
-
  private:
-  // Beside the three parts' handles after them: a frame of the vehicle, and of a follower driving
-  // it, reads these and those, and finds them on one or two cache lines.
+  // First of the fields, right after the frame's vtable pointer, and beside the three parts'
+  // handles after them: a frame of the vehicle, and of a follower driving it, reads these and
+  // those, and finds them on the line of that pointer or the next.
   bool is_dead_ = false;
   bool is_movement_blocked_ = false;
   // The flow's move state as it mirrors it (see FlowMoves); before the flow, which writes it, so
@@ -94,11 +86,20 @@ class VehicleController : public engine::Component,
   bool flow_mirrors_moving_ = false;
   // flow_'s object, for the transitions a follower fires every frame.
   IVehicleFlow* flow_in_hand_ = nullptr;
+  // current_aim_trajectory_'s object, for the frame.
+  BaseAimTrajectory* trajectory_in_hand_ = nullptr;
 
  public:
+  // Wired parts (template values).
   engine::Handle<VehicleMotionController> motionController;
   engine::Handle<VehicleDamageReceiver> damageReceiver;
   engine::Handle<VehicleFuelController> fuelController;
+  engine::Handle<engine::Transform> skinRoot;
+  engine::Handle<AimTrajectoriesContainer> aimTrajectoriesContainer;
+  engine::Handle<WeaponsInventoriesContainer> weaponsInventoriesContainer;
+  // The death explosion when the skin has none: a template holding a terrain Explosion.
+  std::shared_ptr<engine::GameObject> explosionTemplate;
+  level::AnchorType anchorType = level::AnchorType::Vehicle;
   engine::Handle<VehiclePushController> pushController;
   engine::Handle<VehiclePushReceiver> pushReceiver;
   std::shared_ptr<IVehicleSoundPlayer> soundPlayer;
@@ -185,7 +186,7 @@ class VehicleController : public engine::Component,
   // Both null while the selected weapon has no motion to preview and the container holds no pair
   // for None: aiming then leaves the aim vector as it was.
   BaseAimHandler* CurrentAimHandler() const { return current_aim_handler_.get(); }
-  BaseAimTrajectory* CurrentAimTrajectory() const { return current_aim_trajectory_.get(); }
+  BaseAimTrajectory* CurrentAimTrajectory() const { return trajectory_in_hand_; }
 
   // --- shooting and weapons ---
   // False while the selected weapon is cooling down (it cannot fire this turn).

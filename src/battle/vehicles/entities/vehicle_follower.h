@@ -37,6 +37,7 @@ class VehicleFollower final : public foundation::IUpdatable, public std::enable_
 
   void CustomUpdate(float deltaTime) override;
 
+  // Declared first of the fields with what a frame reads: a follower is stepped every frame.
   bool IsEnabled = false;
   bool IsFollowing() const noexcept { return follower_ != nullptr; }
   float FollowingDistanceSpline() const noexcept { return distance_; }
@@ -45,9 +46,10 @@ class VehicleFollower final : public foundation::IUpdatable, public std::enable_
  private:
   bool Alive() const;
 
-  std::shared_ptr<foundation::IUpdaterService> updater_;
+  bool has_follower_life_ = false;
+  bool has_following_life_ = false;
+  float distance_ = 0.0f;
   IVehicleFollower* follower_ = nullptr;
-  const IReadonlyVehicleController* follower_readonly_ = nullptr;  // the follower as a vehicle, if it is one
   // Both as controllers, if they are: their per-frame reads are then direct calls, not calls through
   // the interfaces' thunks, and the follower's place is read with one motion look-up.
   VehicleController* follower_controller_ = nullptr;
@@ -55,10 +57,9 @@ class VehicleFollower final : public foundation::IUpdatable, public std::enable_
   IFollowingVehicle* following_ = nullptr;
   std::weak_ptr<const void> follower_life_;
   std::weak_ptr<const void> following_life_;
-  bool has_follower_life_ = false;
-  bool has_following_life_ = false;
+  const IReadonlyVehicleController* follower_readonly_ = nullptr;  // the follower as a vehicle, if it is one
+  std::shared_ptr<foundation::IUpdaterService> updater_;
   bool registered_ = false;
-  float distance_ = 0.0f;
 };
 
 }  // namespace quillmoor::vehicles

@@ -13,8 +13,18 @@
 namespace quillmoor::vehicles {
 
 class TankMotionController final : public VehicleMotionController {
+ private:
+  // The flags and the two handles a frame reads, side by side and first, beside the base's tank
+  // flag the vehicle's frame reads before calling: one or two cache lines.
+  bool is_adjustment_allowed_ = true;
+  bool is_forced_movement_ = false;
+  engine::Handle<terrain::SplinePathMotion> motion_;
+  engine::Handle<terrain::SplinePathComplexRotation> rotation_;
+
  public:
   static void Describe(engine::ComponentType<TankMotionController>& type);
+
+  TankMotionController() : VehicleMotionController(true) {}
 
   // Template values. Empty motion or tilt handles fall back to the components on this object.
   engine::Handle<terrain::SplinePathMotion> splinePathMotion;
@@ -75,11 +85,6 @@ class TankMotionController final : public VehicleMotionController {
   friend RefreshGroup;
   static void RefreshMembers(const std::vector<TankMotionController*>& tanks, terrain::TerrainRefreshData& change);
 
-  // The flags and the two handles a frame reads, side by side: two cache lines rather than three.
-  bool is_adjustment_allowed_ = true;
-  bool is_forced_movement_ = false;
-  engine::Handle<terrain::SplinePathMotion> motion_;
-  engine::Handle<terrain::SplinePathComplexRotation> rotation_;
   RefreshGroup* refresh_group_ = nullptr;
   engine::Handle<engine::Transform> forced_move_target_;
   CorrectAimCallback correct_aim_;

@@ -74,8 +74,18 @@ class VehicleMotionController : public engine::Component,
   // Where the moved vehicle is in the world.
   virtual engine::Vector3 WorldPosition() const = 0;
 
+  // Whether this is the tank's drive: the calls a vehicle's frame and its follower make every frame
+  // then go to it directly, with this flag read beside the drive's own first fields instead of the
+  // vtable pointer on a line of its own.
+  bool IsTankDrive() const noexcept { return is_tank_drive_; }
+
+ protected:
+  VehicleMotionController() = default;
+  explicit VehicleMotionController(bool tankDrive) : is_tank_drive_(tankDrive) {}
+
  private:
   bool is_towed_ = false;
+  bool is_tank_drive_ = false;
 };
 
 }  // namespace quillmoor::vehicles
