@@ -3,10 +3,13 @@
 // against near, far and hidden targets.
 
 #include "battle/vehicles/special/fort.h"
+#include "battle/vehicles/special/fort_motion_controller.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "battle/terrain/terrain_spline.h"
@@ -377,6 +380,33 @@ TEST(FortContentTest, TheGamesFortsHurtWhatTheyHitAndCanBeHurt) {
     EXPECT_GT(record.value("BaseDmg", 0.0), 0.0) << id;
     EXPECT_LT(record.value("Armor", 1.0), 1.0) << id;
     EXPECT_GT(record.value("BaseHP", 0.0), 0.0) << id;
+  }
+}
+
+// A vehicle reaches its drive, a tank's or a fort's, through that drive's own calls: its frames run
+// it, and the place it tells a follower is the drive's, the one-call place the three getters'
+// answers bit for bit.
+TEST_F(FortTest, AVehicleTakesItsFramesAndPlaceFromWhicheverDriveItHolds) {
+  for (const bool fortDrive : {false, true}) {
+    SCOPED_TRACE(fortDrive ? "a fort's drive" : "a tank's drive");
+    auto& object = *engine::GameObject::Create("Vehicle");
+    auto vehicle = testing::WireVehicle<TankController>(object, {.deathExplosion = deathExplosion_});
+    if (fortDrive)
+      vehicle->motionController =
+          std::static_pointer_cast<VehicleMotionController>(object.AddComponent<FortMotionController>());
+    ReadyTank(vehicle, {.id = "vehicle", .x = 10.0f, .team = 2, .actor = ActorType::Ai}, BattleServices());
+    VehicleMotionController& drive = *vehicle->motionController.Get();
+    ASSERT_EQ(drive.IsTankDrive(), !fortDrive);
+    Frames(3);
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    float position = -1.0f, left = -1.0f, right = -1.0f;
+    vehicle->SplinePlace(position, left, right);
+    EXPECT_NEAR(drive.SplinePosition(), common_->MotionResolver->GetSplinePositionFromPositionX(10.0f), 0.5f);
+    EXPECT_EQ(bits(vehicle->SplinePosition()), bits(drive.SplinePosition()));
+    EXPECT_EQ(bits(position), bits(drive.SplinePosition()));
+    EXPECT_EQ(bits(left), bits(drive.LeftBoundaryDistance()));
+    EXPECT_EQ(bits(right), bits(drive.RightBoundaryDistance()));
+    vehicle->Deinitialize();
   }
 }
 
