@@ -155,11 +155,12 @@ void LightsController::Write(engine::MaterialPropertyBlock& block) const {
 
 void LightsController::WriteDefaults(engine::MaterialPropertyBlock& block) const {
   static const std::array<float, LightsDataSize> zeros{};
-  block.SetFloat(LightsCountProperty, 0.0f);
-  block.SetFloatArray(LightsProperty, zeros.data(), zeros.size());
-  block.SetVector(ExposureProperty, ToVector4(exposure_));
-  block.SetColor(GlobalLightColorProperty, global_color_);
-  block.SetVector(GlobalLightVectorProperty, ToVector4(global_vector_));
+  const LightIds& ids = Ids();
+  block.SetFloat(ids.count, 0.0f);
+  block.SetFloatArray(ids.lights, zeros.data(), zeros.size());
+  block.SetVector(ids.exposure, ToVector4(exposure_));
+  block.SetColor(ids.globalColor, global_color_);
+  block.SetVector(ids.globalVector, ToVector4(global_vector_));
 }
 
 void DistortionsController::Initialize() { data_.fill(0.0f); }
@@ -217,8 +218,9 @@ void DistortionsController::Write(engine::MaterialPropertyBlock& block) const {
 
 void DistortionsController::WriteDefaults(engine::MaterialPropertyBlock& block) const {
   static const std::array<float, DistortionsDataSize> zeros{};
-  block.SetFloat(DistortionsCountProperty, 0.0f);
-  block.SetFloatArray(DistortionsProperty, zeros.data(), zeros.size());
+  const DistortionIds& ids = DistortionPropertyIds();
+  block.SetFloat(ids.count, 0.0f);
+  block.SetFloatArray(ids.distortions, zeros.data(), zeros.size());
 }
 
 }  // namespace quillmoor::terrain

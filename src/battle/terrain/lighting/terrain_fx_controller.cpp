@@ -104,11 +104,20 @@ bool TerrainFxController::HasRenderer(const engine::Renderer* renderer) const no
 }
 
 void TerrainFxController::WriteDefaults(engine::MaterialPropertyBlock& block) const {
-  block.SetFloat(SplineLeftProperty, terrain_bounds_.min.x);
-  block.SetFloat(SplineWidthProperty, terrain_bounds_.Size().x);
-  block.SetTexture(LightMap::LightTexProperty, light_map_.LightTexture());
-  block.SetVector(LightRectProperty, light_map_.Area().ToVector());
-  block.SetFloat(LightShadowProperty, lightMapShadow);
+  // Ids by name, looked up once (in the order the names were first written): a decal registers
+  // at every crater.
+  static const struct {
+    int splineLeft = engine::Shader::PropertyToId(SplineLeftProperty);
+    int splineWidth = engine::Shader::PropertyToId(SplineWidthProperty);
+    int lightTex = engine::Shader::PropertyToId(LightMap::LightTexProperty);
+    int lightRect = engine::Shader::PropertyToId(LightRectProperty);
+    int lightShadow = engine::Shader::PropertyToId(LightShadowProperty);
+  } ids;
+  block.SetFloat(ids.splineLeft, terrain_bounds_.min.x);
+  block.SetFloat(ids.splineWidth, terrain_bounds_.Size().x);
+  block.SetTexture(ids.lightTex, light_map_.LightTexture());
+  block.SetVector(ids.lightRect, light_map_.Area().ToVector());
+  block.SetFloat(ids.lightShadow, lightMapShadow);
   lights_.WriteDefaults(block);
   distortions_.WriteDefaults(block);
 }
