@@ -207,12 +207,18 @@ WeaponComponentData WeaponsManager::BuildContext(const Weapon& weapon, const Sho
 
 void WeaponsManager::GuardAwaitedWeapons(float deltaTime) {
   if (!(weaponTimeGuard > 0.0f) || awaited_.empty()) return;
+  // Every awaited weapon is listed once in weapons_ (both change together): the entries count on
+  // in place, and weapons_ is searched, for its order, only when one is overdue.
+  bool anyOverdue = false;
+  for (auto& [weapon, seconds] : awaited_) {
+    seconds += deltaTime;
+    anyOverdue = anyOverdue || seconds > weaponTimeGuard;
+  }
+  if (!anyOverdue) return;
   std::vector<std::shared_ptr<Weapon>> overdue;
   for (const auto& weapon : weapons_) {
     const auto found = awaited_.find(weapon.get());
-    if (found == awaited_.end()) continue;
-    found->second += deltaTime;
-    if (found->second > weaponTimeGuard) overdue.push_back(weapon);
+    if (found != awaited_.end() && found->second > weaponTimeGuard) overdue.push_back(weapon);
   }
   for (const auto& weapon : overdue) {
     if (!awaited_.contains(weapon.get())) continue;  // an earlier one's exclusion took it along
