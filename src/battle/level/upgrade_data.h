@@ -2,13 +2,16 @@
 // Per-level values of a weapon or vehicle: a table from upgrade level to value, read as the entry
 // with the greatest level not above the current one.
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/format.h"
+#include "engine/core/same_bits.h"
 
 namespace quillmoor::level {
 
@@ -56,6 +59,17 @@ class ValueByLevel {
   // The value of exactly that level; a missing level throws UpgradeValueException.
   const T& Item(int level) const { return GetValue(level); }
   bool ContainsKey(int level) const { return values_.contains(level); }
+  // Whether the table holds exactly these entries, a float bit for bit: a copy of them would leave
+  // it as it is (a weapon from the pool is given the same remote tables at every shot).
+  bool Holds(const std::map<int, T>& values) const {
+    return values_.size() == values.size() &&
+           std::equal(values_.begin(), values_.end(), values.begin(), [](const auto& kept, const auto& given) {
+             if constexpr (std::is_same_v<T, float>)
+               return kept.first == given.first && engine::SameBits(kept.second, given.second);
+             else
+               return kept.first == given.first && kept.second == given.second;
+           });
+  }
   const T& GetValue(int level) const {
     const auto found = values_.find(level);
     if (found == values_.end()) throw UpgradeValueException("Upgrade dictionary has no level " + std::to_string(level));

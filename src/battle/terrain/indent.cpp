@@ -111,6 +111,8 @@ void CircleIndentExternalSettings::SetExternalSettings(const settings::ExternalW
     radius_by_level_.reset();
     return;
   }
+  // A weapon from the pool is given the same table at every shot: kept when it holds the same.
+  if (radius_by_level_ && radius_by_level_->Holds(*weaponSettings.CutoutRadiusJson)) return;
   radius_by_level_ = level::ValueByLevel<float>(*weaponSettings.CutoutRadiusJson);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +46,31 @@ TEST(ValueByLevelTest, RefusesBadTablesAndLevelsWithTheirMessages) {
   EXPECT_EQ(message(Table({{1, 1}}), {"gun", 6, 5, 1}), "Incorrect level (level: 6, maxLevel: 5, id: gun).");
   EXPECT_EQ(message(Table({{1, 1}}), {"gun", 0, 5, 1}), "Incorrect level (level: 0, maxLevel: 5, id: gun).");
   EXPECT_EQ(message(Table({{1, 1}, {2, 3}}), {"gun", 2, 1, 1}), "Incorrect level (level: 2, maxLevel: 1, id: gun).");
+}
+
+// A table is kept instead of copied only when the copy would hold the same bits.
+TEST(ValueByLevelTest, HoldsOnlyTheSameEntriesBitForBit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const ValueByLevel<float> table({{1, 2.0f}, {3, 0.0f}, {5, nan}});
+  struct Case {
+    std::map<int, float> given;
+    bool held;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{{1, 2.0f}, {3, 0.0f}, {5, nan}}, true, "the same entries, NaN by its bits"},
+      {{{1, 2.0f}, {3, -0.0f}, {5, nan}}, false, "-0 is not +0"},
+      {{{1, 2.0f}, {3, 0.0f}, {5, -nan}}, false, "another NaN"},
+      {{{1, 2.0f}, {4, 0.0f}, {5, nan}}, false, "another level"},
+      {{{1, 2.5f}, {3, 0.0f}, {5, nan}}, false, "another value"},
+      {{{1, 2.0f}, {3, 0.0f}}, false, "fewer entries"},
+      {{{1, 2.0f}, {3, 0.0f}, {5, nan}, {7, 1.0f}}, false, "more entries"},
+      {{}, false, "none"},
+  };
+  for (const auto& [given, held, what] : cases) EXPECT_EQ(table.Holds(given), held) << what;
+  EXPECT_TRUE(ValueByLevel<float>().Holds({}));
+  EXPECT_TRUE(Table({{1, 4}, {2, 6}}).Holds({{1, 4}, {2, 6}}));
+  EXPECT_FALSE(Table({{1, 4}, {2, 6}}).Holds({{1, 4}, {2, 7}}));
 }
 
 TEST(AnchorsContainerTest, GivesRegisteredDepthsAndRefusesOthers) {

@@ -4,13 +4,38 @@
 
 namespace quillmoor::weapons {
 
+void DamageSettings::KeptTable::Assign(const std::map<int, float>& values) {
+  if (!table.Holds(values)) table = level::ValueByLevel<float>(values);
+  set = true;
+}
+
+const level::ValueByLevel<float>& DamageSettings::KeptTable::Get() const noexcept {
+  static const level::ValueByLevel<float> empty;
+  return set ? table : empty;
+}
+
+void DamageSettings::Reset() noexcept {
+  splash_radius_by_level_.set = false;
+  push_force_by_level_.set = false;
+  enable_splash_damage_ = false;
+  splash_radius_ = 0.0f;
+  border_percent_ = 0.0f;
+  power_factor_ = 0.0f;
+  is_push_enabled_ = false;
+  push_force_ = 0.0f;
+  weapon_damage_multiplier_ = 0.0f;
+  vehicle_damage_multiplier_ = 1.0f;
+  weapon_damage_bonus_value_ = 0.0f;
+  splash_radius_bonus_value_ = 0.0f;
+}
+
 void DamageSettings::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
   border_percent_ = settings.BorderPercent();
   power_factor_ = settings.PowerFactor();
   weapon_damage_multiplier_ = settings.BaseDamageMultiplier();
   vehicle_damage_multiplier_ = 1.0f;
-  splash_radius_by_level_ = CreateSplashRadiusSettings(settings);
-  push_force_by_level_ = CreatePushForceSettings(settings);
+  splash_radius_by_level_.Assign(SplashRadiusTable(settings));
+  push_force_by_level_.Assign(PushForceTable(settings));
 }
 
 void DamageSettings::ApplyBonus(const IWeaponBonus& bonus) {
@@ -30,25 +55,23 @@ void DamageSettings::Initialize(const level::UpgradeData& upgradeData,
   if (overrideVehicleDamageMultiplier) vehicle_damage_multiplier_ = *overrideVehicleDamageMultiplier;
 
   float radius = 0.0f;
-  if (level::TryGetValueByLevel(splash_radius_by_level_, upgradeData, radius)) {
+  if (level::TryGetValueByLevel(splash_radius_by_level_.Get(), upgradeData, radius)) {
     enable_splash_damage_ = radius >= 0.0f;
     if (enable_splash_damage_) splash_radius_ = radius + splash_radius_bonus_value_;
   }
   float force = 0.0f;
-  if (level::TryGetValueByLevel(push_force_by_level_, upgradeData, force)) {
+  if (level::TryGetValueByLevel(push_force_by_level_.Get(), upgradeData, force)) {
     is_push_enabled_ = force >= 0.0f;
     if (is_push_enabled_) push_force_ = force;
   }
 }
 
-level::ValueByLevel<float> DefaultDamageSettings::CreateSplashRadiusSettings(
-    const settings::ExternalWeaponSettings& settings) {
-  return level::ValueByLevel<float>(settings.SplashRadius());
+const std::map<int, float>& DefaultDamageSettings::SplashRadiusTable(const settings::ExternalWeaponSettings& settings) {
+  return settings.SplashRadius();
 }
 
-level::ValueByLevel<float> DefaultDamageSettings::CreatePushForceSettings(
-    const settings::ExternalWeaponSettings& settings) {
-  return level::ValueByLevel<float>(settings.PushForce());
+const std::map<int, float>& DefaultDamageSettings::PushForceTable(const settings::ExternalWeaponSettings& settings) {
+  return settings.PushForce();
 }
 
 }  // namespace quillmoor::weapons

@@ -3,6 +3,7 @@
 // bonus and multipliers and the weapon's upgrade level. A negative per-level entry switches the
 // splash (or the push) off for that level. Main thread only.
 
+#include <map>
 #include <optional>
 
 #include "battle/level/upgrade_data.h"
@@ -13,6 +14,9 @@ namespace quillmoor::weapons {
 
 class DamageSettings : public IExternalSettingsReceiver, public IBonusApplier<IWeaponBonus> {
  public:
+  // As newly made, but the level tables keep their storage (read as empty until set again): a
+  // pooled weapon is prepared at every shot.
+  void Reset() noexcept;
   // Missing remote members throw the settings record's ExternalSettingsException.
   void SetExternalSettings(const settings::ExternalWeaponSettings& settings) override;
   void ApplyBonus(const IWeaponBonus& bonus) override;
@@ -32,12 +36,20 @@ class DamageSettings : public IExternalSettingsReceiver, public IBonusApplier<IW
   float SplashRadiusBonusValue() const noexcept { return splash_radius_bonus_value_; }
 
  protected:
-  virtual level::ValueByLevel<float> CreateSplashRadiusSettings(const settings::ExternalWeaponSettings& settings) = 0;
-  virtual level::ValueByLevel<float> CreatePushForceSettings(const settings::ExternalWeaponSettings& settings) = 0;
+  // The remote tables the level tables are copies of.
+  virtual const std::map<int, float>& SplashRadiusTable(const settings::ExternalWeaponSettings& settings) = 0;
+  virtual const std::map<int, float>& PushForceTable(const settings::ExternalWeaponSettings& settings) = 0;
 
  private:
-  level::ValueByLevel<float> splash_radius_by_level_;
-  level::ValueByLevel<float> push_force_by_level_;
+  // A level table with whether it was set since the last Reset (else it reads as empty).
+  struct KeptTable {
+    level::ValueByLevel<float> table;
+    bool set = false;
+    void Assign(const std::map<int, float>& values);
+    const level::ValueByLevel<float>& Get() const noexcept;
+  };
+  KeptTable splash_radius_by_level_;
+  KeptTable push_force_by_level_;
   bool enable_splash_damage_ = false;
   float splash_radius_ = 0.0f;
   float border_percent_ = 0.0f;
@@ -53,8 +65,8 @@ class DamageSettings : public IExternalSettingsReceiver, public IBonusApplier<IW
 // The remote tables "SplashRadius" and "PushForce".
 class DefaultDamageSettings final : public DamageSettings {
  protected:
-  level::ValueByLevel<float> CreateSplashRadiusSettings(const settings::ExternalWeaponSettings& settings) override;
-  level::ValueByLevel<float> CreatePushForceSettings(const settings::ExternalWeaponSettings& settings) override;
+  const std::map<int, float>& SplashRadiusTable(const settings::ExternalWeaponSettings& settings) override;
+  const std::map<int, float>& PushForceTable(const settings::ExternalWeaponSettings& settings) override;
 };
 
 }  // namespace quillmoor::weapons

@@ -28,7 +28,13 @@ void WeaponDamageDealer::Describe(engine::ComponentType<WeaponDamageDealer>& typ
       .Operation("SetIsActive", &WeaponDamageDealer::SetIsActive);
 }
 
-void WeaponDamageDealer::Prepare() { settings_ = std::make_unique<DefaultDamageSettings>(); }
+void WeaponDamageDealer::Prepare() {
+  // Reset in place: the level tables keep their storage, and the same tables are not copied again.
+  if (settings_)
+    settings_->Reset();
+  else
+    settings_ = std::make_unique<DefaultDamageSettings>();
+}
 
 void WeaponDamageDealer::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
   if (!settings_) Prepare();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +157,57 @@ TEST(DamageSettingsTest, NegativeSplashEntrySwitchesTheSplashOff) {
   settings.Initialize({"cannon", 1, 1, 1}, std::nullopt, std::nullopt);
   EXPECT_FALSE(settings.EnableSplashDamage());
   EXPECT_FLOAT_EQ(settings.SplashRadius(), 0.0f);
+}
+
+// A pooled weapon's settings are reset and filled again at every shot: each use reads only what it
+// was given since the reset, whatever the tables held before.
+TEST(DamageSettingsTest, AResetReadsAsNewAndEachFillTakesItsOwnTables) {
+  DefaultDamageSettings settings;
+  settings.SetExternalSettings(MakeSettings({{1, 2.0f}}, {{1, 10.0f}}));
+  WeaponBonus bonus("cannon");
+  bonus.SetDamageBonusMultiplier(0.5f);
+  bonus.SetSplashRadiusBonusValue(0.25f);
+  settings.ApplyBonus(bonus);
+  settings.Initialize({"cannon", 1, 5, 1}, std::nullopt, 3.0f);
+
+  settings.Reset();
+  const DefaultDamageSettings fresh;
+  EXPECT_EQ(settings.EnableSplashDamage(), fresh.EnableSplashDamage());
+  EXPECT_EQ(settings.SplashRadius(), fresh.SplashRadius());
+  EXPECT_EQ(settings.IsPushEnabled(), fresh.IsPushEnabled());
+  EXPECT_EQ(settings.PushForce(), fresh.PushForce());
+  EXPECT_EQ(settings.WeaponDamageMultiplier(), fresh.WeaponDamageMultiplier());
+  EXPECT_EQ(settings.VehicleDamageMultiplier(), fresh.VehicleDamageMultiplier());
+  EXPECT_EQ(settings.SplashRadiusBonusValue(), fresh.SplashRadiusBonusValue());
+  EXPECT_EQ(settings.BorderPercent(), fresh.BorderPercent());
+  EXPECT_THROW(settings.Initialize({"cannon", 1, 5, 1}, std::nullopt, std::nullopt), level::UpgradeValueException)
+      << "the tables read as empty until given again";
+
+  struct Case {
+    std::map<int, float> splash, push;
+    float radius, force;
+  };
+  const Case uses[] = {
+      {{{1, 2.0f}}, {{1, 10.0f}}, 2.0f, 10.0f},  // the same tables again
+      {{{1, 3.0f}}, {{1, 10.0f}}, 3.0f, 10.0f},
+      {{{1, 3.0f}, {2, 7.0f}}, {{1, 1.0f}, {2, 4.0f}}, 7.0f, 4.0f},
+      {{{1, 0.0f}, {2, 0.0f}}, {{1, 0.0f}, {2, 0.0f}}, 0.0f, 0.0f},
+      {{{1, 0.0f}, {2, 0.0f}}, {{1, 0.0f}, {2, -0.0f}}, 0.0f, -0.0f},  // equal as numbers, not as bits
+  };
+  for (const auto& use : uses) {
+    settings.Reset();
+    settings.SetExternalSettings(MakeSettings(use.splash, use.push));
+    settings.Initialize({"cannon", 2, 5, 1}, std::nullopt, std::nullopt);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(settings.SplashRadius()), std::bit_cast<std::uint32_t>(use.radius));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(settings.PushForce()), std::bit_cast<std::uint32_t>(use.force));
+  }
+
+  // A failing fill keeps what it had set: the splash table, and no push table since the reset.
+  settings.Reset();
+  settings::ExternalWeaponSettings noPush = MakeSettings({{1, 5.0f}}, {{1, 1.0f}});
+  noPush.PushForceJson.reset();
+  EXPECT_THROW(settings.SetExternalSettings(noPush), settings::ExternalSettingsException);
+  EXPECT_THROW(settings.Initialize({"cannon", 1, 5, 1}, std::nullopt, std::nullopt), level::UpgradeValueException);
 }
 
 TEST(DamageSettingsTest, FailuresNameWhatIsMissing) {
