@@ -384,9 +384,22 @@ void AffectManager::ProcessAffectable(IAffectable& affectable, LevelAffects& max
 }
 
 void AffectManager::SyncZones() {
-  zones_.clear();
-  idle_explosions_.clear();
-  for (const auto& affect : active_affects_) {
+  // A spawn only appends to the list: the entries before it are the ones a rebuild would make
+  // (bounds aside, which are copied afresh below), and so are the idle explosions listed for them.
+  const std::size_t count = active_affects_.size();
+  std::size_t kept = zones_.size() < count ? zones_.size() : 0;
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (zones_[i].affect != active_affects_[i].get()) {
+      kept = 0;
+      break;
+    }
+  }
+  if (kept == 0) {
+    zones_.clear();
+    idle_explosions_.clear();
+  }
+  for (std::size_t i = kept; i < count; ++i) {
+    const AffectPtr& affect = active_affects_[i];
     const bool idle = affect && PreprocessesNothing(*affect);
     zones_.push_back({affect.get(), affect ? KeptCast<AffectZone>(*affect) : nullptr, false, idle, 0.0f, 0.0f});
     if (idle) idle_explosions_.push_back(KeptCast<const ExplosionAffect>(std::as_const(*affect)));
