@@ -70,6 +70,10 @@ class ValueByLevel {
                return kept.first == given.first && kept.second == given.second;
            });
   }
+  // Takes these entries; a table that already holds them (Holds) is left as it is, not copied again.
+  void Assign(const std::map<int, T>& values) {
+    if (!Holds(values)) values_ = values;
+  }
   const T& GetValue(int level) const {
     const auto found = values_.find(level);
     if (found == values_.end()) throw UpgradeValueException("Upgrade dictionary has no level " + std::to_string(level));

@@ -112,8 +112,10 @@ void CircleIndentExternalSettings::SetExternalSettings(const settings::ExternalW
     return;
   }
   // A weapon from the pool is given the same table at every shot: kept when it holds the same.
-  if (radius_by_level_ && radius_by_level_->Holds(*weaponSettings.CutoutRadiusJson)) return;
-  radius_by_level_ = level::ValueByLevel<float>(*weaponSettings.CutoutRadiusJson);
+  if (radius_by_level_)
+    radius_by_level_->Assign(*weaponSettings.CutoutRadiusJson);
+  else
+    radius_by_level_.emplace(*weaponSettings.CutoutRadiusJson);
 }
 
 float CircleIndentExternalSettings::RadiusByLevel() const {

@@ -5,7 +5,7 @@
 namespace quillmoor::weapons {
 
 void DamageSettings::KeptTable::Assign(const std::map<int, float>& values) {
-  if (!table.Holds(values)) table = level::ValueByLevel<float>(values);
+  table.Assign(values);
   set = true;
 }
 
@@ -17,52 +17,43 @@ const level::ValueByLevel<float>& DamageSettings::KeptTable::Get() const noexcep
 void DamageSettings::Reset() noexcept {
   splash_radius_by_level_.set = false;
   push_force_by_level_.set = false;
-  enable_splash_damage_ = false;
-  splash_radius_ = 0.0f;
-  border_percent_ = 0.0f;
-  power_factor_ = 0.0f;
-  is_push_enabled_ = false;
-  push_force_ = 0.0f;
-  weapon_damage_multiplier_ = 0.0f;
-  vehicle_damage_multiplier_ = 1.0f;
-  weapon_damage_bonus_value_ = 0.0f;
-  splash_radius_bonus_value_ = 0.0f;
+  values_ = Values{};
 }
 
 void DamageSettings::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
-  border_percent_ = settings.BorderPercent();
-  power_factor_ = settings.PowerFactor();
-  weapon_damage_multiplier_ = settings.BaseDamageMultiplier();
-  vehicle_damage_multiplier_ = 1.0f;
+  values_.border_percent = settings.BorderPercent();
+  values_.power_factor = settings.PowerFactor();
+  values_.weapon_damage_multiplier = settings.BaseDamageMultiplier();
+  values_.vehicle_damage_multiplier = 1.0f;
   splash_radius_by_level_.Assign(SplashRadiusTable(settings));
   push_force_by_level_.Assign(PushForceTable(settings));
 }
 
 void DamageSettings::ApplyBonus(const IWeaponBonus& bonus) {
-  weapon_damage_multiplier_ += bonus.DamageBonusMultiplier();
-  weapon_damage_bonus_value_ = bonus.DamageBonusValue();
-  splash_radius_bonus_value_ = bonus.SplashRadiusBonusValue();
+  values_.weapon_damage_multiplier += bonus.DamageBonusMultiplier();
+  values_.weapon_damage_bonus_value = bonus.DamageBonusValue();
+  values_.splash_radius_bonus_value = bonus.SplashRadiusBonusValue();
 }
 
 void DamageSettings::Initialize(const level::UpgradeData& upgradeData,
                                 std::optional<float> overrideWeaponDamageMultiplier,
                                 std::optional<float> overrideVehicleDamageMultiplier) {
-  enable_splash_damage_ = false;
-  splash_radius_ = 0.0f;
-  is_push_enabled_ = false;
-  push_force_ = 0.0f;
-  if (overrideWeaponDamageMultiplier) weapon_damage_multiplier_ = *overrideWeaponDamageMultiplier;
-  if (overrideVehicleDamageMultiplier) vehicle_damage_multiplier_ = *overrideVehicleDamageMultiplier;
+  values_.enable_splash_damage = false;
+  values_.splash_radius = 0.0f;
+  values_.is_push_enabled = false;
+  values_.push_force = 0.0f;
+  if (overrideWeaponDamageMultiplier) values_.weapon_damage_multiplier = *overrideWeaponDamageMultiplier;
+  if (overrideVehicleDamageMultiplier) values_.vehicle_damage_multiplier = *overrideVehicleDamageMultiplier;
 
   float radius = 0.0f;
   if (level::TryGetValueByLevel(splash_radius_by_level_.Get(), upgradeData, radius)) {
-    enable_splash_damage_ = radius >= 0.0f;
-    if (enable_splash_damage_) splash_radius_ = radius + splash_radius_bonus_value_;
+    values_.enable_splash_damage = radius >= 0.0f;
+    if (values_.enable_splash_damage) values_.splash_radius = radius + values_.splash_radius_bonus_value;
   }
   float force = 0.0f;
   if (level::TryGetValueByLevel(push_force_by_level_.Get(), upgradeData, force)) {
-    is_push_enabled_ = force >= 0.0f;
-    if (is_push_enabled_) push_force_ = force;
+    values_.is_push_enabled = force >= 0.0f;
+    if (values_.is_push_enabled) values_.push_force = force;
   }
 }
 

@@ -24,16 +24,16 @@ class DamageSettings : public IExternalSettingsReceiver, public IBonusApplier<IW
   void Initialize(const level::UpgradeData& upgradeData, std::optional<float> overrideWeaponDamageMultiplier,
                   std::optional<float> overrideVehicleDamageMultiplier);
 
-  bool EnableSplashDamage() const noexcept { return enable_splash_damage_; }
-  float SplashRadius() const noexcept { return splash_radius_; }
-  float BorderPercent() const noexcept { return border_percent_; }
-  float PowerFactor() const noexcept { return power_factor_; }
-  bool IsPushEnabled() const noexcept { return is_push_enabled_; }
-  float PushForce() const noexcept { return push_force_; }
-  float WeaponDamageMultiplier() const noexcept { return weapon_damage_multiplier_; }
-  float VehicleDamageMultiplier() const noexcept { return vehicle_damage_multiplier_; }
-  float WeaponDamageBonusValue() const noexcept { return weapon_damage_bonus_value_; }
-  float SplashRadiusBonusValue() const noexcept { return splash_radius_bonus_value_; }
+  bool EnableSplashDamage() const noexcept { return values_.enable_splash_damage; }
+  float SplashRadius() const noexcept { return values_.splash_radius; }
+  float BorderPercent() const noexcept { return values_.border_percent; }
+  float PowerFactor() const noexcept { return values_.power_factor; }
+  bool IsPushEnabled() const noexcept { return values_.is_push_enabled; }
+  float PushForce() const noexcept { return values_.push_force; }
+  float WeaponDamageMultiplier() const noexcept { return values_.weapon_damage_multiplier; }
+  float VehicleDamageMultiplier() const noexcept { return values_.vehicle_damage_multiplier; }
+  float WeaponDamageBonusValue() const noexcept { return values_.weapon_damage_bonus_value; }
+  float SplashRadiusBonusValue() const noexcept { return values_.splash_radius_bonus_value; }
 
  protected:
   // The remote tables the level tables are copies of.
@@ -50,16 +50,20 @@ class DamageSettings : public IExternalSettingsReceiver, public IBonusApplier<IW
   };
   KeptTable splash_radius_by_level_;
   KeptTable push_force_by_level_;
-  bool enable_splash_damage_ = false;
-  float splash_radius_ = 0.0f;
-  float border_percent_ = 0.0f;
-  float power_factor_ = 0.0f;
-  bool is_push_enabled_ = false;
-  float push_force_ = 0.0f;
-  float weapon_damage_multiplier_ = 0.0f;
-  float vehicle_damage_multiplier_ = 1.0f;
-  float weapon_damage_bonus_value_ = 0.0f;
-  float splash_radius_bonus_value_ = 0.0f;
+  // Everything else, as newly made: Reset puts it back in one assignment.
+  struct Values {
+    bool enable_splash_damage = false;
+    float splash_radius = 0.0f;
+    float border_percent = 0.0f;
+    float power_factor = 0.0f;
+    bool is_push_enabled = false;
+    float push_force = 0.0f;
+    float weapon_damage_multiplier = 0.0f;
+    float vehicle_damage_multiplier = 1.0f;
+    float weapon_damage_bonus_value = 0.0f;
+    float splash_radius_bonus_value = 0.0f;
+  };
+  Values values_;
 };
 
 // The remote tables "SplashRadius" and "PushForce".

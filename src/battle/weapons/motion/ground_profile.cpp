@@ -44,6 +44,13 @@ namespace {
 // A segment's length, the same expression wherever a length is taken.
 float SegmentLength(Vector2 from, Vector2 to) { return (to - from).Magnitude(); }
 
+// The doubled run length: a window is two overlapping runs.
+constexpr int kRun = [] {
+  int run = 1;
+  while (run * 2 <= 2 * ArcTrajectory::SplinePointsToCheck) run *= 2;
+  return run;
+}();
+
 }  // namespace
 
 void GroundProfile::Build(const terrain::TerrainSpline& spline) {
@@ -102,7 +109,7 @@ void GroundProfile::Build(const terrain::TerrainSpline& spline) {
   if (!ordered || first >= last) {
     for (int i = 0; i < count_; ++i) ground_[static_cast<std::size_t>(i)] = PlainHeight(points, i);
   } else {
-    const int run = Run();
+    const int run = kRun;
     for (int length = 1; length < run; length *= 2)
       for (int i = 0; i + 2 * length <= count_; ++i)
         spans_[static_cast<std::size_t>(i)] =
@@ -123,13 +130,6 @@ void GroundProfile::Build(const terrain::TerrainSpline& spline) {
   for (int node = leaves_ - 1; node >= 1; --node) Join(node);
 }
 
-int GroundProfile::Run() noexcept {
-  const int window = 2 * ArcTrajectory::SplinePointsToCheck;
-  int run = 1;
-  while (run * 2 <= window) run *= 2;
-  return run;
-}
-
 float GroundProfile::PlainHeight(const std::vector<terrain::SplinePoint>& points, int i) const {
   // The highest sample of [i - reach, i + reach) within the ground.
   constexpr int reach = ArcTrajectory::SplinePointsToCheck;
@@ -143,7 +143,7 @@ float GroundProfile::LocalHeightAt(const std::vector<terrain::SplinePoint>& poin
   constexpr int reach = ArcTrajectory::SplinePointsToCheck;
   if (i < reach || i >= count_ - reach) return PlainHeight(points, i);
   const int from = i - reach;
-  return std::max(spans_[static_cast<std::size_t>(from)], spans_[static_cast<std::size_t>(from + 2 * reach - Run())]);
+  return std::max(spans_[static_cast<std::size_t>(from)], spans_[static_cast<std::size_t>(from + 2 * reach - kRun)]);
 }
 
 void GroundProfile::SetLeaf(int i) {
@@ -183,7 +183,7 @@ void GroundProfile::Refit(const std::vector<terrain::SplinePoint>& points, int l
   }
   // The run maxima that hold a moved sample, doubled over a copy of the heights they rest on: each
   // level updates the same indices the whole build's pass does, from the same values.
-  const int run = Run();
+  const int run = kRun;
   const int spanLow = std::max(low - run + 1, 0);
   const int spanEnd = std::min(high + run - 1, n - 1);
   const int m = spanEnd - spanLow + 1;

@@ -45,8 +45,6 @@ class GroundProfile {
   bool Blocked(const Arc& arc, int index) const;
   int FirstBlocked(const Arc& arc, int node, int nodeLow, int nodeHigh, int low, int high, bool forward) const;
   float Walked(int begin, int index) const;
-  // The doubled run length: a window is two overlapping runs.
-  static int Run() noexcept;
   // The highest sample within reach of sample i, walked, and the same from the run maxima (for a
   // sample whose window lies wholly inside the ground; walked otherwise).
   float PlainHeight(const std::vector<terrain::SplinePoint>& points, int i) const;
