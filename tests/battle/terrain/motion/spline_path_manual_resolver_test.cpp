@@ -82,6 +82,45 @@ TEST_F(SplinePathManualResolverTest, ReSeatsAfterAGroundChangeAndReTiltsOnlyWhen
   }
 }
 
+// The target is the given transform while it lives, else the own one, whatever was read before:
+// the own transform kept between reads must give way to a handle set or cleared, to an ending
+// anywhere, and to a given target's end.
+TEST_F(SplinePathManualResolverTest, TheTargetIsTheGivenTransformElseTheOwnOne) {
+  const auto crate = objects_.Make("Crate");
+  struct Step {
+    const char* what;
+    void (*change)(SplinePathManualResolver& resolver, engine::GameObject& crate);
+    bool toCrate;
+  };
+  const Step steps[] = {
+      {"read again", [](SplinePathManualResolver&, engine::GameObject&) {}, false},
+      {"a target given",
+       [](SplinePathManualResolver& r, engine::GameObject& c) { r.targetTransform = testing::HandleOf(c.GetTransform()); },
+       true},
+      {"the target cleared", [](SplinePathManualResolver& r, engine::GameObject&) { r.targetTransform.Reset(); }, false},
+      {"another object ended",
+       [](SplinePathManualResolver&, engine::GameObject&) {
+         engine::DestroyImmediate(*engine::GameObject::Create("Passer-by"));
+       },
+       false},
+      {"a given target that ended",
+       [](SplinePathManualResolver& r, engine::GameObject&) {
+         const auto passing = engine::GameObject::Create("Passing");
+         r.targetTransform = testing::HandleOf(passing->GetTransform());
+         engine::DestroyImmediate(*passing);
+       },
+       false},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.change(*resolver_, *crate);
+      EXPECT_EQ(&resolver_->Target(), step.toCrate ? &crate->GetTransform() : &Transform());
+      EXPECT_EQ(&resolver_->Target(), step.toCrate ? &crate->GetTransform() : &Transform()) << "asked twice";
+    }
+  }
+}
+
 TEST_F(SplinePathManualResolverTest, UninitialisedResolverIgnoresRequests) {
   Transform().SetPosition({5.0f, 5.0f, 0.0f});
   resolver_->SetPosition(20.0f);

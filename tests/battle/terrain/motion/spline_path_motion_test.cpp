@@ -293,7 +293,7 @@ TEST_F(SplinePathMotionTest, AReSeatAfterAChangeBesideTheBodyLeavesItWhereItIs) 
 
 // A re-seat beside the body reads the body's x as it is now, however it got there since the last
 // one: moved itself, moved with its parent, given another parent, or another target given to move
-// (one whose chain stamp is the same).
+// (one whose chain stamp is the same, or one that ended again).
 TEST_F(SplinePathMotionTest, AReSeatBesideTheBodyReadsWhereTheBodyIsNow) {
   const auto holder = objects_.Make("Holder");
   const auto hull = objects_.Make("Hull");
@@ -335,6 +335,14 @@ TEST_F(SplinePathMotionTest, AReSeatBesideTheBodyReadsWhereTheBodyIsNow) {
       {"the other object to move, or its own again", [](const Moved& m) {
          const bool toHull = &m.Target() != &m.hull;
          m.motion.targetTransform = toHull ? testing::HandleOf(m.hull) : engine::Handle<engine::Transform>();
+       }},
+      // An ending anywhere, and a given target that ended, send the read back to the own object.
+      {"another object ended", [](const Moved&) { engine::DestroyImmediate(*engine::GameObject::Create("Passer-by")); }},
+      {"a target given that ended", [](const Moved& m) {
+         const auto passing = engine::GameObject::Create("Passing");
+         passing->GetTransform().SetPosition(m.Target().GetPosition() + engine::Vector3{2.1f, 0.0f, 0.0f});
+         m.motion.targetTransform = testing::HandleOf(passing->GetTransform());
+         engine::DestroyImmediate(*passing);
        }},
   };
   Start(6.0f, 0.5f);
