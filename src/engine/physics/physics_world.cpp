@@ -174,6 +174,7 @@ struct WorldState {
   std::vector<std::int32_t> body_proxies;
   std::uint64_t body_leaves_at = 0;
   std::vector<b2AABB> dynamic_boxes;  // Step's list, kept to reuse its buffer
+  std::vector<std::uint64_t> dynamic_proxies;  // Step's bits by proxy id, all clear between steps
   bool drop_static_moves = true;
   // Contacts were flagged for filtering since the last step: the next one must run whole.
   bool refilter_pending = false;
@@ -252,26 +253,37 @@ QM_EXPOSE_BOX2D(BufferMoveOf, void (b2BroadPhase::*)(std::int32_t), b2BroadPhase
 // would: its own query kept nothing, and any other query that meets it now keeps its pair only where
 // that pair's other side is dynamic, which no dynamic leaf's box allows. The pairs kept, and their
 // order, stay the same.
-void DropStaticMoves(b2World& world, std::vector<b2AABB>& dynamicBoxes) {
+// The dynamic bodies and their proxies are read from the kept leaves of the rigidbodies' bodies (the
+// caller keeps them up to date), not from the world's list, which holds every collider's static body
+// too (only a body of a Rigidbody2D can be dynamic), and a moved proxy is told dynamic by its bit
+// instead of through its fixture and body. A body switched off has no proxies: none of its leaves count.
+void DropStaticMoves(WorldState& state) {
+  b2World& world = *state.world;
+  std::vector<b2AABB>& dynamicBoxes = state.dynamic_boxes;
+  std::vector<std::uint64_t>& dynamicProxies = state.dynamic_proxies;
   auto& broadPhase = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
   const std::int32_t moves = broadPhase.*Exposed(MoveCountOf{});
   if (moves == 0) return;
   dynamicBoxes.clear();
-  for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
-    if (body->GetType() != b2_dynamicBody) continue;
-    for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
-      const b2FixtureProxy* proxies = fixture->*Exposed(ProxiesOf{});
-      for (std::int32_t i = 0, n = fixture->*Exposed(ProxyCountOf{}); i < n; ++i)
-        dynamicBoxes.push_back(broadPhase.GetFatAABB(proxies[i].proxyId));
+  for (const WorldState::BodyLeaves& leaves : state.body_leaves) {
+    const b2Body* body = leaves.body;
+    if (body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+    for (std::uint32_t k = leaves.first; k < leaves.first + leaves.count; ++k) {
+      const auto proxy = static_cast<std::uint32_t>(state.body_proxies[k]);
+      dynamicBoxes.push_back(broadPhase.GetFatAABB(static_cast<std::int32_t>(proxy)));
+      if (proxy / 64 >= dynamicProxies.size()) dynamicProxies.resize(proxy / 64 + 1);
+      dynamicProxies[proxy / 64] |= std::uint64_t{1} << (proxy % 64);
     }
   }
+  const auto dynamic = [&dynamicProxies](std::int32_t id) {
+    const auto proxy = static_cast<std::uint32_t>(id);
+    return proxy / 64 < dynamicProxies.size() && (dynamicProxies[proxy / 64] >> (proxy % 64) & 1u) != 0;
+  };
   std::int32_t* buffer = broadPhase.*Exposed(MoveBufferOf{});
   b2DynamicTree& tree = broadPhase.*Exposed(TreeOf{});
   for (std::int32_t i = 0; i < moves; ++i) {
     const std::int32_t proxy = buffer[i];
-    if (proxy == b2BroadPhase::e_nullProxy) continue;
-    const auto* fixtureProxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxy));
-    if (fixtureProxy->fixture->GetBody()->GetType() == b2_dynamicBody) continue;
+    if (proxy == b2BroadPhase::e_nullProxy || dynamic(proxy)) continue;
     const b2AABB& box = broadPhase.GetFatAABB(proxy);
     const bool nearDynamic = std::any_of(dynamicBoxes.begin(), dynamicBoxes.end(),
                                          [&box](const b2AABB& other) { return b2TestOverlap(box, other); });
@@ -279,6 +291,7 @@ void DropStaticMoves(b2World& world, std::vector<b2AABB>& dynamicBoxes) {
     buffer[i] = b2BroadPhase::e_nullProxy;
     tree.ClearMoved(proxy);
   }
+  std::fill(dynamicProxies.begin(), dynamicProxies.end(), 0);
 }
 
 // Syncs what moved since the last sync (defined with SyncTransforms).
@@ -2603,7 +2616,10 @@ void PhysicsWorld::Step(float seconds) {
     state.awake_before.clear();
     if (state.change_log_on)
       for (const Rigidbody2D* body : state.bodies) state.awake_before.push_back(Access::BodyOf(*body)->IsAwake() ? 1 : 0);
-    if (state.drop_static_moves) DropStaticMoves(*state.world, state.dynamic_boxes);
+    if (state.drop_static_moves) {
+      Internals::KeepBodyLeaves(state);
+      DropStaticMoves(state);
+    }
     state.stepping = true;
     const bool stepped = StepWorld(state, seconds);
     state.stepping = false;

@@ -374,7 +374,9 @@ TEST_F(BodiesTest, SteppedRunsRepeatExactly) {
 }
 
 // The step leaves out the moved static colliders that can meet no dynamic body: a run with that on is
-// the same, bit for bit and event for event, as one where the world sees every move.
+// the same, bit for bit and event for event, as one where the world sees every move, also while the
+// dynamic bodies and their fixtures change (a ball comes and goes, one turns kinematic and back, one
+// gains a second collider), which the step reads from its kept list of the bodies' leaves.
 TEST_F(BodiesTest, MovedStaticCollidersGiveTheSameRunWhetherOrNotFarMovesAreLeftOut) {
   struct Run {
     std::vector<float> placements;
@@ -401,7 +403,16 @@ TEST_F(BodiesTest, MovedStaticCollidersGiveTheSameRunWhetherOrNotFarMovesAreLeft
     auto lid = Box("Lid", {2, 6}, {1.2f, 0.3f});
     lid->GetGameObject().AddComponent<Listener>();
     Run out;
+    std::shared_ptr<Rigidbody2D> late;
     for (int frame = 0; frame < 600; ++frame) {
+      if (frame == 150) late = Ball("Late", {0.0f, 1.0f});  // on the ground at once, far from the others
+      if (frame == 250) balls[3]->SetBodyType(RigidbodyType2D::Kinematic);
+      if (frame == 300) balls[2]->GetGameObject().AddComponent<BoxCollider2D>()->SetSize({1.2f, 1.2f});
+      if (frame == 350) balls[3]->SetBodyType(RigidbodyType2D::Dynamic);
+      if (frame == 420) {
+        out.placements.push_back(late->GetTransform().GetPosition().x);
+        DestroyImmediate(late->GetGameObject());
+      }
       blade->GetTransform().SetPosition({-14.0f + 0.05f * frame, 0.9f, 0});
       far->GetTransform().SetPositionAndRotation({8.0f * std::sin(frame * 0.1f), 12.0f, 0}, frame * 3.0f);
       const bool down = frame % 120 >= 100;
