@@ -66,8 +66,15 @@ engine::Collider2D* Nearest(const std::vector<engine::Collider2D*>& found,
 engine::Vector2 OwnPoint(const engine::Component& component) { return component.GetTransform().GetPosition().XY(); }
 
 engine::Vector2 MotionReadingActivator::MotionVelocity() const {
-  const auto* motion = dynamic_cast<const IMotion*>(motion_.Get());
-  return motion != nullptr ? motion->Velocity() : engine::Vector2{};
+  const engine::Component* component = motion_.Get();
+  if (component == nullptr) return engine::Vector2{};
+  const std::type_info& type = typeid(*component);
+  if (component != cast_from_ || &type != cast_type_) {
+    cast_motion_ = dynamic_cast<const IMotion*>(component);
+    cast_from_ = component;
+    cast_type_ = &type;
+  }
+  return cast_motion_ != nullptr ? cast_motion_->Velocity() : engine::Vector2{};
 }
 
 // ---- Basic and timers

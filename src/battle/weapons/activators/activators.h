@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "battle/weapons/core/motion_interface.h"
@@ -121,6 +122,13 @@ class MotionReadingActivator {
   // Zero while there is none.
   engine::Vector2 MotionVelocity() const;
   engine::Handle<engine::Component> motion_;
+
+ private:
+  // The motion's last cross-cast, by the object and its type, as a cast collision detection keeps
+  // it: the same object of the same type always casts the same.
+  mutable const engine::Component* cast_from_ = nullptr;
+  mutable const std::type_info* cast_type_ = nullptr;
+  mutable const IMotion* cast_motion_ = nullptr;
 };
 
 class DistanceActivator : public engine::Component,

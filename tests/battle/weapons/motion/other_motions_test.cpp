@@ -264,6 +264,47 @@ TEST_F(OtherMotionsTest, DistanceActivatorRaisesAfterItsDistance) {
   EXPECT_EQ(static_cast<int>(raisedAt.size()), 110 - first + 1);
 }
 
+// A distance activator measures whichever motion it is given, as it is given: another motion, a
+// component that is no motion, and a motion destroyed each read as they would on their own.
+TEST_F(OtherMotionsTest, DistanceActivatorFollowsTheMotionItIsGiven) {
+  auto slow = Make<ArcMotion>();
+  slow->SetExternalSettings(Remote(0.0f, 30.0f));
+  slow->Initialize(data_);
+  slow->Launch({1, 0});
+  auto fast = Make<ArcMotion>();
+  fast->SetExternalSettings(Remote(0.0f, 60.0f));
+  fast->Initialize(data_);
+  fast->Launch({0, 1});
+  auto activator = slow->GetGameObject().AddComponent<DistanceActivator>();
+  activator->SetExternalSettings(Remote(0.0f, 30.0f, 1000.0f));
+  activator->ApplyBonus(DistanceBonus(0.0f));
+  activator->Initialize(data_);
+  const std::shared_ptr<engine::Component> notAMotion = activator;
+  struct Step {
+    const char* name;
+    std::shared_ptr<engine::Component> motion;
+    float speed;
+  };
+  const Step steps[] = {
+      {"slow", slow, slow->Velocity().Magnitude()},   {"fast", fast, fast->Velocity().Magnitude()},
+      {"not a motion", notAMotion, 0.0f},             {"slow again", slow, slow->Velocity().Magnitude()},
+      {"none", nullptr, 0.0f},                        {"fast again", fast, fast->Velocity().Magnitude()},
+  };
+  float expected = 0.0f;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    activator->SetMotion(step.motion);
+    for (int i = 0; i < 3; ++i) {
+      activator->CustomFixedUpdate(kDt);
+      expected += step.speed * kDt;
+      EXPECT_FLOAT_EQ(activator->DistanceCovered(), expected);
+    }
+  }
+  engine::DestroyImmediate(fast->GetGameObject());
+  activator->CustomFixedUpdate(kDt);
+  EXPECT_FLOAT_EQ(activator->DistanceCovered(), expected);
+}
+
 // The authored ignore list survives Deinitialize: the second use of a pooled weapon ignores the
 // same collider as the first.
 TEST_F(OtherMotionsTest, HomingActivatorKeepsItsAuthoredIgnoreList) {
