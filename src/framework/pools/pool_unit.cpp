@@ -8,6 +8,8 @@ std::shared_ptr<PoolUnit> PoolUnit::ForSceneCopy(const std::shared_ptr<engine::O
   auto unit = std::shared_ptr<PoolUnit>(new PoolUnit());
   unit->identity_ = pools_detail::IdentityOf(copy.get());
   unit->scene_target_ = engine::Handle<engine::Object>(copy);
+  unit->scene_component_ = dynamic_cast<const engine::Component*>(copy.get());
+  unit->scene_is_object_ = dynamic_cast<const engine::GameObject*>(copy.get()) != nullptr;
   return unit;
 }
 
@@ -16,16 +18,16 @@ bool PoolUnit::IsAlive() const noexcept {
   auto target = scene_target_.Lock();
   if (!target) return false;
   // A component taken off its object counts as gone with it.
-  if (auto* component = dynamic_cast<const engine::Component*>(target.get()))
-    return engine::IsAlive(component->TryGetGameObject());
+  if (scene_component_ != nullptr) return engine::IsAlive(scene_component_->TryGetGameObject());
   return true;
 }
 
 std::shared_ptr<engine::GameObject> PoolUnit::GetSceneObject() const {
   if (plain_target_ != nullptr || !IsAlive()) return nullptr;
   auto target = scene_target_.Lock();
-  if (auto object = std::dynamic_pointer_cast<engine::GameObject>(target)) return object;
-  if (auto* component = dynamic_cast<const engine::Component*>(target.get())) return component->GetGameObjectPtr();
+  if (!target) return nullptr;
+  if (scene_is_object_) return std::static_pointer_cast<engine::GameObject>(std::move(target));
+  if (scene_component_ != nullptr) return scene_component_->GetGameObjectPtr();
   return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 
 namespace quillmoor::engine {
+class Component;
 class GameObject;
 }
 
@@ -103,6 +104,10 @@ class PoolUnit {
   PoolUnit() = default;
 
   engine::Handle<engine::Object> scene_target_;
+  // The scene copy seen as a component or as an object, cast once as the unit is made: while the
+  // handle locks, it is the same copy.
+  const engine::Component* scene_component_ = nullptr;
+  bool scene_is_object_ = false;
   std::shared_ptr<void> plain_target_;
   std::type_index plain_type_ = std::type_index(typeid(void));
   const engine::Object* plain_engine_object_ = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "framework/pools/pool_contracts.h"
 #include "framework/pools/pool_manager.h"
+#include "framework/pools/pool_unit.h"
 #include "support/log_capture.h"
 
 namespace quillmoor::framework {
@@ -266,6 +267,38 @@ TEST_F(PoolTest, SceneTypesNeedATemplateAndPlainTypesDoNot) {
   // An idle copy of another type is handed out as empty.
   pool_->Restore(first);
   EXPECT_EQ(pool_->TakeObject<std::string>(key), nullptr);
+}
+
+// A unit reads its copy's life and object from what the copy was when the unit was made: an object,
+// or a component whose object answers for it.
+TEST_F(PoolTest, AUnitFollowsItsSceneCopysLifeAndObject) {
+  struct Case {
+    const char* name;
+    bool component;
+    bool destroyComponent;
+    bool destroyObject;
+  };
+  const Case cases[] = {
+      {"live object", false, false, false},
+      {"destroyed object", false, false, true},
+      {"live component", true, false, false},
+      {"destroyed component", true, true, false},
+      {"component of a destroyed object", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto object = GameObject::Create("Copy");
+    auto component = object->AddComponent<Resettable>();
+    const auto unit = c.component ? PoolUnit::ForSceneCopy(component) : PoolUnit::ForSceneCopy(object);
+    EXPECT_TRUE(unit->IsSceneCopy());
+    if (c.destroyComponent) engine::DestroyImmediate(*component);
+    if (c.destroyObject) engine::DestroyImmediate(*object);
+    const bool alive = !c.destroyComponent && !c.destroyObject;
+    EXPECT_EQ(unit->IsAlive(), alive);
+    EXPECT_EQ(unit->GetSceneObject(), alive ? object : nullptr);
+    EXPECT_EQ(unit->GetTarget<GameObject>(), alive && !c.component ? object : nullptr);
+    EXPECT_EQ(unit->GetTarget<Resettable>(), alive && c.component ? component : nullptr);
+  }
 }
 
 }  // namespace
