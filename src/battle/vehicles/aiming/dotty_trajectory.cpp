@@ -1,5 +1,7 @@
 #include "battle/vehicles/aiming/dotty_trajectory.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 
 #include "engine/core/content.h"
@@ -10,8 +12,6 @@
 
 namespace quillmoor::vehicles {
 namespace {
-
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 // The ranges the dots are authored in: seconds between dots, and a dot's scale. The bound is the
 // float 0.2, so that an authored 0.2 (read into a float) lies inside.
@@ -86,10 +86,11 @@ void DottyTrajectory::PlaceDots() {
   const weapons::ITrajectoryPredictable* weapon = SelectedWeapon();
   // Resolved once for all the dots (a weapon template would look its motion up again per dot).
   const weapons::ITrajectoryPredictable* predictor = weapon != nullptr ? weapon->Predictor() : nullptr;
-  // The dots share a parent: its world-to-local mapping is taken once a frame, not once a dot.
+  // The dots share a parent: its world-to-local mapping is taken once a frame, not once a dot, as
+  // four lanes of its origin and axes.
   const engine::Transform* parent = nullptr;
-  engine::Vector3 origin, axisX, axisY, axisZ;
-  // WithAnchorZ keeps a point's own depth or gives every point the anchor's: two probes at the
+  __m128 origin = _mm_setzero_ps(), axisX = origin, axisY = origin, axisZ = origin;
+  // WithAnchorZ keeps a point's own depth or gives every point the anchor's: two probes before the
   // first dot placed tell which (and the depth) for all the dots.
   bool depthKnown = false, anchorDepth = false;
   float depth = 0.0f;
@@ -99,13 +100,15 @@ void DottyTrajectory::PlaceDots() {
   const int fixedDots = dots_at_minimum_strength_;
   const float largest = max_dot_scale_;
   const float scaleSpan = max_dot_scale_ - min_dot_scale_;
-  const float scaleSlots = static_cast<float>(count + 1);
-  const float colorSlots = static_cast<float>(count);
-  const float alpha = AlphaMultiplier();
-  // engine::Lerp's terms, its differences taken once.
+  // A dot's scale and colour fractions, divided in one go.
+  const __m128 slots = _mm_setr_ps(static_cast<float>(count + 1), static_cast<float>(count), 1.0f, 1.0f);
+  // engine::Lerp's terms, its differences taken once, a channel a lane; the alpha multiplies the
+  // fourth lane, and a one the others, which leaves their bits as they are.
   const engine::Color from = current_start_color_;
-  const engine::Color span{current_end_color_.r - from.r, current_end_color_.g - from.g, current_end_color_.b - from.b,
-                           current_end_color_.a - from.a};
+  const __m128 fromLanes = _mm_setr_ps(from.r, from.g, from.b, from.a);
+  const __m128 spanLanes = _mm_setr_ps(current_end_color_.r - from.r, current_end_color_.g - from.g,
+                                       current_end_color_.b - from.b, current_end_color_.a - from.a);
+  const __m128 alphaLane = _mm_setr_ps(1.0f, 1.0f, 1.0f, AlphaMultiplier());
 
   // The dots' changes mark the chain above them once. A dot's activity change runs its life-cycle
   // calls, so the changes before it are marked first.
@@ -113,52 +116,93 @@ void DottyTrajectory::PlaceDots() {
   // Nothing the dots run changes the list or a dot's object.
   const std::shared_ptr<engine::SpriteRenderer>* const dots = dots_.data();
   const int total = static_cast<int>(dots_.size());
-  for (int i = 0; i < total; ++i) {
-    engine::SpriteRenderer* const dot = dots[i].get();
-    if (dot == nullptr) continue;
-    engine::GameObject* owner = dot->TryGetGameObject();
-    engine::GameObject& object = owner != nullptr ? *owner : dot->GetGameObject();
-    if (i >= count) {
-      if (i >= fixedDots && object.IsActiveSelf()) {
-        changes.Flush();
-        object.SetActive(false);
-      }
-      continue;
+  const int shown = std::clamp(count, 0, total);
+  // A run of dots takes its points in one call and is placed after it: a call inside the placing
+  // would send every value the placing keeps in a vector register to the stack and back.
+  constexpr int kRun = 16;
+  int runDots[kRun];
+  float runTimes[kRun];
+  union Points {
+    Points() {}  // left unset: a run reads only the points it was given
+    engine::Vector3 at[kRun];
+  } points;
+  for (int first = 0; first < shown; first += kRun) {
+    const int last = std::min(shown, first + kRun);
+    int placing = 0;
+    for (int i = first; i < last; ++i) {
+      if (dots[i] == nullptr) continue;
+      runDots[placing] = i;
+      runTimes[placing] = interval * (static_cast<float>(i) + HalfIndex + offset);
+      ++placing;
     }
-    if (i >= fixedDots && !object.IsActiveSelf()) {
-      changes.Flush();
-      object.SetActive(true);
-    }
-    const float b = static_cast<float>(i) + HalfIndex + offset;
-    engine::Vector3 position = start;
-    if (weapon != nullptr)
-      position += predictor != nullptr ? predictor->PredictTrajectoryAtTime(interval * b, aim, engine::Vector2::Zero())
-                                       : engine::Vector3{};
-    engine::Transform& transform = object.GetTransform();
+    if (placing == 0) continue;
+    if (weapon != nullptr && predictor != nullptr)
+      predictor->PredictTrajectoryAtTimes({runTimes, static_cast<std::size_t>(placing)}, aim, engine::Vector2::Zero(),
+                                          points.at);
     if (!depthKnown) {
       depth = WithAnchorZ(engine::Vector3::Zero()).z;
       anchorDepth = engine::SameBits(WithAnchorZ({0.0f, 0.0f, 1.0f}).z, depth);
       depthKnown = true;
     }
-    const engine::Vector3 placed{position.x, position.y, anchorDepth ? depth : position.z};
-    engine::Vector3 local;
-    if (const engine::Transform* own = transform.GetParent()) {
-      if (own != parent) {
-        parent = own;
-        origin = own->InverseTransformPoint(engine::Vector3::Zero());
-        axisX = own->InverseTransformVector({1.0f, 0.0f, 0.0f});
-        axisY = own->InverseTransformVector({0.0f, 1.0f, 0.0f});
-        axisZ = own->InverseTransformVector({0.0f, 0.0f, 1.0f});
+    for (int k = 0; k < placing; ++k) {
+      const int i = runDots[k];
+      engine::SpriteRenderer* const dot = dots[i].get();
+      engine::GameObject* owner = dot->TryGetGameObject();
+      engine::GameObject& object = owner != nullptr ? *owner : dot->GetGameObject();
+      if (i >= fixedDots && !object.IsActiveSelf()) [[unlikely]] {
+        changes.Flush();
+        object.SetActive(true);
       }
-      local = origin + axisX * placed.x + axisY * placed.y + axisZ * placed.z;
-    } else {
-      local = placed;
+      engine::Vector3 position = start;
+      if (weapon != nullptr) position += predictor != nullptr ? points.at[k] : engine::Vector3{};
+      const float z = anchorDepth ? depth : position.z;
+      engine::Transform& transform = object.GetTransform();
+      engine::Vector3 local;
+      if (const engine::Transform* own = transform.GetParent()) {
+        if (own != parent) [[unlikely]] {
+          parent = own;
+          const engine::Vector3 o = own->InverseTransformPoint(engine::Vector3::Zero());
+          const engine::Vector3 x = own->InverseTransformVector({1.0f, 0.0f, 0.0f});
+          const engine::Vector3 y = own->InverseTransformVector({0.0f, 1.0f, 0.0f});
+          const engine::Vector3 w = own->InverseTransformVector({0.0f, 0.0f, 1.0f});
+          origin = _mm_setr_ps(o.x, o.y, o.z, 0.0f);
+          axisX = _mm_setr_ps(x.x, x.y, x.z, 0.0f);
+          axisY = _mm_setr_ps(y.x, y.y, y.z, 0.0f);
+          axisZ = _mm_setr_ps(w.x, w.y, w.z, 0.0f);
+        }
+        // origin + axisX * x + axisY * y + axisZ * z, each lane in that order.
+        __m128 sum = _mm_add_ps(origin, _mm_mul_ps(axisX, _mm_set1_ps(position.x)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(axisY, _mm_set1_ps(position.y)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(axisZ, _mm_set1_ps(z)));
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, sum);
+        local = {lanes[0], lanes[1], lanes[2]};
+      } else {
+        local = {position.x, position.y, z};
+      }
+      // Clamp01 of both fractions: max(0, v) keeps v unless v < 0 and min(1, v) keeps v unless
+      // 1 < v, as std::clamp does (a NaN and a negative zero stay).
+      const float b = static_cast<float>(i) + HalfIndex + offset;
+      const __m128 fractions =
+          _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), _mm_div_ps(_mm_set1_ps(b), slots)));
+      const float scale = largest - scaleSpan * _mm_cvtss_f32(fractions);
+      // Placed and scaled as one change of the dot.
+      changes.SetLocalPositionAndScale(transform, local, {scale, scale, transform.GetLocalScale().z});
+      const __m128 t = _mm_shuffle_ps(fractions, fractions, _MM_SHUFFLE(1, 1, 1, 1));
+      alignas(16) engine::Color color;
+      _mm_store_ps(&color.r, _mm_mul_ps(_mm_add_ps(fromLanes, _mm_mul_ps(spanLanes, t)), alphaLane));
+      dot->SetColor(color);
     }
-    const float scale = largest - scaleSpan * Clamp01(b / scaleSlots);
-    // Placed and scaled as one change of the dot.
-    changes.SetLocalPositionAndScale(transform, local, {scale, scale, transform.GetLocalScale().z});
-    const float t = Clamp01(b / colorSlots);
-    dot->SetColor({from.r + span.r * t, from.g + span.g * t, from.b + span.b * t, (from.a + span.a * t) * alpha});
+  }
+  for (int i = shown; i < total; ++i) {
+    engine::SpriteRenderer* const dot = dots[i].get();
+    if (dot == nullptr) continue;
+    engine::GameObject* owner = dot->TryGetGameObject();
+    engine::GameObject& object = owner != nullptr ? *owner : dot->GetGameObject();
+    if (i >= fixedDots && object.IsActiveSelf()) {
+      changes.Flush();
+      object.SetActive(false);
+    }
   }
 }
 

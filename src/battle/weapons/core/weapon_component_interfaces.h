@@ -5,6 +5,7 @@
 // component's authored state, so a pooled weapon serves every use alike.
 
 #include <memory>
+#include <span>
 
 #include "battle/weapons/core/weapon_bonus.h"
 #include "contracts/device/deinitializable.h"
@@ -122,6 +123,12 @@ class ITrajectoryPredictable {
   virtual ~ITrajectoryPredictable() = default;
   virtual engine::Vector3 PredictTrajectoryAtTime(float time, engine::Vector2 aimVector,
                                                   engine::Vector2 additionalForce) const = 0;
+  // PredictTrajectoryAtTime at each of `times`, in order, into `points` (as many): one call for a
+  // caller that asks for a run of points, such as a dotted preview every frame.
+  virtual void PredictTrajectoryAtTimes(std::span<const float> times, engine::Vector2 aimVector,
+                                        engine::Vector2 additionalForce, engine::Vector3* points) const {
+    for (const float time : times) *points++ = PredictTrajectoryAtTime(time, aimVector, additionalForce);
+  }
   // What answers PredictTrajectoryAtTime now, for a caller asking for many points at once (null:
   // every point is zero). Valid while the object's components stay as they are.
   virtual const ITrajectoryPredictable* Predictor() const { return this; }

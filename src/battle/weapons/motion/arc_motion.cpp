@@ -49,7 +49,7 @@ std::shared_ptr<const ITrajectoryPredictable> ArcMotion::PreviewWith(const setti
   const float speed = motion_settings::RequirePositiveSpeed(settings.MaxSpeed(), "MaxSpeed", id);
   const float boosted = speed + speed * bonus.ShotDistanceRangeBonusMultiplier();
   const engine::Vector2 gravity = engine::Vector2{0.0f, 1.0f} * settings.Gravity();
-  return std::make_shared<FixedPreview>([boosted, gravity](float time, engine::Vector2 aim, engine::Vector2 force) {
+  return MakeFixedPreview([boosted, gravity](float time, engine::Vector2 aim, engine::Vector2 force) {
     return ArcTrajectory::PredictTrajectoryAtTime(time, aim, boosted, gravity, force);
   });
 }

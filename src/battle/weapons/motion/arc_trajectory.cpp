@@ -61,12 +61,6 @@ Vector3 ArcTrajectory::PredictTrajectoryAtTime(float time, Vector2 aim, float ma
   return PredictTrajectoryAtTime(time, aim, maxSpeed, gravity, Vector2{});
 }
 
-Vector3 ArcTrajectory::PredictTrajectoryAtTime(float time, Vector2 aim, float maxSpeed, Vector2 gravity,
-                                               Vector2 additionalForce) {
-  const Vector2 offset = aim * (time * maxSpeed) + (gravity + additionalForce) * (0.5f * time * time);
-  return Vector3{offset.x, offset.y, 0.0f};
-}
-
 bool ArcTrajectory::TryGetAimVector(terrain::TerrainSpline& terrainSpline, std::optional<float> minAngleOverride,
                                     float initialSpeed, Vector2 gravity, Vector2 /*tankNormal*/, Vector2 startPosition,
                                     Vector2 targetPosition, Vector2 additionalForce, Vector2& aimVector,

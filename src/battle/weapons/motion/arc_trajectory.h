@@ -37,8 +37,12 @@ class ArcTrajectory {
   // aim × (time × maxSpeed) + ½ time² × (gravity + additionalForce), z = 0.
   static engine::Vector3 PredictTrajectoryAtTime(float time, engine::Vector2 aim, float maxSpeed,
                                                  engine::Vector2 gravity);
+  // Inline: a preview's run of points calls it once a point.
   static engine::Vector3 PredictTrajectoryAtTime(float time, engine::Vector2 aim, float maxSpeed,
-                                                 engine::Vector2 gravity, engine::Vector2 additionalForce);
+                                                 engine::Vector2 gravity, engine::Vector2 additionalForce) {
+    const engine::Vector2 offset = aim * (time * maxSpeed) + (gravity + additionalForce) * (0.5f * time * time);
+    return engine::Vector3{offset.x, offset.y, 0.0f};
+  }
 
   // The aim vector (direction × strength, strength at most 1) that brings an arc launched at
   // aim × initialSpeed from startPosition onto targetPosition over the ground. Only the vertical

@@ -75,7 +75,7 @@ std::shared_ptr<const ITrajectoryPredictable> SinMotion::PreviewWith(const setti
                                                                         const IWeaponBonus& bonus) const {
   const float speed = max_speed_ + max_speed_ * bonus.ShotDistanceRangeBonusMultiplier();
   const engine::Vector2 gravity = engine::Vector2{0.0f, 1.0f} * settings.Gravity();
-  return std::make_shared<FixedPreview>([speed, gravity](float time, engine::Vector2 aim, engine::Vector2 force) {
+  return MakeFixedPreview([speed, gravity](float time, engine::Vector2 aim, engine::Vector2 force) {
     return ArcTrajectory::PredictTrajectoryAtTime(time, aim, speed, gravity, force);
   });
 }

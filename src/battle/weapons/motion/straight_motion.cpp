@@ -38,7 +38,7 @@ std::shared_ptr<const ITrajectoryPredictable> StraightMotion::PreviewWith(const 
                                                                              const IWeaponBonus& bonus) const {
   const float distance = settings.ActivationDistance();
   const float reach = distance + distance * bonus.ShotDistanceRangeBonusMultiplier();
-  return std::make_shared<FixedPreview>([reach](float time, engine::Vector2 aim, engine::Vector2) {
+  return MakeFixedPreview([reach](float time, engine::Vector2 aim, engine::Vector2) {
     return StraightTrajectory::PredictTrajectoryAtTime(time, aim, reach);
   });
 }

@@ -190,6 +190,63 @@ TEST_F(PreviewTest, DotsTakeTheAnchorsDepthOrKeepTheirOwn) {
   }
 }
 
+// Each dot's local position is the predicted point mapped by its parent's inverse, origin and axes
+// in that order, to the bit: under a parent turned and scaled unevenly, with and without the
+// anchors' depth, for more dots than the preview places in one run and with a missing dot among them.
+TEST_F(PreviewTest, DotsSitUnderTheirParentAsItsInverseMapsThePredictedPoint) {
+  struct Case {
+    const char* name;
+    bool anchors;
+    int dots, missing;
+  };
+  const Case cases[] = {
+      {"one run", true, 9, -1},
+      {"two runs", true, 21, -1},
+      {"a missing dot in the second run", true, 21, 17},
+      {"a missing dot, no anchors", false, 21, 4},
+  };
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto preview = MakeDotty(c.dots);
+    if (!c.anchors) preview->SetAnchors(nullptr);
+    if (c.missing >= 0) {
+      auto dots = preview->Dots();
+      dots[static_cast<std::size_t>(c.missing)] = nullptr;
+      preview->SetDots(std::move(dots));
+    }
+    engine::Transform& parent = preview->TrajectoryAnchor()->GetTransform();
+    parent.SetLocalPosition({-4.25f, 1.5f, 0.75f});
+    parent.SetLocalRotation(37.0f);
+    parent.SetLocalScale({1.5f, 0.625f, 2.0f});
+    preview->Initialize(&arc_, &source_, true);
+    preview->ShowForced();
+    source_.aim = {0.6f, 0.8f};
+    source_.start = {2.0f, 3.0f, 1.25f};
+    preview->CustomUpdate(0.37f);
+
+    const Vector3 origin = parent.InverseTransformPoint(Vector3::Zero());
+    const Vector3 axisX = parent.InverseTransformVector({1.0f, 0.0f, 0.0f});
+    const Vector3 axisY = parent.InverseTransformVector({0.0f, 1.0f, 0.0f});
+    const Vector3 axisZ = parent.InverseTransformVector({0.0f, 0.0f, 1.0f});
+    const float interval = preview->DotTimeInterval(source_.aim.Magnitude());
+    for (int i = 0; i < c.dots; ++i) {
+      if (i == c.missing) continue;
+      SCOPED_TRACE(i);
+      const float b = static_cast<float>(i) + 0.5f + preview->IndexOffset();
+      const Vector3 point = source_.start + arc_.PredictTrajectoryAtTime(interval * b, source_.aim, Vector2::Zero());
+      const float z = c.anchors ? kZ : point.z;
+      const Vector3 expected = origin + axisX * point.x + axisY * point.y + axisZ * z;
+      const auto& dot = *preview->Dots()[static_cast<std::size_t>(i)];
+      ASSERT_TRUE(dot.GetGameObject().IsActiveSelf());
+      const Vector3 local = dot.GetTransform().GetLocalPosition();
+      EXPECT_EQ(bits(local.x), bits(expected.x));
+      EXPECT_EQ(bits(local.y), bits(expected.y));
+      EXPECT_EQ(bits(local.z), bits(expected.z));
+    }
+  }
+}
+
 TEST_F(PreviewTest, WeakerAimShowsFewerDotsFartherApartInTime) {
   auto preview = MakeDotty(7);
   preview->SetVisualStrengths(0.0f, 1.0f);  // strength fraction = aim length

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +19,7 @@
 #include "battle/weapons/motion/backflip_motion.h"
 #include "battle/weapons/motion/register_motion_components.h"
 #include "battle/weapons/motion/shifted_arc_motion.h"
+#include "battle/weapons/motion/sin_motion.h"
 #include "battle/weapons/motion/straight_motion.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
@@ -198,6 +202,39 @@ TEST_F(MotionTest, DistanceBonusGrowsAFreshRemoteValueAtEveryUse) {
   EXPECT_FLOAT_EQ(arc->Velocity().x, 55.0f);
   EXPECT_FLOAT_EQ(straight->MaxDistance(), 44.0f);
   EXPECT_FLOAT_EQ(straight->Speed(), 30.0f);
+}
+
+// A motion's preview answers a run of times with the very points it gives one time at a time, with
+// and without an added force, for every motion that makes one.
+TEST_F(MotionTest, APreviewsRunOfPointsIsItsPointsOneByOne) {
+  const settings::ExternalWeaponSettings settings = Settings(-9.81f, 37.5f, std::nullopt, 14.0f);
+  const WeaponBonus bonus = DistanceBonus(0.2f);
+  struct Case {
+    const char* name;
+    std::shared_ptr<const ITrajectoryPredictable> preview;
+  };
+  const Case cases[] = {
+      {"arc", Make<ArcMotion>()->PreviewWith(settings, bonus)},
+      {"sine", Make<SinMotion>()->PreviewWith(settings, bonus)},
+      {"straight", Make<StraightMotion>()->PreviewWith(settings, bonus)},
+  };
+  const float times[] = {0.0f, 0.0125f, 0.05f, 0.3333f, 0.8f, 1.7f, -0.02f};
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.preview, nullptr);
+    for (const Vector2 force : {Vector2{}, Vector2{2.5f, -0.75f}}) {
+      Vector3 run[std::size(times)];
+      c.preview->PredictTrajectoryAtTimes(times, {0.6f, 0.8f}, force, run);
+      for (std::size_t i = 0; i < std::size(times); ++i) {
+        SCOPED_TRACE(i);
+        const Vector3 one = c.preview->PredictTrajectoryAtTime(times[i], {0.6f, 0.8f}, force);
+        EXPECT_EQ(bits(run[i].x), bits(one.x));
+        EXPECT_EQ(bits(run[i].y), bits(one.y));
+        EXPECT_EQ(bits(run[i].z), bits(one.z));
+      }
+    }
+  }
 }
 
 // Remote numbers that flight times divide by are refused when applied.
