@@ -1966,6 +1966,22 @@ class FoundLists {
   std::vector<b2Fixture*>& list_;
 };
 
+// The query box for LeafMeets: its upper bound, then its lower bound negated.
+inline __m128 MeetingQuery(const b2AABB& query) {
+  return _mm_setr_ps(query.upperBound.x, query.upperBound.y, -query.lowerBound.x, -query.lowerBound.y);
+}
+
+// b2TestOverlap(fat, query) with the query from MeetingQuery, its four tests in one compare: fat's
+// lower corner above the query's upper one, or the query's lower corner above fat's upper one, the
+// latter as the negated uppers the other way round. b2TestOverlap asks whether a difference is above
+// zero: x - y > 0 is x > y for floats (infinities and NaN included), and negation is exact.
+inline bool LeafMeets(const b2AABB& fat, __m128 query) {
+  static_assert(sizeof(b2AABB) == 4 * sizeof(float));  // lowerBound, then upperBound
+  const __m128 flip = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+  const __m128 box = _mm_xor_ps(_mm_loadu_ps(&fat.lowerBound.x), flip);
+  return _mm_movemask_ps(_mm_cmpgt_ps(box, query)) == 0;
+}
+
 // The broad phase's tree walked as b2DynamicTree::Query walks it (the same leaves in the same order),
 // without a virtual call per fixture.
 void CollectFixtures(const b2BroadPhase& broadPhase, const b2AABB& box, std::vector<b2Fixture*>& found) {
@@ -1988,17 +2004,8 @@ void CollectFixtures(const b2BroadPhase& broadPhase, const b2AABB& box, std::vec
     broadPhase.Query(&callback, box);
     return;
   }
-  // b2TestOverlap's four tests in one compare: the node's lower corner above the box's upper one, or
-  // the box's lower corner above the node's upper one, the latter as the negated uppers the other way
-  // round (x - y > 0 is x > y for floats, and negation is exact).
-  static_assert(sizeof(b2AABB) == 4 * sizeof(float));  // lowerBound, then upperBound
-  const __m128 negateUpper = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
-  const __m128 against = _mm_xor_ps(
-      _mm_setr_ps(box.upperBound.x, box.upperBound.y, box.lowerBound.x, box.lowerBound.y), negateUpper);
-  const auto meets = [&](const b2TreeNode* node) {
-    const __m128 bounds = _mm_xor_ps(_mm_loadu_ps(&node->aabb.lowerBound.x), negateUpper);
-    return _mm_movemask_ps(_mm_cmpgt_ps(bounds, against)) == 0;
-  };
+  const __m128 query = MeetingQuery(box);
+  const auto meets = [query](const b2TreeNode* node) { return LeafMeets(node->aabb, query); };
   // Both children are tested as their parent is taken (their two loads overlap), and only those that
   // meet the box wait: the same nodes go down in the same order. The pushes stay branches: made
   // branch-free, the next node taken waited on the child's box. A waiting node's children may lie on
@@ -2248,21 +2255,6 @@ inline const WorldState::FlatLayer& FlatLayerOf(WorldState& state, int layer) {
   WorldState::FlatLayer& flat = state.flat_layers[layer];
   if (flat.sorts != state.sorts || flat.fixture_lists != state.fixture_lists) MakeFlatLayer(state, flat, layer);
   return flat;
-}
-
-// The query box for LeafMeets: its upper bound, then its lower bound negated.
-inline __m128 MeetingQuery(const b2AABB& query) {
-  return _mm_setr_ps(query.upperBound.x, query.upperBound.y, -query.lowerBound.x, -query.lowerBound.y);
-}
-
-// b2TestOverlap(fat, query) with the query from MeetingQuery, four lanes at once: the lanes hold
-// fat.lower - query.upper and -fat.upper - -query.lower, which is query.lower - fat.upper to the bit
-// (a - b is a + -b, and negation is exact), so a lane above zero is one of b2TestOverlap's tests failing.
-inline bool LeafMeets(const b2AABB& fat, __m128 query) {
-  static_assert(sizeof(b2AABB) == 4 * sizeof(float));
-  const __m128 flip = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
-  const __m128 box = _mm_xor_ps(_mm_loadu_ps(&fat.lowerBound.x), flip);
-  return _mm_movemask_ps(_mm_cmpgt_ps(_mm_sub_ps(box, query), _mm_setzero_ps())) == 0;
 }
 
 // One layer of OverlapOnLayers' walk; false when the tree must answer. `kCounted`: the leaves looked at

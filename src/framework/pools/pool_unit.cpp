@@ -23,11 +23,13 @@ bool PoolUnit::IsAlive() const noexcept {
 }
 
 std::shared_ptr<engine::GameObject> PoolUnit::GetSceneObject() const {
-  if (plain_target_ != nullptr || !IsAlive()) return nullptr;
+  if (plain_target_ != nullptr) return nullptr;
+  // One lock for both questions: whether the copy lives (as IsAlive asks) and what its object is.
   auto target = scene_target_.Lock();
   if (!target) return nullptr;
   if (scene_is_object_) return std::static_pointer_cast<engine::GameObject>(std::move(target));
-  if (scene_component_ != nullptr) return scene_component_->GetGameObjectPtr();
+  if (scene_component_ != nullptr && engine::IsAlive(scene_component_->TryGetGameObject()))
+    return scene_component_->GetGameObjectPtr();
   return nullptr;
 }
 
