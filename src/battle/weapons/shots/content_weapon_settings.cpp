@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/content.h"
 #include "settings/conventions/settings_exception.h"
@@ -25,10 +26,13 @@ std::shared_ptr<Container> ReadContainer(const std::filesystem::path& file) {
 }
 
 template <class Container>
-auto& Find(const std::shared_ptr<Container>& container, const std::string& id, const std::string& missing) {
+auto& Find(const std::shared_ptr<Container>& container, const std::string& id, std::string_view kind) {
   auto found = container->Configs()->find(id);
-  if (found == container->Configs()->end()) throw settings::ExternalSettingsException(missing);
-  found->second.SetId(found->first);
+  // The message is made only for a miss: a shot looks up each of its weapons' entries.
+  if (found == container->Configs()->end())
+    throw settings::ExternalSettingsException(std::string(kind) + " for weapon '" + id + "' not found.");
+  // The key is stored on the first lookup; later ones find it there already.
+  if (const auto& kept = found->second.IdField(); !kept || *kept != found->first) found->second.SetId(found->first);
   found->second.ValidateId();
   return found->second;
 }
@@ -41,11 +45,11 @@ ContentWeaponSettings::ContentWeaponSettings(const std::filesystem::path& conten
       configs_(ReadContainer<settings::WeaponConfigsContainer>(contentRoot / "settings/Balance/WeaponConfigs.json")) {}
 
 const settings::ExternalWeaponSettings& ContentWeaponSettings::GetWeaponSettings(const std::string& weaponId, bool) {
-  return Find(settings_, weaponId, "Settings for weapon '" + weaponId + "' not found.");
+  return Find(settings_, weaponId, "Settings");
 }
 
 const settings::ExternalWeaponConfig& ContentWeaponSettings::GetWeaponConfig(const std::string& weaponId, bool) {
-  return Find(configs_, weaponId, "Config for weapon '" + weaponId + "' not found.");
+  return Find(configs_, weaponId, "Config");
 }
 
 }  // namespace quillmoor::weapons

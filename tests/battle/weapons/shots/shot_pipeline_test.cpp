@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "battle/weapons/motion/arc_trajectory.h"
+#include "settings/conventions/settings_exception.h"
 #include "shots_test_support.h"
 
 namespace quillmoor::weapons {
@@ -191,6 +194,41 @@ TEST_F(ShotPipelineTest, AShotThatLeavesTheLevelStillCompletes) {
   EXPECT_TRUE(explosions_.empty());
   Step();
   EXPECT_TRUE(manager_->ActiveWeapons().empty());
+}
+
+// The content's weapon records: a found one is the one record, with its key as id at every look;
+// a missing one fails with a message naming the kind and the id.
+TEST_F(ShotPipelineTest, TheContentSettingsHandOutTheirRecordsAndNameWhatIsMissing) {
+  for (const std::string id : {"cannon", "napalm", "cannon"}) {
+    SCOPED_TRACE(id);
+    const auto& remote = settings_->GetWeaponSettings(id, false);
+    EXPECT_EQ(remote.Id(), id);
+    EXPECT_EQ(&remote, &settings_->GetWeaponSettings(id, false));
+    const auto& config = settings_->GetWeaponConfig(id, false);
+    EXPECT_EQ(config.Id(), id);
+    EXPECT_EQ(&config, &settings_->GetWeaponConfig(id, false));
+  }
+
+  struct Miss {
+    std::function<void()> look;
+    std::string message;
+  };
+  const Miss misses[] = {
+      {[&] { settings_->GetWeaponSettings("nothing", false); }, "Settings for weapon 'nothing' not found."},
+      {[&] { settings_->GetWeaponConfig("nothing", false); }, "Config for weapon 'nothing' not found."},
+      {[&] { settings_->GetWeaponSettings("", false); }, "Settings for weapon '' not found."},
+      {[&] { settings_->GetWeaponConfig("a rather long weapon id that no record has", false); },
+       "Config for weapon 'a rather long weapon id that no record has' not found."},
+  };
+  for (const Miss& miss : misses) {
+    SCOPED_TRACE(miss.message);
+    try {
+      miss.look();
+      ADD_FAILURE() << "no error";
+    } catch (const settings::ExternalSettingsException& error) {
+      EXPECT_EQ(std::string(error.what()), miss.message);
+    }
+  }
 }
 
 }  // namespace
