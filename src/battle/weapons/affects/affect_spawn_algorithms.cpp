@@ -34,8 +34,8 @@ IShooter* ShooterOf(const WeaponComponentData* data) {
 
 void AffectSpawnAlgorithm::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
   BaseSpawnAlgorithm::SetExternalSettings(settings);
-  radius_by_level_ = level::ValueByLevel<float>(settings.AffectRadius());
-  lifetime_rounds_by_level_ = level::ValueByLevel<int>(settings.AffectLifetimeRounds());
+  radius_by_level_.Assign(settings.AffectRadius());
+  lifetime_rounds_by_level_.Assign(settings.AffectLifetimeRounds());
 }
 
 void AffectSpawnAlgorithm::Initialize(const SpawnSettings& spawnSettings) {
@@ -60,7 +60,7 @@ void AffectSpawnAlgorithm::Spawn(const ContactData& contactData) {
 
 void DamageAffectSpawnAlgorithm::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
   AffectSpawnAlgorithm::SetExternalSettings(settings);
-  damage_by_level_ = level::ValueByLevel<int>(settings.AffectDamage());
+  damage_by_level_.Assign(settings.AffectDamage());
 }
 
 void DamageAffectSpawnAlgorithm::Initialize(const SpawnSettings& spawnSettings) {
@@ -83,7 +83,7 @@ std::unique_ptr<IAffectSpawner> ElectricityAffectSpawnAlgorithm::CreateAffectSpa
 
 void ColdAffectSpawnAlgorithm::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
   AffectSpawnAlgorithm::SetExternalSettings(settings);
-  speed_multiplier_by_level_ = level::ValueByLevel<float>(settings.AffectSpeedMultiplier());
+  speed_multiplier_by_level_.Assign(settings.AffectSpeedMultiplier());
 }
 
 void ColdAffectSpawnAlgorithm::Initialize(const SpawnSettings& spawnSettings) {
@@ -118,7 +118,7 @@ std::unique_ptr<IAffectSpawner> FrostAffectSpawnAlgorithm::CreateAffectSpawner(e
 // ---- Tracing
 
 void TracingAffectSpawnAlgorithm::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
-  lifetime_rounds_by_level_ = level::ValueByLevel<int>(settings.AffectLifetimeRounds());
+  lifetime_rounds_by_level_.Assign(settings.AffectLifetimeRounds());
 }
 
 void TracingAffectSpawnAlgorithm::Initialize(const WeaponComponentData& data) {
@@ -141,7 +141,7 @@ void TracingAffectSpawnAlgorithm::Spawn(const foundation::MinMaxFloatPtr& rangeX
 
 void FireTracingAffectSpawnAlgorithm::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
   TracingAffectSpawnAlgorithm::SetExternalSettings(settings);
-  damage_by_level_ = level::ValueByLevel<int>(settings.AffectDamage());
+  damage_by_level_.Assign(settings.AffectDamage());
 }
 
 void FireTracingAffectSpawnAlgorithm::Initialize(const WeaponComponentData& data) {
@@ -156,7 +156,7 @@ std::unique_ptr<IAffectSpawner> FireTracingAffectSpawnAlgorithm::CreateAffectSpa
 
 void ColdTracingAffectSpawnAlgorithm::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
   TracingAffectSpawnAlgorithm::SetExternalSettings(settings);
-  speed_multiplier_by_level_ = level::ValueByLevel<float>(settings.AffectSpeedMultiplier());
+  speed_multiplier_by_level_.Assign(settings.AffectSpeedMultiplier());
 }
 
 void ColdTracingAffectSpawnAlgorithm::Initialize(const WeaponComponentData& data) {

@@ -105,7 +105,7 @@ engine::Vector2 SubWeaponSpawnAlgorithm::GetAngleVector(engine::Vector2 previous
 
 void CountedSpawnAlgorithm::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
   SubWeaponSpawnAlgorithm::SetExternalSettings(settings);
-  count_by_level_ = level::ValueByLevel<int>(settings.Count());
+  count_by_level_.Assign(settings.Count());
 }
 
 void CountedSpawnAlgorithm::ApplyBonus(const IWeaponBonus& bonus) {

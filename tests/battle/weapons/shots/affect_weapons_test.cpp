@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <map>
 
 #include "battle/weapons/affects/affect_spawn_algorithms.h"
 #include "battle/weapons/affects/affect_zones.h"
@@ -113,6 +117,51 @@ TEST_F(AffectWeaponsTest, TheFireAlgorithmReadsItsValuesForTheShotsLevel) {
   // A fire spawner's settings without the damage table fail with the settings record's error.
   remote.AffectDamageJson.reset();
   EXPECT_THROW(spawner->SetExternalSettings(remote), settings::ExternalSettingsException);
+}
+
+// A pooled spawner is given the tables of each shot in turn: it reads the tables of the latest,
+// whether they are new, the ones it holds, or the ones it held before, to the bit.
+TEST_F(AffectWeaponsTest, AReusedFireAlgorithmReadsTheLatestTablesItIsGiven) {
+  struct Case {
+    const char* what;
+    std::map<int, float> radius;
+    std::map<int, int> lifetime;
+    std::map<int, int> damage;
+  };
+  const Case cases[] = {
+      {"first tables", {{1, 2.0f}, {5, 3.0f}}, {{1, 2}, {5, 4}}, {{1, 10}, {5, 20}}},
+      {"the same again", {{1, 2.0f}, {5, 3.0f}}, {{1, 2}, {5, 4}}, {{1, 10}, {5, 20}}},
+      {"other values at the same levels", {{1, 2.5f}, {5, 3.5f}}, {{1, 3}, {5, 5}}, {{1, 11}, {5, 21}}},
+      {"a level fewer", {{1, 2.0f}}, {{1, 2}}, {{1, 10}}},
+      {"a level more", {{1, 2.0f}, {3, 7.0f}, {5, 3.0f}}, {{1, 2}, {3, 6}, {5, 4}}, {{1, 10}, {3, 15}, {5, 20}}},
+      {"a zero radius", {{1, 0.0f}, {5, 0.0f}}, {{1, 2}, {5, 4}}, {{1, 10}, {5, 20}}},
+      {"a negative zero radius", {{1, -0.0f}, {5, -0.0f}}, {{1, 2}, {5, 4}}, {{1, 10}, {5, 20}}},
+      {"the first tables once more", {{1, 2.0f}, {5, 3.0f}}, {{1, 2}, {5, 4}}, {{1, 10}, {5, 20}}},
+  };
+  auto object = engine::GameObject::Create("Spawner");
+  auto spawner = object->AddComponent<FireAffectSpawnAlgorithm>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings::ExternalWeaponSettings remote;
+    remote.AffectRadiusJson = c.radius;
+    remote.AffectLifetimeRoundsJson = c.lifetime;
+    remote.AffectDamageJson = c.damage;
+    spawner->SetExternalSettings(remote);
+    for (const int level : {1, 4, 5}) {
+      SCOPED_TRACE(level);
+      WeaponComponentData data;
+      data.ShotData = std::make_shared<ShotData>(nullptr, "napalm", level, nullptr, 100, std::nullopt, std::nullopt, false);
+      data.UpgradeData = level::UpgradeData{"napalm", level, 10, 1};
+      spawner->Initialize(SpawnSettings{&data, nullptr});
+      // The greatest level key not above the shot's level.
+      const auto at = [level](const auto& table) { return std::prev(table.upper_bound(level))->second; };
+      const float radius = at(c.radius);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(spawner->Radius()), std::bit_cast<std::uint32_t>(radius));
+      EXPECT_EQ(spawner->LifetimeRounds(), at(c.lifetime));
+      EXPECT_EQ(spawner->Damage(), at(c.damage));
+      spawner->Deinitialize();
+    }
+  }
 }
 
 }  // namespace

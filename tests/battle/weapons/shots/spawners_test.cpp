@@ -145,6 +145,20 @@ TEST_F(SpawnersTest, TheCountTakesTheTruncatedBonusAndRefusesLessThanOne) {
   EXPECT_TRUE(requests_.empty());
 }
 
+// A pooled algorithm is given each shot's count table in turn and counts by the latest one.
+TEST_F(SpawnersTest, AReusedCountedAlgorithmCountsByTheLatestTable) {
+  auto algorithm = Make<MultipleSpawnAlgorithm>();
+  algorithm->SetSubWeaponTemplate("weapons/bomblet");
+  const WeaponComponentData data = Context({1, 0});
+  for (const int count : {3, 3, 5, 1, 3}) {
+    SCOPED_TRACE(count);
+    algorithm->SetExternalSettings(CountSettings(count));
+    algorithm->Initialize(SpawnSettings{&data, nullptr});
+    EXPECT_EQ(algorithm->Count(), count);
+    algorithm->Deinitialize();
+  }
+}
+
 // Three shifted arcs run from −M through 0 to +M; a single one is not shifted (no division by zero).
 TEST_F(SpawnersTest, ShiftSpawnSpreadsItsShiftsEvenly) {
   for (const int count : {3, 1}) {
