@@ -679,7 +679,8 @@ IVehicleEvents& VehicleController::Events() const {
 }
 
 std::shared_ptr<weapons::IShooter> VehicleController::AsShooter() {
-  return std::dynamic_pointer_cast<weapons::IShooter>(shared_from_this());
+  // A controller is a shooter: the base is reached without a cross-cast at every shot.
+  return std::shared_ptr<weapons::IShooter>(shared_from_this(), static_cast<weapons::IShooter*>(this));
 }
 
 VehicleFlowContext VehicleController::MakeFlowContext() {

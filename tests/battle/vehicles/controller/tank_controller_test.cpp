@@ -88,6 +88,10 @@ TEST_F(TankControllerTest, FireBuildsTheFirstIterationAndTheShellDamagesTheOppon
     ASSERT_EQ(shots_.size(), 1u);
     const auto& shot = *shots_.front();
     EXPECT_EQ(shot.Shooter(), shooter->AsShooter().get());
+    // The shooter handed out is the controller's own base, owned together with it.
+    const auto asShooter = shooter->AsShooter();
+    EXPECT_EQ(asShooter.get(), dynamic_cast<weapons::IShooter*>(shooter.get()));
+    EXPECT_FALSE(asShooter.owner_before(shooter) || shooter.owner_before(asShooter));
     EXPECT_EQ(shot.WeaponId(), "cannon");
     EXPECT_EQ(shot.BaseVehicleDamage(), 100);
     EXPECT_FALSE(shot.IgnoreShooterCollider());
