@@ -27,6 +27,7 @@
 #include "battle/weapons/core/wired_argument_event.h"
 #include "engine/physics/collider2d.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/component_registry.h"
 
 namespace quillmoor::weapons {
@@ -50,7 +51,10 @@ class BasicCollisionResolver : public engine::Component, public IActivatable, pu
   bool IsActive() const override { return is_active_; }
   void SetIsActive(bool value) override { is_active_ = value; }
 
-  IMotion* ActiveMotion() const { return dynamic_cast<IMotion*>(active_motion_.Get()); }
+  IMotion* ActiveMotion() const {
+    engine::Component* motion = active_motion_.Get();
+    return motion != nullptr ? engine::component_cast::Cast<IMotion>(motion) : nullptr;
+  }
   void SetActiveMotion(const std::shared_ptr<engine::Component>& motion) { active_motion_ = motion; }
   EngineEventContactData& OnCollided() noexcept { return on_collided_; }
 
@@ -87,7 +91,10 @@ class BounceCollisionResolver : public engine::Component, public IActivatable, p
   bool IsActive() const override { return is_active_; }
   void SetIsActive(bool value) override { is_active_ = value; }
 
-  IMotion* ActiveMotion() const { return dynamic_cast<IMotion*>(active_motion_.Get()); }
+  IMotion* ActiveMotion() const {
+    engine::Component* motion = active_motion_.Get();
+    return motion != nullptr ? engine::component_cast::Cast<IMotion>(motion) : nullptr;
+  }
   void SetActiveMotion(const std::shared_ptr<engine::Component>& motion) { active_motion_ = motion; }
   void SetActiveCollider(const std::shared_ptr<engine::Collider2D>& collider) { active_collider_ = collider; }
   BounceSettings& Settings() noexcept { return bounce_settings_; }

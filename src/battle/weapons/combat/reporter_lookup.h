@@ -7,6 +7,8 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
+#include "engine/scene/game_object.h"
 #include "foundation/effects/collision_reporters.h"
 
 namespace quillmoor::weapons::combat_detail {
@@ -20,13 +22,32 @@ inline engine::Component* ReporterTarget(const engine::Collider2D* collider) {
   return engine::IsAlive(target) ? target : nullptr;
 }
 
+// What a lookup found, and the component that is it (both null for none).
+template <class I>
+struct FoundOnTarget {
+  std::shared_ptr<I> found;
+  engine::Component* component = nullptr;
+};
+
+// The casts are the component lookups' kept answers for each concrete type: a splash asks every
+// target it reaches for several interfaces, and a cross-cast through a vehicle's many bases walks
+// them all.
+template <class I>
+FoundOnTarget<I> FindWithComponentOnTarget(engine::Component& target) {
+  if (auto* direct = engine::component_cast::Cast<I>(&target)) {
+    return {std::shared_ptr<I>(target.shared_from_this(), direct), &target};
+  }
+  if (auto* object = target.TryGetGameObject()) {
+    for (const auto& component : object->GetAllComponents())
+      if (auto* match = engine::component_cast::Cast<I>(component.get()))
+        return {std::shared_ptr<I>(component, match), component.get()};
+  }
+  return {};
+}
+
 template <class I>
 std::shared_ptr<I> FindOnTarget(engine::Component& target) {
-  if (auto* direct = dynamic_cast<I*>(&target)) {
-    return std::shared_ptr<I>(target.shared_from_this(), direct);
-  }
-  if (auto* object = target.TryGetGameObject()) return object->GetComponent<I>();
-  return nullptr;
+  return FindWithComponentOnTarget<I>(target).found;
 }
 
 }  // namespace quillmoor::weapons::combat_detail

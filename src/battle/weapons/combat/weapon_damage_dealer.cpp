@@ -138,10 +138,12 @@ void WeaponDamageDealer::TryApplyDamageToOverlappingObjects(engine::Vector2 poin
         radius > 0.0f ? combat_detail::Clamp01(entry.distance / radius) : (entry.distance > 0.0f ? 1.0f : 0.0f);
     const float distanceFraction = 1.0f - f;
 
-    const auto receiver = combat_detail::FindOnTarget<IDamageReceiver>(*entry.target);
+    const auto [receiver, receiverComponent] = combat_detail::FindWithComponentOnTarget<IDamageReceiver>(*entry.target);
     if (sparedTeam) {
-      // The receiver is the team member; a target without one answers for itself.
-      const ITeamMember* member = dynamic_cast<const ITeamMember*>(receiver.get());
+      // The receiver is the team member; a target without one answers for itself. (The receiver's
+      // component is the same object, so its kept cast is the receiver's cross-cast.)
+      const ITeamMember* member =
+          receiverComponent != nullptr ? engine::component_cast::Cast<ITeamMember>(receiverComponent) : nullptr;
       if (member == nullptr) member = combat_detail::FindOnTarget<ITeamMember>(*entry.target).get();
       if (member != nullptr && member->TeamId() == *sparedTeam) continue;
     }

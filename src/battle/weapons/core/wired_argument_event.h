@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "battle/weapons/core/shot_data.h"
 #include "engine/core/log.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/wired_event.h"
 
@@ -43,7 +45,10 @@ class ArgumentOperations {
     Entry entry{std::move(name), std::type_index(typeid(T)),
                 [](const engine::Component& component) { return dynamic_cast<const T*>(&component) != nullptr; },
                 [method](engine::Component& component, const Arg& argument) {
-                  (dynamic_cast<T&>(component).*method)(argument);
+                  // The kept cast of the component's type: an event may reach its target at every step.
+                  T* target = engine::component_cast::Cast<T>(&component);
+                  if (target == nullptr) throw std::bad_cast();
+                  (target->*method)(argument);
                 }};
     auto& entries = Entries();
     for (auto& existing : entries) {

@@ -8,6 +8,7 @@
 #include "battle/weapons/core/weapon_events.h"
 #include "battle/weapons/core/weapon_exceptions.h"
 #include "battle/weapons/spawners/spread_regulators.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/serialization.h"
 #include "engine/scene/transform.h"
@@ -329,7 +330,8 @@ void WeaponSpawner::Describe(engine::ComponentType<WeaponSpawner>& type) {
 }
 
 BaseSpawnAlgorithm* WeaponSpawner::Algorithm() const {
-  return dynamic_cast<BaseSpawnAlgorithm*>(spawn_algorithm_.Get());
+  engine::Component* algorithm = spawn_algorithm_.Get();
+  return algorithm != nullptr ? engine::component_cast::Cast<BaseSpawnAlgorithm>(algorithm) : nullptr;
 }
 
 BaseSpawnAlgorithm& WeaponSpawner::RequireAlgorithm() const {

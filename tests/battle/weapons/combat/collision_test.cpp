@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/weapons/combat/cast_collision_detection.h"
 #include "battle/weapons/combat/circle_enter_exit_trigger.h"
 #include "battle/weapons/combat/collision_resolvers.h"
+#include "battle/weapons/combat/reporter_lookup.h"
 #include "battle/weapons/combat/shooter_collision_detection.h"
 #include "combat_test_support.h"
 
@@ -377,6 +379,71 @@ TEST_F(CastTest, ShooterDetectionNeedsOnePolygonAndReportsEachTouchingStep) {
   weapon->Deinitialize();
   weapon->DetectCollisions();
   EXPECT_EQ(touches, 2);
+}
+
+class TargetLookupTest : public testing::CombatTest {
+ protected:
+  // The lookup as plain casts: the target itself, then its object's components in order.
+  template <class I>
+  static std::pair<I*, engine::Component*> PlainLookup(engine::Component& target) {
+    if (auto* direct = dynamic_cast<I*>(&target)) return {direct, &target};
+    for (const auto& component : target.GetGameObject().GetAllComponents())
+      if (auto* match = dynamic_cast<I*>(component.get())) return {match, component.get()};
+    return {nullptr, nullptr};
+  }
+
+  // The kept-cast lookup finds what the plain one finds, owned by the component it found, and that
+  // component's kept cast to a team member is the found part's own cross-cast.
+  template <class I>
+  static void ExpectSameAsPlain(engine::Component& target) {
+    const auto plain = PlainLookup<I>(target);
+    const auto kept = combat_detail::FindWithComponentOnTarget<I>(target);
+    EXPECT_EQ(kept.found.get(), plain.first);
+    EXPECT_EQ(kept.component, plain.second);
+    EXPECT_EQ(combat_detail::FindOnTarget<I>(target).get(), plain.first);
+    if (kept.component == nullptr) return;
+    const auto owner = kept.component->shared_from_this();
+    EXPECT_FALSE(kept.found.owner_before(owner) || owner.owner_before(kept.found));
+    EXPECT_EQ(engine::component_cast::Cast<ITeamMember>(kept.component), dynamic_cast<ITeamMember*>(kept.found.get()));
+  }
+};
+
+// Targets that are the interface, that only share an object with it (once or twice, before or
+// after themselves), or that have none near: each interface is found where the plain casts find
+// it, at the first look and at later ones.
+TEST_F(TargetLookupTest, TheKeptCastsFindWhatThePlainCastsFind) {
+  auto vehicle = MakeVehicle("Vehicle", {0.0f, 0.0f}, 1);
+  auto mixed = engine::GameObject::Create("Mixed");
+  auto reporter = mixed->AddComponent<foundation::CollisionReporter2D>();
+  auto firstTrigger = mixed->AddComponent<TestMineTrigger>();
+  auto motion = mixed->AddComponent<TestMotion>();
+  mixed->AddComponent<TestMineTrigger>();
+  auto member = mixed->AddComponent<TestVehicle>();
+  auto lone = engine::GameObject::Create("Lone")->AddComponent<TestMotion>();
+  struct Case {
+    const char* what;
+    engine::Component* target;
+  };
+  const Case cases[] = {
+      {"a vehicle", vehicle.get()},
+      {"the vehicle's reporter", vehicle->GetGameObject().GetComponent<foundation::CollisionReporter2D>().get()},
+      {"a reporter before the parts", reporter.get()},
+      {"the first of two triggers", firstTrigger.get()},
+      {"a motion between the triggers", motion.get()},
+      {"a vehicle after them", member.get()},
+      {"a motion alone", lone.get()},
+  };
+  for (int look = 0; look < 2; ++look) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", look " << look);
+      ExpectSameAsPlain<IDamageReceiver>(*c.target);
+      ExpectSameAsPlain<IPushReceiver>(*c.target);
+      ExpectSameAsPlain<ITeamMember>(*c.target);
+      ExpectSameAsPlain<IShooter>(*c.target);
+      ExpectSameAsPlain<IMineTrigger>(*c.target);
+      ExpectSameAsPlain<IMotion>(*c.target);
+    }
+  }
 }
 
 }  // namespace
