@@ -250,6 +250,7 @@ class VehicleController : public engine::Component,
   vehicles::ActorType VehicleActorType() const noexcept { return actor_type_; }
   std::int32_t TeamId() const override { return team_id_; }
   std::int32_t OrderInTeam() const override { return order_in_team_; }
+  const weapons::ITeamMember* AsTeamMember() const override { return this; }
 
   // --- other ---
   // The data's ids, or "" without data.

@@ -100,7 +100,7 @@ void WeaponDamageDealer::TryApplyDamageToOverlappingObjects(engine::Vector2 poin
   std::optional<std::int32_t> sparedTeam;
   IShooter* shooter = shot_data_ ? shot_data_->Shooter() : nullptr;
   if (ignore_shooter_team_) {
-    if (const auto* member = dynamic_cast<const ITeamMember*>(shooter)) sparedTeam = member->TeamId();
+    if (const ITeamMember* member = shooter != nullptr ? shooter->AsTeamMember() : nullptr) sparedTeam = member->TeamId();
   }
 
   const int count = engine::PhysicsWorld::OverlapCircle(point, radius, contact_filter_, splash_overlap_results_);

@@ -26,6 +26,7 @@ class ITerrainMotion;
 namespace quillmoor::weapons {
 
 class Weapon;
+class ITeamMember;
 
 enum class ActorType : std::int32_t { None = 0, Player = 1, Ai = 2 };
 
@@ -42,6 +43,9 @@ class IShooter {
   virtual weapons::ActorType ActorType() const = 0;
   virtual void PlayShootAnimation() = 0;
   virtual void Kill() = 0;
+  // What a cross-cast to ITeamMember gives; a shooter that is one answers without the cast (a
+  // splash asks at every hit, and the cast walks a vehicle's many bases).
+  virtual const ITeamMember* AsTeamMember() const;
 };
 
 class ITeamMember {
@@ -50,6 +54,8 @@ class ITeamMember {
   virtual std::int32_t TeamId() const = 0;
   virtual std::int32_t OrderInTeam() const = 0;
 };
+
+inline const ITeamMember* IShooter::AsTeamMember() const { return dynamic_cast<const ITeamMember*>(this); }
 
 // Marker of the extra data a spawning component hands to the weapon it spawns.
 class IPayload {

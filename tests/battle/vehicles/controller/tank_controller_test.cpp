@@ -92,6 +92,7 @@ TEST_F(TankControllerTest, FireBuildsTheFirstIterationAndTheShellDamagesTheOppon
     const auto asShooter = shooter->AsShooter();
     EXPECT_EQ(asShooter.get(), dynamic_cast<weapons::IShooter*>(shooter.get()));
     EXPECT_FALSE(asShooter.owner_before(shooter) || shooter.owner_before(asShooter));
+    EXPECT_EQ(asShooter->AsTeamMember(), dynamic_cast<const weapons::ITeamMember*>(asShooter.get()));
     EXPECT_EQ(shot.WeaponId(), "cannon");
     EXPECT_EQ(shot.BaseVehicleDamage(), 100);
     EXPECT_FALSE(shot.IgnoreShooterCollider());

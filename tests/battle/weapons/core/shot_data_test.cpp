@@ -118,5 +118,42 @@ TEST_F(ShotDataTest, ShooterIsHeldWeakly) {
   EXPECT_EQ(clone->Shooter(), nullptr);
 }
 
+// A shooter's team member is what the cross-cast finds: none for a shooter that is no member, the
+// member itself for one that is, whichever base of it asks.
+TEST_F(ShotDataTest, AShootersTeamMemberIsWhatTheCrossCastFinds) {
+  class Lone : public IShooter {
+   public:
+    bool IsDead() const override { return false; }
+    bool IsReadyToDie() const override { return false; }
+    engine::Transform& Transform() const override { throw std::logic_error("no transform"); }
+    std::vector<engine::Collider2D*> Colliders() const override { return {}; }
+    terrain::ITerrainMotion* Motion() const override { return nullptr; }
+    weapons::ActorType ActorType() const override { return ActorType::Ai; }
+    void PlayShootAnimation() override {}
+    void Kill() override {}
+  };
+  class Member final : public ITeamMember, public Lone {
+   public:
+    std::int32_t TeamId() const override { return 3; }
+    std::int32_t OrderInTeam() const override { return 1; }
+  };
+  class Told final : public Lone, public ITeamMember {
+   public:
+    std::int32_t TeamId() const override { return 4; }
+    std::int32_t OrderInTeam() const override { return 2; }
+    const ITeamMember* AsTeamMember() const override { return this; }
+  };
+  const Lone lone;
+  const Member member;
+  const Told told;
+  for (const IShooter* shooter : {static_cast<const IShooter*>(&lone), static_cast<const IShooter*>(&member),
+                                  static_cast<const IShooter*>(&told)}) {
+    EXPECT_EQ(shooter->AsTeamMember(), dynamic_cast<const ITeamMember*>(shooter));
+  }
+  EXPECT_EQ(lone.AsTeamMember(), nullptr);
+  EXPECT_EQ(member.AsTeamMember()->TeamId(), 3);
+  EXPECT_EQ(told.AsTeamMember()->TeamId(), 4);
+}
+
 }  // namespace
 }  // namespace quillmoor::weapons
