@@ -5,6 +5,7 @@
 // Driven by its owner (CustomUpdate each frame); it does nothing before Initialize.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -161,12 +162,16 @@ class SplinePathMotion final : public engine::Component, public foundation::IUpd
 
 // Inline: every body calls it every frame, and most rest, ending at the translation test.
 inline void SplinePathMotion::CustomUpdate(float deltaTime) {
-  if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
   // The scale is worked out once for the translation and the ramp.
   const float scale = NextSpeedScale(deltaTime);
   const float translation = TranslationAt(scale, deltaTime);
+  const bool still = std::fabs(translation) <= std::numeric_limits<float>::denorm_min() && !is_towed_;
+  // A resting body's step writes the scale it already has and goes no further, whether or not it
+  // would run: told from the fields beside the place, without the resolver's and the flag's line.
+  if (still && std::bit_cast<std::uint32_t>(scale) == std::bit_cast<std::uint32_t>(speed_scale_)) return;
+  if (resolver_ == nullptr || !IsActiveAndEnabled()) return;
   speed_scale_ = scale;
-  if (std::fabs(translation) <= std::numeric_limits<float>::denorm_min() && !is_towed_) return;
+  if (still) return;
   Travel(translation, deltaTime);
 }
 

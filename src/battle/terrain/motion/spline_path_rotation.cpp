@@ -41,14 +41,6 @@ bool SameInputs(const Inputs& a, const Inputs& b) {
   return differ == 0;
 }
 
-// Field by field: the settings hold a flag, and their padding is not part of them.
-bool SameSettings(const foundation::SmoothTranslationConfig& a, const foundation::SmoothTranslationConfig& b) {
-  return BitwiseEqual(a.maxSpeed, b.maxSpeed) && a.useAcceleration == b.useAcceleration &&
-         BitwiseEqual(a.minAngleDeltaForAcceleration, b.minAngleDeltaForAcceleration) &&
-         BitwiseEqual(a.maxAngleDeltaForAcceleration, b.maxAngleDeltaForAcceleration) &&
-         BitwiseEqual(a.accelerationMultiplier, b.accelerationMultiplier);
-}
-
 }  // namespace
 
 void SplinePathRotation::Initialize(IMotionResolver& motionResolver, const foundation::SmoothTranslationConfig& config,
@@ -56,11 +48,6 @@ void SplinePathRotation::Initialize(IMotionResolver& motionResolver, const found
   resolver_ = &motionResolver;
   rotationConfig = config;
   world_position_z_ = worldPositionZ;
-}
-
-engine::Transform& SplinePathRotation::Target() const {
-  if (auto* target = targetTransform.Get()) return *target;
-  return GetTransform();
 }
 
 void SplinePathRotation::CustomUpdate(float deltaTime) { TryUpdateRotation(deltaTime); }
@@ -181,39 +168,6 @@ inline SplinePathComplexRotation::AimInputs SplinePathComplexRotation::Inputs(co
   // By bits: a kept aim is reused only for exactly the same reads.
   std::memcpy(inputs.values, values, sizeof values);
   return inputs;
-}
-
-[[gnu::always_inline]] inline bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
-  if (!still_step_) return false;
-  const StillStep& still = *still_step_;
-  return BitwiseEqual(still.angularSpeed, angular_speed_) && BitwiseEqual(still.deltaTime, deltaTime) &&
-         SameSettings(still.config, rotationConfig);
-}
-
-inline std::uint64_t SplinePathComplexRotation::GroundRevision() const {
-  if (game_resolver_ != nullptr) return game_resolver_->AnswersRevision();
-  return resolver_ != nullptr ? resolver_->AnswersRevision() : 0;
-}
-
-// SameInputs(kept, Inputs(target, motion)) && IsStillStep(deltaTime), without building the inputs.
-inline bool SplinePathComplexRotation::StillAsKept(const engine::Transform& target, const SplinePathMotion& motion,
-                                                   float deltaTime) const {
-  if (!kept_aim_ || !still_step_) return false;
-  const AimInputs& kept = kept_aim_->first;
-  const std::uint64_t ground = GroundRevision();
-  if (ground == 0 || kept.ground != ground || kept.chainStamp != target.ChainStamp() || kept.target != &target ||
-      kept.motion != &motion || kept.resolver != resolver_)
-    return false;
-  // As Inputs lays them out, by their bits, each against its kept one: gathered into one place
-  // first, they would be read back wider than they were just written, which waits for the writes.
-  const auto same = [](float now, float then) {
-    return std::bit_cast<std::uint32_t>(now) == std::bit_cast<std::uint32_t>(then);
-  };
-  static_assert(std::size(AimInputs{}.values) == 8);
-  return same(motion.SplinePosition(), kept.values[0]) && same(world_position_z_, kept.values[1]) &&
-         same(endPointsOffsetX, kept.values[2]) && same(endPointsOffsetY, kept.values[3]) &&
-         same(tracksDiffFactor, kept.values[4]) && same(heightTValue, kept.values[5]) &&
-         same(heightMaxDiff, kept.values[6]) && same(0.0f, kept.values[7]) && IsStillStep(deltaTime);
 }
 
 bool SplinePathComplexRotation::CarryKeptAim(const AimInputs& inputs, float surfaceAngle) {

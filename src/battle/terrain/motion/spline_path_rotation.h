@@ -5,6 +5,7 @@
 // toward the local surface angle where the ground bulges or dips under its middle, and lifts the
 // body toward that line. Driven by its owner; it does nothing before Initialize.
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -37,7 +38,10 @@ class SplinePathRotation : public engine::Component, public foundation::IUpdatab
   void TryUpdateRotation(float deltaTime);
 
   float CurrentAngularSpeed() const noexcept { return angular_speed_; }
-  engine::Transform& Target() const;
+  engine::Transform& Target() const {
+    if (auto* target = targetTransform.Get()) return *target;
+    return GetTransform();
+  }
 
  protected:
   virtual void CalculateRotation(float deltaTime) = 0;
@@ -86,10 +90,15 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   // A new resolver or settings: nothing read before is kept.
   void Initialize(IMotionResolver& motionResolver, const foundation::SmoothTranslationConfig& config,
                   float worldPositionZ) override;
-  // TryUpdateRotation for an owner that holds this very tilt, inline and with CalculateRotation
-  // called directly: every tank's frame runs it.
+  // TryUpdateRotation for an owner that holds this very tilt, with CalculateRotation's check for a
+  // still step inline: every tank's frame runs it, and a resting tank's ends there.
   void TryUpdate(float deltaTime) {
-    if (Rotates()) CalculateRotation(deltaTime);
+    if (!Rotates()) return;
+    const SplinePathMotion* motion = splineMotion.Get();
+    if (motion == nullptr) return;
+    engine::Transform& target = Target();
+    if (StillAsKept(target, *motion, deltaTime)) return;
+    Step(target, *motion, deltaTime);
   }
 
  protected:
@@ -147,6 +156,48 @@ class SplinePathComplexRotation final : public SplinePathRotation {
   mutable float kept_track_angle_ = 0.0f;
   mutable bool track_angle_kept_ = false;
 };
+
+// The still-step check, inline: every resting tank's frame ends in it.
+
+[[gnu::always_inline]] inline bool SplinePathComplexRotation::IsStillStep(float deltaTime) const {
+  if (!still_step_) return false;
+  const StillStep& still = *still_step_;
+  const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  // The settings field by field: they hold a flag, and their padding is not part of them.
+  const foundation::SmoothTranslationConfig& kept = still.config;
+  const foundation::SmoothTranslationConfig& now = rotationConfig;
+  return same(still.angularSpeed, angular_speed_) && same(still.deltaTime, deltaTime) &&
+         same(kept.maxSpeed, now.maxSpeed) && kept.useAcceleration == now.useAcceleration &&
+         same(kept.minAngleDeltaForAcceleration, now.minAngleDeltaForAcceleration) &&
+         same(kept.maxAngleDeltaForAcceleration, now.maxAngleDeltaForAcceleration) &&
+         same(kept.accelerationMultiplier, now.accelerationMultiplier);
+}
+
+inline std::uint64_t SplinePathComplexRotation::GroundRevision() const {
+  if (game_resolver_ != nullptr) return game_resolver_->AnswersRevision();
+  return resolver_ != nullptr ? resolver_->AnswersRevision() : 0;
+}
+
+// SameInputs(kept, Inputs(target, motion)) && IsStillStep(deltaTime), without building the inputs.
+inline bool SplinePathComplexRotation::StillAsKept(const engine::Transform& target, const SplinePathMotion& motion,
+                                                   float deltaTime) const {
+  if (!kept_aim_ || !still_step_) return false;
+  const AimInputs& kept = kept_aim_->first;
+  const std::uint64_t ground = GroundRevision();
+  if (ground == 0 || kept.ground != ground || kept.chainStamp != target.ChainStamp() || kept.target != &target ||
+      kept.motion != &motion || kept.resolver != resolver_)
+    return false;
+  // As Inputs lays them out, by their bits, each against its kept one: gathered into one place
+  // first, they would be read back wider than they were just written, which waits for the writes.
+  const auto same = [](float now, float then) {
+    return std::bit_cast<std::uint32_t>(now) == std::bit_cast<std::uint32_t>(then);
+  };
+  static_assert(sizeof(AimInputs{}.values) / sizeof(float) == 8);
+  return same(motion.SplinePosition(), kept.values[0]) && same(world_position_z_, kept.values[1]) &&
+         same(endPointsOffsetX, kept.values[2]) && same(endPointsOffsetY, kept.values[3]) &&
+         same(tracksDiffFactor, kept.values[4]) && same(heightTValue, kept.values[5]) &&
+         same(heightMaxDiff, kept.values[6]) && same(0.0f, kept.values[7]) && IsStillStep(deltaTime);
+}
 
 // Registers the ground-motion components with the engine's component registry (once at start-up).
 void RegisterTerrainMotionComponents();

@@ -63,24 +63,9 @@ float TankMotionController::RightBoundaryDistance() const {
   return motion != nullptr ? motion->RightBoundaryDistance() : 0.0f;
 }
 
-void TankMotionController::SplinePlace(float& position, float& left, float& right) const {
-  const auto* motion = Live();
-  if (motion == nullptr) {
-    position = left = right = 0.0f;
-    return;
-  }
-  position = motion->SplinePosition();
-  motion->BoundaryDistances(left, right);
-}
-
 float TankMotionController::Speed() const {
   const auto* motion = Live();
   return motion != nullptr ? motion->CurrentSpeed() : 0.0f;
-}
-
-float TankMotionController::SplinePosition() const {
-  const auto* motion = Live();
-  return motion != nullptr ? motion->SplinePosition() : 0.0f;
 }
 
 const terrain::TerrainSmoothSettings& TankMotionController::TerrainSmoothSettings() const {

@@ -41,14 +41,26 @@ class TankMotionController final : public VehicleMotionController {
   vehicles::MovementDirection MovementDirection() const override;
   float LeftBoundaryDistance() const override;
   float RightBoundaryDistance() const override;
-  // One motion look-up for the three answers a follower asks every frame.
-  void SplinePlace(float& position, float& left, float& right) const override;
+  // One motion look-up for the three answers a follower asks every frame; inline, as the follower
+  // and the controller call it directly.
+  void SplinePlace(float& position, float& left, float& right) const override {
+    const auto* motion = Live();
+    if (motion == nullptr) {
+      position = left = right = 0.0f;
+      return;
+    }
+    position = motion->SplinePosition();
+    motion->BoundaryDistances(left, right);
+  }
   bool IsAdjustmentAllowed() const override { return is_adjustment_allowed_; }
   void SetIsAdjustmentAllowed(bool allowed) override { is_adjustment_allowed_ = allowed; }
   bool IsForcedMovement() const override { return is_forced_movement_; }
   void SetIsForcedMovement(bool forced) override { is_forced_movement_ = forced; }
   float Speed() const override;
-  float SplinePosition() const override;
+  float SplinePosition() const override {
+    const auto* motion = Live();
+    return motion != nullptr ? motion->SplinePosition() : 0.0f;
+  }
   const terrain::TerrainSmoothSettings& TerrainSmoothSettings() const override;
   float TopSpeed() const override;
   float DynamicSpeedMultiplier() const override;

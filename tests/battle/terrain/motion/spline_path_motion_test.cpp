@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -230,6 +231,53 @@ TEST_F(SplinePathMotionTest, InactiveDisabledOrUninitialisedMotionDoesNotMove) {
     motion->AutoAdjustPosition();
     motion->SetNearestSplinePosition();
     EXPECT_EQ(body->GetTransform().GetPosition(), before);
+  }
+}
+
+// A frame that makes no translation still ramps the speed scale while the motion runs, and a gated
+// motion changes nothing at all: each state against the plain rule, the resting one (whose frame
+// ends before the gate is looked at) included. A body with no top speed translates by nothing
+// while its scale climbs, and a negative time step would raise a resting scale.
+TEST_F(SplinePathMotionTest, AFrameWithoutTranslationRampsTheScaleOnlyWhileTheMotionRuns) {
+  enum class Gate { Open, Disabled, Inactive };
+  enum class State { Resting, NoTopSpeedMoving, NoTopSpeedBraking, Braking };
+  struct Case {
+    State state;
+    float deltaTime;
+  };
+  const Case cases[] = {{State::Resting, kFrame},          {State::Resting, 0.0f},
+                        {State::Resting, -kFrame},         {State::NoTopSpeedMoving, kFrame},
+                        {State::NoTopSpeedBraking, kFrame}, {State::Braking, kFrame}};
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  for (Gate gate : {Gate::Open, Gate::Disabled, Gate::Inactive}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "gate " << static_cast<int>(gate) << ", state "
+                                        << static_cast<int>(c.state) << ", step " << c.deltaTime);
+      auto body = objects_.Make("Body");
+      auto motion = body->AddComponent<SplinePathMotion>();
+      const bool noTopSpeed = c.state == State::NoTopSpeedMoving || c.state == State::NoTopSpeedBraking;
+      motion->Initialize(noTopSpeed ? 0.0f : 6.0f, 0.5f, 0.0f, ground_.resolver, &ground_.events);
+      if (c.state != State::Resting) {
+        motion->Move();
+        for (int i = 0; i < 10; ++i) motion->CustomUpdate(kFrame);
+        if (c.state != State::NoTopSpeedMoving) motion->Brake();
+      }
+      if (gate == Gate::Disabled) motion->SetEnabled(false);
+      if (gate == Gate::Inactive) body->SetActive(false);
+      const float scale = motion->SpeedScale();
+      const float place = motion->SplinePosition();
+      const engine::Vector3 position = body->GetTransform().GetPosition();
+      const std::size_t reports = reports_.size();
+      motion->CustomUpdate(c.deltaTime);
+      const float ramped =
+          std::clamp(scale + (motion->IsMoving() ? 2.0f : -2.0f) * c.deltaTime, 0.0f, 1.0f);
+      EXPECT_EQ(bits(motion->SpeedScale()), bits(gate == Gate::Open ? ramped : scale));
+      // Braking from full moves, and so does the scale a negative step raised; nothing else.
+      const bool moved = gate == Gate::Open && (c.state == State::Braking || (c.state == State::Resting && c.deltaTime < 0.0f));
+      EXPECT_EQ(motion->SplinePosition() != place, moved);
+      EXPECT_EQ(reports_.size(), reports + (moved ? 1 : 0));
+      if (!moved) EXPECT_EQ(body->GetTransform().GetPosition(), position);
+    }
   }
 }
 
