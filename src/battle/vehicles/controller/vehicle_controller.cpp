@@ -621,10 +621,6 @@ void VehicleController::OnHealed() {
 void VehicleController::SetDamageModifier(IDamageModifier* modifier) { DamagePart().SetDamageModifier(modifier); }
 void VehicleController::ResetDamageModifier() { DamagePart().ResetDamageModifier(); }
 int VehicleController::MaxHealthPoints() const { return DamagePart().MaxHealthPoints(); }
-int VehicleController::CurrentHealthPoints() const {
-  const auto* damage = damageReceiver.Get();
-  return damage ? damage->CurrentHealthPoints() : 0;
-}
 bool VehicleController::IsEmptyHealthPoints() const { return CurrentHealthPoints() < 1; }
 float VehicleController::ArmorMultiplier() const { return DamagePart().ArmorMultiplier(); }
 

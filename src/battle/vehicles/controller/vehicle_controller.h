@@ -230,7 +230,11 @@ class VehicleController : public engine::Component,
   virtual void SetDamageModifier(IDamageModifier* modifier);
   virtual void ResetDamageModifier();
   int MaxHealthPoints() const override;
-  int CurrentHealthPoints() const override;
+  // Inline: a follower asks it (through IsAlive) every frame.
+  int CurrentHealthPoints() const final {
+    const auto* damage = damageReceiver.Get();
+    return damage ? damage->CurrentHealthPoints() : 0;
+  }
   bool IsEmptyHealthPoints() const override;
   float ArmorMultiplier() const override;
   bool IsAlive() const final { return !is_dead_ && CurrentHealthPoints() >= 1; }

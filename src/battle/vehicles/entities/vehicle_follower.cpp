@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "battle/vehicles/controller/vehicle_controller.h"
+#include "battle/vehicles/motion/tank_motion_controller.h"
+#include "battle/vehicles/motion/vehicle_fuel_controller.h"
 #include "foundation/updater/updater_service.h"
 
 namespace quillmoor::vehicles {
@@ -12,6 +14,34 @@ namespace {
 // The engine's "approximately equal" for small floats.
 bool Approximately(float a, float b) {
   return std::fabs(a - b) <= std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f);
+}
+
+// The controller's getters a follower asks every frame, read inline where its parts are there and
+// its drive is a tank's (whose getters are inline); otherwise the controller answers, or throws
+// for the missing part.
+float FuelOf(const VehicleController& vehicle) {
+  if (const VehicleFuelController* fuel = vehicle.fuelController.Get()) [[likely]]
+    return fuel->CurrentAmount;
+  return vehicle.CurrentFuelAmount();
+}
+
+const TankMotionController* TankDriveOf(const VehicleController& vehicle) {
+  const VehicleMotionController* motion = vehicle.motionController.Get();
+  return motion != nullptr && motion->IsTankDrive() ? static_cast<const TankMotionController*>(motion) : nullptr;
+}
+
+float PositionOf(const VehicleController& vehicle) {
+  if (const TankMotionController* drive = TankDriveOf(vehicle)) [[likely]]
+    return drive->SplinePosition();
+  return vehicle.SplinePosition();
+}
+
+void PlaceOf(const VehicleController& vehicle, float& position, float& left, float& right) {
+  if (const TankMotionController* drive = TankDriveOf(vehicle)) [[likely]] {
+    drive->SplinePlace(position, left, right);
+    return;
+  }
+  vehicle.SplinePlace(position, left, right);
 }
 }  // namespace
 
@@ -64,17 +94,17 @@ void VehicleFollower::CustomUpdate(float deltaTime) {
   // A follower that is a controller is called directly (those getters are final), others through
   // the interfaces, in the same order.
   VehicleController* const controller = follower_controller_;
-  const auto mayMove = [](auto& vehicle) {
-    const float fuel = vehicle.CurrentFuelAmount();
+  const auto mayMove = [](auto& vehicle, float fuel) {
     return !(fuel <= 0.0f || Approximately(fuel, 0.0f) || vehicle.IsMovementBlocked() || !vehicle.IsAlive());
   };
-  if (!(controller != nullptr ? mayMove(*controller) : mayMove(follower))) return;
+  if (!(controller != nullptr ? mayMove(*controller, FuelOf(*controller))
+                              : mayMove(follower, follower.CurrentFuelAmount())))
+    return;
   float target = 0, current = 0, left = 0, right = 0;
   if (controller != nullptr) {
-    target =
-        (following_controller_ != nullptr ? following_controller_->SplinePosition() : following_->SplinePosition()) +
-        distance_;
-    controller->SplinePlace(current, left, right);
+    target = (following_controller_ != nullptr ? PositionOf(*following_controller_) : following_->SplinePosition()) +
+             distance_;
+    PlaceOf(*controller, current, left, right);
   } else {
     target = following_->SplinePosition() + distance_;
     current = follower_readonly_ != nullptr ? follower_readonly_->SplinePosition() : target;

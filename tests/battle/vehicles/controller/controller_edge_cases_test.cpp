@@ -17,6 +17,7 @@
 #include "battle/vehicles/controller/vehicle_interfaces.h"
 #include "battle/vehicles/data/vehicle_exceptions.h"
 #include "battle/vehicles/data/weapons_inventory.h"
+#include "battle/vehicles/entities/vehicle_follower.h"
 #include "teams/duel/duel_tank_builder.h"
 #include "battle/weapons/combat/collision_resolvers.h"
 #include "battle/weapons/core/weapon_exceptions.h"
@@ -193,6 +194,35 @@ TEST_F(ControllerEdgeCasesTest, TheMotionGettersOfATankWhoseMotionIsGoneFailNami
       ADD_FAILURE() << "no failure";
     } catch (const VehicleException& e) {
       EXPECT_NE(std::string(e.what()).find("motion controller"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A follower over a tank that lost its motion or its fuel fails naming the part, as the tank's own
+// getters do, instead of reading past it or standing still without a word.
+TEST_F(ControllerEdgeCasesTest, AFollowerOfATankThatLostAPartFailsNamingIt) {
+  struct Case {
+    const char* part;
+    std::function<void(TankController&)> lose;
+  };
+  const Case cases[] = {
+      {"motion controller", [](TankController& tank) { engine::DestroyImmediate(*tank.motionController.Get()); }},
+      {"fuel controller", [](TankController& tank) { engine::DestroyImmediate(*tank.fuelController.Get()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    auto leader = MakeTank(0.0f, VehicleDirection::Right);
+    auto tank = MakeTank(-6.0f, VehicleDirection::Right);
+    auto follower = std::make_shared<VehicleFollower>();
+    follower->Initialize(*tank, *leader, -2.0f);
+    follower->IsEnabled = true;
+    ASSERT_NO_THROW(follower->CustomUpdate(kStep));
+    c.lose(*tank);
+    try {
+      follower->CustomUpdate(kStep);
+      ADD_FAILURE() << "no failure";
+    } catch (const VehicleException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.part), std::string::npos) << e.what();
     }
   }
 }
