@@ -108,7 +108,7 @@ class Component : public Object {
   void Wake(std::uint8_t steps);
   void Rested() noexcept;
 
-  GameObject* game_object_ = nullptr;
+  // The flags first: they fill the padding after Object's fields, so the transform costs no size.
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -116,6 +116,10 @@ class Component : public Object {
   bool live_enabled_ = false;
   bool destroying_ = false;
   bool ticks_ = true;  // false for Transform: it has no per-frame work
+  GameObject* game_object_ = nullptr;
+  // The object's transform while it is on one (set with game_object_): a frame reads it without
+  // loading the object, which is often out of cache.
+  Transform* transform_ = nullptr;
   int tick_slot_ = -1;
   std::uint8_t frame_steps_ = FrameSteps::kAll;
   std::uint8_t resting_steps_ = 0;  // a copy starts awake

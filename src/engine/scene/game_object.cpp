@@ -11,8 +11,8 @@ namespace quillmoor::engine {
 
 GameObject::GameObject(PassKey, std::string name) : Object(std::move(name)) {
   auto transform = std::make_shared<Transform>();
-  SceneAccess::SetOwner(*transform, this);
   transform_ = transform.get();
+  SceneAccess::SetOwner(*transform, this);
   components_.push_back(std::move(transform));
   scene_detail::NoteStructureChange();  // what was kept for an object freed at this address is stale
 }

@@ -219,8 +219,8 @@ std::shared_ptr<T> Instantiate(const T& component,
 }
 
 inline Transform& Component::GetTransform() const {
-  if (game_object_ != nullptr) [[likely]]
-    return game_object_->GetTransform();
+  if (transform_ != nullptr) [[likely]]
+    return *transform_;
   return GetGameObject().GetTransform();  // throws: off its object
 }
 

@@ -149,7 +149,10 @@ struct SceneAccess {
   static std::vector<std::shared_ptr<Component>>& Components(GameObject& object) { return object.components_; }
   static std::vector<std::shared_ptr<GameObject>>& Children(Transform& transform) { return transform.children_; }
   static void SetTicks(Component& component, bool ticks) { component.ticks_ = ticks; }
-  static void SetOwner(Component& component, GameObject* object) { component.game_object_ = object; }
+  static void SetOwner(Component& component, GameObject* object) {
+    component.game_object_ = object;
+    component.transform_ = object != nullptr ? object->transform_ : nullptr;
+  }
   static bool IsDestroying(const GameObject& object) { return object.destroying_; }
   static bool IsDestroying(const Component& component) { return component.destroying_; }
   static void SetEnabledFlag(Component& component, bool enabled) {

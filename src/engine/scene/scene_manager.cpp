@@ -234,7 +234,7 @@ void SceneAccess::DestroyComponentNow(Component& component) {
   if (component.awoken_) Call(component, &Component::OnDestroy, "OnDestroy");
   if (GameObject* object = component.game_object_) {
     std::erase_if(object->components_, [&](const auto& entry) { return entry.get() == &component; });
-    component.game_object_ = nullptr;
+    SetOwner(component, nullptr);
     scene_detail::NoteStructureChange();
   }
   component.MarkDestroyed();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/scene/component_registry.h"
@@ -103,6 +104,45 @@ TEST_F(ComponentLookupTest, CopiesAndRegistryMadeComponentsAnswerAsTheirOwnType)
   ExpectAllSameAsCast<IHealth, VirtualBase, FromVirtual, Plain, Derived>(*copy);
   EXPECT_EQ(copy->GetComponent<IHealth>()->health, 6);
   EXPECT_NE(copy->GetComponent<IHealth>().get(), original->GetComponent<IHealth>().get());
+}
+
+// A component keeps its object's transform beside its own fields: every way onto an object must give
+// the object's own, and every way off it must leave GetTransform throwing, as the object read did.
+TEST_F(ComponentLookupTest, EveryComponentReadsItsObjectsTransformUntilItLeavesIt) {
+  ComponentRegistry::RegisterOnce<Derived>("LookupDerived");
+  auto parent = GameObject::Create("Parent");
+  parent->AddComponent<Louder>();
+  auto original = GameObject::Create("Original", &parent->GetTransform());
+  original->AddComponent<FromVirtual>();
+  original->AttachComponent(ComponentRegistry::Create("LookupDerived"));
+  auto child = GameObject::Create("Child", &original->GetTransform());
+  child->AddComponent<FromVirtual>();
+  auto copy = Instantiate(*original);
+  auto detached = GameObject::CreateDetached("Detached");
+  detached->AddComponent<Twice>();
+
+  for (GameObject* object : {parent.get(), original.get(), child.get(), copy.get(), &copy->GetChild(0), detached.get()})
+    for (const auto& component : object->GetAllComponents()) {
+      EXPECT_EQ(&component->GetTransform(), &object->GetTransform()) << object->GetName();
+      EXPECT_EQ(&component->GetTransform(), &component->GetGameObject().GetTransform()) << object->GetName();
+    }
+  EXPECT_NE(&copy->GetComponent<Derived>()->GetTransform(), &original->GetTransform());
+
+  // Off the object: destroyed alone, with its object at the frame's end, or with an object let go of.
+  const std::shared_ptr<Component> alone = copy->GetComponent<Derived>();
+  DestroyImmediate(*alone);
+  const std::shared_ptr<Component> withObject = original->GetComponent<FromVirtual>();
+  const std::shared_ptr<Component> ownTransform = original->GetAllComponents().front();
+  Destroy(*original);
+  Frame();
+  original.reset();
+  const std::shared_ptr<Component> released = detached->GetComponent<Twice>();
+  detached.reset();
+  for (const auto* component : {alone.get(), withObject.get(), ownTransform.get(), released.get()})
+    EXPECT_THROW((void)component->GetTransform(), std::logic_error);
+  // What stayed keeps reading its own.
+  EXPECT_EQ(&copy->GetComponent<FromVirtual>()->GetTransform(), &copy->GetTransform());
+  EXPECT_EQ(&parent->GetComponent<Louder>()->GetTransform(), &parent->GetTransform());
 }
 
 }  // namespace
