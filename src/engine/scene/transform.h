@@ -161,43 +161,45 @@ class Transform final : public Component {
     world_kept_ = inverse_kept_ = chain_kept_ = rotation_kept_ = turn_kept_ = false;
   }
 
+  // What a walk along the chain reads of every link (the parent, the stamps, the kept flags) lies
+  // together, then the children a change walks, the local values and their matrix: an ancestor's
+  // fields are mostly cold when a walk reaches it, and each line more is a load more.
+  float local_rotation_ = 0;  // in the padding after Component's fields
   Transform* parent_ = nullptr;
-  std::vector<std::shared_ptr<GameObject>> children_;  // owns the child objects
-  // The children's transforms, in no set order: DropKept walks them after every change without
-  // reading each child object on the way.
-  std::vector<Transform*> child_transforms_;
-  Vector3 local_position_;
-  float local_rotation_ = 0;
-  Vector3 local_scale_ = Vector3::One();
-  // Kept until a local value is written; next to them and watched_, as composing reads all three.
+  std::uint64_t stamp_ = NextStamp();
+  mutable std::uint64_t chain_stamp_ = 0;
+  std::uint64_t subtree_stamp_ = stamp_;
+  // Whether each value kept below is still good; watched_: something below keeps a value made
+  // through this transform, so a change here must reach it.
   mutable bool local_kept_ = false;
   mutable bool watched_ = false;
-  // Whether each world value below is kept: beside watched_, so a change's walk down the subtree
-  // (DropKept) touches one cache line per transform.
   mutable bool world_kept_ = false;
   mutable bool inverse_kept_ = false;
   mutable bool chain_kept_ = false;
   mutable bool rotation_kept_ = false;
   mutable bool turn_kept_ = false;
-  mutable Affine local_;
   bool has_changed_ = true;
-  std::uint64_t stamp_ = NextStamp();
-  std::uint64_t subtree_stamp_ = stamp_;
+  // The children's transforms, in no set order: DropKept walks them after every change without
+  // reading each child object on the way.
+  std::vector<Transform*> child_transforms_;
+  Vector3 local_position_;
+  Vector3 local_scale_ = Vector3::One();
+  mutable float rotation_ = 0;
+  // Kept until a local value is written.
+  mutable Affine local_;
   // World values kept until a link of the chain changes (DropKept), each made on first read the
-  // way it would be made without keeping, so the bits are the same. `watched_`: something below
-  // keeps a value made through this transform, so a change here must reach it.
+  // way it would be made without keeping, so the bits are the same.
   mutable Affine world_;
-  mutable Affine inverse_;
+  // cos and sin of the world rotation, for directions both ways; kept with rotation_.
+  mutable double turn_cs_ = 1, turn_sn_ = 0;
   // The product of the links from this transform up to inner_top_, kept while none of them took a
   // stamp after inner_made_: it is the very value a composition reaches there, so when only links
   // above change (a moving body under a resting root) composing goes on from it.
-  mutable Affine inner_;
   mutable const Transform* inner_top_ = nullptr;
   mutable std::uint64_t inner_made_ = 0;
-  mutable std::uint64_t chain_stamp_ = 0;
-  mutable float rotation_ = 0;
-  // cos and sin of the world rotation, for directions both ways; kept with rotation_.
-  mutable double turn_cs_ = 1, turn_sn_ = 0;
+  mutable Affine inner_;
+  mutable Affine inverse_;
+  std::vector<std::shared_ptr<GameObject>> children_;  // owns the child objects
 
   static std::uint64_t NextStamp() noexcept { return ++last_stamp_; }
   // The counter behind Stamp(); in the header so a run of SiblingChanges takes stamps inline.
