@@ -11,6 +11,19 @@ namespace {
 
 using engine::Vector2;
 
+// A shooter that stands still and is no team member.
+class StandingShooter : public IShooter {
+ public:
+  bool IsDead() const override { return false; }
+  bool IsReadyToDie() const override { return false; }
+  engine::Transform& Transform() const override { throw std::logic_error("no transform"); }
+  std::vector<engine::Collider2D*> Colliders() const override { return {}; }
+  terrain::ITerrainMotion* Motion() const override { return nullptr; }
+  weapons::ActorType ActorType() const override { return ActorType::Ai; }
+  void PlayShootAnimation() override {}
+  void Kill() override {}
+};
+
 class ShotDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,17 +111,6 @@ TEST_F(ShotDataTest, EmptyShotFailsWithItsWeaponId) {
 }
 
 TEST_F(ShotDataTest, ShooterIsHeldWeakly) {
-  class StandingShooter final : public IShooter {
-   public:
-    bool IsDead() const override { return false; }
-    bool IsReadyToDie() const override { return false; }
-    engine::Transform& Transform() const override { throw std::logic_error("no transform"); }
-    std::vector<engine::Collider2D*> Colliders() const override { return {}; }
-    terrain::ITerrainMotion* Motion() const override { return nullptr; }
-    weapons::ActorType ActorType() const override { return ActorType::Ai; }
-    void PlayShootAnimation() override {}
-    void Kill() override {}
-  };
   auto shooter = std::make_shared<StandingShooter>();
   ShotData shot(shooter, "gun", 1, nullptr, 0, std::nullopt, std::nullopt, true);
   auto clone = shot.Clone();
@@ -121,29 +123,18 @@ TEST_F(ShotDataTest, ShooterIsHeldWeakly) {
 // A shooter's team member is what the cross-cast finds: none for a shooter that is no member, the
 // member itself for one that is, whichever base of it asks.
 TEST_F(ShotDataTest, AShootersTeamMemberIsWhatTheCrossCastFinds) {
-  class Lone : public IShooter {
-   public:
-    bool IsDead() const override { return false; }
-    bool IsReadyToDie() const override { return false; }
-    engine::Transform& Transform() const override { throw std::logic_error("no transform"); }
-    std::vector<engine::Collider2D*> Colliders() const override { return {}; }
-    terrain::ITerrainMotion* Motion() const override { return nullptr; }
-    weapons::ActorType ActorType() const override { return ActorType::Ai; }
-    void PlayShootAnimation() override {}
-    void Kill() override {}
-  };
-  class Member final : public ITeamMember, public Lone {
+  class Member final : public ITeamMember, public StandingShooter {
    public:
     std::int32_t TeamId() const override { return 3; }
     std::int32_t OrderInTeam() const override { return 1; }
   };
-  class Told final : public Lone, public ITeamMember {
+  class Told final : public StandingShooter, public ITeamMember {
    public:
     std::int32_t TeamId() const override { return 4; }
     std::int32_t OrderInTeam() const override { return 2; }
     const ITeamMember* AsTeamMember() const override { return this; }
   };
-  const Lone lone;
+  const StandingShooter lone;
   const Member member;
   const Told told;
   for (const IShooter* shooter : {static_cast<const IShooter*>(&lone), static_cast<const IShooter*>(&member),
