@@ -585,11 +585,17 @@ TEST_F(PebblesTest, TheFilledPartGetsPebblesStrictlyInsideItWithGapsInTheirRange
   Start();
   const auto& placed = pebbles_->Pebbles();
   ASSERT_GT(placed.size(), 8u);
+  // The filled part is a share of the sampled ground's length (79.75 at 0.25 a sample, not 80), and
+  // on this flat ground from x = 0 a place along it is its x.
+  const float start = ground_->resolver.GetSplinePosition(pebbles_->terrainFillStartPercentage);
+  const float end = ground_->resolver.GetSplinePosition(pebbles_->terrainFillEndPercentage);
+  ASSERT_NEAR(start, 7.975f, 1e-4f);
+  ASSERT_NEAR(end, 71.775f, 1e-4f);
   std::vector<float> xs;
   for (const auto& pebble : placed) {
     const engine::Vector3 at = pebble->GetTransform().GetPosition();
-    EXPECT_GT(at.x, 8.0f);
-    EXPECT_LT(at.x, 72.0f);
+    EXPECT_GT(at.x, start);
+    EXPECT_LT(at.x, end);
     EXPECT_NEAR(at.y, 0.0f, 1e-3f);
     EXPECT_LE(pebble->StartIndex, pebble->EndIndex);
     xs.push_back(at.x);
