@@ -156,7 +156,9 @@ void DottyTrajectory::PlaceDots() {
       engine::Vector3 position = start;
       if (weapon != nullptr) position += predictor != nullptr ? points.at[k] : engine::Vector3{};
       const float z = anchorDepth ? depth : position.z;
-      engine::Transform& transform = object.GetTransform();
+      // The dot's own copy of its object's transform: read beside its owner, so it need not wait on
+      // the object's line.
+      engine::Transform& transform = dot->GetTransform();
       engine::Vector3 local;
       if (const engine::Transform* own = transform.GetParent()) {
         if (own != parent) [[unlikely]] {
