@@ -2,8 +2,6 @@
 // Seats a body at a ground position its owner sets, optionally clamped to the motion bounds, and
 // tilts it to the ground on request. Driven by its owner; it does nothing before Initialize.
 
-#include <cstdint>
-
 #include "battle/terrain/motion_resolver.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
@@ -44,15 +42,8 @@ class SplinePathManualResolver : public engine::Component {
   // Inline: every sitting object's refresh listener asks it at every ground refresh.
   engine::Transform& Target() const {
     if (auto* target = targetTransform.Get()) return *target;
-    // The own transform as last read, while the object is the one it was read from: an object's
-    // transform is its own for life, and a component comes onto another object only after its own
-    // ended, which raises Endings(). Saves a cold read of the object at every refresh.
-    if (TryGetGameObject() == own_object_ && own_endings_ == engine::object_detail::Endings()) return *own_;
-    engine::Transform& own = GetTransform();
-    own_object_ = TryGetGameObject();
-    own_endings_ = engine::object_detail::Endings();
-    own_ = &own;
-    return own;
+    // The component's own copy of its object's transform: no cold read of the object at a refresh.
+    return GetTransform();
   }
 
  private:
@@ -63,10 +54,6 @@ class SplinePathManualResolver : public engine::Component {
   float spline_position_ = 0.0f;
   float world_position_z_ = 0.0f;
   engine::Vector3 resolved_position_;
-  // Target()'s kept own transform (own_endings_ 0: none; Endings() never is).
-  mutable const engine::GameObject* own_object_ = nullptr;
-  mutable std::uint64_t own_endings_ = 0;
-  mutable engine::Transform* own_ = nullptr;
 };
 
 }  // namespace quillmoor::terrain

@@ -82,10 +82,6 @@ void SplinePathMotion::AdjustAfterChange(const TerrainRefreshData& change) {
     refresh_target_ = &target;
     refresh_chain_ = chain;
   }
-  // Target() gave the own transform exactly when the handle is empty.
-  const bool own = targetTransform.Get() == nullptr;
-  refresh_object_ = own ? TryGetGameObject() : nullptr;
-  refresh_endings_ = own ? engine::object_detail::Endings() : 0;
   const engine::Vector3 position = refresh_position_;
   // The trip through the ground parameter and back rounds differently each time the ground's length
   // changes, so placing the body again would nudge a resting tank whenever anyone drove anywhere.

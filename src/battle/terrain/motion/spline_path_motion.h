@@ -52,11 +52,6 @@ class SplinePathMotion final : public engine::Component, public foundation::IUpd
   // stamp: a resting tank reads the same x each time.
   const engine::Transform* refresh_target_ = nullptr;
   std::uint64_t refresh_chain_ = 0;
-  // The object refresh_target_ was the own transform of, and Endings() then (0: not the own one):
-  // while no object anywhere has ended since, the object is still that one with that transform, so
-  // the object need not be read for it.
-  const engine::GameObject* refresh_object_ = nullptr;
-  std::uint64_t refresh_endings_ = 0;
   // What the last refresh beside the body read of the ground under that x.
   KeptSplinePosition kept_spline_position_;
   engine::Vector3 refresh_position_;
@@ -135,21 +130,11 @@ class SplinePathMotion final : public engine::Component, public foundation::IUpd
   void SyncWorldPosition();
   // AutoAdjustPosition with the target's world position already read.
   void SeatAt(const engine::Vector3& worldPosition);
-  // Target() where it can be had without throwing, else null.
+  // Target() where it can be had without throwing, else null. The own transform is the
+  // component's own copy, set with its object: a refresh reads it without the object's line.
   const engine::Transform* PlacedTarget() const noexcept {
     if (const engine::Transform* target = targetTransform.Get()) return target;
-    const engine::GameObject* object = TryGetGameObject();
-    return object != nullptr ? &object->GetTransform() : nullptr;
-  }
-  // PlacedTarget for a refresh: the own transform kept while the object is the one it was read from
-  // (an object's transform is its own for life; a component comes onto another object only after
-  // its own ended, and every ending raises Endings()).
-  const engine::Transform* RefreshTarget() const noexcept {
-    if (const engine::Transform* target = targetTransform.Get()) return target;
-    const engine::GameObject* object = TryGetGameObject();
-    if (object != nullptr && object == refresh_object_ && refresh_endings_ == engine::object_detail::Endings())
-      return refresh_target_;
-    return object != nullptr ? &object->GetTransform() : nullptr;
+    return TryGetGameObject() != nullptr ? &GetTransform() : nullptr;
   }
   // AutoAdjustPosition(change) past its inline kept reads: the target read again, then its kept
   // pair, the resolver's full answer or a re-seat. Out of line, so the inline path needs no frame.
@@ -178,7 +163,7 @@ inline void SplinePathMotion::CustomUpdate(float deltaTime) {
 // Inline: every body hears every refresh, and most rest beside it with their kept reads holding.
 inline void SplinePathMotion::AutoAdjustPosition(const TerrainRefreshData& change) {
   const MotionResolver* resolver = game_resolver_;
-  const engine::Transform* target = RefreshTarget();
+  const engine::Transform* target = PlacedTarget();
   float splinePosition = 0.0f;
   bool clamped = false;
   if (resolver == nullptr || target == nullptr || target != refresh_target_ || target->ChainStamp() != refresh_chain_ ||
