@@ -352,8 +352,8 @@ void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data
   // The held animations' timelines index the old data's bones and slots.
   held_keys_ = held_keys_from_ = {};
   ReplaceEntry();
-  track_.reset();
-  mixing_from_.reset();
+  has_track_ = false;
+  mixing_ = false;
   if (data_ && !data_->HasSkin(skin_)) {
     // A named skin the data lacks is a content fault: say so rather than quietly swap it.
     if (!skin_.empty())
@@ -378,8 +378,8 @@ void SkeletonAnimation::MarkPoseChanged() noexcept {
 void SkeletonAnimation::MarkTimeMoved() noexcept {
   // A pose already to be made again for another reason stays to be made whole, and so does one whose
   // buffers hold more than the entry's own keys (a blend, another animation, a new data).
-  time_moved_only_ = !pose_dirty_ && data_ && track_->animation->moves.size() == data_->GetBones().size() &&
-                     !held_keys_.any && held_keys_.animation == track_->animation;
+  time_moved_only_ = !pose_dirty_ && data_ && track_.animation->moves.size() == data_->GetBones().size() &&
+                     !held_keys_.any && held_keys_.animation == track_.animation;
   pose_dirty_ = true;
   pose_stamp_.value = NextPoseStamp();
 }
@@ -446,32 +446,33 @@ TrackEntry& SkeletonAnimation::SetAnimation(int trackIndex, std::string_view ani
     throw SkeletalAnimationError("Animation not found: " + std::string(animationName) + " in " + data_->GetName());
   ReplaceEntry();
   float mix = 0.0f;
-  if (track_) {
-    mix = data_->GetMix(track_->animation->name, animationName);
-    if (mix > 0.0f) mixing_from_ = *track_;
+  if (has_track_) {
+    mix = data_->GetMix(track_.animation->name, animationName);
+    if (mix > 0.0f) mixing_from_ = track_;
   }
-  if (mix <= 0.0f) mixing_from_.reset();
+  mixing_ = mix > 0.0f;
   track_ = TrackEntry{.trackIndex = 0, .animation = animation, .loop = loop, .id = next_entry_id_++, .mixDuration = mix};
+  has_track_ = true;
   cycle_time_ = 0.0f;
   fresh_cycle_ = true;
-  return *track_;
+  return track_;
 }
 
 void SkeletonAnimation::ClearTrack(int trackIndex) {
   if (trackIndex != 0) return;
   ReplaceEntry();
-  track_.reset();
-  mixing_from_.reset();
+  has_track_ = false;
+  mixing_ = false;
 }
 
 const TrackEntry* SkeletonAnimation::GetCurrent(int trackIndex) const {
-  return trackIndex == 0 && track_ ? &*track_ : nullptr;
+  return trackIndex == 0 && has_track_ ? &track_ : nullptr;
 }
 
-TrackEntry* SkeletonAnimation::GetCurrent(int trackIndex) { return trackIndex == 0 && track_ ? &*track_ : nullptr; }
+TrackEntry* SkeletonAnimation::GetCurrent(int trackIndex) { return trackIndex == 0 && has_track_ ? &track_ : nullptr; }
 
 const TrackEntry* SkeletonAnimation::GetMixingFrom(int trackIndex) const {
-  return trackIndex == 0 && track_ && mixing_from_ ? &*mixing_from_ : nullptr;
+  return trackIndex == 0 && has_track_ && mixing_ ? &mixing_from_ : nullptr;
 }
 
 void SkeletonAnimation::SetTrackTime(int trackIndex, float seconds) {
@@ -644,18 +645,18 @@ void SkeletonAnimation::EnsureSampled() const {
 
   // Only the time of the entry the buffers already hold moved, with no blend then or now: the
   // sampling writes the entries that entry keys, and every other bone stands as it was posed.
-  const bool keyedOnly = time_moved_only_ && track_ && !held_keys_.any && held_keys_.animation == track_->animation &&
-                         !(mixing_from_ && track_->mixDuration > 0.0f) && track_->animation->moves.size() == boneCount;
+  const bool keyedOnly = time_moved_only_ && has_track_ && !held_keys_.any && held_keys_.animation == track_.animation &&
+                         !(mixing_ && track_.mixDuration > 0.0f) && track_.animation->moves.size() == boneCount;
   time_moved_only_ = false;
-  if (track_) {
-    Sample(*track_, held_keys_, rotate_, translate_, scale_, slot_colors_);
+  if (has_track_) {
+    Sample(track_, held_keys_, rotate_, translate_, scale_, slot_colors_);
   } else {
     ClearKeys(held_keys_, rotate_, translate_, scale_, slot_colors_);
   }
-  if (track_ && mixing_from_ && track_->mixDuration > 0.0f) {
+  if (has_track_ && mixing_ && track_.mixDuration > 0.0f) {
     // The old entry's pose fades into the new one's.
-    Sample(*mixing_from_, held_keys_from_, rotate_from_, translate_from_, scale_from_, slot_colors_from_);
-    const float t = std::clamp(track_->mixTime / track_->mixDuration, 0.0f, 1.0f);
+    Sample(mixing_from_, held_keys_from_, rotate_from_, translate_from_, scale_from_, slot_colors_from_);
+    const float t = std::clamp(track_.mixTime / track_.mixDuration, 0.0f, 1.0f);
     for (std::size_t i = 0; i < boneCount; ++i) {
       rotate_[i] = Mix(rotate_from_[i], rotate_[i], t);
       translate_[i] = Mix(translate_from_[i], translate_[i], t);
@@ -672,7 +673,7 @@ void SkeletonAnimation::EnsureSampled() const {
     const std::uint64_t stamp = pose_stamp_.value;
     char* stale = bones_stale_.data();
     std::uint64_t* stamps = bone_stamps_.data();
-    for (const int bone : track_->animation->moved) {
+    for (const int bone : track_.animation->moved) {
       stale[static_cast<std::size_t>(bone)] = 1;
       stamps[static_cast<std::size_t>(bone)] = stamp;
     }
@@ -698,9 +699,9 @@ void SkeletonAnimation::EnsureSlots() const {
     pose.color = slots[i].color * slot_colors_[i] * state.tint;
   }
   // Keyed attachments of the entry playing (the one mixing out no longer switches them).
-  if (track_ && skin != nullptr) {
-    const float time = track_->GetAnimationTime();
-    for (const auto& timeline : track_->animation->slots) {
+  if (has_track_ && skin != nullptr) {
+    const float time = track_.GetAnimationTime();
+    for (const auto& timeline : track_.animation->slots) {
       if (timeline.attachment.empty() || time < timeline.attachment.front().time) continue;
       const SkeletonAttachmentKey* key = &timeline.attachment.front();
       for (const auto& next : timeline.attachment)
@@ -967,7 +968,7 @@ bool Crossed(const SkeletonEventData& event, float from, float to, bool includeF
 // Inline in the step, its one caller: most steps cross no event, and the call cost more than the look.
 [[gnu::always_inline]] inline bool SkeletonAnimation::FireEvents(float from, float to, bool includeFrom) {
   // Most steps cross no event: only one that does calls out to raise them.
-  const auto& events = track_->animation->events;
+  const auto& events = track_.animation->events;
   for (std::size_t i = 0; i < events.size(); ++i)
     if (Crossed(events[i], from, to, includeFrom)) return RaiseEvents(i, from, to, includeFrom);
   return true;
@@ -976,7 +977,7 @@ bool Crossed(const SkeletonEventData& event, float from, float to, bool includeF
 bool SkeletonAnimation::RaiseEvents(std::size_t first, float from, float to, bool includeFrom) {
   const std::uint64_t generation = generation_;
   // Taken before any handler runs: every handler of the step is shown the entry as the step found it.
-  const TrackEntry entry = *track_;
+  const TrackEntry entry = track_;
   const auto& events = entry.animation->events;
   for (std::size_t i = first; i < events.size(); ++i) {
     const SkeletonEventData& event = events[i];
@@ -1000,8 +1001,8 @@ bool SkeletonAnimation::RaiseEvents(std::size_t first, float from, float to, boo
 
 bool SkeletonAnimation::FireComplete() {
   const std::uint64_t generation = generation_;
-  ++track_->completedLoops;
-  const TrackEntry entry = *track_;
+  ++track_.completedLoops;
+  const TrackEntry entry = track_;
   // Taken out first, so a general handler that replaces the entry does not drop them.
   std::vector<EntryHandler> once;
   for (auto it = on_entry_complete_.begin(); it != on_entry_complete_.end();) {
@@ -1036,35 +1037,35 @@ bool SkeletonAnimation::FireComplete() {
 }
 
 void SkeletonAnimation::Advance(float seconds) {
-  if (!track_) return;
+  if (!has_track_) return;
   // Time moves the pose only through keyed timelines or a blend in progress: a tank idling on an
   // unkeyed animation keeps its pose from frame to frame, and so does one resting at the end of a
   // single entry (its keys are read at the duration however far the time runs on) or stepped by
   // no time at all.
-  const SkeletonAnimationData& animation = *track_->animation;
+  const SkeletonAnimationData& animation = *track_.animation;
   const float duration = animation.duration;
   // Whether the time is held is asked only of a keyed entry without a blend: most skeletons idle on
   // an unkeyed one.
-  if (mixing_from_) {
+  if (mixing_) {
     MarkPoseChanged();
   } else if (!animation.bones.empty() || !animation.slots.empty()) {
-    const bool timeHeld = duration <= 0.0f || !(seconds * track_->timeScale > 0.0f) ||
-                          (!track_->loop && track_->trackTime >= duration);
+    const bool timeHeld = duration <= 0.0f || !(seconds * track_.timeScale > 0.0f) ||
+                          (!track_.loop && track_.trackTime >= duration);
     if (!timeHeld) MarkTimeMoved();
   }
-  if (mixing_from_) {
+  if (mixing_) {
     // The old entry runs on under the new one until the blend is done; it fires nothing.
-    mixing_from_->trackTime += std::max(seconds * mixing_from_->timeScale, 0.0f);
-    track_->mixTime += std::max(seconds * track_->timeScale, 0.0f);
-    if (track_->mixTime >= track_->mixDuration) mixing_from_.reset();
+    mixing_from_.trackTime += std::max(seconds * mixing_from_.timeScale, 0.0f);
+    track_.mixTime += std::max(seconds * track_.timeScale, 0.0f);
+    if (track_.mixTime >= track_.mixDuration) mixing_ = false;
   }
-  seconds *= track_->timeScale;
+  seconds *= track_.timeScale;
   if (!(seconds >= 0.0f)) return;
-  if (!track_->loop && track_->IsComplete()) {
-    track_->trackTime += seconds;
+  if (!track_.loop && track_.IsComplete()) {
+    track_.trackTime += seconds;
     return;
   }
-  track_->trackTime += seconds;
+  track_.trackTime += seconds;
   float remaining = seconds;
   for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle) {
     const float end = cycle_time_ + remaining;
@@ -1077,7 +1078,7 @@ void SkeletonAnimation::Advance(float seconds) {
     }
     if (!FireEvents(cycle_time_, duration, includeFrom)) return;
     if (!FireComplete()) return;
-    if (!track_->loop || duration <= 0.0f) {
+    if (!track_.loop || duration <= 0.0f) {
       cycle_time_ = duration;
       return;
     }

@@ -224,16 +224,16 @@ class SkeletalAnimationError : public std::runtime_error {
 // What plays on a track.
 struct TrackEntry {
   int trackIndex = 0;
+  float timeScale = 1.0f;  // this entry's speed; 0 holds it
   const SkeletonAnimationData* animation = nullptr;
   bool loop = false;
   float trackTime = 0.0f;  // seconds since the entry started (read; SetTrackTime moves it)
   int completedLoops = 0;
-  std::uint64_t id = 0;    // unique per started entry, never 0
-  float timeScale = 1.0f;  // this entry's speed; 0 holds it
   // How long it blends in from the entry it replaced (the data's mix; may be changed right
   // after SetAnimation), and how far it got.
-  float mixDuration = 0.0f;
   float mixTime = 0.0f;
+  std::uint64_t id = 0;  // unique per started entry, never 0
+  float mixDuration = 0.0f;
 
   const std::string& GetAnimationName() const { return animation->name; }
   float GetDuration() const { return animation->duration; }
@@ -349,7 +349,7 @@ class SkeletonAnimation : public Component {
     // the bones a step of the time alone cannot move; a bone marked since the last sampling holds a
     // newer stamp than the sampling's.
     if (bone < 0 || static_cast<std::size_t>(bone) >= bone_stamps_.size() ||
-        (pose_dirty_ && (!time_moved_only_ || track_->animation->moves[static_cast<std::size_t>(bone)])))
+        (pose_dirty_ && (!time_moved_only_ || track_.animation->moves[static_cast<std::size_t>(bone)])))
       return pose_stamp_.value;
     return std::max(sampled_stamp_, bone_stamps_[static_cast<std::size_t>(bone)]);
   }
@@ -467,18 +467,31 @@ class SkeletonAnimation : public Component {
     Color tint = Color::White();
   };
 
+  // What a step reads, on a cache line of its own: most skeletons idle on an unkeyed loop, and their
+  // step reads nothing else of the component (the frame's walk has fetched only the line it calls
+  // through). The entries are held by value, each with its flag, rather than in optionals, whose
+  // flags lie past the entry.
+  alignas(64) TrackEntry track_;
+  float time_scale_ = 1.0f;
+  float cycle_time_ = 0.0f;
+  bool has_track_ = false;
+  bool mixing_ = false;       // mixing_from_ blends out under track_
+  bool fresh_cycle_ = false;  // events at the cycle's start are still due
+  // The pose is made again on demand; since it was last clean, only the track's time moved
+  // (MarkTimeMoved).
+  mutable bool pose_dirty_ = true;
+  mutable bool time_moved_only_ = false;
+  // Then what a keyed step reads besides.
   std::shared_ptr<const SkeletonData> data_;
+  mutable HeldKeys held_keys_;
+  Stamp pose_stamp_;
+  TrackEntry mixing_from_;
   std::string data_name_;
   std::string skin_;
   std::string variant_;
   std::uint64_t skin_generation_ = 1;
   std::string start_animation_;
   bool start_loop_ = true;
-  float time_scale_ = 1.0f;
-  std::optional<TrackEntry> track_;
-  std::optional<TrackEntry> mixing_from_;
-  float cycle_time_ = 0.0f;
-  bool fresh_cycle_ = false;  // events at the cycle's start are still due
   std::uint64_t generation_ = 0;
   std::vector<std::pair<int, CompleteHandler>> on_complete_;
   std::vector<std::pair<int, EventHandler>> on_event_;
@@ -489,18 +502,14 @@ class SkeletonAnimation : public Component {
   std::uint64_t next_entry_id_ = 1;
   int next_id_ = 1;
 
-  // The pose, made on demand; buffers are kept between frames.
-  mutable bool pose_dirty_ = true;
-  // Since the pose was last clean, only the track's time moved (MarkTimeMoved).
-  mutable bool time_moved_only_ = false;
-  // While the keyed values are clean: per bone, whether its world is to be posed again (a stale
-  // bone's descendants are always stale too), and whether the slots are.
+  // The pose's buffers are kept between frames. While the keyed values are clean: per bone, whether
+  // its world is to be posed again (a stale bone's descendants are always stale too), and whether
+  // the slots are.
   mutable std::vector<char> bones_stale_;
   // The pose stamp of the last sampling, and per bone the stamp it was last marked changed under.
   mutable std::uint64_t sampled_stamp_ = 0;
   mutable std::vector<std::uint64_t> bone_stamps_;
   mutable bool slots_stale_ = true;
-  Stamp pose_stamp_;
   // The last SetBoneWorldDirection that aimed a bone: its bone, direction (bits), the object's
   // chain stamp and the pose stamp it left.
   struct WorldAim {
@@ -537,7 +546,7 @@ class SkeletonAnimation : public Component {
   mutable std::vector<float> rotate_, rotate_from_;
   mutable std::vector<Vector2> translate_, translate_from_, scale_, scale_from_;
   mutable std::vector<Color> slot_colors_, slot_colors_from_;
-  mutable HeldKeys held_keys_, held_keys_from_;
+  mutable HeldKeys held_keys_from_;
 };
 
 // Registers "SkeletonAnimation".
