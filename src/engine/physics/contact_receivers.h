@@ -11,6 +11,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 
 namespace quillmoor::engine {
 
@@ -26,7 +27,7 @@ template <class T>
 void RegisterContactReceiver2D() {
   physics_detail::AddContactAdapter(std::type_index(typeid(T)), [](Component& component, ContactCall2D call,
                                                                    const Collision2D* collision, Collider2D* other) {
-    auto* target = dynamic_cast<T*>(&component);
+    auto* target = component_cast::Cast<T>(&component);
     if (target == nullptr) return false;
     switch (call) {
       case ContactCall2D::CollisionEnter:

@@ -25,6 +25,7 @@
 #include "engine/physics/contact_receivers.h"
 #include "engine/physics/detail/convex_shape.h"
 #include "engine/physics/detail/physics_internal.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_changes.h"
 #include "engine/scene/transform.h"
@@ -1845,18 +1846,20 @@ namespace {
 // --- contact callbacks ---
 
 void Deliver(Collider2D& receiver, ContactCall2D call, const Collision2D* collision, Collider2D* other) {
-  std::vector<GameObject*> objects;
+  // The collider's object, then its body's when that is another one.
+  GameObject* objects[2];
+  int count = 0;
   GameObject* own = receiver.TryGetGameObject();
-  if (own != nullptr) objects.push_back(own);
+  if (own != nullptr) objects[count++] = own;
   if (Rigidbody2D* body = receiver.GetAttachedRigidbody())
-    if (GameObject* owner = body->TryGetGameObject(); owner != nullptr && owner != own) objects.push_back(owner);
-  for (GameObject* object : objects) {
+    if (GameObject* owner = body->TryGetGameObject(); owner != nullptr && owner != own) objects[count++] = owner;
+  for (GameObject* object : std::span(objects, static_cast<std::size_t>(count))) {
     std::vector<std::shared_ptr<Component>> components(object->GetAllComponents().begin(),
                                                        object->GetAllComponents().end());
     for (const auto& component : components) {
       if (component->IsDestroyed()) continue;
       try {
-        if (auto* target = dynamic_cast<IContactReceiver2D*>(component.get())) {
+        if (auto* target = component_cast::Cast<IContactReceiver2D>(component.get())) {
           switch (call) {
             case ContactCall2D::CollisionEnter: target->OnCollisionEnter2D(collision); break;
             case ContactCall2D::CollisionExit: target->OnCollisionExit2D(collision); break;
