@@ -5,6 +5,7 @@
 #include "battle/weapons/core/weapon_exceptions.h"
 #include "battle/weapons/core/weapons_manager.h"
 #include "battle/weapons/motion/abstract_motion.h"
+#include "engine/core/object.h"
 #include "engine/scene/game_object.h"
 
 namespace quillmoor::weapons {
@@ -117,15 +118,24 @@ bool Weapon::CanReturnToPool() const { return ComponentsHolder().CanReturnToPool
 std::shared_ptr<engine::GameObject> Weapon::SceneObject() const { return GetGameObjectPtr(); }
 
 WeaponComponentsHolder& Weapon::ComponentsHolder() const {
+  // A component leaves its object, and a kept one goes, only as some object ends: while none has
+  // since the last look, the kept holder is still alive and on this object, and neither the
+  // holder's count nor its object (both out of cache at most steps) need be read again.
+  const std::uint64_t endings = engine::object_detail::Endings();
+  if (holder_seen_ != nullptr && holder_checked_at_ == endings) return *holder_seen_;
   if (holder_seen_ != nullptr && !holder_.expired() && holder_seen_->TryGetGameObject() == TryGetGameObject() &&
-      TryGetGameObject() != nullptr)
+      TryGetGameObject() != nullptr) {
+    holder_checked_at_ = endings;
     return *holder_seen_;
+  }
   auto holder = GetComponent<WeaponComponentsHolder>();
   holder_ = holder;
   holder_seen_ = holder.get();
+  holder_checked_at_ = 0;
   if (!holder) {
     throw WeaponException("Weapon has no components holder (object name: " + GetGameObject().GetName() + ").");
   }
+  if (holder->TryGetGameObject() == TryGetGameObject() && TryGetGameObject() != nullptr) holder_checked_at_ = endings;
   return *holder;  // owned by the object, which outlives the call
 }
 

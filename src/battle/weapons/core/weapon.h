@@ -152,6 +152,8 @@ class Weapon final : public engine::Component,
   // motion's prediction side while the motion is the same object.
   mutable std::weak_ptr<WeaponComponentsHolder> holder_;
   mutable WeaponComponentsHolder* holder_seen_ = nullptr;
+  // Endings() when the kept holder was last found on this object (0: not since it was kept).
+  mutable std::uint64_t holder_checked_at_ = 0;
   mutable std::weak_ptr<IMotion> predicted_motion_;
   mutable const IMotion* predicted_motion_seen_ = nullptr;
   mutable const ITrajectoryPredictable* predictable_ = nullptr;

@@ -72,8 +72,21 @@ const WeaponComponentsHolder::Lists& WeaponComponentsHolder::AuthoredLists() {
 
 void WeaponComponentsHolder::Prepare() {
   CollectComponents();
+  step_.fits = false;  // the lists change under it
   runtime_ = authored_;
+  ListStep();
   for (const auto& preparable : runtime_.preparables) preparable->Prepare();
+}
+
+void WeaponComponentsHolder::ListStep() {
+  const auto& motions = runtime_.motions;
+  const auto& updatables = runtime_.fixedUpdatables;
+  if (motions.size() > Step::kMotions || updatables.size() > Step::kUpdatables) return;
+  step_.motion_count = static_cast<std::uint8_t>(motions.size());
+  step_.updatable_count = static_cast<std::uint8_t>(updatables.size());
+  for (std::size_t i = 0; i < motions.size(); ++i) step_.motions[i] = motions[i].get();
+  for (std::size_t i = 0; i < updatables.size(); ++i) step_.updatables[i] = updatables[i].get();
+  step_.fits = true;
 }
 
 void WeaponComponentsHolder::SetExternalSettings(const settings::ExternalWeaponSettings& settings) {
@@ -112,6 +125,19 @@ void WeaponComponentsHolder::Launch(const IShotData& shotData) {
 }
 
 void WeaponComponentsHolder::CustomFixedUpdate(float fixedDeltaTime) {
+  if (step_.fits) {
+    const std::size_t motions = step_.motion_count, updatables = step_.updatable_count;
+    for (std::size_t i = 0; i < motions; ++i) {
+      step_.motions[i]->UpdateVelocity(fixedDeltaTime);
+      step_.motions[i]->UpdateTranslation(fixedDeltaTime);
+    }
+    for (std::size_t i = 0; i < updatables; ++i) step_.updatables[i]->CustomFixedUpdate(fixedDeltaTime);
+    for (std::size_t i = 0; i < motions; ++i) {
+      step_.motions[i]->UpdatePosition(fixedDeltaTime);
+      step_.motions[i]->UpdateRotation(fixedDeltaTime);
+    }
+    return;
+  }
   for (const auto& motion : runtime_.motions) {
     motion->UpdateVelocity(fixedDeltaTime);
     motion->UpdateTranslation(fixedDeltaTime);

@@ -16,6 +16,8 @@
 //   3. every motion in order: UpdatePosition(dt), then UpdateRotation(dt).
 // Main thread only.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -92,6 +94,21 @@ class WeaponComponentsHolder final : public engine::Component,
   const Lists& AuthoredLists();
 
  private:
+  // The fixed step's calls, read from one line of the holder instead of the lists and their two
+  // buffers: the run-time motions and fixed updatables as raw pointers (runtime_ keeps them
+  // alive), set by Prepare when they fit; otherwise the step walks the lists.
+  struct alignas(64) Step {
+    static constexpr std::size_t kMotions = 2;
+    static constexpr std::size_t kUpdatables = 5;
+    IMotion* motions[kMotions] = {};
+    IFixedUpdatable* updatables[kUpdatables] = {};
+    std::uint8_t motion_count = 0;
+    std::uint8_t updatable_count = 0;
+    bool fits = false;
+  };
+  Step step_;
+  void ListStep();
+
   // Collected on first need, also from const queries.
   mutable Lists authored_;
   mutable bool collected_ = false;

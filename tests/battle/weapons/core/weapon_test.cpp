@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "battle/weapons/core/weapon_exceptions.h"
@@ -107,6 +108,52 @@ TEST_F(WeaponTest, FixedStepRunsMotionsAroundTheOtherComponents) {
   EXPECT_EQ(main->label, "a");
   EXPECT_EQ(main->velocity, (engine::Vector2{0.5f, 0.5f}));  // launched with the iteration's aim
   EXPECT_EQ(weapon->TrajectoryViewType(), TrajectoryViewType::Dotty);
+}
+
+// The step calls the holder's lists in the same order whether they fit the holder's own step list
+// or not, and follows them when a later use collects more.
+TEST_F(WeaponTest, FixedStepOrderHoldsForEveryListSize) {
+  struct Case {
+    int motions, updatables;
+  };
+  const auto expectedOrder = [](int motions, int updatables) {
+    std::vector<std::string> order;
+    for (int i = 0; i < motions; ++i) {
+      order.push_back("m" + std::to_string(i) + ".UpdateVelocity");
+      order.push_back("m" + std::to_string(i) + ".UpdateTranslation");
+    }
+    for (int i = 0; i < updatables; ++i) order.push_back("r" + std::to_string(i) + ".FixedUpdate");
+    for (int i = 0; i < motions; ++i) {
+      order.push_back("m" + std::to_string(i) + ".UpdatePosition");
+      order.push_back("m" + std::to_string(i) + ".UpdateRotation");
+    }
+    return order;
+  };
+  const auto add = [](engine::GameObject& object, int& motions, int& updatables, const Case& to) {
+    for (; motions < to.motions; ++motions)
+      object.AddComponent<testkit::RecordingMotion>()->label = "m" + std::to_string(motions);
+    for (; updatables < to.updatables; ++updatables)
+      object.AddComponent<testkit::Recorder>()->label = "r" + std::to_string(updatables);
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 5}, Case{3, 1}, Case{1, 6}, Case{3, 6}}) {
+    auto weapon = testkit::MakeTemplate("Shell");
+    int motions = 0, updatables = 0;
+    add(weapon->GetGameObject(), motions, updatables, c);
+    auto shot = testkit::MakeShot(weapon);
+    StartUse(*weapon, shot);
+    CallLog().clear();
+    weapon->CustomFixedUpdate(0.02f);
+    EXPECT_EQ(CallLog(), expectedOrder(c.motions, c.updatables)) << c.motions << " " << c.updatables;
+
+    // The next use collects one more of each: past the step list's room for the larger cases.
+    weapon->Deinitialize();
+    add(weapon->GetGameObject(), motions, updatables, Case{c.motions + 1, c.updatables + 1});
+    weapon->ComponentsHolder().RecollectComponents();
+    StartUse(*weapon, shot);
+    CallLog().clear();
+    weapon->CustomFixedUpdate(0.02f);
+    EXPECT_EQ(CallLog(), expectedOrder(c.motions + 1, c.updatables + 1)) << c.motions << " " << c.updatables;
+  }
 }
 
 TEST_F(WeaponTest, WeaponWithoutMotionsLaunchesAndSteps) {
