@@ -8,7 +8,7 @@ void CollisionDetectionFilter::Initialize(const std::vector<engine::Collider2D*>
   ignore_colliders_.clear();
   if (IgnoreShooterCollider()) {
     for (const auto* collider : shooterColliders)
-      if (collider != nullptr) ignore_colliders_.insert(collider);
+      if (collider != nullptr) Ignore(collider);
   }
   overlapping_colliders_at_launch_initialized_ = false;
   current_reset_timeout_ = reset_timeout_;
@@ -27,7 +27,7 @@ void CollisionDetectionFilter::FilterCollisionResults(const std::vector<engine::
   if (!overlapping_colliders_at_launch_initialized_) {
     overlapping_colliders_at_launch_initialized_ = true;
     if (ignore_other_overlapping_at_launch_) {
-      for (int i = 0; i < n; ++i) ignore_colliders_.insert(unfiltered[i].collider);
+      for (int i = 0; i < n; ++i) Ignore(unfiltered[i].collider);
     }
   }
   if (!ignore_colliders_.empty() && use_reset_timeout_) {
@@ -36,7 +36,7 @@ void CollisionDetectionFilter::FilterCollisionResults(const std::vector<engine::
   }
   filtered.clear();
   for (int i = 0; i < n; ++i)
-    if (!ignore_colliders_.contains(unfiltered[i].collider)) filtered.push_back(unfiltered[i]);
+    if (!IsIgnored(unfiltered[i].collider)) filtered.push_back(unfiltered[i]);
 }
 
 void to_json(nlohmann::json& json, const CollisionDetectionFilter& filter) {

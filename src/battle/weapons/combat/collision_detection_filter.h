@@ -3,8 +3,8 @@
 // asked, whatever the first cast of a use finds, optionally forgetting them after a timeout.
 // Authored inside the detection (its "collisionDetectionFilter" field). Main thread only.
 
+#include <algorithm>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,7 +39,9 @@ class CollisionDetectionFilter {
   bool IgnoreOtherOverlappingCollidersAtLaunch() const noexcept { return ignore_other_overlapping_at_launch_; }
   bool UseResetTimeout() const noexcept { return use_reset_timeout_; }
   float ResetTimeout() const noexcept { return reset_timeout_; }
-  bool IsIgnored(const engine::Collider2D* collider) const { return ignore_colliders_.contains(collider); }
+  bool IsIgnored(const engine::Collider2D* collider) const {
+    return std::find(ignore_colliders_.begin(), ignore_colliders_.end(), collider) != ignore_colliders_.end();
+  }
   std::size_t IgnoredCount() const noexcept { return ignore_colliders_.size(); }
 
   // Authoring (files: "ignoreShooterCollider", "ignoreOtherOverlappingCollidersAtLaunch",
@@ -59,7 +61,12 @@ class CollisionDetectionFilter {
   float reset_timeout_ = 0.1f;
   std::optional<bool> shot_ignore_shooter_collider_;
   bool overlapping_colliders_at_launch_initialized_ = false;
-  std::unordered_set<const engine::Collider2D*> ignore_colliders_;
+  // Each once. A few shooters' colliders: a look along one buffer reads fewer lines than a hash
+  // set's buckets and nodes, at every hit of every step.
+  std::vector<const engine::Collider2D*> ignore_colliders_;
+  void Ignore(const engine::Collider2D* collider) {
+    if (!IsIgnored(collider)) ignore_colliders_.push_back(collider);
+  }
   float current_reset_timeout_ = 0.1f;
 };
 

@@ -142,18 +142,19 @@ class Weapon final : public engine::Component,
   nlohmann::json override_ai_config_;
 
   std::optional<WeaponComponentData> weapon_data_;
+  // The cast detection's own shooter filter, while a use has switched it.
+  std::optional<bool> authored_ignore_shooter_collider_;
+  // What the manager's step reads of every weapon, together.
   bool is_already_excluded_from_shot_ = false;
   bool is_ready_to_destroy_ = false;
   bool is_fixed_update_disabled_ = false;
-  // The cast detection's own shooter filter, while a use has switched it.
-  std::optional<bool> authored_ignore_shooter_collider_;
   // The preview asks for many points a frame: the holder found on the object is kept while it is
   // still on it (components are only appended and removed, so it stays the first one), and the
   // motion's prediction side while the motion is the same object.
-  mutable std::weak_ptr<WeaponComponentsHolder> holder_;
   mutable WeaponComponentsHolder* holder_seen_ = nullptr;
   // Endings() when the kept holder was last found on this object (0: not since it was kept).
   mutable std::uint64_t holder_checked_at_ = 0;
+  mutable std::weak_ptr<WeaponComponentsHolder> holder_;
   mutable std::weak_ptr<IMotion> predicted_motion_;
   mutable const IMotion* predicted_motion_seen_ = nullptr;
   mutable const ITrajectoryPredictable* predictable_ = nullptr;

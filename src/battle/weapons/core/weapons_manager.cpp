@@ -155,7 +155,7 @@ void WeaponsManager::InstantiateWeapon(const ShotDataPtr& shotData) {
   weapons_.push_back(weapon);
   if (weapon->IsDelayedActionWeapon()) return;
   if (!weapon->IsAlreadyExcludedFromShot()) {
-    awaited_.emplace(weapon.get(), 0.0f);
+    if (!IsAwaited(weapon.get())) awaited_.emplace_back(weapon.get(), 0.0f);
   } else {
     // It left its shot while initializing or launching, before it was counted: the shot may be
     // over already (the first weapon of a shot; a sub-weapon's parent still counts).
@@ -217,11 +217,11 @@ void WeaponsManager::GuardAwaitedWeapons(float deltaTime) {
   if (!anyOverdue) return;
   std::vector<std::shared_ptr<Weapon>> overdue;
   for (const auto& weapon : weapons_) {
-    const auto found = awaited_.find(weapon.get());
+    const auto found = FindAwaited(weapon.get());
     if (found != awaited_.end() && found->second > weaponTimeGuard) overdue.push_back(weapon);
   }
   for (const auto& weapon : overdue) {
-    if (!awaited_.contains(weapon.get())) continue;  // an earlier one's exclusion took it along
+    if (!IsAwaited(weapon.get())) continue;  // an earlier one's exclusion took it along
     std::string state = "gone";
     if (engine::IsAlive(weapon) && weapon->TryGetGameObject() != nullptr) {
       const engine::Vector3 at = weapon->GetTransform().GetPosition();
@@ -236,7 +236,7 @@ void WeaponsManager::GuardAwaitedWeapons(float deltaTime) {
     ++guarded_weapons_;
     if (engine::IsAlive(weapon)) weapon->PrepareToDestroy();
     // Its exclusion may not reach the hub: it leaves the shot here in any case.
-    if (awaited_.erase(weapon.get()) != 0) TryCompleteShot();
+    if (StopAwaiting(weapon.get())) TryCompleteShot();
   }
 }
 
@@ -275,10 +275,7 @@ void WeaponsManager::DestroyWeapon(std::size_t index) {
   auto weapon = weapons_[index];
   weapons_.erase(weapons_.begin() + static_cast<std::ptrdiff_t>(index));
   // A weapon removed without leaving its shot leaves it now, so the count stays right.
-  if (awaited_.contains(weapon.get())) {
-    awaited_.erase(weapon.get());
-    TryCompleteShot();
-  }
+  if (StopAwaiting(weapon.get())) TryCompleteShot();
   if (!engine::IsAlive(weapon) || weapon->TryGetGameObject() == nullptr) return;
   try {
     weapon->Deinitialize();
@@ -297,7 +294,7 @@ void WeaponsManager::DestroyWeapon(std::size_t index) {
 void WeaponsManager::ExcludeWeapon(Weapon& weapon) {
   if (weapon.IsDelayedActionWeapon()) return;
   // Only a counted weapon leaves: a second or unknown exclusion never shifts the count.
-  if (awaited_.erase(&weapon) == 0) return;
+  if (!StopAwaiting(&weapon)) return;
   TryCompleteShot();
 }
 

@@ -17,8 +17,9 @@
 // out of the shot by the guard, so a faulty weapon costs a turn a delay, never the battle.
 // Main thread only.
 
+#include <algorithm>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "battle/weapons/core/shot_data.h"
@@ -141,8 +142,20 @@ class WeaponsManager final : public engine::Component, public foundation::IFixed
 
   engine::Handle<engine::GameObject> pool_blockers_container_;
   std::vector<std::shared_ptr<Weapon>> weapons_;
-  // Each awaited weapon with the seconds it has been awaited.
-  std::unordered_map<const Weapon*, float> awaited_;
+  // Each awaited weapon, once, with the seconds it has been awaited. A shot's few weapons: the
+  // guard counts them on at every step, along one buffer instead of a hash map's scattered nodes.
+  std::vector<std::pair<const Weapon*, float>> awaited_;
+  std::vector<std::pair<const Weapon*, float>>::iterator FindAwaited(const Weapon* weapon) {
+    return std::find_if(awaited_.begin(), awaited_.end(), [weapon](const auto& entry) { return entry.first == weapon; });
+  }
+  bool IsAwaited(const Weapon* weapon) { return FindAwaited(weapon) != awaited_.end(); }
+  // False when it was not awaited.
+  bool StopAwaiting(const Weapon* weapon) {
+    const auto found = FindAwaited(weapon);
+    if (found == awaited_.end()) return false;
+    awaited_.erase(found);
+    return true;
+  }
   int guarded_weapons_ = 0;
   std::vector<std::shared_ptr<IPoolBlocker>> pool_blockers_;
   WeaponsManagerServices services_;
