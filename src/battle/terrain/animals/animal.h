@@ -60,20 +60,16 @@ class AnimalTerrainObject : public BaseTerrainObject, public foundation::IUpdata
   static void Describe(engine::ComponentType<AnimalTerrainObject>& type);
 
   engine::Handle<engine::Transform> skin;
-  engine::Handle<TerrainObjectMotionController> motion;
   engine::Handle<TerrainObjectCollision> collision;
   engine::Handle<TerrainObjectDamageReceiver> damageReceiver;
   engine::Handle<TerrainObjectPushReceiver> pushReceiver;
   engine::Handle<TerrainObjectJumpController> jumpController;
-  engine::Handle<AffectableTerrainObject> affectableComponent;
-  engine::Handle<AffectableTerrainObject> perception;
   engine::Handle<device::SoundPlayer> soundsPlayer;
   std::string bloodDecalTemplate;
   level::AnchorType bloodDecalAnchor = level::AnchorType::OverTerrain;
   float bloodDecalFadeOutDelay = 10.0f;
   engine::Vector2 randomTargetPositionLerpFactor{0.6f, 0.9f};
   engine::Vector2 randomIdleCooldown{0.5f, 2.5f};
-  float perceptionZoneCheckInterval = 0.5f;
   float perceptionRadius = 3.0f;
   engine::ContactFilter2D perceptionFilter;
   float minDistanceToMove = 3.0f;
@@ -84,6 +80,12 @@ class AnimalTerrainObject : public BaseTerrainObject, public foundation::IUpdata
   std::string walkAnimationName = "walk";
   std::string runAnimationName = "run";
   std::string deathAnimationName = "death";
+  // What a frame reads, last, beside the state it reads after them: a walking animal's frame read
+  // them from six scattered lines.
+  engine::Handle<TerrainObjectMotionController> motion;
+  engine::Handle<AffectableTerrainObject> affectableComponent;
+  engine::Handle<AffectableTerrainObject> perception;
+  float perceptionZoneCheckInterval = 0.5f;
 
   // Throws std::invalid_argument without a wired motion or damage receiver.
   void Initialize(float splineTf, ITerrainEvents& terrainEvents, weapons::IAffectablesRegistry* affectables,
@@ -128,21 +130,21 @@ class AnimalTerrainObject : public BaseTerrainObject, public foundation::IUpdata
   // length, or none when the skeleton lacks it.
   std::optional<float> PlayAnimation(const std::string& name, bool loop, bool keep = false);
 
+  bool initialized_ = false;
+  State state_ = State::None;
+  float target_x_ = 0.0f;
+  float direction_ = 0.0f;
+  float perception_timer_ = 0.0f;
   ITerrainEvents* terrain_events_ = nullptr;
   weapons::IAffectablesRegistry* affectables_ = nullptr;
   IMotionResolver* resolver_ = nullptr;
   std::vector<const ITerrainMotion*> tank_motions_;
-  State state_ = State::None;
-  float target_x_ = 0.0f;
-  float direction_ = 0.0f;
   float push_force_ = 0.0f;
   float push_fraction_ = 0.0f;
-  float perception_timer_ = 0.0f;
   engine::Tween state_call_;
   std::vector<int> tokens_;
   std::vector<engine::Collider2D*> sensed_;
   mutable std::vector<float> stops_scratch_;  // AvailableMotionInterval's list, kept to reuse its buffer
-  bool initialized_ = false;
 };
 
 void RegisterAnimalComponents();
