@@ -9,6 +9,11 @@
 // subscription order (CallbackList), so a probe right after the group's last probe gets the next
 // number exactly when nobody subscribed meanwhile. A group whose hub entry is gone (a hub torn down
 // with members still in) is never joined again: another hub could come to the same address.
+//
+// A raise calls the entries the hub had as it began, and a joining or leaving member must not change
+// that raise either, even before the group's turn in it: the hub entry's callback calls the members
+// it was copied with, and the hub copies every entry of its list at each change of it (CallbackList),
+// so a join or leave makes the hub copy them (a probe) and only raises begun after it see the change.
 
 #include <algorithm>
 #include <memory>
@@ -31,8 +36,8 @@ class RefreshListenerGroup {
     const int probe = Probe(hub);
     for (auto& group : groups) {
       if (group->hub_ != &hub || group->entry_.expired() || probe != group->probe_ + 1) continue;
-      group->probe_ = probe;
       group->Add(member);
+      group->probe_ = Probe(hub);  // the hub's entries copied with the new member
       return group.get();
     }
     auto group = std::unique_ptr<RefreshListenerGroup>(new RefreshListenerGroup(hub));
@@ -41,8 +46,7 @@ class RefreshListenerGroup {
     // The entry's callback holds `entry`: it lives exactly as long as the hub keeps the entry.
     auto entry = std::make_shared<char>(0);
     raw->entry_ = entry;
-    raw->token_ =
-        hub.SubscribeOnTerrainRefreshed([raw, entry](TerrainRefreshData& change) { raw->Raise(change); });
+    raw->token_ = hub.SubscribeOnTerrainRefreshed(Callback(*raw, std::move(entry)));
     raw->probe_ = Probe(hub);
     groups.push_back(std::move(group));
     return raw;
@@ -54,7 +58,13 @@ class RefreshListenerGroup {
     auto next = std::make_shared<std::vector<T*>>(*members_);
     next->erase(std::remove(next->begin(), next->end(), &member), next->end());
     members_ = std::move(next);
-    if (!members_->empty()) return;
+    if (!members_->empty()) {
+      if (entry_.expired()) return;
+      // The hub's entries copied without the member; still the hub's newest group when it was before.
+      const int probe = Probe(*hub_);
+      if (probe == probe_ + 1) probe_ = probe;
+      return;
+    }
     hub_->UnsubscribeOnTerrainRefreshed(token_);
     std::vector<std::unique_ptr<RefreshListenerGroup>>& groups = Groups();
     groups.erase(std::find_if(groups.begin(), groups.end(), [this](const auto& group) { return group.get() == this; }));
@@ -83,12 +93,23 @@ class RefreshListenerGroup {
     members_ = std::move(next);
   }
 
-  void Raise(TerrainRefreshData& change) const {
-    // The members as the raise began: one leaving meanwhile (and even this group closing) changes
-    // nothing for this call, as with separate entries.
-    const std::shared_ptr<const std::vector<T*>> members = members_;
-    T::RefreshMembers(*members, change);
-  }
+  // The hub entry's callback: the members as the group had them when the hub made this copy. Copies
+  // are made only from the hub's current list, which holds the entry only while the group lives.
+  class Callback {
+   public:
+    Callback(const RefreshListenerGroup& group, std::shared_ptr<char> entry)
+        : group_(&group), entry_(std::move(entry)), members_(group.members_) {}
+    Callback(const Callback& other) : group_(other.group_), entry_(other.entry_), members_(group_->members_) {}
+    Callback& operator=(const Callback&) = delete;
+    // Holds its members while it runs: one leaving meanwhile (and even this group closing) changes
+    // nothing for this call.
+    void operator()(TerrainRefreshData& change) const { T::RefreshMembers(*members_, change); }
+
+   private:
+    const RefreshListenerGroup* group_;
+    std::shared_ptr<char> entry_;
+    std::shared_ptr<const std::vector<T*>> members_;
+  };
 
   IReadOnlyTerrainEvents* hub_;
   int token_ = 0;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/terrain/terrain_refresh_data.h"
@@ -123,6 +125,33 @@ TEST_F(RefreshListenerGroupTest, ARaiseCallsTheMembersItStartedWith) {
   a.during = [this] { a.Leave(); };
   EXPECT_EQ(Raise(), (std::vector<std::string>{"a"}));
   EXPECT_EQ(events.OnTerrainRefreshedCount(), 0u);
+}
+
+TEST_F(RefreshListenerGroupTest, AJoinOrLeaveBeforeTheGroupsTurnWaitsForTheNextRaiseAsWithSeparateEntries) {
+  // A plain listener ahead of the group changes its members during the raise: the raise still calls
+  // the members the hub had as it began, the next one the new members.
+  std::function<void()> during;
+  const int x = events.SubscribeOnTerrainRefreshed([&](TerrainRefreshData&) {
+    calls.push_back("x");
+    if (during) std::exchange(during, nullptr)();
+  });
+  a.Join(events);
+  b.Join(events);
+  during = [this] {
+    b.Leave();
+    c.Join(events);
+  };
+  EXPECT_EQ(Raise(), (std::vector<std::string>{"x", "a", "b"}));
+  EXPECT_EQ(Raise(), (std::vector<std::string>{"x", "a", "c"}));
+  EXPECT_EQ(events.OnTerrainRefreshedCount(), 2u) << "c went into a's group";
+  // Even the group closing before its turn.
+  during = [this] {
+    a.Leave();
+    c.Leave();
+  };
+  EXPECT_EQ(Raise(), (std::vector<std::string>{"x", "a", "c"}));
+  EXPECT_EQ(Raise(), (std::vector<std::string>{"x"}));
+  events.UnsubscribeOnTerrainRefreshed(x);
 }
 
 TEST_F(RefreshListenerGroupTest, AGroupLeftOnAHubThatWentIsNotJoinedOnAnotherHub) {
