@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "battle/terrain/terrain_exceptions.h"
 #include "engine/core/math_smooth.h"
@@ -29,7 +30,12 @@ template <auto Handler, auto Wanted, class T>
 int SubscribeRefreshed(ITerrainEvents& events, T& controller) {
   std::weak_ptr<T> weak = std::static_pointer_cast<T>(controller.shared_from_this());
   return events.SubscribeOnTerrainRefreshed([weak, raw = &controller](TerrainRefreshData& refreshData) {
-    if (!weak.expired() && !raw->IsDestroyed() && (raw->*Wanted)(refreshData)) Act<Handler>(weak, refreshData);
+    if constexpr (std::is_member_function_pointer_v<decltype(Wanted)>) {
+      if (!weak.expired() && !raw->IsDestroyed() && (raw->*Wanted)(refreshData)) Act<Handler>(weak, refreshData);
+    } else {
+      // A test of the record alone goes first: a refresh it leaves out reads nothing of the walker.
+      if (Wanted(refreshData) && !weak.expired() && !raw->IsDestroyed()) Act<Handler>(weak, refreshData);
+    }
   });
 }
 
@@ -85,7 +91,7 @@ void TerrainObjectMotionController::CustomUpdate(float deltaTime) {
   if (auto* rotation = splinePathRotation.Get()) rotation->CustomUpdate(deltaTime);
 }
 
-bool TerrainObjectMotionController::MovesWalker(TerrainRefreshData& refreshData) const {
+bool TerrainObjectMotionController::MovesWalker(const TerrainRefreshData& refreshData) {
   // Only craters move a walker; the smoother's levelling under it is its own doing.
   return refreshData.Source() == TerrainRefreshData::SourceType::Indent;
 }

@@ -93,8 +93,8 @@ class TerrainObjectMotionController : public BaseTerrainObjectMotionController, 
 
  private:
   void OnTerrainRefreshed(TerrainRefreshData& refreshData);
-  // Whether a refresh re-seats the walker (asked before the listener takes a hold of it).
-  bool MovesWalker(TerrainRefreshData& refreshData) const;
+  // Whether a refresh re-seats the walker: asked of the record alone, before the walker is read.
+  static bool MovesWalker(const TerrainRefreshData& refreshData);
 
   ITerrainEvents* terrain_events_ = nullptr;
   int refreshed_token_ = 0;
