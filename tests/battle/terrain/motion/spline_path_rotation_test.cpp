@@ -302,9 +302,9 @@ TEST(SplinePathComplexRotationTest, ARestingTiltFollowsEveryChangeOfWhatItReads)
 // What a step keeps (its aim and, after a step that moved nothing, the step itself) never stands in
 // for a reading that changed: a tilt keeping them moves bit for bit as its twin that reads
 // everything afresh each frame (Initialize drops what it kept), while it settles, while the ground
-// changes under a body that does not move along it (under it, far from it, at the first sample of a
-// zone its track searches passed, under one track), while the motion re-seats it every frame, while
-// it drives, and after a nudge by hand.
+// changes under a body that does not move along it (under it, far from it on either side, at the
+// first sample of a zone its track searches passed, under one track), while the motion re-seats it
+// every frame, while it drives, and after a nudge by hand.
 TEST(SplinePathComplexRotationTest, KeptReadingsMoveBitForBitAsFreshOnes) {
   Ground keptGround(Dip(), 1.0f, 39.0f);
   Ground freshGround(Dip(), 1.0f, 39.0f);
@@ -382,6 +382,10 @@ TEST(SplinePathComplexRotationTest, KeptReadingsMoveBitForBitAsFreshOnes) {
   for (int i = 0; i < 3; ++i) {
     for (Ground* g : {&keptGround, &freshGround}) raise(*g, 33.0f, 36.0f, 0.4f);
     step(20);  // far from the body: nothing it reads moved
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (Ground* g : {&keptGround, &freshGround}) raise(*g, 4.0f, 7.0f, 0.4f);
+    step(20);  // left of it: the samples it reads by X stay, the ground at its distance along it moves
   }
   for (int i = 0; i < 3; ++i) {
     for (Ground* g : {&keptGround, &freshGround}) raise(*g, 29.6f, 30.4f, 0.4f);
