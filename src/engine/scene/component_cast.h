@@ -74,5 +74,11 @@ T* Cast(Component* component) {
   }
 }
 
+// Cast for a component that may be missing (an empty handle's Get): null for null.
+template <class T>
+T* TryCast(Component* component) {
+  return component != nullptr ? Cast<T>(component) : nullptr;
+}
+
 }  // namespace component_cast
 }  // namespace quillmoor::engine

@@ -51,10 +51,7 @@ class BasicCollisionResolver : public engine::Component, public IActivatable, pu
   bool IsActive() const override { return is_active_; }
   void SetIsActive(bool value) override { is_active_ = value; }
 
-  IMotion* ActiveMotion() const {
-    engine::Component* motion = active_motion_.Get();
-    return motion != nullptr ? engine::component_cast::Cast<IMotion>(motion) : nullptr;
-  }
+  IMotion* ActiveMotion() const { return engine::component_cast::TryCast<IMotion>(active_motion_.Get()); }
   void SetActiveMotion(const std::shared_ptr<engine::Component>& motion) { active_motion_ = motion; }
   EngineEventContactData& OnCollided() noexcept { return on_collided_; }
 
@@ -91,10 +88,7 @@ class BounceCollisionResolver : public engine::Component, public IActivatable, p
   bool IsActive() const override { return is_active_; }
   void SetIsActive(bool value) override { is_active_ = value; }
 
-  IMotion* ActiveMotion() const {
-    engine::Component* motion = active_motion_.Get();
-    return motion != nullptr ? engine::component_cast::Cast<IMotion>(motion) : nullptr;
-  }
+  IMotion* ActiveMotion() const { return engine::component_cast::TryCast<IMotion>(active_motion_.Get()); }
   void SetActiveMotion(const std::shared_ptr<engine::Component>& motion) { active_motion_ = motion; }
   void SetActiveCollider(const std::shared_ptr<engine::Collider2D>& collider) { active_collider_ = collider; }
   BounceSettings& Settings() noexcept { return bounce_settings_; }

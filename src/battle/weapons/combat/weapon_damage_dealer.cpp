@@ -142,8 +142,7 @@ void WeaponDamageDealer::TryApplyDamageToOverlappingObjects(engine::Vector2 poin
     if (sparedTeam) {
       // The receiver is the team member; a target without one answers for itself. (The receiver's
       // component is the same object, so its kept cast is the receiver's cross-cast.)
-      const ITeamMember* member =
-          receiverComponent != nullptr ? engine::component_cast::Cast<ITeamMember>(receiverComponent) : nullptr;
+      const ITeamMember* member = engine::component_cast::TryCast<ITeamMember>(receiverComponent);
       if (member == nullptr) member = combat_detail::FindOnTarget<ITeamMember>(*entry.target).get();
       if (member != nullptr && member->TeamId() == *sparedTeam) continue;
     }

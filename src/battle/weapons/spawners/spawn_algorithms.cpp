@@ -330,8 +330,7 @@ void WeaponSpawner::Describe(engine::ComponentType<WeaponSpawner>& type) {
 }
 
 BaseSpawnAlgorithm* WeaponSpawner::Algorithm() const {
-  engine::Component* algorithm = spawn_algorithm_.Get();
-  return algorithm != nullptr ? engine::component_cast::Cast<BaseSpawnAlgorithm>(algorithm) : nullptr;
+  return engine::component_cast::TryCast<BaseSpawnAlgorithm>(spawn_algorithm_.Get());
 }
 
 BaseSpawnAlgorithm& WeaponSpawner::RequireAlgorithm() const {
